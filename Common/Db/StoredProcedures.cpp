@@ -18,6 +18,7 @@ namespace
 {
 std::mutex g_hostLock;
 wxString g_hostOverride;
+bool g_hostNone = false;
 
 std::mutex g_writtenLock;
 std::map<std::pair<bool, wxString>, int32_t> g_statusWrittenHere;
@@ -46,11 +47,13 @@ void RecordStatusWrittenHere(const wxString& recordId, bool preprint, int32_t st
 wxString WorkStationName()
 {
     wxString host;
+    bool none = false;
     {
         std::lock_guard<std::mutex> guard(g_hostLock);
         host = wxString(g_hostOverride.wc_str());
+        none = g_hostNone;
     }
-    if (host.empty())
+    if (host.empty() && !none)
         host = wxGetFullHostName();
     return host.Left(16);
 }
@@ -59,6 +62,14 @@ void ReplaceWorkStationHost(const wxString& host)
 {
     std::lock_guard<std::mutex> guard(g_hostLock);
     g_hostOverride = wxString(host.wc_str());
+    g_hostNone = false;
+}
+
+void ReplaceWorkStationHostWithNone()
+{
+    std::lock_guard<std::mutex> guard(g_hostLock);
+    g_hostOverride.clear();
+    g_hostNone = true;
 }
 
 CProcedureAnswer RunProcedure(const char* name, int outputParameters, const CProcedureValues& values,

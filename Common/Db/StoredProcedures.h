@@ -50,6 +50,8 @@ CProcedureAnswer RunProcedure(const char* name, int outputParameters, const CPro
 wxString WorkStationName();
 /// Tests: the name WorkStationName() cuts (empty text: the real host name).
 void ReplaceWorkStationHost(const wxString& host);
+/// Tests: a computer whose host name is empty.
+void ReplaceWorkStationHostWithNone();
 
 /// The status this program last gave the ad or preprint `recordId` (its
 /// decimal id): what a close that asks for a revert may take back, and

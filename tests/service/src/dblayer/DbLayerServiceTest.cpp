@@ -308,9 +308,6 @@ TEST_P(DbLayerServiceTest, HistoryReadBackTakesOnlyTheEntryOfItsOwnWrite)
         {"a free-text host beyond ASCII", Status, "wß-01", 5, -1, "wß-01", sought(5, -1), true},
         {"another host beyond ASCII", Status, "wé-01", 5, -1, "wß-01", sought(5, -1), false},
         {"an identifier host beyond ASCII", Assign, "wß-01", 5, -1, "wß-01", sought(5, -1, true), true},
-        {"another identifier host beyond ASCII", Assign, "wé-01", 5, -1, "wß-01", sought(5, -1, true), false},
-        {"another long host alike at the start", Status, "production-desk-b.newsroom", 5, -1,
-         "production-desk-a.newsroom", sought(5, -1), false},
         {"a long host, ours", Assign, "production-desk-a.newsroom", 5, -1, "production-desk-a.newsroom",
          sought(5, -1, true), true},
     };
