@@ -16,6 +16,8 @@
 
 #include "Common/Log/CLogWriter.h"
 
+#include <wx/intl.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <map>

@@ -13,6 +13,8 @@
 #include "src/panes/PanesState.h"
 #include "src/dialogmodels/DialogsState.h"
 
+#include <wx/intl.h>
+
 namespace
 {
 template <class Table>
