@@ -245,12 +245,13 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
         info.id = id;
         info.extension = i < extensions.size() ? extensions[i] : wxString();
         wxString originalPath = original, alternate = archivedOriginal, high = highRes, low = lowRes;
-        std::vector<wxString> why;
-        if (!RegenerateComponentPreviewTold(info, originalPath, alternate, high, low, &why))
-            for (const wxString& text : why)
-                notMade << "\n" << wxString::Format(wxGetTranslation("Component %s: "), id) << text;
+        // What a preview's rebuilding has to say (a preview made may have
+        // had a word too) is told in one box for the lot.
+        std::vector<wxString> said;
+        RegenerateComponentPreviewTold(info, originalPath, alternate, high, low, &said);
+        for (const wxString& text : said)
+            notMade << "\n" << wxString::Format(wxGetTranslation("Component %s: "), id) << text;
     }
-    // Previews not made are told in one box for the lot.
     if (!notMade.empty())
         ShowMessage(wxGetTranslation("The previews of these components could not be made:") + notMade,
                     wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop);
