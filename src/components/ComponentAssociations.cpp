@@ -16,9 +16,12 @@
 
 #include "Common/Log/CLogWriter.h"
 
+#include <wx/intl.h>
+
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <set>
 
 namespace
 {
@@ -30,6 +33,8 @@ T ValueAt(const std::vector<T>& list, size_t i)
 
 const char* const kAssociationCaption = "Asoociation Error";
 const char* const kDatabaseErrorText = "Operation could not be completed due to database error";
+const char* const kLinkedPathUnreadText =
+    "Component %s is linked with the ad, but where its file is stored could not be read.";
 const size_t kMaxPrintTargets = 500;
 const size_t kMaxTargetsPerComponent = 40;
 
@@ -774,11 +779,24 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
     {
         const wxString id = CheckedId(componentId);
         group.clear();
-        if (!id.empty())
-            RunScalarQuery(FillSqlTemplate("select AssignedProductionGroup from KV_GraphicAdLogo where "
-                                           "GraphicAdLogoId = ^1",
-                                           {id}),
-                           group);
+        bool read = false;
+        {
+            // The box below tells the read's failure with what it leaves.
+            const CHeldWebserviceError quiet;
+            read = !id.empty() && RunScalarQuery(FillSqlTemplate("select AssignedProductionGroup from "
+                                                                 "KV_GraphicAdLogo where GraphicAdLogoId = ^1",
+                                                                 {id}),
+                                                 group);
+        }
+        // Without the component's group its file's path would be made up:
+        // the caller gets none. The link is written and stays.
+        if (!read)
+        {
+            ShowDatabaseFailure(wxString::Format(wxGetTranslation(kLinkedPathUnreadText), componentId),
+                                wxGetTranslation(kAssociationCaption), wxOK);
+            CountAsFailureBox();
+            return false;
+        }
     }
     const wxString* name = CKvProdGroupUsersTbl::Instance()->GetName(DbToInt(group));
     wxString original;
@@ -803,6 +821,69 @@ LinkOutcome OutcomeOf(LinkAnswer answer)
                                            : LinkOutcome::FailureTold;
 }
 } // namespace
+
+namespace
+{
+/// Which of the components are linked with the print ad (kind 1 a
+/// preprint), as checked ids; false when the read failed (its box told it).
+bool ReadLinkedWithAd(const std::vector<wxString>& componentIds, const wxString& adId, int kind,
+                      std::set<wxString>& linked)
+{
+    std::vector<wxString> checked;
+    for (const wxString& component : componentIds)
+        if (const wxString id = CheckedId(component); !id.empty())
+            checked.push_back(id);
+    const wxString ad = CheckedId(adId);
+    if (checked.empty() || ad.empty())
+        return true;
+    wxString list;
+    std::vector<wxString> rows;
+    if (!RunListQuery(FillSqlTemplate("SELECT GRAPHICADLOGOID AS COL FROM KV_GRAPHICASADINFO WHERE ADINFOID = ^1 AND "
+                                      "ISPREPRINT = ^2 AND GRAPHICADLOGOID IN (^3)",
+                                      {ad, kind ? "1" : "0", JoinWithCommas(list, checked)}),
+                      rows))
+        return false;
+    for (const wxString& row : rows)
+        linked.insert(CheckedId(row));
+    return true;
+}
+} // namespace
+
+LinkOutcome WriteMissingPrintLinks(const std::vector<wxString>& componentIds, const wxString& adId, bool preprint)
+{
+    const int kind = preprint ? 1 : 0;
+    // A link there already (another workstation's, made since the caller
+    // looked) is not sent again: the procedure would reset its mark.
+    std::set<wxString> there;
+    if (!ReadLinkedWithAd(componentIds, adId, kind, there))
+        return LinkOutcome::FailureTold;
+    std::vector<wxString> missing;
+    for (const wxString& component : componentIds)
+        if (there.count(CheckedId(component)) == 0)
+            missing.push_back(component);
+    if (missing.empty())
+        return LinkOutcome::Done;
+    const size_t n = missing.size();
+    wxString components;
+    JoinWithCommas(components, missing);
+    return OutcomeOf(SettleLinks(
+        [&] {
+            return ManageAssociationUsage(missing, std::vector<wxString>(n, adId), std::vector<int32_t>(n, 0),
+                                          std::vector<int32_t>(n, kind), 0, wxString(), 0, 0, false, false, 0,
+                                          wxString());
+        },
+        [&] {
+            // Whatever its mark: a link there is ours or was kept.
+            std::set<wxString> linked;
+            if (!ReadLinkedWithAd(missing, adId, kind, linked))
+                return false;
+            for (const wxString& component : missing)
+                if (linked.count(CheckedId(component)) == 0)
+                    return false;
+            return true;
+        },
+        components));
+}
 
 LinkOutcome WritePrintLinks(const std::vector<wxString>& componentIds, const std::vector<wxString>& adIds,
                             const std::vector<int32_t>& cameraReadyFlags, const std::vector<int32_t>& preprintFlags)

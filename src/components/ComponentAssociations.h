@@ -71,7 +71,9 @@ bool AssociateInternetAdUnit(const wxString& campaignId, const wxString& unitId,
 /// already is kept as it is (its camera-ready mark too). False (path
 /// untouched) when the link could not be written, told here once: the
 /// failure box for a lost answer that reading back did not find landed, or
-/// for a read that failed, the link's words for a refusal.
+/// for a read that failed, the link's words for a refusal. False too, told
+/// once, when the link is written but the component's group (where its file
+/// lies) could not be read: the link stays, the path is not made up.
 bool AssociateComponentWithAd(const wxString& targetId, const wxString& componentId,
                               const wxString& productionGroupId, bool isPreprint, const wxString& graphicTypeId,
                               wxString& filePath, bool isInternet, const wxString& unitId);
@@ -91,6 +93,12 @@ enum class LinkOutcome
 /// the camera-ready mark sent.
 LinkOutcome WritePrintLinks(const std::vector<wxString>& componentIds, const std::vector<wxString>& adIds,
                             const std::vector<int32_t>& cameraReadyFlags, const std::vector<int32_t>& preprintFlags);
+
+/// Links the components with one print ad (or preprint) without a
+/// camera-ready mark. A link there already is kept as it is, its mark too;
+/// a lost answer is done when every link is there. A failed read is told
+/// by its box (FailureTold).
+LinkOutcome WriteMissingPrintLinks(const std::vector<wxString>& componentIds, const wxString& adId, bool preprint);
 
 /// Removes the print (or preprint) links of the components with one ad.
 LinkOutcome RemovePrintLinks(const std::vector<wxString>& componentIds, const wxString& adId, bool preprint);

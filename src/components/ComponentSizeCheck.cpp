@@ -32,6 +32,7 @@
 #include <wx/intl.h>
 
 #include <cstdlib>
+#include <vector>
 
 namespace
 {
@@ -325,7 +326,7 @@ bool CheckComponentSizeTolerance(long xPixels, long yPixels, const wxString& ext
     return CheckComponentSizeTolerance(info, adId, preprint);
 }
 
-bool RunComponentSetWrite(const wxString& sql, const wxString& ids, const wxString& settled)
+bool RunComponentSetWrite(const wxString& sql, const wxString& ids, const wxString& settled, bool* told)
 {
     CHeldWebserviceError held;
     const bool done = RunWriteQuery(sql);
@@ -352,6 +353,8 @@ bool RunComponentSetWrite(const wxString& sql, const wxString& ids, const wxStri
     }
     KVLOG("A component write's answer was lost; the rows do not show it, or could not be read", ids);
     held.Tell();
+    if (told)
+        *told = true;
     return false;
 }
 
@@ -397,8 +400,30 @@ void ShowSizeFailureNotRecorded()
 
 namespace
 {
-bool UpdateChecksumOf(const CTakenFile& taken, const wxString& componentId, const wxString& extension)
+/// What became of the file facts' write.
+enum class FactsWrite
 {
+    NotSent,     ///< no component id, or the file could not be read (its box shown)
+    Written,
+    Told,        ///< not written, and the failure box told it
+    NotUpdated   ///< the service answered that it did not write it; nothing said
+};
+
+/// Shows `text`, or with `gathered` keeps it there for one box of many.
+void SayOrGather(const wxString& text, const wxString& caption, long style, std::vector<wxString>* gathered)
+{
+    if (gathered)
+        gathered->push_back(text);
+    else
+        ShowMessage(text, caption, style);
+}
+
+bool UpdateChecksumOf(const CTakenFile& taken, const wxString& componentId, const wxString& extension,
+                      FactsWrite* outcome = nullptr, std::vector<wxString>* gathered = nullptr)
+{
+    FactsWrite ignored = FactsWrite::NotSent;
+    FactsWrite& write = outcome ? *outcome : ignored;
+    write = FactsWrite::NotSent;
     wxString id;
     if (!SqlCheckedInt(componentId, id))
         return false;
@@ -407,15 +432,15 @@ bool UpdateChecksumOf(const CTakenFile& taken, const wxString& componentId, cons
     // what it is, not as a checksum of 0.
     if (taken.Refused().IsRefusal())
     {
-        ShowMessage(wxGetTranslation("The component's file could not be read:") + "\n" + taken.Refused().Text(),
-                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop);
+        SayOrGather(wxGetTranslation("The component's file could not be read:") + "\n" + taken.Refused().Text(),
+                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
         return false;
     }
     const uint32_t crc = local.empty() ? 0 : ComputeFileCrc32(local);
     if (crc == 0)
     {
-        ShowMessage(wxGetTranslation("File with 0 CRC value cant be Imported"), wxGetTranslation("Regenerate Preview"),
-                    wxOK | kPromptStayOnTop);
+        SayOrGather(wxGetTranslation("File with 0 CRC value cant be Imported"), wxGetTranslation("Regenerate Preview"),
+                    wxOK | kPromptStayOnTop, gathered);
         // The facts of a file that can't be read would overwrite good ones.
         if (local.empty())
             return false;
@@ -440,13 +465,15 @@ bool UpdateChecksumOf(const CTakenFile& taken, const wxString& componentId, cons
     else
         colour = GetFileColorContent(local);
     // A lost answer is settled by the checksum: the file the row describes.
+    bool told = false;
     const bool written = RunComponentSetWrite(
         FillSqlTemplate("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = ^1, COMPSIZE = ^2, DATECREATED = ^3, DATELASTMODIFIED "
                         "= ^4, DATELASTACCESSED = ^5, COLORCONTENTTYPE = ^6 WHERE GRAPHICADLOGOID = ",
                         {checksum, size, FormatSqlDateLiteral(created), FormatSqlDateLiteral(modified),
                          FormatSqlDateLiteral(accessed), SqlInt(colour)}) +
             id,
-        id, "CHECKSUM = " + checksum);
+        id, "CHECKSUM = " + checksum, &told);
+    write = written ? FactsWrite::Written : told ? FactsWrite::Told : FactsWrite::NotUpdated;
     return written && crc != 0;
 }
 } // namespace
@@ -457,7 +484,8 @@ bool UpdateComponentChecksum(const wxString& filePath, const wxString& component
 }
 
 PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& originalFolder,
-                                          wxString& alternateFolder, wxString& highResFolder, wxString& lowResFolder)
+                                          wxString& alternateFolder, wxString& highResFolder, wxString& lowResFolder,
+                                          std::vector<wxString>* gathered)
 {
     const wxString archiveCopy = originalFolder + info.id + "_Archive." + info.extension;
     originalFolder += info.id + "." + info.extension;
@@ -467,16 +495,16 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     {
         if (ShareFileExists(archiveCopy))
         {
-            ShowMessage(wxGetTranslation("Component is being Preflighted, preview cannot be generated."),
-                        wxGetTranslation("Preflight Error"), wxOK | wxICON_WARNING);
+            SayOrGather(wxGetTranslation("Component is being Preflighted, preview cannot be generated."),
+                        wxGetTranslation("Preflight Error"), wxOK | wxICON_WARNING, gathered);
             return PreviewOutcome::Told;
         }
         // A file there but not taken as it stands is not read, and not missing.
         for (const wxString& path : {originalFolder, alternateFolder})
             if (const ShareBlock block = ShareBlockOf(path, ShareEntry::File); block.IsRefusal())
             {
-                ShowMessage(wxGetTranslation("The component's file could not be read:") + "\n" + block.Text(),
-                            wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop);
+                SayOrGather(wxGetTranslation("The component's file could not be read:") + "\n" + block.Text(),
+                            wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
                 return PreviewOutcome::Told;
             }
         return PreviewOutcome::FileMissing;
@@ -491,11 +519,23 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     if (local.empty())
     {
         const ShareBlock block = taken.Refused().IsRefusal() ? taken.Refused() : ShareCopyBlock(file);
-        ShowMessage(wxGetTranslation("The component's file could not be read:") + "\n" + block.Text(),
-                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop);
+        SayOrGather(wxGetTranslation("The component's file could not be read:") + "\n" + block.Text(),
+                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
         return PreviewOutcome::Told;
     }
-    UpdateChecksumOf(taken, info.id, info.extension);
+    // The row's facts are what registers the preview: facts the service did
+    // not take leave a preview that is not reported made. A failure the
+    // failure box told is told once.
+    FactsWrite facts = FactsWrite::NotSent;
+    UpdateChecksumOf(taken, info.id, info.extension, &facts, gathered);
+    if (facts == FactsWrite::Told)
+        return PreviewOutcome::Told;
+    if (facts == FactsWrite::NotUpdated)
+    {
+        SayOrGather(wxGetTranslation("The component's file facts were not stored, so its preview is not registered."),
+                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
+        return PreviewOutcome::Told;
+    }
 
     const wxString kind = info.extension.Lower();
     wxString temporary;
@@ -566,21 +606,21 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
 }
 
 bool RegenerateComponentPreviewTold(CComponentFileInfo& info, wxString& originalFolder, wxString& alternateFolder,
-                                    wxString& highResFolder, wxString& lowResFolder)
+                                    wxString& highResFolder, wxString& lowResFolder, std::vector<wxString>* gathered)
 {
     const wxString original = originalFolder + info.id + "." + info.extension;
-    switch (RegenerateComponentPreview(info, originalFolder, alternateFolder, highResFolder, lowResFolder))
+    switch (RegenerateComponentPreview(info, originalFolder, alternateFolder, highResFolder, lowResFolder, gathered))
     {
     case PreviewOutcome::Made: return true;
     case PreviewOutcome::Told: return false;
     case PreviewOutcome::FileMissing:
-        ShowMessage(wxGetTranslation("The component's file was not found, so its preview could not be made:") +
-                        "\n" + original,
-                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop);
+        SayOrGather(wxGetTranslation("The component's file was not found, so its preview could not be made:") + "\n" +
+                        original,
+                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
         return false;
     case PreviewOutcome::NotWritten:
-        ShowMessage(wxGetTranslation("The component's preview could not be written:") + "\n" + highResFolder,
-                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop);
+        SayOrGather(wxGetTranslation("The component's preview could not be written:") + "\n" + highResFolder,
+                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
         return false;
     }
     return false;

@@ -12,6 +12,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <vector>
 
 /// An UPDATE that sets values on the component rows `ids` (checked numbers,
 /// comma-separated); `settled` is what those rows meet once it ran. An
@@ -19,8 +20,8 @@
 /// sending it again: another workstation may have set other values in
 /// between, and a second send would put ours back over them. True when the
 /// service reports it done or the rows show it; a lost answer not settled
-/// is told by the failure box.
-bool RunComponentSetWrite(const wxString& sql, const wxString& ids, const wxString& settled);
+/// is told by the failure box (`told`, when given, set then).
+bool RunComponentSetWrite(const wxString& sql, const wxString& ids, const wxString& settled, bool* told = nullptr);
 
 /// Recomputes the file facts from the file on the share and stores them.
 /// False when the checksum is 0 (after its message; an unreadable file, a
@@ -34,7 +35,8 @@ enum class PreviewOutcome
     /// The file is in neither folder; nothing was said.
     FileMissing,
     /// Not made, and a box said why (the file is being preflighted, or
-    /// could not be read).
+    /// could not be read, or its facts were not stored: an unregistered
+    /// preview is none).
     Told,
     /// The preview could not be copied into its folder; nothing was said.
     NotWritten
@@ -43,12 +45,17 @@ enum class PreviewOutcome
 /// original folder, else in the alternate folder. The four folder texts
 /// (each ending in "\") come back as the full paths used. Every file is
 /// read and written through the share module: a link is no file here.
+/// With `gathered` the texts of its boxes go there instead, for one box
+/// that tells of many components (the failure box still shows).
 PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& originalFolder,
-                                          wxString& alternateFolder, wxString& highResFolder, wxString& lowResFolder);
+                                          wxString& alternateFolder, wxString& highResFolder, wxString& lowResFolder,
+                                          std::vector<wxString>* gathered = nullptr);
 /// The same for a command that rebuilds the preview as its own work or a
-/// part of it: a preview not made is told, in one box. False after it.
+/// part of it: a preview not made is told, in one box (or its text goes
+/// to `gathered`). False after it.
 bool RegenerateComponentPreviewTold(CComponentFileInfo& info, wxString& originalFolder, wxString& alternateFolder,
-                                    wxString& highResFolder, wxString& lowResFolder);
+                                    wxString& highResFolder, wxString& lowResFolder,
+                                    std::vector<wxString>* gathered = nullptr);
 
 /// What a size check found.
 enum class SizeCheck

@@ -21,6 +21,8 @@
 
 #include <wx/intl.h>
 
+#include <vector>
+
 namespace
 {
 /// How many of the components (a checked list "1,2") have the status; -1
@@ -201,7 +203,7 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
 {
     if (ids.empty() || fileStatuses.empty() || productionGroupIds.empty() || extensions.empty())
         return false;
-    wxString reactivated;
+    wxString reactivated, notMade;
     bool allMarked = true;
     for (size_t i = 0; i < ids.size(); ++i)
     {
@@ -243,8 +245,16 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
         info.id = id;
         info.extension = i < extensions.size() ? extensions[i] : wxString();
         wxString originalPath = original, alternate = archivedOriginal, high = highRes, low = lowRes;
-        RegenerateComponentPreviewTold(info, originalPath, alternate, high, low);
+        // What a preview's rebuilding has to say (a preview made may have
+        // had a word too) is told in one box for the lot.
+        std::vector<wxString> said;
+        RegenerateComponentPreviewTold(info, originalPath, alternate, high, low, &said);
+        for (const wxString& text : said)
+            notMade << "\n" << wxString::Format(wxGetTranslation("Component %s: "), id) << text;
     }
+    if (!notMade.empty())
+        ShowMessage(wxGetTranslation("The previews of these components could not be made:") + notMade,
+                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop);
     if (reactivated.empty())
         return allMarked;
     int32_t historyId = 0;

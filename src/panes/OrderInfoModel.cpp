@@ -13,6 +13,8 @@
 #include "src/panes/PanesState.h"
 #include "src/dialogmodels/DialogsState.h"
 
+#include <wx/intl.h>
+
 namespace
 {
 template <class Table>
@@ -35,7 +37,7 @@ COrderInfoModel::COrderInfoModel(OrderInfoFetch orderInfo, TextsFetch texts)
     if (!m_orderInfo)
         m_orderInfo = [](int32_t adId, int32_t customerId, const wxString& orderNumber, const wxString& campaignId,
                          int32_t orderKey, const wxString& kind, bool internet, CSevenColumnRow& row) {
-            CallFetchOrderInfoProc(adId, customerId, orderNumber, campaignId, orderKey, kind, row, internet);
+            return CallFetchOrderInfoProc(adId, customerId, orderNumber, campaignId, orderKey, kind, row, internet);
         };
     if (!m_texts)
         m_texts = [](const wxString& adNumber, bool printAd, bool internet, int32_t orderKey, COrderTexts& t) {
@@ -110,8 +112,8 @@ void COrderInfoModel::ShowPrintAd(const CPrintRowFacts& facts)
         m_values[10] = facts.Field(PrintAdField::PickupNumber);
     }
     CSevenColumnRow info;
-    m_orderInfo(static_cast<int32_t>(ToLong(f30)), static_cast<int32_t>(ToLong(f51)), f17, "0", 0, kindText, false,
-                info);
+    m_orderFactsRead = m_orderInfo(static_cast<int32_t>(ToLong(f30)), static_cast<int32_t>(ToLong(f51)), f17, "0", 0,
+                                   kindText, false, info);
     m_people[kPersonCustomer] = ShortCustomer(f12);
     SetRaw(kPersonCustomer, f12);
     COrderTexts texts;
@@ -157,8 +159,9 @@ void COrderInfoModel::ShowInternetAd(const CInternetRowFacts& facts)
     const wxString created = facts.createDate.IsValid() ? facts.createDate.Format("%x") : wxString();
 
     CSevenColumnRow info;
-    m_orderInfo(0, facts.customerAccountId, facts.orderNumber,
-                wxString::Format("%ld", static_cast<long>(facts.campaignId)), facts.orderKey, "3", true, info);
+    m_orderFactsRead = m_orderInfo(0, facts.customerAccountId, facts.orderNumber,
+                                   wxString::Format("%ld", static_cast<long>(facts.campaignId)), facts.orderKey, "3",
+                                   true, info);
     m_people[kPersonCustomer] = ShortCustomer(facts.customerName);
     SetRaw(kPersonCustomer, facts.customerName);
     COrderTexts texts;
@@ -248,12 +251,13 @@ void COrderInfoModel::Clear()
     m_rawFirstRun.clear();
     m_rawProdColours.clear();
     m_noteEnabled.fill(false);
+    m_orderFactsRead = false;
 }
 
-void COrderInfoModel::CopyTextsToRecord(COpenAdRequest* request) const
+bool COrderInfoModel::CopyTextsToRecord(COpenAdRequest* request) const
 {
     if (!request)
-        return;
+        return m_orderFactsRead;
     // The values themselves: the display's doubled "&&" is the toolkit's, not the ad's.
     request->m_salesRep = ToSystemCodePage(m_rawPeople[kPersonSalesRep]);
     request->m_salesRepPhone = ToSystemCodePage(m_rawPeople[kPersonBusinessPhone]);
@@ -264,4 +268,5 @@ void COrderInfoModel::CopyTextsToRecord(COpenAdRequest* request) const
     request->m_firstRun = ToSystemCodePage(m_rawFirstRun);
     request->m_prodColor = ToSystemCodePage(m_rawProdColours);
     request->m_salesRepEmail = ToSystemCodePage(m_rawPeople[kPersonEmail]);
+    return m_orderFactsRead;
 }

@@ -54,7 +54,8 @@ struct COrderTexts
 class COrderInfoModel
 {
 public:
-    using OrderInfoFetch = std::function<void(int32_t adId, int32_t customerId, const wxString& orderNumber,
+    /// False when the order's facts could not be read (the box shown).
+    using OrderInfoFetch = std::function<bool(int32_t adId, int32_t customerId, const wxString& orderNumber,
                                               const wxString& campaignId, int32_t orderKey, const wxString& kind,
                                               bool internet, CSevenColumnRow& row)>;
     using TextsFetch = std::function<void(const wxString& adNumber, bool printAd, bool internet, int32_t orderKey,
@@ -80,8 +81,12 @@ public:
     void SetOrderNotesValue(const wxString& text) { m_kvOrderNotes = text; }
 
     /// The people and order values as they are (not as displayed) into the
-    /// open-ad request; nothing for null.
-    void CopyTextsToRecord(COpenAdRequest* request) const;
+    /// open-ad request; nothing for null. False when the shown ad's order
+    /// facts could not be read (or no ad is shown): blank values are not
+    /// what a failed read says, and the request is not sent with them.
+    bool CopyTextsToRecord(COpenAdRequest* request) const;
+    /// Whether the shown ad's order facts were read.
+    bool OrderFactsRead() const { return m_orderFactsRead; }
 
     /// Row i (0 to 11) of "Ad Information".
     const wxString& Caption(int i) const { return m_captions[i]; }
@@ -125,4 +130,5 @@ private:
     wxString m_kvProdComments, m_kvOrderNotes;
     CKvColour m_statusBack, m_statusText;
     int m_kind = 1;
+    bool m_orderFactsRead = false;
 };

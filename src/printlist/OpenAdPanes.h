@@ -16,8 +16,10 @@ class IOpenAdPanes
 {
 public:
     virtual ~IOpenAdPanes() = default;
-    /// The order panel shows the ad and copies its texts into the request.
-    virtual void CopyOrderTexts(const AdReference& ad, COpenAdRequest& request) = 0;
+    /// The order panel shows the ad and copies its texts into the request;
+    /// false when the ad's order facts could not be read (the user has
+    /// seen why): the request is not sent with blank ones.
+    virtual bool CopyOrderTexts(const AdReference& ad, COpenAdRequest& request) = 0;
     /// The ad's e-proof delivery lines, then the customer's proof addresses;
     /// false when they could not be read (the user has seen why).
     virtual bool GetEProofLines(const AdReference& ad, std::vector<std::string>& lines) = 0;

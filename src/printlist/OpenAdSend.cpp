@@ -5,6 +5,7 @@
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/NumberTexts.h"
 #include "Common/RefData/CAoAdOrderStatusTbl.h"
@@ -105,14 +106,6 @@ std::string OpenAdNarrow(const wxString& text)
 std::string OpenAdFloatText(double value)
 {
     return wxString::Format("%.8f", static_cast<double>(static_cast<float>(value))).ToStdString();
-}
-
-/// The first value of a one-column query; empty when nothing came back.
-wxString OpenAdFirstValue(const wxString& sql)
-{
-    wxString value;
-    RunScalarQuery(sql, value);
-    return value;
 }
 
 const char* OpenAdFlag(bool value)
@@ -222,18 +215,29 @@ bool FillInsertions(const CPrintAdSearch& row, const wxString& adId, const wxStr
 }
 }  // namespace
 
-wxString ProofDoneFor(const wxString& adId, bool preprint)
+std::optional<wxString> ProofDoneFor(const wxString& adId, bool preprint)
 {
     wxString id;
     if (!SqlCheckedInt(adId, id))
-        return "1";
-    const wxString proofs =
-        OpenAdFirstValue(OpenAdForDialect(FillSqlTemplate(preprint ? kPreprintProofsSinceRestart : kAdProofsSinceRestart, {id})));
-    if (proofs == "0")
-        return "1";
-    const wxString disapprovals = OpenAdFirstValue(
+        return wxString("1");
+    // The first value of a count; none when the count could not be read.
+    const auto count = [](const wxString& sql) -> std::optional<wxString> {
+        std::vector<wxString> values;
+        if (!RunListQuery(sql, values))
+            return std::nullopt;
+        return values.empty() ? wxString() : values.front();
+    };
+    const std::optional<wxString> proofs =
+        count(OpenAdForDialect(FillSqlTemplate(preprint ? kPreprintProofsSinceRestart : kAdProofsSinceRestart, {id})));
+    if (!proofs)
+        return std::nullopt;
+    if (*proofs == "0")
+        return wxString("1");
+    const std::optional<wxString> disapprovals = count(
         OpenAdForDialect(FillSqlTemplate(preprint ? kPreprintDisapprovalsSinceProof : kAdDisapprovalsSinceProof, {id})));
-    return disapprovals != "0" ? "1" : "0";
+    if (!disapprovals)
+        return std::nullopt;
+    return wxString(*disapprovals != "0" ? "1" : "0");
 }
 
 bool FillPickupValues(const wxString& pickupNumber, COpenAdRequest& request)
@@ -344,8 +348,15 @@ bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     request.m_isUsrOvrrideManualSettings = user && user->CanSetAnyStatus();
     request.m_isPreprint = ad.m_bPreprint;
     const std::shared_ptr<IOpenAdPanes> detailPanes = IOpenAdPanes::Instance();
-    if (detailPanes)
-        detailPanes->CopyOrderTexts(reference, request);
+    // Order facts that could not be read are not blank ones for the plug-in.
+    const unsigned failuresBefore = WebserviceFailuresTold();
+    if (detailPanes && !detailPanes->CopyOrderTexts(reference, request))
+    {
+        // An answer carrying the service's error report showed no box.
+        if (WebserviceFailuresTold() == failuresBefore)
+            ShowDatabaseFailure(_("The ad's order information could not be read."), _("Error"), wxOK | wxCENTRE);
+        return false;
+    }
     GetProofHeaderColumns(reference.print.fields, request.m_printHeader1, request.m_printHeader2,
                           request.m_printHeader3, request.m_customerApproval, request.m_scheduleExplosion);
     request.m_isFractionalAd = CAoAdTypeTbl::Instance() && CAoAdTypeTbl::Instance()->HasAdWidthUnitType(ad.m_nAdTypeId);
@@ -369,7 +380,11 @@ bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     request.m_custAccount = OpenAdNarrow(ad.m_strCustomerNumber);
     request.m_isBleedFlag = OpenAdFlag(ad.m_bBleed);
 
-    request.m_proofDone = OpenAdNarrow(ProofDoneFor(adId, ad.m_bPreprint));
+    // Whether a proof is still needed, not read, is not "needed" for the plug-in.
+    const std::optional<wxString> proofDone = ProofDoneFor(adId, ad.m_bPreprint);
+    if (!proofDone)
+        return false;
+    request.m_proofDone = OpenAdNarrow(*proofDone);
 
     float columnWidth = 0;
     float columnGutter = 0;

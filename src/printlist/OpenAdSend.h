@@ -18,8 +18,9 @@ class CPrintAdSearch;
 
 /// "1" while the ad still needs a proof: none since the last "Restart an
 /// Ad", or the last proof output was disapproved or approved with changes.
-/// `adId` must be a decimal id.
-wxString ProofDoneFor(const wxString& adId, bool preprint);
+/// `adId` must be a decimal id. None when the history could not be read
+/// (the box shown): no answer is no "needs a proof".
+std::optional<wxString> ProofDoneFor(const wxString& adId, bool preprint);
 
 /// The pickup number as the plug-in gets it ("-01" appended when it has no
 /// suffix, padded with zeros to 13 characters when the application keeps

@@ -13,6 +13,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "src/actions/ProdActionIds.h"
+#include "src/components/ComponentAssociations.h"
 #include "src/components/ComponentStatusChange.h"
 #include "src/dblayer/ExistingAdNumbers.h"
 #include "src/dblayer/HistoryEntries.h"
@@ -116,12 +117,16 @@ bool AssociatePickupComponents(const wxString& sourceNumber, const wxString& adI
         ShowDatabaseFailure(_(kPickupDatabaseError), _("Application Error"), wxOK | wxCENTRE);
         return false;
     }
-    const std::vector<wxString> adIds(components.size(), id);
-    const std::vector<int32_t> cameraReady(components.size(), 0);
-    const std::vector<int32_t> kinds(components.size(), preprint ? 1 : 0);
-    if (ManageAssociationUsage(components, adIds, cameraReady, kinds, 0, wxString(), 0, 0, false, false, 0,
-                               wxString()))
-        return true;
+    // A lost answer is read back: told failed though landed, the start done
+    // again would find the links there. A link another workstation made
+    // meanwhile keeps its camera-ready mark.
+    switch (WriteMissingPrintLinks(components, id, preprint))
+    {
+    case LinkOutcome::Done: return true;
+    // Not known to be there: the failure box told it, and the start stops.
+    case LinkOutcome::FailureTold: return false;
+    case LinkOutcome::Refused: break;
+    }
     const wxString text = pass == 1 ? _("Association with component of Rebill Ad failed.\nDo you want to continue ? ")
                                     : _("Association with component of PickUp Ad failed.\nDo you want to continue ? ");
     return AskYesNo(text, _("Asoociation Error"), wxYES_NO | wxICON_ERROR);

@@ -13,9 +13,10 @@
 /// Ad must stop; the user has been told why, where there is a why.
 bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass);
 
-/// Links the source ad's components in use to the ad `adId` (decimal id).
-/// A failed link asks whether to go on; false for No, when the source
-/// ad's components could not be read, and when its archived ones could not
-/// be brought back and recorded. Each failure is told here, once (the
+/// Links the source ad's components in use to the ad `adId` (decimal id);
+/// a link there already keeps its camera-ready mark. A refused link asks
+/// whether to go on; false for No, when the source ad's components could
+/// not be read, when its archived ones could not be brought back and
+/// recorded, and when a lost answer could not be settled by reading back. Each failure is told here, once (the
 /// question a failed link asks tells that one).
 bool AssociatePickupComponents(const wxString& sourceNumber, const wxString& adId, int pass, bool preprint);

@@ -148,6 +148,13 @@ int FakeWsBackend::DoDatabaseWrite(const char* url, const std::string& sql, bool
         return 0;
     }
     if (it == m_writes.end())
+        for (const std::string& prefix : m_donePrefixes)
+            if (sql.compare(0, prefix.size(), prefix) == 0)
+            {
+                updated = true;
+                return 0;
+            }
+    if (it == m_writes.end())
         return m_unknownStatus;
     if (it->second.status == 0)
         updated = it->second.updated;

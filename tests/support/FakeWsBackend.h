@@ -23,6 +23,10 @@ public:
     void FailUnknown(int status) { m_unknownStatus = status; }
     /// Answer of a write: status and update flag.
     void AnswerWrite(const std::string& sql, int status, bool updated) { m_writes[sql] = {status, updated}; }
+    /// Writes not named that start with `prefix` are answered done, as the
+    /// service answers every statement that ran (others not named keep the
+    /// unknown answer: status as FailUnknown, update flag untouched).
+    void AnswerWritesStartingWith(const std::string& prefix) { m_donePrefixes.push_back(prefix); }
 
     /// A stored procedure's answer: call status, the service's error flag and
     /// text, and the output values (names "P1", "P2" ...).
@@ -96,6 +100,7 @@ private:
 
     std::map<std::string, Select> m_selects;
     std::map<std::string, Write> m_writes;
+    std::vector<std::string> m_donePrefixes;
     std::map<std::string, std::string> m_adLocks;
     std::vector<std::string> m_sent;
     std::vector<std::string> m_urls;

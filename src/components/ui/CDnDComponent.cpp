@@ -42,7 +42,7 @@ bool CDnDComponent::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files)
             continue;
         }
         CImportDlg dialog(m_pane, {m_pane}, kImportModeDrop, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
-        dialog.SetupForDrop(targets.adNumbers, targets.customerNames, targets.productionGroupId, targets.ads);
+        dialog.SetupForDrop(targets);
         wxString id = "-1", serverPath;
         std::vector<CAssociatedAdInfo> ads = targets.ads;
         const int result = dialog.LoadFile(path, id, serverPath, LoggedInUserId.load(), ads, files.size() > 1);

@@ -329,32 +329,36 @@ void CImportDlg::LoadAdContext(const CImportRequest& request)
     SelectGroupById(m_contextProdGroupId);
 }
 
-void CImportDlg::SetupForDrop(const wxArrayString& adNumbers, const wxArrayString& customerNames,
-                              const wxString& prodGroupId, const std::vector<CAssociatedAdInfo>& ads)
+void CImportDlg::SetupForDrop(const CDropTargets& targets)
 {
+    // The customers' account ids are those the targets were collected with:
+    // read again, a failed read would make the component without its customer.
+    const wxArrayString& adNumbers = targets.adNumbers;
+    const auto accountOf = [&](size_t i) {
+        return i < targets.customerAccountIds.size() ? targets.customerAccountIds[i] : wxString();
+    };
     if (!adNumbers.empty())
     {
         m_adNumberText->ChangeValue(adNumbers[0]);
-        const wxString firstCustomer = customerNames.empty() ? wxString() : customerNames[0];
-        m_customerText->ChangeValue(firstCustomer);
-        m_assoc.selectedCustomerId = GetCustomerAccountIdByName(firstCustomer);
+        m_customerText->ChangeValue(targets.customerNames.empty() ? wxString() : targets.customerNames[0]);
+        m_assoc.selectedCustomerId = accountOf(0);
         m_contextAdNumber = adNumbers[0];
-        if (!ads.empty())
+        if (!targets.ads.empty())
         {
-            m_contextIsPreprint = ads[0].isPreprint ? 1 : 0;
-            m_contextIsInternet = ads[0].isInternet ? 1 : 0;
+            m_contextIsPreprint = targets.ads[0].isPreprint ? 1 : 0;
+            m_contextIsInternet = targets.ads[0].isInternet ? 1 : 0;
         }
     }
     for (size_t i = 0; i < adNumbers.size(); ++i)
     {
         m_assoc.assocAdNumbers.Add(adNumbers[i]);
-        const wxString id = i < customerNames.size() ? GetCustomerAccountIdByName(customerNames[i]) : wxString();
+        const wxString id = accountOf(i);
         if (!m_assoc.IsCustomerAssociated(id))
             m_assoc.assocCustomerIds.Add(id);
     }
-    m_assoc.assocAds = ads;
-    m_contextProdGroupId = prodGroupId;
-    SelectGroupById(prodGroupId);
+    m_assoc.assocAds = targets.ads;
+    m_contextProdGroupId = targets.productionGroupId;
+    SelectGroupById(targets.productionGroupId);
     PresetStatus();
 }
 

@@ -6,6 +6,7 @@
 /// AdNumberLookup); this window shows the fields and routes the buttons.
 #include "Common/Db/CAssociatedAdInfo.h"
 #include "Common/Db/CComponentFileInfo.h"
+#include "src/components/DroppedFileImport.h"
 #include "src/components/ImportAssociations.h"
 
 #include <wx/dialog.h>
@@ -35,9 +36,9 @@ public:
 
     /// Ad import: the request's ad, its group and customer.
     void LoadAdContext(const CImportRequest& request);
-    /// Drop: the selected ads' numbers and customer names, their group and entries.
-    void SetupForDrop(const wxArrayString& adNumbers, const wxArrayString& customerNames, const wxString& prodGroupId,
-                      const std::vector<CAssociatedAdInfo>& ads);
+    /// Drop: the selected ads' numbers, customers (names and account ids as
+    /// collected), their group and entries.
+    void SetupForDrop(const CDropTargets& targets);
     /// Properties: shows the component read-only and runs the dialog.
     int RunForComponent(const CComponentFileInfo& component, int rowIndex);
 

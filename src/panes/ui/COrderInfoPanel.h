@@ -50,7 +50,7 @@ public:
     void SetAdManusText(const wxString& text) override;
     void SetProductionCommentsValue(const wxString& text) override { m_model.SetProductionCommentsValue(text); }
     void SetOrderNotesValue(const wxString& text) override { m_model.SetOrderNotesValue(text); }
-    void CopyTextsToRecord(COpenAdRequest* request) const { m_model.CopyTextsToRecord(request); }
+    bool CopyTextsToRecord(COpenAdRequest* request) const { return m_model.CopyTextsToRecord(request); }
 
     const COrderInfoModel& Model() const { return m_model; }
     wxStaticText* ValueText(int row) const { return m_values[row]; }

@@ -46,15 +46,16 @@ public:
 class COpenAdPanes : public IOpenAdPanes
 {
 public:
-    void CopyOrderTexts(const AdReference& ad, COpenAdRequest& request) override
+    bool CopyOrderTexts(const AdReference& ad, COpenAdRequest& request) override
     {
         COrderInfoPanel* panel = COrderInfoPanel::Get();
         if (!panel)
-            return;
-        // The panel holds the texts of the ad it shows, which must be this one.
-        if (ShownDetailPage() != kDetailOrderInfo)
+            return true;
+        // The panel holds the texts of the ad it shows, which must be this
+        // one; a shown page whose load failed reads them again.
+        if (ShownDetailPage() != kDetailOrderInfo || !panel->Model().OrderFactsRead())
             panel->LoadAd(ad);
-        panel->CopyTextsToRecord(&request);
+        return panel->CopyTextsToRecord(&request);
     }
     bool GetEProofLines(const AdReference& ad, std::vector<std::string>& lines) override
     {

@@ -16,6 +16,7 @@
 #include "src/components/ComponentStatusChange.h"
 #include "src/components/ImportEngineCalls.h"
 #include "src/components/ImportSave.h"
+#include "src/printlist/PickupStep.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbServiceFixture.h"
 #include "tests/support/NetworkBackend.h"
@@ -25,6 +26,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -411,6 +413,8 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
     const char* const lostBox = "Problem with Webservice, Please contact your network administrator";
     const char* const refusedBox = "Operation could not be completed due to database error";
     const char* const removalRefusedBox = "Unable to update association, component might be deleted on other machine";
+    const char* const groupUnreadBox =
+        "Component 7004 is linked with the ad, but where its file is stored could not be read.";
     enum Road
     {
         SingleUnit,  ///< through the single-link procedure
@@ -427,6 +431,7 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
         bool linked;
         const char* box;
         bool readBackFails = false;
+        bool groupUnread = false;  ///< `fault` meets the read of the component's group, after the link
     } cases[] = {
         {"single link, answer lost, written", SingleUnit, Fault::Truncate, true, nullptr},
         {"single link, answer lost, not run", SingleUnit, Fault::Http500, false, lostBox},
@@ -438,6 +443,12 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
         {"print link, answer lost, not run", PrintAd, Fault::Http500, false, lostBox},
         {"print link, answer lost, written, its read-back fails", PrintAd, Fault::Truncate, false, lostBox, true},
         {"print link, refused", PrintAd, Fault::IsError, false, refusedBox},
+        // Linked, but where the component's file lies is not known: no path
+        // is made up, and the user hears the link is there.
+        {"print link written, the component's group not read", PrintAd, Fault::Http500, false, groupUnreadBox, false,
+         true},
+        {"link of the pair written, the component's group not read", UnitOfPair, Fault::Http500, false,
+         groupUnreadBox, false, true},
         {"unit removal, answer lost, removed", RemoveUnit, Fault::Truncate, true, nullptr},
         {"unit removal, answer lost, not run", RemoveUnit, Fault::Http500, false, lostBox},
         {"unit removal, refused", RemoveUnit, Fault::IsError, false, removalRefusedBox},
@@ -461,6 +472,8 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
         std::shared_ptr<IWsBackend> previous;
         if (c.readBackFails)
             previous = IWsBackend::Replace(std::make_shared<LinksAnswerLost>(nullptr, true, true));
+        else if (c.groupUnread)
+            ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", c.fault, 1, 0, "AssignedProductionGroup"));
         else
             ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1, 0,
                                               c.road == SingleUnit ? "PDU_KV_MANAGEINTERNETASSOC"
@@ -479,12 +492,14 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
             IWsBackend::Replace(previous);
         m_service.ClearFaults();
         EXPECT_EQ(linked, c.linked);
+        if (!linked && !removing)
+            EXPECT_TRUE(path.empty()) << path;
         std::vector<wxString> boxes;
         for (const auto& shown : m_prompt->Shown())
             boxes.push_back(shown.message);
         EXPECT_EQ(boxes, c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{});
         // A refused link, as every failure told, left no link behind.
-        const bool written = removing ? !c.linked : c.linked || c.readBackFails;
+        const bool written = removing ? !c.linked : c.linked || c.readBackFails || c.groupUnread;
         if (c.road == PrintAd || c.road == RemovePrint)
             EXPECT_EQ(Scalar("SELECT COUNT(*) AS COL FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 7004 AND "
                              "ADINFOID = 1000"),
@@ -494,6 +509,85 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
                       written ? std::vector<std::string>{"4001-4110:0"} : std::vector<std::string>{});
     }
     CUser::Reset();
+}
+
+namespace
+{
+/// The service, with another workstation's work run just after the first
+/// select holding `holding` was answered.
+class AfterSelect : public NetworkBackend
+{
+public:
+    AfterSelect(std::string holding, std::function<void()> other)
+        : m_holding(std::move(holding)), m_other(std::move(other))
+    {
+    }
+    int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
+    {
+        const int rc = NetworkBackend::ExecuteSelect(url, sql, xml);
+        if (m_other && sql.find(m_holding) != std::string::npos)
+            std::exchange(m_other, nullptr)();
+        return rc;
+    }
+
+private:
+    std::string m_holding;
+    std::function<void()> m_other;
+};
+} // namespace
+
+// A pickup links the components the source ad 0000000982-01 uses (7001)
+// with A1000: a lost answer is read back, the user hears only the settled
+// outcome, and a link another workstation made after the pickup looked
+// keeps its camera-ready mark.
+TEST_P(ComponentCareServiceTest, APickupsLinksAreReadBackAndKeepAnotherLinksMark)
+{
+    using Fault = TestServiceProcess::FaultMode;
+    const char* const lostBox = "Problem with Webservice, Please contact your network administrator";
+    const char* const question = "Association with component of PickUp Ad failed.\nDo you want to continue ? ";
+    const struct
+    {
+        const char* what;
+        std::optional<Fault> fault;
+        bool theirs;       ///< another's camera-ready link made after the pickup's look
+        bool done;
+        const char* mark;  ///< the link's camera-ready mark; "": no link
+        const char* box;
+    } cases[] = {
+        {"answer lost, written", Fault::Truncate, false, true, "0", nullptr},
+        {"answer lost, not run: told once, no question", Fault::Http500, false, false, "", lostBox},
+        {"refused: the user asked, and stops", Fault::IsError, false, false, "", question},
+        {"another's camera-ready link: kept as it is", std::nullopt, true, true, "1", nullptr},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        m_prompt->Answer(wxNO);
+        m_service.RunSql("DELETE FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1000 AND GRAPHICADLOGOID = 7001");
+        if (c.fault)
+            ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", *c.fault, 1, 0,
+                                              "PDU_KV_MANAGEASSOCIATIONUSAGE"));
+        std::shared_ptr<IWsBackend> previous;
+        if (c.theirs)
+            previous = IWsBackend::Replace(std::make_shared<AfterSelect>("And isused = 1", [this] {
+                m_service.RunSql("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID, "
+                                 "ISCAMERAREADY) VALUES (1000, 0, 7001, 1)");
+            }));
+        const bool done = AssociatePickupComponents("0000000982-01", "1000", 0, false);
+        if (c.theirs)
+            IWsBackend::Replace(previous);
+        m_service.ClearFaults();
+        EXPECT_EQ(done, c.done);
+        EXPECT_EQ(Scalar("SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1000 AND "
+                         "GRAPHICADLOGOID = 7001"),
+                  c.mark);
+        std::vector<wxString> boxes;
+        for (const auto& shown : m_prompt->Shown())
+            boxes.push_back(shown.message);
+        EXPECT_EQ(boxes, c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{});
+    }
+    m_service.RunSql("DELETE FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1000 AND GRAPHICADLOGOID = 7001");
 }
 
 TEST_P(ComponentCareServiceTest, ALinkAnotherMadeKeepsItsCameraReadyMark)

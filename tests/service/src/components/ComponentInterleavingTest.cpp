@@ -106,6 +106,8 @@ bool IsLinkRoad(CompRoad road)
     return road == CompRoad::SingleLink || road == CompRoad::LinksWrite;
 }
 const char* const kMarkKept = "the camera-ready mark of that link was left as it was";
+/// A link made whose component's file could not be placed: told, the link stays.
+const char* const kLinkedWithoutPath = "is linked with the ad, but where its file is stored could not be read";
 
 const char* const kSizeFailReason = "CameraReady manual Import, Size Validation fail";
 
@@ -422,7 +424,7 @@ private:
         const bool linked = !KnownLinkMarks().empty();
         if (ok && !linked)
             return Breach(name + ", but the ad is not linked to the component");
-        if (!ok && who == kFirst && m_linkMaker == kFirst)
+        if (!ok && who == kFirst && m_linkMaker == kFirst && !Told(who, kLinkedWithoutPath))
             return Breach(name + ", but its link is there");
     }
 
@@ -712,6 +714,8 @@ TEST_P(ComponentInterleavingTest, TheFaultsOfTheseRoads)
          {nullptr, "PDU_KV_MANAGEASSOCIATIONUSAGE", WalkFate::Refused}},
         {"another's link made before ours are written: its mark set to ours", CompRoad::LinksWrite,
          {"SELECT GR.PCEXTENSION", nullptr, WalkFate::Answered}},
+        {"the single link written, its component's group not read: a path made up, told linked",
+         CompRoad::SingleLink, {nullptr, "AssignedProductionGroup", WalkFate::Refused}},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();

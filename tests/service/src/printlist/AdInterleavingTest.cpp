@@ -144,6 +144,8 @@
 
 namespace
 {
+/// The open-ad requests the plug-in took: an ad is opened when its request went.
+int g_openAdRequestsTaken = 0;
 enum class AdOp
 {
     None,
@@ -860,9 +862,14 @@ private:
         case AdOp::StartAd:
         case AdOp::ForceCheckin:
         case AdOp::AbortPreflight:
-            succeeded = StartAd({0}, m_ui, m_apps).documentType.has_value();
+        {
+            // A request not built (a read it needed failed) gave its lock
+            // back: the ad did not open, whatever the row shows.
+            const int taken = g_openAdRequestsTaken;
+            succeeded = StartAd({0}, m_ui, m_apps).documentType.has_value() && g_openAdRequestsTaken > taken;
             answer = succeeded ? "opened" : "not opened";
             break;
+        }
         case AdOp::Restart:
         {
             const int row = CheckRestartAd(ControllerSelection({0}), [&rows](int candidate) {
@@ -1589,7 +1596,10 @@ protected:
         // status is the group's.
         m_processes->AddProcess(5, "InDesign.exe");
         m_previousProcesses = IProcesses::Replace(m_processes);
-        ReplaceOpenAdSender([](int, const COpenAdRequest&) { return true; });
+        ReplaceOpenAdSender([](int, const COpenAdRequest&) {
+            ++g_openAdRequestsTaken;
+            return true;
+        });
         SetRestartStatusStep([](int32_t row) {
             CAdRowChanges changes;
             return ChangeStatusOnRestart(CPrintAdController::Instance()->AdReferenceOf(row), nullptr, changes);

@@ -12,6 +12,9 @@
 
 namespace
 {
+/// The file facts' write, which registers the preview.
+const char* const kFactsWrite = "UPDATE KV_GRAPHICADLOGO SET CHECKSUM = ";
+
 class ComponentPreviewTest : public DbTestFixture
 {
 protected:
@@ -38,6 +41,7 @@ protected:
         wxFileName::Mkdir(m_share->Local("Live/HighRes"), 0777, wxPATH_MKDIR_FULL);
         wxFileName::Mkdir(m_share->Local("Live/LowRes"), 0777, wxPATH_MKDIR_FULL);
         m_share->pictures->calls.clear();
+        m_service->AnswerWritesStartingWith(kFactsWrite);
         return RegenerateComponentPreview(m_info, m_original, m_alternate, m_high, m_low) == PreviewOutcome::Made;
     }
 
@@ -97,6 +101,7 @@ TEST_F(ComponentPreviewTest, APreviewNotMadeIsToldOnce)
         const char* box;  ///< the start of the one box; "" none
         const char* extension = "tif";
         bool huge = false;  ///< `put` laid down past the bound of a file taken in
+        int facts = 0;      ///< the facts' write: 0 done, 1 answered not done, 2 not answered
     } cases[] = {
         {"made", "Live/Original/12.tif", true, ""},
         {"the file in neither folder", nullptr, false, "The component's file was not found"},
@@ -107,11 +112,16 @@ TEST_F(ComponentPreviewTest, APreviewNotMadeIsToldOnce)
          "tif", true},
         {"a JPEG too large to take", "Live/Original/12.jpg", false, "The component's file could not be read", "jpg",
          true},
+        // A preview whose facts the row does not hold is not registered.
+        {"the facts' write answered not done", "Live/Original/12.tif", false,
+         "The component's file facts were not stored", "tif", false, 1},
+        {"the facts' write not answered", "Live/Original/12.tif", false, "Problem with Webservice", "tif", false, 2},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         TearDown();
+        m_service = std::make_shared<FakeWsBackend>();
         SetUp();
         m_prompt->Clear();
         std::optional<SparseFile> huge;
@@ -122,6 +132,10 @@ TEST_F(ComponentPreviewTest, APreviewNotMadeIsToldOnce)
             m_share->Put(c.put, "tiff");
         wxFileName::Mkdir(m_share->Local("Live/HighRes"), 0777, wxPATH_MKDIR_FULL);
         wxFileName::Mkdir(m_share->Local("Live/LowRes"), 0777, wxPATH_MKDIR_FULL);
+        if (c.facts == 0)
+            m_service->AnswerWritesStartingWith(kFactsWrite);
+        if (c.facts == 2)
+            m_service->FailUnknown(28);
         CComponentFileInfo info;
         info.id = "12";
         info.extension = c.extension;

@@ -121,6 +121,8 @@ protected:
         m_service->AnswerProcedure("PI_KV_GRAPHICADLOGO", 0, 0, {"77"});
         m_service->AnswerProcedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 0, 0, {"1"});
         m_service->AnswerProcedure("PDU_KV_CLCHANGESTATUS", 0, 0, {"900"});
+        // The file facts' write that registers a preview, done as the service does it.
+        m_service->AnswerWritesStartingWith("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = ");
         m_service->AnswerWrite("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE GRAPHICADLOGOID IN (12)", 0, true);
         m_service->AnswerWrite("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = 12", 0, true);
         m_service->Answer(kRoadDetails, ResultXml({{{"C1", "12"}, {"C3", "logo"}, {"C9", "1"}, {"C15", "1"}}}));

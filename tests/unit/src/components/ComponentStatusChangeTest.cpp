@@ -98,6 +98,24 @@ TEST_F(ComponentStatusChangeTest, ReactivatedComponentsArePresentOnlyWhenTheirFi
     EXPECT_FALSE(ApplyComponentStatusChange({"12"}, {Row("12")}, change));
 }
 
+// Previews that could not be made for several reactivated components are
+// told in one box for the lot, each component named.
+TEST_F(ComponentStatusChangeTest, PreviewsNotMadeOnReactivationAreToldInOneBox)
+{
+    Archive("12");
+    Archive("15");
+    for (const char* id : {"12", "15"})
+        m_service->AnswerWrite(std::string("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = ") + id,
+                               0, true);
+    // Their files are TIFFs, their rows say JPEG: no file to make a preview from.
+    EXPECT_TRUE(ReactivateComponents({"12", "15"}, {"1", "1"}, {"1", "1"}, {"jpg", "jpg"}));
+    const std::vector<wxString> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_TRUE(boxes[0].StartsWith("The previews of these components could not be made:\nComponent 12: "))
+        << boxes[0];
+    EXPECT_NE(boxes[0].find("\nComponent 15: "), wxString::npos) << boxes[0];
+}
+
 TEST_F(ComponentStatusChangeTest, PrintListReactivationMovesWhatIsThereAndRecordsOnce)
 {
     Archive("12");

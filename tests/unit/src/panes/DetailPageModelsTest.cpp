@@ -362,6 +362,7 @@ protected:
                 row.text[0] = "CMYK & spot";
                 row.text[2] = "555-1";
                 row.text[3] = "Jo & Co";
+                return m_orderFactsRead;
             },
             [this](const wxString&, bool, bool, int32_t, COrderTexts& texts) { texts = m_texts; });
     }
@@ -379,6 +380,7 @@ protected:
 
     COrderTexts m_texts;
     wxString m_call;
+    bool m_orderFactsRead = true;
 };
 } // namespace
 
@@ -411,6 +413,17 @@ TEST_F(OrderInfoModelTest, PrintAdsAndPreprintsFillTheirRowsAndButtons)
     EXPECT_EQ(request.m_salesRep, "Sam & Rep");
     EXPECT_EQ(request.m_prodColor, "CMYK & spot");
     EXPECT_EQ(request.m_salesRepEmail, "sam@x");
+    EXPECT_TRUE(model.CopyTextsToRecord(&request));
+    // Order facts that could not be read are no blank ones for the request;
+    // shown again with an answer, the ad's are taken.
+    m_orderFactsRead = false;
+    model.ShowPrintAd(Print(false));
+    EXPECT_FALSE(model.CopyTextsToRecord(&request));
+    m_orderFactsRead = true;
+    model.ShowPrintAd(Print(false));
+    EXPECT_TRUE(model.CopyTextsToRecord(&request));
+    model.Clear();
+    EXPECT_FALSE(model.CopyTextsToRecord(&request)) << "no ad shown";
     model.CopyTextsToRecord(nullptr);
 
     model.ShowPrintAd(Print(true));

@@ -27,6 +27,8 @@ protected:
         m_share.emplace();
         m_service->AnswerProcedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 0, 0, {"1"});
         m_service->AnswerProcedure("PDU_KV_CLCHANGESTATUS", 0, 0, {"900"});
+        // The file facts' write that registers a preview, done as the service does it.
+        m_service->AnswerWritesStartingWith("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = ");
     }
     void TearDown() override
     {

@@ -16,6 +16,7 @@
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/lists/HistoryPage.h"
+#include "src/panes/OrderInfoModel.h"
 #include "src/printlist/OpenAdPanes.h"
 #include "src/printlist/OpenAdSend.h"
 #include "src/printlist/PickupStep.h"
@@ -33,6 +34,7 @@
 #include <algorithm>
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace
 {
@@ -56,12 +58,27 @@ bool StartsWith(const std::string& text, const std::string& prefix)
 }
 
 const char* const kProofAddressesSql = "select proofemailaddress from KV_CUSTOMERPROOFEMAIL where cust_id = 5 ";
+const char* const kOrderFactsSql = "SELECT PRODCOLORS FROM AOADORDER WHERE ID = 77";
 
-/// Detail panes whose e-proof lines come from one read of the service.
+/// Detail panes whose order facts and e-proof lines each come from one
+/// read of the service.
 class ReadingOpenAdPanes : public IOpenAdPanes
 {
 public:
-    void CopyOrderTexts(const AdReference&, COpenAdRequest&) override {}
+    bool CopyOrderTexts(const AdReference& ad, COpenAdRequest& request) override
+    {
+        COrderInfoModel model(
+            [](int32_t, int32_t, const wxString&, const wxString&, int32_t, const wxString&, bool,
+               CSevenColumnRow& row) {
+                std::vector<wxString> colours;
+                const bool read = RunListQuery(kOrderFactsSql, colours);
+                row.text[0] = colours.empty() ? wxString() : colours.front();
+                return read;
+            },
+            [](const wxString&, bool, bool, int32_t, COrderTexts&) {});
+        model.ShowPrintAd(ad.print);
+        return model.CopyTextsToRecord(&request);
+    }
     bool GetEProofLines(const AdReference&, std::vector<std::string>& lines) override
     {
         std::vector<wxString> addresses;
@@ -469,6 +486,16 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
              m_backend->Fail(kProofAddressesSql);
          },
          {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
+        // Nor with order facts, or a proof's need, a failed read left blank.
+        {"order facts not read",
+         [this] {
+             IOpenAdPanes::Replace(std::make_shared<ReadingOpenAdPanes>());
+             m_backend->Fail(kOrderFactsSql);
+         },
+         {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
+        {"proofs since the restart not read",
+         [this] { m_backend->failByPrefix.push_back(" SELECT COUNT(*) FROM AOADHISTORY WHERE (ACTION in ('Proof"); },
+         {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
         // Nor with a history, pickup source or insertions a failed read left out.
         {"history not read",
          [this] {
@@ -625,18 +652,25 @@ TEST_F(StartAdTest, ProofDoneSaysWhetherTheAdStillNeedsAProof)
     {
         const char* proofsSinceRestart;    // null: no row
         const char* disapprovalsSinceProof;
-        const char* proofDone;
+        const char* proofDone;             // null: not known
+        const char* notRead = nullptr;     // the start of a count that cannot be read
     } cases[] = {
         {"0", "0", "1"},   // nothing proofed since the restart
         {"2", "1", "1"},   // the last proof was disapproved
         {"2", "0", "0"},   // proofed, nothing against it
         {nullptr, nullptr, "1"},
+        // A count that got no answer says nothing of the proof.
+        {"2", "0", nullptr, " SELECT COUNT(*) FROM AOADHISTORY WHERE (ACTION in ('Proof Output'"},
+        {"2", "0", nullptr, " SELECT COUNT(*) FROM AOADHISTORY WHERE (ACTION in ('EProof Disapproved'"},
     };
     for (bool oracle : {true, false})
         for (const auto& c : cases)
         {
             IsOracleDialect = oracle;
             m_backend->byPrefix.clear();
+            m_backend->failByPrefix.clear();
+            if (c.notRead)
+                m_backend->failByPrefix.push_back(c.notRead);
             if (c.proofsSinceRestart)
             {
                 m_backend->byPrefix[" SELECT COUNT(*) FROM AOADHISTORY WHERE (ACTION in ('Proof Output'"] =
@@ -645,7 +679,9 @@ TEST_F(StartAdTest, ProofDoneSaysWhetherTheAdStillNeedsAProof)
                     ResultXml({{{"COL", c.disapprovalsSinceProof}}});
             }
             m_service->ClearSent();
-            EXPECT_EQ(ProofDoneFor("77", false), c.proofDone) << c.proofsSinceRestart << oracle;
+            EXPECT_EQ(ProofDoneFor("77", false),
+                      c.proofDone ? std::optional<wxString>(c.proofDone) : std::optional<wxString>())
+                << c.proofsSinceRestart << oracle << (c.notRead ? c.notRead : "");
             const std::string first = m_service->Sent().at(0);
             EXPECT_NE(first.find(oracle ? "NVL(MAX(ID), -1)" : "COALESCE(MAX(ID), -1)"), std::string::npos);
             EXPECT_NE(first.find("ADINFOID = 77 AND"), std::string::npos);

@@ -321,6 +321,39 @@ TEST_P(ComponentImportGuiTest, ADroppedPdfIsImportedForTheSelectedAd)
         ASSERT_EQ(prompt->Shown().size(), 2u) << prompt->Shown().back().message;
         EXPECT_EQ(prompt->Shown()[1].message, failure.box);
     }
+
+    // The customer looked up with the ads is the one the dialog takes: a
+    // look-up failing after it leaves no component without its customer.
+    const wxString autumn = m_files.File("Autumn offer.pdf");
+    ASSERT_TRUE(WriteFileBytes(autumn, SmallPdf() + "% autumn\n"));
+    const auto road = DropTargetsOfCatalog();
+    DropTargetsOfCatalog() = [&](CDropTargets& targets) {
+        const DropTargetVerdict verdict = road(targets);
+        m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Http500, 0, 0, "FROM CUSTOMER");
+        return verdict;
+    };
+    prompt->Clear();
+    OnceShown import([&] {
+        CImportDlg* dialog = ShownDialog<CImportDlg>();
+        ASSERT_NE(dialog, nullptr);
+        m_service.ClearFaults();
+        dialog->NameText()->ChangeValue("Autumn offer");
+        Press(dialog->ImportButton());
+        if (dialog->IsModal())
+            dialog->EndModal(wxID_CANCEL);
+    });
+    EXPECT_TRUE(target.OnDropFiles(0, 0, wxArrayString(1, &autumn)));
+    DropTargetsOfCatalog() = road;
+    m_service.ClearFaults();
+    EXPECT_TRUE(prompt->Shown().empty()) << prompt->Shown().front().message;
+    std::vector<wxString> autumnRows;
+    RunListQuery(wxString::Format("select GRAPHICADLOGOID as COL from KV_GRAPHICADLOGO where CHECKSUM = %u",
+                                  ComputeFileCrc32(autumn)),
+                 autumnRows);
+    ASSERT_EQ(autumnRows.size(), 1u);
+    ASSERT_TRUE(RunScalarQuery("select count(*) from KV_GRAPHICASCUSTOMER where GRAPHICADLOGOID = " + autumnRows[0],
+                               customerLinks));
+    EXPECT_EQ(customerLinks, "1");
 }
 
 TEST_P(ComponentImportGuiTest, NothingSelectedOrAMissingFileImportsNothing)

@@ -30,7 +30,9 @@ TEST_F(CustomerPaneWiringTest, OrderNotesAreSavedUnderTheShownOrderId)
 {
     WireCustomerPane();
     COrderInfoModel model(
-        [](int32_t, int32_t, const wxString&, const wxString&, int32_t, const wxString&, bool, CSevenColumnRow&) {},
+        [](int32_t, int32_t, const wxString&, const wxString&, int32_t, const wxString&, bool, CSevenColumnRow&) {
+            return true;
+        },
         [](const wxString&, bool, bool, int32_t, COrderTexts& texts) {
             texts.orderNotes = "Flowers for spring";
             texts.kvOrderNotes = "Call first";
