@@ -80,7 +80,7 @@ bool ClearPrintComplexity(const std::vector<ComplexityRow>& rows)
     return true;
 }
 
-void RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxString& comment)
+bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxString& comment)
 {
     const int32_t action = ProdActionIdOrNone("Assign Complexity");
     for (const bool preprint : {true, false})
@@ -89,10 +89,24 @@ void RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxStri
         for (const ComplexityRow& r : rows)
             if (r.preprint == preprint)
                 ids << r.id << ",";
+        if (ids.empty())
+            continue;
+        // The complexity is stored: only its record is at stake, told once.
         int32_t historyId = -1;
-        if (!ids.empty())
-            ChangeAdStatus(historyId, ids, -1, comment, action, preprint ? 1 : 0, 0);
+        switch (ChangeAdStatusSettled(historyId, ids, -1, comment, action, preprint ? 1 : 0, 0))
+        {
+        case SettledWrite::Written:
+            break;
+        case SettledWrite::Refused:
+            ShowDatabaseFailure(_("The complexity was changed, but the change could not be recorded."), _("Message"),
+                                wxOK);
+            return false;
+        case SettledWrite::NotKnown:
+            ShowWriteNotKnown(_("the complexity was recorded in the history"));
+            return false;
+        }
     }
+    return true;
 }
 
 bool UpdateInternetComplexity(const std::vector<InternetComplexityRow>& rows, int32_t complexityId)

@@ -8,6 +8,7 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoProdMethodTbl.h"
 #include "Common/RefData/CKVProductionComplexityTbl.h"
@@ -517,8 +518,9 @@ bool CPrintAdController::GetRebillSourceOrderInfo(wxString& adNumber, wxString& 
 // ---- Production method ----------------------------------------------------------
 
 bool CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList, int32_t methodId, int32_t actionId,
-                                          const wxString& comment)
+                                          const wxString& comment, SettledWrite& recorded)
 {
+    recorded = SettledWrite::Refused;
     wxString ids;
     if (!CheckedIdList(idList, ids))
         return false;
@@ -565,11 +567,27 @@ bool CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList,
                         {"AOADORDER", "LASTEDITDATE"}),
         columnText);
 
+    // The records' outcome is told once by the caller: their service
+    // failures stay held. The audit entry can't be read back, so a lost
+    // answer of it is not known; the ads' history entry is settled by the
+    // history. Neither is sent again.
+    const CHeldWebserviceError quiet;
     int32_t auditId = 0;
-    InsertAuditDetail(auditId, LoggedInUserId, 161, DbToInt(orderText), "P M Change", 2, oldTime, newTime,
-                      DbToInt(columnText));
+    bool auditAnswered = false;
+    const bool audited = InsertAuditDetail(auditId, LoggedInUserId, 161, DbToInt(orderText), "P M Change", 2, oldTime,
+                                           newTime, DbToInt(columnText), &auditAnswered);
+    if (!audited)
+        KVLOG(auditAnswered ? "P M Change: the service refused the audit entry"
+                            : "P M Change: whether the audit entry was written is not known",
+              ids);
     int32_t historyId = 0;
-    ChangeAdStatus(historyId, idList, -1, comment, actionId, preprint ? 1 : 0, 0);
+    const SettledWrite history = ChangeAdStatusSettled(historyId, idList, -1, comment, actionId, preprint ? 1 : 0, 0);
+    if (!audited && auditAnswered)
+        recorded = SettledWrite::Refused;
+    else if (history != SettledWrite::Written)
+        recorded = history;
+    else
+        recorded = audited ? SettledWrite::Written : SettledWrite::NotKnown;
     return true;
 }
 
@@ -702,9 +720,22 @@ void CPrintAdController::ChangeProdMethod()
         return;
 
     const int32_t methodId = CAoProdMethodTbl::Instance()->FindIdByName(methodName);
-    const bool adsChanged = !adIds.empty() && UpdateProdMethod(false, adIds, methodId, actionId, comment);
+    SettledWrite adsRecorded = SettledWrite::Written, preprintsRecorded = SettledWrite::Written;
+    const bool adsChanged = !adIds.empty() && UpdateProdMethod(false, adIds, methodId, actionId, comment, adsRecorded);
     const bool preprintsChanged =
-        !preprintIds.empty() && UpdateProdMethod(true, preprintIds, methodId, actionId, comment);
+        !preprintIds.empty() && UpdateProdMethod(true, preprintIds, methodId, actionId, comment, preprintsRecorded);
+    // The change stands; what became of its records is told once.
+    const auto worst = [](SettledWrite a, SettledWrite b) {
+        return a == SettledWrite::Refused || b == SettledWrite::Refused   ? SettledWrite::Refused
+               : a == SettledWrite::NotKnown || b == SettledWrite::NotKnown ? SettledWrite::NotKnown
+                                                                            : SettledWrite::Written;
+    };
+    const SettledWrite recorded = worst(adsChanged ? adsRecorded : SettledWrite::Written,
+                                        preprintsChanged ? preprintsRecorded : SettledWrite::Written);
+    if (recorded == SettledWrite::Refused)
+        ShowDatabaseFailure(wxGetTranslation("The production method was changed, but the change could not be recorded."));
+    else if (recorded == SettledWrite::NotKnown)
+        ShowWriteNotKnown(wxGetTranslation("the production method change was recorded"));
     const wxString header = wxGetTranslation("Prod Method");
     for (const auto& [changed, kindRows] : {std::make_pair(adsChanged, &adRows),
                                            std::make_pair(preprintsChanged, &preprintRows)})
@@ -717,7 +748,7 @@ void CPrintAdController::ChangeProdMethod()
             m_view->SetCellText(i, header, methodName);
         }
     }
-    if (rows.size() == 1 && (adsChanged || preprintsChanged))
+    if (rows.size() == 1 && (adsChanged || preprintsChanged) && recorded == SettledWrite::Written)
         AddHistoryRow(rows[0], "Production Method Change");
 }
 
