@@ -28,6 +28,7 @@
 #include <wx/datetime.h>
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
+#include <algorithm>
 #include <iterator>
 
 namespace
@@ -518,9 +519,9 @@ bool CPrintAdController::GetRebillSourceOrderInfo(wxString& adNumber, wxString& 
 // ---- Production method ----------------------------------------------------------
 
 bool CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList, int32_t methodId, int32_t actionId,
-                                          const wxString& comment, SettledWrite& recorded)
+                                          const wxString& comment, ProdMethodRecords& recorded)
 {
-    recorded = SettledWrite::Refused;
+    recorded = ProdMethodRecords();
     wxString ids;
     if (!CheckedIdList(idList, ids))
         return false;
@@ -580,14 +581,9 @@ bool CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList,
         KVLOG(auditAnswered ? "P M Change: the service refused the audit entry"
                             : "P M Change: whether the audit entry was written is not known",
               ids);
+    recorded.audit = audited ? SettledWrite::Written : auditAnswered ? SettledWrite::Refused : SettledWrite::NotKnown;
     int32_t historyId = 0;
-    const SettledWrite history = ChangeAdStatusSettled(historyId, idList, -1, comment, actionId, preprint ? 1 : 0, 0);
-    if (!audited && auditAnswered)
-        recorded = SettledWrite::Refused;
-    else if (history != SettledWrite::Written)
-        recorded = history;
-    else
-        recorded = audited ? SettledWrite::Written : SettledWrite::NotKnown;
+    recorded.history = ChangeAdStatusSettled(historyId, idList, -1, comment, actionId, preprint ? 1 : 0, 0);
     return true;
 }
 
@@ -720,18 +716,27 @@ void CPrintAdController::ChangeProdMethod()
         return;
 
     const int32_t methodId = CAoProdMethodTbl::Instance()->FindIdByName(methodName);
-    SettledWrite adsRecorded = SettledWrite::Written, preprintsRecorded = SettledWrite::Written;
+    ProdMethodRecords adsRecorded, preprintsRecorded;
     const bool adsChanged = !adIds.empty() && UpdateProdMethod(false, adIds, methodId, actionId, comment, adsRecorded);
     const bool preprintsChanged =
         !preprintIds.empty() && UpdateProdMethod(true, preprintIds, methodId, actionId, comment, preprintsRecorded);
-    // The change stands; what became of its records is told once.
-    const auto worst = [](SettledWrite a, SettledWrite b) {
-        return a == SettledWrite::Refused || b == SettledWrite::Refused   ? SettledWrite::Refused
-               : a == SettledWrite::NotKnown || b == SettledWrite::NotKnown ? SettledWrite::NotKnown
-                                                                            : SettledWrite::Written;
+    // The change stands; what became of its records is told once, the worst.
+    std::vector<SettledWrite> outcomes;
+    SettledWrite history = SettledWrite::Written;
+    for (const auto& [changed, kind] : {std::make_pair(adsChanged, adsRecorded),
+                                        std::make_pair(preprintsChanged, preprintsRecorded)})
+        if (changed)
+        {
+            outcomes.insert(outcomes.end(), {kind.audit, kind.history});
+            if (kind.history != SettledWrite::Written)
+                history = kind.history;
+        }
+    const auto any = [&outcomes](SettledWrite outcome) {
+        return std::find(outcomes.begin(), outcomes.end(), outcome) != outcomes.end();
     };
-    const SettledWrite recorded = worst(adsChanged ? adsRecorded : SettledWrite::Written,
-                                        preprintsChanged ? preprintsRecorded : SettledWrite::Written);
+    const SettledWrite recorded = any(SettledWrite::Refused)    ? SettledWrite::Refused
+                                  : any(SettledWrite::NotKnown) ? SettledWrite::NotKnown
+                                                                : SettledWrite::Written;
     if (recorded == SettledWrite::Refused)
         ShowDatabaseFailure(wxGetTranslation("The production method was changed, but the change could not be recorded."));
     else if (recorded == SettledWrite::NotKnown)
@@ -748,7 +753,8 @@ void CPrintAdController::ChangeProdMethod()
             m_view->SetCellText(i, header, methodName);
         }
     }
-    if (rows.size() == 1 && (adsChanged || preprintsChanged) && recorded == SettledWrite::Written)
+    // The History page shows the entry only when the history has it.
+    if (rows.size() == 1 && (adsChanged || preprintsChanged) && history == SettledWrite::Written)
         AddHistoryRow(rows[0], "Production Method Change");
 }
 

@@ -197,10 +197,15 @@ public:
     /// edited with an audit entry and records the change with `comment`.
     /// Stops after a failed first update; an id list that is not made of
     /// ids changes nothing. True when the method was written; `recorded`
-    /// then says what became of its records (the audit entry and the ads'
-    /// history entry), nothing told yet: the caller tells it once.
+    /// then says what became of its records, nothing told yet: the caller
+    /// tells it once.
+    struct ProdMethodRecords
+    {
+        SettledWrite audit = SettledWrite::Refused;    ///< the order's audit entry
+        SettledWrite history = SettledWrite::Refused;  ///< the ads' history entry
+    };
     bool UpdateProdMethod(bool preprint, const wxString& idList, int32_t methodId, int32_t actionId,
-                          const wxString& comment, SettledWrite& recorded);
+                          const wxString& comment, ProdMethodRecords& recorded);
 
     // ---- Commands on the selected rows -------------------------------------
     /// Gives the selected ads and preprints the priority and comment the user

@@ -376,8 +376,9 @@ TEST_F(ControllerTest, ProductionMethodOfPreprints)
     m_service->AnswerProcedure("PI_KV_AUDITDETAIL", 0, 0, {"1"});
     m_service->FailUnknown(0);
 
-    SettledWrite recorded = SettledWrite::Refused;
+    CPrintAdController::ProdMethodRecords recorded;
     Rows().UpdateProdMethod(true, "12,34,", 4, 31, "new method", recorded);
+    EXPECT_EQ(recorded.audit, SettledWrite::Written);
     const std::vector<std::string> sent = m_service->Sent();
     // The history's newest entry is read before the record: a lost answer is settled by it.
     ASSERT_EQ(sent.size(), 7u);
@@ -395,7 +396,7 @@ TEST_F(ControllerTest, ProductionMethodOfPreprints)
 TEST_F(ControllerTest, ProductionMethodStopsOnBadIdsOrAFailedUpdate)
 {
     m_service->FailUnknown(28);
-    SettledWrite recorded = SettledWrite::Written;
+    CPrintAdController::ProdMethodRecords recorded;
     Rows().UpdateProdMethod(false, "12,34) OR (1=1,", 4, 31, "", recorded);
     EXPECT_TRUE(m_service->Sent().empty());
     Rows().UpdateProdMethod(false, "12,", 4, 31, "", recorded);
@@ -583,7 +584,7 @@ TEST_F(SelectionCommandsTest, ChangeProdMethodTellsWhatBecameOfItsRecordsOnce)
 {
     // The method is written; its audit entry or history entry is refused by
     // the service or gets no answer. The change stands, and one box says
-    // what became of its records; only a recorded change shows in History.
+    // what became of its records; History shows only an entry it has.
     const wxString refused = "The production method was changed, but the change could not be recorded.";
     const wxString notKnown = "The service did not answer: whether the production method change was recorded is "
                               "not known. Look in the ad's history before doing it again.";
@@ -593,14 +594,15 @@ TEST_F(SelectionCommandsTest, ChangeProdMethodTellsWhatBecameOfItsRecordsOnce)
         int auditStatus, auditError;
         int historyStatus, historyError;
         wxString told;  ///< "": none
+        bool historyRow;
     } cases[] = {
-        {"both recorded", 0, 0, 0, 0, ""},
-        {"audit entry refused", 0, 1, 0, 0, refused},
-        {"history entry refused", 0, 0, 0, 1, refused},
+        {"both recorded", 0, 0, 0, 0, "", true},
+        {"audit entry refused", 0, 1, 0, 0, refused, true},
+        {"history entry refused", 0, 0, 0, 1, refused, false},
         // Nothing reads an audit entry back.
-        {"audit entry's answer lost", 28, 0, 0, 0, notKnown},
+        {"audit entry's answer lost", 28, 0, 0, 0, notKnown, true},
         // The history can't be read here either: not known.
-        {"history entry's answer lost", 0, 0, 28, 0, notKnown},
+        {"history entry's answer lost", 0, 0, 28, 0, notKnown, false},
     };
     m_service->AnswerWrite(MethodUpdate(false), 0, true);
     m_view.selected = {0};
@@ -620,7 +622,7 @@ TEST_F(SelectionCommandsTest, ChangeProdMethodTellsWhatBecameOfItsRecordsOnce)
         for (const auto& shown : m_prompt->Shown())
             told.push_back(shown.message);
         EXPECT_EQ(told, c.told.empty() ? std::vector<wxString>{} : std::vector<wxString>{c.told});
-        EXPECT_EQ(m_lists->historyRows.size(), c.told.empty() ? 1u : 0u);
+        EXPECT_EQ(m_lists->historyRows.size(), c.historyRow ? 1u : 0u);
         // Each record is sent once: none again after a lost answer.
         EXPECT_EQ(m_service->Procedures().size(), before + 2);
     }
