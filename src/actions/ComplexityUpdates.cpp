@@ -34,6 +34,12 @@ wxString IdList(const std::vector<ComplexityRow>& rows, bool preprint, bool only
     return list;
 }
 
+/// The complexity is stored; its record in the history is not.
+wxString ComplexityNotRecorded()
+{
+    return _("The complexity was changed, but the change could not be recorded.");
+}
+
 bool Write(const wxString& sql)
 {
     if (RunWriteQuery(sql))
@@ -98,8 +104,7 @@ bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxStri
         case SettledWrite::Written:
             break;
         case SettledWrite::Refused:
-            ShowDatabaseFailure(_("The complexity was changed, but the change could not be recorded."), _("Message"),
-                                wxOK);
+            ShowDatabaseFailure(ComplexityNotRecorded(), _("Message"), wxOK);
             return false;
         case SettledWrite::NotKnown:
             ShowWriteNotKnown(_("the complexity was recorded in the history"));
@@ -174,6 +179,9 @@ bool RecordInternetComplexityAction(const std::vector<InternetComplexityRow>& ro
     case SettledWrite::Written:
         return true;
     case SettledWrite::Refused:
+        // A refusal the service answered with is told here; one its failure
+        // box told already stays quiet.
+        ShowDatabaseFailure(ComplexityNotRecorded(), _("Message"), wxOK);
         return false;
     case SettledWrite::NotKnown:
         ShowWriteNotKnown(_("the complexity was recorded in the history"));
