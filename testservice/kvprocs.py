@@ -387,12 +387,12 @@ def update_session_and_unlock(ctx, values):
         raise ProcedureError("no %s numbered '%s'" % ("preprint" if kind == PREPRINT else "ad", number))
     lock = ctx.one("SELECT USERID, LOCKTIME FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = ? AND "
                    "IFNULL(ISPREPRINT, 0) = ? ORDER BY ID LIMIT 1", (row[0], kind))
+    if lock is None:
+        return [("p_HistoryId", "0")]
     ctx.db.raw("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = ? AND IFNULL(ISPREPRINT, 0) = ?", (row[0], kind))
     comment = ("Forced check-in" if integer(forced, 4) else "Session closed") + \
         ("" if idle is None else ", idle time " + idle)
     history(ctx, "PDU_KV_UPDATESESSIONANDUNLOCK", kind, row[0], comments=comment)
-    if lock is None:
-        return [("p_HistoryId", "0")]
     start, end = kvsql.to_julian(lock[1]), kvsql.now_julian()
     duration = max(0, int(round((end - start) * 86400))) if start is not None else None
     try:
@@ -673,9 +673,18 @@ def assign_internet_ads(ctx, values):
 
 @procedure("PDU_KV_UPDATEINTERNETPRIORITY", 6)
 def update_internet_priority(ctx, values):
+    """The twin of PDU_KV_UPDATEPRINTADPRIORITY, with the campaign units in
+    place of the preprint flags: each unit's priority, and an "Assign
+    Priority" entry with the text in its own history (the one the History
+    page shows). Answers the last logged call's id, as its twin does."""
     campaigns, units, workstation, text, user, priority = values
-    return update_internet_ads(ctx, "PDU_KV_UPDATEINTERNETPRIORITY", campaigns, units, "PRIORITY",
-                               integer(priority, 6), user=integer(user, 5), workstation=workstation, comments=text)
+    user = integer(user, 5)
+    answer = update_internet_ads(ctx, "PDU_KV_UPDATEINTERNETPRIORITY", campaigns, units, "PRIORITY",
+                                 integer(priority, 6), user=user, workstation=workstation, comments=text)
+    action = action_id(ctx, "Assign Priority")
+    for campaign, unit in internet_ads(ctx, campaigns, units):
+        internet_entry(ctx, campaign, unit, user, workstation, action, unquoted(ctx, text))
+    return answer
 
 
 # ------------------------------------------------------------ history entries

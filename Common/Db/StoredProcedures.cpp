@@ -133,7 +133,8 @@ bool ChangeAdStatus(int32_t& historyId, const wxString& adIds, int32_t newStatus
 }
 
 bool InsertAuditDetail(int32_t& id, int32_t userId, int32_t programId, int32_t recordId, const wxString& description,
-                       int32_t changeKind, const wxString& oldValue, const wxString& newValue, int32_t columnId)
+                       int32_t changeKind, const wxString& oldValue, const wxString& newValue, int32_t columnId,
+                       bool* answered)
 {
     CProcedureValues values;
     values.Number(userId)
@@ -144,7 +145,10 @@ bool InsertAuditDetail(int32_t& id, int32_t userId, int32_t programId, int32_t r
         .IdText(oldValue, DbNull::WhenEmptyOrMinusOne)
         .IdText(newValue)
         .Number(columnId);
-    return RunProcedure("PI_KV_AUDITDETAIL", 1, values).Positive(id);
+    const CProcedureAnswer answer = RunProcedure("PI_KV_AUDITDETAIL", 1, values);
+    if (answered)
+        *answered = answer.answered;
+    return answer.Positive(id);
 }
 
 bool UpdatePriority(const char* procedure, const wxString& ids, const wxString& parallelList,

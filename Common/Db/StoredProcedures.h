@@ -68,8 +68,10 @@ void RecordStatusWrittenHere(const wxString& recordId, bool preprint, int32_t st
 bool ChangeAdStatus(int32_t& historyId, const wxString& adIds, int32_t newStatusId, const wxString& comment,
                     int32_t actionId, int32_t adKind, int32_t historyFlag, bool* answered = nullptr);
 /// Records an audit row; `id` gets its id, true when it is positive.
+/// `answered` (when given) tells whether the service answered at all.
 bool InsertAuditDetail(int32_t& id, int32_t userId, int32_t programId, int32_t recordId, const wxString& description,
-                       int32_t changeKind, const wxString& oldValue, const wxString& newValue, int32_t columnId);
+                       int32_t changeKind, const wxString& oldValue, const wxString& newValue, int32_t columnId,
+                       bool* answered = nullptr);
 /// Sets the priority of ads through `procedure`: the ids, a parallel list
 /// (preprint flags or campaign unit ids), the priority's text and number.
 bool UpdatePriority(const char* procedure, const wxString& ids, const wxString& parallelList,

@@ -34,6 +34,12 @@ wxString IdList(const std::vector<ComplexityRow>& rows, bool preprint, bool only
     return list;
 }
 
+/// The complexity is stored; its record in the history is not.
+wxString ComplexityNotRecorded()
+{
+    return _("The complexity was changed, but the change could not be recorded.");
+}
+
 bool Write(const wxString& sql)
 {
     if (RunWriteQuery(sql))
@@ -80,7 +86,7 @@ bool ClearPrintComplexity(const std::vector<ComplexityRow>& rows)
     return true;
 }
 
-void RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxString& comment)
+bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxString& comment)
 {
     const int32_t action = ProdActionIdOrNone("Assign Complexity");
     for (const bool preprint : {true, false})
@@ -89,10 +95,23 @@ void RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxStri
         for (const ComplexityRow& r : rows)
             if (r.preprint == preprint)
                 ids << r.id << ",";
+        if (ids.empty())
+            continue;
+        // The complexity is stored: only its record is at stake, told once.
         int32_t historyId = -1;
-        if (!ids.empty())
-            ChangeAdStatus(historyId, ids, -1, comment, action, preprint ? 1 : 0, 0);
+        switch (ChangeAdStatusSettled(historyId, ids, -1, comment, action, preprint ? 1 : 0, 0))
+        {
+        case SettledWrite::Written:
+            break;
+        case SettledWrite::Refused:
+            ShowDatabaseFailure(ComplexityNotRecorded(), _("Message"), wxOK);
+            return false;
+        case SettledWrite::NotKnown:
+            ShowWriteNotKnown(_("the complexity was recorded in the history"));
+            return false;
+        }
     }
+    return true;
 }
 
 bool UpdateInternetComplexity(const std::vector<InternetComplexityRow>& rows, int32_t complexityId)
@@ -160,6 +179,9 @@ bool RecordInternetComplexityAction(const std::vector<InternetComplexityRow>& ro
     case SettledWrite::Written:
         return true;
     case SettledWrite::Refused:
+        // A refusal the service answered with is told here; one its failure
+        // box told already stays quiet.
+        ShowDatabaseFailure(ComplexityNotRecorded(), _("Message"), wxOK);
         return false;
     case SettledWrite::NotKnown:
         ShowWriteNotKnown(_("the complexity was recorded in the history"));

@@ -24,8 +24,11 @@ bool UpdatePrintComplexity(const std::vector<ComplexityRow>& rows, const wxStrin
 /// Removes the complexity of the rows that have one; a preprint keeps its
 /// KV_PREPRINTINFO row (its status and assignment live there too).
 bool ClearPrintComplexity(const std::vector<ComplexityRow>& rows);
-/// Records "Assign Complexity" with `comment`: preprints first, then ads.
-void RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxString& comment);
+/// Records "Assign Complexity" with `comment`: preprints first, then ads;
+/// a lost answer is settled from their history. True when recorded; else
+/// the user has been told (refused, or not known) once, and nothing more
+/// is sent.
+bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxString& comment);
 /// One selected internet row: a campaign unit of a campaign.
 struct InternetComplexityRow
 {

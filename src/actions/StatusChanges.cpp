@@ -242,13 +242,17 @@ SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t st
     if (!restart)
         return SettledWrite::Written;
     // The restart's record is an entry in the ads' history: what stood there
-    // before it tells a lost answer's record from older ones.
+    // before it tells a lost answer's record from older ones. Unread, the
+    // record still goes (the status is in): only a lost answer is then not
+    // known, and its failure is the one word the user hears.
     wxString last;
-    if (!LastInternetHistoryEntry(campaigns, units, last))
+    bool lastRead = false;
     {
-        KVLOG("Internet restart: the history could not be read, so it was not recorded", units);
-        return SettledWrite::Refused;
+        const CHeldWebserviceError quiet;
+        lastRead = LastInternetHistoryEntry(campaigns, units, last);
     }
+    if (!lastRead)
+        KVLOG("Internet restart: the history could not be read before the restart's record", units);
     int32_t restartHistory = 0;
     wxString restartCampaigns = campaigns, restartUnits = units;
     answered = false;
@@ -265,9 +269,11 @@ SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t st
     // After a Cancel too: the read-back goes out. Sending the record again
     // could record the restart twice.
     const CWsSettlingCalls settling;
-    if (!InternetActionRecorded(campaigns, units, ads.size(), last, actionId, -1))
+    if (!lastRead || !InternetActionRecorded(campaigns, units, ads.size(), last, actionId, -1))
     {
-        KVLOG("Internet restart: not recorded; whether it is still on its way is not known", units);
+        KVLOG(lastRead ? "Internet restart: not recorded; whether it is still on its way is not known"
+                       : "Internet restart: whether it was recorded is not known",
+              units);
         return SettledWrite::NotKnown;
     }
     return SettledWrite::Written;

@@ -12,7 +12,6 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
-#include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/LoginState.h"
 #include "Common/Text/NumberText.h"
 #include "Common/Db/WebserviceErrors.h"
@@ -762,11 +761,15 @@ bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, i
             *historyFailureTold = true;
         return false;
     }
+    // The page shows the entry as the database holds it (its action and
+    // statuses), read by its id: one row per entry.
     if (ShownHistoryPage())
     {
-        const int32_t user = LoggedInUserId.load();
-        HistoryPage()->InsertLatestHistoryRow(wxDateTime::Now(), CUsrUsersTbl::Instance()->GetFirstLastName(user),
-                                      WorkStationName(), wxEmptyString, text, wxEmptyString, wxEmptyString);
+        const unsigned long entry = historyId > 0 ? static_cast<unsigned long>(historyId) : 0;
+        if (internet)
+            HistoryPage()->AppendLatestInternetHistory(entry, campaignUnitId, adId);
+        else
+            HistoryPage()->AppendLatestHistory(entry, preprintText == "1", adId);
     }
     return true;
 }

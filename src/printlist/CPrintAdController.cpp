@@ -8,6 +8,7 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoProdMethodTbl.h"
 #include "Common/RefData/CKVProductionComplexityTbl.h"
@@ -27,6 +28,7 @@
 #include <wx/datetime.h>
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
+#include <algorithm>
 #include <iterator>
 
 namespace
@@ -517,8 +519,9 @@ bool CPrintAdController::GetRebillSourceOrderInfo(wxString& adNumber, wxString& 
 // ---- Production method ----------------------------------------------------------
 
 bool CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList, int32_t methodId, int32_t actionId,
-                                          const wxString& comment)
+                                          const wxString& comment, ProdMethodRecords& recorded)
 {
+    recorded = ProdMethodRecords();
     wxString ids;
     if (!CheckedIdList(idList, ids))
         return false;
@@ -565,11 +568,22 @@ bool CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList,
                         {"AOADORDER", "LASTEDITDATE"}),
         columnText);
 
+    // The records' outcome is told once by the caller: their service
+    // failures stay held. The audit entry can't be read back, so a lost
+    // answer of it is not known; the ads' history entry is settled by the
+    // history. Neither is sent again.
+    const CHeldWebserviceError quiet;
     int32_t auditId = 0;
-    InsertAuditDetail(auditId, LoggedInUserId, 161, DbToInt(orderText), "P M Change", 2, oldTime, newTime,
-                      DbToInt(columnText));
+    bool auditAnswered = false;
+    const bool audited = InsertAuditDetail(auditId, LoggedInUserId, 161, DbToInt(orderText), "P M Change", 2, oldTime,
+                                           newTime, DbToInt(columnText), &auditAnswered);
+    if (!audited)
+        KVLOG(auditAnswered ? "P M Change: the service refused the audit entry"
+                            : "P M Change: whether the audit entry was written is not known",
+              ids);
+    recorded.audit = audited ? SettledWrite::Written : auditAnswered ? SettledWrite::Refused : SettledWrite::NotKnown;
     int32_t historyId = 0;
-    ChangeAdStatus(historyId, idList, -1, comment, actionId, preprint ? 1 : 0, 0);
+    recorded.history = ChangeAdStatusSettled(historyId, idList, -1, comment, actionId, preprint ? 1 : 0, 0);
     return true;
 }
 
@@ -702,9 +716,31 @@ void CPrintAdController::ChangeProdMethod()
         return;
 
     const int32_t methodId = CAoProdMethodTbl::Instance()->FindIdByName(methodName);
-    const bool adsChanged = !adIds.empty() && UpdateProdMethod(false, adIds, methodId, actionId, comment);
+    ProdMethodRecords adsRecorded, preprintsRecorded;
+    const bool adsChanged = !adIds.empty() && UpdateProdMethod(false, adIds, methodId, actionId, comment, adsRecorded);
     const bool preprintsChanged =
-        !preprintIds.empty() && UpdateProdMethod(true, preprintIds, methodId, actionId, comment);
+        !preprintIds.empty() && UpdateProdMethod(true, preprintIds, methodId, actionId, comment, preprintsRecorded);
+    // The change stands; what became of its records is told once, the worst.
+    std::vector<SettledWrite> outcomes;
+    SettledWrite history = SettledWrite::Written;
+    for (const auto& [changed, kind] : {std::make_pair(adsChanged, adsRecorded),
+                                        std::make_pair(preprintsChanged, preprintsRecorded)})
+        if (changed)
+        {
+            outcomes.insert(outcomes.end(), {kind.audit, kind.history});
+            if (kind.history != SettledWrite::Written)
+                history = kind.history;
+        }
+    const auto any = [&outcomes](SettledWrite outcome) {
+        return std::find(outcomes.begin(), outcomes.end(), outcome) != outcomes.end();
+    };
+    const SettledWrite recorded = any(SettledWrite::Refused)    ? SettledWrite::Refused
+                                  : any(SettledWrite::NotKnown) ? SettledWrite::NotKnown
+                                                                : SettledWrite::Written;
+    if (recorded == SettledWrite::Refused)
+        ShowDatabaseFailure(wxGetTranslation("The production method was changed, but the change could not be recorded."));
+    else if (recorded == SettledWrite::NotKnown)
+        ShowWriteNotKnown(wxGetTranslation("the production method change was recorded"));
     const wxString header = wxGetTranslation("Prod Method");
     for (const auto& [changed, kindRows] : {std::make_pair(adsChanged, &adRows),
                                            std::make_pair(preprintsChanged, &preprintRows)})
@@ -717,7 +753,8 @@ void CPrintAdController::ChangeProdMethod()
             m_view->SetCellText(i, header, methodName);
         }
     }
-    if (rows.size() == 1 && (adsChanged || preprintsChanged))
+    // The History page shows the entry only when the history has it.
+    if (rows.size() == 1 && (adsChanged || preprintsChanged) && history == SettledWrite::Written)
         AddHistoryRow(rows[0], "Production Method Change");
 }
 

@@ -10,6 +10,7 @@
 /// the list never reads rows that are being replaced.
 #include "Common/Db/CPrintAdSearch.h"
 #include "Common/Db/PrintAdFields.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "src/lists/AdReference.h"
 
 #include <wx/string.h>
@@ -195,9 +196,16 @@ public:
     /// each followed by ",") the production method, marks their orders
     /// edited with an audit entry and records the change with `comment`.
     /// Stops after a failed first update; an id list that is not made of
-    /// ids changes nothing. True when the method was written.
+    /// ids changes nothing. True when the method was written; `recorded`
+    /// then says what became of its records, nothing told yet: the caller
+    /// tells it once.
+    struct ProdMethodRecords
+    {
+        SettledWrite audit = SettledWrite::Refused;    ///< the order's audit entry
+        SettledWrite history = SettledWrite::Refused;  ///< the ads' history entry
+    };
     bool UpdateProdMethod(bool preprint, const wxString& idList, int32_t methodId, int32_t actionId,
-                          const wxString& comment);
+                          const wxString& comment, ProdMethodRecords& recorded);
 
     // ---- Commands on the selected rows -------------------------------------
     /// Gives the selected ads and preprints the priority and comment the user

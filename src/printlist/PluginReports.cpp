@@ -143,7 +143,8 @@ bool IsKept(const std::vector<int32_t>& kept, int32_t status)
 /// one of the `kept` statuses (another workstation set it after this one
 /// looked), the procedure puts it back, so that History shows both changes.
 /// True when it found one: `historyId` then gets the entry that put it back
-/// (-1: none known), and a status that could not be put back has been told.
+/// (-1: none known), and a status that could not be put back, or may not
+/// have been, has been told.
 bool PutBackStatusSetMeanwhile(const CReportedAd& ad, const std::vector<int32_t>& kept, int32_t actionId,
                                const char* reason, int32_t& historyId)
 {
@@ -167,28 +168,24 @@ bool PutBackStatusSetMeanwhile(const CReportedAd& ad, const std::vector<int32_t>
     {
         const int32_t previous = DbToInt(previousText);
         KVLOG("Plug-in report: the final or proof status set meanwhile is put back", ad.number);
+        // A lost answer is settled by the put-back's own entry: the status
+        // alone may be a third workstation's, or the restore still on its way.
         int32_t restoredId = 0;
-        bool restoreAnswered = false;
-        CHeldWebserviceError restoreHeld;
-        const bool restored =
-            ChangeAdStatus(restoredId, ad.recordId + ",", previous, wxGetTranslation(reason), actionId, kind, 0,
-                           &restoreAnswered);
-        restoreHeld.End();
-        if (!restored)
+        switch (ChangeAdStatusSettled(restoredId, ad.recordId + ",", previous, wxGetTranslation(reason), actionId,
+                                      kind, 0))
         {
-            const CWsSettlingCalls settling;
-            int32_t now = -1;
-            const bool read = !restoreAnswered && ReadStatusNow(ad, now);
-            if (read && now != previous)
-                restoreHeld.Tell();
-            if (!read || now != previous)
-            {
-                // The report's own entry is in: what is lost is the other's status.
-                ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
-                return true;
-            }
+        case SettledWrite::Written:
+            historyId = restoredId > 0 ? restoredId : -1;
+            return true;
+        case SettledWrite::Refused:
+            // The report's own entry is in: what is lost is the other's status.
+            ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
+            return true;
+        case SettledWrite::NotKnown:
+            ShowWriteNotKnown(wxString::Format(
+                wxGetTranslation("the status another workstation set on ad %s was put back"), ad.number));
+            return true;
         }
-        historyId = restoredId > 0 ? restoredId : -1;
         return true;
     }
     return false;

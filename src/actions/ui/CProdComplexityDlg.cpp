@@ -141,8 +141,7 @@ void CProdComplexityDlg::OnOK(wxCommandEvent& event)
         for (const ComplexityRow& r : m_rows)
             if (m_show)
                 m_show(r, chosen);
-        RecordComplexityAction(m_rows, comment);
-        if (m_rows.size() == 1)
+        if (RecordComplexityAction(m_rows, comment) && m_rows.size() == 1)
             ShowHistoryRow(comment);
     }
     event.Skip();

@@ -358,6 +358,17 @@ class OperationTests(BothDialects):
                  "SELECT A.NAME, H.REASON, I.ASSIGNEDTO FROM KV_INTERNETADHISTORY H JOIN AOPRODACTION A ON "
                  "A.ID = H.ACTIONID JOIN KV_INTERNETADINFO I ON I.CAMPAIGNID = H.CAMPAIGNID AND "
                  "I.CAMPAIGNUNITID = H.CAMPAIGNUNITID WHERE H.ID = ^", [["Change Assigned To", "Yours", "3"]]),
+                # The internet priority, as its print twin: an entry in the unit's own history.
+                ("PDU_KV_UPDATEINTERNETPRIORITY", ["4000,", "4100,", "WS", "Urgent", "2", "7"],
+                 "SELECT A.NAME, H.REASON, H.USERID, I.PRIORITY FROM KV_INTERNETADHISTORY H JOIN AOPRODACTION A ON "
+                 "A.ID = H.ACTIONID JOIN KV_INTERNETADINFO I ON I.CAMPAIGNID = H.CAMPAIGNID AND "
+                 "I.CAMPAIGNUNITID = H.CAMPAIGNUNITID WHERE H.ID = (SELECT MAX(ID) FROM KV_INTERNETADHISTORY)",
+                 [["Assign Priority", "Urgent", "2", "7"]]),
+                # No lock, so no session to end: nothing recorded.
+                ("PDU_KV_UPDATESESSIONANDUNLOCK", ["A1002", "0", "0", "0", "DBNull"],
+                 "SELECT ^, (SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1002 AND PROCEDURENAME = "
+                 "'PDU_KV_UPDATESESSIONANDUNLOCK'), (SELECT COUNT(*) FROM KV_SESSIONHISTORY WHERE ADINFOID = 1002)",
+                 [["0", "0", "0"]]),
                 # No preflight left to end: nothing ended, nothing recorded.
                 ("PDU_KV_ABORTPREFLIGHT", ["1001", "0", "2", "WS", "Preflight Aborted by : B"],
                  "SELECT ^, (SELECT COUNT(*) FROM AOADHISTORY WHERE ADID = 1001 AND ACTIONNAME = 'Abort Preflight'),"

@@ -204,10 +204,11 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
          "(SELECT COMMENTS FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_UPDATESESSIONANDUNLOCK' ORDER BY ID DESC "
          "LIMIT 1) FROM KV_SESSIONHISTORY WHERE ID = {id}",
          {{"0", "1001", "2", "35", "1", "1", "Session closed, idle time 35"}}},
+        // No lock: no session to end, nothing recorded.
         {"no lock, no session", [](int32_t& id) { return UpdateSessionAndUnlock(id, "A1002", "", false, false); },
          false, "SELECT COUNT(*) FROM KV_SESSIONHISTORY WHERE ADINFOID = 1002", {{"0"}}},
         {"session of an unknown ad", [](int32_t& id) { return UpdateSessionAndUnlock(id, "A9999", "", false, true); },
-         false, "SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_UPDATESESSIONANDUNLOCK'", {{"2"}}},
+         false, "SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_UPDATESESSIONANDUNLOCK'", {{"1"}}},
 
         {"internet ad status",
          [](int32_t& id) { return ChangeInternetAdStatus(id, "4000,", "4100,", 2, "Live", 1); }, true,

@@ -6,6 +6,7 @@
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/UserDirectory.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "Common/Session/StartupLoaders.h"
 #include "src/actions/AddComments.h"
 #include "src/actions/AdLockStatus.h"
 #include "src/actions/BleedMargins.h"
@@ -22,6 +23,7 @@
 #include "tests/support/FakePrintAdListView.h"
 
 #include <functional>
+#include <optional>
 
 namespace
 {
@@ -541,6 +543,55 @@ TEST_P(ActionsServiceTest, ComplexityOfAdsAndPreprints)
                   "PREPRINTINFOID = 3000"),
               "none/1");
     EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+TEST_P(ActionsServiceTest, AComplexitysRecordIsSettledAndToldOnce)
+{
+    // The complexity is stored; its "Assign Complexity" entries (preprints,
+    // then ads) meet the service's error report or lose their answer. A lost
+    // answer that landed is found in the history; a refusal is told once,
+    // and nothing is sent again.
+    ASSERT_TRUE(LoadProdActions());
+    const std::vector<ComplexityRow> rows = {{0, "1000", "A1000", "Medium", false},
+                                             {2, "3000", "PP3000", "Simple", true}};
+    const struct
+    {
+        const char* name;
+        std::optional<TestServiceProcess::FaultMode> fault;
+        bool recorded;
+        int entries;  ///< the ad's and the preprint's new entries together
+        const char* told;
+    } cases[] = {
+        {"answered", std::nullopt, true, 2, ""},
+        {"the preprints' answer lost", TestServiceProcess::FaultMode::Truncate, true, 2, ""},
+        {"the preprints' entry refused", TestServiceProcess::FaultMode::IsError, false, 0,
+         "The complexity was changed, but the change could not be recorded."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_prompt->Clear();
+        const std::string before = "(SELECT COUNT(*) FROM AOADHISTORY WHERE ADID = 1000 AND ACTIONNAME = 'Assign "
+                                   "Complexity') + (SELECT COUNT(*) FROM KV_AOPREPRINTHISTORY WHERE PREPRINTINFOID = "
+                                   "3000 AND ACTIONID = 40)";
+        const int had = std::stoi(One("SELECT " + before));
+        if (c.fault)
+        {
+            ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", *c.fault, 1));
+        }
+        EXPECT_EQ(RecordComplexityAction(rows, "to the studio"), c.recorded);
+        m_service.ClearFaults();
+        EXPECT_EQ(std::stoi(One("SELECT " + before)) - had, c.entries);
+        if (*c.told)
+        {
+            ASSERT_EQ(m_prompt->Shown().size(), 1u);
+            EXPECT_EQ(m_prompt->Shown()[0].message, c.told);
+        }
+        else
+        {
+            EXPECT_TRUE(m_prompt->Shown().empty());
+        }
+    }
 }
 
 TEST_P(ActionsServiceTest, PickupLookupAndSizeWrite)

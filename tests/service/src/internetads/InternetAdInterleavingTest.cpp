@@ -309,6 +309,8 @@ struct NetScript
     /// A statement of `faultWho` containing this text is refused besides
     /// (a read before the fault that leaves its write nothing to settle by).
     const char* refusedBefore = nullptr;
+    /// How many statements containing `refusedBefore` go through before it.
+    int refusedAfter = 0;
 };
 
 /// The desktop's opener as each workstation's start meets it.
@@ -382,7 +384,7 @@ public:
             MaybeStartSecond(statement, true);
         MaybeRelease(who, statement);
         if (m_script && m_script->refusedBefore && who == m_script->faultWho && !m_refusedBefore &&
-            Has(statement.text, m_script->refusedBefore))
+            Has(statement.text, m_script->refusedBefore) && m_passedBefore++ >= m_script->refusedAfter)
         {
             m_refusedBefore = true;
             Note(who, "refused", statement.text);
@@ -563,6 +565,7 @@ private:
         m_trace.clear();
         m_held.clear();
         m_faulted = m_pruned = m_excused = m_late = m_refusedBefore = false;
+        m_passedBefore = 0;
         m_relevantFirst = 0;
         m_afterStatements = static_cast<size_t>(-1);
         for (NetStation& station : m_station)
@@ -719,6 +722,13 @@ private:
             static const char* const names[] = {"refused", "reverted", "committed", "status failed"};
             answer = names[static_cast<int>(outcome)];
             succeeded = outcome == InternetRestartOutcome::Committed;
+            // A status or record that may still land: neither done nor failed.
+            std::lock_guard<std::mutex> guard(m_shownLock);
+            const std::vector<wxString>& seen = m_shown.back();
+            if (!succeeded && std::any_of(seen.begin(), seen.end(), [](const wxString& message) {
+                    return message.StartsWith("The service did not answer: whether ");
+                }))
+                answer = "not known";
             break;
         }
         case NetOp::ChangeStatus:
@@ -995,9 +1005,10 @@ private:
             }
         }
         // A restart told failed left no record of a restart behind.
+        // One told not known may have left its record.
         int committed = 0;
         for (const NetStation& ws : m_station)
-            committed += IsRestart(ws.op) && ws.succeeded ? 1 : 0;
+            committed += IsRestart(ws.op) && (ws.succeeded || ws.answer == "not known") ? 1 : 0;
         if (now.restarts > committed)
             Breach(std::to_string(now.restarts) + " restart records, and " + std::to_string(committed) +
                    " restarts told completed");
@@ -1027,7 +1038,7 @@ private:
         int told = 0;
         for (const NetStation& ws : m_station)
             if (IsRestart(ws.op))
-                told += (ws.succeeded ? 1 : 0) + (ws.again && ws.againSucceeded ? 1 : 0);
+                told += (ws.succeeded || ws.answer == "not known" ? 1 : 0) + (ws.again && ws.againSucceeded ? 1 : 0);
         if (m_seen.restarts > told)
             Breach(std::to_string(m_seen.restarts) + " restart records once done again, and " + std::to_string(told) +
                    " restarts told completed");
@@ -1094,6 +1105,7 @@ private:
     std::string m_afterFiles;
     bool m_faulted = false;
     bool m_refusedBefore = false;
+    int m_passedBefore = 0;
     bool m_excused = false;
     bool m_late = false;
     std::vector<Held> m_held;
@@ -1253,7 +1265,7 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         // 2. The group's restart dialog refused or cancelled: the files stay.
         // (A request that got no answer may still land: the user hears it is not known.)
         {"the asked restart status refused", {NetOp::RestartAsked, NetOp::None, kLock | kStatus},
-         {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "status failed", kStatusNotKnown,
+         {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "not known", kStatusNotKnown,
          kStartStatus, true, 3},
         {"the asked restart status cancelled", {NetOp::RestartCancelled, NetOp::None, kLock | kStatus}, {},
          "status failed", "", kStartStatus, true, 3},
@@ -1261,11 +1273,16 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         // its record refused: the restart is not told completed.
         {"the restart status's answer lost", {NetOp::Restart, NetOp::None, kLock | kStatus},
          {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, lost}, "committed", "", kRestartStatus, false, 3},
+        // The history unread before the restart's record: the record still
+        // goes; only its lost answer is then not known, and the files stay.
         {"the history before the restart's record unread", {NetOp::Restart, NetOp::None, kLock | kStatus | kHistory},
-         {nullptr, false, "MAX(ID)", kFirst, refused, false, "MAX(ID)"}, "status failed",
-         "Operation could not be completed due to database error", kRestartStatus, true, 3},
+         {nullptr, false, "MAX(ID)", kFirst, refused, false, "MAX(ID)"}, "committed", "", kRestartStatus, false, 3},
+        {"the history before the restart's record unread, its answer lost",
+         {NetOp::Restart, NetOp::None, kLock | kStatus | kHistory},
+         {nullptr, false, "PDU_KV_RESTARTINTAD", kFirst, lost, false, "MAX(ID)", 1}, "not known",
+         "The service did not answer: whether the restart was recorded is not known.", kRestartStatus, true, 3},
         {"the restart record refused", {NetOp::Restart, NetOp::None, kLock | kStatus},
-         {nullptr, false, "PDU_KV_RESTARTINTAD", kFirst, refused}, "status failed",
+         {nullptr, false, "PDU_KV_RESTARTINTAD", kFirst, refused}, "not known",
          "The service did not answer: whether the restart was recorded is not known.", kRestartStatus, true, 3},
         // 4. A refused status change and priority are told.
         {"a status change refused", {NetOp::ChangeStatus, NetOp::None, kStatus},

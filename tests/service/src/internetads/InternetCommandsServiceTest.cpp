@@ -89,6 +89,14 @@ TEST_P(InternetCommandsServiceTest, PriorityAndComplexityChangeTheRows)
     EXPECT_EQ(One("SELECT COMPLEXITYID FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4110"), "2");
     EXPECT_TRUE(RecordInternetComplexityAction(units, "harder"));
     EXPECT_EQ(std::stoi(HistoryCount(4110)), std::stoi(before) + 1);
+    // The service answers the record with its error report: told once, nothing recorded.
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::IsError, 1));
+    m_prompt->Clear();
+    EXPECT_FALSE(RecordInternetComplexityAction(units, "harder"));
+    m_service.ClearFaults();
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "The complexity was changed, but the change could not be recorded.");
+    EXPECT_EQ(std::stoi(HistoryCount(4110)), std::stoi(before) + 1);
     EXPECT_TRUE(UpdateInternetComplexity(units, -1));
     EXPECT_EQ(One("SELECT COMPLEXITYID FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4110"), "-1");
 }

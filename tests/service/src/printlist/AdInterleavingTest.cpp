@@ -107,6 +107,7 @@
 #include "src/actions/AdLockStatus.h"
 #include "src/actions/AssignedTo.h"
 #include "src/actions/CActionManager.h"
+#include "src/actions/ComplexityUpdates.h"
 #include "src/actions/StatusChanges.h"
 #include "src/dblayer/AbandonedLockInserts.h"
 #include "src/dblayer/AdLocks.h"
@@ -162,7 +163,9 @@ enum class AdOp
     AbortPreflight,
     CreateOutputReport,
     PreflightEnds,  ///< the preflight's own client releases its lock
-    AddCommentWithPreprint  ///< Add Comment on the ad and a preprint selected with it
+    AddCommentWithPreprint,  ///< Add Comment on the ad and a preprint selected with it
+    AssignComplexity,
+    ChangeProdMethod
 };
 
 const char* AdOpName(AdOp op)
@@ -171,7 +174,8 @@ const char* AdOpName(AdOp op)
                                         "Create Final Output", "Mark Resolved", "Change Status", "plug-in close",
                                         "Assign To",   "Assign Priority", "Add Comment", "Abort Preflight",
                                         "plug-in Create Output report", "the preflight's end",
-                                        "Add Comment with a preprint"};
+                                        "Add Comment with a preprint", "Assign Complexity",
+                                        "Change Production Method"};
     return names[static_cast<int>(op)];
 }
 
@@ -309,6 +313,7 @@ Statement Classify(const WalkStatement& sent)
         // The restart's reset belongs to the work it does under its lock.
         statement.touches = name == "PDU_KV_UPDATESESSIONANDUNLOCK" || name == "PDU_KV_ABORTPREFLIGHT" ? kLock
                             : name == "PDU_KV_CHANGESTATUS" || name == "PDU_KV_CHANGEASSIGNTO" ||
+                                    name == "PI_KV_AUDITDETAIL" ||
                                     Upper(name).find("HISTORY") != std::string::npos || op == "WS_RevertStatus"
                                 ? kStatus
                             : name == "PDU_KV_UPDATEPRINTADPRIORITY" ? kPriority
@@ -930,6 +935,28 @@ private:
             answer = succeeded ? "written" : "not written";
             break;
         }
+        case AdOp::AssignComplexity:
+        {
+            // The ad keeps its complexity row; the change and its record.
+            const std::vector<ComplexityRow> complexity = {{0, "1000", kAdNumber, "Medium", false}};
+            succeeded = UpdatePrintComplexity(complexity, "3") && RecordComplexityAction(complexity, "walk");
+            answer = succeeded ? "written" : "not written";
+            break;
+        }
+        case AdOp::ChangeProdMethod:
+        {
+            FakePrintAdListView view;
+            view.selected = {0};
+            view.chosenMethod = "Outsourced";
+            view.chosenComment = "walk";
+            IPrintAdListView* const outer = rows.GetView();
+            rows.SetView(&view);
+            rows.ChangeProdMethod();
+            rows.SetView(outer);
+            succeeded = m_shown.back().empty();
+            answer = succeeded ? "written" : "not written";
+            break;
+        }
         case AdOp::AddComment:
             succeeded = WriteComments({rows.AdReferenceOf(0)}, "walk comment", "Comments");
             answer = succeeded ? "written" : "not written";
@@ -1251,7 +1278,8 @@ private:
             return;
         // Replaced and not put back, the close or the report says so.
         const std::vector<wxString>& told = m_station[KeepsFinal(m_pair.first) ? kFirst : kSecond].messages;
-        if (m_finalTaken && std::find(told.begin(), told.end(), "Unable to Update Status in Database") == told.end())
+        if (m_finalTaken && std::find(told.begin(), told.end(), "Unable to Update Status in Database") == told.end() &&
+            !ToldNotKnown(told))
             return Breach("a plug-in's report replaced the final status set meanwhile, without a word");
         for (int who : {kFirst, kSecond})
         {
@@ -1797,6 +1825,15 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         {"the final status set just before a close's write", {AdOp::PluginClose, AdOp::ChangeStatus, Opened::ByFirst,
                                                                kLock | kStatus},
          {"PDU_KV_CHANGESTATUS", true}, "recorded", "", kFinal, -1, 1},
+        // The put-back's own answer lost is settled by its own entry: landed,
+        // no word; refused on its way or held, it may still land.
+        {"a close's put-back of the final status answer lost", {AdOp::PluginClose, AdOp::ChangeStatus,
+                                                                 Opened::ByFirst, kLock | kStatus},
+         {"PDU_KV_CHANGESTATUS", true, "during the close kept", kFirst, lost}, "recorded", "", kFinal, -1, 1},
+        {"a close's put-back of the final status held", {AdOp::PluginClose, AdOp::ChangeStatus, Opened::ByFirst,
+                                                         kLock | kStatus},
+         {"PDU_KV_CHANGESTATUS", true, "during the close kept", kFirst, held}, "not known",
+         notKnown("the status another workstation set on ad A1000 was put back"), kFinal, -1, 1},
         // 11. A lock whose read-back fails twice is not left in the user's name.
         {"lock read-back refused twice", {AdOp::StartAd, AdOp::None, Opened::Nobody, kLock},
          {nullptr, false, "SELECT userId AS COL1", kFirst, refused, false, 2}, "not opened", "", -1, -1},
@@ -1865,6 +1902,21 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
                                                               kLock | kStatus},
          {"PDU_KV_UPDATESESSIONANDUNLOCK", false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "not known",
          notKnown("the status of ad A1000 was changed"), kNew, -1},
+        // The complexity's and the production method's records: a lost
+        // answer is settled by the ad's history, without a word; one that
+        // may still land, or an audit entry whose answer was lost (nothing
+        // reads it back), is told as not known, once, and not sent again.
+        {"Assign Complexity's record answer lost", {AdOp::AssignComplexity, AdOp::None, Opened::Nobody, kStatus},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, lost}, "written", "", kInProduction, -1},
+        {"Assign Complexity's record held", {AdOp::AssignComplexity, AdOp::None, Opened::Nobody, kStatus},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, held}, "not known",
+         notKnown("the complexity was recorded in the history"), kInProduction, -1},
+        {"a production method's record answer lost", {AdOp::ChangeProdMethod, AdOp::None, Opened::Nobody, kStatus},
+         {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, lost}, "written", "", kInProduction, -1},
+        {"a production method's audit entry answer lost", {AdOp::ChangeProdMethod, AdOp::None, Opened::Nobody,
+                                                           kStatus},
+         {nullptr, false, "PI_KV_AUDITDETAIL", kFirst, lost}, "not known",
+         notKnown("the production method change was recorded"), kInProduction, -1},
         // 13. The final status set between an output report's look and its
         // status write is put back, and History tells both.
         {"the final status set just before an output report's write",

@@ -6,6 +6,7 @@
 #include "platform/MemoryRegistry.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
+#include "tests/support/FakeAdLists.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/unit/src/importing/FolderSnapshot.h"
 #include "tests/unit/Common/Graphics/PostScriptTestFiles.h"
@@ -538,6 +539,8 @@ TEST_F(JobJacketPacketTest, UnreadableArchiveIsRecordedAsCorrupt)
 
 TEST_F(JobJacketPacketTest, HistoryNeedsAStatusAndReportsARefusal)
 {
+    ScopedFakeAdLists lists;
+    lists->historyShown = true;
     EXPECT_FALSE(WriteJobJacketHistory("901", "0", 0, "", false, 0));
     EXPECT_TRUE(m_service->Procedures().empty());
 
@@ -545,10 +548,14 @@ TEST_F(JobJacketPacketTest, HistoryNeedsAStatusAndReportsARefusal)
     EXPECT_FALSE(WriteJobJacketHistory("901", "1", 5, "", false, 0));
     EXPECT_EQ(Boxes(), std::vector<wxString>{"Unable to Update Comments in Database"});
 
+    EXPECT_TRUE(lists->appendedHistory.empty());
     m_prompt->Clear();
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"78"});
     EXPECT_TRUE(WriteJobJacketHistory("901", "1", 5, "", false, 0));
     EXPECT_TRUE(Boxes().empty());
+    // The page reads the entry the database holds (its action and statuses), once.
+    EXPECT_EQ(lists->appendedHistory, std::vector<wxString>{"78/1/901"});
+    EXPECT_TRUE(lists->insertedHistory.empty());
     const CProcedureCall last = m_service->Procedures().back();
     EXPECT_EQ(last.values[2], "Importing JobJacket Success");
     EXPECT_EQ(last.values[6], "1");
@@ -556,8 +563,12 @@ TEST_F(JobJacketPacketTest, HistoryNeedsAStatusAndReportsARefusal)
 
 TEST_F(JobJacketPacketTest, AnInternetAdsStatusGoesToItsCampaignUnit)
 {
+    ScopedFakeAdLists lists;
+    lists->historyShown = true;
     m_service->AnswerProcedure("PDU_KV_CHANGEINTERNETSTATUS", 0, 0, {"79"});
     EXPECT_TRUE(WriteJobJacketHistory("4000", "0", 5, "", true, 4100));
+    EXPECT_EQ(lists->appendedHistory, std::vector<wxString>{"79/4100/4000"});
+    EXPECT_TRUE(lists->insertedHistory.empty());
     const CProcedureCall last = m_service->Procedures().back();
     ASSERT_EQ(last.procedureName, "PDU_KV_CHANGEINTERNETSTATUS");
     EXPECT_EQ(last.values[0], "4000,");

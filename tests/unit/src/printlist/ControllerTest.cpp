@@ -376,9 +376,12 @@ TEST_F(ControllerTest, ProductionMethodOfPreprints)
     m_service->AnswerProcedure("PI_KV_AUDITDETAIL", 0, 0, {"1"});
     m_service->FailUnknown(0);
 
-    Rows().UpdateProdMethod(true, "12,34,", 4, 31, "new method");
+    CPrintAdController::ProdMethodRecords recorded;
+    Rows().UpdateProdMethod(true, "12,34,", 4, 31, "new method", recorded);
+    EXPECT_EQ(recorded.audit, SettledWrite::Written);
     const std::vector<std::string> sent = m_service->Sent();
-    ASSERT_EQ(sent.size(), 6u);
+    // The history's newest entry is read before the record: a lost answer is settled by it.
+    ASSERT_EQ(sent.size(), 7u);
     EXPECT_EQ(sent[2], " UPDATE AOADORDER SET LASTEDITDATE = GETDATE() WHERE ID IN (SELECT DISTINCT ADORDERID FROM  "
                        "AOPRPRUNSCHEDULE  WHERE  PREPRINTID  IN (12,34,-1)) ");
     const std::vector<CProcedureCall> calls = m_service->Procedures();
@@ -393,9 +396,10 @@ TEST_F(ControllerTest, ProductionMethodOfPreprints)
 TEST_F(ControllerTest, ProductionMethodStopsOnBadIdsOrAFailedUpdate)
 {
     m_service->FailUnknown(28);
-    Rows().UpdateProdMethod(false, "12,34) OR (1=1,", 4, 31, "");
+    CPrintAdController::ProdMethodRecords recorded;
+    Rows().UpdateProdMethod(false, "12,34) OR (1=1,", 4, 31, "", recorded);
     EXPECT_TRUE(m_service->Sent().empty());
-    Rows().UpdateProdMethod(false, "12,", 4, 31, "");
+    Rows().UpdateProdMethod(false, "12,", 4, 31, "", recorded);
     ASSERT_EQ(m_service->Sent().size(), 1u);
     EXPECT_EQ(m_service->Sent()[0], " UPDATE AOADINFO SET PRODMETHODID = 4 WHERE ID IN (12,-1)");
     EXPECT_TRUE(m_service->Procedures().empty());
@@ -568,10 +572,60 @@ TEST_F(SelectionCommandsTest, ChangeProdMethodUpdatesOnlyWhatWasWritten)
     EXPECT_TRUE(m_lists->historyRows.empty());
 
     m_service->AnswerWrite(MethodUpdate(false), 0, true);
+    m_service->AnswerProcedure("PI_KV_AUDITDETAIL", 0, 0, {"1"});
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"55"});
     Rows().ChangeProdMethod();
     EXPECT_EQ(m_view.cells, std::vector<wxString>{"0 Prod Method=Outsourced"});
     ASSERT_EQ(m_lists->historyRows.size(), 1u);
     EXPECT_EQ(m_lists->historyRows[0].action, "Production Method Change");
+}
+
+TEST_F(SelectionCommandsTest, ChangeProdMethodTellsWhatBecameOfItsRecordsOnce)
+{
+    // The method is written; its audit entry or history entry is refused by
+    // the service or gets no answer. The change stands, and one box says
+    // what became of its records; History shows only an entry it has.
+    const wxString refused = "The production method was changed, but the change could not be recorded.";
+    const wxString notKnown = "The service did not answer: whether the production method change was recorded is "
+                              "not known. Look in the ad's history before doing it again.";
+    const struct
+    {
+        const char* name;
+        int auditStatus, auditError;
+        int historyStatus, historyError;
+        wxString told;  ///< "": none
+        bool historyRow;
+    } cases[] = {
+        {"both recorded", 0, 0, 0, 0, "", true},
+        {"audit entry refused", 0, 1, 0, 0, refused, true},
+        {"history entry refused", 0, 0, 0, 1, refused, false},
+        // Nothing reads an audit entry back.
+        {"audit entry's answer lost", 28, 0, 0, 0, notKnown, true},
+        // The history can't be read here either: not known.
+        {"history entry's answer lost", 0, 0, 28, 0, notKnown, false},
+    };
+    m_service->AnswerWrite(MethodUpdate(false), 0, true);
+    m_view.selected = {0};
+    m_view.chosenMethod = "Outsourced";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_prompt->Clear();
+        m_lists->historyRows.clear();
+        m_view.cells.clear();
+        m_service->AnswerProcedure("PI_KV_AUDITDETAIL", c.auditStatus, c.auditError, {"1"});
+        m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", c.historyStatus, c.historyError, {"55"});
+        const size_t before = m_service->Procedures().size();
+        Rows().ChangeProdMethod();
+        EXPECT_EQ(m_view.cells, std::vector<wxString>{"0 Prod Method=Outsourced"});
+        std::vector<wxString> told;
+        for (const auto& shown : m_prompt->Shown())
+            told.push_back(shown.message);
+        EXPECT_EQ(told, c.told.empty() ? std::vector<wxString>{} : std::vector<wxString>{c.told});
+        EXPECT_EQ(m_lists->historyRows.size(), c.historyRow ? 1u : 0u);
+        // Each record is sent once: none again after a lost answer.
+        EXPECT_EQ(m_service->Procedures().size(), before + 2);
+    }
 }
 
 TEST_F(SelectionCommandsTest, ChangeProdMethodStopsAtALockedOrder)
