@@ -77,7 +77,12 @@ cmake --build "$asan" -j "$jobs"
 # Memory the programs free is kept, not handed back to the system every few
 # seconds: handing it back and faulting it in again cost a sixth of the
 # sanitized tests' time, and finds nothing.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:allocator_release_to_os_interval_ms=-1"
+# Freed memory waits in a quarantine of 32 MB before it is used again, not the
+# default 256 MB: a long test program (the interleaving walks) otherwise takes
+# fresh, cold pages for every allocation until a quarter of a gigabyte has been
+# freed, which cost a quarter to a third of its time. A use after free is still
+# caught while hundreds of thousands of later frees have not yet reused the block.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:allocator_release_to_os_interval_ms=-1:quarantine_size_mb=32"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 tests asan "$asan" -L 'unit|service' -LE script
 

@@ -458,7 +458,8 @@ def main(argv=None):
     parser = argparse.ArgumentParser(description="Local ad-production web service for tests")
     parser.add_argument("--port", type=int, default=0)
     parser.add_argument("--pipe", action="store_true", help="answer over standard input and output, not a port")
-    parser.add_argument("--db", required=True, help="SQLite file (made when missing)")
+    parser.add_argument("--db", required=True,
+                        help="SQLite file (made when missing; with --pipe the database is kept in memory)")
     parser.add_argument("--dialect", choices=("oracle", "sqlserver"), required=True)
     parser.add_argument("--seed", choices=("demo", "large"),
                         help="fill an empty database with demo data (large: thousands of ads more)")
@@ -466,8 +467,11 @@ def main(argv=None):
 
     with open(os.path.join(HERE, "schema.sql"), encoding="utf-8") as schema:
         schema_text = schema.read()
+    # Nothing outlives a piped service's test and nobody else opens its
+    # database: kept in memory, its statements need no file locks, journal
+    # checks or page writes (which were most of its system calls).
     try:
-        db = kvsql.Database(args.db, args.dialect, schema_text)
+        db = kvsql.Database(":memory:" if args.pipe else args.db, args.dialect, schema_text)
     except kvsql.SqlError as error:
         sys.stderr.write("kvservice: %s\n" % error)
         return 2
@@ -480,9 +484,6 @@ def main(argv=None):
     if args.seed:
         db.analyze()
     service = kvops.Service(db, args.dialect, load_canned())
-    if args.pipe:
-        # Nothing outlives a piped service's test: its writes need no journal on disk.
-        db.connection.execute("PRAGMA journal_mode = MEMORY")
     # The database as it starts, for /_test/reset: copying it back is far
     # cheaper than starting and seeding another service.
     snapshot = sqlite3.connect(":memory:", check_same_thread=False)

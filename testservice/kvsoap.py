@@ -7,6 +7,7 @@ stored unchanged; answers are written as UTF-8. A text the client wrote thus
 comes back to it byte for byte.
 """
 
+import re
 import xml.etree.ElementTree as ET
 
 SOAP_ENV = "http://schemas.xmlsoap.org/soap/envelope/"
@@ -132,10 +133,15 @@ def parse_request(body, action_header, operations):
     return Request(operation, user, element)
 
 
+# The control characters an answer writes as references (all but tab and line feed).
+_CONTROL = re.compile("[\x00-\x08\x0b-\x1f]")
+
+
 def escape_text(text):
     out = text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
-    if any(ord(c) < 0x20 and c not in "\t\n" for c in out):
-        out = "".join("&#%d;" % ord(c) if ord(c) < 0x20 and c not in "\t\n" else c for c in out)
+    # One scan in C, not a Python step per character: every answer goes through here.
+    if _CONTROL.search(out):
+        out = _CONTROL.sub(lambda match: "&#%d;" % ord(match.group()), out)
     return out
 
 
