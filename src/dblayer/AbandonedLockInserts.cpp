@@ -35,10 +35,14 @@ struct CAbandonedInsert
     wxString deadline;
     int32_t userId = 0;  ///< whose insert it was: only that user's client removes it
     wxString service;    ///< the service whose database it may land in
+    bool inFile = false; ///< read from the file or written to it by this run
 };
 
 std::mutex g_abandonedLock;
 std::vector<CAbandonedInsert> g_abandoned;
+// Settled here while another copy held the file: left out of every write
+// until one is made, else the file would keep them for the next run.
+std::vector<CAbandonedInsert> g_settledUnwritten;
 bool g_abandonedLoaded = false;
 const bool g_abandonedReset = [] {
     RegisterSessionReset(ResetAbandonedLockInserts);
@@ -103,10 +107,15 @@ bool SameInsert(const CAbandonedInsert& a, const CAbandonedInsert& b)
 
 /// The lines the file holds now (another copy of the program may have
 /// written it since this one read it), those not taken up left out.
-std::vector<CAbandonedInsert> ReadKeptInserts()
+/// `whole`: false when the file is there but could not be read in full.
+/// `tell`: lines passed over are logged (once a run and at each write).
+std::vector<CAbandonedInsert> ReadKeptInserts(bool* whole = nullptr, bool tell = true)
 {
     std::vector<CAbandonedInsert> kept;
-    std::ifstream file(AbandonedInsertsFile().fn_str(), std::ios::binary);
+    const wxString path = AbandonedInsertsFile();
+    std::ifstream file(path.fn_str(), std::ios::binary);
+    if (whole)
+        *whole = file.is_open() || !wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
     std::string bytes(kKeptFileLimit, '\0');
     file.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
     bytes.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
@@ -114,6 +123,8 @@ std::vector<CAbandonedInsert> ReadKeptInserts()
     {
         KVLOG("The lock rows kept by an earlier run are not taken up: the file is too long",
               AbandonedInsertsFile());
+        if (whole)
+            *whole = false;
         return kept;
     }
     size_t passedOver = 0;
@@ -134,15 +145,33 @@ std::vector<CAbandonedInsert> ReadKeptInserts()
                 firstPassedOver = text.Left(200);
             continue;
         }
-        CAbandonedInsert insert{fields[3], fields[2], static_cast<int32_t>(user), fields[1]};
+        CAbandonedInsert insert{fields[3], fields[2], static_cast<int32_t>(user), fields[1], true};
         if (std::none_of(kept.begin(), kept.end(), [&](const CAbandonedInsert& other) { return SameInsert(other, insert); }))
             kept.push_back(insert);
     }
-    if (passedOver > 0)
+    if (passedOver > 0 && tell)
         KVLOG(wxString::Format("%zu lines of the lock rows kept by an earlier run are passed over; the first",
                                passedOver),
               firstPassedOver);
     return kept;
+}
+
+bool HasInsert(const std::vector<CAbandonedInsert>& inserts, const CAbandonedInsert& insert)
+{
+    return std::any_of(inserts.begin(), inserts.end(),
+                       [&](const CAbandonedInsert& other) { return SameInsert(other, insert); });
+}
+
+/// Rows this run read from the file or wrote to it that the file no longer
+/// holds were settled by another copy of the program: the lock one named
+/// may be the one its user opens with now, so it is not sent from here.
+void DropSettledElsewhere(const std::vector<CAbandonedInsert>& file)
+{
+    g_abandoned.erase(std::remove_if(g_abandoned.begin(), g_abandoned.end(),
+                                     [&](const CAbandonedInsert& insert) {
+                                         return insert.inFile && !HasInsert(file, insert);
+                                     }),
+                      g_abandoned.end());
 }
 
 /// Writes what is remembered (the lock held), with the lines another copy
@@ -150,6 +179,9 @@ std::vector<CAbandonedInsert> ReadKeptInserts()
 /// when nothing is left. Replaced whole, never written through a link.
 void KeepAbandonedInserts(const std::vector<CAbandonedInsert>& settled = {})
 {
+    for (const CAbandonedInsert& insert : settled)
+        if (!HasInsert(g_settledUnwritten, insert))
+            g_settledUnwritten.push_back(insert);
     const wxString path = AbandonedInsertsFile();
     // Another copy of the program reads and replaces the file as well: with
     // the lock, neither replaces it with rows it read before the other's
@@ -164,13 +196,19 @@ void KeepAbandonedInserts(const std::vector<CAbandonedInsert>& settled = {})
               path);
         return;
     }
+    bool whole = false;
+    const std::vector<CAbandonedInsert> file = ReadKeptInserts(&whole);
+    if (whole)
+        DropSettledElsewhere(file);
     std::vector<CAbandonedInsert> lines = g_abandoned;
-    for (const CAbandonedInsert& other : ReadKeptInserts())
-    {
-        const auto same = [&](const CAbandonedInsert& insert) { return SameInsert(insert, other); };
-        if (std::none_of(lines.begin(), lines.end(), same) && std::none_of(settled.begin(), settled.end(), same))
+    for (const CAbandonedInsert& other : file)
+        if (!HasInsert(lines, other) && !HasInsert(g_settledUnwritten, other))
             lines.push_back(other);
-    }
+    const auto written = [] {
+        g_settledUnwritten.clear();
+        for (CAbandonedInsert& insert : g_abandoned)
+            insert.inFile = true;
+    };
     std::ostringstream text;
     for (const CAbandonedInsert& insert : lines)
         if (OneLine(insert.deleteSql) && OneLine(insert.deadline) && OneLine(insert.service))
@@ -178,12 +216,14 @@ void KeepAbandonedInserts(const std::vector<CAbandonedInsert>& settled = {})
                  << insert.deadline.utf8_str().data() << '\t' << insert.deleteSql.utf8_str().data() << '\n';
     if (text.str().empty())
     {
-        if (wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
-            wxRemoveFile(path);
+        if (!wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW) || wxRemoveFile(path))
+            written();
         return;
     }
     wxString error;
-    if (!CAtomicFile::Write(path, text.str(), &error))
+    if (CAtomicFile::Write(path, text.str(), &error))
+        written();
+    else
         KVLOG("The lock rows still to be removed could not be kept for the next run", error);
 }
 
@@ -206,7 +246,11 @@ void RememberAbandonedLockInsert(const wxString& deleteSql, const wxString& dead
     const wxString service = GetDbServiceUrl();
     std::lock_guard<std::mutex> guard(g_abandonedLock);
     LoadAbandonedInserts();
-    g_abandoned.push_back({deleteSql, deadline, LoggedInUserId.load(), service});
+    const CAbandonedInsert insert{deleteSql, deadline, LoggedInUserId.load(), service};
+    g_settledUnwritten.erase(std::remove_if(g_settledUnwritten.begin(), g_settledUnwritten.end(),
+                                            [&](const CAbandonedInsert& other) { return SameInsert(other, insert); }),
+                             g_settledUnwritten.end());
+    g_abandoned.push_back(insert);
     KeepAbandonedInserts();
 }
 
@@ -218,6 +262,13 @@ void SweepAbandonedLockInserts()
         const wxString service = GetDbServiceUrl();
         std::lock_guard<std::mutex> guard(g_abandonedLock);
         LoadAbandonedInserts();
+        if (std::any_of(g_abandoned.begin(), g_abandoned.end(), [](const CAbandonedInsert& insert) { return insert.inFile; }))
+        {
+            bool whole = false;
+            const std::vector<CAbandonedInsert> file = ReadKeptInserts(&whole, false);
+            if (whole)
+                DropSettledElsewhere(file);
+        }
         const auto others = std::stable_partition(g_abandoned.begin(), g_abandoned.end(),
                                                   [&](const CAbandonedInsert& insert) {
                                                       return insert.userId != user || insert.service != service;
@@ -262,11 +313,16 @@ void ForgetAbandonedInsertsWhere(const std::function<bool(const wxString&)>& nam
         std::stable_partition(g_abandoned.begin(), g_abandoned.end(), [&](const CAbandonedInsert& insert) {
             return insert.userId != user || insert.service != service || !named(insert.deleteSql);
         });
-    if (forgotten == g_abandoned.end())
-        return;
-    const std::vector<CAbandonedInsert> settled(std::make_move_iterator(forgotten),
-                                                std::make_move_iterator(g_abandoned.end()));
+    std::vector<CAbandonedInsert> settled(std::make_move_iterator(forgotten),
+                                          std::make_move_iterator(g_abandoned.end()));
     g_abandoned.erase(forgotten, g_abandoned.end());
+    // Another copy of the program may have kept the same row after this one
+    // read the file: it goes from there too.
+    for (const CAbandonedInsert& kept : ReadKeptInserts(nullptr, false))
+        if (kept.userId == user && kept.service == service && named(kept.deleteSql) && !HasInsert(settled, kept))
+            settled.push_back(kept);
+    if (settled.empty())
+        return;
     KeepAbandonedInserts(settled);
 }
 }  // namespace
@@ -294,6 +350,7 @@ void ResetAbandonedLockInserts()
     // Only a run that remembered or read some has a file to remove.
     const bool kept = !g_abandoned.empty();
     g_abandoned.clear();
+    g_settledUnwritten.clear();
     g_abandonedLoaded = true;
     const wxString path = AbandonedInsertsFile();
     if (kept && wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
@@ -304,6 +361,7 @@ void StartNextRunOfAbandonedLockInserts()
 {
     std::lock_guard<std::mutex> guard(g_abandonedLock);
     g_abandoned.clear();
+    g_settledUnwritten.clear();
     g_abandonedLoaded = false;
 }
 

@@ -149,3 +149,53 @@ TEST_F(AbandonedLockInsertsTest, AKeptFileAnotherCopyHoldsIsWrittenLaterWithNoth
     ForgetAbandonedLockInsert(wxString::FromUTF8(kAdRow.c_str()));
     EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kUnitRow) + Line(42, kCustomerRow));
 }
+
+// A row settled here (the user's own lock took it, or its deadline passed)
+// never comes back: not from a file another copy held at the time, nor from
+// a copy that read it before. A row another copy settled is not sent here
+// again: the lock it named may be the one the user opens with.
+TEST_F(AbandonedLockInsertsTest, ARowSettledByEitherCopyIsNeverSentAgain)
+{
+    const auto deletesOfSweep = [this] {
+        m_service->ClearSent();
+        SweepAbandonedLockInserts();
+        std::vector<std::string> deletes;
+        for (const std::string& sql : m_service->Sent())
+            if (sql.rfind("DELETE", 0) == 0 || sql.rfind("Delete", 0) == 0)
+                deletes.push_back(sql);
+        return deletes;
+    };
+    const wxString adRow = wxString::FromUTF8(kAdRow.c_str());
+
+    // Settled while another copy held the file: a later write leaves it out.
+    StartNextRunOfAbandonedLockInserts();
+    RememberAbandonedLockInsert(adRow, "2026-01-01 10:00:30");
+    {
+        const CFileLock otherCopy(KeptFile() + ".lock", 0);
+        ASSERT_TRUE(otherCopy.IsHeld());
+        ForgetAbandonedLockInsert(adRow);
+    }
+    RememberAbandonedLockInsert(kUnitRow, "2026-01-01 10:00:30");
+    EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kUnitRow));
+    StartNextRunOfAbandonedLockInserts();
+    EXPECT_EQ(deletesOfSweep(), (std::vector<std::string>{kUnitRow}));
+    ResetAbandonedLockInserts();
+
+    // Settled by another copy, which replaced the file without it, after
+    // this one had written it: this one neither sends it nor keeps it.
+    StartNextRunOfAbandonedLockInserts();
+    RememberAbandonedLockInsert(adRow, "2026-01-01 10:00:30");
+    ASSERT_TRUE(WriteFileBytes(KeptFile(), Line(42, kCustomerRow)));
+    EXPECT_TRUE(deletesOfSweep().empty());
+    RememberAbandonedLockInsert(kUnitRow, "2026-01-01 10:00:30");
+    EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kUnitRow) + Line(42, kCustomerRow));
+    ResetAbandonedLockInserts();
+
+    // Kept by another copy after this one had read the file, then settled
+    // here: it goes from the file as well.
+    StartNextRunOfAbandonedLockInserts();
+    EXPECT_TRUE(deletesOfSweep().empty());
+    ASSERT_TRUE(WriteFileBytes(KeptFile(), Line(42, kAdRow) + Line(42, kCustomerRow)));
+    ForgetAbandonedLockInsert(adRow);
+    EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kCustomerRow));
+}
