@@ -179,7 +179,8 @@ bool AdLockTakenOrSay(AdLockResult result, const CAdLock& holder)
     return false;
 }
 
-AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRight9, CAdRowChanges& changes)
+AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, const CAdLock& shown, bool hasRight9,
+                                               CAdRowChanges& changes)
 {
     if (!hasRight9)
     {
@@ -238,9 +239,13 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRi
                 // It may still land: aborting again would find no preflight.
                 // Landing after the user heard so, it would leave the ad
                 // locked in his name with nothing open: that lock is given
-                // back at his next lock read.
-                if (!read || !KeepReleaseOfLateHandOver(PrintAdLockKey(recordId, preprint), now,
-                                                        OwnHistoryEntryQuery(preprint, recordId, mark, entry)))
+                // back at his next lock read. Unread, the preflight's lock
+                // is the one the dialog showed (another one's row is not
+                // named, so nothing else goes).
+                const CAdLock& handed = read ? now : shown;
+                if (handed.reason != kPreflightLockReason ||
+                    !KeepReleaseOfLateHandOver(PrintAdLockKey(recordId, preprint), handed,
+                                               OwnHistoryEntryQuery(preprint, recordId, mark, entry)))
                     KVLOG("An abort of a preflight may still land and leave the ad locked in the user's name",
                           recordId);
                 // A read-back's failure was held too: this is the one word.

@@ -18,6 +18,8 @@
 #include <algorithm>
 #include <climits>
 #include <cstdint>
+#include <cstdio>
+#include <ctime>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -36,6 +38,7 @@ struct CAbandonedInsert
     int32_t userId = 0;  ///< whose insert it was: only that user's client removes it
     wxString service;    ///< the service whose database it may land in
     bool inFile = false; ///< read from the file or written to it by this run
+    int secondsFromClock = 0;  ///< no deadline yet: this long after the next clock read
 };
 
 std::mutex g_abandonedLock;
@@ -61,6 +64,25 @@ wxString AbandonedInsertsFile()
 bool OneLine(const wxString& text)
 {
     return !text.empty() && text.find_first_of("\t\r\n") == wxString::npos;
+}
+
+/// The server's time `seconds` after `now` ("yyyy-mm-dd hh:mm:ss"); empty
+/// when `now` is no such time.
+wxString ServerTimeAfter(const wxString& now, int seconds)
+{
+    std::tm parts{};
+    char rest = 0;
+    if (std::sscanf(now.utf8_str().data(), "%4d-%2d-%2d %2d:%2d:%2d%c", &parts.tm_year, &parts.tm_mon,
+                    &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &rest) != 6)
+        return wxString();
+    parts.tm_year -= 1900;
+    parts.tm_mon -= 1;
+    const std::time_t then = timegm(&parts) + seconds;
+    std::tm later{};
+    char text[32];
+    if (!gmtime_r(&then, &later) || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &later) == 0)
+        return wxString();
+    return text;
 }
 
 // The file is outside data by the time a run reads it (cut, damaged, made by
@@ -204,14 +226,18 @@ void KeepAbandonedInserts(const std::vector<CAbandonedInsert>& settled = {})
     for (const CAbandonedInsert& other : file)
         if (!HasInsert(lines, other) && !HasInsert(g_settledUnwritten, other))
             lines.push_back(other);
-    const auto written = [] {
+    // One still without its deadline stays out of the file until it has one.
+    const auto writable = [](const CAbandonedInsert& insert) {
+        return OneLine(insert.deleteSql) && OneLine(insert.deadline) && OneLine(insert.service);
+    };
+    const auto written = [&] {
         g_settledUnwritten.clear();
         for (CAbandonedInsert& insert : g_abandoned)
-            insert.inFile = true;
+            insert.inFile = writable(insert);
     };
     std::ostringstream text;
     for (const CAbandonedInsert& insert : lines)
-        if (OneLine(insert.deleteSql) && OneLine(insert.deadline) && OneLine(insert.service))
+        if (writable(insert))
             text << insert.userId << '\t' << insert.service.utf8_str().data() << '\t'
                  << insert.deadline.utf8_str().data() << '\t' << insert.deleteSql.utf8_str().data() << '\n';
     if (text.str().empty())
@@ -238,20 +264,35 @@ void LoadAbandonedInserts()
                          [&](const CAbandonedInsert& other) { return SameInsert(other, insert); }))
             g_abandoned.push_back(std::move(insert));
 }
-} // namespace
 
-void RememberAbandonedLockInsert(const wxString& deleteSql, const wxString& deadline)
+/// Takes `insert` up (the lock held), and keeps it in the file once it has
+/// its deadline.
+void RememberInsert(const CAbandonedInsert& insert)
 {
-    KVLOG("A lock insert may still land until its deadline; its row is removed at the next lock read", deleteSql);
-    const wxString service = GetDbServiceUrl();
     std::lock_guard<std::mutex> guard(g_abandonedLock);
     LoadAbandonedInserts();
-    const CAbandonedInsert insert{deleteSql, deadline, LoggedInUserId.load(), service};
     g_settledUnwritten.erase(std::remove_if(g_settledUnwritten.begin(), g_settledUnwritten.end(),
                                             [&](const CAbandonedInsert& other) { return SameInsert(other, insert); }),
                              g_settledUnwritten.end());
     g_abandoned.push_back(insert);
-    KeepAbandonedInserts();
+    if (!insert.deadline.empty())
+        KeepAbandonedInserts();
+}
+}  // namespace
+
+void RememberAbandonedLockInsert(const wxString& deleteSql, const wxString& deadline)
+{
+    KVLOG("A lock insert may still land until its deadline; its row is removed at the next lock read", deleteSql);
+    RememberInsert({deleteSql, deadline, LoggedInUserId.load(), GetDbServiceUrl()});
+}
+
+void RememberAbandonedLockInsertFromNextClock(const wxString& deleteSql, int seconds)
+{
+    KVLOG("A lock insert may still land; its row is removed at the next lock read, its deadline counted from then",
+          deleteSql);
+    CAbandonedInsert insert{deleteSql, wxString(), LoggedInUserId.load(), GetDbServiceUrl()};
+    insert.secondsFromClock = seconds;
+    RememberInsert(insert);
 }
 
 void SweepAbandonedLockInserts()
@@ -288,6 +329,8 @@ void SweepAbandonedLockInserts()
     std::vector<CAbandonedInsert> left, settled;
     for (CAbandonedInsert& insert : pending)
     {
+        if (insert.deadline.empty())
+            insert.deadline = ServerTimeAfter(now, insert.secondsFromClock);
         bool updated = false;
         const bool deleted = CallDbWrite(insert.deleteSql, updated) == DbCall::Answered;
         if (!deleted || now.length() != insert.deadline.length() || now < insert.deadline)

@@ -282,14 +282,14 @@ TEST_P(ActionsServiceTest, AbortPreflightHandsTheLockToTheUser)
 
     // Without right 9 the user is told; with several rows nothing happens.
     CAdRowChanges changes;
-    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), false, changes), AbortPreflightOutcome::NotDone);
+    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), false, changes), AbortPreflightOutcome::NotDone);
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_EQ(m_prompt->Shown()[0].message, "User doesn't have sufficient Privileges to Abort Preflight");
     EXPECT_EQ(m_prompt->Shown()[0].caption, "Privilege Error");
-    EXPECT_EQ(AbortPreflightOfSelected(AdReference(), true, changes), AbortPreflightOutcome::NotDone);
+    EXPECT_EQ(AbortPreflightOfSelected(AdReference(), CAdLock(), true, changes), AbortPreflightOutcome::NotDone);
     EXPECT_EQ(m_service.RunSql(lockOf), (TestServiceProcess::Rows{{"3", "Preflight"}}));
 
-    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), AbortPreflightOutcome::Aborted);
+    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), true, changes), AbortPreflightOutcome::Aborted);
     ApplyPrintRowChanges(*m_lists, changes);
     EXPECT_EQ(m_service.RunSql(lockOf), (TestServiceProcess::Rows{{"1", "Ad is Opened"}}));
     const TestServiceProcess::Rows history = History("PDU_KV_ABORTPREFLIGHT");
@@ -311,7 +311,7 @@ TEST_P(ActionsServiceTest, AbortPreflightHandsTheLockToTheUser)
     // goes on to take the ad as it finds it, without a box.
     changes.clear();
     m_prompt->Clear();
-    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), AbortPreflightOutcome::Aborted);
+    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), true, changes), AbortPreflightOutcome::Aborted);
     EXPECT_TRUE(changes.empty());
     EXPECT_TRUE(m_prompt->Shown().empty());
     EXPECT_EQ(m_service.RunSql(lockOf), (TestServiceProcess::Rows{{"1", "Ad is Opened"}}));
@@ -320,7 +320,7 @@ TEST_P(ActionsServiceTest, AbortPreflightHandsTheLockToTheUser)
 
     // An ad the service does not know: the abort failed, the caller stops.
     changes.clear();
-    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 1), true, changes), AbortPreflightOutcome::Failed);
+    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 1), CAdLock(), true, changes), AbortPreflightOutcome::Failed);
     EXPECT_TRUE(changes.empty());
     EXPECT_EQ(m_lists->cells.size(), 1u);
 }
@@ -367,7 +367,7 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
         const size_t boxes = m_prompt->Shown().size();
         ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1));
         CAdRowChanges changes;
-        EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), c.outcome);
+        EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), true, changes), c.outcome);
         EXPECT_EQ(changes.size(), c.rowChanged ? 1u : 0u);
         if (*c.told)
         {
@@ -383,9 +383,12 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
 
 // The abort held past the time-out runs after the user was told its outcome
 // is not known, and hands the preflight's lock to him with nothing open: his
-// next lock read gives it back. The same user's abort on another
-// workstation hands him the same row, that workstation's open document: it
-// stays; so does the row of his next abort here, which he opens with.
+// next lock read gives it back, also when the lock could not be read after
+// the abort (the lock the dialog showed is named) or the clock could not
+// (its deadline counts from the next clock). The same user's abort on
+// another workstation hands him the same row, that workstation's open
+// document: it stays; so does the row of his next abort here, which he
+// opens with.
 TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
 {
     m_lists->printRows.push_back({{{1, "0000011002"}, {27, "1"}, {30, "1502"}}, false});
@@ -395,22 +398,33 @@ TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
         const char* landsFrom;  ///< the workstation whose abort lands
         bool again;             ///< through the lock dialog, as the user aborts again
         const char* locksLeft;
+        std::string refused = std::string();  ///< a read after the abort refused (twice: both tries)
+        bool nextRun = true;  ///< the next lock read is a new run's
     } cases[] = {
         {"this workstation's abort lands late", "ws-07", false, "0"},
         {"the same user's abort on another workstation", "ws-08", false, "1"},
         {"the user aborts again here and opens the ad", "ws-07", true, "1"},
+        {"the lock read after the abort fails", "ws-07", false, "0", "SELECT userId AS COL1"},
+        {"the clock read after the abort fails", "ws-07", false, "0",
+         IsOracleDialect ? "SYSDATE as COL" : "GETDATE() as COL", false},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(m_service.RunScript("UPDATE KV_LOCKOBJECT SET USERID = 3, REASON = 'Preflight' WHERE OBJECTID = 1502"));
+        CAdLock shown;
+        ASSERT_TRUE(ReadAdLock(PrintAdLockKey("1502", false), shown));
         ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::SoapFault, 1));
+        if (!c.refused.empty())
+            ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::SoapFault, 2, 0, c.refused));
         CAdRowChanges changes;
-        ASSERT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), AbortPreflightOutcome::Failed);
+        ASSERT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), shown, true, changes), AbortPreflightOutcome::Failed);
+        ASSERT_TRUE(m_service.ClearFaults());
         ReplaceWorkStationHost(c.landsFrom);
         int32_t historyId = 0;
         if (c.again)
-            ASSERT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), AbortPreflightOutcome::Aborted);
+            ASSERT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), shown, true, changes),
+                      AbortPreflightOutcome::Aborted);
         else
             ASSERT_TRUE(AbortPreflight(historyId, 1502, 0, nullptr));
         ReplaceWorkStationHost("ws-07");
@@ -418,7 +432,8 @@ TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
                                   "USERID = " + std::to_string(LoggedInUserId.load()) + " AND REASON = 'Ad is Opened'";
         ASSERT_EQ(m_service.RunSql(locks).at(0).at(0), "1");
         // The next lock read, in a run of its own too: what this one kept, read back.
-        StartNextRunOfAbandonedLockInserts();
+        if (c.nextRun)
+            StartNextRunOfAbandonedLockInserts();
         SweepAbandonedLockInserts();
         EXPECT_EQ(m_service.RunSql(locks).at(0).at(0), c.locksLeft);
         ResetAbandonedLockInserts();
@@ -459,7 +474,7 @@ TEST_P(ActionsServiceTest, APreprintsLostAnswerIsSettledByTheEntryOfItsAction)
         {"Abort Preflight",
          [&] {
              CAdRowChanges changes;
-             return AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes) ==
+             return AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), true, changes) ==
                         AbortPreflightOutcome::Aborted &&
                     changes.size() == 1u && m_lists->appendedHistory.size() == 1u;
          },
@@ -496,7 +511,7 @@ TEST_P(ActionsServiceTest, ALostAnswerIsFoundWhateverTheWorkstationIsCalled)
         ASSERT_TRUE(m_service.RunScript("UPDATE KV_LOCKOBJECT SET USERID = 3, REASON = 'Preflight' WHERE OBJECTID = 1502"));
         ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::Truncate, 1));
         CAdRowChanges changes;
-        EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), AbortPreflightOutcome::Aborted);
+        EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), true, changes), AbortPreflightOutcome::Aborted);
         EXPECT_EQ(changes.size(), 1u);
         EXPECT_TRUE(m_prompt->Shown().empty());
     }

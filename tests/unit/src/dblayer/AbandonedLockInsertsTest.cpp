@@ -7,6 +7,8 @@
 #include "src/dblayer/AbandonedLockInserts.h"
 #include "platform/AtomicFile.h"
 
+#include <wx/filename.h>
+
 #include <unistd.h>
 
 #include <string>
@@ -198,4 +200,17 @@ TEST_F(AbandonedLockInsertsTest, ARowSettledByEitherCopyIsNeverSentAgain)
     ASSERT_TRUE(WriteFileBytes(KeptFile(), Line(42, kAdRow) + Line(42, kCustomerRow)));
     ForgetAbandonedLockInsert(adRow);
     EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kCustomerRow));
+}
+
+// Kept when the server's clock could not be read: the deadline counts from
+// the next sweep's clock, and only then does the row go into the file.
+TEST_F(AbandonedLockInsertsTest, ARowKeptWithoutTheClockGetsItsDeadlineFromTheNextOne)
+{
+    StartNextRunOfAbandonedLockInserts();
+    RememberAbandonedLockInsertFromNextClock(wxString::FromUTF8(kAdRow.c_str()), 7200);
+    EXPECT_FALSE(wxFileName::Exists(KeptFile(), wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW));
+    SweepAbandonedLockInserts();
+    EXPECT_EQ(AbandonedLockInsertCount(), 1u);
+    EXPECT_EQ(ReadFileBytes(KeptFile()), std::to_string(42) + "\t" + std::string(GetDbServiceUrl().utf8_str()) +
+                                             "\t2026-01-01 12:00:00\t" + kAdRow + "\n");
 }
