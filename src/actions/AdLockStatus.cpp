@@ -212,9 +212,10 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, const CAdL
     if (!aborted && (!answered || nothingLeft))
     {
         const CWsSettlingCalls settling;
+        int32_t found = -1;
         if (!answered)
         {
-            const int32_t found = mark.empty() ? -1 : HistoryEntryAfter(preprint, recordId + ",", mark, entry);
+            found = mark.empty() ? -1 : HistoryEntryAfter(preprint, recordId + ",", mark, entry);
             if (found > 0)
             {
                 aborted = true;
@@ -229,21 +230,42 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, const CAdL
             // either, and records nothing).
             CAdLock now;
             const bool read = ReadAdLock(PrintAdLockKey(recordId, preprint), now);
-            if (read && (!now.IsSet() || now.reason != kPreflightLockReason))
+            // A lock in the user's own name: this abort's when it landed
+            // since its entry was looked for (no preflight is left for it
+            // to land on after this look); else the same user's abort on
+            // another workstation handed him the same row, and that one has
+            // the ad open with it.
+            bool ownOpen = read && now.IsSet() && now.userId == LoggedInUserId && now.reason == kAdOpenedLockReason;
+            if (ownOpen && !answered && found == 0)
+                found = HistoryEntryAfter(preprint, recordId + ",", mark, entry);
+            if (ownOpen && found > 0)
+            {
+                aborted = true;
+                historyId = found;
+                ownOpen = false;
+            }
+            else if (ownOpen && (answered || found == 0))
+            {
+                held.End();
+                ShowLockNotice(now);
+                return AbortPreflightOutcome::Failed;
+            }
+            if (!aborted && read && !ownOpen && (!now.IsSet() || now.reason != kPreflightLockReason))
             {
                 ForgetReleasesOfLateHandOver(PrintAdLockKey(recordId, preprint));
                 return AbortPreflightOutcome::Aborted;
             }
-            if (!answered)
+            if (!aborted && !answered)
             {
                 // It may still land: aborting again would find no preflight.
                 // Landing after the user heard so, it would leave the ad
                 // locked in his name with nothing open: that lock is given
                 // back at his next lock read. Unread, the preflight's lock
                 // is the one the dialog showed (another one's row is not
-                // named, so nothing else goes).
+                // named, so nothing else goes). One already in his name,
+                // whose entry could not be read, may be this abort's.
                 const CAdLock& handed = read ? now : shown;
-                if (handed.reason != kPreflightLockReason ||
+                if ((handed.reason != kPreflightLockReason && !ownOpen) ||
                     !KeepReleaseOfLateHandOver(PrintAdLockKey(recordId, preprint), handed,
                                                OwnHistoryEntryQuery(preprint, recordId, mark, entry)))
                     KVLOG("An abort of a preflight may still land and leave the ad locked in the user's name",

@@ -307,14 +307,23 @@ TEST_P(ActionsServiceTest, AbortPreflightHandsTheLockToTheUser)
     EXPECT_EQ(m_lists->appendedHistory[0], wxString(entry[0][0] + "/0/1502"));
 
     // No preflight left to end (the dialog showed one that is gone now):
-    // nothing is ended or recorded, the lock stays as it is, and the caller
-    // goes on to take the ad as it finds it, without a box.
+    // nothing is ended or recorded, the lock stays as it is; it stands in
+    // the user's name, whose abort handed it (elsewhere too: the same row),
+    // so it is his open document and not to be opened again: he is told.
+    // Free, the caller goes on to take the ad as it finds it, without a box.
     changes.clear();
+    m_prompt->Clear();
+    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), true, changes), AbortPreflightOutcome::Failed);
+    EXPECT_TRUE(changes.empty());
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "The Ad you are trying to open is locked,\n because it's opened by other user.");
+    EXPECT_EQ(m_service.RunSql(lockOf), (TestServiceProcess::Rows{{"1", "Ad is Opened"}}));
+    EXPECT_EQ(History("PDU_KV_ABORTPREFLIGHT").size(), 1u);
+    ASSERT_TRUE(m_service.RunScript("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = 1502"));
     m_prompt->Clear();
     EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), true, changes), AbortPreflightOutcome::Aborted);
     EXPECT_TRUE(changes.empty());
     EXPECT_TRUE(m_prompt->Shown().empty());
-    EXPECT_EQ(m_service.RunSql(lockOf), (TestServiceProcess::Rows{{"1", "Ad is Opened"}}));
     EXPECT_EQ(History("PDU_KV_ABORTPREFLIGHT").size(), 1u);
     EXPECT_EQ(m_lists->appendedHistory.size(), 1u);
 
@@ -331,9 +340,11 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
     // by this user from this workstation, says it ran; the lock can't: the
     // same user on another workstation gets the same one. Not found while
     // no preflight holds the ad any more, the ad is taken as it is found
-    // (an abort still held finds no preflight either); not found while the
-    // preflight still holds it, the abort may still land, and the user is
-    // told so.
+    // (an abort still held finds no preflight either), but not with the
+    // user's lock from his abort on another workstation: that one has the
+    // ad open (so too when this abort was answered that none was left); not
+    // found while the preflight still holds it, the abort may still land,
+    // and the user is told so.
     m_lists->printRows.push_back({{{1, "0000011002"}, {27, "1"}, {30, "1502"}}, false});
     const struct
     {
@@ -343,11 +354,16 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
         AbortPreflightOutcome outcome;
         bool rowChanged;
         const char* told;  ///< "": no box
+        bool faulted = true;
     } cases[] = {
         {"ran, its answer lost", TestServiceProcess::FaultMode::Truncate, false, AbortPreflightOutcome::Aborted, true,
          ""},
         {"never ran, the same user aborted it on another workstation", TestServiceProcess::FaultMode::SoapFault, true,
-         AbortPreflightOutcome::Aborted, false, ""},
+         AbortPreflightOutcome::Failed, false,
+         "The Ad you are trying to open is locked,\n because it's opened by other user."},
+        {"answered that the same user's abort on another workstation came first",
+         TestServiceProcess::FaultMode::SoapFault, true, AbortPreflightOutcome::Failed, false,
+         "The Ad you are trying to open is locked,\n because it's opened by other user.", false},
         {"never ran, the preflight still holds the ad", TestServiceProcess::FaultMode::SoapFault, false,
          AbortPreflightOutcome::Failed, false,
          "The service did not answer: whether the preflight was aborted is not known. Look in the ad's history "
@@ -365,7 +381,8 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
             ReplaceWorkStationHost("ws-07");
         }
         const size_t boxes = m_prompt->Shown().size();
-        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1));
+        if (c.faulted)
+            ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1));
         CAdRowChanges changes;
         EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), true, changes), c.outcome);
         EXPECT_EQ(changes.size(), c.rowChanged ? 1u : 0u);
