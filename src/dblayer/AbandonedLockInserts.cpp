@@ -11,16 +11,20 @@
 #include "platform/AtomicFile.h"
 #include "webservice/WsSettlingCalls.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <wx/arrstr.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
 #include <cstdio>
 #include <ctime>
-#include <fstream>
 #include <functional>
 #include <iterator>
 #include <mutex>
@@ -135,12 +139,34 @@ std::vector<CAbandonedInsert> ReadKeptInserts(bool* whole = nullptr, bool tell =
 {
     std::vector<CAbandonedInsert> kept;
     const wxString path = AbandonedInsertsFile();
-    std::ifstream file(path.fn_str(), std::ios::binary);
+    // This program writes a plain file: a link, a pipe or a device standing
+    // there is not read (a pipe would hold the window at every lock read).
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int openError = fd < 0 ? errno : 0;
+    struct stat status{};
+    const bool plain = fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     if (whole)
-        *whole = file.is_open() || !wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW);
-    std::string bytes(kKeptFileLimit, '\0');
-    file.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+        *whole = plain || openError == ENOENT;
+    std::string bytes;
+    if (plain)
+    {
+        bytes.resize(kKeptFileLimit);
+        size_t got = 0;
+        while (got < bytes.size())
+        {
+            const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        bytes.resize(got);
+    }
+    else if (fd >= 0 || openError != ENOENT)
+        KVLOG("The lock rows kept by an earlier run are not taken up: no plain file stands at their name", path);
+    if (fd >= 0)
+        ::close(fd);
     if (bytes.size() == kKeptFileLimit)
     {
         KVLOG("The lock rows kept by an earlier run are not taken up: the file is too long",
@@ -211,13 +237,18 @@ void KeepAbandonedInserts(const std::vector<CAbandonedInsert>& settled = {})
     // is kept at its next write, and rows settled meanwhile are only sent
     // again.
     const CFileLock locked(path + ".lock", 1000);
-    if (!locked.IsHeld())
+    if (locked.IsHeldElsewhere())
     {
         KVLOG("The lock rows still to be removed are kept at the next write: another copy of the program holds "
               "their file",
               path);
         return;
     }
+    // No lock file can be made there (a folder or a link at its name, a
+    // folder that can't be written): written without it, as the file is
+    // still replaced whole, rather than never kept for the next run.
+    if (!locked.IsHeld())
+        KVLOG("The lock rows' file is written without its lock: the lock file could not be opened", path + ".lock");
     bool whole = false;
     const std::vector<CAbandonedInsert> file = ReadKeptInserts(&whole);
     if (whole)

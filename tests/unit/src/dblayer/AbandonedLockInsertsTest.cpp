@@ -9,8 +9,11 @@
 
 #include <wx/filename.h>
 
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -213,4 +216,40 @@ TEST_F(AbandonedLockInsertsTest, ARowKeptWithoutTheClockGetsItsDeadlineFromTheNe
     EXPECT_EQ(AbandonedLockInsertCount(), 1u);
     EXPECT_EQ(ReadFileBytes(KeptFile()), std::to_string(42) + "\t" + std::string(GetDbServiceUrl().utf8_str()) +
                                              "\t2026-01-01 12:00:00\t" + kAdRow + "\n");
+}
+
+// What stands at the file's or its lock's name holds no lock read (a pipe
+// would wait for a writer for good), is never written through, and does not
+// keep the rows from the next run.
+TEST_F(AbandonedLockInsertsTest, WhatStandsAtTheFilesNamesNeitherHoldsTheWindowNorLosesTheRows)
+{
+    const wxString victim = m_dir.File("victim.txt");
+    ASSERT_TRUE(WriteFileBytes(victim, "precious"));
+    const wxString pipe = m_dir.File("pipe");
+    ASSERT_EQ(::mkfifo(pipe.fn_str(), 0600), 0);
+    const wxString lockFile = KeptFile() + ".lock";
+    const struct
+    {
+        const char* what;
+        std::function<int()> make;
+    } cases[] = {
+        {"a pipe at the file's name", [&] { return ::mkfifo(KeptFile().fn_str(), 0600); }},
+        {"a link to a pipe at the file's name", [&] { return ::symlink(pipe.fn_str(), KeptFile().fn_str()); }},
+        {"a folder at the lock's name", [&] { return ::mkdir(lockFile.fn_str(), 0700); }},
+        {"a link at the lock's name", [&] { return ::symlink(victim.fn_str(), lockFile.fn_str()); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        std::filesystem::remove_all(KeptFile().ToStdString(), ignored);
+        std::filesystem::remove_all(lockFile.ToStdString(), ignored);
+        ASSERT_EQ(c.make(), 0);
+        StartNextRunOfAbandonedLockInserts();
+        RememberAbandonedLockInsert(wxString::FromUTF8(kAdRow.c_str()), "2026-01-01 10:00:30");
+        SweepAbandonedLockInserts();
+        EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kAdRow));
+        EXPECT_EQ(ReadFileBytes(victim), "precious");
+        ResetAbandonedLockInserts();
+    }
 }
