@@ -13,6 +13,7 @@
 #include "Common/Session/CUser.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/actions/StatusChanges.h"
+#include "src/dblayer/AbandonedLockInserts.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "webservice/WsSettlingCalls.h"
@@ -246,9 +247,24 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, const CAdL
             }
             else if (ownOpen && (answered || found == 0))
             {
-                held.End();
-                ShowLockNotice(now);
-                return AbortPreflightOutcome::Failed;
+                // Or an earlier abort of his here, told as not known, handed
+                // it over late: what was kept for it gives it back now.
+                SweepAbandonedLockInserts();
+                CAdLock after;
+                if (!ReadAdLock(PrintAdLockKey(recordId, preprint), after))
+                {
+                    held.End();
+                    ShowLockDatabaseError();
+                    return AbortPreflightOutcome::Failed;
+                }
+                if (after.SameLock(now) && after.reason == now.reason)
+                {
+                    held.End();
+                    ShowLockNotice(now);
+                    return AbortPreflightOutcome::Failed;
+                }
+                now = after;
+                ownOpen = false;
             }
             if (!aborted && read && !ownOpen && (!now.IsSet() || now.reason != kPreflightLockReason))
             {

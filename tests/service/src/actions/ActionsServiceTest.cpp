@@ -405,7 +405,8 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
 // (its deadline counts from the next clock). The same user's abort on
 // another workstation hands him the same row, that workstation's open
 // document: it stays; so does the row of his next abort here, which he
-// opens with.
+// opens with. His next abort here after the late one landed finds the ad
+// free, as that one's row goes back then.
 TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
 {
     m_lists->printRows.push_back({{{1, "0000011002"}, {27, "1"}, {30, "1502"}}, false});
@@ -417,6 +418,7 @@ TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
         const char* locksLeft;
         std::string refused = std::string();  ///< a read after the abort refused (twice: both tries)
         bool nextRun = true;  ///< the next lock read is a new run's
+        bool againAfter = false;  ///< the user aborts again here after it landed
     } cases[] = {
         {"this workstation's abort lands late", "ws-07", false, "0"},
         {"the same user's abort on another workstation", "ws-08", false, "1"},
@@ -424,6 +426,7 @@ TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
         {"the lock read after the abort fails", "ws-07", false, "0", "SELECT userId AS COL1"},
         {"the clock read after the abort fails", "ws-07", false, "0",
          IsOracleDialect ? "SYSDATE as COL" : "GETDATE() as COL", false},
+        {"the user aborts again here after it landed", "ws-07", false, "0", "", true, true},
     };
     for (const auto& c : cases)
     {
@@ -448,6 +451,13 @@ TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
         const std::string locks = "SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1502 AND "
                                   "USERID = " + std::to_string(LoggedInUserId.load()) + " AND REASON = 'Ad is Opened'";
         ASSERT_EQ(m_service.RunSql(locks).at(0).at(0), "1");
+        if (c.againAfter)
+        {
+            m_prompt->Clear();
+            EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), shown, true, changes),
+                      AbortPreflightOutcome::Aborted);
+            EXPECT_TRUE(m_prompt->Shown().empty());
+        }
         // The next lock read, in a run of its own too: what this one kept, read back.
         if (c.nextRun)
             StartNextRunOfAbandonedLockInserts();
