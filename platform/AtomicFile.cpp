@@ -237,8 +237,13 @@ CFileLock::CFileLock(const wxString& path, int waitMs)
             m_fd = fd;
             return;
         }
-        if ((errno != EWOULDBLOCK && errno != EINTR) || waited >= waitMs)
+        if (errno != EWOULDBLOCK && errno != EINTR)
             break;
+        if (waited >= waitMs)
+        {
+            m_heldElsewhere = true;
+            break;
+        }
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     ::close(fd);

@@ -77,7 +77,11 @@ public:
     CFileLock& operator=(const CFileLock&) = delete;
 
     bool IsHeld() const { return m_fd >= 0; }
+    /// Not held because another holder kept it past the wait (not because
+    /// the lock file could not be made or opened).
+    bool IsHeldElsewhere() const { return m_heldElsewhere; }
 
 private:
     int m_fd = -1;
+    bool m_heldElsewhere = false;
 };

@@ -13,6 +13,7 @@
 #include "Common/Session/CUser.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/actions/StatusChanges.h"
+#include "src/dblayer/AbandonedLockInserts.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "webservice/WsSettlingCalls.h"
@@ -179,7 +180,8 @@ bool AdLockTakenOrSay(AdLockResult result, const CAdLock& holder)
     return false;
 }
 
-AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRight9, CAdRowChanges& changes)
+AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, const CAdLock& shown, bool hasRight9,
+                                               CAdRowChanges& changes)
 {
     if (!hasRight9)
     {
@@ -211,9 +213,10 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRi
     if (!aborted && (!answered || nothingLeft))
     {
         const CWsSettlingCalls settling;
+        int32_t found = -1;
         if (!answered)
         {
-            const int32_t found = mark.empty() ? -1 : HistoryEntryAfter(preprint, recordId + ",", mark, entry);
+            found = mark.empty() ? -1 : HistoryEntryAfter(preprint, recordId + ",", mark, entry);
             if (found > 0)
             {
                 aborted = true;
@@ -228,19 +231,59 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRi
             // either, and records nothing).
             CAdLock now;
             const bool read = ReadAdLock(PrintAdLockKey(recordId, preprint), now);
-            if (read && (!now.IsSet() || now.reason != kPreflightLockReason))
+            // A lock in the user's own name: this abort's when it landed
+            // since its entry was looked for (no preflight is left for it
+            // to land on after this look); else the same user's abort on
+            // another workstation handed him the same row, and that one has
+            // the ad open with it.
+            bool ownOpen = read && now.IsSet() && now.userId == LoggedInUserId && now.reason == kAdOpenedLockReason;
+            if (ownOpen && !answered && found == 0)
+                found = HistoryEntryAfter(preprint, recordId + ",", mark, entry);
+            if (ownOpen && found > 0)
+            {
+                aborted = true;
+                historyId = found;
+                ownOpen = false;
+            }
+            else if (ownOpen && (answered || found == 0))
+            {
+                // Or an earlier abort of his here, told as not known, handed
+                // it over late: what was kept for it gives it back now.
+                SweepAbandonedLockInserts();
+                CAdLock after;
+                if (!ReadAdLock(PrintAdLockKey(recordId, preprint), after))
+                {
+                    held.End();
+                    ShowLockDatabaseError();
+                    return AbortPreflightOutcome::Failed;
+                }
+                if (after.SameLock(now) && after.reason == now.reason)
+                {
+                    held.End();
+                    ShowLockNotice(now);
+                    return AbortPreflightOutcome::Failed;
+                }
+                now = after;
+                ownOpen = false;
+            }
+            if (!aborted && read && !ownOpen && (!now.IsSet() || now.reason != kPreflightLockReason))
             {
                 ForgetReleasesOfLateHandOver(PrintAdLockKey(recordId, preprint));
                 return AbortPreflightOutcome::Aborted;
             }
-            if (!answered)
+            if (!aborted && !answered)
             {
                 // It may still land: aborting again would find no preflight.
                 // Landing after the user heard so, it would leave the ad
                 // locked in his name with nothing open: that lock is given
-                // back at his next lock read.
-                if (!read || !KeepReleaseOfLateHandOver(PrintAdLockKey(recordId, preprint), now,
-                                                        OwnHistoryEntryQuery(preprint, recordId, mark, entry)))
+                // back at his next lock read. Unread, the preflight's lock
+                // is the one the dialog showed (another one's row is not
+                // named, so nothing else goes). One already in his name,
+                // whose entry could not be read, may be this abort's.
+                const CAdLock& handed = read ? now : shown;
+                if ((handed.reason != kPreflightLockReason && !ownOpen) ||
+                    !KeepReleaseOfLateHandOver(PrintAdLockKey(recordId, preprint), handed,
+                                               OwnHistoryEntryQuery(preprint, recordId, mark, entry)))
                     KVLOG("An abort of a preflight may still land and leave the ad locked in the user's name",
                           recordId);
                 // A read-back's failure was held too: this is the one word.

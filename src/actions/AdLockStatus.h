@@ -54,6 +54,8 @@ enum class AbortPreflightOutcome
     Failed    ///< the service refused or failed, or whether it ran is not known (the user was told)
 };
 /// Ends the preflight of the print ad `ad` (the one row selected in the
-/// print-ad list); on success `changes` gets its "Locked By" cell naming the
-/// user and the history pane gets the entry.
-AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, bool hasRight9, CAdRowChanges& changes);
+/// print-ad list), whose lock dialog showed `shown`; on success `changes`
+/// gets its "Locked By" cell naming the user and the history pane gets the
+/// entry.
+AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, const CAdLock& shown, bool hasRight9,
+                                               CAdRowChanges& changes);

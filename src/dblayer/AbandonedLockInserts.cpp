@@ -11,14 +11,20 @@
 #include "platform/AtomicFile.h"
 #include "webservice/WsSettlingCalls.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <wx/arrstr.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <climits>
 #include <cstdint>
-#include <fstream>
+#include <cstdio>
+#include <ctime>
 #include <functional>
 #include <iterator>
 #include <mutex>
@@ -35,10 +41,15 @@ struct CAbandonedInsert
     wxString deadline;
     int32_t userId = 0;  ///< whose insert it was: only that user's client removes it
     wxString service;    ///< the service whose database it may land in
+    bool inFile = false; ///< read from the file or written to it by this run
+    int secondsFromClock = 0;  ///< no deadline yet: this long after the next clock read
 };
 
 std::mutex g_abandonedLock;
 std::vector<CAbandonedInsert> g_abandoned;
+// Settled here while another copy held the file: left out of every write
+// until one is made, else the file would keep them for the next run.
+std::vector<CAbandonedInsert> g_settledUnwritten;
 bool g_abandonedLoaded = false;
 const bool g_abandonedReset = [] {
     RegisterSessionReset(ResetAbandonedLockInserts);
@@ -57,6 +68,25 @@ wxString AbandonedInsertsFile()
 bool OneLine(const wxString& text)
 {
     return !text.empty() && text.find_first_of("\t\r\n") == wxString::npos;
+}
+
+/// The server's time `seconds` after `now` ("yyyy-mm-dd hh:mm:ss"); empty
+/// when `now` is no such time.
+wxString ServerTimeAfter(const wxString& now, int seconds)
+{
+    std::tm parts{};
+    char rest = 0;
+    if (std::sscanf(now.utf8_str().data(), "%4d-%2d-%2d %2d:%2d:%2d%c", &parts.tm_year, &parts.tm_mon,
+                    &parts.tm_mday, &parts.tm_hour, &parts.tm_min, &parts.tm_sec, &rest) != 6)
+        return wxString();
+    parts.tm_year -= 1900;
+    parts.tm_mon -= 1;
+    const std::time_t then = timegm(&parts) + seconds;
+    std::tm later{};
+    char text[32];
+    if (!gmtime_r(&then, &later) || std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &later) == 0)
+        return wxString();
+    return text;
 }
 
 // The file is outside data by the time a run reads it (cut, damaged, made by
@@ -103,17 +133,46 @@ bool SameInsert(const CAbandonedInsert& a, const CAbandonedInsert& b)
 
 /// The lines the file holds now (another copy of the program may have
 /// written it since this one read it), those not taken up left out.
-std::vector<CAbandonedInsert> ReadKeptInserts()
+/// `whole`: false when the file is there but could not be read in full.
+/// `tell`: lines passed over are logged (once a run and at each write).
+std::vector<CAbandonedInsert> ReadKeptInserts(bool* whole = nullptr, bool tell = true)
 {
     std::vector<CAbandonedInsert> kept;
-    std::ifstream file(AbandonedInsertsFile().fn_str(), std::ios::binary);
-    std::string bytes(kKeptFileLimit, '\0');
-    file.read(&bytes[0], static_cast<std::streamsize>(bytes.size()));
-    bytes.resize(static_cast<size_t>(std::max<std::streamsize>(file.gcount(), 0)));
+    const wxString path = AbandonedInsertsFile();
+    // This program writes a plain file: a link, a pipe or a device standing
+    // there is not read (a pipe would hold the window at every lock read).
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    const int openError = fd < 0 ? errno : 0;
+    struct stat status{};
+    const bool plain = fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (whole)
+        *whole = plain || openError == ENOENT;
+    std::string bytes;
+    if (plain)
+    {
+        bytes.resize(kKeptFileLimit);
+        size_t got = 0;
+        while (got < bytes.size())
+        {
+            const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        bytes.resize(got);
+    }
+    else if (fd >= 0 || openError != ENOENT)
+        KVLOG("The lock rows kept by an earlier run are not taken up: no plain file stands at their name", path);
+    if (fd >= 0)
+        ::close(fd);
     if (bytes.size() == kKeptFileLimit)
     {
         KVLOG("The lock rows kept by an earlier run are not taken up: the file is too long",
               AbandonedInsertsFile());
+        if (whole)
+            *whole = false;
         return kept;
     }
     size_t passedOver = 0;
@@ -134,15 +193,33 @@ std::vector<CAbandonedInsert> ReadKeptInserts()
                 firstPassedOver = text.Left(200);
             continue;
         }
-        CAbandonedInsert insert{fields[3], fields[2], static_cast<int32_t>(user), fields[1]};
+        CAbandonedInsert insert{fields[3], fields[2], static_cast<int32_t>(user), fields[1], true};
         if (std::none_of(kept.begin(), kept.end(), [&](const CAbandonedInsert& other) { return SameInsert(other, insert); }))
             kept.push_back(insert);
     }
-    if (passedOver > 0)
+    if (passedOver > 0 && tell)
         KVLOG(wxString::Format("%zu lines of the lock rows kept by an earlier run are passed over; the first",
                                passedOver),
               firstPassedOver);
     return kept;
+}
+
+bool HasInsert(const std::vector<CAbandonedInsert>& inserts, const CAbandonedInsert& insert)
+{
+    return std::any_of(inserts.begin(), inserts.end(),
+                       [&](const CAbandonedInsert& other) { return SameInsert(other, insert); });
+}
+
+/// Rows this run read from the file or wrote to it that the file no longer
+/// holds were settled by another copy of the program: the lock one named
+/// may be the one its user opens with now, so it is not sent from here.
+void DropSettledElsewhere(const std::vector<CAbandonedInsert>& file)
+{
+    g_abandoned.erase(std::remove_if(g_abandoned.begin(), g_abandoned.end(),
+                                     [&](const CAbandonedInsert& insert) {
+                                         return insert.inFile && !HasInsert(file, insert);
+                                     }),
+                      g_abandoned.end());
 }
 
 /// Writes what is remembered (the lock held), with the lines another copy
@@ -150,6 +227,9 @@ std::vector<CAbandonedInsert> ReadKeptInserts()
 /// when nothing is left. Replaced whole, never written through a link.
 void KeepAbandonedInserts(const std::vector<CAbandonedInsert>& settled = {})
 {
+    for (const CAbandonedInsert& insert : settled)
+        if (!HasInsert(g_settledUnwritten, insert))
+            g_settledUnwritten.push_back(insert);
     const wxString path = AbandonedInsertsFile();
     // Another copy of the program reads and replaces the file as well: with
     // the lock, neither replaces it with rows it read before the other's
@@ -157,33 +237,50 @@ void KeepAbandonedInserts(const std::vector<CAbandonedInsert>& settled = {})
     // is kept at its next write, and rows settled meanwhile are only sent
     // again.
     const CFileLock locked(path + ".lock", 1000);
-    if (!locked.IsHeld())
+    if (locked.IsHeldElsewhere())
     {
         KVLOG("The lock rows still to be removed are kept at the next write: another copy of the program holds "
               "their file",
               path);
         return;
     }
+    // No lock file can be made there (a folder or a link at its name, a
+    // folder that can't be written): written without it, as the file is
+    // still replaced whole, rather than never kept for the next run.
+    if (!locked.IsHeld())
+        KVLOG("The lock rows' file is written without its lock: the lock file could not be opened", path + ".lock");
+    bool whole = false;
+    const std::vector<CAbandonedInsert> file = ReadKeptInserts(&whole);
+    if (whole)
+        DropSettledElsewhere(file);
     std::vector<CAbandonedInsert> lines = g_abandoned;
-    for (const CAbandonedInsert& other : ReadKeptInserts())
-    {
-        const auto same = [&](const CAbandonedInsert& insert) { return SameInsert(insert, other); };
-        if (std::none_of(lines.begin(), lines.end(), same) && std::none_of(settled.begin(), settled.end(), same))
+    for (const CAbandonedInsert& other : file)
+        if (!HasInsert(lines, other) && !HasInsert(g_settledUnwritten, other))
             lines.push_back(other);
-    }
+    // One still without its deadline stays out of the file until it has one.
+    const auto writable = [](const CAbandonedInsert& insert) {
+        return OneLine(insert.deleteSql) && OneLine(insert.deadline) && OneLine(insert.service);
+    };
+    const auto written = [&] {
+        g_settledUnwritten.clear();
+        for (CAbandonedInsert& insert : g_abandoned)
+            insert.inFile = writable(insert);
+    };
     std::ostringstream text;
     for (const CAbandonedInsert& insert : lines)
-        if (OneLine(insert.deleteSql) && OneLine(insert.deadline) && OneLine(insert.service))
+        if (writable(insert))
             text << insert.userId << '\t' << insert.service.utf8_str().data() << '\t'
                  << insert.deadline.utf8_str().data() << '\t' << insert.deleteSql.utf8_str().data() << '\n';
     if (text.str().empty())
     {
-        if (wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
-            wxRemoveFile(path);
+        if (!wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW) || wxRemoveFile(path))
+            written();
         return;
     }
     wxString error;
-    if (!CAtomicFile::Write(path, text.str(), &error))
+    if (CAtomicFile::Write(path, text.str(), &error))
+        written();
+    else
         KVLOG("The lock rows still to be removed could not be kept for the next run", error);
 }
 
@@ -198,16 +295,35 @@ void LoadAbandonedInserts()
                          [&](const CAbandonedInsert& other) { return SameInsert(other, insert); }))
             g_abandoned.push_back(std::move(insert));
 }
-} // namespace
+
+/// Takes `insert` up (the lock held), and keeps it in the file once it has
+/// its deadline.
+void RememberInsert(const CAbandonedInsert& insert)
+{
+    std::lock_guard<std::mutex> guard(g_abandonedLock);
+    LoadAbandonedInserts();
+    g_settledUnwritten.erase(std::remove_if(g_settledUnwritten.begin(), g_settledUnwritten.end(),
+                                            [&](const CAbandonedInsert& other) { return SameInsert(other, insert); }),
+                             g_settledUnwritten.end());
+    g_abandoned.push_back(insert);
+    if (!insert.deadline.empty())
+        KeepAbandonedInserts();
+}
+}  // namespace
 
 void RememberAbandonedLockInsert(const wxString& deleteSql, const wxString& deadline)
 {
     KVLOG("A lock insert may still land until its deadline; its row is removed at the next lock read", deleteSql);
-    const wxString service = GetDbServiceUrl();
-    std::lock_guard<std::mutex> guard(g_abandonedLock);
-    LoadAbandonedInserts();
-    g_abandoned.push_back({deleteSql, deadline, LoggedInUserId.load(), service});
-    KeepAbandonedInserts();
+    RememberInsert({deleteSql, deadline, LoggedInUserId.load(), GetDbServiceUrl()});
+}
+
+void RememberAbandonedLockInsertFromNextClock(const wxString& deleteSql, int seconds)
+{
+    KVLOG("A lock insert may still land; its row is removed at the next lock read, its deadline counted from then",
+          deleteSql);
+    CAbandonedInsert insert{deleteSql, wxString(), LoggedInUserId.load(), GetDbServiceUrl()};
+    insert.secondsFromClock = seconds;
+    RememberInsert(insert);
 }
 
 void SweepAbandonedLockInserts()
@@ -218,6 +334,13 @@ void SweepAbandonedLockInserts()
         const wxString service = GetDbServiceUrl();
         std::lock_guard<std::mutex> guard(g_abandonedLock);
         LoadAbandonedInserts();
+        if (std::any_of(g_abandoned.begin(), g_abandoned.end(), [](const CAbandonedInsert& insert) { return insert.inFile; }))
+        {
+            bool whole = false;
+            const std::vector<CAbandonedInsert> file = ReadKeptInserts(&whole, false);
+            if (whole)
+                DropSettledElsewhere(file);
+        }
         const auto others = std::stable_partition(g_abandoned.begin(), g_abandoned.end(),
                                                   [&](const CAbandonedInsert& insert) {
                                                       return insert.userId != user || insert.service != service;
@@ -237,6 +360,8 @@ void SweepAbandonedLockInserts()
     std::vector<CAbandonedInsert> left, settled;
     for (CAbandonedInsert& insert : pending)
     {
+        if (insert.deadline.empty())
+            insert.deadline = ServerTimeAfter(now, insert.secondsFromClock);
         bool updated = false;
         const bool deleted = CallDbWrite(insert.deleteSql, updated) == DbCall::Answered;
         if (!deleted || now.length() != insert.deadline.length() || now < insert.deadline)
@@ -262,11 +387,16 @@ void ForgetAbandonedInsertsWhere(const std::function<bool(const wxString&)>& nam
         std::stable_partition(g_abandoned.begin(), g_abandoned.end(), [&](const CAbandonedInsert& insert) {
             return insert.userId != user || insert.service != service || !named(insert.deleteSql);
         });
-    if (forgotten == g_abandoned.end())
-        return;
-    const std::vector<CAbandonedInsert> settled(std::make_move_iterator(forgotten),
-                                                std::make_move_iterator(g_abandoned.end()));
+    std::vector<CAbandonedInsert> settled(std::make_move_iterator(forgotten),
+                                          std::make_move_iterator(g_abandoned.end()));
     g_abandoned.erase(forgotten, g_abandoned.end());
+    // Another copy of the program may have kept the same row after this one
+    // read the file: it goes from there too.
+    for (const CAbandonedInsert& kept : ReadKeptInserts(nullptr, false))
+        if (kept.userId == user && kept.service == service && named(kept.deleteSql) && !HasInsert(settled, kept))
+            settled.push_back(kept);
+    if (settled.empty())
+        return;
     KeepAbandonedInserts(settled);
 }
 }  // namespace
@@ -294,6 +424,7 @@ void ResetAbandonedLockInserts()
     // Only a run that remembered or read some has a file to remove.
     const bool kept = !g_abandoned.empty();
     g_abandoned.clear();
+    g_settledUnwritten.clear();
     g_abandonedLoaded = true;
     const wxString path = AbandonedInsertsFile();
     if (kept && wxFileName::Exists(path, wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW))
@@ -304,6 +435,7 @@ void StartNextRunOfAbandonedLockInserts()
 {
     std::lock_guard<std::mutex> guard(g_abandonedLock);
     g_abandoned.clear();
+    g_settledUnwritten.clear();
     g_abandonedLoaded = false;
 }
 

@@ -22,6 +22,11 @@
 /// hh:mm:ss").
 void RememberAbandonedLockInsert(const wxString& deleteSql, const wxString& deadline);
 
+/// The same, when the server's clock could not be read: the deadline is
+/// `seconds` after the clock the next sweep reads (later than the true one,
+/// never earlier). Until then it is kept by this run only.
+void RememberAbandonedLockInsertFromNextClock(const wxString& deleteSql, int seconds);
+
 /// Removes every remembered row of the logged-in user; forgets those whose
 /// deadline had passed before their delete ran. Quiet: what fails is logged
 /// and tried again next time. Sends nothing while none is remembered.

@@ -345,19 +345,23 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
 
 bool KeepReleaseOfLateHandOver(const CAdLockKey& key, const CAdLock& handed, const wxString& ownEntryQuery)
 {
-    wxString now;
-    std::time_t seconds = 0;
-    if (!key.IsSet() || !handed.IsSet() || ownEntryQuery.empty() || !ReadLockClock(now, seconds))
+    if (!key.IsSet() || !handed.IsSet() || ownEntryQuery.empty())
         return false;
     CAdLock mine = handed;
     mine.userId = LoggedInUserId;
     mine.reason = kAdOpenedLockReason;
+    const wxString release =
+        FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(mine)}) +
+        " AND EXISTS (" + ownEntryQuery + ")";
     // A call held past the time-out runs within as long as a command may
-    // hold its lock; after that nothing is left to land.
-    RememberAbandonedLockInsert(FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key),
-                                                              LockClause(mine)}) +
-                                    " AND EXISTS (" + ownEntryQuery + ")",
-                                FormatServerTime(seconds + kAbandonedLockSeconds));
+    // hold its lock; after that nothing is left to land. Without the clock
+    // that time counts from the next lock read's.
+    wxString now;
+    std::time_t seconds = 0;
+    if (ReadLockClock(now, seconds))
+        RememberAbandonedLockInsert(release, FormatServerTime(seconds + kAbandonedLockSeconds));
+    else
+        RememberAbandonedLockInsertFromNextClock(release, kAbandonedLockSeconds);
     return true;
 }
 

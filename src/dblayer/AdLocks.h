@@ -102,7 +102,7 @@ private:
 /// next lock reads, and only while `ownEntryQuery` (the call's own entry,
 /// from this workstation) finds a row: the same user's hand-over on another
 /// workstation is that one's open document. False when nothing could be
-/// kept (the server's clock could not be read).
+/// kept (no entry to name).
 bool KeepReleaseOfLateHandOver(const CAdLockKey& key, const CAdLock& handed, const wxString& ownEntryQuery);
 
 /// The user opens the ad with the lock a hand-over left him (his own that

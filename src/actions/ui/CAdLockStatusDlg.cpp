@@ -86,7 +86,7 @@ void CAdLockStatusDetailDlg::OnForceCheckin(wxCommandEvent&)
 
 void CAdLockStatusDetailDlg::OnAbortPreflight(wxCommandEvent&)
 {
-    switch (AbortPreflightOfSelected(m_ad, UserHasRight9(), m_rowChanges))
+    switch (AbortPreflightOfSelected(m_ad, m_shown, UserHasRight9(), m_rowChanges))
     {
     case AbortPreflightOutcome::NotDone:
         break;

@@ -284,14 +284,14 @@ TEST_P(ActionsServiceTest, AbortPreflightHandsTheLockToTheUser)
 
     // Without right 9 the user is told; with several rows nothing happens.
     CAdRowChanges changes;
-    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), false, changes), AbortPreflightOutcome::NotDone);
+    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), false, changes), AbortPreflightOutcome::NotDone);
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_EQ(m_prompt->Shown()[0].message, "User doesn't have sufficient Privileges to Abort Preflight");
     EXPECT_EQ(m_prompt->Shown()[0].caption, "Privilege Error");
-    EXPECT_EQ(AbortPreflightOfSelected(AdReference(), true, changes), AbortPreflightOutcome::NotDone);
+    EXPECT_EQ(AbortPreflightOfSelected(AdReference(), CAdLock(), true, changes), AbortPreflightOutcome::NotDone);
     EXPECT_EQ(m_service.RunSql(lockOf), (TestServiceProcess::Rows{{"3", "Preflight"}}));
 
-    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), AbortPreflightOutcome::Aborted);
+    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), true, changes), AbortPreflightOutcome::Aborted);
     ApplyPrintRowChanges(*m_lists, changes);
     EXPECT_EQ(m_service.RunSql(lockOf), (TestServiceProcess::Rows{{"1", "Ad is Opened"}}));
     const TestServiceProcess::Rows history = History("PDU_KV_ABORTPREFLIGHT");
@@ -309,20 +309,29 @@ TEST_P(ActionsServiceTest, AbortPreflightHandsTheLockToTheUser)
     EXPECT_EQ(m_lists->appendedHistory[0], wxString(entry[0][0] + "/0/1502"));
 
     // No preflight left to end (the dialog showed one that is gone now):
-    // nothing is ended or recorded, the lock stays as it is, and the caller
-    // goes on to take the ad as it finds it, without a box.
+    // nothing is ended or recorded, the lock stays as it is; it stands in
+    // the user's name, whose abort handed it (elsewhere too: the same row),
+    // so it is his open document and not to be opened again: he is told.
+    // Free, the caller goes on to take the ad as it finds it, without a box.
     changes.clear();
     m_prompt->Clear();
-    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), AbortPreflightOutcome::Aborted);
+    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), true, changes), AbortPreflightOutcome::Failed);
+    EXPECT_TRUE(changes.empty());
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "The Ad you are trying to open is locked,\n because it's opened by other user.");
+    EXPECT_EQ(m_service.RunSql(lockOf), (TestServiceProcess::Rows{{"1", "Ad is Opened"}}));
+    EXPECT_EQ(History("PDU_KV_ABORTPREFLIGHT").size(), 1u);
+    ASSERT_TRUE(m_service.RunScript("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = 1502"));
+    m_prompt->Clear();
+    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), true, changes), AbortPreflightOutcome::Aborted);
     EXPECT_TRUE(changes.empty());
     EXPECT_TRUE(m_prompt->Shown().empty());
-    EXPECT_EQ(m_service.RunSql(lockOf), (TestServiceProcess::Rows{{"1", "Ad is Opened"}}));
     EXPECT_EQ(History("PDU_KV_ABORTPREFLIGHT").size(), 1u);
     EXPECT_EQ(m_lists->appendedHistory.size(), 1u);
 
     // An ad the service does not know: the abort failed, the caller stops.
     changes.clear();
-    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 1), true, changes), AbortPreflightOutcome::Failed);
+    EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 1), CAdLock(), true, changes), AbortPreflightOutcome::Failed);
     EXPECT_TRUE(changes.empty());
     EXPECT_EQ(m_lists->cells.size(), 1u);
 }
@@ -333,9 +342,11 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
     // by this user from this workstation, says it ran; the lock can't: the
     // same user on another workstation gets the same one. Not found while
     // no preflight holds the ad any more, the ad is taken as it is found
-    // (an abort still held finds no preflight either); not found while the
-    // preflight still holds it, the abort may still land, and the user is
-    // told so.
+    // (an abort still held finds no preflight either), but not with the
+    // user's lock from his abort on another workstation: that one has the
+    // ad open (so too when this abort was answered that none was left); not
+    // found while the preflight still holds it, the abort may still land,
+    // and the user is told so.
     m_lists->printRows.push_back({{{1, "0000011002"}, {27, "1"}, {30, "1502"}}, false});
     const struct
     {
@@ -345,11 +356,16 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
         AbortPreflightOutcome outcome;
         bool rowChanged;
         const char* told;  ///< "": no box
+        bool faulted = true;
     } cases[] = {
         {"ran, its answer lost", TestServiceProcess::FaultMode::Truncate, false, AbortPreflightOutcome::Aborted, true,
          ""},
         {"never ran, the same user aborted it on another workstation", TestServiceProcess::FaultMode::SoapFault, true,
-         AbortPreflightOutcome::Aborted, false, ""},
+         AbortPreflightOutcome::Failed, false,
+         "The Ad you are trying to open is locked,\n because it's opened by other user."},
+        {"answered that the same user's abort on another workstation came first",
+         TestServiceProcess::FaultMode::SoapFault, true, AbortPreflightOutcome::Failed, false,
+         "The Ad you are trying to open is locked,\n because it's opened by other user.", false},
         {"never ran, the preflight still holds the ad", TestServiceProcess::FaultMode::SoapFault, false,
          AbortPreflightOutcome::Failed, false,
          "The service did not answer: whether the preflight was aborted is not known. Look in the ad's history "
@@ -367,9 +383,10 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
             ReplaceWorkStationHost("ws-07");
         }
         const size_t boxes = m_prompt->Shown().size();
-        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1));
+        if (c.faulted)
+            ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1));
         CAdRowChanges changes;
-        EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), c.outcome);
+        EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), true, changes), c.outcome);
         EXPECT_EQ(changes.size(), c.rowChanged ? 1u : 0u);
         if (*c.told)
         {
@@ -385,9 +402,13 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
 
 // The abort held past the time-out runs after the user was told its outcome
 // is not known, and hands the preflight's lock to him with nothing open: his
-// next lock read gives it back. The same user's abort on another
-// workstation hands him the same row, that workstation's open document: it
-// stays; so does the row of his next abort here, which he opens with.
+// next lock read gives it back, also when the lock could not be read after
+// the abort (the lock the dialog showed is named) or the clock could not
+// (its deadline counts from the next clock). The same user's abort on
+// another workstation hands him the same row, that workstation's open
+// document: it stays; so does the row of his next abort here, which he
+// opens with. His next abort here after the late one landed finds the ad
+// free, as that one's row goes back then.
 TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
 {
     m_lists->printRows.push_back({{{1, "0000011002"}, {27, "1"}, {30, "1502"}}, false});
@@ -397,30 +418,51 @@ TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
         const char* landsFrom;  ///< the workstation whose abort lands
         bool again;             ///< through the lock dialog, as the user aborts again
         const char* locksLeft;
+        std::string refused = std::string();  ///< a read after the abort refused (twice: both tries)
+        bool nextRun = true;  ///< the next lock read is a new run's
+        bool againAfter = false;  ///< the user aborts again here after it landed
     } cases[] = {
         {"this workstation's abort lands late", "ws-07", false, "0"},
         {"the same user's abort on another workstation", "ws-08", false, "1"},
         {"the user aborts again here and opens the ad", "ws-07", true, "1"},
+        {"the lock read after the abort fails", "ws-07", false, "0", "SELECT userId AS COL1"},
+        {"the clock read after the abort fails", "ws-07", false, "0",
+         IsOracleDialect ? "SYSDATE as COL" : "GETDATE() as COL", false},
+        {"the user aborts again here after it landed", "ws-07", false, "0", "", true, true},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(m_service.RunScript("UPDATE KV_LOCKOBJECT SET USERID = 3, REASON = 'Preflight' WHERE OBJECTID = 1502"));
+        CAdLock shown;
+        ASSERT_TRUE(ReadAdLock(PrintAdLockKey("1502", false), shown));
         ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::SoapFault, 1));
+        if (!c.refused.empty())
+            ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::SoapFault, 2, 0, c.refused));
         CAdRowChanges changes;
-        ASSERT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), AbortPreflightOutcome::Failed);
+        ASSERT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), shown, true, changes), AbortPreflightOutcome::Failed);
+        ASSERT_TRUE(m_service.ClearFaults());
         ReplaceWorkStationHost(c.landsFrom);
         int32_t historyId = 0;
         if (c.again)
-            ASSERT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), AbortPreflightOutcome::Aborted);
+            ASSERT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), shown, true, changes),
+                      AbortPreflightOutcome::Aborted);
         else
             ASSERT_TRUE(AbortPreflight(historyId, 1502, 0, nullptr));
         ReplaceWorkStationHost("ws-07");
         const std::string locks = "SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1502 AND "
                                   "USERID = " + std::to_string(LoggedInUserId.load()) + " AND REASON = 'Ad is Opened'";
         ASSERT_EQ(m_service.RunSql(locks).at(0).at(0), "1");
+        if (c.againAfter)
+        {
+            m_prompt->Clear();
+            EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), shown, true, changes),
+                      AbortPreflightOutcome::Aborted);
+            EXPECT_TRUE(m_prompt->Shown().empty());
+        }
         // The next lock read, in a run of its own too: what this one kept, read back.
-        StartNextRunOfAbandonedLockInserts();
+        if (c.nextRun)
+            StartNextRunOfAbandonedLockInserts();
         SweepAbandonedLockInserts();
         EXPECT_EQ(m_service.RunSql(locks).at(0).at(0), c.locksLeft);
         ResetAbandonedLockInserts();
@@ -461,7 +503,7 @@ TEST_P(ActionsServiceTest, APreprintsLostAnswerIsSettledByTheEntryOfItsAction)
         {"Abort Preflight",
          [&] {
              CAdRowChanges changes;
-             return AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes) ==
+             return AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), true, changes) ==
                         AbortPreflightOutcome::Aborted &&
                     changes.size() == 1u && m_lists->appendedHistory.size() == 1u;
          },
@@ -498,7 +540,7 @@ TEST_P(ActionsServiceTest, ALostAnswerIsFoundWhateverTheWorkstationIsCalled)
         ASSERT_TRUE(m_service.RunScript("UPDATE KV_LOCKOBJECT SET USERID = 3, REASON = 'Preflight' WHERE OBJECTID = 1502"));
         ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::Truncate, 1));
         CAdRowChanges changes;
-        EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), true, changes), AbortPreflightOutcome::Aborted);
+        EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), true, changes), AbortPreflightOutcome::Aborted);
         EXPECT_EQ(changes.size(), 1u);
         EXPECT_TRUE(m_prompt->Shown().empty());
     }

@@ -590,7 +590,7 @@ public:
         if (station.op == AdOp::AbortPreflight && shown.reason == kPreflightLockReason)
         {
             CAdRowChanges changes;
-            return AbortPreflightOfSelected(CPrintAdController::Instance()->AdReferenceOf(0), true, changes) ==
+            return AbortPreflightOfSelected(CPrintAdController::Instance()->AdReferenceOf(0), shown, true, changes) ==
                    AbortPreflightOutcome::Aborted;
         }
         // Force Checkin, where the dialog offers it; Cancel otherwise.

@@ -7,8 +7,13 @@
 #include "src/dblayer/AbandonedLockInserts.h"
 #include "platform/AtomicFile.h"
 
+#include <wx/filename.h>
+
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -148,4 +153,103 @@ TEST_F(AbandonedLockInsertsTest, AKeptFileAnotherCopyHoldsIsWrittenLaterWithNoth
     }
     ForgetAbandonedLockInsert(wxString::FromUTF8(kAdRow.c_str()));
     EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kUnitRow) + Line(42, kCustomerRow));
+}
+
+// A row settled here (the user's own lock took it, or its deadline passed)
+// never comes back: not from a file another copy held at the time, nor from
+// a copy that read it before. A row another copy settled is not sent here
+// again: the lock it named may be the one the user opens with.
+TEST_F(AbandonedLockInsertsTest, ARowSettledByEitherCopyIsNeverSentAgain)
+{
+    const auto deletesOfSweep = [this] {
+        m_service->ClearSent();
+        SweepAbandonedLockInserts();
+        std::vector<std::string> deletes;
+        for (const std::string& sql : m_service->Sent())
+            if (sql.rfind("DELETE", 0) == 0 || sql.rfind("Delete", 0) == 0)
+                deletes.push_back(sql);
+        return deletes;
+    };
+    const wxString adRow = wxString::FromUTF8(kAdRow.c_str());
+
+    // Settled while another copy held the file: a later write leaves it out.
+    StartNextRunOfAbandonedLockInserts();
+    RememberAbandonedLockInsert(adRow, "2026-01-01 10:00:30");
+    {
+        const CFileLock otherCopy(KeptFile() + ".lock", 0);
+        ASSERT_TRUE(otherCopy.IsHeld());
+        ForgetAbandonedLockInsert(adRow);
+    }
+    RememberAbandonedLockInsert(kUnitRow, "2026-01-01 10:00:30");
+    EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kUnitRow));
+    StartNextRunOfAbandonedLockInserts();
+    EXPECT_EQ(deletesOfSweep(), (std::vector<std::string>{kUnitRow}));
+    ResetAbandonedLockInserts();
+
+    // Settled by another copy, which replaced the file without it, after
+    // this one had written it: this one neither sends it nor keeps it.
+    StartNextRunOfAbandonedLockInserts();
+    RememberAbandonedLockInsert(adRow, "2026-01-01 10:00:30");
+    ASSERT_TRUE(WriteFileBytes(KeptFile(), Line(42, kCustomerRow)));
+    EXPECT_TRUE(deletesOfSweep().empty());
+    RememberAbandonedLockInsert(kUnitRow, "2026-01-01 10:00:30");
+    EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kUnitRow) + Line(42, kCustomerRow));
+    ResetAbandonedLockInserts();
+
+    // Kept by another copy after this one had read the file, then settled
+    // here: it goes from the file as well.
+    StartNextRunOfAbandonedLockInserts();
+    EXPECT_TRUE(deletesOfSweep().empty());
+    ASSERT_TRUE(WriteFileBytes(KeptFile(), Line(42, kAdRow) + Line(42, kCustomerRow)));
+    ForgetAbandonedLockInsert(adRow);
+    EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kCustomerRow));
+}
+
+// Kept when the server's clock could not be read: the deadline counts from
+// the next sweep's clock, and only then does the row go into the file.
+TEST_F(AbandonedLockInsertsTest, ARowKeptWithoutTheClockGetsItsDeadlineFromTheNextOne)
+{
+    StartNextRunOfAbandonedLockInserts();
+    RememberAbandonedLockInsertFromNextClock(wxString::FromUTF8(kAdRow.c_str()), 7200);
+    EXPECT_FALSE(wxFileName::Exists(KeptFile(), wxFILE_EXISTS_ANY | wxFILE_EXISTS_NO_FOLLOW));
+    SweepAbandonedLockInserts();
+    EXPECT_EQ(AbandonedLockInsertCount(), 1u);
+    EXPECT_EQ(ReadFileBytes(KeptFile()), std::to_string(42) + "\t" + std::string(GetDbServiceUrl().utf8_str()) +
+                                             "\t2026-01-01 12:00:00\t" + kAdRow + "\n");
+}
+
+// What stands at the file's or its lock's name holds no lock read (a pipe
+// would wait for a writer for good), is never written through, and does not
+// keep the rows from the next run.
+TEST_F(AbandonedLockInsertsTest, WhatStandsAtTheFilesNamesNeitherHoldsTheWindowNorLosesTheRows)
+{
+    const wxString victim = m_dir.File("victim.txt");
+    ASSERT_TRUE(WriteFileBytes(victim, "precious"));
+    const wxString pipe = m_dir.File("pipe");
+    ASSERT_EQ(::mkfifo(pipe.fn_str(), 0600), 0);
+    const wxString lockFile = KeptFile() + ".lock";
+    const struct
+    {
+        const char* what;
+        std::function<int()> make;
+    } cases[] = {
+        {"a pipe at the file's name", [&] { return ::mkfifo(KeptFile().fn_str(), 0600); }},
+        {"a link to a pipe at the file's name", [&] { return ::symlink(pipe.fn_str(), KeptFile().fn_str()); }},
+        {"a folder at the lock's name", [&] { return ::mkdir(lockFile.fn_str(), 0700); }},
+        {"a link at the lock's name", [&] { return ::symlink(victim.fn_str(), lockFile.fn_str()); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::error_code ignored;
+        std::filesystem::remove_all(KeptFile().ToStdString(), ignored);
+        std::filesystem::remove_all(lockFile.ToStdString(), ignored);
+        ASSERT_EQ(c.make(), 0);
+        StartNextRunOfAbandonedLockInserts();
+        RememberAbandonedLockInsert(wxString::FromUTF8(kAdRow.c_str()), "2026-01-01 10:00:30");
+        SweepAbandonedLockInserts();
+        EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kAdRow));
+        EXPECT_EQ(ReadFileBytes(victim), "precious");
+        ResetAbandonedLockInserts();
+    }
 }
