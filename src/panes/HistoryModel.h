@@ -82,7 +82,9 @@ public:
                                 const wxString& newStatusName);
     /// Fetches the newest entry of a print ad (the AOADINFO id) or preprint
     /// (the AOPREPRINTINFO id), only entry `historyId` when that is above 0,
-    /// and inserts it. An empty or non-numeric id sends nothing.
+    /// and inserts it. An empty or non-numeric id sends nothing; so does an
+    /// ad the page does not show, or a page whose entries could not be read
+    /// (one entry there would pass for the whole history).
     void AppendLatestHistory(unsigned long historyId, bool isPreprint, const wxString& infoId);
     /// The same for an internet campaign unit (unit id first).
     void AppendLatestInternetHistory(unsigned long historyId, const wxString& campaignUnitId,
@@ -125,6 +127,8 @@ private:
     CDetailColumns m_comments, m_sessionsColumns, m_history;
     std::vector<CHistoryRow> m_rows;
     bool m_historyRead = true;
+    /// The ad whose history the page shows; none after Clear.
+    AdReference m_shownAd;
     std::vector<CHistoryRow> m_commentRows;
     std::vector<CSessionRow> m_sessions;
     wxString m_effectiveTime;
