@@ -437,8 +437,14 @@ void CHistoryModel::SortSessions(int col)
 
 void CHistoryModel::LoadSessions(long sessionId, bool isPreprint)
 {
+    // Only a session of the ad the page shows: a document of another ad
+    // closed meanwhile is not this one's.
+    const bool shown = m_shownAd.IsAd() && m_shownAd.IsPrint() && (m_shownAd.kind == kAdRefPreprint) == isPreprint &&
+                       m_shownAd.id > 0;
+    if (!shown)
+        return;
     std::vector<CSessionRow> fetched;
-    FetchSessionHistoryInfo(SessionByIdSql(isPreprint, sessionId), fetched);
+    FetchSessionHistoryInfo(SessionByIdSql(isPreprint, sessionId, m_shownAd.id), fetched);
     if (fetched.empty())
         return;
     const CSessionRow& row = fetched.front();

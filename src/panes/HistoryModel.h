@@ -67,7 +67,8 @@ public:
     // ---- Editing sessions ----------------------------------------------------
     void FillSessionList();
     void SortSessions(int col);
-    /// Fetches one session by its id and appends it to the list's end.
+    /// Fetches one session by its id and appends it to the list's end, when
+    /// it is a session of the print ad or preprint the page shows.
     void LoadSessions(long sessionId, bool isPreprint);
     void InsertLatestSessionRow(const wxDateTime& start, const wxDateTime& end, long duration, long idleTime,
                                 const wxString& userName);
