@@ -415,32 +415,21 @@ void WriteSkipProofHistory(const wxString& recordId, const wxString& adNumber, b
     const wxString comment = wxGetTranslation("Warning! Proofing step skipped.");
     const wxDateTime now = wxDateTime::Now();
     int32_t historyId = 0;
-    const wxString mark = ReadHistoryMark(preprint);
-    // The user hears what the history settles, not a lost answer.
-    CHeldWebserviceError held;
-    const bool written =
-        preprint ? InsertPrePrintHistory(historyId, DbToInt(recordId), LoggedInUserId, GetProdActionId(kSkipProof),
-                                         comment, 1, workStation, -1, -1, -1)
-                 : InsertAdHistory(historyId, DbToInt(recordId), LoggedInUserId, kSkipProof, comment, 1, workStation,
-                                   -1);
-    held.End();
-    if (!written)
+    // The user hears what the history settles, not a lost answer; a warning
+    // that may still land is not sent again.
+    switch (InsertActionHistorySettled(historyId, preprint, recordId, kSkipProof, GetProdActionId(kSkipProof), comment,
+                                       1))
     {
-        const CWsSettlingCalls settling;
-        // The warning's own entry: a print ad's carries its action's name.
-        HistoryWrite warning;
-        if (preprint)
-            warning.actionId = GetProdActionId(kSkipProof);
-        else
-            warning.actionName = kSkipProof;
-        const int32_t entry = mark.empty() ? -1 : HistoryEntryAfter(preprint, recordId + ",", mark, warning);
-        if (entry <= 0)
-        {
-            held.Tell();
-            KVLOG("Skip Proof: the warning is not in the history", adNumber);
-            return;
-        }
-        historyId = entry;
+    case SettledWrite::Written:
+        break;
+    case SettledWrite::Refused:
+        KVLOG("Skip Proof: the warning is not in the history", adNumber);
+        ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
+        return;
+    case SettledWrite::NotKnown:
+        ShowWriteNotKnown(
+            wxString::Format(wxGetTranslation("the warning that the proof of ad %s was skipped was recorded"), adNumber));
+        return;
     }
     SendAdCommentUpdate({adNumber}, wxString(), wxString(), comment, kSkipProof, CurrentDateText(), "NA");
     PostPrintRowNotice(HistoryNotice(adNumber, preprint, now, workStation, kSkipProof, comment));
