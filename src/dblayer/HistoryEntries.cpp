@@ -293,14 +293,13 @@ SettledWrite InsertActionHistorySettled(int32_t& historyId, bool preprint, const
     else
         entry.actionName = actionName;
     const int32_t id = DbToInt(recordId);
-    return SettledByHistory(historyId, preprint, recordId + ",", preprint ? "PI_KV_AOPREPRINTHISTORY" : "Pi_Aoadhistory",
-                            entry, [&](bool* answered) {
-                                return preprint ? InsertPrePrintHistory(historyId, id, LoggedInUserId, actionId, reason,
-                                                                        revision, WorkStationName(), -1, -1, -1,
-                                                                        answered)
-                                                : InsertAdHistory(historyId, id, LoggedInUserId, actionName, reason,
-                                                                  revision, WorkStationName(), -1, answered);
-                            });
+    const char* const procedure = preprint ? "PI_KV_AOPREPRINTHISTORY" : "Pi_Aoadhistory";
+    return SettledByHistory(historyId, preprint, recordId + ",", procedure, entry, [&](bool* answered) {
+        return preprint ? InsertPrePrintHistory(historyId, id, LoggedInUserId, actionId, reason, revision,
+                                                WorkStationName(), -1, -1, -1, answered)
+                        : InsertAdHistory(historyId, id, LoggedInUserId, actionName, reason, revision,
+                                          WorkStationName(), -1, answered);
+    });
 }
 
 SettledWrite HandleRestartAdSettled(int32_t& historyId, const wxString& adId, int32_t newStatusId,

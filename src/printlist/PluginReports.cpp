@@ -427,8 +427,8 @@ void WriteSkipProofHistory(const wxString& recordId, const wxString& adNumber, b
         ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
         return;
     case SettledWrite::NotKnown:
-        ShowWriteNotKnown(
-            wxString::Format(wxGetTranslation("the warning that the proof of ad %s was skipped was recorded"), adNumber));
+        ShowWriteNotKnown(wxString::Format(
+            wxGetTranslation("the warning that the proof of ad %s was skipped was recorded"), adNumber));
         return;
     }
     SendAdCommentUpdate({adNumber}, wxString(), wxString(), comment, kSkipProof, CurrentDateText(), "NA");
