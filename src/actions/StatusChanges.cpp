@@ -182,8 +182,10 @@ bool InternetActionRecorded(const wxString& campaigns, const wxString& units, si
 }
 
 SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
-                                 int32_t actionId, bool restart, int32_t& historyId)
+                                 int32_t actionId, bool restart, int32_t& historyId, bool* statusWritten)
 {
+    if (statusWritten)
+        *statusWritten = false;
     wxString campaigns, units;
     for (const AdReference& ad : ads)
     {
@@ -239,6 +241,8 @@ SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t st
     }
     // Settled (a read-back's failure is held too: the outcome is the one word).
     held.End();
+    if (statusWritten)
+        *statusWritten = true;
     if (!restart)
         return SettledWrite::Written;
     // The restart's record is an entry in the ads' history: what stood there
@@ -420,9 +424,11 @@ SettledWrite CChangeStatusModel::ApplyInternetStatusChange()
         return SettledWrite::Refused;
     const int32_t newStatus = m_chosenIds.front();
     int32_t historyId = 0;
+    bool statusIn = false;
     const SettledWrite outcome = WriteInternetStatus(m_internetAds, newStatus, m_comment, GetProdActionId(m_action),
-                                                     m_action == kActionRestartAnAd, historyId);
-    if (outcome != SettledWrite::Written)
+                                                     m_action == kActionRestartAnAd, historyId, &statusIn);
+    // A status that went in shows, though the restart's record failed.
+    if (!statusIn)
         return outcome;
     if (newStatus != -1)
         for (const AdReference& ad : m_internetAds)
@@ -432,6 +438,8 @@ SettledWrite CChangeStatusModel::ApplyInternetStatusChange()
             change.statusName = m_selected;
             m_rowChanges.push_back(change);
         }
+    if (outcome != SettledWrite::Written)
+        return outcome;
     const auto history = HistoryPage();
     if (m_internetAds.size() == 1 && history)
         history->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),

@@ -63,9 +63,11 @@ bool InternetActionRecorded(const wxString& campaigns, const wxString& units, si
 /// without the history read before the write, it is not known. The restart
 /// record settles as the entry does. Refused: nothing was written that the
 /// user cannot do again (the service's failure box has been shown where it
-/// failed); NotKnown: no box yet, the caller tells it.
+/// failed); NotKnown: no box yet, the caller tells it. `statusWritten`
+/// (when given) tells whether the status and its entry are in, whatever
+/// became of the restart's record: the rows show a status that went in.
 SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
-                                 int32_t actionId, bool restart, int32_t& historyId);
+                                 int32_t actionId, bool restart, int32_t& historyId, bool* statusWritten = nullptr);
 
 /// The state and the writes of one change-status dialog. The window mirrors
 /// the state after each call (OK's enabling, the selection, the labels).

@@ -32,7 +32,8 @@ wxString ReadServerTime()
 }
 
 bool InsertAdHistory(int32_t& newId, int32_t adId, int32_t userId, const wxString& actionName,
-                     const wxString& reason, int32_t revision, const wxString& workStation, int32_t customerId)
+                     const wxString& reason, int32_t revision, const wxString& workStation, int32_t customerId,
+                     bool* answered)
 {
     // The procedure stores the reason through markup and, on SQL Server,
     // through dynamic SQL: both need their special characters escaped.
@@ -51,12 +52,15 @@ bool InsertAdHistory(int32_t& newId, int32_t adId, int32_t userId, const wxStrin
         .Number(revision)
         .FreeText(workStation, DbNull::WhenEmpty)
         .Number(customerId, DbNull::WhenEmptyOrMinusOne);
-    return UsualProcedureResult(RunProcedure("Pi_Aoadhistory", 1, values), newId);
+    const CProcedureAnswer answer = RunProcedure("Pi_Aoadhistory", 1, values);
+    if (answered)
+        *answered = answer.answered;
+    return UsualProcedureResult(answer, newId);
 }
 
 bool InsertPrePrintHistory(int32_t& newId, int32_t preprintId, int32_t userId, int32_t actionId,
                            const wxString& reason, int32_t revision, const wxString& workStation, int32_t customerId,
-                           int32_t previousStatusId, int32_t newStatusId)
+                           int32_t previousStatusId, int32_t newStatusId, bool* answered)
 {
     CProcedureValues values;
     values.Number(preprintId)
@@ -68,7 +72,10 @@ bool InsertPrePrintHistory(int32_t& newId, int32_t preprintId, int32_t userId, i
         .Number(customerId, DbNull::WhenEmptyOrMinusOne)
         .Number(previousStatusId)
         .Number(newStatusId);
-    return UsualProcedureResult(RunProcedure("PI_KV_AOPREPRINTHISTORY", 1, values), newId);
+    const CProcedureAnswer answer = RunProcedure("PI_KV_AOPREPRINTHISTORY", 1, values);
+    if (answered)
+        *answered = answer.answered;
+    return UsualProcedureResult(answer, newId);
 }
 
 bool InsertAdHistoryEntry(int32_t& newId, int32_t historyId, int32_t previousStatusId, int32_t newStatusId,
@@ -274,6 +281,25 @@ SettledWrite ChangeAdStatusSettled(int32_t& historyId, const wxString& adIds, in
             if (!id.empty())
                 RecordStatusWrittenHere(id, preprint, newStatusId);
     return outcome;
+}
+
+SettledWrite InsertActionHistorySettled(int32_t& historyId, bool preprint, const wxString& recordId,
+                                        const wxString& actionName, int32_t actionId, const wxString& reason,
+                                        int32_t revision)
+{
+    HistoryWrite entry;
+    if (preprint)
+        entry.actionId = actionId;
+    else
+        entry.actionName = actionName;
+    const int32_t id = DbToInt(recordId);
+    const char* const procedure = preprint ? "PI_KV_AOPREPRINTHISTORY" : "Pi_Aoadhistory";
+    return SettledByHistory(historyId, preprint, recordId + ",", procedure, entry, [&](bool* answered) {
+        return preprint ? InsertPrePrintHistory(historyId, id, LoggedInUserId, actionId, reason, revision,
+                                                WorkStationName(), -1, -1, -1, answered)
+                        : InsertAdHistory(historyId, id, LoggedInUserId, actionName, reason, revision,
+                                          WorkStationName(), -1, answered);
+    });
 }
 
 SettledWrite HandleRestartAdSettled(int32_t& historyId, const wxString& adId, int32_t newStatusId,

@@ -9,12 +9,14 @@
 
 /// `workStation`: the first 16 characters of the host name; a customer id
 /// of -1 is sent as NULL.
+/// `answered` (when given) tells whether the service answered at all.
 bool InsertAdHistory(int32_t& newId, int32_t adId, int32_t userId, const wxString& actionName,
-                     const wxString& reason, int32_t revision, const wxString& workStation, int32_t customerId);
+                     const wxString& reason, int32_t revision, const wxString& workStation, int32_t customerId,
+                     bool* answered = nullptr);
 /// The reason goes unchanged; a status id of -1 is sent as it is.
 bool InsertPrePrintHistory(int32_t& newId, int32_t preprintId, int32_t userId, int32_t actionId,
                            const wxString& reason, int32_t revision, const wxString& workStation, int32_t customerId,
-                           int32_t previousStatusId, int32_t newStatusId);
+                           int32_t previousStatusId, int32_t newStatusId, bool* answered = nullptr);
 /// Status ids of -1 and an empty action id are sent as NULL.
 bool InsertAdHistoryEntry(int32_t& newId, int32_t historyId, int32_t previousStatusId, int32_t newStatusId,
                           const wxString& actionId);
@@ -86,6 +88,13 @@ void ShowWriteNotKnown(const wxString& what);
 /// failed. NotKnown: no box yet; the caller tells it (ShowWriteNotKnown).
 SettledWrite ChangeAdStatusSettled(int32_t& historyId, const wxString& adIds, int32_t newStatusId, const wxString& comment,
                            int32_t actionId, int32_t adKind, int32_t historyFlag);
+/// An entry of an action that sets no status, written by this user from
+/// this workstation in the history of the ad (or preprint) `recordId`: a
+/// print ad's is known by `actionName`, a preprint's by `actionId`. A lost
+/// answer is settled by the history, as ChangeAdStatusSettled does.
+SettledWrite InsertActionHistorySettled(int32_t& historyId, bool preprint, const wxString& recordId,
+                                        const wxString& actionName, int32_t actionId, const wxString& reason,
+                                        int32_t revision);
 /// HandleRestartAd of one ad whose lost answer is settled the same way (the
 /// restart writes one entry in the ad's history).
 SettledWrite HandleRestartAdSettled(int32_t& historyId, const wxString& adId, int32_t newStatusId, const wxString& comment,

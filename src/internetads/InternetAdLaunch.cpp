@@ -453,8 +453,18 @@ bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
     const int32_t statusId = flag == "1" ? StatusIdOf(statusName) : -1;
     const wxString campaignId = LongText(GetCampaignId(i));
     int32_t historyId = 0;
+    bool statusIn = false;
     const SettledWrite outcome = WriteInternetStatus({AdReferenceOf(i)}, statusId, " ",
-                                                     std::max(0, ProdActionIdOrNone(action)), restart, historyId);
+                                                     std::max(0, ProdActionIdOrNone(action)), restart, historyId,
+                                                     &statusIn);
+    // A status that went in shows, though the restart's record failed. No
+    // status (the rule off, or a name the table lacks) leaves the row's as it was.
+    if (statusIn && statusId != -1)
+    {
+        SetStatusId(i, statusId);
+        if (m_view)
+            m_view->SetCellByColumnTitle(i, wxGetTranslation("Status"), GetStatusName(statusId));
+    }
     if (outcome == SettledWrite::NotKnown)
     {
         // It may still land: the files stay, and doing it again could do it twice.
@@ -468,13 +478,6 @@ bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
                                     : wxGetTranslation("Unable to Update Status in Database"),
                             restart ? wxGetTranslation("Application Error") : wxString("Message"), wxOK | wxCENTRE);
         return false;
-    }
-    // No status (the rule off, or a name the table lacks) leaves the row's as it was.
-    if (statusId != -1)
-    {
-        SetStatusId(i, statusId);
-        if (m_view)
-            m_view->SetCellByColumnTitle(i, wxGetTranslation("Status"), GetStatusName(statusId));
     }
     if (ShownHistoryPage())
         HistoryPage()->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),

@@ -238,6 +238,7 @@ wxString CHistoryModel::ShownComment(const CHistoryRow& row, const wxString& uni
 void CHistoryModel::LoadHistory(const AdReference& ad)
 {
     m_historyRead = true;
+    m_shownAd = ad;
     if (!ad.IsAd())
     {
         Clear();
@@ -314,6 +315,7 @@ void CHistoryModel::Clear()
     m_rows.clear();
     m_commentRows.clear();
     m_sessions.clear();
+    m_shownAd = AdReference();
 }
 
 void CHistoryModel::OnColumnClick(int page, int col)
@@ -435,8 +437,14 @@ void CHistoryModel::SortSessions(int col)
 
 void CHistoryModel::LoadSessions(long sessionId, bool isPreprint)
 {
+    // Only a session of the ad the page shows: a document of another ad
+    // closed meanwhile is not this one's.
+    const bool shown = m_shownAd.IsAd() && m_shownAd.IsPrint() && (m_shownAd.kind == kAdRefPreprint) == isPreprint &&
+                       m_shownAd.id > 0;
+    if (!shown)
+        return;
     std::vector<CSessionRow> fetched;
-    FetchSessionHistoryInfo(SessionByIdSql(isPreprint, sessionId), fetched);
+    FetchSessionHistoryInfo(SessionByIdSql(isPreprint, sessionId, m_shownAd.id), fetched);
     if (fetched.empty())
         return;
     const CSessionRow& row = fetched.front();
@@ -543,6 +551,11 @@ void CHistoryModel::AppendLatestHistory(unsigned long historyId, bool isPreprint
     int32_t id = 0;
     if (!ParseDbInteger(infoId, id))
         return;
+    // Only onto the page of that very ad, and one that holds its entries.
+    const bool shown = m_shownAd.IsAd() && !m_shownAd.IsInternet() &&
+                       (m_shownAd.kind == kAdRefPreprint) == isPreprint && m_shownAd.id == id;
+    if (!shown || !m_historyRead)
+        return;
     const int32_t only = static_cast<int32_t>(historyId);
     std::vector<CHistoryRow> fetched;
     FetchHistoryPane(PrintHistorySql(isPreprint, id, only > 0 ? only : 0), fetched);
@@ -554,6 +567,10 @@ void CHistoryModel::AppendLatestInternetHistory(unsigned long historyId, const w
 {
     int32_t campaign = 0, unit = 0;
     if (!ParseDbInteger(campaignId, campaign) || !ParseDbInteger(campaignUnitId, unit) || unit < 0)
+        return;
+    const bool shown =
+        m_shownAd.IsInternet() && m_shownAd.id == campaign && m_shownAd.internet.campaignUnitId == unit;
+    if (!shown || !m_historyRead)
         return;
     const int32_t only = static_cast<int32_t>(historyId);
     std::vector<CHistoryRow> fetched;

@@ -67,7 +67,8 @@ public:
     // ---- Editing sessions ----------------------------------------------------
     void FillSessionList();
     void SortSessions(int col);
-    /// Fetches one session by its id and appends it to the list's end.
+    /// Fetches one session by its id and appends it to the list's end, when
+    /// it is a session of the print ad or preprint the page shows.
     void LoadSessions(long sessionId, bool isPreprint);
     void InsertLatestSessionRow(const wxDateTime& start, const wxDateTime& end, long duration, long idleTime,
                                 const wxString& userName);
@@ -82,7 +83,9 @@ public:
                                 const wxString& newStatusName);
     /// Fetches the newest entry of a print ad (the AOADINFO id) or preprint
     /// (the AOPREPRINTINFO id), only entry `historyId` when that is above 0,
-    /// and inserts it. An empty or non-numeric id sends nothing.
+    /// and inserts it. An empty or non-numeric id sends nothing; so does an
+    /// ad the page does not show, or a page whose entries could not be read
+    /// (one entry there would pass for the whole history).
     void AppendLatestHistory(unsigned long historyId, bool isPreprint, const wxString& infoId);
     /// The same for an internet campaign unit (unit id first).
     void AppendLatestInternetHistory(unsigned long historyId, const wxString& campaignUnitId,
@@ -125,6 +128,8 @@ private:
     CDetailColumns m_comments, m_sessionsColumns, m_history;
     std::vector<CHistoryRow> m_rows;
     bool m_historyRead = true;
+    /// The ad whose history the page shows; none after Clear.
+    AdReference m_shownAd;
     std::vector<CHistoryRow> m_commentRows;
     std::vector<CSessionRow> m_sessions;
     wxString m_effectiveTime;

@@ -89,7 +89,8 @@ wxString SessionsOfAdSql(bool preprint, int32_t infoId)
     return Sessions(preprint) << (preprint ? " where PreprintinfoId = " : " where AdInfoId = ") << infoId;
 }
 
-wxString SessionByIdSql(bool preprint, long sessionId)
+wxString SessionByIdSql(bool preprint, long sessionId, int32_t infoId)
 {
-    return Sessions(preprint) << " where S.Id = " << sessionId;
+    return Sessions(preprint) << " where S.Id = " << sessionId
+                              << (preprint ? " and PreprintinfoId = " : " and AdInfoId = ") << infoId;
 }

@@ -13,5 +13,5 @@ wxString PrintHistorySql(bool preprint, int32_t infoId, int32_t historyId = 0);
 wxString InternetHistorySql(int32_t campaignId, uint32_t campaignUnitId, int32_t historyId, bool ordered);
 /// The editing sessions of a print ad or preprint.
 wxString SessionsOfAdSql(bool preprint, int32_t infoId);
-/// One editing session by its id.
-wxString SessionByIdSql(bool preprint, long sessionId);
+/// One editing session by its id, when it is one of the ad (or preprint) `infoId`.
+wxString SessionByIdSql(bool preprint, long sessionId, int32_t infoId);

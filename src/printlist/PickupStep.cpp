@@ -81,14 +81,23 @@ void CopyPickupDocument(const wxString& sourceFolder, const wxString& documentFo
         }
 }
 
+/// The rebill's entry in the ad's history; what became of one not written
+/// is told once, and one that may still land is not sent again.
 void RecordPickupRebill(const CPrintAdSearch& ad)
 {
     int32_t newId = 0;
-    if (ad.m_bPreprint)
-        InsertPrePrintHistory(newId, ad.m_nAdId, LoggedInUserId, ProdActionIdOrNone("Order Rebilled"), wxString(), 0,
-                              WorkStationName(), -1, -1, -1);
-    else
-        InsertAdHistory(newId, ad.m_nAdId, LoggedInUserId, "Order Rebilled", wxString(), 0, WorkStationName(), -1);
+    switch (InsertActionHistorySettled(newId, ad.m_bPreprint, wxString::Format("%d", ad.m_nAdId), "Order Rebilled",
+                                       ProdActionIdOrNone("Order Rebilled"), wxString(), 0))
+    {
+    case SettledWrite::Written:
+        return;
+    case SettledWrite::Refused:
+        ShowDatabaseFailure(_("Unable to Update Comments in Database"));
+        return;
+    case SettledWrite::NotKnown:
+        ShowWriteNotKnown(_("the rebill was recorded in the ad's history"));
+        return;
+    }
 }
 }  // namespace
 

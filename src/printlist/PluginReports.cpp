@@ -139,14 +139,15 @@ bool IsKept(const std::vector<int32_t>& kept, int32_t status)
     return status >= 0 && std::find(kept.begin(), kept.end(), status) != kept.end();
 }
 
-/// After a status write whose entry is `historyId`: when the entry found
-/// one of the `kept` statuses (another workstation set it after this one
-/// looked), the procedure puts it back, so that History shows both changes.
-/// True when it found one: `historyId` then gets the entry that put it back
-/// (-1: none known), and a status that could not be put back, or may not
-/// have been, has been told.
-bool PutBackStatusSetMeanwhile(const CReportedAd& ad, const std::vector<int32_t>& kept, int32_t actionId,
-                               const char* reason, int32_t& historyId)
+/// After a write of the status `written` whose entry is `historyId`: when
+/// the entry found one of the `kept` statuses (another workstation set it
+/// after this one looked), the procedure puts it back, so that History shows
+/// both changes; not over a status set since the write (the ad no longer
+/// has `written`): that is a later decision. True when it found one:
+/// `historyId` then gets the entry that put it back (-1: none known), and a
+/// status that could not be put back, or may not have been, has been told.
+bool PutBackStatusSetMeanwhile(const CReportedAd& ad, const std::vector<int32_t>& kept, int32_t written,
+                               int32_t actionId, const char* reason, int32_t& historyId)
 {
     const int32_t kind = ad.preprint ? 1 : 0;
     // The entry's previous status, read once more when no answer came.
@@ -167,6 +168,26 @@ bool PutBackStatusSetMeanwhile(const CReportedAd& ad, const std::vector<int32_t>
     if (previousRead && !previousText.empty() && IsKept(kept, DbToInt(previousText)))
     {
         const int32_t previous = DbToInt(previousText);
+        // Just before the put-back: a status set since the write stays.
+        // Unread, nothing is put back, and that is the one word.
+        int32_t now = -1;
+        bool nowRead = false;
+        {
+            CHeldWebserviceError held;
+            nowRead = ReadStatusNow(ad, now);
+            held.End();
+        }
+        if (!nowRead)
+        {
+            ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
+            return true;
+        }
+        if (now != written)
+        {
+            KVLOG("Plug-in report: the status was changed again meanwhile; the final or proof status is not put back",
+                  ad.number);
+            return true;
+        }
         KVLOG("Plug-in report: the final or proof status set meanwhile is put back", ad.number);
         // A lost answer is settled by the put-back's own entry: the status
         // alone may be a third workstation's, or the restore still on its way.
@@ -220,8 +241,8 @@ ClosingStatus WriteClosingStatus(const CReportedAd& ad, int32_t newStatus, const
     case SettledWrite::NotKnown:
         return ClosingStatus::NotKnown;
     }
-    if (PutBackStatusSetMeanwhile(ad, kept, actionId, "Status set on another workstation during the close kept",
-                                  historyId))
+    if (PutBackStatusSetMeanwhile(ad, kept, newStatus, actionId,
+                                  "Status set on another workstation during the close kept", historyId))
         return ClosingStatus::Kept;
     RecordStatusWrittenHere(ad.recordId, ad.preprint, newStatus);
     return ClosingStatus::Set;
@@ -322,7 +343,7 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
         // back, as a close does: the output is recorded, and History tells both.
         const int32_t finalStatus = FinalStatusId();
         if (finalStatus >= 0 && finalStatus != newStatus && (status.empty() || DbToInt(status) != finalStatus))
-            PutBackStatusSetMeanwhile(ad, {finalStatus}, GetProdActionId(action),
+            PutBackStatusSetMeanwhile(ad, {finalStatus}, newStatus, GetProdActionId(action),
                                       "Status set on another workstation during the output kept", historyId);
     }
     // The report is applied: a status that can't be read now is no failure
@@ -394,32 +415,21 @@ void WriteSkipProofHistory(const wxString& recordId, const wxString& adNumber, b
     const wxString comment = wxGetTranslation("Warning! Proofing step skipped.");
     const wxDateTime now = wxDateTime::Now();
     int32_t historyId = 0;
-    const wxString mark = ReadHistoryMark(preprint);
-    // The user hears what the history settles, not a lost answer.
-    CHeldWebserviceError held;
-    const bool written =
-        preprint ? InsertPrePrintHistory(historyId, DbToInt(recordId), LoggedInUserId, GetProdActionId(kSkipProof),
-                                         comment, 1, workStation, -1, -1, -1)
-                 : InsertAdHistory(historyId, DbToInt(recordId), LoggedInUserId, kSkipProof, comment, 1, workStation,
-                                   -1);
-    held.End();
-    if (!written)
+    // The user hears what the history settles, not a lost answer; a warning
+    // that may still land is not sent again.
+    switch (InsertActionHistorySettled(historyId, preprint, recordId, kSkipProof, GetProdActionId(kSkipProof), comment,
+                                       1))
     {
-        const CWsSettlingCalls settling;
-        // The warning's own entry: a print ad's carries its action's name.
-        HistoryWrite warning;
-        if (preprint)
-            warning.actionId = GetProdActionId(kSkipProof);
-        else
-            warning.actionName = kSkipProof;
-        const int32_t entry = mark.empty() ? -1 : HistoryEntryAfter(preprint, recordId + ",", mark, warning);
-        if (entry <= 0)
-        {
-            held.Tell();
-            KVLOG("Skip Proof: the warning is not in the history", adNumber);
-            return;
-        }
-        historyId = entry;
+    case SettledWrite::Written:
+        break;
+    case SettledWrite::Refused:
+        KVLOG("Skip Proof: the warning is not in the history", adNumber);
+        ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
+        return;
+    case SettledWrite::NotKnown:
+        ShowWriteNotKnown(wxString::Format(
+            wxGetTranslation("the warning that the proof of ad %s was skipped was recorded"), adNumber));
+        return;
     }
     SendAdCommentUpdate({adNumber}, wxString(), wxString(), comment, kSkipProof, CurrentDateText(), "NA");
     PostPrintRowNotice(HistoryNotice(adNumber, preprint, now, workStation, kSkipProof, comment));

@@ -201,17 +201,26 @@ TEST_P(StatusReportsServiceTest, ClosingAnAdInTheFinalStatusOnlyEndsTheSession)
 class FinalSetMeanwhile : public NetworkBackend
 {
 public:
-    explicit FinalSetMeanwhile(std::function<void()> other) : m_other(std::move(other)) {}
+    /// `other` runs just before the first status write, `third` just after it.
+    explicit FinalSetMeanwhile(std::function<void()> other, std::function<void()> third = nullptr)
+        : m_other(std::move(other)), m_third(std::move(third))
+    {
+    }
     int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
                                 CWsErrorReport* report) override
     {
-        if (m_other && call.procedureName == "PDU_KV_CHANGESTATUS")
+        const bool status = call.procedureName == "PDU_KV_CHANGESTATUS";
+        if (m_other && status)
             std::exchange(m_other, nullptr)();
-        return NetworkBackend::ExecuteProcedureRequest(url, call, outputs, report);
+        const int result = NetworkBackend::ExecuteProcedureRequest(url, call, outputs, report);
+        if (m_third && status)
+            std::exchange(m_third, nullptr)();
+        return result;
     }
 
 private:
     std::function<void()> m_other;
+    std::function<void()> m_third;
 };
 
 TEST_P(StatusReportsServiceTest, AClosesStatusIsRecordedAsAChangeAndAFinalSetMeanwhileStays)
@@ -228,15 +237,21 @@ TEST_P(StatusReportsServiceTest, AClosesStatusIsRecordedAsAChangeAndAFinalSetMea
         bool finalMeanwhile;
         int status;
         TestServiceProcess::Rows entries;  ///< previous and new status of each entry the close wrote
+        /// A third workstation's status just after the close's write (0: none):
+        /// a later decision, which the put-back does not replace.
+        int third = 0;
     } cases[] = {
         {"A1000", false, false, 4, {{"1", "4"}}},
         {"A1000", false, true, 5, {{"5", "4"}, {"4", "5"}}},
         {"PP3000", true, false, 4, {{"1", "4"}}},
         {"PP3000", true, true, 5, {{"5", "4"}, {"4", "5"}}},
+        {"A1000", false, true, 2, {{"5", "4"}}, 2},
+        {"PP3000", true, true, 2, {{"5", "4"}}, 2},
     };
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.number + std::string(c.finalMeanwhile ? ", final set meanwhile" : ""));
+        SCOPED_TRACE(c.number + std::string(c.finalMeanwhile ? ", final set meanwhile" : "") +
+                     (c.third ? ", a third's status after the write" : ""));
         const std::string status = c.preprint ? "SELECT PRODSTATUSID FROM KV_PREPRINTINFO WHERE PREPRINTINFOID = 3000"
                                               : "SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1000";
         m_service.RunSql(c.preprint ? "UPDATE KV_PREPRINTINFO SET PRODSTATUSID = 1 WHERE PREPRINTINFOID = 3000"
@@ -255,7 +270,16 @@ TEST_P(StatusReportsServiceTest, AClosesStatusIsRecordedAsAChangeAndAFinalSetMea
                 m_service.RunSql(c.preprint ? "UPDATE KV_PREPRINTINFO SET PRODSTATUSID = 5 WHERE PREPRINTINFOID = 3000"
                                             : "UPDATE AOADINFO SET PRODSTATUSID = 5 WHERE ID = 1000");
             };
-        const auto previous = IWsBackend::Replace(std::make_shared<FinalSetMeanwhile>(std::move(other)));
+        std::function<void()> third;
+        if (c.third)
+            third = [&] {
+                m_service.RunSql((c.preprint ? "UPDATE KV_PREPRINTINFO SET PRODSTATUSID = "
+                                             : "UPDATE AOADINFO SET PRODSTATUSID = ") +
+                                 std::to_string(c.third) +
+                                 (c.preprint ? " WHERE PREPRINTINFOID = 3000" : " WHERE ID = 1000"));
+            };
+        const auto previous =
+            IWsBackend::Replace(std::make_shared<FinalSetMeanwhile>(std::move(other), std::move(third)));
         auto closing = Report(c.number, "Closing an Ad", "Approved");
         closing->m_isPrePrint = c.preprint ? 1 : 0;
         ChangeStatusByAdNumber(closing.get());

@@ -84,6 +84,18 @@ TEST_P(HistoryServiceTest, PrintAdHistoryAndSessionsLoad)
     EXPECT_EQ(m_model.SessionCount(), "3");
     m_model.LoadSessions(999999, false);
     EXPECT_EQ(m_sessions.GetItemCount(), 3);
+    // A session of another ad (a document closed while this one is shown)
+    // is not this ad's: nor is a preprint's of the same number.
+    m_service.RunSql("INSERT INTO KV_SESSIONHISTORY (ID, ADINFOID, USERID, STARTDATE, ENDDATE, DURATION, IDLETIME) "
+                     "VALUES (9309, 1001, 2, 2460000.5, 2460000.6, 8640, 0)");
+    m_model.LoadSessions(9309, false);
+    m_model.LoadSessions(9401, true);
+    EXPECT_EQ(m_sessions.GetItemCount(), 3);
+    m_model.LoadHistory(Ad(kAdRefPreprint, 3000));
+    m_model.LoadSessions(9302, false);
+    EXPECT_EQ(m_sessions.GetItemCount(), 1);
+    m_model.LoadSessions(9401, true);
+    EXPECT_EQ(m_sessions.GetItemCount(), 2);
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 

@@ -408,6 +408,32 @@ TEST_F(InternetCommandsTest, StatusRuleFailureLeavesTheRow)
         EXPECT_EQ(call.find("RESTARTINTAD"), std::string::npos);
 }
 
+// The restart's status went in, its record did not (or may not have): the
+// row shows the status the database has, and one box tells the rest.
+TEST_F(InternetCommandsTest, ARestartStatusThatWentInShowsThoughItsRecordFailed)
+{
+    SetGroup(CProdGroupPrefs::PrefsIsRestartAdCheck, "1");
+    SetGroup(CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, "1");
+    SetGroup(CProdGroupPrefs::PrefsRestartAdStatus, "7");
+    const struct
+    {
+        const char* what;
+        int status, isError;
+    } cases[] = {{"record refused", 0, 1}, {"record's answer lost", 28, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Rows().SetStatusId(0, 5);
+        m_view.cells.clear();
+        m_prompt->Clear();
+        m_service->AnswerProcedure("PDU_KV_RESTARTINTAD", c.status, c.isError, {"0"}, "failed");
+        EXPECT_FALSE(Rows().ApplyOpenRestartStatus(0, true));
+        EXPECT_EQ(Rows().GetStatusId(0), 7);
+        EXPECT_EQ(m_view.cells, std::vector<wxString>{"0|Status|Opened"});
+        EXPECT_EQ(m_prompt->Shown().size(), 1u);
+    }
+}
+
 // A status or priority whose answer got lost is settled by reading it back
 // (a status by this workstation's entry in the ad's history): the user hears
 // only what the read-back finds, never the lost answer's failure box for a

@@ -374,6 +374,68 @@ TEST_F(HistoryModelTest, EntriesThatCouldNotBeReadAreNotNoHistory)
     IWsBackend::Replace(previous);
 }
 
+// A command's new entry goes only onto the page of its own ad, and only
+// onto a page that holds that ad's entries: a job jacket import of another
+// ad, or a page whose load failed, fetches nothing and shows nothing.
+TEST_F(HistoryModelTest, NewEntriesGoOnlyOntoTheirOwnAdsReadPage)
+{
+    const ScopedTestPrompt prompt;
+    auto backend = std::make_shared<FakeWsBackend>();
+    const auto previous = IWsBackend::Replace(backend);
+    const auto ad = [](long kind, int32_t id, int32_t unit = 0) {
+        AdReference shown;
+        shown.kind = kind;
+        shown.id = id;
+        shown.row = 0;
+        shown.internet.campaignUnitId = unit;
+        return shown;
+    };
+    enum Append
+    {
+        Print77,
+        Preprint77,
+        Print78,
+        Unit41Of40,
+        Unit42Of40
+    };
+    const struct
+    {
+        const char* name;
+        AdReference shown;
+        bool loadFails;
+        Append append;
+        bool fetched;
+    } cases[] = {
+        {"the print ad shown", ad(kAdRefPrint, 77), false, Print77, true},
+        {"another print ad", ad(kAdRefPrint, 77), false, Print78, false},
+        {"a preprint of the same id", ad(kAdRefPrint, 77), false, Preprint77, false},
+        {"the preprint shown", ad(kAdRefPreprint, 77), false, Preprint77, true},
+        {"the internet ad shown", ad(kAdRefInternet, 40, 41), false, Unit41Of40, true},
+        {"another unit of its campaign", ad(kAdRefInternet, 40, 41), false, Unit42Of40, false},
+        {"a print ad on an internet ad's page", ad(kAdRefInternet, 77, 41), false, Print77, false},
+        {"the page's load failed", ad(kAdRefPrint, 77), true, Print77, false},
+        {"the page shows no ad", AdReference(), false, Print77, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        backend->FailUnknown(c.loadFails ? 28 : 0);
+        m_model.LoadHistory(c.shown);
+        backend->FailUnknown(0);
+        backend->ClearSent();
+        switch (c.append)
+        {
+        case Print77: m_model.AppendLatestHistory(5, false, "77"); break;
+        case Preprint77: m_model.AppendLatestHistory(5, true, "77"); break;
+        case Print78: m_model.AppendLatestHistory(5, false, "78"); break;
+        case Unit41Of40: m_model.AppendLatestInternetHistory(5, "41", "40"); break;
+        case Unit42Of40: m_model.AppendLatestInternetHistory(5, "42", "40"); break;
+        }
+        EXPECT_EQ(backend->Sent().empty(), !c.fetched);
+    }
+    IWsBackend::Replace(previous);
+}
+
 TEST_F(HistoryModelTest, HistoryLinesAreTheNewestHundred)
 {
     std::vector<CHistoryRow> rows;

@@ -201,6 +201,45 @@ TEST_F(PluginReportsTest, StatusReportsByActionAndGroupSettings)
         EXPECT_EQ(sql.find("OR '1'"), std::string::npos) << sql;
 }
 
+// The skipped proof's warning is sent once: refused, or no answer and not
+// in the history, the user is told once; the report's status goes on.
+TEST_F(PluginReportsTest, ASkippedProofsWarningNotRecordedIsToldOnce)
+{
+    const struct
+    {
+        const char* what;
+        int status, isError;
+        const char* told;
+    } cases[] = {
+        {"refused", 0, 1, "Unable to Update Comments in Database"},
+        {"answer lost", 28, 0,
+         "The service did not answer: whether the warning that the proof of ad A1 was skipped was recorded is not "
+         "known. Look in the ad's history before doing it again."},
+    };
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsIsAutoChangeStatusCheck, "1");
+    SetA1Status(2);
+    m_service->Answer("SELECT ProdStatusId as COL from AoAdInfo where AdNumber = 'A1'", ResultXml({{{"COL", "3"}}}));
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"55"});
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_service->AnswerProcedure("Pi_Aoadhistory", c.status, c.isError, {"900"});
+        m_prompt->Clear();
+        const size_t before = m_service->Procedures().size();
+        CChangeStatusRequest request(CHANGESTATUS_REQUEST);
+        request.m_order = "A1";
+        request.m_action = "Create Output";
+        request.m_prodStatus = "Proof Sent";
+        request.m_skipProof = "1";
+        ChangeStatusByAdNumber(&request);
+        EXPECT_EQ(Names(CallsSince(before)), (std::vector<std::string>{"Pi_Aoadhistory", "PDU_KV_CHANGESTATUS"}));
+        std::vector<wxString> messages;
+        for (const RecordedPrompt& shown : m_prompt->Shown())
+            messages.push_back(shown.message);
+        EXPECT_EQ(messages, std::vector<wxString>{c.told});
+    }
+}
+
 TEST_F(PluginReportsTest, ClosingEndsTheSessionOfAnOpenAd)
 {
     InDesignOpenDocs.Add({"A1", ""});

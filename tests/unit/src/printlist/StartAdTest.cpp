@@ -997,25 +997,48 @@ TEST_F(StartAdTest, APickupOfTheAdsOwnNumberKeepsItsDocument)
 
 TEST_F(StartAdTest, ARebillCopiesEverythingWhenAskedAndIsRecorded)
 {
-    Touch("M:\\ads\\0000000888-01\\0000000888-01.indd");
-    Touch("M:\\ads\\0000000888-01\\logo.eps");
-    m_backend->byPrefix["select distinct AI.AssignedProductionGroup AS COL1,AI.AdNumber"] =
-        ResultXml({{{"COL1", "3"}, {"COL2", "0000000888-01"}, {"COL3", "Florist"}}});
-    m_backend->byPrefix["SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP"] =
-        ResultXml({{{"COL1", "3"}, {"COL2", "Florist"}}});
-    m_backend->byPrefix["Select VarValue as COL from ShappSettings"] = ResultXml({{{"COL", "1"}}});
-    CPrintAdController::Instance()->GetRow(0).m_nRebillSourceOrderId = 600;
-    EXPECT_TRUE(ApplyPickup("0000123456-01", 0, 1, 1));
-    EXPECT_TRUE(wxFileExists(LocalPathOf("M:\\ads\\0000123456-01\\0000123456-01.indd")));
-    EXPECT_TRUE(wxFileExists(LocalPathOf("M:\\ads\\0000123456-01\\logo.eps")));
-    bool recorded = false;
-    for (const CProcedureCall& call : m_service->Procedures())
-        recorded = recorded || std::find(call.values.begin(), call.values.end(), "Order Rebilled") != call.values.end();
-    EXPECT_TRUE(recorded);
-    bool suffixAsked = false;
-    for (const std::string& sql : m_service->Sent())
-        suffixAsked = suffixAsked || sql.find("and ARS.adorderid = 600") != std::string::npos;
-    EXPECT_TRUE(suffixAsked);
+    // The rebill's history entry is sent once: refused, or no answer and
+    // not in the history, the user is told once what became of it.
+    const struct
+    {
+        const char* what;
+        int status, isError;
+        std::vector<wxString> told;
+    } cases[] = {
+        {"recorded", 0, 0, {}},
+        {"refused", 0, 1, {"Unable to Update Comments in Database"}},
+        {"answer lost", 28, 0,
+         {"The service did not answer: whether the rebill was recorded in the ad's history is not known. Look in the "
+          "ad's history before doing it again."}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxFileName::Rmdir(LocalPathOf("M:\\ads"), wxPATH_RMDIR_RECURSIVE);
+        TearDown();
+        SetUp();
+        Touch("M:\\ads\\0000000888-01\\0000000888-01.indd");
+        Touch("M:\\ads\\0000000888-01\\logo.eps");
+        m_backend->byPrefix["select distinct AI.AssignedProductionGroup AS COL1,AI.AdNumber"] =
+            ResultXml({{{"COL1", "3"}, {"COL2", "0000000888-01"}, {"COL3", "Florist"}}});
+        m_backend->byPrefix["SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP"] =
+            ResultXml({{{"COL1", "3"}, {"COL2", "Florist"}}});
+        m_backend->byPrefix["Select VarValue as COL from ShappSettings"] = ResultXml({{{"COL", "1"}}});
+        m_backend->AnswerProcedure("Pi_Aoadhistory", c.status, c.isError, {"71"});
+        CPrintAdController::Instance()->GetRow(0).m_nRebillSourceOrderId = 600;
+        EXPECT_TRUE(ApplyPickup("0000123456-01", 0, 1, 1));
+        EXPECT_TRUE(wxFileExists(LocalPathOf("M:\\ads\\0000123456-01\\0000123456-01.indd")));
+        EXPECT_TRUE(wxFileExists(LocalPathOf("M:\\ads\\0000123456-01\\logo.eps")));
+        int recorded = 0;
+        for (const CProcedureCall& call : m_service->Procedures())
+            recorded += std::count(call.values.begin(), call.values.end(), "Order Rebilled");
+        EXPECT_EQ(recorded, 1);
+        EXPECT_EQ(Messages(), c.told);
+        bool suffixAsked = false;
+        for (const std::string& sql : m_service->Sent())
+            suffixAsked = suffixAsked || sql.find("and ARS.adorderid = 600") != std::string::npos;
+        EXPECT_TRUE(suffixAsked);
+    }
 }
 
 TEST_F(StartAdTest, APickupTakesAHardLinkAndTellsWhatItDidNotFollow)
