@@ -11,6 +11,7 @@
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Session/SharedLookups.h"
 
+#include <optional>
 #include <vector>
 
 namespace
@@ -108,13 +109,14 @@ bool HasCameraReadyComponent(const wxString& componentId, size_t selectedCount, 
     return !count.empty() && count != "0";
 }
 
-bool IsAdLinkedToComponent(bool preprint, const wxString& componentId, const wxString& adNumber)
+std::optional<bool> IsAdLinkedToComponent(bool preprint, const wxString& componentId, const wxString& adNumber)
 {
     wxString id;
     if (!SqlCheckedInt(componentId, id))
         return false;
     std::vector<wxString> numbers;
-    RunListQuery(FillSqlTemplate(preprint ? kPreprintsOfComponent : kAdsOfComponent, {id}), numbers);
+    if (!RunListQuery(FillSqlTemplate(preprint ? kPreprintsOfComponent : kAdsOfComponent, {id}), numbers))
+        return std::nullopt;
     for (const wxString& number : numbers)
         if (number == adNumber)
             return true;

@@ -123,8 +123,9 @@ int CCLDropHandlerDlg::Init(const wxString& entry, const AdReference& ad, bool s
     m_ad = DropTargetOf(ad);
     // The archived, purged and foreign-group checks come before the
     // controls are filled; "already associated" needs the ad.
-    if (CheckDroppedComponent(m_component, m_ad) != kDropOk)
-        return kDropNotShown;
+    // A check that could not read the links stops the whole drop.
+    if (const int check = CheckDroppedComponent(m_component, m_ad); check != kDropOk)
+        return check;
     ShowComponent();
     const int result = ShowModal();
     cameraReady = m_cameraReady->GetValue() ? 1 : 0;

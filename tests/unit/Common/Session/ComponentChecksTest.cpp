@@ -12,6 +12,8 @@
 #include "tests/support/FakeAdLists.h"
 #include "platform/PathMap.h"
 
+#include <optional>
+
 class ComponentChecksTest : public DbTestFixture
 {
 protected:
@@ -98,8 +100,12 @@ TEST_F(ComponentChecksTest, CameraReadyAndLinks)
     m_service->Answer("SELECT ADNUMBER as COL FROM AOADINFO WHERE ID IN \t\t\t\t\t\t\t\t\t\t(SELECT ADINFOID FROM "
                       "KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 9 and ispreprint = 0 )",
                       ResultXml({{{"COL", "A1000"}}, {{"COL", "A1001"}}}));
-    EXPECT_TRUE(IsAdLinkedToComponent(false, "9", "A1001"));
-    EXPECT_FALSE(IsAdLinkedToComponent(false, "9", "a1001"));
+    EXPECT_EQ(IsAdLinkedToComponent(false, "9", "A1001"), std::optional<bool>(true));
+    EXPECT_EQ(IsAdLinkedToComponent(false, "9", "a1001"), std::optional<bool>(false));
+    // Links not read are no "not linked".
+    m_service->Fail("SELECT Preprintnumber as COL FROM AOPREPRINTINFO WHERE ID IN \t\t\t\t\t\t\t\t\t\t(SELECT "
+                    "ADINFOID FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 9 and ispreprint = 1)");
+    EXPECT_EQ(IsAdLinkedToComponent(true, "9", "P1001"), std::nullopt);
 }
 
 TEST_F(ComponentChecksTest, FormatsAndFileCreator)
