@@ -85,7 +85,8 @@ bool RefreshComponentColorContent(const wxString& componentId, int32_t productio
     return true;
 }
 
-bool HasCameraReadyComponent(const wxString& componentId, size_t selectedCount, const wxString& adId, bool preprint)
+std::optional<bool> HasCameraReadyComponent(const wxString& componentId, size_t selectedCount, const wxString& adId,
+                                            bool preprint)
 {
     if (selectedCount >= 2)
         return true;
@@ -104,9 +105,10 @@ bool HasCameraReadyComponent(const wxString& componentId, size_t selectedCount, 
                                          "ISCAMERAREADY = 1 and ISPREPRINT = ^2",
                                          {checkedAdId, preprint ? "1" : "0"}) +
                          groupCondition;
-    wxString count;
-    RunScalarQuery(sql, count);
-    return !count.empty() && count != "0";
+    std::vector<wxString> counts;
+    if (!RunListQuery(sql, counts))
+        return std::nullopt;
+    return !counts.empty() && !counts.front().empty() && counts.front() != "0";
 }
 
 std::optional<bool> IsAdLinkedToComponent(bool preprint, const wxString& componentId, const wxString& adNumber)

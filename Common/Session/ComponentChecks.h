@@ -28,8 +28,9 @@ bool RefreshComponentColorContent(const wxString& componentId, int32_t productio
                                   int& colorContent, ShareBlock* why = nullptr);
 /// Whether the first selected print ad (`adId`, `preprint`) has a
 /// camera-ready component (that one, when an id is given); true at once
-/// when `selectedCount` is 2 or more.
-bool HasCameraReadyComponent(const wxString& componentId, size_t selectedCount, const wxString& adId, bool preprint);
+/// when `selectedCount` is 2 or more. None when the links could not be read
+/// (the failure box told why).
+std::optional<bool> HasCameraReadyComponent(const wxString& componentId, size_t selectedCount, const wxString& adId, bool preprint);
 /// Whether the ad or preprint with that number is linked to the component;
 /// none when the links could not be read (the failure box told why): an
 /// unread link is no "not linked", whose write would reset its mark.

@@ -145,11 +145,13 @@ void CCLDropHandlerDlg::ShowComponent()
         m_adNumber->SetBackgroundColour(kDropPreprintColour);
     if (m_showAlone)
         m_showAlone(m_adReference);
-    // The ad has just been shown alone: it is the one selected ad.
+    // The ad has just been shown alone: it is the one selected ad. Its
+    // camera-ready links not read (the failure box told why) offer no
+    // second camera-ready component.
     m_cameraReady->Enable(IsCameraReadyCheckFormat("component." + m_component.extension) &&
-                          !HasCameraReadyComponent(wxString(), m_adReference.IsAd() ? 1 : 0,
-                                                   m_adReference.print.Field(PrintAdField::AdId),
-                                                   m_adReference.print.preprint));
+                          HasCameraReadyComponent(wxString(), m_adReference.IsAd() ? 1 : 0,
+                                                  m_adReference.print.Field(PrintAdField::AdId),
+                                                  m_adReference.print.preprint) == false);
     Layout();
 }
 
