@@ -203,7 +203,7 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
 {
     if (ids.empty() || fileStatuses.empty() || productionGroupIds.empty() || extensions.empty())
         return false;
-    wxString reactivated, notMade;
+    wxString reactivated, notMade, madeSaid;
     bool allMarked = true;
     for (size_t i = 0; i < ids.size(); ++i)
     {
@@ -245,16 +245,22 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
         info.id = id;
         info.extension = i < extensions.size() ? extensions[i] : wxString();
         wxString originalPath = original, alternate = archivedOriginal, high = highRes, low = lowRes;
-        // What a preview's rebuilding has to say (a preview made may have
-        // had a word too) is told in one box for the lot.
+        // What a preview's rebuilding has to say is told in one box for the
+        // lot; a preview made may have had a word too, and is not told as
+        // one not made.
         std::vector<wxString> said;
-        RegenerateComponentPreviewTold(info, originalPath, alternate, high, low, &said);
+        const bool made = RegenerateComponentPreviewTold(info, originalPath, alternate, high, low, &said);
         for (const wxString& text : said)
-            notMade << "\n" << wxString::Format(wxGetTranslation("Component %s: "), id) << text;
+            (made ? madeSaid : notMade) << "\n" << wxString::Format(wxGetTranslation("Component %s: "), id) << text;
     }
+    wxString previews;
     if (!notMade.empty())
-        ShowMessage(wxGetTranslation("The previews of these components could not be made:") + notMade,
-                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop);
+        previews << wxGetTranslation("The previews of these components could not be made:") << notMade;
+    if (!madeSaid.empty())
+        previews << (previews.empty() ? "" : "\n\n")
+                 << wxGetTranslation("The previews of these components were made, with a word:") << madeSaid;
+    if (!previews.empty())
+        ShowMessage(previews, wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop);
     if (reactivated.empty())
         return allMarked;
     int32_t historyId = 0;
