@@ -11,6 +11,7 @@
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Session/SharedLookups.h"
 
+#include <optional>
 #include <vector>
 
 namespace
@@ -84,7 +85,8 @@ bool RefreshComponentColorContent(const wxString& componentId, int32_t productio
     return true;
 }
 
-bool HasCameraReadyComponent(const wxString& componentId, size_t selectedCount, const wxString& adId, bool preprint)
+std::optional<bool> HasCameraReadyComponent(const wxString& componentId, size_t selectedCount, const wxString& adId,
+                                            bool preprint)
 {
     if (selectedCount >= 2)
         return true;
@@ -103,18 +105,20 @@ bool HasCameraReadyComponent(const wxString& componentId, size_t selectedCount, 
                                          "ISCAMERAREADY = 1 and ISPREPRINT = ^2",
                                          {checkedAdId, preprint ? "1" : "0"}) +
                          groupCondition;
-    wxString count;
-    RunScalarQuery(sql, count);
-    return !count.empty() && count != "0";
+    std::vector<wxString> counts;
+    if (!RunListQuery(sql, counts))
+        return std::nullopt;
+    return !counts.empty() && !counts.front().empty() && counts.front() != "0";
 }
 
-bool IsAdLinkedToComponent(bool preprint, const wxString& componentId, const wxString& adNumber)
+std::optional<bool> IsAdLinkedToComponent(bool preprint, const wxString& componentId, const wxString& adNumber)
 {
     wxString id;
     if (!SqlCheckedInt(componentId, id))
         return false;
     std::vector<wxString> numbers;
-    RunListQuery(FillSqlTemplate(preprint ? kPreprintsOfComponent : kAdsOfComponent, {id}), numbers);
+    if (!RunListQuery(FillSqlTemplate(preprint ? kPreprintsOfComponent : kAdsOfComponent, {id}), numbers))
+        return std::nullopt;
     for (const wxString& number : numbers)
         if (number == adNumber)
             return true;

@@ -11,6 +11,7 @@
 #include <wx/string.h>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 
 /// True when the component may be used with the ad: the colours fit, or the
 /// user answered Yes to going on. A component whose code is still 1 is
@@ -27,10 +28,13 @@ bool RefreshComponentColorContent(const wxString& componentId, int32_t productio
                                   int& colorContent, ShareBlock* why = nullptr);
 /// Whether the first selected print ad (`adId`, `preprint`) has a
 /// camera-ready component (that one, when an id is given); true at once
-/// when `selectedCount` is 2 or more.
-bool HasCameraReadyComponent(const wxString& componentId, size_t selectedCount, const wxString& adId, bool preprint);
-/// Whether the ad or preprint with that number is linked to the component.
-bool IsAdLinkedToComponent(bool preprint, const wxString& componentId, const wxString& adNumber);
+/// when `selectedCount` is 2 or more. None when the links could not be read
+/// (the failure box told why).
+std::optional<bool> HasCameraReadyComponent(const wxString& componentId, size_t selectedCount, const wxString& adId, bool preprint);
+/// Whether the ad or preprint with that number is linked to the component;
+/// none when the links could not be read (the failure box told why): an
+/// unread link is no "not linked", whose write would reset its mark.
+std::optional<bool> IsAdLinkedToComponent(bool preprint, const wxString& componentId, const wxString& adNumber);
 /// "eps" or "pdf" files whose camera-ready check is switched on (exact case).
 bool IsCameraReadyCheckFormat(const wxString& fileName);
 /// Stores the creator code ("XPR3" QuarkXPress, "InDn" InDesign) of the ad's

@@ -122,6 +122,12 @@ wxString BuildComponentFilePath(const wxString& groupName, const wxString& compo
     return path;
 }
 
+bool GroupNameFitsItsFolders(const wxString& groupName)
+{
+    const CCompGroupPrefs* record = FindByName(groupName);
+    return !record || !PatternOf(record->m_compFolderStruct).groupFolder || IsPlainName(groupName);
+}
+
 bool ComponentOriginalStored(const wxString& groupName, const wxString& componentId)
 {
     const CCompGroupPrefs* record = FindByName(groupName);

@@ -28,6 +28,10 @@ bool IsAssetTypeForGroup(const wxString& groupId, int32_t id);
 wxString BuildComponentFilePath(const wxString& groupName, const wxString& componentId,
                                 wxString* originalPath = nullptr, wxString* lowResPath = nullptr,
                                 wxString* highResPath = nullptr);
+/// False when the group's folder pattern names the group's folder and its
+/// name is no plain folder name ("..", a slash): the path built would lead
+/// elsewhere. True for a group without a record.
+bool GroupNameFitsItsFolders(const wxString& groupName);
 /// Whether the component's "Original" folder holds a file: a row whose
 /// original never came (its import gave up) is no component to link to.
 /// Nothing is made on the way. True when the group's store cannot be

@@ -35,6 +35,8 @@ const char* const kAssociationCaption = "Asoociation Error";
 const char* const kDatabaseErrorText = "Operation could not be completed due to database error";
 const char* const kLinkedPathUnreadText =
     "Component %s is linked with the ad, but where its file is stored could not be read.";
+const char* const kLinkedPathNoFolderText = "Component %s is linked with the ad, but its production group's name "
+                                            "\"%s\" is no folder name: where its file is stored is not known.";
 const size_t kMaxPrintTargets = 500;
 const size_t kMaxTargetsPerComponent = 40;
 
@@ -799,6 +801,14 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
         }
     }
     const wxString* name = CKvProdGroupUsersTbl::Instance()->GetName(DbToInt(group));
+    // A group name that is no folder name would send the caller (a plug-in
+    // among them) to a file outside the group's folders.
+    if (name && !GroupNameFitsItsFolders(*name))
+    {
+        ShowMessage(wxString::Format(wxGetTranslation(kLinkedPathNoFolderText), componentId, *name),
+                    wxGetTranslation(kAssociationCaption), wxOK);
+        return false;
+    }
     wxString original;
     BuildComponentFilePath(name ? *name : wxString(), componentId, &original);
     wxString extension;

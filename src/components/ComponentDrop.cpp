@@ -18,6 +18,8 @@
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
 
+#include <optional>
+
 std::vector<wxString> SplitComponentDragText(const wxString& text)
 {
     std::vector<wxString> entries;
@@ -104,7 +106,12 @@ int CheckDroppedComponent(const CDroppedComponent& component, const CDropTargetA
     const wxString* group = CKvProdGroupUsersTbl::Instance()->GetName(DbToInt(component.productionGroupId));
     if (!group || group->empty())
         return kDropNotShown;
-    if (IsAdLinkedToComponent(ad.preprint, component.componentId, ad.adNumber))
+    const std::optional<bool> linked = IsAdLinkedToComponent(ad.preprint, component.componentId, ad.adNumber);
+    // Links not read (the failure box told why) stop the drop: the link
+    // written on a guess would reset a camera-ready mark already there.
+    if (!linked)
+        return kDropCancelAll;
+    if (*linked)
     {
         ShowMessage(wxGetTranslation(" Component is already associated with AD number: ") + ad.adNumber,
                     wxGetTranslation("Asoociation Error"), wxOK);

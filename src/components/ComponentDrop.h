@@ -88,7 +88,9 @@ struct CDropTargetAd
 };
 
 /// Why an entry gets no dialog: a message was shown (archived, purged,
-/// already linked) or the user may not use it. kDropOk to ask.
+/// already linked) or the user may not use it. kDropOk to ask;
+/// kDropCancelAll when the links could not be read (the failure box told
+/// why): the drop stops.
 int CheckDroppedComponent(const CDroppedComponent& component, const CDropTargetAd& ad);
 
 /// A print ad as the drop shows it.

@@ -92,9 +92,39 @@ bool FolderHoldsFiles(const wxString& folder)
             return true;
     return false;
 }
-} // namespace
 
-bool RestoreArchivedComponent(const CComponentRow& row)
+/// What rebuilding the previews of several components had to say, told in
+/// one box for the lot; a preview made may have had a word too, and is not
+/// told as one not made.
+class CPreviewWords
+{
+public:
+    /// Rebuilds one component's preview, keeping what it says.
+    void Rebuild(CComponentFileInfo& info, wxString& original, wxString& alternate, wxString& high, wxString& low)
+    {
+        std::vector<wxString> said;
+        const bool made = RegenerateComponentPreviewTold(info, original, alternate, high, low, &said);
+        for (const wxString& text : said)
+            (made ? m_madeSaid : m_notMade) << "\n" << wxString::Format(wxGetTranslation("Component %s: "), info.id)
+                                            << text;
+    }
+    void Tell() const
+    {
+        wxString previews;
+        if (!m_notMade.empty())
+            previews << wxGetTranslation("The previews of these components could not be made:") << m_notMade;
+        if (!m_madeSaid.empty())
+            previews << (previews.empty() ? "" : "\n\n")
+                     << wxGetTranslation("The previews of these components were made, with a word:") << m_madeSaid;
+        if (!previews.empty())
+            ShowMessage(previews, wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop);
+    }
+
+private:
+    wxString m_notMade, m_madeSaid;
+};
+
+bool RestoreArchivedFiles(const CComponentRow& row, CPreviewWords* words)
 {
     const wxString* groupName = CProductionGroupTbl::Instance()->GetName(DbToInt(row.productionGroupId));
     wxString original, lowRes, highRes, archivedOriginal, archivedLowRes, archivedHighRes;
@@ -111,9 +141,18 @@ bool RestoreArchivedComponent(const CComponentRow& row)
     info.extension = row.extension;
     wxString originalPath = original, alternate = archivedOriginal, high = highRes, low = lowRes;
     // A preview not made is told; the files that came back are still back.
-    RegenerateComponentPreviewTold(info, originalPath, alternate, high, low);
+    if (words)
+        words->Rebuild(info, originalPath, alternate, high, low);
+    else
+        RegenerateComponentPreviewTold(info, originalPath, alternate, high, low);
 
     return IsComponentRestored(row);
+}
+} // namespace
+
+bool RestoreArchivedComponent(const CComponentRow& row)
+{
+    return RestoreArchivedFiles(row, nullptr);
 }
 
 bool IsComponentRestored(const CComponentRow& row)
@@ -163,12 +202,14 @@ bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vec
     // A component whose files stayed (partly) in the archive is not present:
     // marking it so would send users to files that are not there.
     wxString restored;
+    CPreviewWords words;
     for (const CComponentRow& row : rows)
     {
         wxString checked;
-        if (RestoreArchivedComponent(row) && SqlCheckedInt(row.id, checked))
+        if (RestoreArchivedFiles(row, &words) && SqlCheckedInt(row.id, checked))
             restored << (restored.empty() ? "" : ",") << checked;
     }
+    words.Tell();
     if (restored.empty())
         return true;
     return RunComponentSetWrite("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE GRAPHICADLOGOID IN (" + restored +
@@ -203,7 +244,8 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
 {
     if (ids.empty() || fileStatuses.empty() || productionGroupIds.empty() || extensions.empty())
         return false;
-    wxString reactivated, notMade;
+    wxString reactivated;
+    CPreviewWords words;
     bool allMarked = true;
     for (size_t i = 0; i < ids.size(); ++i)
     {
@@ -245,16 +287,9 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
         info.id = id;
         info.extension = i < extensions.size() ? extensions[i] : wxString();
         wxString originalPath = original, alternate = archivedOriginal, high = highRes, low = lowRes;
-        // What a preview's rebuilding has to say (a preview made may have
-        // had a word too) is told in one box for the lot.
-        std::vector<wxString> said;
-        RegenerateComponentPreviewTold(info, originalPath, alternate, high, low, &said);
-        for (const wxString& text : said)
-            notMade << "\n" << wxString::Format(wxGetTranslation("Component %s: "), id) << text;
+        words.Rebuild(info, originalPath, alternate, high, low);
     }
-    if (!notMade.empty())
-        ShowMessage(wxGetTranslation("The previews of these components could not be made:") + notMade,
-                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop);
+    words.Tell();
     if (reactivated.empty())
         return allMarked;
     int32_t historyId = 0;

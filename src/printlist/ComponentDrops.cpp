@@ -9,6 +9,7 @@
 #include "src/components/ComponentAssociations.h"
 #include "src/printlist/CPrintAdController.h"
 
+#include <optional>
 #include <vector>
 
 namespace
@@ -166,7 +167,12 @@ void AssociateComponent(const wxString& text, int32_t row, int cameraReady)
         // number is refused rather than written.
         if (!IsDigitsOnly(id))
             continue;
-        if (IsAdLinkedToComponent(ad.preprint, id, ad.adNumber))
+        const std::optional<bool> linked = IsAdLinkedToComponent(ad.preprint, id, ad.adNumber);
+        // Links not read (the failure box told why): nothing is written on
+        // a guess, which could reset a camera-ready mark already there.
+        if (!linked)
+            return;
+        if (*linked)
         {
             ShowMessage(_(" Component is already associated with AD number: ") + ad.adNumber, _("Asoociation Error"),
                         wxOK | wxCENTRE);

@@ -123,8 +123,9 @@ int CCLDropHandlerDlg::Init(const wxString& entry, const AdReference& ad, bool s
     m_ad = DropTargetOf(ad);
     // The archived, purged and foreign-group checks come before the
     // controls are filled; "already associated" needs the ad.
-    if (CheckDroppedComponent(m_component, m_ad) != kDropOk)
-        return kDropNotShown;
+    // A check that could not read the links stops the whole drop.
+    if (const int check = CheckDroppedComponent(m_component, m_ad); check != kDropOk)
+        return check;
     ShowComponent();
     const int result = ShowModal();
     cameraReady = m_cameraReady->GetValue() ? 1 : 0;
@@ -144,11 +145,13 @@ void CCLDropHandlerDlg::ShowComponent()
         m_adNumber->SetBackgroundColour(kDropPreprintColour);
     if (m_showAlone)
         m_showAlone(m_adReference);
-    // The ad has just been shown alone: it is the one selected ad.
+    // The ad has just been shown alone: it is the one selected ad. Its
+    // camera-ready links not read (the failure box told why) offer no
+    // second camera-ready component.
     m_cameraReady->Enable(IsCameraReadyCheckFormat("component." + m_component.extension) &&
-                          !HasCameraReadyComponent(wxString(), m_adReference.IsAd() ? 1 : 0,
-                                                   m_adReference.print.Field(PrintAdField::AdId),
-                                                   m_adReference.print.preprint));
+                          HasCameraReadyComponent(wxString(), m_adReference.IsAd() ? 1 : 0,
+                                                  m_adReference.print.Field(PrintAdField::AdId),
+                                                  m_adReference.print.preprint) == false);
     Layout();
 }
 

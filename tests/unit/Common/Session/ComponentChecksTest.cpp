@@ -12,6 +12,8 @@
 #include "tests/support/FakeAdLists.h"
 #include "platform/PathMap.h"
 
+#include <optional>
+
 class ComponentChecksTest : public DbTestFixture
 {
 protected:
@@ -88,18 +90,25 @@ TEST_F(ComponentChecksTest, CameraReadyAndLinks)
     const std::string count = "select count(*) AS COL from KV_GRAPHICASADINFO where AdinfoId = 3000 and "
                               "ISCAMERAREADY = 1 and ISPREPRINT = 1and GraphicAdLogoId = 9";
     m_service->Answer(count, ResultXml({{{"COL", "1"}}}));
-    EXPECT_TRUE(HasCameraReadyComponent("9", 1, "3000", true));
-    EXPECT_FALSE(HasCameraReadyComponent("9 or 1=1", 1, "3000", true));
-    EXPECT_FALSE(HasCameraReadyComponent("9", 0, wxString(), false));
+    EXPECT_EQ(HasCameraReadyComponent("9", 1, "3000", true), std::optional<bool>(true));
+    EXPECT_EQ(HasCameraReadyComponent("9 or 1=1", 1, "3000", true), std::optional<bool>(false));
+    EXPECT_EQ(HasCameraReadyComponent("9", 0, wxString(), false), std::optional<bool>(false));
+    // A count not read is no "none there".
+    m_service->Fail(count.substr(0, count.size() - 1) + "8");
+    EXPECT_EQ(HasCameraReadyComponent("8", 1, "3000", true), std::nullopt);
     m_service->ClearSent();
-    EXPECT_TRUE(HasCameraReadyComponent("", 2, "3000", true));
+    EXPECT_EQ(HasCameraReadyComponent("", 2, "3000", true), std::optional<bool>(true));
     EXPECT_TRUE(m_service->Sent().empty());
 
     m_service->Answer("SELECT ADNUMBER as COL FROM AOADINFO WHERE ID IN \t\t\t\t\t\t\t\t\t\t(SELECT ADINFOID FROM "
                       "KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 9 and ispreprint = 0 )",
                       ResultXml({{{"COL", "A1000"}}, {{"COL", "A1001"}}}));
-    EXPECT_TRUE(IsAdLinkedToComponent(false, "9", "A1001"));
-    EXPECT_FALSE(IsAdLinkedToComponent(false, "9", "a1001"));
+    EXPECT_EQ(IsAdLinkedToComponent(false, "9", "A1001"), std::optional<bool>(true));
+    EXPECT_EQ(IsAdLinkedToComponent(false, "9", "a1001"), std::optional<bool>(false));
+    // Links not read are no "not linked".
+    m_service->Fail("SELECT Preprintnumber as COL FROM AOPREPRINTINFO WHERE ID IN \t\t\t\t\t\t\t\t\t\t(SELECT "
+                    "ADINFOID FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = 9 and ispreprint = 1)");
+    EXPECT_EQ(IsAdLinkedToComponent(true, "9", "P1001"), std::nullopt);
 }
 
 TEST_F(ComponentChecksTest, FormatsAndFileCreator)

@@ -1,6 +1,10 @@
 // Links between components and ads: the colour rule, the batch limits, the
 // values each write sends, and bringing a component's links into line.
+#include "Common/Prefs/CCompGroupPrefs.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/PrefsState.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/RefData/CProductionGroupTbl.h"
 #include "Common/Session/CUser.h"
 #include "src/components/ComponentAssociations.h"
 #include "tests/support/ComponentShare.h"
@@ -219,6 +223,38 @@ TEST_F(ComponentAssociationsTest, OneAdLinkAndTheComponentsOriginalPath)
     EXPECT_TRUE(AssociateComponentWithAd("300", "", "1", false, "", path, false, wxString()));
     EXPECT_TRUE(path.StartsWith("S:\\Comp\\Ads\\")) << path;
 
+    // A group whose name is no folder name gives no path outside the
+    // group's folders: the link is written, the user told.
+    int32_t groupId = 8;
+    for (const char* hostile : {"..", "Ads/../Classified", "a\\b"})
+    {
+        SCOPED_TRACE(hostile);
+        m_prompt->Clear();
+        ++groupId;
+        CProductionGroupTbl::Instance()->Insert(groupId, {hostile, groupId});
+        CKvProdGroupUsersTbl::Instance()->AppendGroupId(groupId);
+        CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+        CCompGroupPrefs record;
+        record.m_groupName = hostile;
+        record.m_groupId = wxString::Format("%d", groupId);
+        record.m_compFileServPath = "S:\\Comp";
+        record.m_compFolderStruct = "{Root path}\\{Production Group}\\{Id}";
+        CompGroupPrefsList.push_back(record);
+        m_service->Answer("select AssignedProductionGroup from KV_GraphicAdLogo where GraphicAdLogoId = 78",
+                          ResultXml({{{"COL", record.m_groupId.ToStdString()}}}));
+        path = "unset";
+        EXPECT_FALSE(AssociateComponentWithAd("300", "78", "1", false, "1", path, false, wxString()));
+        EXPECT_EQ("unset", path);
+        EXPECT_EQ(std::vector<wxString>{wxString::Format("Component 78 is linked with the ad, but its production "
+                                                         "group's name \"%s\" is no folder name: where its file is "
+                                                         "stored is not known.",
+                                                         hostile)},
+                  Boxes());
+        EXPECT_EQ("78,", Calls().back()[0]);
+        CompGroupPrefsList.pop_back();
+    }
+
+    m_prompt->Clear();
     m_service->AnswerProcedure(kLinks, 0, 0, {});
     path = "unset";
     EXPECT_FALSE(AssociateComponentWithAd("300", "77", "1", false, "1", path, false, wxString()));

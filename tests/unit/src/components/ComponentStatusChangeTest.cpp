@@ -99,21 +99,41 @@ TEST_F(ComponentStatusChangeTest, ReactivatedComponentsArePresentOnlyWhenTheirFi
 }
 
 // Previews that could not be made for several reactivated components are
-// told in one box for the lot, each component named.
+// told in one box for the lot, each component named; a preview made with a
+// word of its own is told there too, not as one not made. So on the
+// pickup's reactivation and on the status dialog's.
 TEST_F(ComponentStatusChangeTest, PreviewsNotMadeOnReactivationAreToldInOneBox)
 {
-    Archive("12");
-    Archive("15");
-    for (const char* id : {"12", "15"})
-        m_service->AnswerWrite(std::string("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = ") + id,
-                               0, true);
-    // Their files are TIFFs, their rows say JPEG: no file to make a preview from.
-    EXPECT_TRUE(ReactivateComponents({"12", "15"}, {"1", "1"}, {"1", "1"}, {"jpg", "jpg"}));
-    const std::vector<wxString> boxes = Boxes();
-    ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_TRUE(boxes[0].StartsWith("The previews of these components could not be made:\nComponent 12: "))
-        << boxes[0];
-    EXPECT_NE(boxes[0].find("\nComponent 15: "), wxString::npos) << boxes[0];
+    for (bool statusDialog : {false, true})
+    {
+        SCOPED_TRACE(statusDialog ? "status dialog" : "pickup");
+        m_prompt->Clear();
+        for (const char* id : {"12", "15", "17"})
+            Archive(id);
+        // 17's original was cut to nothing: its checksum is 0.
+        m_share->Put("Arch/Ads/17/17.tif", "");
+        for (const char* id : {"12", "15", "17"})
+            m_service->AnswerWrite(
+                std::string("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = ") + id, 0, true);
+        // The status dialog's rows of 12 and 15 name no original that came back: only 17 is present.
+        m_service->AnswerWrite("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE GRAPHICADLOGOID IN (17)", 0, true);
+        m_service->AnswerWritesStartingWith("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = ");
+        // 12's and 15's files are TIFFs, their rows say JPEG: no file to make a preview from.
+        CComponentStatusChange change;
+        change.reactivate = true;
+        EXPECT_TRUE(statusDialog ? ApplyComponentStatusChange({"12", "15", "17"},
+                                                              {Row("12", "jpg"), Row("15", "jpg"), Row("17")}, change)
+                                 : ReactivateComponents({"12", "15", "17"}, {"1", "1", "1"}, {"1", "1", "1"},
+                                                        {"jpg", "jpg", "tif"}));
+        const std::vector<wxString> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].StartsWith("The previews of these components could not be made:\nComponent 12: "))
+            << boxes[0];
+        EXPECT_NE(boxes[0].find("\nComponent 15: "), wxString::npos) << boxes[0];
+        EXPECT_TRUE(boxes[0].EndsWith("\n\nThe previews of these components were made, with a word:\nComponent 17: "
+                                      "File with 0 CRC value cant be Imported"))
+            << boxes[0];
+    }
 }
 
 TEST_F(ComponentStatusChangeTest, PrintListReactivationMovesWhatIsThereAndRecordsOnce)

@@ -5,6 +5,7 @@
 #include "Common/Db/SqlText.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
+#include "src/components/ComponentDrop.h"
 #include "src/printlist/ComponentDrops.h"
 #include "tests/support/FakePrintAdListView.h"
 
@@ -204,6 +205,8 @@ TEST_F(ComponentDropsTest, EachComponentIsCheckedBeforeItIsWritten)
     Linked("101");
     Linked("102", {"Q-900", "Q-982"});
     Linked("104");
+    const wxString lostBox = "Problem with Webservice, Please contact your network administrator";
+    m_service->Fail(FillSqlTemplate(kLinkedAdsSql, {"105"}).ToStdString());
     const struct
     {
         const char* name;
@@ -226,6 +229,8 @@ TEST_F(ComponentDropsTest, EachComponentIsCheckedBeforeItIsWritten)
          {{"101,", "9001,", "0,", "0,"}}, {}},
         {"nothing collected writes nothing", {Entry("103", "Purged")}, {},
          {"Component is Purged.\nIt cannot be associated with an ad."}},
+        // Links not read are no "not linked": nothing is written on a guess.
+        {"links not read stop it", {Entry("101"), Entry("105"), Entry("104")}, {}, {lostBox}},
     };
     for (const auto& c : cases)
     {
@@ -239,6 +244,13 @@ TEST_F(ComponentDropsTest, EachComponentIsCheckedBeforeItIsWritten)
         for (const std::string& sql : m_service->Sent())
             EXPECT_EQ(sql.find("OR 1=1"), std::string::npos) << sql;
     }
+    // The drop dialog's own check stops the whole drop the same way.
+    m_prompt->Clear();
+    CDropTargetAd target;
+    target.adNumber = "Q-982";
+    target.adId = "9001";
+    EXPECT_EQ(CheckDroppedComponent(ParseComponentDragEntry(Entry("105")), target), kDropCancelAll);
+    EXPECT_EQ(Boxes(), std::vector<wxString>{lostBox});
 }
 
 TEST_F(ComponentDropsTest, OnlyTheFirstComponentIsCameraReadyAndASizeMisfitLosesIt)
