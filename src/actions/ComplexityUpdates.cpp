@@ -40,6 +40,25 @@ wxString ComplexityNotRecorded()
     return _("The complexity was changed, but the change could not be recorded.");
 }
 
+/// Whether the complexity's record was written; a record that was not is
+/// told once. A refusal the service answered with is told here; one its
+/// failure box told already stays quiet.
+bool ComplexityRecordTold(SettledWrite record)
+{
+    switch (record)
+    {
+    case SettledWrite::Written:
+        return true;
+    case SettledWrite::Refused:
+        ShowDatabaseFailure(ComplexityNotRecorded(), _("Message"), wxOK);
+        return false;
+    case SettledWrite::NotKnown:
+        ShowWriteNotKnown(_("the complexity was recorded in the history"));
+        return false;
+    }
+    return false;
+}
+
 bool Write(const wxString& sql)
 {
     if (RunWriteQuery(sql))
@@ -99,17 +118,8 @@ bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxStri
             continue;
         // The complexity is stored: only its record is at stake, told once.
         int32_t historyId = -1;
-        switch (ChangeAdStatusSettled(historyId, ids, -1, comment, action, preprint ? 1 : 0, 0))
-        {
-        case SettledWrite::Written:
-            break;
-        case SettledWrite::Refused:
-            ShowDatabaseFailure(ComplexityNotRecorded(), _("Message"), wxOK);
+        if (!ComplexityRecordTold(ChangeAdStatusSettled(historyId, ids, -1, comment, action, preprint ? 1 : 0, 0)))
             return false;
-        case SettledWrite::NotKnown:
-            ShowWriteNotKnown(_("the complexity was recorded in the history"));
-            return false;
-        }
     }
     return true;
 }
@@ -174,20 +184,8 @@ bool RecordInternetComplexityAction(const std::vector<InternetComplexityRow>& ro
     int32_t historyId = -1;
     if (ads.empty())
         return false;
-    switch (WriteInternetStatus(ads, -1, comment, ProdActionIdOrNone("Assign Complexity"), false, historyId))
-    {
-    case SettledWrite::Written:
-        return true;
-    case SettledWrite::Refused:
-        // A refusal the service answered with is told here; one its failure
-        // box told already stays quiet.
-        ShowDatabaseFailure(ComplexityNotRecorded(), _("Message"), wxOK);
-        return false;
-    case SettledWrite::NotKnown:
-        ShowWriteNotKnown(_("the complexity was recorded in the history"));
-        return false;
-    }
-    return false;
+    return ComplexityRecordTold(
+        WriteInternetStatus(ads, -1, comment, ProdActionIdOrNone("Assign Complexity"), false, historyId));
 }
 
 size_t CommentBytes(const wxString& comment)

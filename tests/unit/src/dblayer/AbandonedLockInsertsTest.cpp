@@ -38,6 +38,11 @@ protected:
     {
         EXPECT_TRUE(WriteFileBytes(KeptFile(), bytes));
         StartNextRunOfAbandonedLockInserts();
+        return DeletesOfSweep();
+    }
+    /// The deletes one sweep sends.
+    std::vector<std::string> DeletesOfSweep()
+    {
         m_service->ClearSent();
         SweepAbandonedLockInserts();
         std::vector<std::string> deletes;
@@ -161,15 +166,6 @@ TEST_F(AbandonedLockInsertsTest, AKeptFileAnotherCopyHoldsIsWrittenLaterWithNoth
 // again: the lock it named may be the one the user opens with.
 TEST_F(AbandonedLockInsertsTest, ARowSettledByEitherCopyIsNeverSentAgain)
 {
-    const auto deletesOfSweep = [this] {
-        m_service->ClearSent();
-        SweepAbandonedLockInserts();
-        std::vector<std::string> deletes;
-        for (const std::string& sql : m_service->Sent())
-            if (sql.rfind("DELETE", 0) == 0 || sql.rfind("Delete", 0) == 0)
-                deletes.push_back(sql);
-        return deletes;
-    };
     const wxString adRow = wxString::FromUTF8(kAdRow.c_str());
 
     // Settled while another copy held the file: a later write leaves it out.
@@ -183,7 +179,7 @@ TEST_F(AbandonedLockInsertsTest, ARowSettledByEitherCopyIsNeverSentAgain)
     RememberAbandonedLockInsert(kUnitRow, "2026-01-01 10:00:30");
     EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kUnitRow));
     StartNextRunOfAbandonedLockInserts();
-    EXPECT_EQ(deletesOfSweep(), (std::vector<std::string>{kUnitRow}));
+    EXPECT_EQ(DeletesOfSweep(), (std::vector<std::string>{kUnitRow}));
     ResetAbandonedLockInserts();
 
     // Settled by another copy, which replaced the file without it, after
@@ -191,7 +187,7 @@ TEST_F(AbandonedLockInsertsTest, ARowSettledByEitherCopyIsNeverSentAgain)
     StartNextRunOfAbandonedLockInserts();
     RememberAbandonedLockInsert(adRow, "2026-01-01 10:00:30");
     ASSERT_TRUE(WriteFileBytes(KeptFile(), Line(42, kCustomerRow)));
-    EXPECT_TRUE(deletesOfSweep().empty());
+    EXPECT_TRUE(DeletesOfSweep().empty());
     RememberAbandonedLockInsert(kUnitRow, "2026-01-01 10:00:30");
     EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kUnitRow) + Line(42, kCustomerRow));
     ResetAbandonedLockInserts();
@@ -199,7 +195,7 @@ TEST_F(AbandonedLockInsertsTest, ARowSettledByEitherCopyIsNeverSentAgain)
     // Kept by another copy after this one had read the file, then settled
     // here: it goes from the file as well.
     StartNextRunOfAbandonedLockInserts();
-    EXPECT_TRUE(deletesOfSweep().empty());
+    EXPECT_TRUE(DeletesOfSweep().empty());
     ASSERT_TRUE(WriteFileBytes(KeptFile(), Line(42, kAdRow) + Line(42, kCustomerRow)));
     ForgetAbandonedLockInsert(adRow);
     EXPECT_EQ(ReadFileBytes(KeptFile()), Line(42, kCustomerRow));
