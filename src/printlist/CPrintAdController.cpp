@@ -539,6 +539,10 @@ bool CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList,
         update.Replace("AOADINFO", " AOPREPRINTINFO ");
     if (!RunWriteQuery(FillSqlTemplate(update, {SqlInt(methodId), ids})))
         return false;
+    // The method is stored: what follows is its order's edit time and its
+    // records, whose outcome the caller tells once. Their service failures
+    // stay held, so a service gone meanwhile is not told twice.
+    const CHeldWebserviceError quiet;
 
     const wxString editTime = forKind(
         IsOracleDialect ? "Select TO_CHAR(Lasteditdate, 'yyyy-mm-dd hh24:mi:ss') as COL1 from aoadorder WHERE ID IN "
@@ -568,11 +572,9 @@ bool CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList,
                         {"AOADORDER", "LASTEDITDATE"}),
         columnText);
 
-    // The records' outcome is told once by the caller: their service
-    // failures stay held. The audit entry can't be read back, so a lost
-    // answer of it is not known; the ads' history entry is settled by the
-    // history. Neither is sent again.
-    const CHeldWebserviceError quiet;
+    // The audit entry can't be read back, so a lost answer of it is not
+    // known; the ads' history entry is settled by the history. Neither is
+    // sent again.
     int32_t auditId = 0;
     bool auditAnswered = false;
     const bool audited = InsertAuditDetail(auditId, LoggedInUserId, 161, DbToInt(orderText), "P M Change", 2, oldTime,

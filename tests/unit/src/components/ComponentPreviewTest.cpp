@@ -145,7 +145,9 @@ TEST_F(ComponentPreviewTest, APreviewNotMadeIsToldOnce)
         const std::vector<wxString> boxes = Boxes();
         ASSERT_EQ(boxes.size(), *c.box ? 1u : 0u);
         if (*c.box)
+        {
             EXPECT_TRUE(boxes[0].StartsWith(c.box)) << boxes[0];
+        }
     }
 }
 

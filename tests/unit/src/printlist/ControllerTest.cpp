@@ -595,6 +595,7 @@ TEST_F(SelectionCommandsTest, ChangeProdMethodTellsWhatBecameOfItsRecordsOnce)
         int historyStatus, historyError;
         wxString told;  ///< "": none
         bool historyRow;
+        int touchStatus = 0;  ///< the order's edit time's write
     } cases[] = {
         {"both recorded", 0, 0, 0, 0, "", true},
         {"audit entry refused", 0, 1, 0, 0, refused, true},
@@ -603,6 +604,8 @@ TEST_F(SelectionCommandsTest, ChangeProdMethodTellsWhatBecameOfItsRecordsOnce)
         {"audit entry's answer lost", 28, 0, 0, 0, notKnown, true},
         // The history can't be read here either: not known.
         {"history entry's answer lost", 0, 0, 28, 0, notKnown, false},
+        // The service gone after the method was stored: one box for it all.
+        {"service gone after the method", 28, 0, 28, 0, notKnown, false, 28},
     };
     m_service->AnswerWrite(MethodUpdate(false), 0, true);
     m_view.selected = {0};
@@ -615,6 +618,9 @@ TEST_F(SelectionCommandsTest, ChangeProdMethodTellsWhatBecameOfItsRecordsOnce)
         m_view.cells.clear();
         m_service->AnswerProcedure("PI_KV_AUDITDETAIL", c.auditStatus, c.auditError, {"1"});
         m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", c.historyStatus, c.historyError, {"55"});
+        m_service->AnswerWrite(" UPDATE AOADORDER SET LASTEDITDATE = GETDATE() WHERE ID IN (SELECT DISTINCT "
+                               "ADORDERID FROM AOADRUNSCHEDULE WHERE ADID IN (101,-1)) ",
+                               c.touchStatus, c.touchStatus == 0);
         const size_t before = m_service->Procedures().size();
         Rows().ChangeProdMethod();
         EXPECT_EQ(m_view.cells, std::vector<wxString>{"0 Prod Method=Outsourced"});
