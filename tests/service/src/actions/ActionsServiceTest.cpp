@@ -384,7 +384,9 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
         }
         const size_t boxes = m_prompt->Shown().size();
         if (c.faulted)
+        {
             ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1));
+        }
         CAdRowChanges changes;
         EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), true, changes), c.outcome);
         EXPECT_EQ(changes.size(), c.rowChanged ? 1u : 0u);
@@ -438,7 +440,9 @@ TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
         ASSERT_TRUE(ReadAdLock(PrintAdLockKey("1502", false), shown));
         ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::SoapFault, 1));
         if (!c.refused.empty())
+        {
             ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::SoapFault, 2, 0, c.refused));
+        }
         CAdRowChanges changes;
         ASSERT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), shown, true, changes), AbortPreflightOutcome::Failed);
         ASSERT_TRUE(m_service.ClearFaults());

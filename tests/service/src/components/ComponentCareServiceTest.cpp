@@ -493,7 +493,9 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
         m_service.ClearFaults();
         EXPECT_EQ(linked, c.linked);
         if (!linked && !removing)
+        {
             EXPECT_TRUE(path.empty()) << path;
+        }
         std::vector<wxString> boxes;
         for (const auto& shown : m_prompt->Shown())
             boxes.push_back(shown.message);
@@ -566,8 +568,10 @@ TEST_P(ComponentCareServiceTest, APickupsLinksAreReadBackAndKeepAnotherLinksMark
         m_prompt->Answer(wxNO);
         m_service.RunSql("DELETE FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1000 AND GRAPHICADLOGOID = 7001");
         if (c.fault)
+        {
             ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", *c.fault, 1, 0,
                                               "PDU_KV_MANAGEASSOCIATIONUSAGE"));
+        }
         std::shared_ptr<IWsBackend> previous;
         if (c.theirs)
             previous = IWsBackend::Replace(std::make_shared<AfterSelect>("And isused = 1", [this] {

@@ -221,8 +221,10 @@ TEST_P(InternetCommandsServiceTest, AStartThatTookTheLockOverAndDidNotOpenLeaves
         m_service.RunSql("INSERT INTO KV_LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, ISPREPRINT, CAMPAIGNUNITID, "
                          "REASON, LOCKTIME) VALUES (2, 4001, 2, 2, 4110, 'Ad is Opened', '2026-01-02 03:04:05')");
         if (c.unread)
+        {
             ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Http500, 1, 0,
                                               c.unread));
+        }
         m_prompt->Clear();
         bool tookOver = false;
         m_view.lockDialog = [&tookOver](const AdReference& ad, const CAdLock& shown, CAdLock& taken) {
