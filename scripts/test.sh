@@ -61,7 +61,11 @@ pids=()
 names=()
 tests() {
   local name="$1" dir="$2"; shift 2
-  ( cd "$dir" && ctest --output-on-failure -j "$ctest_jobs" "$@" ) >"$logs/$name.log" 2>&1 &
+  echo "test: the ${name} tree was built at ${SECONDS} s; its tests start" >&2
+  ( rc=0
+    cd "$dir" && ctest --output-on-failure -j "$ctest_jobs" "$@" || rc=$?
+    echo "test: the ${name} tree's tests ended at ${SECONDS} s"
+    exit "$rc" ) >"$logs/$name.log" 2>&1 &
   pids+=($!)
   names+=("$name")
 }
@@ -100,6 +104,7 @@ for name in tsan asan normal; do
   echo "==================== ${name} tree ===================="
   cat "$logs/$name.log"
 done
+echo "test: ${SECONDS} s in all" >&2
 if [ "$status" -ne 0 ]; then
   echo "test: failures in the ${failed[*]} tree(s) (see above)" >&2
 fi
