@@ -63,17 +63,9 @@ bool ForceCheckinInternet(const AdReference& ad, const CAdLock& shown, int32_t a
     // The take-over stands; a record of it the history does not get is told
     // (a lost answer settled from the history).
     int32_t historyId = 0;
-    switch (WriteInternetStatus({ad}, -1, ForcedCheckinComment(), actionId, false, historyId))
-    {
-    case SettledWrite::Written:
-        break;
-    case SettledWrite::Refused:
-        ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"), _("Message"), wxOK);
-        break;
-    case SettledWrite::NotKnown:
-        ShowWriteNotKnown(_("the forced check-in was recorded in the history"));
-        break;
-    }
+    TellSettledWrite(WriteInternetStatus({ad}, -1, ForcedCheckinComment(), actionId, false, historyId),
+                     wxGetTranslation("Unable to Update Comments in Database"),
+                     _("the forced check-in was recorded in the history"));
     return true;
 }
 
@@ -106,17 +98,10 @@ bool ForceCheckinPrint(const AdReference& ad, const CAdLock& shown, int32_t acti
         // The take-over stands; a record of it the history does not get is
         // told (a lost answer settled from the history).
         int32_t historyId = 0;
-        switch (ChangeAdStatusSettled(historyId, adId + ",", -1, ForcedCheckinComment(), actionId, preprint ? 1 : 0, 0))
-        {
-        case SettledWrite::Written:
-            break;
-        case SettledWrite::Refused:
-            ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"), _("Message"), wxOK);
-            break;
-        case SettledWrite::NotKnown:
-            ShowWriteNotKnown(_("the forced check-in was recorded in the history"));
-            break;
-        }
+        TellSettledWrite(
+            ChangeAdStatusSettled(historyId, adId + ",", -1, ForcedCheckinComment(), actionId, preprint ? 1 : 0, 0),
+            wxGetTranslation("Unable to Update Comments in Database"),
+            _("the forced check-in was recorded in the history"));
     }
     return true;
 }

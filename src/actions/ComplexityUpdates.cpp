@@ -45,18 +45,7 @@ wxString ComplexityNotRecorded()
 /// failure box told already stays quiet.
 bool ComplexityRecordTold(SettledWrite record)
 {
-    switch (record)
-    {
-    case SettledWrite::Written:
-        return true;
-    case SettledWrite::Refused:
-        ShowDatabaseFailure(ComplexityNotRecorded(), _("Message"), wxOK);
-        return false;
-    case SettledWrite::NotKnown:
-        ShowWriteNotKnown(_("the complexity was recorded in the history"));
-        return false;
-    }
-    return false;
+    return TellSettledWrite(record, ComplexityNotRecorded(), _("the complexity was recorded in the history"));
 }
 
 bool Write(const wxString& sql)

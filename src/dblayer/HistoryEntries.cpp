@@ -147,6 +147,22 @@ void ShowWriteNotKnown(const wxString& what)
     CountAsFailureBox();
 }
 
+bool TellSettledWrite(SettledWrite outcome, const wxString& refused, const wxString& what, long style)
+{
+    switch (outcome)
+    {
+    case SettledWrite::Written:
+        return true;
+    case SettledWrite::Refused:
+        ShowDatabaseFailure(refused, wxGetTranslation("Message"), style);
+        return false;
+    case SettledWrite::NotKnown:
+        ShowWriteNotKnown(what);
+        return false;
+    }
+    return false;
+}
+
 wxString ReadHistoryMark(bool preprint)
 {
     const CHeldWebserviceError quiet;

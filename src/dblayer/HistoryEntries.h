@@ -4,6 +4,7 @@
 /// of an ad history row to its production statuses and action. Each answers
 /// the new row's id in `newId`; true when it is positive. Without an id
 /// (failed call, error reported by the service) `newId` keeps its value.
+#include <wx/defs.h>
 #include <wx/string.h>
 #include <cstdint>
 
@@ -81,6 +82,11 @@ enum class SettledWrite
 /// have been done ("the comment was recorded"). The road's own failure word
 /// after it in the same piece of work stays quiet.
 void ShowWriteNotKnown(const wxString& what);
+/// Tells a settled write's outcome in one box unless it was written: a
+/// refusal as `refused` in the database-failure box (`style` its buttons),
+/// a write that may still land as `what` (ShowWriteNotKnown). Answers
+/// whether it was written.
+bool TellSettledWrite(SettledWrite outcome, const wxString& refused, const wxString& what, long style = wxOK);
 
 /// ChangeAdStatus whose lost answer is settled by reading the ads' history
 /// back (the procedure writes one entry per ad): the user hears only what

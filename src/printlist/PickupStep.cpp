@@ -86,18 +86,10 @@ void CopyPickupDocument(const wxString& sourceFolder, const wxString& documentFo
 void RecordPickupRebill(const CPrintAdSearch& ad)
 {
     int32_t newId = 0;
-    switch (InsertActionHistorySettled(newId, ad.m_bPreprint, wxString::Format("%d", ad.m_nAdId), "Order Rebilled",
-                                       ProdActionIdOrNone("Order Rebilled"), wxString(), 0))
-    {
-    case SettledWrite::Written:
-        return;
-    case SettledWrite::Refused:
-        ShowDatabaseFailure(_("Unable to Update Comments in Database"));
-        return;
-    case SettledWrite::NotKnown:
-        ShowWriteNotKnown(_("the rebill was recorded in the ad's history"));
-        return;
-    }
+    TellSettledWrite(InsertActionHistorySettled(newId, ad.m_bPreprint, wxString::Format("%d", ad.m_nAdId),
+                                                "Order Rebilled", ProdActionIdOrNone("Order Rebilled"), wxString(), 0),
+                     _("Unable to Update Comments in Database"), _("the rebill was recorded in the ad's history"),
+                     wxOK | wxCENTRE);
 }
 }  // namespace
 

@@ -392,19 +392,14 @@ void AddCommentByAdNumber(const CChangeStatusRequest* request)
     const wxString comment = Widen(request->m_prodComments);
     const wxString workStation = WorkStationName();
     int32_t historyId = 0;
-    switch (ChangeAdStatusSettled(historyId, ad.recordId + ",", -1, comment, GetProdActionId(kComments),
-                                  ad.preprint ? 1 : 0, 0))
-    {
-    case SettledWrite::Written:
-        break;
-    case SettledWrite::Refused:
-        ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
+    // Sent again, a comment held past the time-out would be stored twice:
+    // one that may still land is told as not known.
+    if (!TellSettledWrite(ChangeAdStatusSettled(historyId, ad.recordId + ",", -1, comment, GetProdActionId(kComments),
+                                                ad.preprint ? 1 : 0, 0),
+                          wxGetTranslation("Unable to Update Comments in Database"),
+                          wxString::Format(wxGetTranslation("the comment on ad %s was recorded"), ad.number),
+                          wxOK | wxCENTRE))
         return;
-    case SettledWrite::NotKnown:
-        // Sent again, a comment held past the time-out would be stored twice.
-        ShowWriteNotKnown(wxString::Format(wxGetTranslation("the comment on ad %s was recorded"), ad.number));
-        return;
-    }
     SendAdCommentUpdate({ad.number}, wxString(), "NA", comment, Widen(request->m_action), CurrentDateText(), "NA");
     PostPrintRowNotice(HistoryNotice(ad.number, ad.preprint, wxDateTime::Now(), workStation, kComments, comment));
 }

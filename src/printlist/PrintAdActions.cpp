@@ -214,18 +214,10 @@ bool CPrintAdController::UpdateRowAfterResize(double oldWidth, double oldDepth, 
     }
     const int32_t statusId = StatusIdOf(statusName);
     int32_t historyId = -1;
-    switch (ChangeAdStatusSettled(historyId, adId + ",", statusId, comment, ProdActionIdOrNone("Resize Ad"),
-                                  preprint ? 1 : 0, 0))
-    {
-    case SettledWrite::Written:
-        break;
-    case SettledWrite::Refused:
-        ShowDatabaseFailure(_("Unable to Update Status in Database"), _("Message"), wxOK);
+    if (!TellSettledWrite(ChangeAdStatusSettled(historyId, adId + ",", statusId, comment,
+                                                ProdActionIdOrNone("Resize Ad"), preprint ? 1 : 0, 0),
+                          _("Unable to Update Status in Database"), _("the resize was recorded")))
         return false;
-    case SettledWrite::NotKnown:
-        ShowWriteNotKnown(_("the resize was recorded"));
-        return false;
-    }
     if (historyId >= 0)
     {
         SetStatusId(i, statusId);
@@ -246,19 +238,10 @@ bool CPrintAdController::AddResizeHistory(const wxString& oldStatusId, const wxS
     const int32_t oldId = DbToInt(oldStatusId);
     const int32_t newId = DbToInt(newStatusId);
     int32_t historyId = -1;
-    switch (ChangeAdStatusSettled(historyId, AdIdText(*this, rows.front()) + ",", newId, comment,
-                                  ProdActionIdOrNone("Resize Ad"), 0, 0))
-    {
-    case SettledWrite::Written:
+    if (TellSettledWrite(ChangeAdStatusSettled(historyId, AdIdText(*this, rows.front()) + ",", newId, comment,
+                                               ProdActionIdOrNone("Resize Ad"), 0, 0),
+                         _("Unable to Update Comments in Database"), _("the resize was recorded")))
         AddLocalHistory("Resize Ad", comment, oldId, newId);
-        break;
-    case SettledWrite::Refused:
-        ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
-        break;
-    case SettledWrite::NotKnown:
-        ShowWriteNotKnown(_("the resize was recorded"));
-        break;
-    }
     return true;
 }
 
@@ -276,19 +259,10 @@ void CPrintAdController::AddGutterSizeHistory(const wxString& gutterName, const 
     int32_t historyId = -1;
     // A lost answer is settled by the ad's history: one that may still land
     // is not told as a failure (choosing the gutter again would record it twice).
-    switch (ChangeAdStatusSettled(historyId, AdIdText(*this, i) + ",", -1, comment,
-                                  ProdActionIdOrNone("Gutter Size Used"), 0, 0))
-    {
-    case SettledWrite::Written:
+    if (TellSettledWrite(ChangeAdStatusSettled(historyId, AdIdText(*this, i) + ",", -1, comment,
+                                               ProdActionIdOrNone("Gutter Size Used"), 0, 0),
+                         _("Unable to Update Comments in Database"), _("the gutter size was recorded")))
         AddLocalHistory("Gutter Size Used", comment, -1, -1);
-        break;
-    case SettledWrite::Refused:
-        ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
-        break;
-    case SettledWrite::NotKnown:
-        ShowWriteNotKnown(_("the gutter size was recorded"));
-        break;
-    }
 }
 
 // ---- Reminders -------------------------------------------------------------------
