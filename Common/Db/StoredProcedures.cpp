@@ -189,7 +189,7 @@ bool AbortPreflight(int32_t& historyId, int32_t adId, int32_t preprintFlag, bool
 }
 
 bool UpdateSessionAndUnlock(int32_t& historyId, const wxString& adNumber, const wxString& idleTime, bool preprint,
-                            bool forced)
+                            bool forced, bool* answered)
 {
     CProcedureValues values;
     values.IdText(adNumber, DbNull::WhenEmpty)
@@ -197,5 +197,8 @@ bool UpdateSessionAndUnlock(int32_t& historyId, const wxString& adNumber, const 
         .Constant("0")
         .Flag(forced)
         .IdText(idleTime, DbNull::WhenEmpty);
-    return RunProcedure("PDU_KV_UPDATESESSIONANDUNLOCK", 1, values).Positive(historyId);
+    const CProcedureAnswer answer = RunProcedure("PDU_KV_UPDATESESSIONANDUNLOCK", 1, values);
+    if (answered)
+        *answered = answer.answered;
+    return answer.Positive(historyId);
 }

@@ -83,5 +83,6 @@ bool UpdatePrintAdPriority(const wxString& adIds, const wxString& preprintFlags,
 /// `answered` (when given) tells whether any answer came.
 bool AbortPreflight(int32_t& historyId, int32_t adId, int32_t preprintFlag, bool* answered = nullptr);
 /// Ends an ad's editing session and releases its lock; `historyId` gets the history row.
+/// `answered` (when given) tells whether any answer came.
 bool UpdateSessionAndUnlock(int32_t& historyId, const wxString& adNumber, const wxString& idleTime, bool preprint,
-                            bool forced);
+                            bool forced, bool* answered = nullptr);

@@ -77,14 +77,20 @@ bool ForceCheckinPrint(const AdReference& ad, const CAdLock& shown, int32_t acti
     const wxString adNumber = ad.print.Field(PrintAdField::AdNumber);
     const wxString adId = ad.print.Field(PrintAdField::AdId);
     int32_t sessionKey = 0;
+    wxString markedUntil;
     // The holder's session ends with his lock, and only while it is the one
     // shown; gone meanwhile, the ad is free or someone else's, as the lock
     // taken next finds.
     const AdSessionEnd end = UnlockAndEndSession(adNumber, wxString(), preprint, true, PrintAdLockKey(adId, preprint),
-                                                 shown, &sessionKey);
-    if (end == AdSessionEnd::Unknown)
+                                                 shown, &sessionKey, &markedUntil);
+    if (end == AdSessionEnd::Failed)
     {
         ShowLockDatabaseError();
+        return false;
+    }
+    if (end == AdSessionEnd::Unknown)
+    {
+        ShowSessionEndNotKnown(adNumber, markedUntil);
         return false;
     }
     if (end == AdSessionEnd::Ended && sessionKey > 0)

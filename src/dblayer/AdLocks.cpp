@@ -412,7 +412,7 @@ void UnlockAdRow(const wxString& adNumber, bool preprint, const CAdLockKey& key,
 }
 
 AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
-                                 const CAdLockKey& key, const CAdLock& lock, int32_t* sessionKey)
+                                 const CAdLockKey& key, const CAdLock& lock, int32_t* sessionKey, wxString* markedUntil)
 {
     if (!key.IsSet() || !lock.IsSet() || !IsAdNumberForm(adNumber))
         return AdSessionEnd::Gone;
@@ -425,7 +425,15 @@ AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleT
     const wxString mark = forced ? kTakeOverMark + SqlInt(LoggedInUserId) + " at " + WorkStationName()
                                  : wxString(kClosingReason);
     CAdLock marked;
-    switch (MarkAdLock(key, lock, mark, marked))
+    const LockMark marking = MarkAdLock(key, lock, mark, marked);
+    // From here on the lock may carry the mark: it stays until the
+    // procedure ends it, or until it counts as abandoned.
+    const auto mayStayMarked = [&] {
+        if (markedUntil)
+            *markedUntil = AdLockAbandonedFrom(marked);
+        return AdSessionEnd::Unknown;
+    };
+    switch (marking)
     {
     case LockMark::Marked:
         break;
@@ -433,11 +441,13 @@ AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleT
         return AdSessionEnd::Gone;
     case LockMark::Unknown:
         KVLOG("The ad's lock could not be read back; whether its session ended is not known", adNumber);
-        return AdSessionEnd::Unknown;
+        // Without the clock no mark went out.
+        return marked.IsSet() ? mayStayMarked() : AdSessionEnd::Failed;
     }
     int32_t session = 0;
+    bool answered = false;
     CHeldWebserviceError held;
-    bool ended = UpdateSessionAndUnlock(session, adNumber, idleTime, preprint, forced);
+    bool ended = UpdateSessionAndUnlock(session, adNumber, idleTime, preprint, forced, &answered);
     held.End();
     if (!ended)
     {
@@ -446,28 +456,47 @@ AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleT
         if (!ReadAdLock(key, now))
         {
             KVLOG("The ad's lock could not be read back; whether its session ended is not known", adNumber);
-            return AdSessionEnd::Unknown;
+            return mayStayMarked();
         }
-        // Gone: it ran and its answer was lost. Still there: it did not run,
-        // or it is still on its way and may yet end what the ad holds then.
+        // Gone: it ran and its answer was lost.
         ended = !now.SameLock(marked) || now.reason != marked.reason;
-        if (!ended && !CWsSettlingCalls::WorkCancelled())
+        if (!ended && !answered)
         {
-            KVLOG("The session's end was sent again; whether the first is still on its way is not known", adNumber);
-            ended = UpdateSessionAndUnlock(session, adNumber, idleTime, preprint, forced);
+            // It did not run, or it is still on its way: sent again, or the
+            // mark removed, the first could land later and end whatever
+            // lock the ad has then, another holder's. The marked lock keeps
+            // the ad for it.
+            KVLOG("The session's end got no answer and its lock stands; whether it is still on its way is not known",
+                  adNumber);
+            return mayStayMarked();
         }
         if (!ended)
         {
-            // No marked lock may outlive its session: without the record, at least the lock goes.
-            if (ReleaseAdLock(key, marked))
-                ShowLockedBy(adNumber, preprint, wxString());
-            return AdSessionEnd::Unknown;
+            // Refused, it can't land later: without the record, at least the lock goes.
+            KVLOG("The session's end was refused; the ad's lock is released without it", adNumber);
+            if (!ReleaseAdLock(key, marked))
+                return mayStayMarked();
+            ShowLockedBy(adNumber, preprint, wxString());
+            return AdSessionEnd::Failed;
         }
     }
     ShowLockedBy(adNumber, preprint, wxString());
     if (sessionKey)
         *sessionKey = session;
     return AdSessionEnd::Ended;
+}
+
+void ShowSessionEndNotKnown(const wxString& adNumber, const wxString& markedUntil)
+{
+    // A forced check-in is the only way out before the service acts; the
+    // user is told from when it can be done.
+    const wxString until = markedUntil.empty() ? wxString(_("a later time")) : markedUntil;
+    ShowMessage(wxString::Format(_("The service did not answer: whether the editing session of ad %s was ended is "
+                                   "not known. The ad stays locked until the service ends it; if it is still locked "
+                                   "at %s, it can be checked in by force then."),
+                                 adNumber, until),
+                wxGetTranslation("Message"), wxOK | wxICON_INFORMATION);
+    CountAsFailureBox();
 }
 
 bool WriteDeadlineCondition(wxString& condition)

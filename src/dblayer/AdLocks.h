@@ -132,18 +132,28 @@ enum class AdSessionEnd
 {
     Ended,    ///< the session is recorded and the lock gone
     Gone,     ///< the lock was no longer the one named (taken over, or ended already): nothing done
-    Unknown   ///< the service did not answer; the log says what is not known
+    Failed,   ///< nothing was marked, or the service refused the end and the lock went without a record
+    Unknown   ///< the service did not answer: the lock may stay marked until the end lands or it is abandoned
 };
 /// Ends the editing session of the lock `lock` and removes it, through the
 /// procedure that ends whatever session the ad has: the lock is marked
 /// first (`forced` tells whether a take-over or the document's close ends
 /// it), so that no other lock can be the one the procedure ends. A lock
 /// that a command holds, or that is marked already, is not ended (Gone)
-/// unless a take-over ends it abandoned. The row's
+/// unless a take-over ends it abandoned. An end that got no answer is
+/// never sent again and its marked lock stays: the first may still land,
+/// and it must find that lock, not another holder's. The row's
 /// "Locked By" empties; `sessionKey` (when given) receives the session
-/// ended, which the caller has the History page reload.
+/// ended, which the caller has the History page reload; on Unknown,
+/// `markedUntil` (when given) the server time from which the marked lock
+/// counts as abandoned (empty when it can't be named).
 AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
-                                 const CAdLockKey& key, const CAdLock& lock, int32_t* sessionKey = nullptr);
+                                 const CAdLockKey& key, const CAdLock& lock, int32_t* sessionKey = nullptr,
+                                 wxString* markedUntil = nullptr);
+/// The one box of a session's end whose outcome is not known: the ad stays
+/// locked until the service ends it, or until `markedUntil`, from when a
+/// forced check-in can.
+void ShowSessionEndNotKnown(const wxString& adNumber, const wxString& markedUntil);
 
 /// Whether the text has the form of an ad, preprint or campaign number
 /// (letters, digits, "-" and "_", 1 to 50 of them): texts from plug-ins are

@@ -140,11 +140,23 @@ void UpdateAdAfterDocClose(const wxString& adNumber, const wxString& idleTime, b
     if (!QuarkOpenDocs.EraseFirst(adNumber, &entry) && !InDesignOpenDocs.EraseFirst(adNumber, &entry))
         return;
     int32_t sessionKey = 0;
-    if (UnlockAndEndSession(adNumber, idleTime, preprint, false, entry.lockKey, entry.lock, &sessionKey) ==
-            AdSessionEnd::Ended &&
-        sessionKey > 0)
-        if (const auto history = ShownHistoryPage())
-            history->LoadSessions(sessionKey, preprint);
+    wxString markedUntil;
+    switch (UnlockAndEndSession(adNumber, idleTime, preprint, false, entry.lockKey, entry.lock, &sessionKey,
+                                &markedUntil))
+    {
+    case AdSessionEnd::Ended:
+        if (sessionKey > 0)
+            if (const auto history = ShownHistoryPage())
+                history->LoadSessions(sessionKey, preprint);
+        break;
+    case AdSessionEnd::Unknown:
+        // The ad stays locked in the user's name with nothing open: he is told why and until when.
+        ShowSessionEndNotKnown(adNumber, markedUntil);
+        break;
+    case AdSessionEnd::Gone:
+    case AdSessionEnd::Failed:
+        break;
+    }
 }
 
 bool LookUpAdByNumber(const wxString& adNumber, bool preprint, wxString& recordId, wxString& statusId,

@@ -280,6 +280,14 @@ bool ToldNotKnown(const std::vector<wxString>& messages)
     });
 }
 
+/// The box of a session's end that may still land: its marked lock stays.
+bool ToldSessionEndNotKnown(const std::vector<wxString>& messages)
+{
+    return std::any_of(messages.begin(), messages.end(), [](const wxString& message) {
+        return message.StartsWith("The service did not answer: whether the editing session of ad ");
+    });
+}
+
 std::string Upper(std::string text)
 {
     for (char& c : text)
@@ -1021,9 +1029,10 @@ private:
             break;
         }
         }
-        // A take-over stands whatever became of its record; any other
-        // operation told "not known" is neither done nor failed.
-        if (ws.op != AdOp::ForceCheckin && ToldNotKnown(m_shown.back()))
+        // A take-over stands whatever became of its record, but not when the
+        // end of the session it takes over is not known; any other operation
+        // told "not known" is neither done nor failed.
+        if ((ws.op != AdOp::ForceCheckin || ToldSessionEndNotKnown(m_shown.back())) && ToldNotKnown(m_shown.back()))
         {
             succeeded = false;
             answer = kNotKnown;
@@ -1173,6 +1182,12 @@ private:
         if (m_tracing && !now.Same(before))
             m_trace.push_back("  now: lock [" + LocksText(now.locks) + "], status " + std::to_string(now.status) +
                               ", markers " + std::to_string(now.markers) + ", " + now.Files());
+        // A session's end that lands late ends whatever lock the ad has then:
+        // only the one its client marked for it may be there.
+        if (m_late && statement.text.rfind("PDU_KV_UPDATESESSIONANDUNLOCK", 0) == 0 && !before.locks.empty() &&
+            !IsEnding(before.locks.front().reason))
+            return Breach("a session's end that ran late removed the lock of " + HolderName(before.locks.front()) +
+                          " (" + before.locks.front().reason.ToStdString() + "), which nobody had marked for it");
         if (m_excused)
             return;
         if (now.locks.size() > 1)
@@ -1290,6 +1305,8 @@ private:
                 return Breach("the " + Name(who) + "'s " + AdOpName(ws.op) + " answered " + ws.answer +
                               ", after telling the user of a failure");
         }
+        if (!CheckEndingLockCanBeForced())
+            return;
         const Seen& now = m_seen;
         // Every lock is an open document's, and every open document holds its lock.
         std::optional<CAdLock> open[2] = {OpenLockOf(m_station[kFirst]), OpenLockOf(m_station[kSecond])};
@@ -1428,6 +1445,45 @@ private:
                 return Breach("the lock of " + HolderName(lock) + " (" + lock.reason.ToStdString() +
                               ") stands after its client's next lock read, and nobody has the ad open with it");
         }
+    }
+
+    /// A lock marked for a session's end whose client was told it is not
+    /// known stays for the end that may still land, but not for good: once
+    /// it counts as abandoned, a take-over ends it. False on a breach.
+    bool CheckEndingLockCanBeForced()
+    {
+        if (m_seen.locks.empty() || !IsEnding(m_seen.locks.front().reason))
+            return true;
+        const CAdLock lock = m_seen.locks.front();
+        bool told = false;
+        for (int who : {kFirst, kSecond})
+            told = told || ToldSessionEndNotKnown(m_station[who].messages);
+        if (!told)
+            return true;
+        m_service.AdvanceClock(12 * kWsCallTimeoutSeconds + 1);
+        if (!IsAbandonedAdLock(lock))
+        {
+            Breach("the lock of " + HolderName(lock) + " (" + lock.reason.ToStdString() +
+                   ") marked for a session's end that is not known never counts as abandoned");
+            return false;
+        }
+        const int32_t user = LoggedInUserId;
+        m_who.push_back(kOutside);
+        LoggedInUserId = kUserOf[kSecond];
+        const AdSessionEnd end = UnlockAndEndSession(kAdNumber, wxString(), false, true, PrintAdLockKey("1000", false),
+                                                     lock);
+        LoggedInUserId = user;
+        m_who.pop_back();
+        const auto rows = m_service.RunSql(kWatch);
+        if (!rows.empty())
+            m_seen = Parse(rows[0]);
+        if (end != AdSessionEnd::Ended || !m_seen.locks.empty())
+        {
+            Breach("the lock of " + HolderName(lock) + " (" + lock.reason.ToStdString() +
+                   "), abandoned, could not be checked in by force");
+            return false;
+        }
+        return true;
     }
 
     /// The failed operation of `who`, done again with every statement answered.
@@ -1820,6 +1876,16 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         // ends starts when the document was opened, in its user's name.
         {"a close's status and session recorded", {AdOp::PluginClose, AdOp::None, Opened::ByFirst, kLock | kStatus},
          {}, "recorded", "", kNew, -1, 1},
+        // A session's end without an answer is not sent again, and its marked
+        // lock stays: the first may still land, and must find that lock and
+        // not the one a take-over opens with. Landing, it records the session
+        // once; never landing, the lock is forced once abandoned.
+        {"a take-over's session end held past the time-out", {AdOp::ForceCheckin, AdOp::None, Opened::ByThird, kLock},
+         {nullptr, false, "PDU_KV_UPDATESESSIONANDUNLOCK", kFirst, held}, "not known", "", -1, -1},
+        {"a take-over's session end refused on its way", {AdOp::ForceCheckin, AdOp::None, Opened::ByThird, kLock},
+         {nullptr, false, "PDU_KV_UPDATESESSIONANDUNLOCK", kFirst, refused}, "not known", "", -1, -1},
+        {"a close's session end held past the time-out", {AdOp::PluginClose, AdOp::None, Opened::ByFirst, kLock},
+         {nullptr, false, "PDU_KV_UPDATESESSIONANDUNLOCK", kFirst, held}, "not known", "", -1, -1, 1},
         // 10. The final status set just before the close's write is put back,
         // and History tells both.
         {"the final status set just before a close's write", {AdOp::PluginClose, AdOp::ChangeStatus, Opened::ByFirst,

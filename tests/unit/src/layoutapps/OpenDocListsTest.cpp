@@ -125,6 +125,53 @@ TEST_F(OpenDocListsTest, CloseReportEndsTheSessionOfTheQuarkEntryFirst)
     EXPECT_EQ(sent[3].rfind("SELECT userId AS COL1, ", 0), 0u) << sent[3];
 }
 
+// An end the service refused can't land later: the lock goes without it.
+// One without an answer is never sent again and its marked lock stays, so
+// that a first still on its way ends that lock and no later holder's; the
+// user is told until when it may stay.
+TEST_F(OpenDocListsTest, ASessionEndThatFailedLeavesTheLockAsItsAnswerSays)
+{
+    const struct
+    {
+        const char* name;
+        int status;
+        int isError;
+        const char* lockAfter;  ///< empty: gone
+        const char* box;        ///< empty: none
+    } cases[] = {
+        {"refused", 0, 1, "", ""},
+        {"no answer", 28, 0, "1|2026-01-01 09:00:00|Closing since 2026-01-01 10:00:00",
+         "The service did not answer: whether the editing session of ad A1000 was ended is not known. The ad stays "
+         "locked until the service ends it; if it is still locked at 2026-01-01 12:00:00, it can be checked in by "
+         "force then."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_service->AnswerProcedure("PDU_KV_UPDATESESSIONANDUNLOCK", c.status, c.isError, {});
+        m_service->SetAdLock("1000|0|0", "1|2026-01-01 09:00:00|Ad is Opened");
+        CAdLock lock = AdLockOf("1", "2026-01-01 09:00:00", "Ad is Opened");
+        QuarkOpenDocs.Add({"A1000", "", PrintAdLockKey("1000", false), lock});
+        m_prompt->Clear();
+        const size_t before = m_service->Procedures().size();
+
+        UpdateAdAfterDocClose("A1000", "12", false);
+        EXPECT_EQ(m_service->Procedures().size(), before + 1);
+        const auto locks = m_service->AdLocks();
+        EXPECT_EQ(locks.count("1000|0|0") ? locks.at("1000|0|0") : std::string(), c.lockAfter);
+        const auto shown = m_prompt->Shown();
+        if (*c.box)
+        {
+            ASSERT_EQ(shown.size(), 1u);
+            EXPECT_EQ(shown[0].message, c.box);
+        }
+        else
+        {
+            EXPECT_TRUE(shown.empty());
+        }
+    }
+}
+
 TEST_F(OpenDocListsTest, CloseReportOfAnAdInNoListNeitherUnlocksNorEndsTheSession)
 {
     const std::string read = "SELECT ID as COL1, PRODSTATUSID as COL2, ASSIGNEDPRODUCTIONGROUP as COL3 "
