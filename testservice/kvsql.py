@@ -942,6 +942,12 @@ class Database:
         register_functions(self.connection)
 
     def _create(self, schema_text):
+        # A column declared DATE has SQLite's numeric affinity, which stores a
+        # whole Julian number (noon) as an integer: the functions then take it
+        # for a number. REAL affinity keeps every date a Julian number; the
+        # declared type still begins with DATE, so the column's converter holds.
+        schema_text = re.sub(r"(?<![\w-])(DATE|DATETIME)\b(?!\s+REAL)", r"\1 REAL", schema_text)
+        # Part of the fingerprint: a database made without it is made afresh.
         fingerprint = hashlib.sha256(schema_text.encode("utf-8")).hexdigest()[:16]
         existing = self.connection.execute(
             "SELECT name FROM sqlite_master WHERE type='table' AND name='KV_SERVICEMETA'").fetchone()

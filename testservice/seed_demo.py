@@ -58,7 +58,8 @@ def _move_to_today(db):
         return
     for (table,) in db.raw("SELECT name FROM sqlite_master WHERE type = 'table'"):
         for column in db.raw("PRAGMA table_info(%s)" % table):
-            if str(column[2]).upper() == "DATE":
+            # A date column's declared type begins with DATE (kvsql.Database).
+            if str(column[2]).upper().split()[:1] == ["DATE"]:
                 db.raw('UPDATE %s SET "%s" = "%s" + ? WHERE typeof("%s") IN (\'real\', \'integer\')'
                        % (table, column[1], column[1], column[1]), (days,))
     db.raw("UPDATE KV_DEMOSEED SET SEEDDAY = ?", (_today(),))

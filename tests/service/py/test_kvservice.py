@@ -565,6 +565,28 @@ class ShimTests(unittest.TestCase):
             ("SELECT (USERID  ^ JOBFUNCTIONID ), USERID ^ 3 FROM USRUSERS", [None, "2"]),
         ])
 
+    def test_a_date_stored_at_noon_reads_back_as_a_date(self):
+        # Noon is a whole Julian day: stored in a DATE column it must still
+        # read, convert and truncate as the time it is.
+        noon, other = "2026-12-16 12:00:00", "2026-12-16 11:59:59"
+        for dialect, as_date, as_text in (
+                ("oracle", "TO_DATE('%s', 'yyyy-mm-dd hh24:mi:ss')", "TO_CHAR(%s, 'yyyy-mm-dd hh24:mi:ss')"),
+                ("sqlserver", "CONVERT(datetime, '%s', 120)", "Convert(varchar(20), %s, 120)")):
+            db = self.make_db(dialect)
+            for index, moment in enumerate((noon, other)):
+                db.execute("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (%d, %d, %s)"
+                           % (index + 1, index + 1, as_date % moment))
+            for sql, expected in (
+                    ("SELECT %s FROM KV_LOCKOBJECT ORDER BY ID" % (as_text % "LOCKTIME"), [noon, other]),
+                    ("SELECT LOCKTIME FROM KV_LOCKOBJECT ORDER BY ID", [noon, other]),
+                    ("SELECT MAX(LOCKTIME) FROM KV_LOCKOBJECT", [noon]),
+                    ("SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE %s = '%s'" % (as_text % "LOCKTIME", noon), ["1"]),
+                    ("SELECT %s FROM KV_LOCKOBJECT WHERE ID = 1" % (as_text % (
+                        "TRUNC(LOCKTIME)" if dialect == "oracle" else "DATEADD(dd, 0, DATEDIFF(dd, 0, LOCKTIME))")),
+                     ["2026-12-16 00:00:00"])):
+                with self.subTest(dialect=dialect, sql=sql):
+                    self.assertEqual(expected, [v for row in db.query(sql)[1] for v in row])
+
     def test_letters_beyond_ascii_fold_in_both_dialects(self):
         for dialect in ("oracle", "sqlserver"):
             db = self.make_db(dialect)
