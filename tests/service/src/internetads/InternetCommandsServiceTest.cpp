@@ -3,7 +3,8 @@
 // change the rows and write the internet history; the editing-lock holder
 // and the booking application's order lock are found; Start Ad says why an
 // ad it could not lock stays closed; a status change or priority the service
-// refuses with its error report is told.
+// refuses with its error report is told; the status rule says what the
+// database holds when its record fails, and shows its own History entry.
 #include "Common/Db/LookupLoaders.h"
 #include "Common/Prefs/CProdGroupPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
@@ -21,6 +22,8 @@
 #include "tests/support/FakeInternetAdListView.h"
 #include "tests/support/FakeShellOpen.h"
 #include "tests/support/FakeAdLists.h"
+
+#include <memory>
 
 namespace
 {
