@@ -271,10 +271,11 @@ bool WriteInternetAssignment(const std::vector<AdReference>& ads, const AssignCh
     const bool answeredWritten = ChangeInternetAssignedTo(historyId, campaigns, units, assignee, comment, &answered);
     // After a Cancel too: the read-back goes out. Its failure is held as
     // well: "not known" is then the one word.
+    int32_t found = 0;
     const bool settled = answeredWritten || (!answered && marked && [&] {
         const CWsSettlingCalls settling;
         return InternetActionRecorded(campaigns, units, rowUnits.size(), mark,
-                                      ProdActionIdOrNone("Change Assigned To"), -1);
+                                      ProdActionIdOrNone("Change Assigned To"), -1, found);
     }());
     held.End();
     if (!settled && !answered)
@@ -291,8 +292,9 @@ bool WriteInternetAssignment(const std::vector<AdReference>& ads, const AssignCh
         ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
         return false;
     }
+    // Read back: the entry found is this workstation's own.
     if (!answeredWritten)
-        historyId = 0;
+        historyId = found;
     const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
     const wxString text = choice.IsNobody() || !users ? wxString(" ") : users->GetFullName(choice.userId);
     std::vector<CAdRowChange> rowChanges;
@@ -322,9 +324,9 @@ bool WriteInternetAssignment(const std::vector<AdReference>& ads, const AssignCh
     }
     changes.insert(changes.end(), rowChanges.begin(), rowChanges.end());
     const auto history = HistoryPage();
-    if (ads.size() == 1 && history)
-        history->AppendLatestInternetHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0,
-                                             rowUnits.front(),
+    // Only this workstation's own entry: the newest may be another's.
+    if (ads.size() == 1 && history && historyId > 0)
+        history->AppendLatestInternetHistory(static_cast<unsigned long>(historyId), rowUnits.front(),
                                              wxString::Format("%d", written.front()->internet.campaignId));
     return true;
 }

@@ -17,6 +17,8 @@
 
 #include <wx/intl.h>
 
+#include <optional>
+
 namespace
 {
 /// The checked ids of the rows of one kind (with a complexity only, when
@@ -43,9 +45,9 @@ wxString ComplexityNotRecorded()
 /// Whether the complexity's record was written; a record that was not is
 /// told once. A refusal the service answered with is told here; one its
 /// failure box told already stays quiet.
-bool ComplexityRecordTold(SettledWrite record)
+bool ComplexityRecordTold(SettledWrite record, const wxString& refused = ComplexityNotRecorded())
 {
-    return TellSettledWrite(record, ComplexityNotRecorded(), _("the complexity was recorded in the history"));
+    return TellSettledWrite(record, refused, _("the complexity was recorded in the history"));
 }
 
 bool Write(const wxString& sql)
@@ -97,6 +99,11 @@ bool ClearPrintComplexity(const std::vector<ComplexityRow>& rows)
 bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxString& comment)
 {
     const int32_t action = ProdActionIdOrNone("Assign Complexity");
+    // Preprints first, then ads: each kind's record is a write of its own in
+    // its own history, so a failed one does not keep the other from going.
+    // `outcome[0]` the preprints', `[1]` the ads'; none when the kind is not
+    // selected.
+    std::optional<SettledWrite> outcome[2];
     for (const bool preprint : {true, false})
     {
         wxString ids;
@@ -105,12 +112,41 @@ bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxStri
                 ids << r.id << ",";
         if (ids.empty())
             continue;
-        // The complexity is stored: only its record is at stake, told once.
         int32_t historyId = -1;
-        if (!ComplexityRecordTold(ChangeAdStatusSettled(historyId, ids, -1, comment, action, preprint ? 1 : 0, 0)))
-            return false;
+        outcome[preprint ? 0 : 1] =
+            ChangeAdStatusSettled(historyId, ids, -1, comment, action, preprint ? 1 : 0, 0);
     }
-    return true;
+    const auto failed = [&](int kind) { return outcome[kind] && *outcome[kind] != SettledWrite::Written; };
+    if (!failed(0) && !failed(1))
+        return true;
+    // The complexity is stored: only its records are at stake, told in one
+    // box that says what became of each kind.
+    const bool both = outcome[0] && outcome[1];
+    const wxString histories[2] = {_("the preprints' history"), _("the ads' history")};
+    const wxString records[2] = {_("the preprints' record"), _("the ads' record")};
+    for (int kind : {0, 1})
+    {
+        if (!failed(kind) || *outcome[kind] != SettledWrite::NotKnown)
+            continue;
+        const int other = 1 - kind;
+        wxString what = both ? wxString::Format(_("the complexity was recorded in %s"), histories[kind])
+                             : _("the complexity was recorded in the history");
+        if (both && !failed(other))
+            what << wxString::Format(_(" (%s has it)"), histories[other]);
+        else if (both && *outcome[other] == SettledWrite::Refused)
+            what << wxString::Format(_(" (%s was refused)"), records[other]);
+        else if (both)
+            what = _("the complexity was recorded in the history");
+        ShowWriteNotKnown(what);
+        return false;
+    }
+    // Refused only: safe to record again.
+    wxString refused = ComplexityNotRecorded();
+    if (both && !(failed(0) && failed(1)))
+        refused = wxString::Format(_("The complexity was changed, but the change could not be recorded in %s; %s "
+                                     "has it."),
+                                   histories[failed(0) ? 0 : 1], histories[failed(0) ? 1 : 0]);
+    return ComplexityRecordTold(SettledWrite::Refused, refused);
 }
 
 bool UpdateInternetComplexity(const std::vector<InternetComplexityRow>& rows, int32_t complexityId)

@@ -24,10 +24,11 @@ bool UpdatePrintComplexity(const std::vector<ComplexityRow>& rows, const wxStrin
 /// Removes the complexity of the rows that have one; a preprint keeps its
 /// KV_PREPRINTINFO row (its status and assignment live there too).
 bool ClearPrintComplexity(const std::vector<ComplexityRow>& rows);
-/// Records "Assign Complexity" with `comment`: preprints first, then ads;
-/// a lost answer is settled from their history. True when recorded; else
-/// the user has been told (refused, or not known) once, and nothing more
-/// is sent.
+/// Records "Assign Complexity" with `comment`: preprints first, then ads,
+/// each kind's record sent whatever became of the other's; a lost answer is
+/// settled from their history. True when both are recorded; else one box
+/// has told what became of each (refused, not known, or recorded), and no
+/// record is sent twice.
 bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxString& comment);
 /// One selected internet row: a campaign unit of a campaign.
 struct InternetComplexityRow

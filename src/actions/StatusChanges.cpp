@@ -166,19 +166,25 @@ bool LastInternetHistoryEntry(const wxString& campaigns, const wxString& units, 
 }
 
 bool InternetActionRecorded(const wxString& campaigns, const wxString& units, size_t count, const wxString& last,
-                            int32_t actionId, int32_t statusId)
+                            int32_t actionId, int32_t statusId, int32_t& entryId)
 {
-    wxString recorded;
-    return RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_INTERNETADHISTORY WHERE CAMPAIGNID IN (^1) "
-                                          "AND CAMPAIGNUNITID IN (^2) AND ID > ^3 AND USERID = ^4 AND ^5",
-                                          {campaigns.Left(campaigns.length() - 1), units.Left(units.length() - 1),
-                                           last, SqlInt(LoggedInUserId),
-                                           actionId > 0 ? "ACTIONID = " + SqlInt(actionId)
-                                                        : wxString("(ACTIONID IS NULL OR ACTIONID < 1)")}) +
-                              (statusId < 0 ? wxString() : " AND NEWPRODSTATUSID = " + SqlInt(statusId)) +
-                              OwnWorkStationCondition(false),
-                          recorded) &&
-           recorded == SqlInt(static_cast<int64_t>(count));
+    entryId = 0;
+    std::vector<wxString> recorded, newest;
+    if (!RunTwoColumnQuery(FillSqlTemplate("SELECT COUNT(*) AS COL1, MAX(ID) AS COL2 FROM KV_INTERNETADHISTORY WHERE "
+                                           "CAMPAIGNID IN (^1) AND CAMPAIGNUNITID IN (^2) AND ID > ^3 AND USERID = ^4 "
+                                           "AND ^5",
+                                           {campaigns.Left(campaigns.length() - 1), units.Left(units.length() - 1),
+                                            last, SqlInt(LoggedInUserId),
+                                            actionId > 0 ? "ACTIONID = " + SqlInt(actionId)
+                                                         : wxString("(ACTIONID IS NULL OR ACTIONID < 1)")}) +
+                               (statusId < 0 ? wxString() : " AND NEWPRODSTATUSID = " + SqlInt(statusId)) +
+                               OwnWorkStationCondition(false),
+                           recorded, newest) ||
+        recorded.empty() || recorded.front() != SqlInt(static_cast<int64_t>(count)) || newest.empty())
+        return false;
+    // The entry found is this workstation's own: the one a History row shows.
+    entryId = DbToInt(newest.front());
+    return entryId > 0;
 }
 
 SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
@@ -229,7 +235,8 @@ SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t st
         // on its way back may have left the status written: the history
         // tells, and without what stood there before nothing does.
         const CWsSettlingCalls settling;
-        if (!marked || !InternetActionRecorded(campaigns, units, ads.size(), before, actionId, statusId))
+        int32_t found = 0;
+        if (!marked || !InternetActionRecorded(campaigns, units, ads.size(), before, actionId, statusId, found))
         {
             KVLOG(marked ? "Internet status: not in the database; whether it is still on its way is not known"
                          : "Internet status: the history could not be read before; whether it was written is not "
@@ -237,7 +244,7 @@ SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t st
                   units);
             return SettledWrite::NotKnown;
         }
-        historyId = 0;
+        historyId = found;
     }
     // Settled (a read-back's failure is held too: the outcome is the one word).
     held.End();
@@ -273,7 +280,8 @@ SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t st
     // After a Cancel too: the read-back goes out. Sending the record again
     // could record the restart twice.
     const CWsSettlingCalls settling;
-    if (!lastRead || !InternetActionRecorded(campaigns, units, ads.size(), last, actionId, -1))
+    int32_t restartEntry = 0;
+    if (!lastRead || !InternetActionRecorded(campaigns, units, ads.size(), last, actionId, -1, restartEntry))
     {
         KVLOG(lastRead ? "Internet restart: not recorded; whether it is still on its way is not known"
                        : "Internet restart: whether it was recorded is not known",
@@ -441,7 +449,8 @@ SettledWrite CChangeStatusModel::ApplyInternetStatusChange()
     if (outcome != SettledWrite::Written)
         return outcome;
     const auto history = HistoryPage();
-    if (m_internetAds.size() == 1 && history)
+    // Only the entry this write made: with no id the newest may be another's.
+    if (m_internetAds.size() == 1 && history && historyId > 0)
         history->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),
                                              static_cast<uint32_t>(m_internetAds.front().internet.campaignUnitId),
                                              wxString::Format("%d", m_internetAds.front().internet.campaignId));

@@ -50,14 +50,15 @@ bool LastInternetHistoryEntry(const wxString& campaigns, const wxString& units, 
 /// Whether a procedure recorded `actionId` (and the status `statusId`, -1:
 /// any) for each of the `count` internet ads: an entry of the action (none:
 /// an entry without one) by this user from this workstation (the name as
-/// free text) after `last` for every ad.
+/// free text) after `last` for every ad. `entryId` gets the newest of those
+/// entries (0 when not recorded or unread).
 bool InternetActionRecorded(const wxString& campaigns, const wxString& units, size_t count, const wxString& last,
-                            int32_t actionId, int32_t statusId);
+                            int32_t actionId, int32_t statusId, int32_t& entryId);
 
 /// Writes `statusId` (-1: none) with `comment` and the action to the
 /// internet ads and, for "Restart an Ad", records their restart.
-/// `historyId` gets the status's history row (0 when it could only be
-/// read back). A write whose answer was lost counts as written when each
+/// `historyId` gets the status's history row (one read back: this
+/// workstation's own entry). A write whose answer was lost counts as written when each
 /// ad's history holds a new entry of the action (and of the status, when one
 /// is written) by this user from this workstation; without that entry, or
 /// without the history read before the write, it is not known. The restart

@@ -217,7 +217,8 @@ public:
     /// The whole Start Ad command on the one selected row.
     void OnStartAdLaunch();
     /// The group's status rule for opening (`restart` false) or restarting
-    /// row i; false only when the status write failed.
+    /// row i; false when the status or the restart's record was not written
+    /// (a status that landed shows on the row; the user has been told).
     bool ApplyOpenRestartStatus(int32_t i, bool restart);
 
     // ---- Restart Ad --------------------------------------------------------------------

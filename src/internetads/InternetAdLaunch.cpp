@@ -472,6 +472,17 @@ bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
                                   : wxGetTranslation("the status was changed"));
         return false;
     }
+    if (outcome == SettledWrite::Refused && restart && statusIn)
+    {
+        // The status stands (the row shows it); only the restart's record was
+        // refused, and the caller keeps the files: the user reads just that.
+        ShowDatabaseFailure(statusId != -1 ? wxGetTranslation("The status was changed, but the restart could not be "
+                                                              "recorded. The ad's files were kept.")
+                                           : wxGetTranslation("The restart could not be recorded. The ad's files "
+                                                              "were kept."),
+                            wxGetTranslation("Application Error"), wxOK | wxCENTRE);
+        return false;
+    }
     if (outcome == SettledWrite::Refused)
     {
         ShowDatabaseFailure(restart ? wxGetTranslation("Operation could not be completed due to database error")
@@ -479,7 +490,8 @@ bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
                             restart ? wxGetTranslation("Application Error") : wxString("Message"), wxOK | wxCENTRE);
         return false;
     }
-    if (ShownHistoryPage())
+    // Only the entry this write made: with no id the newest may be another's.
+    if (ShownHistoryPage() && historyId > 0)
         HistoryPage()->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),
                                            static_cast<uint32_t>(GetCampaignUnitId(i)), campaignId);
     return true;

@@ -47,7 +47,8 @@ void AddLocalHistory(const wxString& action, const wxString& comment, int32_t pr
     CHistoryRow entry;
     entry.time = wxDateTime::Now();
     entry.userId = LoggedInUserId;
-    entry.workStation = wxGetUserId().Left(16);
+    // As the procedure recorded the entry.
+    entry.workStation = WorkStationName();
     entry.action = action;
     entry.comments = comment;
     entry.previousStatusId = previousStatus;

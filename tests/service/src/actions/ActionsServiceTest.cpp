@@ -595,8 +595,9 @@ TEST_P(ActionsServiceTest, AComplexitysRecordIsSettledAndToldOnce)
 {
     // The complexity is stored; its "Assign Complexity" entries (preprints,
     // then ads) meet the service's error report or lose their answer. A lost
-    // answer that landed is found in the history; a refusal is told once,
-    // and nothing is sent again.
+    // answer that landed is found in the history; one box tells what became
+    // of each kind's record (a failed one does not keep the other from
+    // going), and nothing is sent again.
     ASSERT_TRUE(LoadProdActions());
     const std::vector<ComplexityRow> rows = {{0, "1000", "A1000", "Medium", false},
                                              {2, "3000", "PP3000", "Simple", true}};
@@ -604,14 +605,22 @@ TEST_P(ActionsServiceTest, AComplexitysRecordIsSettledAndToldOnce)
     {
         const char* name;
         std::optional<TestServiceProcess::FaultMode> fault;
+        int faults;  ///< how many records meet it
         bool recorded;
         int entries;  ///< the ad's and the preprint's new entries together
         const char* told;
     } cases[] = {
-        {"answered", std::nullopt, true, 2, ""},
-        {"the preprints' answer lost", TestServiceProcess::FaultMode::Truncate, true, 2, ""},
-        {"the preprints' entry refused", TestServiceProcess::FaultMode::IsError, false, 0,
+        {"answered", std::nullopt, 0, true, 2, ""},
+        {"the preprints' answer lost", TestServiceProcess::FaultMode::Truncate, 1, true, 2, ""},
+        {"the preprints' entry refused", TestServiceProcess::FaultMode::IsError, 1, false, 1,
+         "The complexity was changed, but the change could not be recorded in the preprints' history; the ads' "
+         "history has it."},
+        {"both entries refused", TestServiceProcess::FaultMode::IsError, 2, false, 0,
          "The complexity was changed, but the change could not be recorded."},
+        // Never run and no answer: not in the history, it may still land.
+        {"the preprints' entry unanswered", TestServiceProcess::FaultMode::Http500, 1, false, 1,
+         "The service did not answer: whether the complexity was recorded in the preprints' history (the ads' "
+         "history has it) is not known. Look in the ad's history before doing it again."},
     };
     for (const auto& c : cases)
     {
@@ -623,7 +632,7 @@ TEST_P(ActionsServiceTest, AComplexitysRecordIsSettledAndToldOnce)
         const int had = std::stoi(One("SELECT " + before));
         if (c.fault)
         {
-            ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", *c.fault, 1));
+            ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", *c.fault, c.faults));
         }
         EXPECT_EQ(RecordComplexityAction(rows, "to the studio"), c.recorded);
         m_service.ClearFaults();

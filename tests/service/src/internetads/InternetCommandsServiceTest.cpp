@@ -3,12 +3,14 @@
 // change the rows and write the internet history; the editing-lock holder
 // and the booking application's order lock are found; Start Ad says why an
 // ad it could not lock stays closed; a status change or priority the service
-// refuses with its error report is told.
+// refuses with its error report is told; the status rule says what the
+// database holds when its record fails, and shows its own History entry.
 #include "Common/Db/LookupLoaders.h"
 #include "Common/Prefs/CProdGroupPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "src/actions/StatusChanges.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/CPrefsReferenceTables.h"
 #include "Common/Prefs/PrefsState.h"
 #include "Common/Session/CUser.h"
 #include "src/actions/ComplexityUpdates.h"
@@ -19,6 +21,9 @@
 #include "platform/PathMap.h"
 #include "tests/support/FakeInternetAdListView.h"
 #include "tests/support/FakeShellOpen.h"
+#include "tests/support/FakeAdLists.h"
+
+#include <memory>
 
 namespace
 {
@@ -111,6 +116,65 @@ TEST_P(InternetCommandsServiceTest, StatusRuleRecordsWithoutChangingAStatusItDoe
     EXPECT_EQ(Rows().GetStatusId(0), 3);
     EXPECT_TRUE(Rows().ApplyOpenRestartStatus(0, true));
     EXPECT_GE(std::stoi(HistoryCount(4110)), std::stoi(before) + 2);
+}
+
+TEST_P(InternetCommandsServiceTest, TheStatusRuleTellsWhatTheDatabaseHolds)
+{
+    // The rule's status write or the restart's record meets a fault; the
+    // user reads what the database holds, and the History page shows only
+    // this workstation's own entry.
+    LoadProdStatuses();
+    // The group's status is kept by id and read by name.
+    CReadPrefs::SetReferenceData(std::make_shared<CPrefsReferenceTables>());
+    ScopedFakeAdLists lists;
+    lists->historyShown = true;
+    const struct
+    {
+        const char* name;
+        bool restart;
+        bool statusRule;  ///< the group sets "New" (1) by itself
+        const char* procedure;
+        TestServiceProcess::FaultMode fault;
+        bool written;
+        const char* status;  ///< the unit's afterwards
+        const char* told;    ///< "": nothing
+    } cases[] = {
+        // Read back from the history: the entry shown is the one found, not
+        // the newest, which may be another workstation's.
+        {"the opening's answer lost", false, false, "PDU_KV_CHANGEINTERNETSTATUS",
+         TestServiceProcess::FaultMode::Truncate, true, "3", ""},
+        {"the restart's record refused", true, true, "PDU_KV_RESTARTINTAD", TestServiceProcess::FaultMode::IsError,
+         false, "1", "The status was changed, but the restart could not be recorded. The ad's files were kept."},
+        {"the restart's record refused, no status", true, false, "PDU_KV_RESTARTINTAD",
+         TestServiceProcess::FaultMode::IsError, false, "3", "The restart could not be recorded. The ad's files were kept."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_service.RunSql("UPDATE KV_INTERNETADINFO SET STATUSID = 3 WHERE CAMPAIGNUNITID = 4110");
+        Rows().SetStatusId(0, 3);
+        CProdGroupPrefs group;
+        group.Set(CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, "1");
+        group.Set(CProdGroupPrefs::PrefsIsRestartAdCheck, c.statusRule ? "1" : "0");
+        group.Set(CProdGroupPrefs::PrefsRestartAdStatus, "1");
+        ProdGroupSettingsList = {group};
+        CReadPrefs::Instance()->LoadGroupSettings(0);
+        m_prompt->Clear();
+        lists->appendedHistory.clear();
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1, 0, c.procedure));
+        EXPECT_EQ(Rows().ApplyOpenRestartStatus(0, c.restart), c.written);
+        m_service.ClearFaults();
+        EXPECT_EQ(One("SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4110"), c.status);
+        EXPECT_EQ(Rows().GetStatusId(0), std::stoi(c.status));
+        std::vector<wxString> told;
+        for (const RecordedPrompt& shown : m_prompt->Shown())
+            told.push_back(shown.message);
+        EXPECT_EQ(told, *c.told ? std::vector<wxString>{c.told} : std::vector<wxString>{});
+        const std::string own = One("SELECT MAX(ID) FROM KV_INTERNETADHISTORY WHERE CAMPAIGNUNITID = 4110");
+        EXPECT_EQ(lists->appendedHistory,
+                  c.written ? std::vector<wxString>{own + "/4110/4001"} : std::vector<wxString>{});
+    }
+    CReadPrefs::SetReferenceData(nullptr);
 }
 
 TEST_P(InternetCommandsServiceTest, LockHolderAndBookingLock)

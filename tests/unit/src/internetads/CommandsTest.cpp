@@ -444,7 +444,8 @@ TEST_F(InternetCommandsTest, ALostAnswerIsToldOnlyAsTheReadBackSettlesIt)
     // newest one before the write, this user, this workstation), not by a
     // status another workstation may have set meanwhile.
     const std::string statusBack =
-        "SELECT COUNT(*) AS COL FROM KV_INTERNETADHISTORY WHERE CAMPAIGNID IN (4600) AND CAMPAIGNUNITID IN (57) AND "
+        "SELECT COUNT(*) AS COL1, MAX(ID) AS COL2 FROM KV_INTERNETADHISTORY WHERE CAMPAIGNID IN (4600) AND "
+        "CAMPAIGNUNITID IN (57) AND "
         "ID > 40 AND USERID = " + std::to_string(LoggedInUserId) +
         " AND (ACTIONID IS NULL OR ACTIONID < 1) AND NEWPRODSTATUSID = 7" +
         std::string(OwnWorkStationCondition(false).utf8_str());
@@ -471,7 +472,10 @@ TEST_F(InternetCommandsTest, ALostAnswerIsToldOnlyAsTheReadBackSettlesIt)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        m_service->Answer(c.priority ? priorityBack : statusBack, ResultXml({{{"COL", c.held}}}));
+        if (c.priority)
+            m_service->Answer(priorityBack, ResultXml({{{"COL", c.held}}}));
+        else
+            m_service->Answer(statusBack, ResultXml({{{"COL1", c.held}, {"COL2", *c.held == '1' ? "41" : ""}}}));
         Rows().SetStatusId(0, 5);
         Rows().SetPriority(0, 0);
         m_prompt->Clear();
