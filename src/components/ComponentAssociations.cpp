@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <map>
+#include <optional>
 #include <set>
 
 namespace
@@ -893,6 +894,19 @@ LinkOutcome WriteMissingPrintLinks(const std::vector<wxString>& componentIds, co
             return true;
         },
         components));
+}
+
+std::optional<std::vector<wxString>> ComponentsLinkedWithAd(const std::vector<wxString>& componentIds,
+                                                            const wxString& adId, bool preprint)
+{
+    std::set<wxString> there;
+    if (!ReadLinkedWithAd(componentIds, adId, preprint ? 1 : 0, there))
+        return std::nullopt;
+    std::vector<wxString> linked;
+    for (const wxString& component : componentIds)
+        if (there.count(CheckedId(component)) != 0)
+            linked.push_back(component);
+    return linked;
 }
 
 LinkOutcome WritePrintLinks(const std::vector<wxString>& componentIds, const std::vector<wxString>& adIds,

@@ -14,6 +14,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 /// The component's targets (preprints, print ads, then internet units for a
@@ -87,6 +88,11 @@ enum class LinkOutcome
     Refused,
     FailureTold
 };
+
+/// Those of the components that are linked with the print ad (or
+/// preprint) now, as given; none when the read failed (its box told why).
+std::optional<std::vector<wxString>> ComponentsLinkedWithAd(const std::vector<wxString>& componentIds,
+                                                            const wxString& adId, bool preprint);
 
 /// Writes the print (or preprint) links of the components with the ads,
 /// the lists parallel; a lost answer is done when every link is there with

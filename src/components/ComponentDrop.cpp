@@ -162,6 +162,14 @@ bool CameraReadySizeFits(const wxString& componentId, const wxString& adNumber, 
     return false;
 }
 
+void ShowCameraReadyTakenMeanwhile(const wxString& adNumber, const wxString& componentId)
+{
+    ShowMessage(FillSqlTemplate(wxGetTranslation("AdNumber ^1 has already camera ready component associated with it: "
+                                                 "component ^2 was associated without the camera-ready mark."),
+                                {adNumber, componentId}),
+                wxGetTranslation("Message"), wxOK | wxICON_INFORMATION);
+}
+
 bool AssociateDroppedComponent(const CDroppedComponent& component, const CDropTargetAd& ad, bool cameraReady)
 {
     bool isAsset = true;
@@ -175,24 +183,51 @@ bool AssociateDroppedComponent(const CDroppedComponent& component, const CDropTa
     wxString id, adId;
     if (!SqlCheckedInt(component.componentId, id) || !SqlCheckedInt(ad.adId, adId))
         return false;
-    const bool linkCameraReady = cameraReady && CameraReadySizeFits(id, ad.adNumber, adId, ad.preprint);
+    bool linkCameraReady = cameraReady && CameraReadySizeFits(id, ad.adNumber, adId, ad.preprint);
+    // The dialog and the questions since read the links before the user
+    // answered: another workstation may have linked the component, or a
+    // camera-ready one, meanwhile. The link written on that old read would
+    // reset the other's mark or make a second camera-ready component.
+    const std::optional<bool> linkedNow = IsAdLinkedToComponent(ad.preprint, id, ad.adNumber);
+    if (!linkedNow)
+        return false;
+    if (*linkedNow)
+    {
+        ShowMessage(wxGetTranslation(" Component is already associated with AD number: ") + ad.adNumber,
+                    wxGetTranslation("Asoociation Error"), wxOK);
+        return false;
+    }
+    bool cameraReadyTaken = false;
+    if (linkCameraReady)
+    {
+        const std::optional<bool> taken = HasCameraReadyComponent(wxString(), 1, adId, ad.preprint);
+        if (!taken)
+            return false;
+        cameraReadyTaken = *taken;
+        linkCameraReady = !cameraReadyTaken;
+    }
     CHeldWebserviceError held;
     const bool linked = ManageAssociationUsage({id}, {adId}, {linkCameraReady ? 1 : 0}, {ad.preprint ? 1 : 0}, 0,
                                                wxString(), 0, 0, false, false, 0, wxString());
-    if (linked)
-        return true;
+    bool landed = linked;
     // An answer lost on its way back is settled by the link itself: the drop
     // done again would record the size failure twice.
-    if (held.End())
+    if (!landed && held.End())
     {
         const CWsSettlingCalls settling;
         wxString count;
-        if (RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = ^1 "
-                                           "AND ADINFOID = ^2 AND ISPREPRINT = ^3 AND ISCAMERAREADY = ^4",
-                                           {id, adId, ad.preprint ? "1" : "0", linkCameraReady ? "1" : "0"}),
-                           count) &&
-            DbToInt(count) > 0)
-            return true;
+        landed = RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_GRAPHICASADINFO WHERE "
+                                                "GRAPHICADLOGOID = ^1 AND ADINFOID = ^2 AND ISPREPRINT = ^3 AND "
+                                                "ISCAMERAREADY = ^4",
+                                                {id, adId, ad.preprint ? "1" : "0", linkCameraReady ? "1" : "0"}),
+                                count) &&
+                 DbToInt(count) > 0;
+    }
+    if (landed)
+    {
+        if (cameraReadyTaken)
+            ShowCameraReadyTakenMeanwhile(ad.adNumber, id);
+        return true;
     }
     held.Tell();
     ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),

@@ -107,6 +107,14 @@ std::function<bool(CComponentFileInfo& component, const wxString& adId, bool pre
 /// as not camera-ready; a record that could not be written is told once.
 bool CameraReadySizeFits(const wxString& componentId, const wxString& adNumber, const wxString& adId, bool preprint);
 
+/// Tells that the ad got a camera-ready component from elsewhere after the
+/// user chose one: component `componentId` was linked without the mark.
+void ShowCameraReadyTakenMeanwhile(const wxString& adNumber, const wxString& componentId);
+
 /// The association after OK: the colour check, the size check of a
-/// camera-ready component, then the link. True when linked.
+/// camera-ready component, then the link. The links are read again just
+/// before it is written: one made meanwhile is told and kept as it is, and
+/// an ad that got a camera-ready component meanwhile gets this one without
+/// the mark (told once it is linked). A read that failed (its box told why)
+/// writes nothing. True when linked.
 bool AssociateDroppedComponent(const CDroppedComponent& component, const CDropTargetAd& ad, bool cameraReady);

@@ -9,6 +9,8 @@
 #include "src/components/ComponentAssociations.h"
 #include "src/printlist/CPrintAdController.h"
 
+#include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <vector>
 
@@ -74,6 +76,16 @@ struct Collected
     std::vector<wxString> adNumbers;
     std::vector<int32_t> cameraReady;
     std::vector<int32_t> preprint;
+
+    void Erase(size_t i)
+    {
+        const auto at = static_cast<std::ptrdiff_t>(i);
+        componentIds.erase(componentIds.begin() + at);
+        adIds.erase(adIds.begin() + at);
+        adNumbers.erase(adNumbers.begin() + at);
+        cameraReady.erase(cameraReady.begin() + at);
+        preprint.erase(preprint.begin() + at);
+    }
 };
 
 // The list as the ad preview's drop reaches it.
@@ -203,12 +215,44 @@ void AssociateComponent(const wxString& text, int32_t row, int cameraReady)
         !CameraReadySizeFits(collected.componentIds.front(), collected.adNumbers.front(), collected.adIds.front(),
                              collected.preprint.front() != 0))
         collected.cameraReady.front() = 0;
+    // The links were read before the questions and the dialog's answer:
+    // another workstation may have linked a component, or a camera-ready
+    // one, meanwhile. Written on that old read, a link would reset the
+    // other's mark or make a second camera-ready component. A read that
+    // failed (its box told why) writes nothing.
+    const std::optional<std::vector<wxString>> linkedNow =
+        ComponentsLinkedWithAd(collected.componentIds, ad.adId, ad.preprint);
+    if (!linkedNow)
+        return;
+    if (!linkedNow->empty())
+    {
+        ShowMessage(_(" Component is already associated with AD number: ") + ad.adNumber, _("Asoociation Error"),
+                    wxOK | wxCENTRE);
+        for (size_t i = collected.componentIds.size(); i-- > 0;)
+            if (std::find(linkedNow->begin(), linkedNow->end(), collected.componentIds[i]) != linkedNow->end())
+                collected.Erase(i);
+        if (collected.componentIds.empty())
+            return;
+    }
+    bool cameraReadyTaken = false;
+    if (collected.cameraReady.front() != 0)
+    {
+        const std::optional<bool> taken = HasCameraReadyComponent(wxString(), 1, ad.adId, ad.preprint);
+        if (!taken)
+            return;
+        cameraReadyTaken = *taken;
+        if (cameraReadyTaken)
+            collected.cameraReady.front() = 0;
+    }
     // A lost answer is read back: the drop done again would record a size
     // failure twice. A refusal is told in the association's words.
-    if (WritePrintLinks(collected.componentIds, collected.adIds, collected.cameraReady, collected.preprint) ==
-        LinkOutcome::Refused)
+    const LinkOutcome outcome =
+        WritePrintLinks(collected.componentIds, collected.adIds, collected.cameraReady, collected.preprint);
+    if (outcome == LinkOutcome::Refused)
         ShowDatabaseFailure(_("Operation could not be completed due to database error"), _("Asoociation Error"),
                             wxOK | wxCENTRE);
+    else if (outcome == LinkOutcome::Done && cameraReadyTaken)
+        ShowCameraReadyTakenMeanwhile(ad.adNumber, collected.componentIds.front());
 }
 
 void AssociateComponentWithAd(const wxString& text, const AdReference& ad, int cameraReady)

@@ -73,7 +73,8 @@ enum class CompRoad
     SizeFailDrop,
     FileFacts,
     SingleLink,
-    LinksWrite
+    LinksWrite,
+    DropOnLinked
 };
 
 const char* CompRoadName(CompRoad road)
@@ -87,6 +88,7 @@ const char* CompRoadName(CompRoad road)
     case CompRoad::FileFacts: return "file facts written back";
     case CompRoad::SingleLink: return "a known component's print link, another's links meanwhile";
     case CompRoad::LinksWrite: return "the links of an import or a save, another's print link meanwhile";
+    case CompRoad::DropOnLinked: return "a drop's OK on the ad, another's camera-ready link meanwhile";
     }
     return "";
 }
@@ -100,12 +102,15 @@ bool IsCareRoad(CompRoad road)
 /// The roads that link the known component 7005 with A1002: the first
 /// workstation by one of the two writers, the second by the other, so that
 /// one's link meets the other's. The links' writer asks camera-ready, the
-/// single link not.
+/// single link not. Or the first by the drop dialog's OK (camera-ready, its
+/// size failing: linked without the mark), the second by the links' writer.
 bool IsLinkRoad(CompRoad road)
 {
-    return road == CompRoad::SingleLink || road == CompRoad::LinksWrite;
+    return road == CompRoad::SingleLink || road == CompRoad::LinksWrite || road == CompRoad::DropOnLinked;
 }
 const char* const kMarkKept = "the camera-ready mark of that link was left as it was";
+/// A drop on an ad the component was linked with meanwhile: told, the link kept.
+const char* const kAlreadyLinked = "Component is already associated with AD number";
 /// A link made whose component's file could not be placed: told, the link stays.
 const char* const kLinkedWithoutPath = "is linked with the ad, but where its file is stored could not be read";
 
@@ -336,6 +341,25 @@ private:
     {
         if (IsCareRoad(m_road))
             return PerformCare(who);
+        if (m_road == CompRoad::DropOnLinked && who != kSecond)
+        {
+            CDroppedComponent component;
+            component.componentId = "7005";
+            component.productionGroupId = "1";
+            component.name = "Banner";
+            CDropTargetAd ad;
+            ad.adId = "1002";
+            ad.adNumber = "A1002";
+            ad.colour = "0";
+            const size_t before = m_prompt->Shown().size();
+            if (AssociateDroppedComponent(component, ad, true))
+                return "linked";
+            const std::vector<RecordedPrompt> shown = m_prompt->Shown();
+            for (size_t i = before; i < shown.size(); ++i)
+                if (shown[i].message.Find(kAlreadyLinked) != wxNOT_FOUND)
+                    return "kept";
+            return "failed";
+        }
         if (IsLinkRoad(m_road))
         {
             wxString path;
@@ -399,9 +423,16 @@ private:
         return UpdateComponentChecksum("S:\\Comp\\Ads\\7006\\Original\\7006.txt", "7006", "txt") ? "written"
                                                                                                  : "failed";
     }
-    bool UsesSingleLink(int who) const { return (m_road == CompRoad::SingleLink) == (who != kSecond); }
-    /// The camera-ready mark of the link `who`'s writer makes.
-    const char* MarkOf(int who) const { return UsesSingleLink(who) ? "0" : "1"; }
+    bool UsesSingleLink(int who) const
+    {
+        return m_road != CompRoad::DropOnLinked && (m_road == CompRoad::SingleLink) == (who != kSecond);
+    }
+    /// The camera-ready mark of the link `who`'s writer makes (the drop's
+    /// size never fits).
+    const char* MarkOf(int who) const
+    {
+        return UsesSingleLink(who) || (m_road == CompRoad::DropOnLinked && who != kSecond) ? "0" : "1";
+    }
     std::vector<std::string> KnownLinkMarks()
     {
         std::vector<std::string> marks;
@@ -422,7 +453,7 @@ private:
             if (ok && box.find(kMarkKept) == std::string::npos)
                 return Breach(name + ", but the user was told of a failure");
         const bool linked = !KnownLinkMarks().empty();
-        if (ok && !linked)
+        if ((ok || m_answer[who] == "kept") && !linked)
             return Breach(name + ", but the ad is not linked to the component");
         if (!ok && who == kFirst && m_linkMaker == kFirst && !Told(who, kLinkedWithoutPath))
             return Breach(name + ", but its link is there");
@@ -716,6 +747,8 @@ TEST_P(ComponentInterleavingTest, TheFaultsOfTheseRoads)
          {"SELECT GR.PCEXTENSION", nullptr, WalkFate::Answered}},
         {"the single link written, its component's group not read: a path made up, told linked",
          CompRoad::SingleLink, {nullptr, "AssignedProductionGroup", WalkFate::Refused}},
+        {"another's camera-ready link made while the drop asked: the drop's link resets its mark",
+         CompRoad::DropOnLinked, {"PDU_KV_CLCHANGESTATUS", nullptr, WalkFate::Answered}},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();

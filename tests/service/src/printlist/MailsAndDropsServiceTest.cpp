@@ -11,7 +11,11 @@
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ComponentDrops.h"
 #include "src/printlist/ProofMails.h"
+#include "src/components/ComponentDrop.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
+
+#include <functional>
+#include <utility>
 
 namespace
 {
@@ -33,6 +37,8 @@ protected:
         };
         m_previousSizeCheck = ComponentSizeToleranceCheck();
         ComponentSizeToleranceCheck() = [this](CComponentFileInfo&, const wxString&, bool) {
+            if (m_meanwhile)
+                std::exchange(m_meanwhile, nullptr)();
             return m_sizeFits;
         };
         CPrintAdSearch ad(0);
@@ -56,6 +62,9 @@ protected:
 
     std::vector<ProofMailArgs> m_opened;
     bool m_sizeFits = true;
+    /// What happens elsewhere while the drop's questions are open: run once,
+    /// from the size check, the last step before the link is written.
+    std::function<void()> m_meanwhile;
     std::function<int(const ProofMailArgs&)> m_previousDialog;
     std::function<bool(CComponentFileInfo&, const wxString&, bool)> m_previousSizeCheck;
 };
@@ -135,6 +144,76 @@ TEST_P(MailsAndDropsServiceTest, ADropWhoseLinkAnswerIsLostIsReadBack)
             boxes.push_back(shown.message);
         EXPECT_EQ(boxes, c.boxes);
     }
+}
+
+TEST_P(MailsAndDropsServiceTest, ALinkMadeElsewhereWhileTheDropAskedIsNotWrittenOver)
+{
+    // Banner 7005 dropped camera-ready on A1000, by the list's Associate
+    // All and by the drop dialog's OK; meanwhile another workstation links
+    // it, or another camera-ready component, or the links cannot be read.
+    using Fault = TestServiceProcess::FaultMode;
+    const std::string linkSql = "INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID, ISCAMERAREADY, "
+                                "ISUSED, ISPROCESSED) VALUES (1000, 0, ";
+    const wxString webservice = "Problem with Webservice, Please contact your network administrator";
+    const struct
+    {
+        const char* what;
+        bool fits;
+        std::string linkedMeanwhile;  ///< "component, mark" linked by the other
+        const char* unread;           ///< the read again that fails: "" the next one
+        std::vector<std::vector<std::string>> links;  ///< 7001's and 7005's marks
+        std::vector<wxString> boxes;
+    } cases[] = {
+        {"our link unmarked, the other's camera-ready: its mark stays", false, "7005, 1", nullptr, {{"7005", "1"}},
+         {" Component is already associated with AD number: A1000"}},
+        {"another camera-ready component linked: ours goes without the mark", true, "7001, 1", nullptr,
+         {{"7001", "1"}, {"7005", "0"}},
+         {"AdNumber A1000 has already camera ready component associated with it: component 7005 was associated "
+          "without the camera-ready mark."}},
+        {"the links not read again: nothing written", true, "", "", {}, {webservice}},
+        {"the camera-ready links not read again: nothing written", true, "", "ISCAMERAREADY = 1", {}, {webservice}},
+    };
+    for (const bool dialog : {false, true})
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(std::string(dialog ? "dialog's OK, " : "Associate All, ") + c.what);
+            m_prompt->Clear();
+            Sql("DELETE FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1000 AND GRAPHICADLOGOID IN (7001, 7005)");
+            m_sizeFits = c.fits;
+            m_meanwhile = [&] {
+                if (!c.linkedMeanwhile.empty())
+                    Sql(linkSql + c.linkedMeanwhile + ", 0, 0)");
+                if (c.unread)
+                {
+                    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", Fault::Http500, 1, 0, c.unread));
+                }
+            };
+            if (dialog)
+            {
+                CDroppedComponent component;
+                component.componentId = "7005";
+                component.productionGroupId = "1";
+                component.name = "Banner";
+                component.extension = "eps";
+                component.colorContent = 3;
+                CDropTargetAd ad;
+                ad.adNumber = "A1000";
+                ad.adId = "1000";
+                ad.colour = "0";
+                EXPECT_EQ(AssociateDroppedComponent(component, ad, true), c.boxes.size() == 1 && c.links.size() == 2);
+            }
+            else
+                AssociateComponent("Banner,7005,1,f,eps,3,Active#", 0, 1);
+            m_service.ClearFaults();
+            EXPECT_EQ(Sql("SELECT GRAPHICADLOGOID, ISCAMERAREADY FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1000 AND "
+                          "GRAPHICADLOGOID IN (7001, 7005) ORDER BY GRAPHICADLOGOID"),
+                      c.links);
+            std::vector<wxString> boxes;
+            for (const auto& shown : m_prompt->Shown())
+                boxes.push_back(shown.message);
+            // A size failure recorded is no box of this case's.
+            EXPECT_EQ(boxes, c.boxes);
+        }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, MailsAndDropsServiceTest, ::testing::Values("oracle", "sqlserver"));

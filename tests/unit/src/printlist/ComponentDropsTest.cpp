@@ -393,6 +393,10 @@ TEST_F(ComponentDropsTest, ABookedSizeThatCannotBeReadFailsTheCheckOfTheDialogsO
     m_service->FailUnknown(28);
     m_service->Answer("SELECT ID FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME ='CameraReady fail'",
                       ResultXml({{{"ID", "31"}}}));
+    // Associate All reads the links again just before it writes: none.
+    m_service->Answer("SELECT GRAPHICADLOGOID AS COL FROM KV_GRAPHICASADINFO WHERE ADINFOID = 9001 AND ISPREPRINT = 0 "
+                      "AND GRAPHICADLOGOID IN (101)",
+                      ResultXml({}));
     CDropTargetAd target;
     target.adNumber = "Q-982";
     target.adId = "9001";
