@@ -411,15 +411,12 @@ void UnlockAdRow(const wxString& adNumber, bool preprint, const CAdLockKey& key,
         ShowLockedBy(adNumber, preprint, wxString());
 }
 
-AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
-                                 const CAdLockKey& key, const CAdLock& lock, int32_t* sessionKey, wxString* markedUntil)
+namespace
 {
-    if (!key.IsSet() || !lock.IsSet() || !IsAdNumberForm(adNumber))
-        return AdSessionEnd::Gone;
-    // A lock a command holds, or one being ended already, is no session to
-    // end, unless its holder's client is long gone and a take-over ends it.
-    if (IsLockOfCommandOrEnding(lock.reason) && !(forced && IsAbandonedAdLock(lock)))
-        return AdSessionEnd::Gone;
+AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
+                                    const CAdLockKey& key, const CAdLock& lock, int32_t* sessionKey,
+                                    wxString* markedUntil)
+{
     // The procedure ends whatever session the ad has: marked, this lock is
     // the only one the ad can have until it is gone.
     const wxString mark = forced ? kTakeOverMark + SqlInt(LoggedInUserId) + " at " + WorkStationName()
@@ -484,6 +481,28 @@ AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleT
     if (sessionKey)
         *sessionKey = session;
     return AdSessionEnd::Ended;
+}
+}  // namespace
+
+AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
+                                 const CAdLockKey& key, const CAdLock& lock, int32_t* sessionKey, wxString* markedUntil)
+{
+    if (!key.IsSet() || !lock.IsSet() || !IsAdNumberForm(adNumber))
+        return AdSessionEnd::Gone;
+    // A lock a command holds, or one being ended already, is no session to
+    // end, unless its holder's client is long gone and a take-over ends it.
+    if (IsLockOfCommandOrEnding(lock.reason) && !(forced && IsAbandonedAdLock(lock)))
+        return AdSessionEnd::Gone;
+    // An end whose outcome is not known has its caller's one box, which says
+    // the service did not answer: a failed read-back is not told before it.
+    CHeldWebserviceError held;
+    const AdSessionEnd end = EndSessionOfMarkedLock(adNumber, idleTime, preprint, forced, key, lock, sessionKey,
+                                                    markedUntil);
+    if (end == AdSessionEnd::Unknown)
+        held.End();
+    else
+        held.Tell();
+    return end;
 }
 
 void ShowSessionEndNotKnown(const wxString& adNumber, const wxString& markedUntil)
