@@ -441,6 +441,24 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
         // Without the clock no mark went out.
         return marked.IsSet() ? mayStayMarked() : AdSessionEnd::Failed;
     }
+    // The user ended the wait once the mark went in: the end would not go
+    // out, so nothing could land later for the marked lock to wait for. A
+    // close's lock goes with its document; a take-over's is its holder's
+    // again, as it was.
+    if (CWsSettlingCalls::WorkCancelled())
+    {
+        const CWsSettlingCalls settling;
+        const bool undone =
+            forced ? RunRepeatableWrite(FillSqlTemplate(kMarkLock, {SqlEscape(lock.reason), key.objectId,
+                                                                    SqlInt(key.kind), UnitClause(key),
+                                                                    LockClause(marked)}))
+                   : ReleaseAdLock(key, marked);
+        if (!undone)
+            return mayStayMarked();
+        if (!forced)
+            ShowLockedBy(adNumber, preprint, wxString());
+        return AdSessionEnd::Cancelled;
+    }
     int32_t session = 0;
     bool answered = false;
     CHeldWebserviceError held;
