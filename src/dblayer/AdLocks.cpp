@@ -128,11 +128,15 @@ bool ReadLockClock(wxString& now, std::time_t& seconds)
 }
 
 /// The time a lock's command or ending began: an ending's mark carries it,
-/// a command's lock was taken then.
+/// a command's lock was taken then. A mark whose time can't be read (one
+/// another client wrote in its own form) counts from the lock's time, else
+/// it would never count as abandoned.
 wxString EndingBegan(const CAdLock& lock)
 {
     const size_t at = lock.reason.rfind(kMarkedSince);
-    if (at != wxString::npos && lock.reason.length() == at + wxStrlen(kMarkedSince) + kServerTimeLength)
+    std::time_t seconds = 0;
+    if (at != wxString::npos && lock.reason.length() == at + wxStrlen(kMarkedSince) + kServerTimeLength &&
+        ParseServerTime(lock.reason.Mid(at + wxStrlen(kMarkedSince)), seconds))
         return lock.reason.Mid(at + wxStrlen(kMarkedSince));
     return lock.lockTime;
 }
