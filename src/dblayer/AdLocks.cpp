@@ -441,6 +441,18 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
     case LockMark::Gone:
         return AdSessionEnd::Gone;
     case LockMark::Unknown:
+        // The user ended the close's wait before its mark was seen: no end
+        // went out, and its document is closed. Its lock goes, marked or not;
+        // a mark still on its way then finds no lock.
+        if (!forced && marked.IsSet() && CWsSettlingCalls::WorkCancelled())
+        {
+            const CWsSettlingCalls settling;
+            if (ReleaseAdLock(key, lock) && ReleaseAdLock(key, marked))
+            {
+                ShowLockedBy(adNumber, preprint, wxString());
+                return AdSessionEnd::Cancelled;
+            }
+        }
         KVLOG("The ad's lock could not be read back; whether its session ended is not known", adNumber);
         // Without the clock no mark went out.
         return marked.IsSet() ? mayStayMarked() : AdSessionEnd::Failed;

@@ -210,16 +210,26 @@ TEST_P(AdLocksServiceTest, ALockTheUserCancelledAfterItWentInIsReadBackAndReleas
     ASSERT_EQ(LockAdForEditing("A1000", "1000", false, mine), AdLockResult::Locked);
 }
 
-// The user ends the wait of a session's end during its mark, once it went
-// in: the end itself never goes out, so nothing can land later to end the
-// marked lock. It must not keep the ad locked until it counts as
-// abandoned, nor be told as an answer the service did not give: a close's
-// lock goes with its document, a take-over's stays its holder's.
+// The user ends the wait of a session's end during its mark: the end
+// itself never goes out, so nothing can land later to end the lock. It
+// must not keep the ad locked until it counts as abandoned, nor be told as
+// an answer the service did not give: a close's lock goes with its
+// document, marked or not; a take-over's stays its holder's.
 TEST_P(AdLocksServiceTest, ASessionEndTheUserCancelledAfterItsMarkLeavesNoMarkedLock)
 {
-    for (const bool forced : {false, true})
+    const struct
     {
-        SCOPED_TRACE(forced ? "take-over" : "close");
+        bool forced;
+        int callsLet;  ///< the calls before the user's Cancel, which lands the last of them
+    } cases[] = {
+        {false, 2},  // the mark went in
+        {true, 2},
+        {false, 1},  // the mark never went out
+    };
+    for (const auto& c : cases)
+    {
+        const bool forced = c.forced;
+        SCOPED_TRACE(std::string(forced ? "take-over" : "close") + ", Cancel at call " + std::to_string(c.callsLet));
         CAdLock mine;
         ASSERT_EQ(LockAdForEditing("A1000", "1000", false, mine), AdLockResult::Locked);
         const auto sessions = [this] {
@@ -228,8 +238,8 @@ TEST_P(AdLocksServiceTest, ASessionEndTheUserCancelledAfterItsMarkLeavesNoMarked
         const std::string before = sessions();
         AdSessionEnd end = AdSessionEnd::Ended;
         {
-            // The server's clock, then the mark, whose wait the user ends.
-            CancelledDuringCall cancelled(2);
+            // The server's clock, then the mark.
+            CancelledDuringCall cancelled(c.callsLet);
             const ScopedCallWait watched(&cancelled);
             end = UnlockAndEndSession("A1000", "5", false, forced, PrintAdLockKey("1000", false), mine);
         }
