@@ -241,6 +241,9 @@ void ShowWebserviceError()
 
 void CountAsFailureBox()
 {
+    // It told a failed call: the work it is in met a failure, as after the
+    // failure box (a plug-in report's outage goes on with the next report).
+    ++t_failuresTold;
     t_shownInBoundary = true;
     for (PieceFlag& piece : t_pieces)
         Claim(piece);

@@ -93,6 +93,9 @@ bool ForceCheckinPrint(const AdReference& ad, const CAdLock& shown, int32_t acti
         ShowSessionEndNotKnown(adNumber, markedUntil);
         return false;
     }
+    // The user gave the take-over up: the holder keeps his lock.
+    if (end == AdSessionEnd::Cancelled)
+        return false;
     if (end == AdSessionEnd::Ended && sessionKey > 0)
         if (const auto history = ShownHistoryPage())
             history->LoadSessions(sessionKey, preprint);

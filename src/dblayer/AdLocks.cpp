@@ -128,11 +128,15 @@ bool ReadLockClock(wxString& now, std::time_t& seconds)
 }
 
 /// The time a lock's command or ending began: an ending's mark carries it,
-/// a command's lock was taken then.
+/// a command's lock was taken then. A mark whose time can't be read (one
+/// another client wrote in its own form) counts from the lock's time, else
+/// it would never count as abandoned.
 wxString EndingBegan(const CAdLock& lock)
 {
     const size_t at = lock.reason.rfind(kMarkedSince);
-    if (at != wxString::npos && lock.reason.length() == at + wxStrlen(kMarkedSince) + kServerTimeLength)
+    std::time_t seconds = 0;
+    if (at != wxString::npos && lock.reason.length() == at + wxStrlen(kMarkedSince) + kServerTimeLength &&
+        ParseServerTime(lock.reason.Mid(at + wxStrlen(kMarkedSince)), seconds))
         return lock.reason.Mid(at + wxStrlen(kMarkedSince));
     return lock.lockTime;
 }
@@ -411,15 +415,12 @@ void UnlockAdRow(const wxString& adNumber, bool preprint, const CAdLockKey& key,
         ShowLockedBy(adNumber, preprint, wxString());
 }
 
-AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
-                                 const CAdLockKey& key, const CAdLock& lock, int32_t* sessionKey, wxString* markedUntil)
+namespace
 {
-    if (!key.IsSet() || !lock.IsSet() || !IsAdNumberForm(adNumber))
-        return AdSessionEnd::Gone;
-    // A lock a command holds, or one being ended already, is no session to
-    // end, unless its holder's client is long gone and a take-over ends it.
-    if (IsLockOfCommandOrEnding(lock.reason) && !(forced && IsAbandonedAdLock(lock)))
-        return AdSessionEnd::Gone;
+AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
+                                    const CAdLockKey& key, const CAdLock& lock, int32_t* sessionKey,
+                                    wxString* markedUntil)
+{
     // The procedure ends whatever session the ad has: marked, this lock is
     // the only one the ad can have until it is gone.
     const wxString mark = forced ? kTakeOverMark + SqlInt(LoggedInUserId) + " at " + WorkStationName()
@@ -440,9 +441,39 @@ AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleT
     case LockMark::Gone:
         return AdSessionEnd::Gone;
     case LockMark::Unknown:
+        // The user ended the close's wait before its mark was seen: no end
+        // went out, and its document is closed. Its lock goes, marked or not;
+        // a mark still on its way then finds no lock.
+        if (!forced && marked.IsSet() && CWsSettlingCalls::WorkCancelled())
+        {
+            const CWsSettlingCalls settling;
+            if (ReleaseAdLock(key, lock) && ReleaseAdLock(key, marked))
+            {
+                ShowLockedBy(adNumber, preprint, wxString());
+                return AdSessionEnd::Cancelled;
+            }
+        }
         KVLOG("The ad's lock could not be read back; whether its session ended is not known", adNumber);
         // Without the clock no mark went out.
         return marked.IsSet() ? mayStayMarked() : AdSessionEnd::Failed;
+    }
+    // The user ended the wait once the mark went in: the end would not go
+    // out, so nothing could land later for the marked lock to wait for. A
+    // close's lock goes with its document; a take-over's is its holder's
+    // again, as it was.
+    if (CWsSettlingCalls::WorkCancelled())
+    {
+        const CWsSettlingCalls settling;
+        const bool undone =
+            forced ? RunRepeatableWrite(FillSqlTemplate(kMarkLock, {SqlEscape(lock.reason), key.objectId,
+                                                                    SqlInt(key.kind), UnitClause(key),
+                                                                    LockClause(marked)}))
+                   : ReleaseAdLock(key, marked);
+        if (!undone)
+            return mayStayMarked();
+        if (!forced)
+            ShowLockedBy(adNumber, preprint, wxString());
+        return AdSessionEnd::Cancelled;
     }
     int32_t session = 0;
     bool answered = false;
@@ -484,6 +515,28 @@ AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleT
     if (sessionKey)
         *sessionKey = session;
     return AdSessionEnd::Ended;
+}
+}  // namespace
+
+AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
+                                 const CAdLockKey& key, const CAdLock& lock, int32_t* sessionKey, wxString* markedUntil)
+{
+    if (!key.IsSet() || !lock.IsSet() || !IsAdNumberForm(adNumber))
+        return AdSessionEnd::Gone;
+    // A lock a command holds, or one being ended already, is no session to
+    // end, unless its holder's client is long gone and a take-over ends it.
+    if (IsLockOfCommandOrEnding(lock.reason) && !(forced && IsAbandonedAdLock(lock)))
+        return AdSessionEnd::Gone;
+    // An end whose outcome is not known has its caller's one box, which says
+    // the service did not answer: a failed read-back is not told before it.
+    CHeldWebserviceError held;
+    const AdSessionEnd end = EndSessionOfMarkedLock(adNumber, idleTime, preprint, forced, key, lock, sessionKey,
+                                                    markedUntil);
+    if (end == AdSessionEnd::Unknown)
+        held.End();
+    else
+        held.Tell();
+    return end;
 }
 
 void ShowSessionEndNotKnown(const wxString& adNumber, const wxString& markedUntil)

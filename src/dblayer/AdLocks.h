@@ -133,7 +133,8 @@ enum class AdSessionEnd
     Ended,    ///< the session is recorded and the lock gone
     Gone,     ///< the lock was no longer the one named (taken over, or ended already): nothing done
     Failed,   ///< nothing was marked, or the service refused the end and the lock went without a record
-    Unknown   ///< the service did not answer: the lock may stay marked until the end lands or it is abandoned
+    Unknown,  ///< the service did not answer: the lock may stay marked until the end lands or it is abandoned
+    Cancelled ///< the user ended the wait before the end went out: a close's lock is gone, a take-over's as it was
 };
 /// Ends the editing session of the lock `lock` and removes it, through the
 /// procedure that ends whatever session the ad has: the lock is marked

@@ -155,6 +155,7 @@ void UpdateAdAfterDocClose(const wxString& adNumber, const wxString& idleTime, b
         break;
     case AdSessionEnd::Gone:
     case AdSessionEnd::Failed:
+    case AdSessionEnd::Cancelled:
         break;
     }
 }

@@ -210,6 +210,58 @@ TEST_P(AdLocksServiceTest, ALockTheUserCancelledAfterItWentInIsReadBackAndReleas
     ASSERT_EQ(LockAdForEditing("A1000", "1000", false, mine), AdLockResult::Locked);
 }
 
+// The user ends the wait of a session's end during its mark: the end
+// itself never goes out, so nothing can land later to end the lock. It
+// must not keep the ad locked until it counts as abandoned, nor be told as
+// an answer the service did not give: a close's lock goes with its
+// document, marked or not; a take-over's stays its holder's.
+TEST_P(AdLocksServiceTest, ASessionEndTheUserCancelledAfterItsMarkLeavesNoMarkedLock)
+{
+    const struct
+    {
+        bool forced;
+        int callsLet;  ///< the calls before the user's Cancel, which lands the last of them
+    } cases[] = {
+        {false, 2},  // the mark went in
+        {true, 2},
+        {false, 1},  // the mark never went out
+    };
+    for (const auto& c : cases)
+    {
+        const bool forced = c.forced;
+        SCOPED_TRACE(std::string(forced ? "take-over" : "close") + ", Cancel at call " + std::to_string(c.callsLet));
+        CAdLock mine;
+        ASSERT_EQ(LockAdForEditing("A1000", "1000", false, mine), AdLockResult::Locked);
+        const auto sessions = [this] {
+            return m_service.RunSql("SELECT COUNT(*) FROM KV_SESSIONHISTORY WHERE ADINFOID = 1000")[0][0];
+        };
+        const std::string before = sessions();
+        AdSessionEnd end = AdSessionEnd::Ended;
+        {
+            // The server's clock, then the mark.
+            CancelledDuringCall cancelled(c.callsLet);
+            const ScopedCallWait watched(&cancelled);
+            end = UnlockAndEndSession("A1000", "5", false, forced, PrintAdLockKey("1000", false), mine);
+        }
+        EXPECT_EQ(end, AdSessionEnd::Cancelled);
+        const TestServiceProcess::Rows locks = Locks("1000");
+        if (forced)
+        {
+            ASSERT_EQ(locks.size(), 1u);
+            EXPECT_EQ(locks[0][2], "Ad is Opened");
+            EXPECT_EQ(UnlockAndEndSession("A1000", "5", false, false, PrintAdLockKey("1000", false), mine),
+                      AdSessionEnd::Ended);
+        }
+        else
+        {
+            EXPECT_TRUE(locks.empty()) << locks[0][2];
+        }
+        // Only the end sent after the take-over was given up records a session.
+        EXPECT_EQ(std::stoi(sessions()) - std::stoi(before), forced ? 1 : 0);
+    }
+    EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown()[0].message;
+}
+
 namespace
 {
 using namespace std::chrono_literals;

@@ -77,7 +77,21 @@ TEST(AdLockStatusTest, NoticeAndActionsByReasonAndRight)
     EXPECT_EQ(AdLockNoticeText(lock("Restart Ad")),
               "The Ad you are trying to open is locked,\n because \"Restart Ad\" is in progress.\n If it is still "
               "locked at 2026-12-13 10:00:00, it can be forced then.");
-    EXPECT_EQ(AdLockAbandonedFrom(lock("Closing")), "2026-12-13 10:00:00");
+    // An ending counts from its mark's time; a mark whose time is in
+    // another form (another client's) from the lock's, never from nothing.
+    const struct
+    {
+        const char* reason;
+        const char* from;
+    } ends[] = {
+        {"Closing", "2026-12-13 10:00:00"},
+        {"Closing since 2026-12-13 09:30:00", "2026-12-13 11:30:00"},
+        {"Force Checkin by 3 at ws since x since 2026-12-13 09:30:00", "2026-12-13 11:30:00"},
+        {"Closing since 13.12.2026 09:30:00", "2026-12-13 10:00:00"},
+        {"Closing since 2026-12-13 09:30:00.5", "2026-12-13 10:00:00"},
+    };
+    for (const auto& c : ends)
+        EXPECT_EQ(AdLockAbandonedFrom(lock(c.reason)), c.from) << c.reason;
 
     const struct
     {

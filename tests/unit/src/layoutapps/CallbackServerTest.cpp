@@ -7,6 +7,7 @@
 #include "platform/PluginConnector.h"
 #include "src/layoutapps/CComThread.h"
 #include "src/layoutapps/CKVComServer.h"
+#include "src/dblayer/AdLocks.h"
 #include "src/layoutapps/CallbackHandlers.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "tests/support/FakePluginPeer.h"
@@ -254,6 +255,33 @@ TEST_F(CallbackServerTest, UnwiredSlotsDropTheirMessagesAndTheQuitsAreWired)
     CallbackMailbox().Drain();
     EXPECT_TRUE(InDesignOpenDocs.IsEmpty());
     EXPECT_FALSE(QuarkOpenDocs.IsEmpty());
+}
+
+// A close whose session's end got no answer tells it with its own box:
+// the outage goes on, and the reports after it that meet it add none.
+TEST_F(CallbackServerTest, AnOutageToldByASessionEndNotKnownIsOneBox)
+{
+    ScopedTestPrompt prompt;
+    int closes = 0;
+    CCallbackHandlers handlers;
+    handlers.documentQuit = [&](const CQxpIndnDocQuitRequest&) {
+        if (closes == 0)
+            ShowSessionEndNotKnown("A1000", "2026-01-01 12:00:00");
+        else if (closes < 3)
+            ShowWebserviceError();
+        ++closes;  // the fourth gets through: the outage is over
+    };
+    InstallCallbackHandlers(handlers);
+    for (int k = 0; k < 4; ++k)
+    {
+        auto message = MakeRequest(QXPINDNDOCQUIT_REQUEST);
+        ASSERT_TRUE(message->FromXml(GoodXml(QXPINDNDOCQUIT_REQUEST)));
+        ASSERT_TRUE(PostToCallbackHandler(std::move(message)));
+    }
+    CallbackMailbox().Drain();
+    ASSERT_EQ(closes, 4);
+    ASSERT_EQ(prompt->Shown().size(), 1u) << prompt->Shown().back().message;
+    EXPECT_TRUE(prompt->Shown()[0].message.StartsWith("The service did not answer")) << prompt->Shown()[0].message;
 }
 
 TEST_F(CallbackServerTest, AnOutageGivesOneFailureBoxHoweverManyReportsMeetIt)

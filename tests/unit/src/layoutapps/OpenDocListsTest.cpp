@@ -172,6 +172,37 @@ TEST_F(OpenDocListsTest, ASessionEndThatFailedLeavesTheLockAsItsAnswerSays)
     }
 }
 
+// The service goes away with the session's end and stays gone: whether it
+// ended is not known, and the user gets one box for it, not the failure box
+// of the read-back as well.
+TEST_F(OpenDocListsTest, ASessionEndInAnOutageIsOneBox)
+{
+    struct GoneWithTheEnd : FakeWsBackend
+    {
+        bool gone = false;
+        int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
+        {
+            return gone ? 28 : FakeWsBackend::ExecuteSelect(url, sql, xml);
+        }
+        int ExecuteProcedureRequest(const char*, const CProcedureCall&, CProcOutputList&, CWsErrorReport*) override
+        {
+            gone = true;
+            return 28;
+        }
+    };
+    auto service = std::make_shared<GoneWithTheEnd>();
+    const auto previous = IWsBackend::Replace(service);
+    service->SetAdLock("1000|0|0", "1|2026-01-01 09:00:00|Ad is Opened");
+    QuarkOpenDocs.Add({"A1000", "", PrintAdLockKey("1000", false), AdLockOf("1", "2026-01-01 09:00:00", "Ad is Opened")});
+
+    UpdateAdAfterDocClose("A1000", "12", false);
+    IWsBackend::Replace(previous);
+    EXPECT_EQ(service->AdLocks().at("1000|0|0"), "1|2026-01-01 09:00:00|Closing since 2026-01-01 10:00:00");
+    const std::vector<wxString> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << boxes.front();
+    EXPECT_TRUE(boxes[0].StartsWith("The service did not answer: whether the editing session of ad A1000 ")) << boxes[0];
+}
+
 TEST_F(OpenDocListsTest, CloseReportOfAnAdInNoListNeitherUnlocksNorEndsTheSession)
 {
     const std::string read = "SELECT ID as COL1, PRODSTATUSID as COL2, ASSIGNEDPRODUCTIONGROUP as COL3 "
