@@ -83,7 +83,7 @@ bool ForceCheckinPrint(const AdReference& ad, const CAdLock& shown, int32_t acti
     // taken next finds.
     const AdSessionEnd end = UnlockAndEndSession(adNumber, wxString(), preprint, true, PrintAdLockKey(adId, preprint),
                                                  shown, &sessionKey, &markedUntil);
-    if (end == AdSessionEnd::Failed)
+    if (end == AdSessionEnd::Failed || end == AdSessionEnd::Refused)
     {
         ShowLockDatabaseError();
         return false;

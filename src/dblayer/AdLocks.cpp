@@ -508,7 +508,7 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
             if (!ReleaseAdLock(key, marked))
                 return mayStayMarked();
             ShowLockedBy(adNumber, preprint, wxString());
-            return AdSessionEnd::Failed;
+            return AdSessionEnd::Refused;
         }
     }
     ShowLockedBy(adNumber, preprint, wxString());

@@ -132,7 +132,8 @@ enum class AdSessionEnd
 {
     Ended,    ///< the session is recorded and the lock gone
     Gone,     ///< the lock was no longer the one named (taken over, or ended already): nothing done
-    Failed,   ///< nothing was marked, or the service refused the end and the lock went without a record
+    Failed,   ///< nothing was marked: the lock stands as it was
+    Refused,  ///< the service refused the end: the lock went without the session's record
     Unknown,  ///< the service did not answer: the lock may stay marked until the end lands or it is abandoned
     Cancelled ///< the user ended the wait before the end went out: a close's lock is gone, a take-over's as it was
 };

@@ -14,6 +14,8 @@
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "platform/Processes.h"
 #include "src/dblayer/AdLocks.h"
+#include "Common/Db/WebserviceErrors.h"
+#include <wx/intl.h>
 
 COpenDocList QuarkOpenDocs;
 COpenDocList InDesignOpenDocs;
@@ -152,6 +154,12 @@ void UpdateAdAfterDocClose(const wxString& adNumber, const wxString& idleTime, b
     case AdSessionEnd::Unknown:
         // The ad stays locked in the user's name with nothing open: he is told why and until when.
         ShowSessionEndNotKnown(adNumber, markedUntil);
+        break;
+    case AdSessionEnd::Refused:
+        // The document is closed and its lock gone; only the record is missing.
+        ShowDatabaseFailure(wxString::Format(_("The editing session of ad %s could not be recorded; its lock was "
+                                               "released."),
+                                             adNumber));
         break;
     case AdSessionEnd::Gone:
     case AdSessionEnd::Failed:

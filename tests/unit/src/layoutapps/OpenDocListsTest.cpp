@@ -125,10 +125,10 @@ TEST_F(OpenDocListsTest, CloseReportEndsTheSessionOfTheQuarkEntryFirst)
     EXPECT_EQ(sent[3].rfind("SELECT userId AS COL1, ", 0), 0u) << sent[3];
 }
 
-// An end the service refused can't land later: the lock goes without it.
-// One without an answer is never sent again and its marked lock stays, so
-// that a first still on its way ends that lock and no later holder's; the
-// user is told until when it may stay.
+// An end the service refused can't land later: the lock goes without it,
+// and the user hears the record is missing. One without an answer is never
+// sent again and its marked lock stays, so that a first still on its way
+// ends that lock and no later holder's; the user is told until when.
 TEST_F(OpenDocListsTest, ASessionEndThatFailedLeavesTheLockAsItsAnswerSays)
 {
     const struct
@@ -139,7 +139,7 @@ TEST_F(OpenDocListsTest, ASessionEndThatFailedLeavesTheLockAsItsAnswerSays)
         const char* lockAfter;  ///< empty: gone
         const char* box;        ///< empty: none
     } cases[] = {
-        {"refused", 0, 1, "", ""},
+        {"refused", 0, 1, "", "The editing session of ad A1000 could not be recorded; its lock was released."},
         {"no answer", 28, 0, "1|2026-01-01 09:00:00|Closing since 2026-01-01 10:00:00",
          "The service did not answer: whether the editing session of ad A1000 was ended is not known. The ad stays "
          "locked until the service ends it; if it is still locked at 2026-01-01 12:00:00, it can be checked in by "
