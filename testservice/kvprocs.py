@@ -389,7 +389,8 @@ def update_session_and_unlock(ctx, values):
                    "IFNULL(ISPREPRINT, 0) = ? ORDER BY ID LIMIT 1", (row[0], kind))
     if lock is None:
         return [("p_HistoryId", "0")]
-    ctx.db.raw("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = ? AND IFNULL(ISPREPRINT, 0) = ?", (row[0], kind))
+    ctx.db.raw("DELETE FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = ? AND IFNULL(ISPREPRINT, 0) = ?",
+               (row[0], kind))
     comment = ("Forced check-in" if integer(forced, 4) else "Session closed") + \
         ("" if idle is None else ", idle time " + idle)
     history(ctx, "PDU_KV_UPDATESESSIONANDUNLOCK", kind, row[0], comments=comment)
