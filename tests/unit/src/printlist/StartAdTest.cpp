@@ -348,6 +348,7 @@ protected:
     std::vector<std::string> m_requests;
     std::vector<wxString> m_launched;
     std::vector<wxString> m_log;
+    std::unique_ptr<CPrintActionHost> m_host;  ///< the list the assignment writes through
 };
 }  // namespace
 
@@ -367,10 +368,11 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
     const auto row = []() -> CPrintAdSearch& { return CPrintAdController::Instance()->GetRow(0); };
     // The group assigns an opened ad to its user: a stop before the
     // assignment must not leave it written.
-    const auto assigning = [] {
-        static CPrintActionHost host(*CPrintAdController::Instance());
-        CActionManager::SetListHost(&host);
+    const auto assigning = [this] {
+        m_host = std::make_unique<CPrintActionHost>(*CPrintAdController::Instance());
+        CActionManager::SetListHost(m_host.get());
         SetGroup(CProdGroupPrefs::PrefsIsAutoAssignedToCheck, "1");
+        m_service->AnswerWrite("UPDATE AoAdInfo SET AssignedTo = 1 Where AdNumber = '0000123456-01'", 0, true);
     };
     const std::vector<Case> cases = {
         {"two rows selected",
