@@ -41,7 +41,7 @@ COrderInfoModel::COrderInfoModel(OrderInfoFetch orderInfo, TextsFetch texts)
         };
     if (!m_texts)
         m_texts = [](const wxString& adNumber, bool printAd, bool internet, int32_t orderKey, COrderTexts& t) {
-            GetAdBlobData(false, adNumber, printAd, internet, orderKey, t.orderMessage, t.prodComments,
+            return GetAdBlobData(false, adNumber, printAd, internet, orderKey, t.orderMessage, t.prodComments,
                           t.kvProdComments, t.orderNotes, t.kvOrderNotes, t.invoiceText, t.content, t.manus, 0,
                           wxString());
         };
@@ -117,7 +117,7 @@ void COrderInfoModel::ShowPrintAd(const CPrintRowFacts& facts)
     m_people[kPersonCustomer] = ShortCustomer(f12);
     SetRaw(kPersonCustomer, f12);
     COrderTexts texts;
-    m_texts(facts.Field(PrintAdField::AdNumber), !facts.preprint, false, 0, texts);
+    m_orderTextsRead = m_texts(facts.Field(PrintAdField::AdNumber), !facts.preprint, false, 0, texts);
     m_kvOrderNotes = texts.kvOrderNotes;
     m_kvProdComments = texts.kvProdComments;
 
@@ -165,7 +165,7 @@ void COrderInfoModel::ShowInternetAd(const CInternetRowFacts& facts)
     m_people[kPersonCustomer] = ShortCustomer(facts.customerName);
     SetRaw(kPersonCustomer, facts.customerName);
     COrderTexts texts;
-    m_texts(facts.campaignNumber, false, true, facts.orderKey, texts);
+    m_orderTextsRead = m_texts(facts.campaignNumber, false, true, facts.orderKey, texts);
     m_kvOrderNotes = texts.kvOrderNotes;
     m_kvProdComments = texts.kvProdComments;
 
@@ -252,12 +252,13 @@ void COrderInfoModel::Clear()
     m_rawProdColours.clear();
     m_noteEnabled.fill(false);
     m_orderFactsRead = false;
+    m_orderTextsRead = false;
 }
 
 bool COrderInfoModel::CopyTextsToRecord(COpenAdRequest* request) const
 {
     if (!request)
-        return m_orderFactsRead;
+        return OrderFactsRead();
     // The values themselves: the display's doubled "&&" is the toolkit's, not the ad's.
     request->m_salesRep = ToSystemCodePage(m_rawPeople[kPersonSalesRep]);
     request->m_salesRepPhone = ToSystemCodePage(m_rawPeople[kPersonBusinessPhone]);
@@ -268,5 +269,5 @@ bool COrderInfoModel::CopyTextsToRecord(COpenAdRequest* request) const
     request->m_firstRun = ToSystemCodePage(m_rawFirstRun);
     request->m_prodColor = ToSystemCodePage(m_rawProdColours);
     request->m_salesRepEmail = ToSystemCodePage(m_rawPeople[kPersonEmail]);
-    return m_orderFactsRead;
+    return OrderFactsRead();
 }

@@ -58,7 +58,8 @@ public:
     using OrderInfoFetch = std::function<bool(int32_t adId, int32_t customerId, const wxString& orderNumber,
                                               const wxString& campaignId, int32_t orderKey, const wxString& kind,
                                               bool internet, CSevenColumnRow& row)>;
-    using TextsFetch = std::function<void(const wxString& adNumber, bool printAd, bool internet, int32_t orderKey,
+    /// False when the long texts could not be read (the box shown).
+    using TextsFetch = std::function<bool(const wxString& adNumber, bool printAd, bool internet, int32_t orderKey,
                                           COrderTexts& texts)>;
 
     /// Empty functions use the service's procedure and long-text call.
@@ -82,11 +83,12 @@ public:
 
     /// The people and order values as they are (not as displayed) into the
     /// open-ad request; nothing for null. False when the shown ad's order
-    /// facts could not be read (or no ad is shown): blank values are not
-    /// what a failed read says, and the request is not sent with them.
+    /// facts or long texts could not be read (or no ad is shown): blank
+    /// values are not what a failed read says, and the request is not sent
+    /// with them.
     bool CopyTextsToRecord(COpenAdRequest* request) const;
-    /// Whether the shown ad's order facts were read.
-    bool OrderFactsRead() const { return m_orderFactsRead; }
+    /// Whether the shown ad's order facts and long texts were read.
+    bool OrderFactsRead() const { return m_orderFactsRead && m_orderTextsRead; }
 
     /// Row i (0 to 11) of "Ad Information".
     const wxString& Caption(int i) const { return m_captions[i]; }
@@ -131,4 +133,5 @@ private:
     CKvColour m_statusBack, m_statusText;
     int m_kind = 1;
     bool m_orderFactsRead = false;
+    bool m_orderTextsRead = false;
 };

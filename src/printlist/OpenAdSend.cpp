@@ -6,6 +6,7 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/NumberTexts.h"
 #include "Common/RefData/CAoAdOrderStatusTbl.h"
@@ -321,7 +322,7 @@ std::optional<std::string> JointChildEntry(const CPrintAdSearch& child)
     return entry;
 }
 
-bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, COpenAdRequest& request)
+bool ReadOpenAdRequest(int32_t row, bool archived, COpenAdRequest& request)
 {
     CPrintAdController& rows = *CPrintAdController::Instance();
     if (!rows.IsInside(row))
@@ -364,10 +365,8 @@ bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
     request.m_prodDepth = static_cast<float>(depth) == 0.0f ? "7200" : OpenAdFloatText(depth);
     request.m_prodWidth = static_cast<float>(width) == 0.0f ? "36000" : OpenAdFloatText(width);
 
-    request.m_assignedTo = narrow(PrintAdField::AssignedTo);
     request.m_userId = wxString::Format("%d", LoggedInUserId.load()).ToStdString();
     request.m_startDate = narrow(PrintAdField::StartDate);
-    request.m_status = narrow(PrintAdField::Status);
     request.m_prodComments = narrow(PrintAdField::ProdComments);
     request.m_color = narrow(PrintAdField::Colour);
     wxString customer = text(PrintAdField::Customer);
@@ -425,7 +424,6 @@ bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
         return false;
     request.m_doubleTruckFlag = OpenAdFlag(ad.m_bDoubleTruck);
     request.m_addGutterToDblTruckAd = OpenAdFlag(prefs && prefs->IsAddDblTruckGutterOn());
-    request.m_gutterWidth = OpenAdNarrow(gutterText);
     request.m_endDate = narrow(PrintAdField::EndDate);
 
     if (!FillInsertions(ad, adId, text(PrintAdField::Product), request))
@@ -443,6 +441,48 @@ bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, 
             return false;
         request.m_jointAdsChildList.push_back(*entry);
     }
+    return true;
+}
+
+void FinishOpenAdRequest(int32_t row, const wxString& gutterText, COpenAdRequest& request)
+{
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    if (!rows.IsInside(row))
+        return;
+    request.m_assignedTo = OpenAdNarrow(rows.GetColumnText(row, PrintAdField::AssignedTo));
+    request.m_status = OpenAdNarrow(rows.GetColumnText(row, PrintAdField::Status));
+    request.m_gutterWidth = OpenAdNarrow(gutterText);
+    // The history again, with what the start recorded. Not read now, the
+    // request keeps the history read before the start wrote anything: the
+    // ad is assigned and its status set, and the plug-in's list lacks only
+    // the start's own entries, which the History page shows.
+    const auto history = HistoryPage();
+    if (!history)
+        return;
+    std::vector<std::string> users, actions, comments, dates, statuses;
+    bool read = false;
+    {
+        CWebserviceFailuresDeferred quiet;
+        read = history->GetHistoryLines(rows.AdReferenceOf(row), users, actions, comments, dates, statuses);
+    }
+    if (!read)
+    {
+        KVLOG("Open-ad request", "the history could not be read again after the start; the request carries the "
+                                 "history from before it");
+        return;
+    }
+    request.m_userList = std::move(users);
+    request.m_actionsList = std::move(actions);
+    request.m_commentsList = std::move(comments);
+    request.m_dateList = std::move(dates);
+    request.m_statusList = std::move(statuses);
+}
+
+bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, COpenAdRequest& request)
+{
+    if (!ReadOpenAdRequest(row, archived, request))
+        return false;
+    FinishOpenAdRequest(row, gutterText, request);
     return true;
 }
 
@@ -472,25 +512,22 @@ OpenAdSender ReplaceOpenAdSender(OpenAdSender sender)
     return sender;
 }
 
-void SendOpenAdRequest(int32_t row, bool archived, const wxString& previousStatus, const wxString& gutterText,
-                       int target, const CAdLockKey& key, const CAdLock& lock)
+void SendOpenAdRequest(int32_t row, COpenAdRequest request, const wxString& previousStatus,
+                       const wxString& gutterText, int target, const CAdLockKey& key, const CAdLock& lock)
 {
     CPrintAdController& rows = *CPrintAdController::Instance();
     if (!rows.IsInside(row))
         return;
     const wxString adNumber = rows.GetAdNumber(row);
     const bool preprint = rows.IsPreprint(row);
-    bool built = false;
     bool sent = false;
     try
     {
-        COpenAdRequest request;
-        built = BuildOpenAdRequest(row, archived, gutterText, request);
-        sent = built && SendToPlugin(target, request);
+        FinishOpenAdRequest(row, gutterText, request);
+        sent = SendToPlugin(target, request);
     }
     catch (...)
     {
-        built = true;
         sent = false;
     }
     if (sent)
@@ -499,7 +536,5 @@ void SendOpenAdRequest(int32_t row, bool archived, const wxString& previousStatu
         return;
     }
     UnlockAdRow(adNumber, preprint, key, lock);
-    // A read the request needed failed: its box told why, the plug-in was never asked.
-    if (built)
-        ShowMessage(_("Kestrovan failed to Open Ad Document."), _("Error"), wxOK | wxCENTRE);
+    ShowMessage(_("Kestrovan failed to Open Ad Document."), _("Error"), wxOK | wxCENTRE);
 }

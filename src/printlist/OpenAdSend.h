@@ -32,10 +32,21 @@ bool FillPickupValues(const wxString& pickupNumber, COpenAdRequest& request);
 /// value when its size or order texts could not be read (the box shown).
 std::optional<std::string> JointChildEntry(const CPrintAdSearch& child);
 
-/// The request for row `row`. `gutterText` is the double-truck gutter Start
-/// Ad decided (may be empty); `archived` asks for the document's path.
-/// False when the ad's size, e-proof lines, history, pickup source,
+/// What the request for row `row` reads of the service and the detail
+/// panes: everything but the values Start Ad's own writes change. Start Ad
+/// reads it before it writes anything, so that a read that fails leaves the
+/// ad as it was. `archived` asks for the document's path. False when the
+/// ad's size, order facts or texts, e-proof lines, history, pickup source,
 /// insertions or joint children could not be read (the box shown).
+bool ReadOpenAdRequest(int32_t row, bool archived, COpenAdRequest& request);
+
+/// The values Start Ad's writes change: the assignment and status the row
+/// shows now, the history with the start's own entries (kept as read
+/// before when it cannot be read again: logged), and `gutterText`, the
+/// double-truck gutter Start Ad decided (may be empty).
+void FinishOpenAdRequest(int32_t row, const wxString& gutterText, COpenAdRequest& request);
+
+/// Both, where nothing is written between.
 bool BuildOpenAdRequest(int32_t row, bool archived, const wxString& gutterText, COpenAdRequest& request);
 
 /// What hands the request to the plug-in of `target`; true when it took it.
@@ -43,10 +54,9 @@ using OpenAdSender = std::function<bool(int target, const COpenAdRequest& reques
 /// Installs the sender (empty: the plug-in client) and returns the previous.
 OpenAdSender ReplaceOpenAdSender(OpenAdSender sender);
 
-/// Builds and sends the request. On success the ad joins the application's
-/// open-document list with its status from before opening and the lock it
-/// was opened with (`key`, `lock`, the user's own); otherwise that lock goes
-/// and the user is told. Also when building fails the lock goes, so no ad
-/// stays locked without an open document.
-void SendOpenAdRequest(int32_t row, bool archived, const wxString& previousStatus, const wxString& gutterText,
-                       int target, const CAdLockKey& key, const CAdLock& lock);
+/// Finishes the request read for row `row` and sends it. On success the ad
+/// joins the application's open-document list with its status from before
+/// opening and the lock it was opened with (`key`, `lock`, the user's own);
+/// otherwise that lock goes and the user is told.
+void SendOpenAdRequest(int32_t row, COpenAdRequest request, const wxString& previousStatus,
+                       const wxString& gutterText, int target, const CAdLockKey& key, const CAdLock& lock);

@@ -31,6 +31,7 @@
 #include <wx/intl.h>
 
 #include <optional>
+#include <utility>
 
 namespace
 {
@@ -107,7 +108,7 @@ bool DecideGutter(int32_t row, IStartAdUi& ui, CGutterChoice& gutter)
     return true;
 }
 
-/// Step 20's gutter: the stored choice, or the page type's. False when it
+/// The request's gutter: the stored choice, or the page type's. False when it
 /// could not be read (the box shown): the request goes with no false gutter.
 bool GutterForRequest(const CPrintAdSearch& ad, CGutterChoice& gutter)
 {
@@ -371,6 +372,15 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
         giveUp();
         return opened;
     }
+    // What the open-ad request reads is read before anything is written: a
+    // read that fails stops the start with the ad as it was (no assignment,
+    // status or document type), its lock given back.
+    COpenAdRequest request;
+    if (!GutterForRequest(ad, gutter) || !ReadOpenAdRequest(row, archived, request))
+    {
+        giveUp();
+        return opened;
+    }
     OpenManuscript(ad.m_strAdNumber);
     if (!CActionManager::Instance()->AssignToCurrentUser(row))
     {
@@ -402,17 +412,12 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
         GetAdFolder(row);
     }
 
-    if (!GutterForRequest(ad, gutter))
-    {
-        giveUp();
-        return opened;
-    }
     const wxString documentType = target == 1 ? "InDn" : "XPR3";
     SetFileCreator(wxString::Format("%d", ad.m_nAdId), documentType, ad.m_bPreprint);
     rows.SetDocumentType(row, documentType);
     opened = CPrintRowNotice(ad.m_strAdNumber, ad.m_bPreprint);
     opened.documentType = documentType;
-    SendOpenAdRequest(row, archived, previousStatus, gutter.text, target, key, lock);
+    SendOpenAdRequest(row, std::move(request), previousStatus, gutter.text, target, key, lock);
     if (gutter.picked)
         rows.AddGutterSizeHistory(gutter.name, gutter.text, row);
     return opened;

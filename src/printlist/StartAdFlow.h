@@ -1,8 +1,9 @@
 #pragma once
 /// Start Ad: opens the selected print ad or preprint in QuarkXPress or
 /// InDesign. Every check that can refuse comes first, then the pickup, the
-/// lock (through the lock dialogs when someone holds it), the assignment, the
-/// launch, the opening status and the open-ad request. The lock comes before
+/// lock (through the lock dialogs when someone holds it), what the open-ad
+/// request reads, the assignment, the launch, the opening status and the
+/// request sent. The lock comes before
 /// anything that changes the ad: of two users starting it at once, the one
 /// who loses is told so and nothing of his is changed. The dialogs are the list window's (IStartAdUi); the
 /// layout applications are found and started through CLayoutAppLauncher,

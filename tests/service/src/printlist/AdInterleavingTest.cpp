@@ -355,6 +355,7 @@ struct Seen
     int markers = 0;
     int resolved = 0;
     int priority = -1;
+    int adHistory = 0;  ///< the ad's own history entries
     bool document = false;
     bool finalSource = false;
     bool delivered = false;
@@ -578,6 +579,8 @@ public:
     const Workstation& Station(int who) const { return m_station[who]; }
     /// What the pair left, before any failed operation was done again.
     const Seen& Left() const { return m_beforeAgain; }
+    /// What the ad was as the pair started.
+    const Seen& AtStart() const { return m_atStart; }
 
     // ---- what the clients ask of the test ------------------------------------------------
 
@@ -838,6 +841,7 @@ private:
             return false;
         }
         m_seen = Parse(start[0]);
+        m_atStart = m_seen;
         m_seenFiles = Files();
         if (m_tracing)
             m_trace.push_back("the ad starts with lock [" + LocksText(m_seen.locks) + "], status " +
@@ -1127,6 +1131,7 @@ private:
         seen.markers = std::stoi(row[3]);
         seen.resolved = std::stoi(row[4]);
         seen.priority = row[6].empty() ? -1 : std::stoi(row[6]);
+        seen.adHistory = std::stoi(row[7]);
         seen.document = Has("A1000.indd");
         seen.finalSource = Has("A1000_Final.pdf");
         seen.delivered = Delivered();
@@ -1612,6 +1617,7 @@ private:
     std::vector<Held> m_held;
     WalkReleasePoints m_releasePoints;
     Seen m_seen;
+    Seen m_atStart;
     Seen m_beforeAgain;
     std::string m_seenFiles;
 
@@ -1803,6 +1809,8 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         int sessions = -1;
         /// The ad's priority afterwards (-1: not asked).
         int priority = -1;
+        /// The first left the ad as it found it: assignment, status, its own history.
+        bool adAsFound = false;
     } cases[] = {
         // 1. A lock insert whose answer is lost, or held past the time-out, or
         // whose read-back is refused, is read back: no lock stays in the name
@@ -1814,6 +1822,11 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
          "Operation could not be completed due to database error", kInProduction, -1},
         {"lock read-back refused", {AdOp::StartAd, AdOp::None, Opened::Nobody, kLock},
          {nullptr, false, "SELECT userId AS COL1", kFirst, refused}, "opened", "", -1, kUserOf[kFirst]},
+        // A start whose open-ad request could not read what it needs stops
+        // before it writes: the ad is neither assigned nor given a status.
+        {"Start Ad's request reads refused", {AdOp::StartAd, AdOp::None, Opened::Nobody, kLock | kStatus},
+         {nullptr, false, " SELECT COUNT(*) FROM AOADHISTORY WHERE (ACTION in ('Proof", kFirst, refused}, "not opened",
+         "Problem with Webservice, Please contact your network administrator", -1, -1, -1, -1, true},
         // 2. Another start between the question and the restart's work: the
         // restart takes the lock first or is refused; nothing goes under him.
         {"a start before the restart's lock", {AdOp::Restart, AdOp::StartAd, Opened::Nobody, kLock},
@@ -2015,6 +2028,14 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         if (c.priority >= 0)
         {
             EXPECT_EQ(m_walk->Left().priority, c.priority) << trace;
+        }
+        if (c.adAsFound)
+        {
+            const Seen& left = m_walk->Left();
+            const Seen& start = m_walk->AtStart();
+            EXPECT_EQ(left.assigned, start.assigned) << trace;
+            EXPECT_EQ(left.status, start.status) << trace;
+            EXPECT_EQ(left.adHistory, start.adHistory) << trace;
         }
         if (c.sessions >= 0)
         {

@@ -364,7 +364,10 @@ protected:
                 row.text[3] = "Jo & Co";
                 return m_orderFactsRead;
             },
-            [this](const wxString&, bool, bool, int32_t, COrderTexts& texts) { texts = m_texts; });
+            [this](const wxString&, bool, bool, int32_t, COrderTexts& texts) {
+                texts = m_texts;
+                return m_textsRead;
+            });
     }
     CPrintRowFacts Print(bool preprint)
     {
@@ -381,6 +384,7 @@ protected:
     COrderTexts m_texts;
     wxString m_call;
     bool m_orderFactsRead = true;
+    bool m_textsRead = true;
 };
 } // namespace
 
@@ -419,7 +423,12 @@ TEST_F(OrderInfoModelTest, PrintAdsAndPreprintsFillTheirRowsAndButtons)
     m_orderFactsRead = false;
     model.ShowPrintAd(Print(false));
     EXPECT_FALSE(model.CopyTextsToRecord(&request));
+    // Nor are long texts that could not be read empty ones.
     m_orderFactsRead = true;
+    m_textsRead = false;
+    model.ShowPrintAd(Print(false));
+    EXPECT_FALSE(model.CopyTextsToRecord(&request));
+    m_textsRead = true;
     model.ShowPrintAd(Print(false));
     EXPECT_TRUE(model.CopyTextsToRecord(&request));
     model.Clear();

@@ -59,9 +59,10 @@ bool StartsWith(const std::string& text, const std::string& prefix)
 
 const char* const kProofAddressesSql = "select proofemailaddress from KV_CUSTOMERPROOFEMAIL where cust_id = 5 ";
 const char* const kOrderFactsSql = "SELECT PRODCOLORS FROM AOADORDER WHERE ID = 77";
+const char* const kOrderTextsSql = "SELECT NOTES FROM AOADORDER WHERE ID = 77";
 
-/// Detail panes whose order facts and e-proof lines each come from one
-/// read of the service.
+/// Detail panes whose order facts, order texts and e-proof lines each come
+/// from one read of the service.
 class ReadingOpenAdPanes : public IOpenAdPanes
 {
 public:
@@ -75,7 +76,12 @@ public:
                 row.text[0] = colours.empty() ? wxString() : colours.front();
                 return read;
             },
-            [](const wxString&, bool, bool, int32_t, COrderTexts&) {});
+            [](const wxString&, bool, bool, int32_t, COrderTexts& texts) {
+                std::vector<wxString> notes;
+                const bool read = RunListQuery(kOrderTextsSql, notes);
+                texts.orderNotes = notes.empty() ? wxString() : notes.front();
+                return read;
+            });
         model.ShowPrintAd(ad.print);
         return model.CopyTextsToRecord(&request);
     }
@@ -342,6 +348,7 @@ protected:
     std::vector<std::string> m_requests;
     std::vector<wxString> m_launched;
     std::vector<wxString> m_log;
+    std::unique_ptr<CPrintActionHost> m_host;  ///< the list the assignment writes through
 };
 }  // namespace
 
@@ -356,9 +363,17 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
         bool sent;
         bool lockedAfter;
         bool assignmentSent = false;
-        int documentTyped = -1;  ///< the notice carries the document type; -1: when sent
+        bool statusAsked = false;  ///< the opening status was asked for, and the request not sent
     };
     const auto row = []() -> CPrintAdSearch& { return CPrintAdController::Instance()->GetRow(0); };
+    // The group assigns an opened ad to its user: a stop before the
+    // assignment must not leave it written.
+    const auto assigning = [this] {
+        m_host = std::make_unique<CPrintActionHost>(*CPrintAdController::Instance());
+        CActionManager::SetListHost(m_host.get());
+        SetGroup(CProdGroupPrefs::PrefsIsAutoAssignedToCheck, "1");
+        m_service->AnswerWrite("UPDATE AoAdInfo SET AssignedTo = 1 Where AdNumber = '0000123456-01'", 0, true);
+    };
     const std::vector<Case> cases = {
         {"two rows selected",
          [this] {
@@ -389,8 +404,9 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
              m_backend->Fail("SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = 77 ");
          },
          {"Problem with Webservice, Please contact your network administrator"}, false, false, false},
-        // The request's gutter, read after the lock, status and launch: not
-        // read is no gutter, and the start gives its lock back.
+        // The request's gutter, read after the lock and before anything is
+        // written or launched: not read is no gutter, and the start gives its
+        // lock back.
         {"stored gutter of an ad with its document not read",
          [&] {
              row().m_bDoubleTruck = true;
@@ -398,7 +414,7 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
              m_backend->Fail("SELECT Name as COL1, GutterSize as COL2 FROM KV_GUTTERSIZE WHERE ID = (SELECT "
                              "GUTTERSIZEID FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 77) ");
          },
-         {"Problem with Webservice, Please contact your network administrator"}, true, false, false},
+         {"Problem with Webservice, Please contact your network administrator"}, false, false, false},
         {"page type gutter of an ad with its document not read",
          [&] {
              row().m_bDoubleTruck = true;
@@ -406,7 +422,7 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
              Touch("M:\\ads\\0000123456-01\\0000123456-01.indd");
              m_backend->Fail("SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = 77 ");
          },
-         {"Problem with Webservice, Please contact your network administrator"}, true, false, false},
+         {"Problem with Webservice, Please contact your network administrator"}, false, false, false},
         {"gutter picker cancelled",
          [&] {
              row().m_bDoubleTruck = true;
@@ -477,44 +493,64 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
          },
          {"The Ad you are trying to open is locked,\n because it's opened by other user."}, false, false, true},
         {"opening status fails", [this] { m_ui.statusWritten = false; }, {kDatabaseError}, true, false,
-         false},
+         false, false, true},
         // The request's e-proof lines not read: the plug-in is not asked to
         // open an ad with no deliveries, and the lock goes.
         {"e-proof lines not read",
-         [this] {
+         [&] {
+             assigning();
              IOpenAdPanes::Replace(std::make_shared<ReadingOpenAdPanes>());
              m_backend->Fail(kProofAddressesSql);
          },
-         {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
-        // Nor with order facts, or a proof's need, a failed read left blank.
+         {"Problem with Webservice, Please contact your network administrator"}, false, false, false},
+        // Nor with order facts or texts, or a proof's need, a failed read left blank.
         {"order facts not read",
-         [this] {
+         [&] {
+             assigning();
              IOpenAdPanes::Replace(std::make_shared<ReadingOpenAdPanes>());
              m_backend->Fail(kOrderFactsSql);
          },
-         {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
+         {"Problem with Webservice, Please contact your network administrator"}, false, false, false},
+        {"order texts not read",
+         [&] {
+             assigning();
+             IOpenAdPanes::Replace(std::make_shared<ReadingOpenAdPanes>());
+             m_backend->Fail(kOrderTextsSql);
+         },
+         {"Problem with Webservice, Please contact your network administrator"}, false, false, false},
         {"proofs since the restart not read",
-         [this] { m_backend->failByPrefix.push_back(" SELECT COUNT(*) FROM AOADHISTORY WHERE (ACTION in ('Proof"); },
-         {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
+         [&] {
+             assigning();
+             m_backend->failByPrefix.push_back(" SELECT COUNT(*) FROM AOADHISTORY WHERE (ACTION in ('Proof");
+         },
+         {"Problem with Webservice, Please contact your network administrator"}, false, false, false},
         // Nor with a history, pickup source or insertions a failed read left out.
         {"history not read",
-         [this] {
+         [&] {
+             assigning();
              SetHistoryPage(std::make_shared<ReadingHistoryPage>());
              m_backend->Fail(ReadingHistoryPage::kHistoryLinesSql);
          },
-         {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
+         {"Problem with Webservice, Please contact your network administrator"}, false, false, false},
         {"pickup source not read",
          [&] {
+             assigning();
              row().m_strPickupNumber = "0000000777-01";
              Touch("M:\\ads\\0000123456-01\\0000123456-01.indd");
              m_backend->failByPrefix.push_back("SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP");
          },
-         {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
-        {"run dates not read", [this] { m_backend->failByPrefix.push_back("SELECT  A.AdNumber as COL1"); },
-         {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
+         {"Problem with Webservice, Please contact your network administrator"}, false, false, false},
+        {"run dates not read", [&] {
+             assigning();
+             m_backend->failByPrefix.push_back("SELECT  A.AdNumber as COL1");
+         },
+         {"Problem with Webservice, Please contact your network administrator"}, false, false, false},
         {"total insertions not read",
-         [this] { m_backend->failByPrefix = {"SELECT CEIL(SUM(", "SELECT SUM(DATEDIFF("}; },
-         {"Problem with Webservice, Please contact your network administrator"}, true, false, false, false, 1},
+         [&] {
+             assigning();
+             m_backend->failByPrefix = {"SELECT CEIL(SUM(", "SELECT SUM(DATEDIFF("};
+         },
+         {"Problem with Webservice, Please contact your network administrator"}, false, false, false},
         {"plug-in unreachable", [this] { m_sendWorks = false; },
          {"Kestrovan failed to Open Ad Document."}, true, true, false},
         {"QuarkXPress ad of 3456.5 points",
@@ -548,11 +584,19 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
         EXPECT_EQ(!m_launched.empty(), c.launched);
         EXPECT_EQ(!m_sent.empty(), c.sent);
         EXPECT_EQ(m_backend->locked, c.lockedAfter);
-        EXPECT_EQ(m_opened.documentType.has_value(), c.documentTyped < 0 ? c.sent : c.documentTyped == 1);
+        // A start that stops before its request goes leaves the ad as it was:
+        // no document type, no status, no assignment past the step that stopped it.
+        EXPECT_EQ(m_opened.documentType.has_value(), c.sent);
         bool assigned = false;
+        bool typed = false;
         for (const std::string& sql : m_service->Sent())
+        {
             assigned = assigned || StartsWith(sql, "UPDATE AoAdInfo SET AssignedTo");
+            typed = typed || StartsWith(sql, "UPDATE AoAdInfo SET FILECREATORID");
+        }
         EXPECT_EQ(assigned, c.assignmentSent);
+        EXPECT_EQ(typed, c.sent);
+        EXPECT_EQ(std::count(m_ui.shown.begin(), m_ui.shown.end(), "status") == 1, c.sent || c.statusAsked);
     }
 }
 

@@ -36,6 +36,7 @@ TEST_F(CustomerPaneWiringTest, OrderNotesAreSavedUnderTheShownOrderId)
         [](const wxString&, bool, bool, int32_t, COrderTexts& texts) {
             texts.orderNotes = "Flowers for spring";
             texts.kvOrderNotes = "Call first";
+            return true;
         });
     CPrintRowFacts facts;
     // An ampersand is doubled for the panel's label, not for the service.
