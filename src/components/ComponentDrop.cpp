@@ -18,6 +18,7 @@
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
 
+#include <cstddef>
 #include <optional>
 
 std::vector<wxString> SplitComponentDragText(const wxString& text)
@@ -48,22 +49,23 @@ void RunComponentDrop(const wxString& text, const DropDialog& dialog, const Drop
 {
     const std::vector<wxString> entries = SplitComponentDragText(text);
     const bool several = entries.size() > 1;
-    wxString remaining = text;
-    for (const wxString& entry : entries)
+    for (size_t i = 0; i < entries.size(); ++i)
     {
         int cameraReady = 0;
-        const int answer = dialog(entry, several, cameraReady);
+        const int answer = dialog(entries[i], several, cameraReady);
         if (answer == kDropCancelAll)
             return;
         if (answer == kDropAssociateAll)
         {
+            // The current entry and those after it, from the entries
+            // themselves: cut from the text, a leading or doubled "#"
+            // would hand on an entry the user already cancelled.
+            wxString remaining;
+            for (size_t k = i; k < entries.size(); ++k)
+                remaining << (k == i ? "" : "#") << entries[k];
             associateAll(remaining, cameraReady);
             return;
         }
-        // The remaining text keeps the current entry until it is done with.
-        const int hash = remaining.Find('#');
-        if (hash != wxNOT_FOUND)
-            remaining = remaining.Mid(hash + 1);
     }
 }
 
