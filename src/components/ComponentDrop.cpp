@@ -74,6 +74,9 @@ bool DropComponentsOnSelectedAd(const wxString& text, int catalogKind, IPreviewD
 {
     if (catalogKind != 0 && catalogKind != 1)
         return false;
+    // The toolkit calls a drop outside any event handler: one drop, with its
+    // dialogs, is one piece of work, whose outage is told once.
+    const CWebserviceErrorScope oneReport;
     const AdReference ad = list.SelectedAd();
     if (!ad.IsAd() || ad.print.Field(PrintAdField::OutsideUserGroups) == "1")
         return true;

@@ -124,6 +124,9 @@ std::function<int(const wxString&, const AdReference&, bool, int&)>& ComponentDr
 
 void DropComponentsOnRow(const wxString& text, int32_t row)
 {
+    // The toolkit calls a drop outside any event handler: one drop, with its
+    // dialogs, is one piece of work, whose outage is told once.
+    const CWebserviceErrorScope oneReport;
     const CPrintAdController& rows = *CPrintAdController::Instance();
     if (!IsRowFlag47(rows, row))
         return;
@@ -162,6 +165,9 @@ void DropComponentsOnRow(const wxString& text, int32_t row)
 
 void AssociateComponent(const wxString& text, int32_t row, int cameraReady)
 {
+    // Its questions, the size check's records, the links read again and the
+    // write: an outage among them is told once.
+    const CWebserviceErrorScope oneReport;
     const CPrintAdController& rows = *CPrintAdController::Instance();
     if (!rows.IsInside(row))
         return;
