@@ -49,6 +49,9 @@ void RunComponentDrop(const wxString& text, const DropDialog& dialog, const Drop
 {
     const std::vector<wxString> entries = SplitComponentDragText(text);
     const bool several = entries.size() > 1;
+    // Entries refused, cancelled or associated by the dialog leave; any
+    // other answer keeps its entry for Associate All.
+    std::vector<bool> done(entries.size(), false);
     for (size_t i = 0; i < entries.size(); ++i)
     {
         int cameraReady = 0;
@@ -57,15 +60,16 @@ void RunComponentDrop(const wxString& text, const DropDialog& dialog, const Drop
             return;
         if (answer == kDropAssociateAll)
         {
-            // The current entry and those after it, from the entries
-            // themselves: cut from the text, a leading or doubled "#"
-            // would hand on an entry the user already cancelled.
+            // From the entries themselves: cut from the text, a leading or
+            // doubled "#" would hand on an entry the user already cancelled.
             wxString remaining;
-            for (size_t k = i; k < entries.size(); ++k)
-                remaining << (k == i ? "" : "#") << entries[k];
+            for (size_t k = 0; k < entries.size(); ++k)
+                if (!done[k])
+                    remaining << (remaining.empty() ? "" : "#") << entries[k];
             associateAll(remaining, cameraReady);
             return;
         }
+        done[i] = answer == kDropNotShown || answer == kDropCancel || (answer == kDropOk && several);
     }
 }
 

@@ -48,6 +48,7 @@ TEST(ComponentDropTest, EachAnswerDecidesWhatFollows)
         {"Associate All at once", {kDropAssociateAll}, {"e1"}, "e1#e2#e3", 1},
         {"a cancelled entry stays out after leading and doubled #", {kDropCancel, kDropAssociateAll}, {"e1", "e2"},
          "e2#e3", 1, "#e1##e2#e3#"},
+        {"any other answer keeps its entry", {3, kDropAssociateAll}, {"e1", "e2"}, "e1#e2#e3", 1},
     };
     for (const Case& c : cases)
     {
