@@ -18,6 +18,7 @@
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
 
+#include <cstddef>
 #include <optional>
 
 std::vector<wxString> SplitComponentDragText(const wxString& text)
@@ -48,22 +49,27 @@ void RunComponentDrop(const wxString& text, const DropDialog& dialog, const Drop
 {
     const std::vector<wxString> entries = SplitComponentDragText(text);
     const bool several = entries.size() > 1;
-    wxString remaining = text;
-    for (const wxString& entry : entries)
+    // Entries refused, cancelled or associated by the dialog leave; any
+    // other answer keeps its entry for Associate All.
+    std::vector<bool> done(entries.size(), false);
+    for (size_t i = 0; i < entries.size(); ++i)
     {
         int cameraReady = 0;
-        const int answer = dialog(entry, several, cameraReady);
+        const int answer = dialog(entries[i], several, cameraReady);
         if (answer == kDropCancelAll)
             return;
         if (answer == kDropAssociateAll)
         {
+            // From the entries themselves: cut from the text, a leading or
+            // doubled "#" would hand on an entry the user already cancelled.
+            wxString remaining;
+            for (size_t k = 0; k < entries.size(); ++k)
+                if (!done[k])
+                    remaining << (remaining.empty() ? "" : "#") << entries[k];
             associateAll(remaining, cameraReady);
             return;
         }
-        // The remaining text keeps the current entry until it is done with.
-        const int hash = remaining.Find('#');
-        if (hash != wxNOT_FOUND)
-            remaining = remaining.Mid(hash + 1);
+        done[i] = answer == kDropNotShown || answer == kDropCancel || (answer == kDropOk && several);
     }
 }
 
@@ -72,6 +78,9 @@ bool DropComponentsOnSelectedAd(const wxString& text, int catalogKind, IPreviewD
 {
     if (catalogKind != 0 && catalogKind != 1)
         return false;
+    // The toolkit calls a drop outside any event handler: one drop, with its
+    // dialogs, is one piece of work, whose outage is told once.
+    const CWebserviceErrorScope oneReport;
     const AdReference ad = list.SelectedAd();
     if (!ad.IsAd() || ad.print.Field(PrintAdField::OutsideUserGroups) == "1")
         return true;

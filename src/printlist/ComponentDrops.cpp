@@ -35,6 +35,18 @@ bool IsDigitsOnly(const wxString& text)
     return true;
 }
 
+/// Two digit strings name the same number (leading zeros aside, however long).
+bool SameNumber(const wxString& a, const wxString& b)
+{
+    const auto significant = [](const wxString& digits) {
+        size_t first = 0;
+        while (first + 1 < digits.length() && digits[first] == '0')
+            ++first;
+        return digits.Mid(first);
+    };
+    return significant(a) == significant(b);
+}
+
 long ToNumber(const wxString& text)
 {
     long value = 0;
@@ -112,6 +124,9 @@ std::function<int(const wxString&, const AdReference&, bool, int&)>& ComponentDr
 
 void DropComponentsOnRow(const wxString& text, int32_t row)
 {
+    // The toolkit calls a drop outside any event handler: one drop, with its
+    // dialogs, is one piece of work, whose outage is told once.
+    const CWebserviceErrorScope oneReport;
     const CPrintAdController& rows = *CPrintAdController::Instance();
     if (!IsRowFlag47(rows, row))
         return;
@@ -150,6 +165,9 @@ void DropComponentsOnRow(const wxString& text, int32_t row)
 
 void AssociateComponent(const wxString& text, int32_t row, int cameraReady)
 {
+    // Its questions, the size check's records, the links read again and the
+    // write: an outage among them is told once.
+    const CWebserviceErrorScope oneReport;
     const CPrintAdController& rows = *CPrintAdController::Instance();
     if (!rows.IsInside(row))
         return;
@@ -178,6 +196,11 @@ void AssociateComponent(const wxString& text, int32_t row, int cameraReady)
         // Any application can put text on the drop: an id that is not a
         // number is refused rather than written.
         if (!IsDigitsOnly(id))
+            continue;
+        // The same component twice in one text would be sent twice: the
+        // procedure's second link takes back the first's camera-ready mark.
+        if (std::any_of(collected.componentIds.begin(), collected.componentIds.end(),
+                        [&id](const wxString& taken) { return SameNumber(taken, id); }))
             continue;
         const std::optional<bool> linked = IsAdLinkedToComponent(ad.preprint, id, ad.adNumber);
         // Links not read (the failure box told why): nothing is written on

@@ -1,5 +1,6 @@
 #include "src/components/ui/CDnDCompDropOnSelectedAd.h"
 
+#include "Common/DialogCommon/HandlerWork.h"
 #include "src/components/ui/CCLDropHandlerDlg.h"
 
 #include <mutex>
@@ -64,5 +65,7 @@ bool CDnDCompDropOnSelectedAd::OnDropText(wxCoord, wxCoord, const wxString& text
         CCLDropHandlerDlg shown(m_owner, showAlone);
         return shown.Init(entry, ad, several, cameraReady);
     };
-    return DropComponentsOnSelectedAd(text, current, *list, dialog);
+    bool taken = false;
+    RunAsEventHandler([&] { taken = DropComponentsOnSelectedAd(text, current, *list, dialog); });
+    return taken;
 }

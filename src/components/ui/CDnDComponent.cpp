@@ -1,5 +1,6 @@
 #include "src/components/ui/CDnDComponent.h"
 
+#include "Common/DialogCommon/HandlerWork.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Files/ShareFiles.h"
@@ -13,6 +14,13 @@
 
 
 bool CDnDComponent::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files)
+{
+    bool taken = false;
+    RunAsEventHandler([&] { taken = ImportDroppedFiles(files); });
+    return taken;
+}
+
+bool CDnDComponent::ImportDroppedFiles(const wxArrayString& files)
 {
     const CUser* user = CUser::Get();
     if (!user || !user->CanModifyAd())

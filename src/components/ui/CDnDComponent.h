@@ -13,5 +13,7 @@ public:
     bool OnDropFiles(wxCoord x, wxCoord y, const wxArrayString& files) override;
 
 private:
+    bool ImportDroppedFiles(const wxArrayString& files);
+
     CComponentsPane* m_pane;
 };

@@ -1,6 +1,7 @@
 #include "src/printlist/ui/PrintListDrops.h"
 
 #include "Common/Base/SessionState.h"
+#include "Common/DialogCommon/HandlerWork.h"
 #include "src/Dialogs/CEProofMailDlg.h"
 #include "src/components/ui/CCLDropHandlerDlg.h"
 #include "src/components/ui/CComponentsPane.h"
@@ -25,7 +26,7 @@ public:
     bool OnDropText(wxCoord x, wxCoord y, const wxString& text) override
     {
         const int row = m_view->YToRow(m_view->CalcUnscrolledPosition(wxPoint(x, y)).y);
-        DropComponentsOnRow(text, row);
+        RunAsEventHandler([&] { DropComponentsOnRow(text, row); });
         return true;
     }
 

@@ -5,6 +5,7 @@
 #include "Common/Db/LookupLoaders.h"
 #include "Common/Db/SettingsLoaders.h"
 #include "Common/Db/UserDirectory.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Session/LoginState.h"
 #include "Common/Session/StartupLoaders.h"
 #include "src/dialogmodels/EProofMail.h"
@@ -163,6 +164,7 @@ TEST_P(MailsAndDropsServiceTest, ALinkMadeElsewhereWhileTheDropAskedIsNotWritten
         const char* unread;           ///< the read again that fails: "" the next one
         std::vector<std::vector<std::string>> links;  ///< 7001's and 7005's marks
         std::vector<wxString> boxes;
+        bool outage = false;  ///< every call fails from the size check on
     } cases[] = {
         {"our link unmarked, the other's camera-ready: its mark stays", false, "7005, 1", nullptr, {{"7005", "1"}},
          {" Component is already associated with AD number: A1000"}},
@@ -172,6 +174,7 @@ TEST_P(MailsAndDropsServiceTest, ALinkMadeElsewhereWhileTheDropAskedIsNotWritten
           "without the camera-ready mark."}},
         {"the links not read again: nothing written", true, "", "", {}, {webservice}},
         {"the camera-ready links not read again: nothing written", true, "", "ISCAMERAREADY = 1", {}, {webservice}},
+        {"the service gone from the misfit's records on: one box", false, "", nullptr, {}, {webservice}, true},
     };
     for (const bool dialog : {false, true})
         for (const auto& c : cases)
@@ -187,6 +190,10 @@ TEST_P(MailsAndDropsServiceTest, ALinkMadeElsewhereWhileTheDropAskedIsNotWritten
                 {
                     ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", Fault::Http500, 1, 0, c.unread));
                 }
+                if (c.outage)
+                {
+                    ASSERT_TRUE(m_service.InjectFault("*", Fault::Http500));
+                }
             };
             if (dialog)
             {
@@ -200,6 +207,8 @@ TEST_P(MailsAndDropsServiceTest, ALinkMadeElsewhereWhileTheDropAskedIsNotWritten
                 ad.adNumber = "A1000";
                 ad.adId = "1000";
                 ad.colour = "0";
+                // As the dialog's OK handler runs it: one piece of work.
+                const CWebserviceErrorScope handler;
                 EXPECT_EQ(AssociateDroppedComponent(component, ad, true), c.boxes.size() == 1 && c.links.size() == 2);
             }
             else

@@ -38,6 +38,7 @@ TEST(ComponentDropTest, EachAnswerDecidesWhatFollows)
         std::vector<wxString> asked;
         const char* associated; ///< the text Associate All received, or null
         int cameraReady;
+        const char* text = "e1#e2#e3";
     };
     const Case cases[] = {
         {"OK for each", {kDropOk, kDropOk, kDropOk}, {"e1", "e2", "e3"}, nullptr, 0},
@@ -45,6 +46,9 @@ TEST(ComponentDropTest, EachAnswerDecidesWhatFollows)
         {"Cancel All stops", {kDropOk, kDropCancelAll}, {"e1", "e2"}, nullptr, 0},
         {"refused entries go on", {kDropNotShown, kDropNotShown, kDropAssociateAll}, {"e1", "e2", "e3"}, "e3", 1},
         {"Associate All at once", {kDropAssociateAll}, {"e1"}, "e1#e2#e3", 1},
+        {"a cancelled entry stays out after leading and doubled #", {kDropCancel, kDropAssociateAll}, {"e1", "e2"},
+         "e2#e3", 1, "#e1##e2#e3#"},
+        {"any other answer keeps its entry", {3, kDropAssociateAll}, {"e1", "e2"}, "e1#e2#e3", 1},
     };
     for (const Case& c : cases)
     {
@@ -54,7 +58,7 @@ TEST(ComponentDropTest, EachAnswerDecidesWhatFollows)
         wxString associated = "none";
         int cameraReadyGiven = -1;
         RunComponentDrop(
-            "e1#e2#e3",
+            c.text,
             [&](const wxString& entry, bool several, int& cameraReady) {
                 EXPECT_TRUE(several);
                 asked.push_back(entry);

@@ -149,6 +149,8 @@ TEST_F(ComponentDropsTest, TheDropDialogsAnswersDecideWhatIsAssociated)
         {"any other answer keeps it", Text({Entry("101"), Entry("102")}), {3, 4}, {"Logo 101", "Logo 102"}, true,
          {{"101,102,", "9001,9001,", "0,0,", "0,0,"}}},
         {"cancel all", Text({Entry("101"), Entry("102")}), {2, 4}, {"Logo 101"}, true, {}},
+        {"the same component twice, however written, is sent once", Text({Entry("101"), Entry("0101")}), {4},
+         {"Logo 101"}, true, {{"101,", "9001,", "0,", "0,"}}},
     };
     for (const auto& c : cases)
     {

@@ -15,6 +15,7 @@
 #include <gtest/gtest.h>
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
+#include <wx/dnd.h>
 #include <wx/gdicmn.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -153,6 +154,17 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOne
              });
              wxCommandEvent comment(wxEVT_MENU, KV_ID_ADD_COMMENT);
              frame->GetEventHandler()->ProcessEvent(comment);
+         }},
+        // Text dragged from another program: the toolkit calls the list's
+        // drop target outside any event handler. Its Cancel ends that drop
+        // only: the refresh below still reads.
+        {"stall_drop",
+         [&] {
+             auto* target = dynamic_cast<wxTextDropTarget*>(view->GetGridWindow()->GetDropTarget());
+             ASSERT_NE(target, nullptr);
+             const wxRect cell = view->CellToRect(controller.FindRowByAdNumber("A1000"), 1);
+             const wxPoint at = view->CalcScrolledPosition(cell.GetPosition()) + wxPoint(2, 2);
+             target->OnDropText(at.x, at.y, "Banner,7005,1,f,eps,3,Active#");
          }},
     };
     for (const Step& step : steps)
