@@ -413,10 +413,21 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
     }
 
     const wxString documentType = target == 1 ? "InDn" : "XPR3";
-    SetFileCreator(wxString::Format("%d", ad.m_nAdId), documentType, ad.m_bPreprint);
-    rows.SetDocumentType(row, documentType);
+    // A type that could not be recorded (its box shown) is not shown on the
+    // row either; the document still opens, as nothing else reads the type.
+    const bool typed = SetFileCreator(wxString::Format("%d", ad.m_nAdId), documentType, ad.m_bPreprint);
+    // The rows may have been refilled while the service was waited for.
+    if ((row = RowAfterBox(ad)) < 0)
+    {
+        giveUp();
+        return opened;
+    }
     opened = CPrintRowNotice(ad.m_strAdNumber, ad.m_bPreprint);
-    opened.documentType = documentType;
+    if (typed)
+    {
+        rows.SetDocumentType(row, documentType);
+        opened.documentType = documentType;
+    }
     SendOpenAdRequest(row, std::move(request), previousStatus, gutter.text, target, key, lock);
     if (gutter.picked)
         rows.AddGutterSizeHistory(gutter.name, gutter.text, row);

@@ -162,8 +162,12 @@ public:
         }
         if (status == 0 && StartsWith(sql, "DELETE FROM KV_LockObject"))
             locked = false;
+        if (whileWriting)
+            whileWriting(sql);
         return status;
     }
+    /// Runs while a write is waited for (a search that ends meanwhile, say).
+    std::function<void(const std::string& sql)> whileWriting;
     static constexpr const char* kLockTime = "2026-01-01 10:00:00";
     bool locked = false;
     std::string holder = "1";  ///< whose lock the table shows
@@ -250,6 +254,9 @@ protected:
         // The stored width is the ad's width, not a column grid's.
         SetGroup(CProdGroupPrefs::PrefsIsUseColDef, "0");
         Grant({"3", "8"});
+        // The document type is recorded unless a case refuses it.
+        m_service->AnswerWritesStartingWith("UPDATE AoAdInfo SET FILECREATORID");
+        m_service->AnswerWritesStartingWith("UPDATE KV_PREPRINTINFO SET FILECREATORID");
         m_previousProcesses = IProcesses::Replace(m_processes);
         ReplaceOpenAdSender([this](int target, const COpenAdRequest& request) {
             m_sent.push_back(target);
@@ -649,6 +656,60 @@ TEST_F(StartAdTest, ASearchThatRefillsTheRowsUnderItsDialogsLeavesTheStartOnItsA
     EXPECT_EQ(rows.GetRow(1).m_strDocumentType, "InDn");
     EXPECT_TRUE(rows.GetRow(0).m_strDocumentType.empty());
     EXPECT_EQ(m_opened.adNumber, "0000123456-01");
+}
+
+TEST_F(StartAdTest, TheDocumentTypeIsShownOnlyWhenRecordedAndOnTheAdOpened)
+{
+    const char* const typeWrite = "UPDATE AoAdInfo SET FILECREATORID = 'InDn' Where Id =77";
+    CPrintAdSearch other = Ad("0000999999-01");
+    other.m_nAdId = 78;
+    other.m_strOrderNumber = "O-9";
+    const struct
+    {
+        const char* name;
+        bool refused;   ///< the type's write refused (each time it is sent)
+        bool refilled;  ///< a search puts another ad in front while it is written
+        std::vector<wxString> messages;
+    } cases[] = {
+        {"type write refused", true, false, {"Problem with Webservice, Please contact your network administrator"}},
+        {"rows refilled during the type write", false, true, {}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.refused)
+            m_service->AnswerWrite(typeWrite, 28, false);
+        if (c.refilled)
+            m_backend->whileWriting = [&](const std::string& sql) {
+                if (StartsWith(sql, "UPDATE AoAdInfo SET FILECREATORID"))
+                    Load({other, Row()});
+            };
+        Run();
+        m_backend->whileWriting = nullptr;
+        EXPECT_EQ(Messages(), c.messages);
+        // The document opens either way, on the ad started, under its lock.
+        ASSERT_EQ(m_requests.size(), 1u);
+        COpenAdRequest request;
+        ASSERT_TRUE(request.FromXml(m_requests.front()));
+        EXPECT_EQ(request.m_order, "0000123456-01");
+        EXPECT_TRUE(m_backend->locked);
+        const std::vector<COpenDocInfo> open = InDesignOpenDocs.Entries();
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_EQ(open[0].adNumber, "0000123456-01");
+        EXPECT_EQ(m_opened.adNumber, "0000123456-01");
+        // The row shows the type only when the database holds it.
+        CPrintAdController& rows = *CPrintAdController::Instance();
+        const int32_t started = rows.FindRowByAdNumberAndKind("0000123456-01", false);
+        ASSERT_GE(started, 0);
+        EXPECT_EQ(rows.GetRow(started).m_strDocumentType, c.refused ? "" : "InDn");
+        EXPECT_EQ(m_opened.documentType.has_value(), !c.refused);
+        if (c.refilled)
+        {
+            EXPECT_TRUE(rows.GetRow(0).m_strDocumentType.empty());
+        }
+    }
 }
 
 TEST_F(StartAdTest, TheDocumentDecidesTheApplicationAndTheGutterPickerIsRecorded)
