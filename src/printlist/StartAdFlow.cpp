@@ -382,13 +382,21 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
         return opened;
     }
     OpenManuscript(ad.m_strAdNumber);
+    // Each wait on the service lets a search that ends meanwhile refill the
+    // rows: every write goes to the row the ad is on after it.
+    if ((row = RowAfterBox(ad)) < 0)
+    {
+        giveUp();
+        return opened;
+    }
     if (!CActionManager::Instance()->AssignToCurrentUser(row))
     {
         giveUp();
         StartAdDatabaseErrorBox();
         return opened;
     }
-    if (!LaunchLayoutApp(target, found, apps) || (target == 0 && !ad.m_bPreprint && !FitsQuark(ad)))
+    if (!LaunchLayoutApp(target, found, apps) || (target == 0 && !ad.m_bPreprint && !FitsQuark(ad)) ||
+        (row = RowAfterBox(ad)) < 0)
     {
         giveUp();
         return opened;
@@ -429,7 +437,7 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
         opened.documentType = documentType;
     }
     SendOpenAdRequest(row, std::move(request), previousStatus, gutter.text, target, key, lock);
-    if (gutter.picked)
+    if (gutter.picked && (row = RowAfterBox(ad)) >= 0)
         rows.AddGutterSizeHistory(gutter.name, gutter.text, row);
     return opened;
 }

@@ -122,6 +122,8 @@ class LockingBackend : public FakeWsBackend
 public:
     int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
     {
+        if (whileCalling)
+            whileCalling(sql);
         if (StartsWith(sql, "SELECT userId AS COL1") && sql.find("FROM KV_LockObject") != std::string::npos)
         {
             FakeWsBackend::ExecuteSelect(url, sql, xml);
@@ -162,12 +164,12 @@ public:
         }
         if (status == 0 && StartsWith(sql, "DELETE FROM KV_LockObject"))
             locked = false;
-        if (whileWriting)
-            whileWriting(sql);
+        if (whileCalling)
+            whileCalling(sql);
         return status;
     }
-    /// Runs while a write is waited for (a search that ends meanwhile, say).
-    std::function<void(const std::string& sql)> whileWriting;
+    /// Runs while a statement is waited for (a search that ends meanwhile, say).
+    std::function<void(const std::string& sql)> whileCalling;
     static constexpr const char* kLockTime = "2026-01-01 10:00:00";
     bool locked = false;
     std::string holder = "1";  ///< whose lock the table shows
@@ -206,9 +208,10 @@ public:
             taken = lock;
         return lockTakenOver;
     }
-    bool ApplyOpeningStatus(int32_t) override
+    bool ApplyOpeningStatus(int32_t row) override
     {
         shown.push_back("status");
+        statusFor = CPrintAdController::Instance()->GetAdNumber(row);
         WhileOpen();
         return statusWritten;
     }
@@ -217,6 +220,7 @@ public:
     bool lockTakenOver = true;
     bool statusWritten = true;
     std::vector<wxString> shown;
+    wxString statusFor;  ///< the ad whose opening status was asked for
     /// Runs while a dialog is open (a search that ends meanwhile, say).
     std::function<void()> whileOpen;
 
@@ -658,57 +662,82 @@ TEST_F(StartAdTest, ASearchThatRefillsTheRowsUnderItsDialogsLeavesTheStartOnItsA
     EXPECT_EQ(m_opened.adNumber, "0000123456-01");
 }
 
-TEST_F(StartAdTest, TheDocumentTypeIsShownOnlyWhenRecordedAndOnTheAdOpened)
+TEST_F(StartAdTest, ADocumentTypeThatCouldNotBeRecordedIsNotShown)
 {
-    const char* const typeWrite = "UPDATE AoAdInfo SET FILECREATORID = 'InDn' Where Id =77";
-    CPrintAdSearch other = Ad("0000999999-01");
-    other.m_nAdId = 78;
-    other.m_strOrderNumber = "O-9";
-    const struct
-    {
-        const char* name;
-        bool refused;   ///< the type's write refused (each time it is sent)
-        bool refilled;  ///< a search puts another ad in front while it is written
-        std::vector<wxString> messages;
-    } cases[] = {
-        {"type write refused", true, false, {"Problem with Webservice, Please contact your network administrator"}},
-        {"rows refilled during the type write", false, true, {}},
+    m_service->AnswerWrite("UPDATE AoAdInfo SET FILECREATORID = 'InDn' Where Id =77", 28, false);
+    Run();
+    // One box for both tries; the document opens, as nothing else reads the type.
+    EXPECT_EQ(Messages(), std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
+    EXPECT_EQ(m_requests.size(), 1u);
+    EXPECT_TRUE(m_backend->locked);
+    EXPECT_EQ(m_opened.adNumber, "0000123456-01");
+    EXPECT_FALSE(m_opened.documentType.has_value());
+    EXPECT_TRUE(CPrintAdController::Instance()->GetRow(0).m_strDocumentType.empty());
+}
+
+TEST_F(StartAdTest, ASearchThatRefillsTheRowsWhileTheServiceIsWaitedForLeavesTheStartOnItsAd)
+{
+    // Another ad comes in front of the chosen one while one statement of the
+    // start is waited for; everything after it is done on the chosen ad.
+    const char* const refilledDuring[] = {
+        " SELECT COUNT(*) FROM AOADHISTORY WHERE (ACTION in ('Proof",  // a read of the request
+        "UPDATE AoAdInfo SET AssignedTo",                               // the assignment
+        "UPDATE AoAdInfo SET FILECREATORID",                            // the document type
     };
-    for (const auto& c : cases)
+    for (const char* statement : refilledDuring)
     {
-        SCOPED_TRACE(c.name);
+        SCOPED_TRACE(statement);
         TearDown();
         SetUp();
-        if (c.refused)
-            m_service->AnswerWrite(typeWrite, 28, false);
-        if (c.refilled)
-            m_backend->whileWriting = [&](const std::string& sql) {
-                if (StartsWith(sql, "UPDATE AoAdInfo SET FILECREATORID"))
-                    Load({other, Row()});
-            };
+        m_host = std::make_unique<CPrintActionHost>(*CPrintAdController::Instance());
+        CActionManager::SetListHost(m_host.get());
+        SetGroup(CProdGroupPrefs::PrefsIsAutoAssignedToCheck, "1");
+        m_service->AnswerWritesStartingWith("UPDATE AoAdInfo SET AssignedTo");
+        CPrintAdSearch chosen = Row();
+        chosen.m_bDoubleTruck = true;  // no document: the gutter is picked and recorded after the request
+        Load({chosen});
+        CPrintAdSearch other = Ad("0000999999-01");
+        other.m_nAdId = 78;
+        other.m_strOrderNumber = "O-9";
+        other.m_strCustomerName = "Florist";
+        bool refilled = false;
+        m_backend->whileCalling = [&](const std::string& sql) {
+            if (!refilled && StartsWith(sql, statement))
+            {
+                refilled = true;
+                Load({other, chosen});
+            }
+        };
         Run();
-        m_backend->whileWriting = nullptr;
-        EXPECT_EQ(Messages(), c.messages);
-        // The document opens either way, on the ad started, under its lock.
+        m_backend->whileCalling = nullptr;
+        ASSERT_TRUE(refilled);
+        for (const std::string& sql : m_service->Sent())
+            EXPECT_EQ(sql.find("0000999999-01"), std::string::npos) << sql;
         ASSERT_EQ(m_requests.size(), 1u);
         COpenAdRequest request;
         ASSERT_TRUE(request.FromXml(m_requests.front()));
         EXPECT_EQ(request.m_order, "0000123456-01");
-        EXPECT_TRUE(m_backend->locked);
+        EXPECT_EQ(request.m_customerName, "Bakery");
+        EXPECT_EQ(m_ui.statusFor, "0000123456-01");
         const std::vector<COpenDocInfo> open = InDesignOpenDocs.Entries();
         ASSERT_EQ(open.size(), 1u);
         EXPECT_EQ(open[0].adNumber, "0000123456-01");
-        EXPECT_EQ(m_opened.adNumber, "0000123456-01");
-        // The row shows the type only when the database holds it.
         CPrintAdController& rows = *CPrintAdController::Instance();
-        const int32_t started = rows.FindRowByAdNumberAndKind("0000123456-01", false);
-        ASSERT_GE(started, 0);
-        EXPECT_EQ(rows.GetRow(started).m_strDocumentType, c.refused ? "" : "InDn");
-        EXPECT_EQ(m_opened.documentType.has_value(), !c.refused);
-        if (c.refilled)
-        {
-            EXPECT_TRUE(rows.GetRow(0).m_strDocumentType.empty());
-        }
+        EXPECT_EQ(rows.GetRow(1).m_strDocumentType, "InDn");
+        EXPECT_TRUE(rows.GetRow(0).m_strDocumentType.empty());
+        // The gutter picked is recorded in the chosen ad's history.
+        bool recordedFor77 = false;
+        bool recordedFor78 = false;
+        for (const CProcedureCall& call : m_service->Procedures())
+            if (std::any_of(call.values.begin(), call.values.end(),
+                            [](const std::string& v) { return StartsWith(v, "Name :Narrow"); }))
+                for (const std::string& value : call.values)
+                {
+                    recordedFor77 = recordedFor77 || value == "77,";
+                    recordedFor78 = recordedFor78 || value == "78,";
+                }
+        EXPECT_TRUE(recordedFor77);
+        EXPECT_FALSE(recordedFor78);
     }
 }
 
