@@ -843,6 +843,48 @@ TEST_F(AdFileCommandsTest, FinalOutputAndRestartStayOnTheirAdWhenASearchRefillsT
     EXPECT_EQ(m_prompt->Shown().size(), 3u);
 }
 
+TEST_F(AdFileCommandsTest, FinalOutputStaysOnTheSelectedAdsWhenASearchRefillsTheRowsWhileTheServiceIsWaitedFor)
+{
+    Grant({"13"});
+    for (const char* ad : {"A1", "B2", "C3"})
+        Touch(wxString::Format("M:\\ads\\%s\\%s_Final.pdf", ad, ad));
+    const CPrintAdSearch a1 = Numbered("A1", 1000), b2 = Numbered("B2", 1001), c3 = Numbered("C3", 1002);
+    // While a lock or status of A1 is waited for, a search puts the unselected C3 where B2 was.
+    const char* const during[] = {"Insert Into KV_LockObject", "SELECT PRODSTATUSID"};
+    for (const char* statement : during)
+    {
+        SCOPED_TRACE(statement);
+        for (const char* folder : {"M:\\spec\\A1.pdf", "M:\\spec\\B2.pdf"})
+            wxRemoveFile(LocalPathOf(folder));
+        for (const char* ad : {"A1", "B2"})
+            Touch(wxString::Format("M:\\ads\\%s\\%s_Final.pdf", ad, ad));
+        Load({a1, b2, c3});
+        bool refilled = false;
+        m_service->whileWaited = [&](const std::string& sql) {
+            if (!refilled && sql.rfind(statement, 0) == 0)
+            {
+                refilled = true;
+                Load({b2, c3, a1});
+            }
+        };
+        // A lost status answer, settled by reading it back, for the second statement.
+        if (std::string(statement) == "SELECT PRODSTATUSID")
+        {
+            m_service->AnswerProcedureOnce("PDU_KV_CHANGESTATUS", 28, {});
+            m_service->Answer("SELECT PRODSTATUSID AS COL FROM AOADINFO WHERE ID = 1000", ResultXml({{{"COL", "5"}}}));
+        }
+        EXPECT_TRUE(CreateFinalOutput({0, 1}));
+        m_service->whileWaited = nullptr;
+        ASSERT_TRUE(refilled);
+        EXPECT_EQ(Files("M:\\spec"), "A1.pdf B2.pdf");
+        EXPECT_TRUE(Has("M:\\ads\\C3\\C3_Final.pdf"));
+        CPrintAdController& rows = Rows();
+        EXPECT_EQ(rows.GetStatusId(rows.FindRowByAdNumberAndKind("A1", false)), 5);
+        EXPECT_EQ(rows.GetStatusId(rows.FindRowByAdNumberAndKind("B2", false)), 5);
+        EXPECT_EQ(rows.GetStatusId(rows.FindRowByAdNumberAndKind("C3", false)), c3.m_nStatusId);
+    }
+}
+
 TEST_F(AdFileCommandsTest, OutsourcingStaysOnItsAdWhenASearchRefillsTheRowsUnderTheQuestion)
 {
     // What the outsourcing dialog was opened for: ad number and row.
