@@ -420,6 +420,12 @@ RestartOutcome RestartAd(int32_t row)
         return RestartOutcome::Refused;
     }
     const CHeldAdLock held(key, lock);
+    // A search that ended while the lock was waited for has refilled the rows.
+    if ((row = rows.FindRowByAdNumberAndKind(adNumber, ad.m_bPreprint)) < 0)
+    {
+        progress->Update(100, _("Restarting ad failed"));
+        return RestartOutcome::Refused;
+    }
 
     progress->Update(15, _("Retrieving file server path....."));
     const wxString adFolder = GetOutputFolder(row);
@@ -529,6 +535,10 @@ bool RunRestartAd(const KvPrintSelection& selection, int32_t& row)
         return false;
     const int32_t group = rows.GetProdGroupId(row);
     RestartAd(row);
+    // The restart waited on the service: the ad's row may have moved meanwhile.
+    row = rows.FindRowByAdNumberAndKind(adNumber, preprint);
+    if (row < 0)
+        return false;
     DeleteGutterSize(row);
     return SelectedGroupPrefs(group).GetGroupFlag() != "0";
 }

@@ -843,7 +843,7 @@ TEST_F(AdFileCommandsTest, FinalOutputAndRestartStayOnTheirAdWhenASearchRefillsT
     EXPECT_EQ(m_prompt->Shown().size(), 3u);
 }
 
-TEST_F(AdFileCommandsTest, FinalOutputStaysOnTheSelectedAdsWhenASearchRefillsTheRowsWhileTheServiceIsWaitedFor)
+TEST_F(AdFileCommandsTest, FinalOutputAndRestartStayOnTheirAdsWhenASearchRefillsTheRowsWhileTheServiceIsWaitedFor)
 {
     Grant({"13"});
     for (const char* ad : {"A1", "B2", "C3"})
@@ -854,8 +854,9 @@ TEST_F(AdFileCommandsTest, FinalOutputStaysOnTheSelectedAdsWhenASearchRefillsThe
     for (const char* statement : during)
     {
         SCOPED_TRACE(statement);
-        for (const char* folder : {"M:\\spec\\A1.pdf", "M:\\spec\\B2.pdf"})
-            wxRemoveFile(LocalPathOf(folder));
+        for (const char* delivered : {"M:\\spec\\A1.pdf", "M:\\spec\\B2.pdf"})
+            if (Has(delivered))
+                wxRemoveFile(LocalPathOf(delivered));
         for (const char* ad : {"A1", "B2"})
             Touch(wxString::Format("M:\\ads\\%s\\%s_Final.pdf", ad, ad));
         Load({a1, b2, c3});
@@ -883,6 +884,41 @@ TEST_F(AdFileCommandsTest, FinalOutputStaysOnTheSelectedAdsWhenASearchRefillsThe
         EXPECT_EQ(rows.GetStatusId(rows.FindRowByAdNumberAndKind("B2", false)), 5);
         EXPECT_EQ(rows.GetStatusId(rows.FindRowByAdNumberAndKind("C3", false)), c3.m_nStatusId);
     }
+
+    // Restart Ad of A1, the rows refilled while its lock is waited for.
+    Grant({"4", "13"});
+    Touch("M:\\ads\\A1\\A1.indd");
+    Touch("M:\\ads\\C3\\C3.indd");
+    m_service->Answer("Select Count(*) as COL FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 1000",
+                      ResultXml({{{"COL", "1"}}}));
+    Load({a1, b2, c3});
+    bool refilled = false;
+    m_service->whileWaited = [&](const std::string& sql) {
+        if (!refilled && sql.rfind("Insert Into KV_LockObject", 0) == 0)
+        {
+            refilled = true;
+            Load({c3, a1, b2});
+        }
+    };
+    std::vector<wxString> stepped;
+    SetRestartStatusStep([&](int32_t row) {
+        stepped.push_back(Rows().GetAdNumber(row));
+        return true;
+    });
+    m_prompt->Answer(wxYES);
+    int32_t row = -1;
+    RunRestartAd(ControllerSelection({0}), row);
+    m_service->whileWaited = nullptr;
+    SetRestartStatusStep(nullptr);
+    ASSERT_TRUE(refilled);
+    EXPECT_EQ(stepped, std::vector<wxString>{"A1"});
+    EXPECT_FALSE(Has("M:\\ads\\A1\\A1.indd"));
+    EXPECT_TRUE(Has("M:\\ads\\C3\\C3.indd"));
+    const std::vector<std::string> sent = m_service->Sent();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "DELETE FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 1000"),
+              sent.end());
+    for (const std::string& sql : sent)
+        EXPECT_EQ(sql.find("AOADINFOID = 1002"), std::string::npos) << sql;
 }
 
 TEST_F(AdFileCommandsTest, OutsourcingStaysOnItsAdWhenASearchRefillsTheRowsUnderTheQuestion)
