@@ -67,6 +67,7 @@ struct CGutterChoice
 {
     wxString text;
     wxString name;
+    int id = 0;  ///< the size picked
     bool decidedNow = false;
     bool picked = false;
 };
@@ -99,10 +100,9 @@ bool DecideGutter(int32_t row, IStartAdUi& ui, CGutterChoice& gutter)
         gutter.decidedNow = true;
         return true;
     }
-    int id = 0;
-    if (ui.PickGutterSize(id, gutter.text, gutter.name) != wxID_OK)
+    // Stored once the ad is the user's (see StartAd), not by a start that loses it.
+    if (ui.PickGutterSize(gutter.id, gutter.text, gutter.name) != wxID_OK)
         return false;
-    SetGutterSize(wxString::Format("%d", ad.m_nAdId), id);
     gutter.decidedNow = true;
     gutter.picked = true;
     return true;
@@ -379,6 +379,14 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
     if (!GutterForRequest(ad, gutter) || !ReadOpenAdRequest(row, archived, request))
     {
         giveUp();
+        return opened;
+    }
+    // The gutter picked is the first thing written: a start that lost the
+    // lock or could not read its request leaves the stored one alone.
+    if (gutter.picked && !SetGutterSize(wxString::Format("%d", ad.m_nAdId), gutter.id))
+    {
+        giveUp();
+        StartAdDatabaseErrorBox();
         return opened;
     }
     OpenManuscript(ad.m_strAdNumber);

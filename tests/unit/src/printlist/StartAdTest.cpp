@@ -261,6 +261,10 @@ protected:
         // The document type is recorded unless a case refuses it.
         m_service->AnswerWritesStartingWith("UPDATE AoAdInfo SET FILECREATORID");
         m_service->AnswerWritesStartingWith("UPDATE KV_PREPRINTINFO SET FILECREATORID");
+        // A gutter picked is stored as the ad's first.
+        m_service->Answer("Select Count(*) as COL FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 77",
+                          ResultXml({{{"COL", "0"}}}));
+        m_service->AnswerProcedure("PI_KV_ADINFOASGUTTERSIZE", 0, 0, {"5"});
         m_previousProcesses = IProcesses::Replace(m_processes);
         ReplaceOpenAdSender([this](int target, const COpenAdRequest& request) {
             m_sent.push_back(target);
@@ -660,6 +664,46 @@ TEST_F(StartAdTest, ASearchThatRefillsTheRowsUnderItsDialogsLeavesTheStartOnItsA
     EXPECT_EQ(rows.GetRow(1).m_strDocumentType, "InDn");
     EXPECT_TRUE(rows.GetRow(0).m_strDocumentType.empty());
     EXPECT_EQ(m_opened.adNumber, "0000123456-01");
+}
+
+TEST_F(StartAdTest, APickedGutterIsStoredOnlyByAStartThatHasTheAdAndItsRequest)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> arrange;
+        bool stored;
+    } cases[] = {
+        {"lock lost to another start",
+         [this] {
+             m_backend->locked = true;
+             m_backend->holder = "2";
+             m_backend->byPrefix["SELECT U.UserFName"] = ResultXml({});
+         },
+         false},
+        {"a read of the request refused",
+         [this] { m_backend->failByPrefix.push_back(" SELECT COUNT(*) FROM AOADHISTORY WHERE (ACTION in ('Proof"); },
+         false},
+        {"the start goes on", [] {}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SetGroup(CProdGroupPrefs::Application, "Adobe InDesign");
+        CPrintAdController::Instance()->GetRow(0).m_bDoubleTruck = true;
+        c.arrange();
+        Run();
+        EXPECT_EQ(std::count(m_ui.shown.begin(), m_ui.shown.end(), "gutter"), 1);
+        bool stored = false;
+        for (const CProcedureCall& call : m_service->Procedures())
+            stored = stored || call.procedureName == "PI_KV_ADINFOASGUTTERSIZE";
+        for (const std::string& sql : m_service->Sent())
+            stored = stored || StartsWith(sql, "UPDATE KV_ADINFOASGUTTERSIZE");
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(m_requests.size(), c.stored ? 1u : 0u);
+    }
 }
 
 TEST_F(StartAdTest, ADocumentTypeThatCouldNotBeRecordedIsNotShown)
