@@ -30,6 +30,7 @@
 #include <wx/filename.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace

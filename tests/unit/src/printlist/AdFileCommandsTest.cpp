@@ -29,6 +29,7 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
