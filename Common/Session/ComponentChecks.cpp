@@ -145,5 +145,6 @@ bool SetFileCreator(const wxString& adId, const wxString& creator, bool preprint
         return false;
     const wxString update = preprint ? "UPDATE KV_PREPRINTINFO SET FILECREATORID = '^1' where Preprintinfoid ="
                                      : "UPDATE AoAdInfo SET FILECREATORID = '^1' Where Id =";
-    return RunWriteQuery(FillSqlTemplate(update, {SqlEscape(creator)}) + id);
+    // The same value written twice does no harm: a lost answer is settled by sending it again.
+    return RunRepeatableWrite(FillSqlTemplate(update, {SqlEscape(creator)}) + id);
 }

@@ -214,6 +214,7 @@ std::optional<InternetAdSettings> CInternetAdController::GatherInternetAdSetting
     const wxString adNumber = GetAdNumber(i);
     const wxString customer = GetCustomerName(i);
     const int32_t group = GetProdGroupId(i);
+    const int32_t unit = GetCampaignUnitId(i);
 
     adFolder = BuildAdFolderPath(adNumber, customer, group, false);
     if (!adFolder.empty())
@@ -251,6 +252,9 @@ std::optional<InternetAdSettings> CInternetAdController::GatherInternetAdSetting
     // mail nobody, or fewer than the customer has.
     if (!GetProofMailLists(i, GetCustomerAccountId(i), addressIds, customerMails, eproofMails, additionalMails))
         return std::nullopt;
+    // A search that ended while the service was waited for has refilled the rows.
+    if ((i = FindRowByUnit(unit)) < 0)
+        return std::nullopt;
     v.mailToCustomer = JoinMails(customerMails);
     v.eproofMails = JoinMails(eproofMails);
     v.additionalMails = JoinMails(additionalMails);
@@ -261,12 +265,12 @@ std::optional<InternetAdSettings> CInternetAdController::GatherInternetAdSetting
     if (start.IsValid())
         v.startDate = start.Format("%x");
     wxString orderMessage, prodComment, kvProdComment, orderNotes, kvOrderNotes, invoice, content, manuscript;
-    if (GetAdBlobData(false, GetCampaignNumber(i), false, true, GetOrderKey(i), orderMessage, prodComment,
-                      kvProdComment, orderNotes, kvOrderNotes, invoice, content, manuscript, 0, wxString()))
-    {
-        v.internalNotes = prodComment;
-        v.campaignNotes = orderNotes;
-    }
+    // Notes that could not be read (the box shown) are not blank ones for the script.
+    if (!GetAdBlobData(false, GetCampaignNumber(i), false, true, GetOrderKey(i), orderMessage, prodComment,
+                       kvProdComment, orderNotes, kvOrderNotes, invoice, content, manuscript, 0, wxString()))
+        return std::nullopt;
+    v.internalNotes = prodComment;
+    v.campaignNotes = orderNotes;
     const CUser* user = CUser::Get();
     v.disallowManualSetting = user && user->CanSetAnyStatus() ? "1" : "0";
     const wxString groupName = GetProdGroupName(group);
@@ -321,10 +325,12 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
     CAdLock taken;
     wxString name, phone, lockTime, userId, reason;
     CAdLock shown;
+    const int32_t campaignId = GetCampaignId(i);
+    const int32_t unitId = GetCampaignUnitId(i);
     CAdLockKey key;
-    key.objectId = wxString::Format("%d", GetCampaignId(i));
+    key.objectId = wxString::Format("%d", campaignId);
     key.kind = 2;
-    key.unit = wxString::Format("%d", GetCampaignUnitId(i));
+    key.unit = wxString::Format("%d", unitId);
     // A lock taken over in the lock dialogs goes again when the ad is not opened with it.
     const auto giveUp = [&key, &taken] {
         if (taken.IsSet())
@@ -333,11 +339,10 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
     };
     if (GetInternetAdLockHolder(i, name, phone, lockTime, userId, reason, &shown))
     {
-        const int32_t unit = GetCampaignUnitId(i);
         if (!m_view || m_view->ShowAdLockStatus(AdReferenceOf(i), name, phone, shown, taken) != 1)
             return giveUp();
         // A search that ended while the lock dialogs were open has refilled the rows.
-        i = FindRowByUnit(unit);
+        i = FindRowByUnit(unitId);
         if (i < 0)
             return giveUp();
     }
@@ -370,8 +375,9 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
         const std::string parameters = "\"" + EscapeSettingsArgument(document) + "\"";
         // Someone who loses the race for the lock must not open the ad.
         CAdLock holder;
+        // The unit named by the key: the rows may have been refilled while the settings were read.
         if (!taken.IsSet() &&
-            !AdLockTakenOrSay(LockInternetAdForEditing(GetCampaignId(i), GetCampaignUnitId(i), taken, &holder), holder))
+            !AdLockTakenOrSay(LockInternetAdForEditing(campaignId, unitId, taken, &holder), holder))
             return false;
         // A desktop that gives up on the script, now or a moment later,
         // leaves the ad unopened: its lock goes.

@@ -133,13 +133,12 @@ void ShowDeliveryRefusals(const std::vector<ShareBlock>& refused)
 }
 
 /// Whether the ad's status is `statusId` in the database now.
-bool HasStatusNow(int32_t row, int32_t statusId)
+bool HasStatusNow(const wxString& adId, bool preprint, int32_t statusId)
 {
-    CPrintAdController& rows = Rows();
     wxString id, status;
-    if (!SqlCheckedInt(rows.GetColumnText(row, PrintAdField::AdId), id))
+    if (!SqlCheckedInt(adId, id))
         return false;
-    RunScalarQuery(FillSqlTemplate(rows.IsPreprint(row)
+    RunScalarQuery(FillSqlTemplate(preprint
                                        ? "SELECT PRODSTATUSID AS COL FROM KV_PREPRINTINFO WHERE PREPRINTINFOID = ^1"
                                        : "SELECT PRODSTATUSID AS COL FROM AOADINFO WHERE ID = ^1",
                                    {id}),
@@ -155,13 +154,15 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
     const wxString statusName = prefs.GetPrefsCreateAdStatus();
     const int32_t statusId = CAoAdProdStatusTbl::Instance()->GetIndexedId(statusName);
     const wxString previous = rows.GetColumnText(row, PrintAdField::Status);
+    const wxString adId = rows.GetColumnText(row, PrintAdField::AdId);
+    const wxString adNumber = rows.GetAdNumber(row);
+    const bool preprint = rows.IsPreprint(row);
     int32_t historyId = 0;
     bool answered = false;
     // The user hears what the read-back settles, not the lost answer.
     CHeldWebserviceError held;
-    const bool written =
-        ChangeAdStatus(historyId, rows.GetColumnText(row, PrintAdField::AdId) + ",", statusId, comment,
-                       ProdActionIdOrNone("Create Final Output"), rows.IsPreprint(row) ? 1 : 0, 0, &answered);
+    const bool written = ChangeAdStatus(historyId, adId + ",", statusId, comment,
+                                        ProdActionIdOrNone("Create Final Output"), preprint ? 1 : 0, 0, &answered);
     if (!written)
     {
         // After a Cancel too: the read-back goes out.
@@ -170,25 +171,29 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
         // written: the database tells. A refusal is a failure even where the
         // ad had that status already.
         // A read-back's failure is held too: "not known" is then the one word.
-        if (!answered && !HasStatusNow(row, statusId))
+        if (!answered && !HasStatusNow(adId, preprint, statusId))
         {
             held.End();
             // It may still land: the outputs stay where they are, and the
             // user is told so, not invited to create them again.
             KVLOG("Create Final Output: the status is not in the database; whether it is still on its way is not known",
-                  rows.GetAdNumber(row));
+                  adNumber);
             ShowWriteNotKnown(_("the final output's status was set"));
             return false;
         }
         if (answered)
         {
             held.Tell();
-            KVLOG("Create Final Output: the service refused the status", rows.GetAdNumber(row));
+            KVLOG("Create Final Output: the service refused the status", adNumber);
             ShowDatabaseFailure(_("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
             return false;
         }
     }
     held.End();
+    // The row the ad is on now: a search may have refilled the rows while the status was waited for.
+    row = rows.FindRowByAdNumberAndKind(adNumber, preprint);
+    if (row < 0)
+        return true;
     rows.SetStatusId(row, statusId);
     if (IPrintAdListView* view = rows.GetView())
         view->SetCellText(row, _("Status"), statusName);
@@ -288,9 +293,12 @@ bool CreateFinalOutput(const std::vector<int32_t>& selected)
             ShowMessage(_("Final Output file(s) is missing."), _("Create Final Output Error"), wxOK | wxICON_ERROR);
         return false;
     }
-    for (int32_t row : selectedRows)
+    for (const auto& [adNumber, preprint] : ads)
     {
-        if (!rows.IsInside(row))
+        // Each ad's row is found when its turn comes: the service calls of
+        // the ads before it may have let a search refill the rows.
+        int32_t row = rows.FindRowByAdNumberAndKind(adNumber, preprint);
+        if (row < 0)
             continue;
         const CPrintAdSearch ad = rows.GetRow(row);
         const CReadPrefs& prefs = SelectedGroupPrefs(ad.m_nProdGroupId);
@@ -330,6 +338,8 @@ bool CreateFinalOutput(const std::vector<int32_t>& selected)
             return false;
         }
         const CHeldAdLock held(key, lock);  // nothing to release under an open document's lock
+        if ((row = rows.FindRowByAdNumberAndKind(adNumber, preprint)) < 0)
+            continue;
         // A restart before the lock was taken may have removed them.
         if (!HasFinalOutputFiles({row}))
         {
@@ -410,6 +420,12 @@ RestartOutcome RestartAd(int32_t row)
         return RestartOutcome::Refused;
     }
     const CHeldAdLock held(key, lock);
+    // A search that ended while the lock was waited for has refilled the rows.
+    if ((row = rows.FindRowByAdNumberAndKind(adNumber, ad.m_bPreprint)) < 0)
+    {
+        progress->Update(100, _("Restarting ad failed"));
+        return RestartOutcome::Refused;
+    }
 
     progress->Update(15, _("Retrieving file server path....."));
     const wxString adFolder = GetOutputFolder(row);
@@ -519,6 +535,10 @@ bool RunRestartAd(const KvPrintSelection& selection, int32_t& row)
         return false;
     const int32_t group = rows.GetProdGroupId(row);
     RestartAd(row);
+    // The restart waited on the service: the ad's row may have moved meanwhile.
+    row = rows.FindRowByAdNumberAndKind(adNumber, preprint);
+    if (row < 0)
+        return false;
     DeleteGutterSize(row);
     return SelectedGroupPrefs(group).GetGroupFlag() != "0";
 }

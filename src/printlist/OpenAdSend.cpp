@@ -327,15 +327,17 @@ bool ReadOpenAdRequest(int32_t row, bool archived, COpenAdRequest& request)
     CPrintAdController& rows = *CPrintAdController::Instance();
     if (!rows.IsInside(row))
         return false;
-    const CPrintAdSearch& ad = rows.GetRow(row);
+    // The ad as it is now: each read below waits on the service, and a
+    // search that ends meanwhile may refill the rows.
+    const CPrintAdSearch ad = rows.GetRow(row);
+    const AdReference reference = rows.AdReferenceOf(row);
     // A size left blank by a page type the list could not read is asked
     // again, once, before the row's facts take it; still unread, it is not
     // sent blank.
     const std::optional<wxString> size = rows.SizeTextAskingAgain(ad);
     if (!size)
         return false;
-    const AdReference reference = rows.AdReferenceOf(row);
-    const auto text = [&](int32_t field) { return rows.GetColumnText(row, field); };
+    const auto text = [&](int32_t field) { return reference.print.Field(field); };
     const auto narrow = [&](int32_t field) { return OpenAdNarrow(text(field)); };
     const wxString adId = text(PrintAdField::AdId);
     const CUser* user = CUser::Get();
@@ -432,7 +434,8 @@ bool ReadOpenAdRequest(int32_t row, bool archived, COpenAdRequest& request)
     request.m_jointAdsChildList.clear();
     // A joint ad's children that could not be read are not "none".
     std::vector<CPrintAdSearch> children;
-    if (!JointChildrenOf(row, children))
+    const int32_t shownAt = rows.FindRowByAdNumberAndKind(ad.m_strAdNumber, ad.m_bPreprint);
+    if (shownAt < 0 || !JointChildrenOf(shownAt, children))
         return false;
     for (const CPrintAdSearch& child : children)
     {

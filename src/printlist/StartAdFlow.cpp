@@ -67,6 +67,7 @@ struct CGutterChoice
 {
     wxString text;
     wxString name;
+    int id = 0;  ///< the size picked
     bool decidedNow = false;
     bool picked = false;
 };
@@ -99,10 +100,9 @@ bool DecideGutter(int32_t row, IStartAdUi& ui, CGutterChoice& gutter)
         gutter.decidedNow = true;
         return true;
     }
-    int id = 0;
-    if (ui.PickGutterSize(id, gutter.text, gutter.name) != wxID_OK)
+    // Stored once the ad is the user's (see StartAd), not by a start that loses it.
+    if (ui.PickGutterSize(gutter.id, gutter.text, gutter.name) != wxID_OK)
         return false;
-    SetGutterSize(wxString::Format("%d", ad.m_nAdId), id);
     gutter.decidedNow = true;
     gutter.picked = true;
     return true;
@@ -381,14 +381,30 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
         giveUp();
         return opened;
     }
+    // The gutter picked is the first thing written: a start that lost the
+    // lock or could not read its request leaves the stored one alone.
+    if (gutter.picked && !SetGutterSize(wxString::Format("%d", ad.m_nAdId), gutter.id))
+    {
+        giveUp();
+        StartAdDatabaseErrorBox();
+        return opened;
+    }
     OpenManuscript(ad.m_strAdNumber);
+    // Each wait on the service lets a search that ends meanwhile refill the
+    // rows: every write goes to the row the ad is on after it.
+    if ((row = RowAfterBox(ad)) < 0)
+    {
+        giveUp();
+        return opened;
+    }
     if (!CActionManager::Instance()->AssignToCurrentUser(row))
     {
         giveUp();
         StartAdDatabaseErrorBox();
         return opened;
     }
-    if (!LaunchLayoutApp(target, found, apps) || (target == 0 && !ad.m_bPreprint && !FitsQuark(ad)))
+    if (!LaunchLayoutApp(target, found, apps) || (target == 0 && !ad.m_bPreprint && !FitsQuark(ad)) ||
+        (row = RowAfterBox(ad)) < 0)
     {
         giveUp();
         return opened;
@@ -413,12 +429,23 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
     }
 
     const wxString documentType = target == 1 ? "InDn" : "XPR3";
-    SetFileCreator(wxString::Format("%d", ad.m_nAdId), documentType, ad.m_bPreprint);
-    rows.SetDocumentType(row, documentType);
+    // A type that could not be recorded (its box shown) is not shown on the
+    // row either; the document still opens, as nothing else reads the type.
+    const bool typed = SetFileCreator(wxString::Format("%d", ad.m_nAdId), documentType, ad.m_bPreprint);
+    // The rows may have been refilled while the service was waited for.
+    if ((row = RowAfterBox(ad)) < 0)
+    {
+        giveUp();
+        return opened;
+    }
     opened = CPrintRowNotice(ad.m_strAdNumber, ad.m_bPreprint);
-    opened.documentType = documentType;
+    if (typed)
+    {
+        rows.SetDocumentType(row, documentType);
+        opened.documentType = documentType;
+    }
     SendOpenAdRequest(row, std::move(request), previousStatus, gutter.text, target, key, lock);
-    if (gutter.picked)
+    if (gutter.picked && (row = RowAfterBox(ad)) >= 0)
         rows.AddGutterSizeHistory(gutter.name, gutter.text, row);
     return opened;
 }

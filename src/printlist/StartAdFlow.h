@@ -2,8 +2,8 @@
 /// Start Ad: opens the selected print ad or preprint in QuarkXPress or
 /// InDesign. Every check that can refuse comes first, then the pickup, the
 /// lock (through the lock dialogs when someone holds it), what the open-ad
-/// request reads, the assignment, the launch, the opening status and the
-/// request sent. The lock comes before
+/// request reads, the double-truck gutter picked, the assignment, the
+/// launch, the opening status and the request sent. The lock comes before
 /// anything that changes the ad: of two users starting it at once, the one
 /// who loses is told so and nothing of his is changed. The dialogs are the list window's (IStartAdUi); the
 /// layout applications are found and started through CLayoutAppLauncher,

@@ -123,8 +123,19 @@ void FakeWsBackend::ClearSent()
     m_urls.clear();
 }
 
+int FakeWsBackend::GetAdBlobData(const char* url, const CBlobDataCall& call, CBlobTexts& texts,
+                                 const std::string& userId, CWsErrorReport* report)
+{
+    if (!blobTexts)
+        return IWsBackend::GetAdBlobData(url, call, texts, userId, report);
+    texts = *blobTexts;
+    return 0;
+}
+
 int FakeWsBackend::ExecuteSelect(const char* url, const std::string& sql, std::string& xml)
 {
+    if (whileWaited)
+        whileWaited(sql);
     std::lock_guard<std::mutex> guard(m_lock);
     m_sent.push_back(sql);
     m_urls.push_back(url ? url : "");
@@ -138,6 +149,8 @@ int FakeWsBackend::ExecuteSelect(const char* url, const std::string& sql, std::s
 
 int FakeWsBackend::DoDatabaseWrite(const char* url, const std::string& sql, bool& updated)
 {
+    if (whileWaited)
+        whileWaited(sql);
     std::lock_guard<std::mutex> guard(m_lock);
     m_sent.push_back(sql);
     m_urls.push_back(url ? url : "");

@@ -6,8 +6,10 @@
 #include "webservice/WsOperations.h"
 #include "soapH.h"
 #include <deque>
+#include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <set>
 #include <string>
 #include <utility>
@@ -50,6 +52,12 @@ public:
     CCompPreflightResult preflightResult;
     CCompPreflightCall lastPreflight;
 
+    /// Runs as a select or write arrives, before its answer: what happens
+    /// while the call is waited for (a search that ends and refills a list).
+    std::function<void(const std::string& sql)> whileWaited;
+    /// The long texts' answer; none: the call fails as with no service.
+    std::optional<CBlobTexts> blobTexts;
+
     /// The server's time the lock statements see.
     static constexpr const char* kServerTime = "2026-01-01 10:00:00";
     /// The ad locks the fake table holds: "object|kind|unit" -> "user|time|reason".
@@ -65,6 +73,8 @@ public:
     int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override;
     int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) override;
     int GetPreview(const char*, const std::string&, std::string&) override { return 28; }
+    int GetAdBlobData(const char* url, const CBlobDataCall& call, CBlobTexts& texts, const std::string& userId,
+                      CWsErrorReport* report) override;
     int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
                                 CWsErrorReport* report) override;
     int HandleRestartAd(const char* url, const CRestartAdCall& call, int& ret, CWsErrorReport* report) override;

@@ -30,6 +30,7 @@
 #include <wx/filename.h>
 
 #include <functional>
+#include <optional>
 #include <set>
 
 namespace
@@ -112,6 +113,7 @@ protected:
                           "AND CAMPAIGNUNITID IN (57)",
                           ResultXml({{{"COL", "40"}}}));
         Grant({"3", "4", "8", "9"});
+        m_service->blobTexts = CBlobTexts{};
     }
     void TearDown() override
     {
@@ -717,6 +719,58 @@ TEST_F(InternetCommandsTest, FlashSettingsNeverGoThroughWhatStandsAtTheirName)
         ASSERT_EQ(::lstat(xml.fn_str(), &info), 0);
         EXPECT_TRUE(S_ISREG(info.st_mode));
         EXPECT_NE(ReadFileBytes(xml).find("<AdNumber>C1001-A-57</AdNumber>"), std::string::npos);
+    }
+    CSystemPaths::ReplaceTempFolder(wxString());
+}
+
+TEST_F(InternetCommandsTest, InternetStartAdHandsOverOnlyWhatItReadOfItsOwnUnit)
+{
+    TempDir temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    ScopedFakeShellOpen shell;
+    const wxString xml = temp.File("KestrovanInternetAd.xml");
+    CInternetAdSearch first = *Rows().GetRow(0), second = *Rows().GetRow(1);
+    first.m_dtStart = At(2026, 3, 4);
+    second.m_dtStart = At(2027, 5, 6);
+    const struct
+    {
+        const char* name;
+        bool notesRead;
+        bool refilled;  ///< a search puts the other unit first while the proof addresses are read
+    } cases[] = {
+        {"notes not read", false, false},
+        {"rows refilled while the proof addresses are read", true, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Load({first, second});
+        m_prompt->Clear();
+        ::unlink(xml.fn_str());
+        m_service->blobTexts = c.notesRead ? std::optional<CBlobTexts>(CBlobTexts{}) : std::nullopt;
+        bool refilled = false;
+        m_service->whileWaited = [&](const std::string& sql) {
+            if (c.refilled && !refilled && sql.find("ADORDERNUMBER") != std::string::npos)
+            {
+                refilled = true;
+                Load({second, first});
+            }
+        };
+        m_view.launchChoice = 1;
+        Rows().OnStartAdLaunch();
+        m_service->whileWaited = nullptr;
+        if (!c.notesRead)
+        {
+            // Blank notes are not what a failed read says: nothing is handed over.
+            EXPECT_FALSE(wxFileExists(xml));
+            EXPECT_EQ(m_prompt->Shown().size(), 1u);
+            continue;
+        }
+        ASSERT_TRUE(refilled);
+        const std::string document = ReadFileBytes(xml);
+        EXPECT_NE(document.find("<AdNumber>C1001-A-57</AdNumber>"), std::string::npos) << document;
+        EXPECT_NE(document.find(std::string(At(2026, 3, 4).Format("%x").utf8_str())), std::string::npos) << document;
+        EXPECT_EQ(document.find(std::string(At(2027, 5, 6).Format("%x").utf8_str())), std::string::npos) << document;
     }
     CSystemPaths::ReplaceTempFolder(wxString());
 }

@@ -29,6 +29,7 @@
 #include <wx/filename.h>
 #include <wx/utils.h>
 
+#include <algorithm>
 #include <functional>
 #include <set>
 
@@ -841,6 +842,84 @@ TEST_F(AdFileCommandsTest, FinalOutputAndRestartStayOnTheirAdWhenASearchRefillsT
     EXPECT_FALSE(Has("M:\\ads\\A1\\A1.indd"));
     EXPECT_TRUE(Has("M:\\ads\\B2\\B2.indd"));
     EXPECT_EQ(m_prompt->Shown().size(), 3u);
+}
+
+TEST_F(AdFileCommandsTest, FinalOutputAndRestartStayOnTheirAdsWhenASearchRefillsTheRowsWhileTheServiceIsWaitedFor)
+{
+    Grant({"13"});
+    for (const char* ad : {"A1", "B2", "C3"})
+        Touch(wxString::Format("M:\\ads\\%s\\%s_Final.pdf", ad, ad));
+    const CPrintAdSearch a1 = Numbered("A1", 1000), b2 = Numbered("B2", 1001), c3 = Numbered("C3", 1002);
+    // While a lock or status of A1 is waited for, a search puts the unselected C3 where B2 was.
+    const char* const during[] = {"Insert Into KV_LockObject", "SELECT PRODSTATUSID"};
+    for (const char* statement : during)
+    {
+        SCOPED_TRACE(statement);
+        for (const char* delivered : {"M:\\spec\\A1.pdf", "M:\\spec\\B2.pdf"})
+            if (Has(delivered))
+                wxRemoveFile(LocalPathOf(delivered));
+        for (const char* ad : {"A1", "B2"})
+            Touch(wxString::Format("M:\\ads\\%s\\%s_Final.pdf", ad, ad));
+        Load({a1, b2, c3});
+        bool refilled = false;
+        m_service->whileWaited = [&](const std::string& sql) {
+            if (!refilled && sql.rfind(statement, 0) == 0)
+            {
+                refilled = true;
+                Load({b2, c3, a1});
+            }
+        };
+        // A lost status answer, settled by reading it back, for the second statement.
+        if (std::string(statement) == "SELECT PRODSTATUSID")
+        {
+            m_service->AnswerProcedureOnce("PDU_KV_CHANGESTATUS", 28, {});
+            m_service->Answer("SELECT PRODSTATUSID AS COL FROM AOADINFO WHERE ID = 1000", ResultXml({{{"COL", "5"}}}));
+        }
+        EXPECT_TRUE(CreateFinalOutput({0, 1}));
+        m_service->whileWaited = nullptr;
+        ASSERT_TRUE(refilled);
+        EXPECT_EQ(Files("M:\\spec"), "A1.pdf B2.pdf");
+        EXPECT_TRUE(Has("M:\\ads\\C3\\C3_Final.pdf"));
+        CPrintAdController& rows = Rows();
+        EXPECT_EQ(rows.GetStatusId(rows.FindRowByAdNumberAndKind("A1", false)), 5);
+        EXPECT_EQ(rows.GetStatusId(rows.FindRowByAdNumberAndKind("B2", false)), 5);
+        EXPECT_EQ(rows.GetStatusId(rows.FindRowByAdNumberAndKind("C3", false)), c3.m_nStatusId);
+    }
+
+    // Restart Ad of A1, the rows refilled while its lock is waited for.
+    Grant({"4", "13"});
+    Touch("M:\\ads\\A1\\A1.indd");
+    Touch("M:\\ads\\C3\\C3.indd");
+    m_service->Answer("Select Count(*) as COL FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 1000",
+                      ResultXml({{{"COL", "1"}}}));
+    Load({a1, b2, c3});
+    bool refilled = false;
+    m_service->whileWaited = [&](const std::string& sql) {
+        if (!refilled && sql.rfind("Insert Into KV_LockObject", 0) == 0)
+        {
+            refilled = true;
+            Load({c3, a1, b2});
+        }
+    };
+    std::vector<wxString> stepped;
+    SetRestartStatusStep([&](int32_t row) {
+        stepped.push_back(Rows().GetAdNumber(row));
+        return true;
+    });
+    m_prompt->Answer(wxYES);
+    int32_t row = -1;
+    RunRestartAd(ControllerSelection({0}), row);
+    m_service->whileWaited = nullptr;
+    SetRestartStatusStep(nullptr);
+    ASSERT_TRUE(refilled);
+    EXPECT_EQ(stepped, std::vector<wxString>{"A1"});
+    EXPECT_FALSE(Has("M:\\ads\\A1\\A1.indd"));
+    EXPECT_TRUE(Has("M:\\ads\\C3\\C3.indd"));
+    const std::vector<std::string> sent = m_service->Sent();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "DELETE FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 1000"),
+              sent.end());
+    for (const std::string& sql : sent)
+        EXPECT_EQ(sql.find("AOADINFOID = 1002"), std::string::npos) << sql;
 }
 
 TEST_F(AdFileCommandsTest, OutsourcingStaysOnItsAdWhenASearchRefillsTheRowsUnderTheQuestion)

@@ -122,6 +122,8 @@ class LockingBackend : public FakeWsBackend
 public:
     int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
     {
+        if (whileCalling)
+            whileCalling(sql);
         if (StartsWith(sql, "SELECT userId AS COL1") && sql.find("FROM KV_LockObject") != std::string::npos)
         {
             FakeWsBackend::ExecuteSelect(url, sql, xml);
@@ -162,8 +164,12 @@ public:
         }
         if (status == 0 && StartsWith(sql, "DELETE FROM KV_LockObject"))
             locked = false;
+        if (whileCalling)
+            whileCalling(sql);
         return status;
     }
+    /// Runs while a statement is waited for (a search that ends meanwhile, say).
+    std::function<void(const std::string& sql)> whileCalling;
     static constexpr const char* kLockTime = "2026-01-01 10:00:00";
     bool locked = false;
     std::string holder = "1";  ///< whose lock the table shows
@@ -202,9 +208,10 @@ public:
             taken = lock;
         return lockTakenOver;
     }
-    bool ApplyOpeningStatus(int32_t) override
+    bool ApplyOpeningStatus(int32_t row) override
     {
         shown.push_back("status");
+        statusFor = CPrintAdController::Instance()->GetAdNumber(row);
         WhileOpen();
         return statusWritten;
     }
@@ -213,6 +220,7 @@ public:
     bool lockTakenOver = true;
     bool statusWritten = true;
     std::vector<wxString> shown;
+    wxString statusFor;  ///< the ad whose opening status was asked for
     /// Runs while a dialog is open (a search that ends meanwhile, say).
     std::function<void()> whileOpen;
 
@@ -250,6 +258,13 @@ protected:
         // The stored width is the ad's width, not a column grid's.
         SetGroup(CProdGroupPrefs::PrefsIsUseColDef, "0");
         Grant({"3", "8"});
+        // The document type is recorded unless a case refuses it.
+        m_service->AnswerWritesStartingWith("UPDATE AoAdInfo SET FILECREATORID");
+        m_service->AnswerWritesStartingWith("UPDATE KV_PREPRINTINFO SET FILECREATORID");
+        // A gutter picked is stored as the ad's first.
+        m_service->Answer("Select Count(*) as COL FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 77",
+                          ResultXml({{{"COL", "0"}}}));
+        m_service->AnswerProcedure("PI_KV_ADINFOASGUTTERSIZE", 0, 0, {"5"});
         m_previousProcesses = IProcesses::Replace(m_processes);
         ReplaceOpenAdSender([this](int target, const COpenAdRequest& request) {
             m_sent.push_back(target);
@@ -649,6 +664,125 @@ TEST_F(StartAdTest, ASearchThatRefillsTheRowsUnderItsDialogsLeavesTheStartOnItsA
     EXPECT_EQ(rows.GetRow(1).m_strDocumentType, "InDn");
     EXPECT_TRUE(rows.GetRow(0).m_strDocumentType.empty());
     EXPECT_EQ(m_opened.adNumber, "0000123456-01");
+}
+
+TEST_F(StartAdTest, APickedGutterIsStoredOnlyByAStartThatHasTheAdAndItsRequest)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void()> arrange;
+        bool stored;
+    } cases[] = {
+        {"lock lost to another start",
+         [this] {
+             m_backend->locked = true;
+             m_backend->holder = "2";
+             m_backend->byPrefix["SELECT U.UserFName"] = ResultXml({});
+         },
+         false},
+        {"a read of the request refused",
+         [this] { m_backend->failByPrefix.push_back(" SELECT COUNT(*) FROM AOADHISTORY WHERE (ACTION in ('Proof"); },
+         false},
+        {"the start goes on", [] {}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        SetGroup(CProdGroupPrefs::Application, "Adobe InDesign");
+        CPrintAdController::Instance()->GetRow(0).m_bDoubleTruck = true;
+        c.arrange();
+        Run();
+        EXPECT_EQ(std::count(m_ui.shown.begin(), m_ui.shown.end(), "gutter"), 1);
+        bool stored = false;
+        for (const CProcedureCall& call : m_service->Procedures())
+            stored = stored || call.procedureName == "PI_KV_ADINFOASGUTTERSIZE";
+        for (const std::string& sql : m_service->Sent())
+            stored = stored || StartsWith(sql, "UPDATE KV_ADINFOASGUTTERSIZE");
+        EXPECT_EQ(stored, c.stored);
+        EXPECT_EQ(m_requests.size(), c.stored ? 1u : 0u);
+    }
+}
+
+TEST_F(StartAdTest, ADocumentTypeThatCouldNotBeRecordedIsNotShown)
+{
+    m_service->AnswerWrite("UPDATE AoAdInfo SET FILECREATORID = 'InDn' Where Id =77", 28, false);
+    Run();
+    // One box for both tries; the document opens, as nothing else reads the type.
+    EXPECT_EQ(Messages(), std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
+    EXPECT_EQ(m_requests.size(), 1u);
+    EXPECT_TRUE(m_backend->locked);
+    EXPECT_EQ(m_opened.adNumber, "0000123456-01");
+    EXPECT_FALSE(m_opened.documentType.has_value());
+    EXPECT_TRUE(CPrintAdController::Instance()->GetRow(0).m_strDocumentType.empty());
+}
+
+TEST_F(StartAdTest, ASearchThatRefillsTheRowsWhileTheServiceIsWaitedForLeavesTheStartOnItsAd)
+{
+    // Another ad comes in front of the chosen one while one statement of the
+    // start is waited for; everything after it is done on the chosen ad.
+    const char* const refilledDuring[] = {
+        " SELECT COUNT(*) FROM AOADHISTORY WHERE (ACTION in ('Proof",  // a read of the request
+        "UPDATE AoAdInfo SET AssignedTo",                               // the assignment
+        "UPDATE AoAdInfo SET FILECREATORID",                            // the document type
+    };
+    for (const char* statement : refilledDuring)
+    {
+        SCOPED_TRACE(statement);
+        TearDown();
+        SetUp();
+        m_host = std::make_unique<CPrintActionHost>(*CPrintAdController::Instance());
+        CActionManager::SetListHost(m_host.get());
+        SetGroup(CProdGroupPrefs::PrefsIsAutoAssignedToCheck, "1");
+        m_service->AnswerWritesStartingWith("UPDATE AoAdInfo SET AssignedTo");
+        CPrintAdSearch chosen = Row();
+        chosen.m_bDoubleTruck = true;  // no document: the gutter is picked and recorded after the request
+        Load({chosen});
+        CPrintAdSearch other = Ad("0000999999-01");
+        other.m_nAdId = 78;
+        other.m_strOrderNumber = "O-9";
+        other.m_strCustomerName = "Florist";
+        bool refilled = false;
+        m_backend->whileCalling = [&](const std::string& sql) {
+            if (!refilled && StartsWith(sql, statement))
+            {
+                refilled = true;
+                Load({other, chosen});
+            }
+        };
+        Run();
+        m_backend->whileCalling = nullptr;
+        ASSERT_TRUE(refilled);
+        for (const std::string& sql : m_service->Sent())
+            EXPECT_EQ(sql.find("0000999999-01"), std::string::npos) << sql;
+        ASSERT_EQ(m_requests.size(), 1u);
+        COpenAdRequest request;
+        ASSERT_TRUE(request.FromXml(m_requests.front()));
+        EXPECT_EQ(request.m_order, "0000123456-01");
+        EXPECT_EQ(request.m_customerName, "Bakery");
+        EXPECT_EQ(m_ui.statusFor, "0000123456-01");
+        const std::vector<COpenDocInfo> open = InDesignOpenDocs.Entries();
+        ASSERT_EQ(open.size(), 1u);
+        EXPECT_EQ(open[0].adNumber, "0000123456-01");
+        CPrintAdController& rows = *CPrintAdController::Instance();
+        EXPECT_EQ(rows.GetRow(1).m_strDocumentType, "InDn");
+        EXPECT_TRUE(rows.GetRow(0).m_strDocumentType.empty());
+        // The gutter picked is recorded in the chosen ad's history.
+        bool recordedFor77 = false;
+        bool recordedFor78 = false;
+        for (const CProcedureCall& call : m_service->Procedures())
+            if (std::any_of(call.values.begin(), call.values.end(),
+                            [](const std::string& v) { return StartsWith(v, "Name :Narrow"); }))
+                for (const std::string& value : call.values)
+                {
+                    recordedFor77 = recordedFor77 || value == "77,";
+                    recordedFor78 = recordedFor78 || value == "78,";
+                }
+        EXPECT_TRUE(recordedFor77);
+        EXPECT_FALSE(recordedFor78);
+    }
 }
 
 TEST_F(StartAdTest, TheDocumentDecidesTheApplicationAndTheGutterPickerIsRecorded)
