@@ -350,10 +350,18 @@ bool CChangeStatusModel::Ok()
         // The dialog closes either way, as the print side's does; a refusal is told.
         const SettledWrite outcome = ApplyInternetStatusChange();
         m_internetWritten = outcome == SettledWrite::Written;
-        if (outcome == SettledWrite::Refused)
+        const bool restart = m_action == kActionRestartAnAd;
+        // A restart's status may stand while its record failed: the user
+        // reads what the database holds, as the automatic rule says it.
+        if (outcome == SettledWrite::Refused && restart && m_internetStatusIn)
+            ShowDatabaseFailure(wxGetTranslation("The status was changed, but the restart could not be recorded. "
+                                                 "The ad's files were kept."),
+                                wxGetTranslation("Application Error"), wxOK | wxCENTRE);
+        else if (outcome == SettledWrite::Refused)
             ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
         else if (outcome == SettledWrite::NotKnown)
-            ShowWriteNotKnown(wxGetTranslation("the status was changed"));
+            ShowWriteNotKnown(restart && m_internetStatusIn ? wxGetTranslation("the restart was recorded")
+                                                            : wxGetTranslation("the status was changed"));
         return true;
     }
     if (m_action == kActionEProofSent)
@@ -435,6 +443,7 @@ SettledWrite CChangeStatusModel::ApplyInternetStatusChange()
     bool statusIn = false;
     const SettledWrite outcome = WriteInternetStatus(m_internetAds, newStatus, m_comment, GetProdActionId(m_action),
                                                      m_action == kActionRestartAnAd, historyId, &statusIn);
+    m_internetStatusIn = statusIn;
     // A status that went in shows, though the restart's record failed.
     if (!statusIn)
         return outcome;

@@ -142,6 +142,8 @@ private:
     bool m_internet = false;
     bool m_okEnabled = false;
     bool m_internetWritten = false;
+    /// The internet ads' status went in (a restart's record may not have).
+    bool m_internetStatusIn = false;
     std::vector<int32_t> m_chosenIds;
     std::vector<AdReference> m_printAds;
     std::vector<AdReference> m_internetAds;
