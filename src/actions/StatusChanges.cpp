@@ -166,7 +166,7 @@ bool LastInternetHistoryEntry(const wxString& campaigns, const wxString& units, 
 }
 
 bool InternetActionRecorded(const wxString& campaigns, const wxString& units, size_t count, const wxString& last,
-                            int32_t actionId, int32_t statusId, int32_t& entryId)
+                            int32_t actionId, int32_t statusId, int32_t& entryId, bool workStationAsId)
 {
     entryId = 0;
     std::vector<wxString> recorded, newest;
@@ -178,7 +178,7 @@ bool InternetActionRecorded(const wxString& campaigns, const wxString& units, si
                                             actionId > 0 ? "ACTIONID = " + SqlInt(actionId)
                                                          : wxString("(ACTIONID IS NULL OR ACTIONID < 1)")}) +
                                (statusId < 0 ? wxString() : " AND NEWPRODSTATUSID = " + SqlInt(statusId)) +
-                               OwnWorkStationCondition(false),
+                               OwnWorkStationCondition(workStationAsId),
                            recorded, newest) ||
         recorded.empty() || recorded.front() != SqlInt(static_cast<int64_t>(count)) || newest.empty())
         return false;
