@@ -497,16 +497,19 @@ bool CChangeStatusModel::WriteHistoryRows(const std::vector<AdReference>& ads, b
         previous = ad.print.statusId;
         next = m_chosenIds.empty() ? previous : m_chosenIds.front();
         int32_t historyId = 0;
-        bool written;
-        if (ad.print.preprint)
-            written = InsertPrePrintHistory(historyId, static_cast<int32_t>(recordId), LoggedInUserId, actionId,
-                                            comment, 1, workStation, -1, previous, next);
-        else
+        // A lost answer is settled by the history: one that may still land
+        // is told so (writing it again could record it twice).
+        const SettledWrite entry = InsertActionHistorySettled(historyId, ad.print.preprint,
+                                                              wxString::Format("%ld", recordId), m_action, actionId,
+                                                              comment, 1, previous, next);
+        if (entry == SettledWrite::NotKnown)
         {
-            written = InsertAdHistory(historyId, static_cast<int32_t>(recordId), LoggedInUserId, m_action, comment, 1,
-                                      workStation, -1) &&
-                      CompleteAdHistoryEntry(historyId, previous, next, ActionIdText(m_action));
+            ShowWriteNotKnown(wxGetTranslation("the history entry was recorded"));
+            return false;
         }
+        const bool written = entry == SettledWrite::Written &&
+                             (ad.print.preprint || CompleteAdHistoryEntry(historyId, previous, next,
+                                                                          ActionIdText(m_action)));
         if (!written)
         {
             ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
