@@ -1,6 +1,8 @@
 #include "src/actions/ComplexityUpdates.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/Base/SessionState.h"
+#include "Common/Db/CHistoryRow.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/InternetAdminProcedures.h"
@@ -13,8 +15,10 @@
 #include "src/dblayer/HistoryEntries.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/lists/AdReference.h"
+#include "src/lists/HistoryPage.h"
 #include "webservice/WsSettlingCalls.h"
 
+#include <wx/datetime.h>
 #include <wx/intl.h>
 
 #include <optional>
@@ -147,6 +151,20 @@ bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxStri
                                      "has it."),
                                    histories[failed(0) ? 0 : 1], histories[failed(0) ? 1 : 0]);
     return ComplexityRecordTold(SettledWrite::Refused, refused);
+}
+
+void ShowComplexityHistoryRow(const wxString& comment)
+{
+    if (!ShownHistoryPage())
+        return;
+    CHistoryRow entry;
+    entry.time = wxDateTime::Now();
+    entry.userId = LoggedInUserId;
+    // The name the procedure was given, not the host's own.
+    entry.workStation = WorkStationName();
+    entry.action = "Assign Complexity";
+    entry.comments = comment;
+    HistoryPage()->InsertLatestHistoryRow(entry);
 }
 
 bool UpdateInternetComplexity(const std::vector<InternetComplexityRow>& rows, int32_t complexityId)

@@ -30,6 +30,9 @@ bool ClearPrintComplexity(const std::vector<ComplexityRow>& rows);
 /// has told what became of each (refused, not known, or recorded), and no
 /// record is sent twice.
 bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxString& comment);
+/// The recorded "Assign Complexity" with `comment` at the top of the
+/// History page, when it is shown, as the procedure recorded it.
+void ShowComplexityHistoryRow(const wxString& comment);
 /// One selected internet row: a campaign unit of a campaign.
 struct InternetComplexityRow
 {

@@ -166,7 +166,7 @@ bool LastInternetHistoryEntry(const wxString& campaigns, const wxString& units, 
 }
 
 bool InternetActionRecorded(const wxString& campaigns, const wxString& units, size_t count, const wxString& last,
-                            int32_t actionId, int32_t statusId, int32_t& entryId)
+                            int32_t actionId, int32_t statusId, int32_t& entryId, bool workStationAsId)
 {
     entryId = 0;
     std::vector<wxString> recorded, newest;
@@ -178,7 +178,7 @@ bool InternetActionRecorded(const wxString& campaigns, const wxString& units, si
                                             actionId > 0 ? "ACTIONID = " + SqlInt(actionId)
                                                          : wxString("(ACTIONID IS NULL OR ACTIONID < 1)")}) +
                                (statusId < 0 ? wxString() : " AND NEWPRODSTATUSID = " + SqlInt(statusId)) +
-                               OwnWorkStationCondition(false),
+                               OwnWorkStationCondition(workStationAsId),
                            recorded, newest) ||
         recorded.empty() || recorded.front() != SqlInt(static_cast<int64_t>(count)) || newest.empty())
         return false;
@@ -350,10 +350,18 @@ bool CChangeStatusModel::Ok()
         // The dialog closes either way, as the print side's does; a refusal is told.
         const SettledWrite outcome = ApplyInternetStatusChange();
         m_internetWritten = outcome == SettledWrite::Written;
-        if (outcome == SettledWrite::Refused)
+        const bool restart = m_action == kActionRestartAnAd;
+        // A restart's status may stand while its record failed: the user
+        // reads what the database holds, as the automatic rule says it.
+        if (outcome == SettledWrite::Refused && restart && m_internetStatusIn)
+            ShowDatabaseFailure(wxGetTranslation("The status was changed, but the restart could not be recorded. "
+                                                 "The ad's files were kept."),
+                                wxGetTranslation("Application Error"), wxOK | wxCENTRE);
+        else if (outcome == SettledWrite::Refused)
             ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
         else if (outcome == SettledWrite::NotKnown)
-            ShowWriteNotKnown(wxGetTranslation("the status was changed"));
+            ShowWriteNotKnown(restart && m_internetStatusIn ? wxGetTranslation("the restart was recorded")
+                                                            : wxGetTranslation("the status was changed"));
         return true;
     }
     if (m_action == kActionEProofSent)
@@ -435,6 +443,7 @@ SettledWrite CChangeStatusModel::ApplyInternetStatusChange()
     bool statusIn = false;
     const SettledWrite outcome = WriteInternetStatus(m_internetAds, newStatus, m_comment, GetProdActionId(m_action),
                                                      m_action == kActionRestartAnAd, historyId, &statusIn);
+    m_internetStatusIn = statusIn;
     // A status that went in shows, though the restart's record failed.
     if (!statusIn)
         return outcome;
@@ -488,16 +497,19 @@ bool CChangeStatusModel::WriteHistoryRows(const std::vector<AdReference>& ads, b
         previous = ad.print.statusId;
         next = m_chosenIds.empty() ? previous : m_chosenIds.front();
         int32_t historyId = 0;
-        bool written;
-        if (ad.print.preprint)
-            written = InsertPrePrintHistory(historyId, static_cast<int32_t>(recordId), LoggedInUserId, actionId,
-                                            comment, 1, workStation, -1, previous, next);
-        else
+        // A lost answer is settled by the history: one that may still land
+        // is told so (writing it again could record it twice).
+        const SettledWrite entry = InsertActionHistorySettled(historyId, ad.print.preprint,
+                                                              wxString::Format("%ld", recordId), m_action, actionId,
+                                                              comment, 1, previous, next);
+        if (entry == SettledWrite::NotKnown)
         {
-            written = InsertAdHistory(historyId, static_cast<int32_t>(recordId), LoggedInUserId, m_action, comment, 1,
-                                      workStation, -1) &&
-                      CompleteAdHistoryEntry(historyId, previous, next, ActionIdText(m_action));
+            ShowWriteNotKnown(wxGetTranslation("the history entry was recorded"));
+            return false;
         }
+        const bool written = entry == SettledWrite::Written &&
+                             (ad.print.preprint || CompleteAdHistoryEntry(historyId, previous, next,
+                                                                          ActionIdText(m_action)));
         if (!written)
         {
             ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));

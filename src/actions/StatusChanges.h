@@ -50,10 +50,11 @@ bool LastInternetHistoryEntry(const wxString& campaigns, const wxString& units, 
 /// Whether a procedure recorded `actionId` (and the status `statusId`, -1:
 /// any) for each of the `count` internet ads: an entry of the action (none:
 /// an entry without one) by this user from this workstation (the name as
-/// free text) after `last` for every ad. `entryId` gets the newest of those
+/// free text, or in seven bits with `workStationAsId`, as the procedure got
+/// it) after `last` for every ad. `entryId` gets the newest of those
 /// entries (0 when not recorded or unread).
 bool InternetActionRecorded(const wxString& campaigns, const wxString& units, size_t count, const wxString& last,
-                            int32_t actionId, int32_t statusId, int32_t& entryId);
+                            int32_t actionId, int32_t statusId, int32_t& entryId, bool workStationAsId = false);
 
 /// Writes `statusId` (-1: none) with `comment` and the action to the
 /// internet ads and, for "Restart an Ad", records their restart.
@@ -142,6 +143,8 @@ private:
     bool m_internet = false;
     bool m_okEnabled = false;
     bool m_internetWritten = false;
+    /// The internet ads' status went in (a restart's record may not have).
+    bool m_internetStatusIn = false;
     std::vector<int32_t> m_chosenIds;
     std::vector<AdReference> m_printAds;
     std::vector<AdReference> m_internetAds;

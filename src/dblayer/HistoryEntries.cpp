@@ -301,18 +301,21 @@ SettledWrite ChangeAdStatusSettled(int32_t& historyId, const wxString& adIds, in
 
 SettledWrite InsertActionHistorySettled(int32_t& historyId, bool preprint, const wxString& recordId,
                                         const wxString& actionName, int32_t actionId, const wxString& reason,
-                                        int32_t revision)
+                                        int32_t revision, int32_t previousStatusId, int32_t newStatusId)
 {
     HistoryWrite entry;
     if (preprint)
+    {
         entry.actionId = actionId;
+        entry.newStatusId = newStatusId;
+    }
     else
         entry.actionName = actionName;
     const int32_t id = DbToInt(recordId);
     const char* const procedure = preprint ? "PI_KV_AOPREPRINTHISTORY" : "Pi_Aoadhistory";
     return SettledByHistory(historyId, preprint, recordId + ",", procedure, entry, [&](bool* answered) {
         return preprint ? InsertPrePrintHistory(historyId, id, LoggedInUserId, actionId, reason, revision,
-                                                WorkStationName(), -1, -1, -1, answered)
+                                                WorkStationName(), -1, previousStatusId, newStatusId, answered)
                         : InsertAdHistory(historyId, id, LoggedInUserId, actionName, reason, revision,
                                           WorkStationName(), -1, answered);
     });

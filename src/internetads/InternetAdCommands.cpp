@@ -10,6 +10,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Db/CAssociatedAdInfo.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/DbText.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/StoredProcedures.h"
@@ -22,6 +23,9 @@
 #include "Common/Session/CUser.h"
 #include "Common/Text/CUtils.h"
 #include "src/actions/OrderLockCheck.h"
+#include "src/actions/ProdActionIds.h"
+#include "src/actions/StatusChanges.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "src/dblayer/NamedSelects.h"
 #include "src/internetads/IInternetAdListView.h"
 #include "src/printlist/SetAside.h"
@@ -230,21 +234,6 @@ bool CInternetAdController::GetInternetAdLockHolder(int32_t i, wxString& name, w
 
 // ---- Priority ------------------------------------------------------------------------------
 
-namespace
-{
-/// Whether every one of the internet ads has `priority` in the database now.
-bool InternetPriorityNow(const wxString& campaigns, const wxString& units, size_t count, int32_t priority)
-{
-    wxString held;
-    return RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_INTERNETADINFO WHERE CAMPAIGNID IN (^1) "
-                                          "AND CAMPAIGNUNITID IN (^2) AND PRIORITY = ^3",
-                                          {campaigns.Left(campaigns.length() - 1), units.Left(units.length() - 1),
-                                           SqlInt(priority)}),
-                          held) &&
-           held == SqlInt(static_cast<int64_t>(count));
-}
-}  // namespace
-
 bool CInternetAdController::AssignPriority()
 {
     const std::vector<int> rows = GetSelectedRows();
@@ -267,17 +256,33 @@ bool CInternetAdController::AssignPriority()
     }
     if (!m_view || !m_view->RunAssignPriorityDlg(priority, adText, comment))
         return true;
-    bool answered = false;
     // Only an answer lost on its way back may have left the priority
-    // written: the database tells, and the user hears only what it tells.
+    // written: the procedure's own entry in the ads' history tells (the
+    // priority itself another workstation may have set meanwhile). Unread,
+    // the write still goes; only a lost answer is then not known.
+    wxString mark;
+    bool marked = false;
+    {
+        const CHeldWebserviceError quiet;
+        marked = LastInternetHistoryEntry(campaignIds, unitIds, mark);
+    }
+    bool answered = false;
     CHeldWebserviceError held;
     const bool written = UpdateInternetPriority(campaignIds, unitIds, comment, priority, &answered);
-    held.End();
-    // After a Cancel too: the read-back goes out.
-    const bool settled = written || (!answered && [&] {
+    // After a Cancel too: the read-back goes out; its failure is held as well.
+    const bool settled = written || (!answered && marked && [&] {
         const CWsSettlingCalls settling;
-        return InternetPriorityNow(campaignIds, unitIds, units.size(), priority);
+        int32_t entry = 0;
+        return InternetActionRecorded(campaignIds, unitIds, units.size(), mark, ProdActionIdOrNone("Assign Priority"),
+                                      -1, entry, true);
     }());
+    held.End();
+    if (!settled && !answered)
+    {
+        // It may still land: assigning again would record it twice.
+        ShowWriteNotKnown(wxGetTranslation("the priority was assigned"));
+        return true;
+    }
     if (!settled)
     {
         held.Tell();
@@ -298,9 +303,11 @@ bool CInternetAdController::AssignPriority()
     if (rows.size() == 1)
     {
         if (const auto history = HistoryPage())
+            // As the procedure recorded it: the workstation and the text went in seven bits.
             history->InsertLatestHistoryRow(wxDateTime::Now(),
                                             CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId),
-                                            WorkStationName(), "Assign Priority", wxString(), wxString(), wxString());
+                                            wxString(SevenBitText(WorkStationName())), "Assign Priority",
+                                            wxString(SevenBitText(comment)), wxString(), wxString());
     }
     return true;
 }

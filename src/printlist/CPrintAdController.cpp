@@ -6,6 +6,7 @@
 
 #include "Common/Base/SessionState.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/DbText.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Log/CLogWriter.h"
@@ -601,13 +602,15 @@ std::vector<int32_t> CPrintAdController::SelectedRows() const
     return rows;
 }
 
-void CPrintAdController::AddHistoryRow(int32_t /*row*/, const wxString& action) const
+void CPrintAdController::AddHistoryRow(int32_t /*row*/, const wxString& action, const wxString& workStation,
+                                       const wxString& comment) const
 {
     CHistoryRow entry;
     entry.time = wxDateTime::Now();
     entry.userId = LoggedInUserId;
-    entry.workStation = WorkStationName();
+    entry.workStation = workStation;
     entry.action = action;
+    entry.comments = comment;
     if (const auto history = HistoryPage())
         history->InsertLatestHistoryRow(entry);
 }
@@ -680,7 +683,9 @@ void CPrintAdController::AssignPriority()
         m_view->SetCellText(i, header, priority == 0 ? wxString() : wxString::Format("%d", priority));
     }
     if (rows.size() == 1)
-        AddHistoryRow(rows[0], "Assign Priority");
+        // The procedure got the workstation and the text in seven bits.
+        AddHistoryRow(rows[0], "Assign Priority", wxString(SevenBitText(WorkStationName())),
+                      wxString(SevenBitText(comment)));
 }
 
 void CPrintAdController::ChangeProdMethod()
@@ -757,7 +762,7 @@ void CPrintAdController::ChangeProdMethod()
     }
     // The History page shows the entry only when the history has it.
     if (rows.size() == 1 && (adsChanged || preprintsChanged) && history == SettledWrite::Written)
-        AddHistoryRow(rows[0], "Production Method Change");
+        AddHistoryRow(rows[0], "Production Method Change", WorkStationName(), comment);
 }
 
 AdReference CPrintAdController::AdReferenceOf(int32_t i) const

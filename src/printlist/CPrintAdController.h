@@ -257,8 +257,9 @@ private:
     static void RunRebuildAfterSort();
     /// The selected rows that are inside, in list order.
     std::vector<int32_t> SelectedRows() const;
-    /// The history pane's entry for a change of row i by `action`.
-    void AddHistoryRow(int32_t i, const wxString& action) const;
+    /// The history pane's entry for a change of row i by `action`, with the
+    /// workstation and comment as the procedure recorded them.
+    void AddHistoryRow(int32_t i, const wxString& action, const wxString& workStation, const wxString& comment) const;
     /// The joint children of the ad with this number, as the database has them.
     void FetchJointChildren(const wxString& parentNumber, std::vector<CPrintAdSearch>& children);
     /// The page type of the ad with this database id, asked of the database

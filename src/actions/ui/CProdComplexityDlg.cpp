@@ -142,7 +142,7 @@ void CProdComplexityDlg::OnOK(wxCommandEvent& event)
             if (m_show)
                 m_show(r, chosen);
         if (RecordComplexityAction(m_rows, comment) && m_rows.size() == 1)
-            ShowHistoryRow(comment);
+            ShowComplexityHistoryRow(comment);
     }
     event.Skip();
 }
@@ -173,18 +173,6 @@ void CProdComplexityDlg::ApplyInternetComplexity()
         m_rowChanges.push_back(change);
     }
     if (RecordInternetComplexityAction(units, comment) && m_internetAds.size() == 1)
-        ShowHistoryRow(comment);
+        ShowComplexityHistoryRow(comment);
 }
 
-void CProdComplexityDlg::ShowHistoryRow(const wxString& comment)
-{
-    if (!ShownHistoryPage())
-        return;
-    CHistoryRow entry;
-    entry.time = wxDateTime::Now();
-    entry.userId = LoggedInUserId;
-    entry.workStation = wxGetFullHostName().Left(15);
-    entry.action = "Assign Complexity";
-    entry.comments = comment;
-    HistoryPage()->InsertLatestHistoryRow(entry);
-}

@@ -51,8 +51,6 @@ private:
     void OnOK(wxCommandEvent& event);
     void OnComplexityChoice(wxCommandEvent& event);
     void OnCommentText(wxCommandEvent& event);
-    /// The recorded change at the top of the History page, when it is shown.
-    void ShowHistoryRow(const wxString& comment);
 
     wxChoice* m_choice = nullptr;
     wxTextCtrl* m_comment = nullptr;

@@ -647,6 +647,15 @@ TEST_P(ActionsServiceTest, AComplexitysRecordIsSettledAndToldOnce)
             EXPECT_TRUE(m_prompt->Shown().empty());
         }
     }
+    // The row the History page shows holds the workstation the entry holds.
+    m_lists->historyShown = true;
+    ShowComplexityHistoryRow("to the studio");
+    m_lists->historyShown = false;
+    ASSERT_EQ(m_lists->historyRows.size(), 1u);
+    EXPECT_EQ(m_lists->historyRows[0].workStation,
+              One("SELECT WORKSTATION FROM AOADHISTORY WHERE ID = (SELECT MAX(ID) FROM AOADHISTORY WHERE ADID = 1000 "
+                  "AND ACTIONNAME = 'Assign Complexity')"));
+    EXPECT_EQ(m_lists->historyRows[0].comments, "to the studio");
 }
 
 TEST_P(ActionsServiceTest, PickupLookupAndSizeWrite)

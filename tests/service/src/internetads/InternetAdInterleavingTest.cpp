@@ -794,6 +794,13 @@ private:
         for (const wxString& reason : m_view.lockNotices)
             shown.push_back("the lock dialogs, " + reason);
         m_view.lockNotices.clear();
+        // A priority says nothing when written: the row may show the one the
+        // other workstation wrote while this one's was on its way.
+        if (ws.op == NetOp::Priority && !shown.empty())
+        {
+            succeeded = false;
+            answer = "not written";
+        }
         m_current = previous;
         LoggedInUserId = kUserOf[previous == kSecond ? kSecond : kFirst];
         if (who == kAgain)
@@ -1000,7 +1007,14 @@ private:
             {
                 if (ws.succeeded && now.priority != kPriorityChosen)
                     return Breach(name + ", and the priority is " + std::to_string(now.priority));
-                if (!ws.succeeded && now.priority == kPriorityChosen)
+                // Both choose the same priority: the other's written one, or
+                // one told not known (it may land), is no breach.
+                const NetStation& other = m_station[1 - who];
+                const bool othersWritten = other.op == NetOp::Priority && other.succeeded;
+                const bool toldNotKnown = std::any_of(ws.messages.begin(), ws.messages.end(), [](const wxString& seen) {
+                    return seen.StartsWith("The service did not answer");
+                });
+                if (!ws.succeeded && now.priority == kPriorityChosen && !othersWritten && !toldNotKnown)
                     return Breach(name + ", and the priority is written");
             }
         }
@@ -1295,7 +1309,11 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
          kStatusNotKnown, kFinalStatus, true, 3},
         {"a priority refused", {NetOp::Priority, NetOp::None, kPriority},
          {nullptr, false, "PDU_KV_UPDATEINTERNETPRIORITY", kFirst, refused}, "not written",
-         "Unable to Update Comments in Database", kStartStatus, true, 3},
+         "The service did not answer: whether the priority was assigned is not known.", kStartStatus, true, 3},
+        // Nor a priority: the other's is in, this workstation's never ran.
+        {"a priority refused after another set it", {NetOp::Priority, NetOp::Priority, kPriority},
+         {"PDU_KV_UPDATEINTERNETPRIORITY", true, "PDU_KV_UPDATEINTERNETPRIORITY", kFirst, refused}, "not written",
+         "The service did not answer: whether the priority was assigned is not known.", kStartStatus, true, 3},
         // The restart's record whose answer was lost is read back: the restart completes.
         {"the restart record's answer lost", {NetOp::Restart, NetOp::None, kLock | kStatus},
          {nullptr, false, "PDU_KV_RESTARTINTAD", kFirst, lost}, "committed", "", kRestartStatus, false, 3},

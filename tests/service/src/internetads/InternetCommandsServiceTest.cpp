@@ -138,6 +138,7 @@ TEST_P(InternetCommandsServiceTest, TheStatusRuleTellsWhatTheDatabaseHolds)
         bool written;
         const char* status;  ///< the unit's afterwards
         const char* told;    ///< "": nothing
+        bool dialog = false;  ///< the group asks: the rule's dialog writes it
     } cases[] = {
         // Read back from the history: the entry shown is the one found, not
         // the newest, which may be another workstation's.
@@ -147,6 +148,15 @@ TEST_P(InternetCommandsServiceTest, TheStatusRuleTellsWhatTheDatabaseHolds)
          false, "1", "The status was changed, but the restart could not be recorded. The ad's files were kept."},
         {"the restart's record refused, no status", true, false, "PDU_KV_RESTARTINTAD",
          TestServiceProcess::FaultMode::IsError, false, "3", "The restart could not be recorded. The ad's files were kept."},
+        // The group's dialog writes the status: the same outcome, the same word.
+        {"the dialog's restart record refused", true, true, "PDU_KV_RESTARTINTAD",
+         TestServiceProcess::FaultMode::IsError, false, "1",
+         "The status was changed, but the restart could not be recorded. The ad's files were kept.", true},
+        {"the dialog's restart record unanswered", true, true, "PDU_KV_RESTARTINTAD",
+         TestServiceProcess::FaultMode::Http500, false, "1",
+         "The service did not answer: whether the restart was recorded is not known. Look in the ad's history "
+         "before doing it again.",
+         true},
     };
     for (const auto& c : cases)
     {
@@ -154,16 +164,31 @@ TEST_P(InternetCommandsServiceTest, TheStatusRuleTellsWhatTheDatabaseHolds)
         m_service.RunSql("UPDATE KV_INTERNETADINFO SET STATUSID = 3 WHERE CAMPAIGNUNITID = 4110");
         Rows().SetStatusId(0, 3);
         CProdGroupPrefs group;
-        group.Set(CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, "1");
+        group.Set(CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, c.dialog ? "0" : "1");
         group.Set(CProdGroupPrefs::PrefsIsRestartAdCheck, c.statusRule ? "1" : "0");
         group.Set(CProdGroupPrefs::PrefsRestartAdStatus, "1");
         ProdGroupSettingsList = {group};
         CReadPrefs::Instance()->LoadGroupSettings(0);
         m_prompt->Clear();
         lists->appendedHistory.clear();
+        // As the view's dialog does: OK on the group's status, the row changes applied.
+        m_view.changeStatus = [this](const wxString& statusName, const wxString& action) {
+            CChangeStatusModel model(action, CAoAdProdStatusTbl::Instance()->GetAllStatusNames());
+            model.SetInternetAds({Rows().AdReferenceOf(0)});
+            model.Prepare(wxString(), action, true);
+            model.ChooseStatus(statusName);
+            const bool ok = model.Ok();
+            for (const CAdRowChange& change : model.RowChanges())
+                if (change.statusId)
+                    Rows().SetStatusId(0, *change.statusId);
+            return ok && model.IsInternetWritten();
+        };
         ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1, 0, c.procedure));
         EXPECT_EQ(Rows().ApplyOpenRestartStatus(0, c.restart), c.written);
+        m_view.changeStatus = nullptr;
         m_service.ClearFaults();
+        EXPECT_EQ(m_view.statusDialogs.size(), c.dialog ? 1u : 0u);
+        m_view.statusDialogs.clear();
         EXPECT_EQ(One("SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4110"), c.status);
         EXPECT_EQ(Rows().GetStatusId(0), std::stoi(c.status));
         std::vector<wxString> told;

@@ -270,6 +270,17 @@ TEST_F(StatusChangesTest, CancelRecordsAnOpeningWithoutStatusOrComment)
     CChangeStatusModel model = Model("Resize Ad");
     EXPECT_FALSE(model.WriteHistoryRows({PrintAdOf(*m_lists, 0)}, true));
     EXPECT_EQ(Messages().back(), "Unable to Update Comments in Database");
+
+    // Its answer lost and the entry not in the history: it may still land,
+    // and is told so, once; nothing is sent again.
+    m_service->AnswerProcedureOnce("Pi_Aoadhistory", 28, {});
+    const size_t shown = Messages().size();
+    const size_t sent = Calls("Pi_Aoadhistory").size();
+    EXPECT_FALSE(model.WriteHistoryRows({PrintAdOf(*m_lists, 0)}, true));
+    ASSERT_EQ(Messages().size(), shown + 1);
+    EXPECT_TRUE(Messages().back().StartsWith("The service did not answer: whether the history entry was recorded"))
+        << Messages().back();
+    EXPECT_EQ(Calls("Pi_Aoadhistory").size(), sent + 1);
 }
 
 TEST_F(StatusChangesTest, AHistoryRowGetsItsLinkWhenTheLinksAnswerGotLost)

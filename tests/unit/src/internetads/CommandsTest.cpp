@@ -15,6 +15,8 @@
 #include "src/internetads/IInternetAdListView.h"
 #include "src/printlist/AdFileOps.h"
 #include "src/printlist/CommandProgress.h"
+#include "Common/Db/StoredProcedures.h"
+#include "tests/support/FakeAdLists.h"
 #include "tests/support/FakeInternetAdListView.h"
 #include "tests/support/FakeShellOpen.h"
 #include "tests/support/LocalPaths.h"
@@ -437,7 +439,7 @@ TEST_F(InternetCommandsTest, ARestartStatusThatWentInShowsThoughItsRecordFailed)
 }
 
 // A status or priority whose answer got lost is settled by reading it back
-// (a status by this workstation's entry in the ad's history): the user hears
+// (by this workstation's entry in the ad's history): the user hears
 // only what the read-back finds, never the lost answer's failure box for a
 // write that is in the database.
 TEST_F(InternetCommandsTest, ALostAnswerIsToldOnlyAsTheReadBackSettlesIt)
@@ -451,8 +453,12 @@ TEST_F(InternetCommandsTest, ALostAnswerIsToldOnlyAsTheReadBackSettlesIt)
         "ID > 40 AND USERID = " + std::to_string(LoggedInUserId) +
         " AND (ACTIONID IS NULL OR ACTIONID < 1) AND NEWPRODSTATUSID = 7" +
         std::string(OwnWorkStationCondition(false).utf8_str());
-    const std::string priorityBack = "SELECT COUNT(*) AS COL FROM KV_INTERNETADINFO WHERE CAMPAIGNID IN (4600) AND "
-                                     "CAMPAIGNUNITID IN (57) AND PRIORITY = 7";
+    // The priority by its own "Assign Priority" entry, not by a priority
+    // another workstation may have set; the workstation as it went out.
+    const std::string priorityBack =
+        "SELECT COUNT(*) AS COL1, MAX(ID) AS COL2 FROM KV_INTERNETADHISTORY WHERE CAMPAIGNID IN (4600) AND "
+        "CAMPAIGNUNITID IN (57) AND ID > 40 AND USERID = " + std::to_string(LoggedInUserId) +
+        " AND (ACTIONID IS NULL OR ACTIONID < 1)" + std::string(OwnWorkStationCondition(true).utf8_str());
     struct Case
     {
         const char* what;
@@ -474,10 +480,8 @@ TEST_F(InternetCommandsTest, ALostAnswerIsToldOnlyAsTheReadBackSettlesIt)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        if (c.priority)
-            m_service->Answer(priorityBack, ResultXml({{{"COL", c.held}}}));
-        else
-            m_service->Answer(statusBack, ResultXml({{{"COL1", c.held}, {"COL2", *c.held == '1' ? "41" : ""}}}));
+        m_service->Answer(c.priority ? priorityBack : statusBack,
+                          ResultXml({{{"COL1", c.held}, {"COL2", *c.held == '1' ? "41" : ""}}}));
         Rows().SetStatusId(0, 5);
         Rows().SetPriority(0, 0);
         m_prompt->Clear();
@@ -495,7 +499,12 @@ TEST_F(InternetCommandsTest, ALostAnswerIsToldOnlyAsTheReadBackSettlesIt)
         if (c.done)
             EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown().front().message;
         else
-            EXPECT_FALSE(m_prompt->Shown().empty());
+        {
+            // It may still land: told as not known, once, never as a failure.
+            ASSERT_EQ(m_prompt->Shown().size(), 1u);
+            EXPECT_TRUE(m_prompt->Shown()[0].message.StartsWith("The service did not answer"))
+                << m_prompt->Shown()[0].message;
+        }
     }
 }
 
@@ -519,6 +528,22 @@ TEST_F(InternetCommandsTest, AssignPriority)
 
     m_view.selected = {};
     EXPECT_FALSE(Rows().AssignPriority());
+
+    // One ad: the History page's row holds what the procedure recorded, the
+    // workstation and the text as they went out (in seven bits).
+    ScopedFakeAdLists lists;
+    ReplaceWorkStationHost(wxString::FromUTF8("B\xc3\xbcro-Rechner-Nord-7"));
+    m_view.selected = {0};
+    m_view.chosenPriority = 3;
+    m_view.chosenComment = wxString::FromUTF8("f\xc3\xbcr Anna");
+    EXPECT_TRUE(Rows().AssignPriority());
+    ReplaceWorkStationHost("");
+    const CProcedureCall one = m_service->Procedures().back();
+    EXPECT_EQ(one.values.at(2), "B_ro-Rechner-Nor");
+    EXPECT_EQ(one.values.at(3), "f_r Anna");
+    ASSERT_EQ(lists->insertedHistory.size(), 1u);
+    EXPECT_NE(lists->insertedHistory[0].Find("|B_ro-Rechner-Nor|Assign Priority|f_r Anna|"), wxNOT_FOUND)
+        << lists->insertedHistory[0];
 }
 
 TEST_F(InternetCommandsTest, ChangesStayOnTheirAdWhenASearchRefillsTheRowsUnderADialog)

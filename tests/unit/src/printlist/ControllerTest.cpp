@@ -501,6 +501,19 @@ TEST_F(SelectionCommandsTest, AssignPriorityToOneAd)
     EXPECT_EQ(entry.workStation, "ws-01");
     EXPECT_TRUE(entry.comments.empty());
     EXPECT_TRUE(entry.time.IsValid());
+
+    // The row holds what the procedure recorded: the workstation and the
+    // text as they went out, in seven bits.
+    ReplaceWorkStationHost(wxString::FromUTF8("B\xc3\xbcro-Rechner-Nord-7"));
+    m_view.chosenPriority = 2;
+    m_view.chosenComment = wxString::FromUTF8("f\xc3\xbcr Anna");
+    Rows().AssignPriority();
+    ASSERT_EQ(m_service->Procedures().size(), 2u);
+    EXPECT_EQ(m_service->Procedures()[1].values[2], "B_ro-Rechner-Nor");
+    EXPECT_EQ(m_service->Procedures()[1].values[3], "f_r Anna");
+    ASSERT_EQ(m_lists->historyRows.size(), 2u);
+    EXPECT_EQ(m_lists->historyRows[1].workStation, "B_ro-Rechner-Nor");
+    EXPECT_EQ(m_lists->historyRows[1].comments, "f_r Anna");
 }
 
 TEST_F(SelectionCommandsTest, AssignPriorityCancelledOrFailedChangesNothing)
@@ -574,10 +587,14 @@ TEST_F(SelectionCommandsTest, ChangeProdMethodUpdatesOnlyWhatWasWritten)
     m_service->AnswerWrite(MethodUpdate(false), 0, true);
     m_service->AnswerProcedure("PI_KV_AUDITDETAIL", 0, 0, {"1"});
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"55"});
+    m_view.chosenComment = "from the studio";
     Rows().ChangeProdMethod();
     EXPECT_EQ(m_view.cells, std::vector<wxString>{"0 Prod Method=Outsourced"});
     ASSERT_EQ(m_lists->historyRows.size(), 1u);
     EXPECT_EQ(m_lists->historyRows[0].action, "Production Method Change");
+    // The row holds the comment the entry was recorded with.
+    EXPECT_EQ(m_service->Procedures().back().values[2], "from the studio");
+    EXPECT_EQ(m_lists->historyRows[0].comments, "from the studio");
 }
 
 TEST_F(SelectionCommandsTest, ChangeProdMethodTellsWhatBecameOfItsRecordsOnce)
