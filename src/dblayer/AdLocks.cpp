@@ -442,17 +442,21 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
         return AdSessionEnd::Gone;
     case LockMark::Unknown:
         // The user ended the close's wait before its mark was seen: no end
-        // went out, and its document is closed. Its lock goes, marked or not;
-        // a mark still on its way then finds no lock.
-        if (!forced && marked.IsSet() && CWsSettlingCalls::WorkCancelled())
+        // went out, and its document is closed. Its lock goes, marked or not
+        // (or never marked: he gave up the clock's read); a mark still on its
+        // way then finds no lock.
+        if (!forced && CWsSettlingCalls::WorkCancelled())
         {
             const CWsSettlingCalls settling;
-            if (ReleaseAdLock(key, lock) && ReleaseAdLock(key, marked))
+            if (ReleaseAdLock(key, lock) && (!marked.IsSet() || ReleaseAdLock(key, marked)))
             {
                 ShowLockedBy(adNumber, preprint, wxString());
                 return AdSessionEnd::Cancelled;
             }
         }
+        // A take-over given up before any mark went out leaves the holder's lock as it was.
+        if (forced && !marked.IsSet() && CWsSettlingCalls::WorkCancelled())
+            return AdSessionEnd::Cancelled;
         KVLOG("The ad's lock could not be read back; whether its session ended is not known", adNumber);
         // Without the clock no mark went out.
         return marked.IsSet() ? mayStayMarked() : AdSessionEnd::Failed;
@@ -532,7 +536,8 @@ AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleT
     CHeldWebserviceError held;
     const AdSessionEnd end = EndSessionOfMarkedLock(adNumber, idleTime, preprint, forced, key, lock, sessionKey,
                                                     markedUntil);
-    if (end == AdSessionEnd::Unknown)
+    // A Cancel is the user's own: the calls it cut short are no failure to tell.
+    if (end == AdSessionEnd::Unknown || end == AdSessionEnd::Cancelled)
         held.End();
     else
         held.Tell();

@@ -225,6 +225,8 @@ TEST_P(AdLocksServiceTest, ASessionEndTheUserCancelledAfterItsMarkLeavesNoMarked
         {false, 2},  // the mark went in
         {true, 2},
         {false, 1},  // the mark never went out
+        {false, 0},  // nor the server's clock
+        {true, 0},
     };
     for (const auto& c : cases)
     {
