@@ -549,12 +549,10 @@ void ShowSessionEndNotKnown(const wxString& adNumber, const wxString& markedUnti
     // A forced check-in is the only way out before the service acts; the
     // user is told from when it can be done.
     const wxString until = markedUntil.empty() ? wxString(_("a later time")) : markedUntil;
-    ShowMessage(wxString::Format(_("The service did not answer: whether the editing session of ad %s was ended is "
-                                   "not known. The ad stays locked until the service ends it; if it is still locked "
-                                   "at %s, it can be checked in by force then."),
-                                 adNumber, until),
-                wxGetTranslation("Message"), wxOK | wxICON_INFORMATION);
-    CountAsFailureBox();
+    ShowOutcomeNotKnown(wxString::Format(_("The service did not answer: whether the editing session of ad %s was "
+                                           "ended is not known. The ad stays locked until the service ends it; if it "
+                                           "is still locked at %s, it can be checked in by force then."),
+                                         adNumber, until));
 }
 
 bool WriteDeadlineCondition(wxString& condition)
