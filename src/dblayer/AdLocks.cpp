@@ -159,8 +159,10 @@ enum class LockMark
 
 /// Marks the lock `lock` with `mark` and the server's time now as its
 /// reason, naming it whole: only one mark can take, and whoever made it
-/// knows it is his. `marked` gets the lock as marked.
-LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& markText, CAdLock& marked)
+/// knows it is his. `marked` gets the lock as marked; `seen` (when given)
+/// the lock the read-back found.
+LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& markText, CAdLock& marked,
+                    CAdLock* seen = nullptr)
 {
     wxString now;
     std::time_t seconds = 0;
@@ -181,6 +183,8 @@ LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& 
         CAdLock found;
         if (!ReadAdLock(key, found))
             return LockMark::Unknown;
+        if (seen)
+            *seen = found;
         if (found.SameLock(marked) && found.reason == mark)
             return LockMark::Marked;
         // Still unmarked after an answer, or anybody else's: not this one's to end.
@@ -425,8 +429,8 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
     // the only one the ad can have until it is gone.
     const wxString mark = forced ? kTakeOverMark + SqlInt(LoggedInUserId) + " at " + WorkStationName()
                                  : wxString(kClosingReason);
-    CAdLock marked;
-    const LockMark marking = MarkAdLock(key, lock, mark, marked);
+    CAdLock marked, seen;
+    const LockMark marking = MarkAdLock(key, lock, mark, marked, &seen);
     // From here on the lock may carry the mark: it stays until the
     // procedure ends it, or until it counts as abandoned.
     const auto mayStayMarked = [&] {
@@ -439,6 +443,13 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
     case LockMark::Marked:
         break;
     case LockMark::Gone:
+        // The close met a take-over of its lock: the taker ends it, or, should
+        // he give the take-over up, gives it back, in the name of a document
+        // closed now. Then it goes at this client's next lock read.
+        if (!forced && seen.SameLock(lock) && seen.reason.StartsWith(kTakeOverMark))
+            RememberAbandonedLockInsertFromNextClock(
+                FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(lock)}),
+                kAbandonedLockSeconds);
         return AdSessionEnd::Gone;
     case LockMark::Unknown:
         // The user ended the close's wait before its mark was seen: no end

@@ -192,6 +192,22 @@ TEST_P(AdLocksServiceTest, DocumentClosedEndsSessionAndItsOwnLock)
     HandleDocQuitRequest(&closed);
     EXPECT_EQ(Locks("1000"), (TestServiceProcess::Rows{{"2", "0", "Ad is Opened", "0", "1"}}));
     EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1000")[0][0], "1");
+
+    // Marked by another's take-over when the close comes, then given back by
+    // him (he gave the take-over up): the lock of the closed document goes at
+    // this client's next lock read, not in a name nobody holds it in.
+    m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = 1000");
+    ASSERT_EQ(LockAdForEditing("A1000", "1000", false, mine), AdLockResult::Locked);
+    InDesignOpenDocs.Add({"A1000", "", PrintAdLockKey("1000", false), mine});
+    m_service.RunSql("UPDATE KV_LOCKOBJECT SET REASON = 'Force Checkin by 2 at WS2 since " + mine.lockTime.ToStdString() +
+                     "' WHERE OBJECTID = 1000");
+    HandleDocQuitRequest(&closed);
+    EXPECT_EQ(Locks("1000").size(), 1u) << "the take-over's end may still come for it";
+    m_service.RunSql("UPDATE KV_LOCKOBJECT SET REASON = 'Ad is Opened' WHERE OBJECTID = 1000");
+    CAdLock next;
+    ASSERT_EQ(LockAdForEditing("PP3000", "3000", true, next), AdLockResult::Locked);
+    EXPECT_TRUE(Locks("1000").empty());
+    ResetAbandonedLockInserts();
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
