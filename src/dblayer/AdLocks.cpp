@@ -468,6 +468,18 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
         // A take-over given up before any mark went out leaves the holder's lock as it was.
         if (forced && !marked.IsSet() && CWsSettlingCalls::WorkCancelled())
             return AdSessionEnd::Cancelled;
+        // No end went out for the close, and its document is closed: its lock,
+        // and its mark should that land, go at this client's next lock read.
+        if (!forced)
+        {
+            RememberAbandonedLockInsertFromNextClock(
+                FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(lock)}),
+                kAbandonedLockSeconds);
+            if (marked.IsSet())
+                RememberAbandonedLockInsertFromNextClock(
+                    FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(marked)}),
+                    kAbandonedLockSeconds);
+        }
         KVLOG("The ad's lock could not be read back; whether its session ended is not known", adNumber);
         // Without the clock no mark went out.
         return marked.IsSet() ? mayStayMarked() : AdSessionEnd::Failed;

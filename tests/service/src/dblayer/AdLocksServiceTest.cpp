@@ -209,6 +209,21 @@ TEST_P(AdLocksServiceTest, DocumentClosedEndsSessionAndItsOwnLock)
     EXPECT_TRUE(Locks("1000").empty());
     ResetAbandonedLockInserts();
     EXPECT_TRUE(m_prompt->Shown().empty());
+
+    // The service failed before the close's mark went out (the server's
+    // clock not read): one box, and the lock of the closed document goes at
+    // the next lock read once the service is back.
+    ASSERT_EQ(LockAdForEditing("A1000", "1000", false, mine), AdLockResult::Locked);
+    InDesignOpenDocs.Add({"A1000", "", PrintAdLockKey("1000", false), mine});
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::SoapFault, 1, 0,
+                                      IsOracleDialect ? "SYSDATE as COL" : "GETDATE() as COL"));
+    HandleDocQuitRequest(&closed);
+    EXPECT_EQ(Locks("1000").size(), 1u);
+    EXPECT_EQ(m_prompt->Shown().size(), 1u);
+    UnlockAdRow("PP3000", true, PrintAdLockKey("3000", true), next);
+    ASSERT_EQ(LockAdForEditing("PP3000", "3000", true, next), AdLockResult::Locked);
+    EXPECT_TRUE(Locks("1000").empty());
+    ResetAbandonedLockInserts();
 }
 
 TEST_P(AdLocksServiceTest, ALockTheUserCancelledAfterItWentInIsReadBackAndReleased)
