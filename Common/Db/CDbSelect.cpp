@@ -249,6 +249,21 @@ void CountAsFailureBox()
         Claim(piece);
 }
 
+void ShowOutcomeNotKnown(const wxString& message)
+{
+    // An enclosing piece of work that had its box is an outage the user was
+    // told of (plug-in reports one after another): the box stands for what
+    // it left not known too, and the log keeps the words.
+    bool told = false;
+    for (size_t i = 0; i + 1 < t_pieces.size(); ++i)
+        told = told || (t_pieces[i] && t_pieces[i]->load());
+    if (told)
+        KVLOG("Message", message + " (the Webservice Error box told of the outage)");
+    else
+        ShowMessage(message, wxGetTranslation("Message"), wxOK | wxICON_INFORMATION);
+    CountAsFailureBox();
+}
+
 unsigned WebserviceErrorBoxesShown()
 {
     return g_errorBoxesShown.load();

@@ -33,6 +33,11 @@ unsigned WebserviceFailuresTold();
 /// (ShowDatabaseFailure) stay quiet, as after the failure box.
 void CountAsFailureBox();
 
+/// The box of a road telling that a write's outcome is not known, counted
+/// as its failure box (CountAsFailureBox). Within a piece of work enclosing
+/// the road's that had its box already (an outage told), only the log gets it.
+void ShowOutcomeNotKnown(const wxString& message);
+
 /// A call whose lost answer its road settles by reading back: while this
 /// lives (until End) on its thread, the failure box is held back, so the
 /// user hears only what the road settled. Tell shows the held box when the

@@ -99,6 +99,10 @@ bool ForceCheckinPrint(const AdReference& ad, const CAdLock& shown, int32_t acti
     if (end == AdSessionEnd::Ended && sessionKey > 0)
         if (const auto history = ShownHistoryPage())
             history->LoadSessions(sessionKey, preprint);
+    // The user gave the take-over up once the holder's session had ended:
+    // the ad is free, and no lock of his is taken nor failure told.
+    if (CWsSettlingCalls::WorkCancelled())
+        return false;
     CAdLock holder;
     if (!AdLockTakenOrSay(LockAdForEditing(adNumber, adId, preprint, taken, &holder), holder))
         return false;

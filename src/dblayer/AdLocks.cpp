@@ -159,8 +159,10 @@ enum class LockMark
 
 /// Marks the lock `lock` with `mark` and the server's time now as its
 /// reason, naming it whole: only one mark can take, and whoever made it
-/// knows it is his. `marked` gets the lock as marked.
-LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& markText, CAdLock& marked)
+/// knows it is his. `marked` gets the lock as marked; `seen` (when given)
+/// the lock the read-back found.
+LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& markText, CAdLock& marked,
+                    CAdLock* seen = nullptr)
 {
     wxString now;
     std::time_t seconds = 0;
@@ -181,6 +183,8 @@ LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& 
         CAdLock found;
         if (!ReadAdLock(key, found))
             return LockMark::Unknown;
+        if (seen)
+            *seen = found;
         if (found.SameLock(marked) && found.reason == mark)
             return LockMark::Marked;
         // Still unmarked after an answer, or anybody else's: not this one's to end.
@@ -425,8 +429,8 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
     // the only one the ad can have until it is gone.
     const wxString mark = forced ? kTakeOverMark + SqlInt(LoggedInUserId) + " at " + WorkStationName()
                                  : wxString(kClosingReason);
-    CAdLock marked;
-    const LockMark marking = MarkAdLock(key, lock, mark, marked);
+    CAdLock marked, seen;
+    const LockMark marking = MarkAdLock(key, lock, mark, marked, &seen);
     // From here on the lock may carry the mark: it stays until the
     // procedure ends it, or until it counts as abandoned.
     const auto mayStayMarked = [&] {
@@ -439,19 +443,42 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
     case LockMark::Marked:
         break;
     case LockMark::Gone:
+        // The close met a take-over of its lock: the taker ends it, or, should
+        // he give the take-over up, gives it back, in the name of a document
+        // closed now. Then it goes at this client's next lock read.
+        if (!forced && seen.SameLock(lock) && seen.reason.StartsWith(kTakeOverMark))
+            RememberAbandonedLockInsertFromNextClock(
+                FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(lock)}),
+                kAbandonedLockSeconds);
         return AdSessionEnd::Gone;
     case LockMark::Unknown:
         // The user ended the close's wait before its mark was seen: no end
-        // went out, and its document is closed. Its lock goes, marked or not;
-        // a mark still on its way then finds no lock.
-        if (!forced && marked.IsSet() && CWsSettlingCalls::WorkCancelled())
+        // went out, and its document is closed. Its lock goes, marked or not
+        // (or never marked: he gave up the clock's read); a mark still on its
+        // way then finds no lock.
+        if (!forced && CWsSettlingCalls::WorkCancelled())
         {
             const CWsSettlingCalls settling;
-            if (ReleaseAdLock(key, lock) && ReleaseAdLock(key, marked))
+            if (ReleaseAdLock(key, lock) && (!marked.IsSet() || ReleaseAdLock(key, marked)))
             {
                 ShowLockedBy(adNumber, preprint, wxString());
                 return AdSessionEnd::Cancelled;
             }
+        }
+        // A take-over given up before any mark went out leaves the holder's lock as it was.
+        if (forced && !marked.IsSet() && CWsSettlingCalls::WorkCancelled())
+            return AdSessionEnd::Cancelled;
+        // No end went out for the close, and its document is closed: its lock,
+        // and its mark should that land, go at this client's next lock read.
+        if (!forced)
+        {
+            RememberAbandonedLockInsertFromNextClock(
+                FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(lock)}),
+                kAbandonedLockSeconds);
+            if (marked.IsSet())
+                RememberAbandonedLockInsertFromNextClock(
+                    FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(marked)}),
+                    kAbandonedLockSeconds);
         }
         KVLOG("The ad's lock could not be read back; whether its session ended is not known", adNumber);
         // Without the clock no mark went out.
@@ -532,7 +559,8 @@ AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleT
     CHeldWebserviceError held;
     const AdSessionEnd end = EndSessionOfMarkedLock(adNumber, idleTime, preprint, forced, key, lock, sessionKey,
                                                     markedUntil);
-    if (end == AdSessionEnd::Unknown)
+    // A Cancel is the user's own: the calls it cut short are no failure to tell.
+    if (end == AdSessionEnd::Unknown || end == AdSessionEnd::Cancelled)
         held.End();
     else
         held.Tell();
@@ -544,12 +572,10 @@ void ShowSessionEndNotKnown(const wxString& adNumber, const wxString& markedUnti
     // A forced check-in is the only way out before the service acts; the
     // user is told from when it can be done.
     const wxString until = markedUntil.empty() ? wxString(_("a later time")) : markedUntil;
-    ShowMessage(wxString::Format(_("The service did not answer: whether the editing session of ad %s was ended is "
-                                   "not known. The ad stays locked until the service ends it; if it is still locked "
-                                   "at %s, it can be checked in by force then."),
-                                 adNumber, until),
-                wxGetTranslation("Message"), wxOK | wxICON_INFORMATION);
-    CountAsFailureBox();
+    ShowOutcomeNotKnown(wxString::Format(_("The service did not answer: whether the editing session of ad %s was "
+                                           "ended is not known. The ad stays locked until the service ends it; if it "
+                                           "is still locked at %s, it can be checked in by force then."),
+                                         adNumber, until));
 }
 
 bool WriteDeadlineCondition(wxString& condition)

@@ -140,11 +140,9 @@ wxString OwnWorkStationCondition(bool asIdentifier)
 void ShowWriteNotKnown(const wxString& what)
 {
     // Doing it again could do it twice: the user looks first.
-    ShowMessage(wxString::Format(wxGetTranslation("The service did not answer: whether %s is not known. Look in the "
-                                                  "ad's history before doing it again."),
-                                 what),
-                wxGetTranslation("Message"), wxOK | wxICON_INFORMATION);
-    CountAsFailureBox();
+    ShowOutcomeNotKnown(wxString::Format(wxGetTranslation("The service did not answer: whether %s is not known. Look "
+                                                          "in the ad's history before doing it again."),
+                                         what));
 }
 
 bool TellSettledWrite(SettledWrite outcome, const wxString& refused, const wxString& what, long style)

@@ -17,11 +17,13 @@
 #include "src/dblayer/ExistingAdNumbers.h"
 #include "src/actions/GutterSizes.h"
 #include "src/printlist/CPrintAdController.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/DbServiceFixture.h"
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/RecordedRowNotices.h"
 #include "tests/support/FakePrintAdListView.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 
@@ -250,6 +252,65 @@ TEST_P(ActionsServiceTest, ACommandsOrAnEndingsLockIsTakenOverOnlyOnceAbandoned)
         EXPECT_EQ(m_service.RunSql(lockOf + c.key.objectId.ToStdString()),
                   (TestServiceProcess::Rows{{"1", "Ad is Opened"}}));
         EXPECT_TRUE(m_prompt->Shown().empty());
+    }
+}
+
+namespace
+{
+// The user's Cancel of a take-over once the holder's session end went out:
+// every later call of the work is refused.
+class CancelledAfterSessionEnd : public IWsCallWait
+{
+public:
+    explicit CancelledAfterSessionEnd(TestServiceProcess& service) : m_service(service) {}
+    bool MayCall() override
+    {
+        if (!m_cancelled)
+            for (const TestServiceProcess::LoggedRequest& request : m_service.RequestLog())
+                m_cancelled = m_cancelled || request.text == "PDU_KV_UPDATESESSIONANDUNLOCK";
+        return !m_cancelled;
+    }
+    bool Waiting(std::chrono::milliseconds) override { return true; }
+    void WaitOver() override {}
+
+private:
+    TestServiceProcess& m_service;
+    bool m_cancelled = false;
+};
+}  // namespace
+
+TEST_P(ActionsServiceTest, APrintTakeOverTheUserGaveUpIsNoDatabaseError)
+{
+    // Ada takes John's A1001 over and cancels the wait: before anything went
+    // out, or once the end of John's session went in (its answer lost). No
+    // box blames the database; John's lock stays, or went with his session.
+    m_lists->printRows.push_back({{{1, "A1001"}, {27, "1"}, {30, "1001"}}, false});
+    m_lists->selected = {0};
+    const std::string lockOf = "SELECT USERID, REASON FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1001";
+    for (const bool endWentIn : {false, true})
+    {
+        SCOPED_TRACE(endWentIn ? "end went in" : "nothing went out");
+        CAdLock shown, taken;
+        ASSERT_TRUE(ReadAdLock(PrintAdLockKey("1001", false), shown));
+        bool forced = true;
+        if (endWentIn)
+        {
+            ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::Truncate, 1));
+            CancelledAfterSessionEnd cancelled(m_service);
+            const ScopedCallWait watched(&cancelled);
+            forced = ForceCheckin(PrintAdOf(*m_lists, 0), shown, taken);
+        }
+        else
+        {
+            CancelledDuringCall cancelled(0);
+            const ScopedCallWait watched(&cancelled);
+            forced = ForceCheckin(PrintAdOf(*m_lists, 0), shown, taken);
+        }
+        EXPECT_FALSE(forced);
+        EXPECT_FALSE(taken.IsSet());
+        const TestServiceProcess::Rows left = endWentIn ? TestServiceProcess::Rows() : TestServiceProcess::Rows{{"2", "Ad is Opened"}};
+        EXPECT_EQ(m_service.RunSql(lockOf), left);
+        EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown()[0].message;
     }
 }
 

@@ -192,7 +192,38 @@ TEST_P(AdLocksServiceTest, DocumentClosedEndsSessionAndItsOwnLock)
     HandleDocQuitRequest(&closed);
     EXPECT_EQ(Locks("1000"), (TestServiceProcess::Rows{{"2", "0", "Ad is Opened", "0", "1"}}));
     EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1000")[0][0], "1");
+
+    // Marked by another's take-over when the close comes, then given back by
+    // him (he gave the take-over up): the lock of the closed document goes at
+    // this client's next lock read, not in a name nobody holds it in.
+    m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = 1000");
+    ASSERT_EQ(LockAdForEditing("A1000", "1000", false, mine), AdLockResult::Locked);
+    InDesignOpenDocs.Add({"A1000", "", PrintAdLockKey("1000", false), mine});
+    m_service.RunSql("UPDATE KV_LOCKOBJECT SET REASON = 'Force Checkin by 2 at WS2 since " + mine.lockTime.ToStdString() +
+                     "' WHERE OBJECTID = 1000");
+    HandleDocQuitRequest(&closed);
+    EXPECT_EQ(Locks("1000").size(), 1u) << "the take-over's end may still come for it";
+    m_service.RunSql("UPDATE KV_LOCKOBJECT SET REASON = 'Ad is Opened' WHERE OBJECTID = 1000");
+    CAdLock next;
+    ASSERT_EQ(LockAdForEditing("PP3000", "3000", true, next), AdLockResult::Locked);
+    EXPECT_TRUE(Locks("1000").empty());
+    ResetAbandonedLockInserts();
     EXPECT_TRUE(m_prompt->Shown().empty());
+
+    // The service failed before the close's mark went out (the server's
+    // clock not read): one box, and the lock of the closed document goes at
+    // the next lock read once the service is back.
+    ASSERT_EQ(LockAdForEditing("A1000", "1000", false, mine), AdLockResult::Locked);
+    InDesignOpenDocs.Add({"A1000", "", PrintAdLockKey("1000", false), mine});
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::SoapFault, 1, 0,
+                                      IsOracleDialect ? "SYSDATE as COL" : "GETDATE() as COL"));
+    HandleDocQuitRequest(&closed);
+    EXPECT_EQ(Locks("1000").size(), 1u);
+    EXPECT_EQ(m_prompt->Shown().size(), 1u);
+    UnlockAdRow("PP3000", true, PrintAdLockKey("3000", true), next);
+    ASSERT_EQ(LockAdForEditing("PP3000", "3000", true, next), AdLockResult::Locked);
+    EXPECT_TRUE(Locks("1000").empty());
+    ResetAbandonedLockInserts();
 }
 
 TEST_P(AdLocksServiceTest, ALockTheUserCancelledAfterItWentInIsReadBackAndReleased)
@@ -225,6 +256,8 @@ TEST_P(AdLocksServiceTest, ASessionEndTheUserCancelledAfterItsMarkLeavesNoMarked
         {false, 2},  // the mark went in
         {true, 2},
         {false, 1},  // the mark never went out
+        {false, 0},  // nor the server's clock
+        {true, 0},
     };
     for (const auto& c : cases)
     {

@@ -8,6 +8,7 @@
 #include "src/layoutapps/CComThread.h"
 #include "src/layoutapps/CKVComServer.h"
 #include "src/dblayer/AdLocks.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "src/layoutapps/CallbackHandlers.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "tests/support/FakePluginPeer.h"
@@ -258,30 +259,57 @@ TEST_F(CallbackServerTest, UnwiredSlotsDropTheirMessagesAndTheQuitsAreWired)
 }
 
 // A close whose session's end got no answer tells it with its own box:
-// the outage goes on, and the reports after it that meet it add none.
+// the outage goes on, and the reports after it that meet it add none, be
+// it the failure box or another report's not-known box (a session's end,
+// a status written): the log keeps their messages.
 TEST_F(CallbackServerTest, AnOutageToldByASessionEndNotKnownIsOneBox)
 {
-    ScopedTestPrompt prompt;
-    int closes = 0;
-    CCallbackHandlers handlers;
-    handlers.documentQuit = [&](const CQxpIndnDocQuitRequest&) {
-        if (closes == 0)
-            ShowSessionEndNotKnown("A1000", "2026-01-01 12:00:00");
-        else if (closes < 3)
-            ShowWebserviceError();
-        ++closes;  // the fourth gets through: the outage is over
-    };
-    InstallCallbackHandlers(handlers);
-    for (int k = 0; k < 4; ++k)
+    enum Told
     {
-        auto message = MakeRequest(QXPINDNDOCQUIT_REQUEST);
-        ASSERT_TRUE(message->FromXml(GoodXml(QXPINDNDOCQUIT_REQUEST)));
-        ASSERT_TRUE(PostToCallbackHandler(std::move(message)));
+        Failure,
+        SessionNotKnown,
+        WriteNotKnown
+    };
+    const std::vector<std::vector<Told>> cases = {
+        {SessionNotKnown, Failure, Failure},
+        {Failure, SessionNotKnown, WriteNotKnown},
+        {SessionNotKnown, SessionNotKnown, WriteNotKnown},
+    };
+    for (const std::vector<Told>& reports : cases)
+    {
+        SCOPED_TRACE(testing::Message() << reports[0] << reports[1] << reports[2]);
+        ScopedTestPrompt prompt;
+        size_t closes = 0;
+        CCallbackHandlers handlers;
+        handlers.documentQuit = [&](const CQxpIndnDocQuitRequest&) {
+            if (closes < reports.size())
+                switch (reports[closes])
+                {
+                case Failure:
+                    ShowWebserviceError();
+                    break;
+                case SessionNotKnown:
+                    ShowSessionEndNotKnown("A1000", "2026-01-01 12:00:00");
+                    break;
+                case WriteNotKnown:
+                    ShowWriteNotKnown("the status of ad A1000 was changed");
+                    break;
+                }
+            ++closes;  // the fourth gets through: the outage is over
+        };
+        InstallCallbackHandlers(handlers);
+        for (int k = 0; k < 4; ++k)
+        {
+            auto message = MakeRequest(QXPINDNDOCQUIT_REQUEST);
+            ASSERT_TRUE(message->FromXml(GoodXml(QXPINDNDOCQUIT_REQUEST)));
+            ASSERT_TRUE(PostToCallbackHandler(std::move(message)));
+        }
+        CallbackMailbox().Drain();
+        ASSERT_EQ(closes, 4u);
+        ASSERT_EQ(prompt->Shown().size(), 1u) << prompt->Shown().back().message;
+        EXPECT_EQ(prompt->Shown()[0].message.StartsWith("The service did not answer"), reports[0] != Failure)
+            << prompt->Shown()[0].message;
     }
-    CallbackMailbox().Drain();
-    ASSERT_EQ(closes, 4);
-    ASSERT_EQ(prompt->Shown().size(), 1u) << prompt->Shown().back().message;
-    EXPECT_TRUE(prompt->Shown()[0].message.StartsWith("The service did not answer")) << prompt->Shown()[0].message;
 }
 
 TEST_F(CallbackServerTest, AnOutageGivesOneFailureBoxHoweverManyReportsMeetIt)
