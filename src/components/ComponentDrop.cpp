@@ -112,6 +112,13 @@ int CheckDroppedComponent(const CDroppedComponent& component, const CDropTargetA
     if (component.componentId.empty() && component.productionGroupId.empty() && component.name.empty() &&
         component.extension.empty())
         return kDropNotShown;
+    // Any application can put text on the drop: an id that is not a number
+    // the database holds is refused before the dialog, whose OK could write
+    // nothing for it.
+    wxString id;
+    if (component.componentId.empty() || component.componentId.find_first_not_of("0123456789") != wxString::npos ||
+        !SqlCheckedInt(component.componentId, id))
+        return kDropNotShown;
     const wxString* group = CKvProdGroupUsersTbl::Instance()->GetName(DbToInt(component.productionGroupId));
     if (!group || group->empty())
         return kDropNotShown;

@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Db/ComponentProcedures.h"
+#include "Common/Db/SqlText.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Session/ComponentChecks.h"
@@ -194,8 +195,10 @@ void AssociateComponent(const wxString& text, int32_t row, int cameraReady)
             component.extension.empty())
             break;
         // Any application can put text on the drop: an id that is not a
-        // number is refused rather than written.
-        if (!IsDigitsOnly(id))
+        // number, or past those the database holds, is refused rather than
+        // written (the service would refuse the whole drop for it).
+        wxString inRange;
+        if (!IsDigitsOnly(id) || !SqlCheckedInt(id, inRange))
             continue;
         // The same component twice in one text would be sent twice: the
         // procedure's second link takes back the first's camera-ready mark.

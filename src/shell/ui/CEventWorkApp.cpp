@@ -1,8 +1,10 @@
 #include "src/shell/ui/CEventWorkApp.h"
 
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/DialogCommon/HandlerWork.h"
 #include "src/shell/ui/CServiceWait.h"
 
+#include <wx/event.h>
 #include <wx/modalhook.h>
 #include <wx/thread.h>
 
@@ -62,4 +64,17 @@ void CEventWorkApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& func
     } depth;
     const CWebserviceErrorScope oneReport;
     wxApp::CallEventHandler(handler, functor, event);
+}
+
+int CEventWorkApp::FilterEvent(wxEvent& event)
+{
+    // Run outside any handler, a Cancel in its wait on the service would
+    // refuse every later call of the session, and each failure would get a
+    // box of its own.
+    if (event.GetEventType() == wxEVT_ASYNC_METHOD_CALL && wxThread::IsMain())
+    {
+        RunAsEventHandler([&event] { static_cast<wxAsyncMethodCallEvent&>(event).Execute(); });
+        return Event_Processed;
+    }
+    return wxApp::FilterEvent(event);
 }

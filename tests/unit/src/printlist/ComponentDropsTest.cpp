@@ -225,6 +225,8 @@ TEST_F(ComponentDropsTest, EachComponentIsCheckedBeforeItIsWritten)
          {" Component is already associated with AD number: Q-982"}},
         {"an id that is not a number", {"x,101 OR 1=1,3,f,eps,4,Active", Entry("101")},
          {{"101,", "9001,", "0,", "0,"}}, {}},
+        {"an id past those the database holds", {"x,99999999999,3,f,eps,4,Active", Entry("101")},
+         {{"101,", "9001,", "0,", "0,"}}, {}},
         {"missing fields read empty", {"x,101,3"}, {{"101,", "9001,", "0,", "0,"}}, {}},
         {"an empty entry ends the reading", {"x,,,,", Entry("101")}, {}, {}},
         {"a group not the user's ends the reading", {Entry("101"), "x,104,99,f,eps,4,Active", Entry("104")},
@@ -253,6 +255,14 @@ TEST_F(ComponentDropsTest, EachComponentIsCheckedBeforeItIsWritten)
     target.adId = "9001";
     EXPECT_EQ(CheckDroppedComponent(ParseComponentDragEntry(Entry("105")), target), kDropCancelAll);
     EXPECT_EQ(Boxes(), std::vector<wxString>{lostBox});
+    // An id no component can have is refused before its dialog, whose OK
+    // would write nothing.
+    m_prompt->Clear();
+    for (const char* id : {"99999999999", "-5", "10 1", "^2"})
+        EXPECT_EQ(CheckDroppedComponent(ParseComponentDragEntry(wxString("x,") + id + ",3,f,eps,4,Active"), target),
+                  kDropNotShown)
+            << id;
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(ComponentDropsTest, OnlyTheFirstComponentIsCameraReadyAndASizeMisfitLosesIt)

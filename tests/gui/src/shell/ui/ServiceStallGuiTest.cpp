@@ -13,6 +13,7 @@
 #include "tests/support/GuiSettle.h"
 
 #include <gtest/gtest.h>
+#include <wx/app.h>
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/dnd.h>
@@ -23,6 +24,7 @@
 
 #include <chrono>
 #include <functional>
+#include <vector>
 
 namespace
 {
@@ -165,6 +167,16 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOne
              const wxRect cell = view->CellToRect(controller.FindRowByAdNumber("A1000"), 1);
              const wxPoint at = view->CalcScrolledPosition(cell.GetPosition()) + wxPoint(2, 2);
              target->OnDropText(at.x, at.y, "Banner,7005,1,f,eps,3,Active#");
+         }},
+        // A queued call (a mailbox notice, the list's move after an arrow
+        // key), which the toolkit runs outside any handler: its Cancel ends
+        // that call only.
+        {"stall_queued_call",
+         [&] {
+             wxTheApp->CallAfter([&] {
+                 std::vector<CPrintAdSearch> scratch;
+                 controller.RefreshRow(controller.FindRowByAdNumber("A1000"), scratch);
+             });
          }},
     };
     for (const Step& step : steps)
