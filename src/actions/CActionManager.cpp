@@ -137,6 +137,8 @@ void CActionManager::ResizeAd()
     ResizeDialogArgs args;
     args.row = row;
     args.adId = wxString::Format("%d", data.m_nAdId);
+    args.adNumber = data.m_strAdNumber;
+    args.preprint = data.m_bPreprint;
     args.width = data.m_dProducedWidth;
     args.depth = data.m_dProducedDepth;
     args.adTypeId = wxString::Format("%d", data.m_nAdTypeId);

@@ -17,6 +17,9 @@ struct ResizeDialogArgs
 {
     int row = -1;
     wxString adId;
+    /// The ad's number and kind: its row is found again when the dialog is done.
+    wxString adNumber;
+    bool preprint = false;
     double width = 0, depth = 0;
     wxString adTypeId;
     int columns = 0;
@@ -46,7 +49,7 @@ public:
     virtual void RefreshAdChanges(const wxString& pickupNumber, const std::vector<int>& rows) = 0;
     /// After the new size was stored: the row, its size cell, the order
     /// panel, and the group's record of a resize.
-    virtual void ApplyResize(int row, const ResizeOutcome& size, double startWidth, double startDepth) = 0;
+    virtual void ApplyResize(const ResizeDialogArgs& ad, const ResizeOutcome& size) = 0;
 
     /// Opens the Resize Ad dialog for the row and returns when it closed.
     virtual void RunResizeDialog(const ResizeDialogArgs& args) = 0;

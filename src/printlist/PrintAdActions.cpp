@@ -130,9 +130,12 @@ void CPrintActionHost::RefreshAdChanges(const wxString& pickupNumber, const std:
     }
 }
 
-void CPrintActionHost::ApplyResize(int row, const ResizeOutcome& size, double startWidth, double startDepth)
+void CPrintActionHost::ApplyResize(const ResizeDialogArgs& ad, const ResizeOutcome& size)
 {
-    if (!m_controller.IsInside(row))
+    // The ad's row now: a search that ended while the dialog was open, or
+    // while it stored the size, has refilled the rows.
+    const int row = m_controller.FindRowByAdNumberAndKind(ad.adNumber, ad.preprint);
+    if (row < 0)
         return;
     m_controller.SetProdWidth(row, size.width);
     m_controller.SetProdDepth(row, size.depth);
@@ -146,7 +149,7 @@ void CPrintActionHost::ApplyResize(int row, const ResizeOutcome& size, double st
         view->RepaintRow(row);
         view->ShowOrderInfo(row);
     }
-    m_controller.UpdateRowAfterResize(startWidth, startDepth, size.width, size.depth);
+    m_controller.UpdateRowAfterResize(row, ad.width, ad.depth, size.width, size.depth);
 }
 
 void CPrintActionHost::RunResizeDialog(const ResizeDialogArgs& args)
@@ -174,18 +177,22 @@ ColumnMoveAction DecideColumnMove(int from, int to)
 
 // ---- Resize follow-up ---------------------------------------------------------
 
-bool CPrintAdController::UpdateRowAfterResize(double oldWidth, double oldDepth, double newWidth, double newDepth)
+bool CPrintAdController::UpdateRowAfterResize(int32_t i, double oldWidth, double oldDepth, double newWidth,
+                                               double newDepth)
 {
-    const std::vector<int32_t> rows = SelectedRows();
-    if (rows.empty())
+    if (!IsInside(i))
         return true;
-    const int32_t i = rows.front();
     const wxString adId = AdIdText(*this, i);
+    const wxString adNumber = GetAdNumber(i);
     const bool preprint = IsPreprint(i);
+    const int32_t group = GetProdGroupId(i);
+    const int32_t statusNow = GetStatusId(i);
     wxString value;
     if (RunScalarQuery("SELECT HASHADCHANGES as COL From KV_ADCHANGES where AOADINFOID = " + adId +
                            " AND ISDIGITALAD = " + (preprint ? "0" : "1"),
-                       value))
+                       value) &&
+        // Found again after each wait: a search ending meanwhile refills the rows.
+        (i = FindRowByAdNumberAndKind(adNumber, preprint)) >= 0)
     {
         SetAdChangesFlag(i, DbToInt(value));
         if (m_view)
@@ -193,7 +200,7 @@ bool CPrintAdController::UpdateRowAfterResize(double oldWidth, double oldDepth, 
     }
     CReadPrefs* prefs = CReadPrefs::Instance();
     if (prefs)
-        prefs->SelectProdGroup(GetProdGroupId(i));
+        prefs->SelectProdGroup(group);
     const int32_t autoChange = prefs ? DbToInt(prefs->Text(CReadPrefs::PrefsIsAutoChangeStatusCheck)) : 0;
     const int32_t resizeCheck = prefs ? DbToInt(prefs->Text(CReadPrefs::PrefsIsResizeAdCheck)) : 0;
     const wxString statusName = prefs ? prefs->Text(CReadPrefs::PrefsResizeAdStatus) : wxString();
@@ -201,8 +208,8 @@ bool CPrintAdController::UpdateRowAfterResize(double oldWidth, double oldDepth, 
                                               oldWidth, oldDepth, newWidth, newDepth);
     if (resizeCheck == 0)
     {
-        const wxString current = wxString::Format("%d", GetStatusId(i));
-        return AddResizeHistory(current, current, comment);
+        const wxString current = wxString::Format("%d", statusNow);
+        return AddResizeHistory(adId, current, current, comment);
     }
     if (autoChange == 0)
     {
@@ -221,25 +228,25 @@ bool CPrintAdController::UpdateRowAfterResize(double oldWidth, double oldDepth, 
         return false;
     if (historyId >= 0)
     {
-        SetStatusId(i, statusId);
-        if (m_view)
-            m_view->SetCellText(i, _("Status"), statusName);
+        if ((i = FindRowByAdNumberAndKind(adNumber, preprint)) >= 0)
+        {
+            SetStatusId(i, statusId);
+            if (m_view)
+                m_view->SetCellText(i, _("Status"), statusName);
+        }
         if (ShownHistoryPage())
             HistoryPage()->AppendLatestHistory(static_cast<unsigned long>(historyId), preprint, adId);
     }
     return true;
 }
 
-bool CPrintAdController::AddResizeHistory(const wxString& oldStatusId, const wxString& newStatusId,
-                                          const wxString& comment)
+bool CPrintAdController::AddResizeHistory(const wxString& adId, const wxString& oldStatusId,
+                                          const wxString& newStatusId, const wxString& comment)
 {
-    const std::vector<int32_t> rows = SelectedRows();
-    if (rows.empty())
-        return true;
     const int32_t oldId = DbToInt(oldStatusId);
     const int32_t newId = DbToInt(newStatusId);
     int32_t historyId = -1;
-    if (TellSettledWrite(ChangeAdStatusSettled(historyId, AdIdText(*this, rows.front()) + ",", newId, comment,
+    if (TellSettledWrite(ChangeAdStatusSettled(historyId, adId + ",", newId, comment,
                                                ProdActionIdOrNone("Resize Ad"), 0, 0),
                          _("Unable to Update Comments in Database"), _("the resize was recorded")))
         AddLocalHistory("Resize Ad", comment, oldId, newId);
