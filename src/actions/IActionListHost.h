@@ -44,9 +44,10 @@ public:
     virtual void CollectJointParents(std::vector<wxString>& numbers) = 0;
     /// The row's assigned user and its "Assigned To" cell.
     virtual void SetAssignedTo(int row, int32_t userId, const wxString& cellText) = 0;
-    /// The pickup number into the print rows among `rows` and their cells;
-    /// their change markers are read again.
-    virtual void RefreshAdChanges(const wxString& pickupNumber, const std::vector<int>& rows) = 0;
+    /// The pickup number into the rows of the print ads (not preprints)
+    /// numbered `adNumbers`, wherever they are now, and their cells; their
+    /// change markers are read again.
+    virtual void RefreshAdChanges(const wxString& pickupNumber, const std::vector<wxString>& adNumbers, bool preprint) = 0;
     /// After the new size was stored: the row, its size cell, the order
     /// panel, and the group's record of a resize.
     virtual void ApplyResize(const ResizeDialogArgs& ad, const ResizeOutcome& size) = 0;

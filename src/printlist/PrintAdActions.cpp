@@ -99,19 +99,28 @@ void CPrintActionHost::SetAssignedTo(int row, int32_t userId, const wxString& ce
         view->SetCellText(row, _("Assigned To"), cellText);
 }
 
-void CPrintActionHost::RefreshAdChanges(const wxString& pickupNumber, const std::vector<int>& rows)
+void CPrintActionHost::RefreshAdChanges(const wxString& pickupNumber, const std::vector<wxString>& adNumbers,
+                                        bool preprint)
 {
+    // Preprints keep their text until the next refresh.
+    if (preprint)
+        return;
     IPrintAdListView* view = m_controller.GetView();
-    for (int row : rows)
+    // Each ad's row is found when its turn comes and again after its read:
+    // a search ending while the service is waited for refills the rows.
+    for (const wxString& adNumber : adNumbers)
     {
-        // Preprints keep their text until the next refresh.
-        if (!m_controller.IsInside(row) || m_controller.IsPreprint(row))
+        int row = m_controller.FindRowByAdNumberAndKind(adNumber, false);
+        if (row < 0)
             continue;
         m_controller.SetPickupNumber(row, pickupNumber);
         wxString value;
-        if (RunScalarQuery("SELECT HASHADCHANGES as COL From KV_ADCHANGES where AOADINFOID = " +
-                               AdIdText(m_controller, row) + " AND ISDIGITALAD = 1",
-                           value))
+        const bool read = RunScalarQuery("SELECT HASHADCHANGES as COL From KV_ADCHANGES where AOADINFOID = " +
+                                             AdIdText(m_controller, row) + " AND ISDIGITALAD = 1",
+                                         value);
+        if ((row = m_controller.FindRowByAdNumberAndKind(adNumber, false)) < 0)
+            continue;
+        if (read)
             m_controller.SetAdChangesFlag(row, DbToInt(value));
         if (view)
         {
@@ -124,8 +133,8 @@ void CPrintActionHost::RefreshAdChanges(const wxString& pickupNumber, const std:
     if (view && view->GetSelectedCount() == 1)
     {
         const int shown = view->GetFirstSelected();
-        if (std::find(rows.begin(), rows.end(), shown) != rows.end() && m_controller.IsInside(shown) &&
-            !m_controller.IsPreprint(shown))
+        if (m_controller.IsInside(shown) && !m_controller.IsPreprint(shown) &&
+            std::find(adNumbers.begin(), adNumbers.end(), m_controller.GetAdNumber(shown)) != adNumbers.end())
             view->ShowOrderInfo(shown);
     }
 }

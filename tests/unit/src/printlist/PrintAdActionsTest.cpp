@@ -489,6 +489,27 @@ TEST_F(PrintAdActionsTest, EditPickupNumberAnswers)
     EXPECT_EQ(m_view.answers.size(), 1u);
 }
 
+TEST_F(PrintAdActionsTest, AnEditedPickupNumberStaysOnItsAdWhenASearchRefillsTheRows)
+{
+    GrantRights({"9"});
+    const CPrintAdSearch a1 = Rows().GetRow(0), p2 = Rows().GetRow(1), a3 = Rows().GetRow(2);
+    m_service->Answer("SELECT ADNUMBER as COL FROM AOADINFO WHERE  ADNUMBER IN ('B7-01','00000000B7-01')",
+                      ResultXml({{{"COL", "B7-01"}}}));
+    m_service->AnswerWrite("Update AOADINFO set PickUpNumber ='B7' where id IN(101)", 0, true);
+    m_view.selected = {0};
+    m_view.answers = {"B7"};
+    m_service->whileWaited = [&](const std::string& sql) {
+        if (sql.rfind("SELECT ADNUMBER", 0) == 0)
+            Load({a3, a1, p2});
+    };
+    CActionManager::Instance()->EditPickupNumber();
+    m_service->whileWaited = nullptr;
+    EXPECT_EQ(SentLike("PickUpNumber"), std::vector<std::string>{"Update AOADINFO set PickUpNumber ='B7' where id IN(101)"});
+    EXPECT_EQ(Rows().GetRow(Rows().FindRowByAdNumberAndKind("A1", false)).m_strPickupNumber, "B7");
+    EXPECT_EQ(Rows().GetRow(Rows().FindRowByAdNumberAndKind("A3", false)).m_strPickupNumber, a3.m_strPickupNumber);
+    EXPECT_EQ(m_view.cells, std::vector<wxString>{"1 PickUp Number=B7"});
+}
+
 TEST_F(PrintAdActionsTest, AssignToCurrentUserOnStart)
 {
     for (const char* write : {"UPDATE KV_PREPRINTINFO SET AssignedTo = 11 Where PREPRINTINFOID = '3001'",
