@@ -227,8 +227,8 @@ public:
     /// Records "Resize Ad" with `comment` for the ad with database id `adId`. Always true.
     bool AddResizeHistory(const wxString& adId, const wxString& oldStatusId, const wxString& newStatusId,
                           const wxString& comment);
-    /// Records the gutter size used for row i ("Gutter Size Used").
-    void AddGutterSizeHistory(const wxString& gutterName, const wxString& gutterTwips, int32_t i);
+    /// Records the gutter size used for the ad with database id `adId` ("Gutter Size Used").
+    void AddGutterSizeHistory(const wxString& gutterName, const wxString& gutterTwips, const wxString& adId);
     /// Send Reminder (`send`) or Disable Reminder: for exactly one selected
     /// row, after the order lock check (`lockCheck`), when the group's
     /// reminders are not overruled.

@@ -262,7 +262,8 @@ bool CPrintAdController::AddResizeHistory(const wxString& adId, const wxString& 
     return true;
 }
 
-void CPrintAdController::AddGutterSizeHistory(const wxString& gutterName, const wxString& gutterTwips, int32_t i)
+void CPrintAdController::AddGutterSizeHistory(const wxString& gutterName, const wxString& gutterTwips,
+                                              const wxString& adId)
 {
     const CReadPrefs* prefs = CReadPrefs::Instance();
     const wxString unit = prefs ? prefs->GetDepthUnits() : wxString("Inches");
@@ -276,7 +277,7 @@ void CPrintAdController::AddGutterSizeHistory(const wxString& gutterName, const 
     int32_t historyId = -1;
     // A lost answer is settled by the ad's history: one that may still land
     // is not told as a failure (choosing the gutter again would record it twice).
-    if (TellSettledWrite(ChangeAdStatusSettled(historyId, AdIdText(*this, i) + ",", -1, comment,
+    if (TellSettledWrite(ChangeAdStatusSettled(historyId, adId + ",", -1, comment,
                                                ProdActionIdOrNone("Gutter Size Used"), 0, 0),
                          _("Unable to Update Comments in Database"), _("the gutter size was recorded")))
         AddLocalHistory("Gutter Size Used", comment, -1, -1);

@@ -279,7 +279,7 @@ TEST_F(PrintAdActionsTest, GutterSizeIsCommentedInTheUsersUnit)
 {
     m_lists->historyShown = true;
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"-2"});
-    Rows().AddGutterSizeHistory("Wide", "1440", 2);
+    Rows().AddGutterSizeHistory("Wide", "1440", "103");
     ASSERT_EQ(m_service->Procedures().size(), 1u);
     EXPECT_EQ(m_service->Procedures()[0].values[0], "103,");
     EXPECT_EQ(m_service->Procedures()[0].values[2], "Name :Wide ,Gutter Size:1.00 Inches");
@@ -306,7 +306,7 @@ TEST_F(PrintAdActionsTest, GutterSizeIsCommentedInTheUsersUnit)
         SCOPED_TRACE(f.told);
         m_prompt->Clear();
         m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", f.status, f.isError, {});
-        Rows().AddGutterSizeHistory("Wide", "1440", 2);
+        Rows().AddGutterSizeHistory("Wide", "1440", "103");
         ASSERT_EQ(m_prompt->Shown().size(), 1u);
         EXPECT_EQ(m_prompt->Shown().back().message, f.told);
         EXPECT_EQ(m_lists->historyRows.size(), 1u);

@@ -783,6 +783,27 @@ TEST_F(StartAdTest, ASearchThatRefillsTheRowsWhileTheServiceIsWaitedForLeavesThe
         EXPECT_TRUE(recordedFor77);
         EXPECT_FALSE(recordedFor78);
     }
+
+    // A search that takes the ad off the list while its request is handed
+    // over: the gutter picked is recorded for it all the same.
+    TearDown();
+    SetUp();
+    CPrintAdSearch chosen = Row();
+    chosen.m_bDoubleTruck = true;
+    Load({chosen});
+    CPrintAdSearch other = Ad("0000999999-01");
+    other.m_nAdId = 78;
+    ReplaceOpenAdSender([&](int, const COpenAdRequest&) {
+        Load({other});
+        return true;
+    });
+    Run();
+    std::vector<std::string> recorded;
+    for (const CProcedureCall& call : m_service->Procedures())
+        if (std::any_of(call.values.begin(), call.values.end(),
+                        [](const std::string& v) { return StartsWith(v, "Name :Narrow"); }))
+            recorded.push_back(call.values[0]);
+    EXPECT_EQ(recorded, std::vector<std::string>{"77,"});
 }
 
 TEST_F(StartAdTest, TheDocumentDecidesTheApplicationAndTheGutterPickerIsRecorded)
