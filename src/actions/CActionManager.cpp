@@ -137,6 +137,8 @@ void CActionManager::ResizeAd()
     ResizeDialogArgs args;
     args.row = row;
     args.adId = wxString::Format("%d", data.m_nAdId);
+    args.adNumber = data.m_strAdNumber;
+    args.preprint = data.m_bPreprint;
     args.width = data.m_dProducedWidth;
     args.depth = data.m_dProducedDepth;
     args.adTypeId = wxString::Format("%d", data.m_nAdTypeId);
@@ -234,29 +236,31 @@ void CActionManager::EditPickupNumber()
     const struct
     {
         Kind& kind;
+        bool preprint;
         const char* update;
         const char* failure;
-    } steps[] = {{ads, "Update AOADINFO set PickUpNumber ='^1' where id IN(^2)",
+    } steps[] = {{ads, false, "Update AOADINFO set PickUpNumber ='^1' where id IN(^2)",
                   "Unable to Update Pickup Number in Database"},
-                 {preprints, "Update AOPREPRINTINFO set PickUpNumber ='^1' where ID IN(^2)",
+                 {preprints, true, "Update AOPREPRINTINFO set PickUpNumber ='^1' where ID IN(^2)",
                   "Unable to Update Pickup Number in Database for Preprint Ad."}};
     for (const auto& step : steps)
     {
         // An ad never picks itself up; ids that are not numbers stay out of the SQL.
-        std::vector<int> rows;
+        std::vector<wxString> numbers;
         wxString ids;
         for (size_t i = 0; i < step.kind.rows.size(); ++i)
         {
             wxString id;
             if (step.kind.numbers[i] == resolved || !SqlCheckedInt(step.kind.ids[i], id))
                 continue;
-            rows.push_back(step.kind.rows[i]);
+            numbers.push_back(step.kind.numbers[i]);
             ids << (ids.empty() ? "" : ",") << id;
         }
-        if (rows.empty())
+        if (numbers.empty())
             continue;
+        // By number: the question and the look-ups let a search refill the rows.
         if (RunWriteQuery(FillSqlTemplate(step.update, {SqlEscape(answer), ids})))
-            host->RefreshAdChanges(answer, rows);
+            host->RefreshAdChanges(answer, numbers, step.preprint);
         else
             ShowDatabaseFailure(wxGetTranslation(step.failure), _("Database Error"));
     }

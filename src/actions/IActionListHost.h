@@ -17,6 +17,9 @@ struct ResizeDialogArgs
 {
     int row = -1;
     wxString adId;
+    /// The ad's number and kind: its row is found again when the dialog is done.
+    wxString adNumber;
+    bool preprint = false;
     double width = 0, depth = 0;
     wxString adTypeId;
     int columns = 0;
@@ -41,12 +44,13 @@ public:
     virtual void CollectJointParents(std::vector<wxString>& numbers) = 0;
     /// The row's assigned user and its "Assigned To" cell.
     virtual void SetAssignedTo(int row, int32_t userId, const wxString& cellText) = 0;
-    /// The pickup number into the print rows among `rows` and their cells;
-    /// their change markers are read again.
-    virtual void RefreshAdChanges(const wxString& pickupNumber, const std::vector<int>& rows) = 0;
+    /// The pickup number into the rows of the print ads (not preprints)
+    /// numbered `adNumbers`, wherever they are now, and their cells; their
+    /// change markers are read again.
+    virtual void RefreshAdChanges(const wxString& pickupNumber, const std::vector<wxString>& adNumbers, bool preprint) = 0;
     /// After the new size was stored: the row, its size cell, the order
     /// panel, and the group's record of a resize.
-    virtual void ApplyResize(int row, const ResizeOutcome& size, double startWidth, double startDepth) = 0;
+    virtual void ApplyResize(const ResizeDialogArgs& ad, const ResizeOutcome& size) = 0;
 
     /// Opens the Resize Ad dialog for the row and returns when it closed.
     virtual void RunResizeDialog(const ResizeDialogArgs& args) = 0;

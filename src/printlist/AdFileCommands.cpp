@@ -534,12 +534,14 @@ bool RunRestartAd(const KvPrintSelection& selection, int32_t& row)
     if (row < 0)
         return false;
     const int32_t group = rows.GetProdGroupId(row);
+    const wxString adId = rows.GetColumnText(row, PrintAdField::AdId);
     RestartAd(row);
-    // The restart waited on the service: the ad's row may have moved meanwhile.
+    // The restart waited on the service: the ad's row may have moved, or left
+    // the list, meanwhile. Its gutter size goes all the same.
+    DeleteAdGutterSize(adId);
     row = rows.FindRowByAdNumberAndKind(adNumber, preprint);
     if (row < 0)
         return false;
-    DeleteGutterSize(row);
     return SelectedGroupPrefs(group).GetGroupFlag() != "0";
 }
 

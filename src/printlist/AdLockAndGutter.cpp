@@ -94,8 +94,15 @@ bool GetAdLockDetails(int32_t row, wxString& userName, wxString& telephone, wxSt
 
 void DeleteGutterSize(int32_t row)
 {
+    const CPrintAdController* rows = CPrintAdController::Instance();
+    if (rows->IsInside(row))
+        DeleteAdGutterSize(rows->GetColumnText(row, PrintAdField::AdId));
+}
+
+void DeleteAdGutterSize(const wxString& adId)
+{
     wxString id;
-    if (AdIdOf(row, id) && HasGutterRow(id))
+    if (SqlCheckedInt(adId, id) && HasGutterRow(id))
         DeleteRows(FillSqlTemplate("DELETE FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = ^1", {id}));
 }
 

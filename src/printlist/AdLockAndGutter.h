@@ -18,6 +18,8 @@ bool GetAdLockDetails(int32_t row, wxString& userName, wxString& telephone, wxSt
                       wxString& reason, CAdLock* lock = nullptr);
 /// Removes the row's gutter-size choice, if it has one.
 void DeleteGutterSize(int32_t row);
+/// The same for the ad with database id `adId`, wherever its row is.
+void DeleteAdGutterSize(const wxString& adId);
 /// Records the gutter size for the ad (its database id): an update when the
 /// ad has a row, else the insert procedure. The outcome of that write.
 bool SetGutterSize(const wxString& adId, int32_t gutterSizeId);

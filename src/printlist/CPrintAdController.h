@@ -219,15 +219,16 @@ public:
     void ChangeProdMethod();
 
     // ---- Resize follow-up, reminders and collectors -------------------------
-    /// After a stored resize of the first selected row: its change markers
-    /// are read again, then the group's rule for a resize applies (status
-    /// changed at once, chosen in the change-status dialog, or the sizes only
-    /// recorded). False only when the automatic status change failed.
-    bool UpdateRowAfterResize(double oldWidth, double oldDepth, double newWidth, double newDepth);
-    /// Records "Resize Ad" with `comment` for the first selected row. Always true.
-    bool AddResizeHistory(const wxString& oldStatusId, const wxString& newStatusId, const wxString& comment);
-    /// Records the gutter size used for row i ("Gutter Size Used").
-    void AddGutterSizeHistory(const wxString& gutterName, const wxString& gutterTwips, int32_t i);
+    /// After a stored resize of the ad of row i: its change markers are read
+    /// again, then the group's rule for a resize applies (status changed at
+    /// once, chosen in the change-status dialog, or the sizes only recorded).
+    /// False only when the automatic status change failed.
+    bool UpdateRowAfterResize(int32_t i, double oldWidth, double oldDepth, double newWidth, double newDepth);
+    /// Records "Resize Ad" with `comment` for the ad with database id `adId`. Always true.
+    bool AddResizeHistory(const wxString& adId, const wxString& oldStatusId, const wxString& newStatusId,
+                          const wxString& comment);
+    /// Records the gutter size used for the ad with database id `adId` ("Gutter Size Used").
+    void AddGutterSizeHistory(const wxString& gutterName, const wxString& gutterTwips, const wxString& adId);
     /// Send Reminder (`send`) or Disable Reminder: for exactly one selected
     /// row, after the order lock check (`lockCheck`), when the group's
     /// reminders are not overruled.

@@ -164,16 +164,13 @@ void DropComponentsOnRow(const wxString& text, int32_t row)
     }
 }
 
-void AssociateComponent(const wxString& text, int32_t row, int cameraReady)
+namespace
+{
+void AssociateWithTarget(const wxString& text, const DropTarget& ad, int cameraReady)
 {
     // Its questions, the size check's records, the links read again and the
     // write: an outage among them is told once.
     const CWebserviceErrorScope oneReport;
-    const CPrintAdController& rows = *CPrintAdController::Instance();
-    if (!rows.IsInside(row))
-        return;
-    const DropTarget ad = GetComponentInfo(rows, row);
-
     Collected collected;
     for (const wxString& entry : SplitComponentDragText(text))
     {
@@ -281,11 +278,26 @@ void AssociateComponent(const wxString& text, int32_t row, int cameraReady)
         ShowCameraReadyTakenMeanwhile(ad.adNumber, collected.componentIds.front());
 }
 
+}  // namespace
+
+void AssociateComponent(const wxString& text, int32_t row, int cameraReady)
+{
+    const CPrintAdController& rows = *CPrintAdController::Instance();
+    if (rows.IsInside(row))
+        AssociateWithTarget(text, GetComponentInfo(rows, row), cameraReady);
+}
+
 void AssociateComponentWithAd(const wxString& text, const AdReference& ad, int cameraReady)
 {
-    const int32_t row = CPrintAdController::Instance()->FindRowByAdNumberAndKind(ad.adNumber, ad.print.preprint);
-    if (row >= 0)
-        AssociateComponent(text, row, cameraReady);
+    // The ad as it was when dropped on: a search that refilled the rows
+    // while its dialog was open does not take the drop away from it.
+    DropTarget target;
+    target.adNumber = ad.adNumber;
+    target.adId = ad.print.Field(PrintAdField::AdId);
+    target.colourName = ad.print.Field(PrintAdField::Colour);
+    target.preprint = ad.print.preprint;
+    if (ad.IsPrint() && !target.adId.empty())
+        AssociateWithTarget(text, target, cameraReady);
 }
 
 std::shared_ptr<IPreviewDropPrintList> PreviewDropPrintList()

@@ -32,9 +32,9 @@ void DropComponentsOnRow(const wxString& text, int32_t row);
 /// Associates every component of `text` with the ad of print row `row`; the
 /// first one accepted carries `cameraReady`, the others none.
 void AssociateComponent(const wxString& text, int32_t row, int cameraReady);
-/// "Associate All" of a drop on `ad`, after its dialogs: a search that ended
-/// meanwhile may have refilled the rows, so the ad's row is found again by
-/// number and kind; nothing is linked when the ad has left the list.
+/// "Associate All" of a drop on `ad`, after its dialogs: the ad as the
+/// reference names it, whether a search that ended meanwhile moved its row
+/// or took it off the list, as the dialog's own association does.
 void AssociateComponentWithAd(const wxString& text, const AdReference& ad, int cameraReady);
 /// The list as a drop on the ad preview sees it: its first selected row's
 /// ad, and "Associate All" by AssociateComponentWithAd.

@@ -177,6 +177,9 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
             // nothing is taken over without its components (the box told why).
             if (unread)
                 return false;
+            // The look-up waited on the service: the ad's row is found again.
+            if ((row = rows.FindRowByAdNumberAndKind(ad.m_strAdNumber, ad.m_bPreprint)) < 0)
+                return false;
             if (!ShareFolderExists(GetAdFolderForNumber(source, row)))
             {
                 ShowMessage(_("Invalid Pickup Number"), _("Application Error"), wxOK | wxCENTRE);
@@ -212,6 +215,10 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
     if (!RunListQuery(FillSqlTemplate(kCopyAllSetting, {"PrefsIsPickupAllCheck"}), copyAllValues))
         return false;
     const wxString copyAll = copyAllValues.empty() ? wxString("0") : copyAllValues.front();
+    // The files go to the folder of the ad's row as it is now: a search that
+    // ended while the service was waited for has refilled the rows.
+    if ((row = rows.FindRowByAdNumberAndKind(ad.m_strAdNumber, ad.m_bPreprint)) < 0)
+        return false;
 
     const wxString ownFolder = GetAdFolder(row);
     wxString archive;

@@ -99,19 +99,28 @@ void CPrintActionHost::SetAssignedTo(int row, int32_t userId, const wxString& ce
         view->SetCellText(row, _("Assigned To"), cellText);
 }
 
-void CPrintActionHost::RefreshAdChanges(const wxString& pickupNumber, const std::vector<int>& rows)
+void CPrintActionHost::RefreshAdChanges(const wxString& pickupNumber, const std::vector<wxString>& adNumbers,
+                                        bool preprint)
 {
+    // Preprints keep their text until the next refresh.
+    if (preprint)
+        return;
     IPrintAdListView* view = m_controller.GetView();
-    for (int row : rows)
+    // Each ad's row is found when its turn comes and again after its read:
+    // a search ending while the service is waited for refills the rows.
+    for (const wxString& adNumber : adNumbers)
     {
-        // Preprints keep their text until the next refresh.
-        if (!m_controller.IsInside(row) || m_controller.IsPreprint(row))
+        int row = m_controller.FindRowByAdNumberAndKind(adNumber, false);
+        if (row < 0)
             continue;
         m_controller.SetPickupNumber(row, pickupNumber);
         wxString value;
-        if (RunScalarQuery("SELECT HASHADCHANGES as COL From KV_ADCHANGES where AOADINFOID = " +
-                               AdIdText(m_controller, row) + " AND ISDIGITALAD = 1",
-                           value))
+        const bool read = RunScalarQuery("SELECT HASHADCHANGES as COL From KV_ADCHANGES where AOADINFOID = " +
+                                             AdIdText(m_controller, row) + " AND ISDIGITALAD = 1",
+                                         value);
+        if ((row = m_controller.FindRowByAdNumberAndKind(adNumber, false)) < 0)
+            continue;
+        if (read)
             m_controller.SetAdChangesFlag(row, DbToInt(value));
         if (view)
         {
@@ -124,15 +133,18 @@ void CPrintActionHost::RefreshAdChanges(const wxString& pickupNumber, const std:
     if (view && view->GetSelectedCount() == 1)
     {
         const int shown = view->GetFirstSelected();
-        if (std::find(rows.begin(), rows.end(), shown) != rows.end() && m_controller.IsInside(shown) &&
-            !m_controller.IsPreprint(shown))
+        if (m_controller.IsInside(shown) && !m_controller.IsPreprint(shown) &&
+            std::find(adNumbers.begin(), adNumbers.end(), m_controller.GetAdNumber(shown)) != adNumbers.end())
             view->ShowOrderInfo(shown);
     }
 }
 
-void CPrintActionHost::ApplyResize(int row, const ResizeOutcome& size, double startWidth, double startDepth)
+void CPrintActionHost::ApplyResize(const ResizeDialogArgs& ad, const ResizeOutcome& size)
 {
-    if (!m_controller.IsInside(row))
+    // The ad's row now: a search that ended while the dialog was open, or
+    // while it stored the size, has refilled the rows.
+    const int row = m_controller.FindRowByAdNumberAndKind(ad.adNumber, ad.preprint);
+    if (row < 0)
         return;
     m_controller.SetProdWidth(row, size.width);
     m_controller.SetProdDepth(row, size.depth);
@@ -146,7 +158,7 @@ void CPrintActionHost::ApplyResize(int row, const ResizeOutcome& size, double st
         view->RepaintRow(row);
         view->ShowOrderInfo(row);
     }
-    m_controller.UpdateRowAfterResize(startWidth, startDepth, size.width, size.depth);
+    m_controller.UpdateRowAfterResize(row, ad.width, ad.depth, size.width, size.depth);
 }
 
 void CPrintActionHost::RunResizeDialog(const ResizeDialogArgs& args)
@@ -174,18 +186,22 @@ ColumnMoveAction DecideColumnMove(int from, int to)
 
 // ---- Resize follow-up ---------------------------------------------------------
 
-bool CPrintAdController::UpdateRowAfterResize(double oldWidth, double oldDepth, double newWidth, double newDepth)
+bool CPrintAdController::UpdateRowAfterResize(int32_t i, double oldWidth, double oldDepth, double newWidth,
+                                               double newDepth)
 {
-    const std::vector<int32_t> rows = SelectedRows();
-    if (rows.empty())
+    if (!IsInside(i))
         return true;
-    const int32_t i = rows.front();
     const wxString adId = AdIdText(*this, i);
+    const wxString adNumber = GetAdNumber(i);
     const bool preprint = IsPreprint(i);
+    const int32_t group = GetProdGroupId(i);
+    const int32_t statusNow = GetStatusId(i);
     wxString value;
     if (RunScalarQuery("SELECT HASHADCHANGES as COL From KV_ADCHANGES where AOADINFOID = " + adId +
                            " AND ISDIGITALAD = " + (preprint ? "0" : "1"),
-                       value))
+                       value) &&
+        // Found again after each wait: a search ending meanwhile refills the rows.
+        (i = FindRowByAdNumberAndKind(adNumber, preprint)) >= 0)
     {
         SetAdChangesFlag(i, DbToInt(value));
         if (m_view)
@@ -193,7 +209,7 @@ bool CPrintAdController::UpdateRowAfterResize(double oldWidth, double oldDepth, 
     }
     CReadPrefs* prefs = CReadPrefs::Instance();
     if (prefs)
-        prefs->SelectProdGroup(GetProdGroupId(i));
+        prefs->SelectProdGroup(group);
     const int32_t autoChange = prefs ? DbToInt(prefs->Text(CReadPrefs::PrefsIsAutoChangeStatusCheck)) : 0;
     const int32_t resizeCheck = prefs ? DbToInt(prefs->Text(CReadPrefs::PrefsIsResizeAdCheck)) : 0;
     const wxString statusName = prefs ? prefs->Text(CReadPrefs::PrefsResizeAdStatus) : wxString();
@@ -201,8 +217,8 @@ bool CPrintAdController::UpdateRowAfterResize(double oldWidth, double oldDepth, 
                                               oldWidth, oldDepth, newWidth, newDepth);
     if (resizeCheck == 0)
     {
-        const wxString current = wxString::Format("%d", GetStatusId(i));
-        return AddResizeHistory(current, current, comment);
+        const wxString current = wxString::Format("%d", statusNow);
+        return AddResizeHistory(adId, current, current, comment);
     }
     if (autoChange == 0)
     {
@@ -221,32 +237,33 @@ bool CPrintAdController::UpdateRowAfterResize(double oldWidth, double oldDepth, 
         return false;
     if (historyId >= 0)
     {
-        SetStatusId(i, statusId);
-        if (m_view)
-            m_view->SetCellText(i, _("Status"), statusName);
+        if ((i = FindRowByAdNumberAndKind(adNumber, preprint)) >= 0)
+        {
+            SetStatusId(i, statusId);
+            if (m_view)
+                m_view->SetCellText(i, _("Status"), statusName);
+        }
         if (ShownHistoryPage())
             HistoryPage()->AppendLatestHistory(static_cast<unsigned long>(historyId), preprint, adId);
     }
     return true;
 }
 
-bool CPrintAdController::AddResizeHistory(const wxString& oldStatusId, const wxString& newStatusId,
-                                          const wxString& comment)
+bool CPrintAdController::AddResizeHistory(const wxString& adId, const wxString& oldStatusId,
+                                          const wxString& newStatusId, const wxString& comment)
 {
-    const std::vector<int32_t> rows = SelectedRows();
-    if (rows.empty())
-        return true;
     const int32_t oldId = DbToInt(oldStatusId);
     const int32_t newId = DbToInt(newStatusId);
     int32_t historyId = -1;
-    if (TellSettledWrite(ChangeAdStatusSettled(historyId, AdIdText(*this, rows.front()) + ",", newId, comment,
+    if (TellSettledWrite(ChangeAdStatusSettled(historyId, adId + ",", newId, comment,
                                                ProdActionIdOrNone("Resize Ad"), 0, 0),
                          _("Unable to Update Comments in Database"), _("the resize was recorded")))
         AddLocalHistory("Resize Ad", comment, oldId, newId);
     return true;
 }
 
-void CPrintAdController::AddGutterSizeHistory(const wxString& gutterName, const wxString& gutterTwips, int32_t i)
+void CPrintAdController::AddGutterSizeHistory(const wxString& gutterName, const wxString& gutterTwips,
+                                              const wxString& adId)
 {
     const CReadPrefs* prefs = CReadPrefs::Instance();
     const wxString unit = prefs ? prefs->GetDepthUnits() : wxString("Inches");
@@ -260,7 +277,7 @@ void CPrintAdController::AddGutterSizeHistory(const wxString& gutterName, const 
     int32_t historyId = -1;
     // A lost answer is settled by the ad's history: one that may still land
     // is not told as a failure (choosing the gutter again would record it twice).
-    if (TellSettledWrite(ChangeAdStatusSettled(historyId, AdIdText(*this, i) + ",", -1, comment,
+    if (TellSettledWrite(ChangeAdStatusSettled(historyId, adId + ",", -1, comment,
                                                ProdActionIdOrNone("Gutter Size Used"), 0, 0),
                          _("Unable to Update Comments in Database"), _("the gutter size was recorded")))
         AddLocalHistory("Gutter Size Used", comment, -1, -1);

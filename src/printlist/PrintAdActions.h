@@ -17,8 +17,8 @@ public:
     void CollectSelectedOrderNumbers(std::vector<wxString>& numbers) override;
     void CollectJointParents(std::vector<wxString>& numbers) override;
     void SetAssignedTo(int row, int32_t userId, const wxString& cellText) override;
-    void RefreshAdChanges(const wxString& pickupNumber, const std::vector<int>& rows) override;
-    void ApplyResize(int row, const ResizeOutcome& size, double startWidth, double startDepth) override;
+    void RefreshAdChanges(const wxString& pickupNumber, const std::vector<wxString>& adNumbers, bool preprint) override;
+    void ApplyResize(const ResizeDialogArgs& ad, const ResizeOutcome& size) override;
     void RunResizeDialog(const ResizeDialogArgs& args) override;
     wxString AskPickupNumber() override;
 

@@ -156,9 +156,13 @@ void SendEproofMail(bool preprint, const wxString& adNumber, int32_t row, bool t
     wxString sides;
     wxString customerName;
     int32_t pageCount = 1;
+    // The row's facts are copied now: the address reads below wait on the
+    // service, and a search ending meanwhile refills the rows.
+    const CPrintAdSearch ad = listed ? rows.GetRow(row) : CPrintAdSearch(0);
+    const AdReference reference = listed ? rows.AdReferenceOf(row) : AdReference();
+    const wxString accountNumber = listed ? rows.GetColumnText(row, PrintAdField::CustomerNumber) : wxString();
     if (listed)
     {
-        const CPrintAdSearch& ad = rows.GetRow(row);
         if (preprint)
         {
             sides = rows.GetColumnText(row, PrintAdField::Sides);
@@ -173,7 +177,7 @@ void SendEproofMail(bool preprint, const wxString& adNumber, int32_t row, bool t
             if (const std::shared_ptr<IProofAddresses> addresses = ProofAddresses())
             {
                 std::vector<wxString> addressIds;
-                read = addresses->GetProofAddressLists(rows.AdReferenceOf(row), to, addressIds) &&
+                read = addresses->GetProofAddressLists(reference, to, addressIds) &&
                        addresses->GetProofEmailAddresses(ad.m_nAccountId, to, bcc, toCustomer);
             }
             SelectProdGroupPrefs(ad.m_nProdGroupId);
@@ -204,8 +208,7 @@ void SendEproofMail(bool preprint, const wxString& adNumber, int32_t row, bool t
     long sideCount = 0;
     if (preprint && sides.ToLong(&sideCount))
         args.sides = static_cast<int>(sideCount) * pageCount;
-    if (listed)
-        args.accountNumber = rows.GetColumnText(row, PrintAdField::CustomerNumber);
+    args.accountNumber = accountNumber;
     args.bcc = bcc;
     args.appKind = appKind;
     args.stayOnTop = appKind == 0 || appKind == 1;
@@ -215,7 +218,7 @@ void SendEproofMail(bool preprint, const wxString& adNumber, int32_t row, bool t
     // The status step of a sent mail: no status is chosen, so nothing is
     // written; it stays so that a later rule has its place.
     CChangeStatusModel status(wxString(), {});
-    const std::vector<AdReference> ads{rows.AdReferenceOf(row)};
+    const std::vector<AdReference> ads{reference};
     if (status.ApplyStatusChange(ads, preprint) == SettledWrite::Written)
         status.UpdateListRow(ads);
 }

@@ -445,7 +445,8 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
         opened.documentType = documentType;
     }
     SendOpenAdRequest(row, std::move(request), previousStatus, gutter.text, target, key, lock);
-    if (gutter.picked && (row = RowAfterBox(ad)) >= 0)
-        rows.AddGutterSizeHistory(gutter.name, gutter.text, row);
+    // Recorded for the ad started, whether or not a search took its row meanwhile.
+    if (gutter.picked)
+        rows.AddGutterSizeHistory(gutter.name, gutter.text, wxString::Format("%d", ad.m_nAdId));
     return opened;
 }

@@ -183,7 +183,7 @@ void CPrintAdView::RunResizeDialog(const ResizeDialogArgs& args)
     CResizeAdDlg dialog(nullptr);
     dialog.SetTarget(args.adId, [this, args](const ResizeOutcome& size) {
         if (m_actionHost)
-            m_actionHost->ApplyResize(args.row, size, args.width, args.depth);
+            m_actionHost->ApplyResize(args, size);
     });
     dialog.ShowForAd(args.width, args.depth, args.adTypeId, args.columns, args.doubleTruck, args.gutter);
 }

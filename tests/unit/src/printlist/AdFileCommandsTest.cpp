@@ -920,6 +920,23 @@ TEST_F(AdFileCommandsTest, FinalOutputAndRestartStayOnTheirAdsWhenASearchRefills
               sent.end());
     for (const std::string& sql : sent)
         EXPECT_EQ(sql.find("AOADINFOID = 1002"), std::string::npos) << sql;
+
+    // A search that takes A1 off the list while its restart status is
+    // written: A1's gutter size goes all the same, and nothing is previewed.
+    Touch("M:\\ads\\A1\\A1.indd");
+    Load({a1, b2, c3});
+    m_service->ClearSent();
+    SetRestartStatusStep([&](int32_t) {
+        Load({b2, c3});
+        return true;
+    });
+    m_prompt->Answer(wxYES);
+    EXPECT_FALSE(RunRestartAd(ControllerSelection({0}), row));
+    SetRestartStatusStep(nullptr);
+    EXPECT_FALSE(Has("M:\\ads\\A1\\A1.indd"));
+    const std::vector<std::string> gone = m_service->Sent();
+    EXPECT_NE(std::find(gone.begin(), gone.end(), "DELETE FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 1000"),
+              gone.end());
 }
 
 TEST_F(AdFileCommandsTest, OutsourcingStaysOnItsAdWhenASearchRefillsTheRowsUnderTheQuestion)

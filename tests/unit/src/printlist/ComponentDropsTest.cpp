@@ -372,7 +372,7 @@ TEST_F(ComponentDropsTest, AssociateAllStaysOnItsAdWhenASearchRefillsTheRowsUnde
         std::vector<std::vector<std::string>> writes;
     } cases[] = {
         {"the ad moved to row 1", {other, ad}, {{"101,102,", "9001,9001,", "0,0,"}}},
-        {"the ad left the list", {other}, {}},
+        {"the ad left the list", {other}, {{"101,102,", "9001,9001,", "0,0,"}}},
     };
     for (bool onPreview : {false, true})
         for (const auto& c : cases)

@@ -92,6 +92,18 @@ protected:
         ReplaceWorkStationHost("");
         PrintListTest::TearDown();
     }
+    /// What the Resize Ad dialog of row `row` was opened with.
+    static ResizeDialogArgs ResizeOf(int32_t row)
+    {
+        ResizeDialogArgs args;
+        args.row = row;
+        args.adId = wxString::Format("%d", Rows().GetRow(row).m_nAdId);
+        args.adNumber = Rows().GetAdNumber(row);
+        args.preprint = Rows().IsPreprint(row);
+        args.width = 6840;
+        args.depth = 4320;
+        return args;
+    }
     static std::string LockSql(const std::string& order)
     {
         return "Select userid from lockobject where ObjectId = (Select ID from AOADORDER where AdOrderNumber = '" +
@@ -163,7 +175,7 @@ TEST_F(PrintAdActionsTest, ResizeFollowsTheGroupsRule)
         m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"55"});
         Rows().SetStatusId(0, 5);
         m_view.selected = {0};
-        EXPECT_TRUE(Rows().UpdateRowAfterResize(2880, 4320, 3600, 4320));
+        EXPECT_TRUE(Rows().UpdateRowAfterResize(0, 2880, 4320, 3600, 4320));
         EXPECT_EQ(Rows().GetAdChanges(0), 2);
         std::vector<CProcedureCall> calls = m_service->Procedures();
         calls.erase(calls.begin(), calls.begin() + static_cast<long>(before));
@@ -203,7 +215,7 @@ TEST_F(PrintAdActionsTest, ResizeOfAPreprintAsksForItsChangesAsNotDigitalAndAFai
     GroupSetting(CProdGroupPrefs::PrefsIsResizeAdCheck, "1");
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 28, 0, {});
     m_view.selected = {1};
-    EXPECT_FALSE(Rows().UpdateRowAfterResize(1, 2, 3, 4));
+    EXPECT_FALSE(Rows().UpdateRowAfterResize(1, 1, 2, 3, 4));
     EXPECT_EQ(SentLike("HASHADCHANGES"),
               std::vector<std::string>{
                   "SELECT HASHADCHANGES as COL From KV_ADCHANGES where AOADINFOID = 3001 AND ISDIGITALAD = 0"});
@@ -218,7 +230,7 @@ TEST_F(PrintAdActionsTest, ApplyResizeStoresTheSizeThenRecordsIt)
     size.width = 9180;
     size.depth = 4320;
     size.columns = 4;
-    m_hostOwner->ApplyResize(0, size, 6840, 4320);
+    m_hostOwner->ApplyResize(ResizeOf(0), size);
     EXPECT_EQ(Rows().GetRow(0).m_dProducedWidth, 9180);
     EXPECT_EQ(Rows().GetRow(0).m_dColumns, 4);
     EXPECT_FALSE(m_view.repainted.empty());
@@ -226,11 +238,48 @@ TEST_F(PrintAdActionsTest, ApplyResizeStoresTheSizeThenRecordsIt)
     EXPECT_EQ(m_service->Procedures()[0].values[2], "Old size: 6840 x 4320 twips     New Size: 9180 x 4320 twips");
 }
 
+TEST_F(PrintAdActionsTest, AResizeStaysOnItsAdWhenASearchRefillsTheRows)
+{
+    GroupSetting(CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, "1");
+    GroupSetting(CProdGroupPrefs::PrefsIsResizeAdCheck, "1");
+    GroupSetting(CProdGroupPrefs::PrefsResizeAdStatus, "6");
+    const ResizeDialogArgs a1 = ResizeOf(0);
+    const CPrintAdSearch ad = Rows().GetRow(0), preprint = Rows().GetRow(1), other = Rows().GetRow(2);
+    ResizeOutcome size;
+    size.width = 9180;
+    size.depth = 4320;
+    // The search ends while the dialog is open (A3 now first and selected),
+    // or while the ad's change markers are read back.
+    for (bool whileRead : {false, true})
+    {
+        SCOPED_TRACE(whileRead ? "while read" : "under the dialog");
+        Load(whileRead ? std::vector<CPrintAdSearch>{ad, preprint, other}
+                       : std::vector<CPrintAdSearch>{other, ad, preprint});
+        m_view.selected = {0};
+        m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"55"});
+        const size_t before = m_service->Procedures().size();
+        m_service->whileWaited = [&](const std::string& sql) {
+            if (whileRead && sql.find("HASHADCHANGES") != std::string::npos)
+                Load({other, preprint, ad});
+        };
+        m_hostOwner->ApplyResize(a1, size);
+        m_service->whileWaited = nullptr;
+        const int32_t a = Rows().FindRowByAdNumberAndKind("A1", false), a3 = Rows().FindRowByAdNumberAndKind("A3", false);
+        EXPECT_EQ(Rows().GetStatusId(a), 6);
+        EXPECT_EQ(Rows().GetStatusId(a3), other.m_nStatusId);
+        EXPECT_EQ(Rows().GetRow(a3).m_dProducedWidth, other.m_dProducedWidth);
+        if (!whileRead)
+            EXPECT_EQ(Rows().GetRow(a).m_dProducedWidth, 9180);
+        ASSERT_EQ(m_service->Procedures().size(), before + 1);
+        EXPECT_EQ(m_service->Procedures().back().values[0], "101,");
+    }
+}
+
 TEST_F(PrintAdActionsTest, GutterSizeIsCommentedInTheUsersUnit)
 {
     m_lists->historyShown = true;
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"-2"});
-    Rows().AddGutterSizeHistory("Wide", "1440", 2);
+    Rows().AddGutterSizeHistory("Wide", "1440", "103");
     ASSERT_EQ(m_service->Procedures().size(), 1u);
     EXPECT_EQ(m_service->Procedures()[0].values[0], "103,");
     EXPECT_EQ(m_service->Procedures()[0].values[2], "Name :Wide ,Gutter Size:1.00 Inches");
@@ -257,7 +306,7 @@ TEST_F(PrintAdActionsTest, GutterSizeIsCommentedInTheUsersUnit)
         SCOPED_TRACE(f.told);
         m_prompt->Clear();
         m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", f.status, f.isError, {});
-        Rows().AddGutterSizeHistory("Wide", "1440", 2);
+        Rows().AddGutterSizeHistory("Wide", "1440", "103");
         ASSERT_EQ(m_prompt->Shown().size(), 1u);
         EXPECT_EQ(m_prompt->Shown().back().message, f.told);
         EXPECT_EQ(m_lists->historyRows.size(), 1u);
@@ -438,6 +487,27 @@ TEST_F(PrintAdActionsTest, EditPickupNumberAnswers)
     CActionManager::Instance()->EditPickupNumber();
     EXPECT_EQ(m_prompt->Shown().back().message, "User don't have sufficient Privileges to Edit Pickup Number");
     EXPECT_EQ(m_view.answers.size(), 1u);
+}
+
+TEST_F(PrintAdActionsTest, AnEditedPickupNumberStaysOnItsAdWhenASearchRefillsTheRows)
+{
+    GrantRights({"9"});
+    const CPrintAdSearch a1 = Rows().GetRow(0), p2 = Rows().GetRow(1), a3 = Rows().GetRow(2);
+    m_service->Answer("SELECT ADNUMBER as COL FROM AOADINFO WHERE  ADNUMBER IN ('B7-01','00000000B7-01')",
+                      ResultXml({{{"COL", "B7-01"}}}));
+    m_service->AnswerWrite("Update AOADINFO set PickUpNumber ='B7' where id IN(101)", 0, true);
+    m_view.selected = {0};
+    m_view.answers = {"B7"};
+    m_service->whileWaited = [&](const std::string& sql) {
+        if (sql.rfind("SELECT ADNUMBER", 0) == 0)
+            Load({a3, a1, p2});
+    };
+    CActionManager::Instance()->EditPickupNumber();
+    m_service->whileWaited = nullptr;
+    EXPECT_EQ(SentLike("PickUpNumber"), std::vector<std::string>{"Update AOADINFO set PickUpNumber ='B7' where id IN(101)"});
+    EXPECT_EQ(Rows().GetRow(Rows().FindRowByAdNumberAndKind("A1", false)).m_strPickupNumber, "B7");
+    EXPECT_EQ(Rows().GetRow(Rows().FindRowByAdNumberAndKind("A3", false)).m_strPickupNumber, a3.m_strPickupNumber);
+    EXPECT_EQ(m_view.cells, std::vector<wxString>{"1 PickUp Number=B7"});
 }
 
 TEST_F(PrintAdActionsTest, AssignToCurrentUserOnStart)

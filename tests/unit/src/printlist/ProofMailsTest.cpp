@@ -7,6 +7,8 @@
 #include "src/printlist/ProofMails.h"
 #include "tests/support/LocalPaths.h"
 
+#include <functional>
+
 #include <wx/ffile.h>
 #include <wx/filename.h>
 
@@ -20,6 +22,8 @@ public:
                               std::vector<wxString>& ids) override
     {
         asked.push_back(wxString::Format("deliveries %d", ad.row));
+        if (whileRead)
+            whileRead();
         emails = {"delivery@bloom.example", "bad@x.y"};
         ids = {"7", "8"};
         return !deliveriesUnread;
@@ -35,6 +39,7 @@ public:
         return !addressesUnread;
     }
     std::vector<wxString> asked;
+    std::function<void()> whileRead;  ///< what happens while the service is waited for
     bool deliveriesUnread = false;  ///< the deliveries' read failed
     bool addressesUnread = false;   ///< the customer's addresses' read failed
 };
@@ -205,6 +210,23 @@ TEST_F(ProofMailsTest, EachRecipientHasItsOwnProofCheck)
     EXPECT_FALSE(mail.cameraReady);
     EXPECT_FALSE(mail.stayOnTop);
     EXPECT_EQ(mail.appKind, 2);
+}
+
+TEST_F(ProofMailsTest, TheMailStaysOnItsAdWhenASearchRefillsTheRowsWhileTheAddressesAreRead)
+{
+    Touch("M:\\eproof\\Q-982.jpg");
+    const CPrintAdSearch ours = Rows().GetRow(0);
+    CPrintAdSearch other = Ad("R-5");
+    other.m_nAccountId = 88;
+    other.m_strCustomerNumber = "C-88";
+    other.m_strCustomerName = "Thorn";
+    m_proofing->whileRead = [&] { Load({other, ours}); };
+    SendEproofMail(false, "Q-982", 0, false, false, 2);
+    m_proofing->whileRead = nullptr;
+    ASSERT_EQ(m_opened.size(), 1u);
+    EXPECT_EQ(m_proofing->asked, (std::vector<wxString>{"deliveries 0", "customer 77 all 0"}));
+    EXPECT_EQ(m_opened[0].adNumber, "Q-982");
+    EXPECT_EQ(m_opened[0].accountNumber, "C-77");
 }
 
 TEST_F(ProofMailsTest, AddressesThatCouldNotBeReadOpenNoDialog)

@@ -783,6 +783,27 @@ TEST_F(StartAdTest, ASearchThatRefillsTheRowsWhileTheServiceIsWaitedForLeavesThe
         EXPECT_TRUE(recordedFor77);
         EXPECT_FALSE(recordedFor78);
     }
+
+    // A search that takes the ad off the list while its request is handed
+    // over: the gutter picked is recorded for it all the same.
+    TearDown();
+    SetUp();
+    CPrintAdSearch chosen = Row();
+    chosen.m_bDoubleTruck = true;
+    Load({chosen});
+    CPrintAdSearch other = Ad("0000999999-01");
+    other.m_nAdId = 78;
+    ReplaceOpenAdSender([&](int, const COpenAdRequest&) {
+        Load({other});
+        return true;
+    });
+    Run();
+    std::vector<std::string> recorded;
+    for (const CProcedureCall& call : m_service->Procedures())
+        if (std::any_of(call.values.begin(), call.values.end(),
+                        [](const std::string& v) { return StartsWith(v, "Name :Narrow"); }))
+            recorded.push_back(call.values[0]);
+    EXPECT_EQ(recorded, std::vector<std::string>{"77,"});
 }
 
 TEST_F(StartAdTest, TheDocumentDecidesTheApplicationAndTheGutterPickerIsRecorded)
@@ -1075,6 +1096,47 @@ TEST_F(StartAdTest, APickupCopiesTheFirstDocumentItFinds)
         for (const std::string& sql : m_service->Sent())
             askedForComponents = askedForComponents || sql.find("KV_GRAPHICASADINFO") != std::string::npos;
         EXPECT_EQ(askedForComponents, c.sourceInDatabase);
+    }
+}
+
+TEST_F(StartAdTest, APickupCopiesIntoItsOwnAdsFolderWhenASearchRefillsTheRowsMeanwhile)
+{
+    // The source known to the database, or only a folder; the rows refilled
+    // while the last statement before the copy is waited for.
+    for (bool sourceInDatabase : {true, false})
+    {
+        SCOPED_TRACE(sourceInDatabase ? "source in the database" : "only a folder");
+        wxFileName::Rmdir(LocalPathOf("M:\\ads"), wxPATH_RMDIR_RECURSIVE);
+        TearDown();
+        SetUp();
+        Touch("M:\\ads\\0000000777-01\\0000000777-01.indd");
+        if (sourceInDatabase)
+        {
+            m_backend->byPrefix["SELECT ADNUMBER as COL FROM AOADINFO"] = ResultXml({{{"COL", "0000000777-01"}}});
+            m_backend->byPrefix["SELECT DISTINCT AOADINFO.ASSIGNEDPRODUCTIONGROUP"] =
+                ResultXml({{{"COL1", "3"}, {"COL2", "Florist"}}});
+        }
+        CPrintAdSearch chosen = CPrintAdController::Instance()->GetRow(0);
+        chosen.m_strPickupNumber = "0000000777-01";
+        Load({chosen});
+        CPrintAdSearch other = Ad("0000999999-01");
+        other.m_nAdId = 78;
+        other.m_strCustomerName = "Thorn";
+        bool refilled = false;
+        const std::string during =
+            sourceInDatabase ? "Select VarValue as COL from ShappSettings" : "SELECT ADNUMBER as COL FROM AOADINFO";
+        m_backend->whileCalling = [&](const std::string& sql) {
+            if (!refilled && StartsWith(sql, during))
+            {
+                refilled = true;
+                Load({other, chosen});
+            }
+        };
+        EXPECT_TRUE(ApplyPickup("0000123456-01", 0, 1, 0));
+        m_backend->whileCalling = nullptr;
+        ASSERT_TRUE(refilled);
+        EXPECT_TRUE(wxFileExists(LocalPathOf("M:\\ads\\0000123456-01\\0000123456-01.indd")));
+        EXPECT_FALSE(wxDirExists(LocalPathOf("M:\\ads\\0000999999-01")));
     }
 }
 
