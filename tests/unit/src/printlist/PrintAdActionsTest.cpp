@@ -269,7 +269,9 @@ TEST_F(PrintAdActionsTest, AResizeStaysOnItsAdWhenASearchRefillsTheRows)
         EXPECT_EQ(Rows().GetStatusId(a3), other.m_nStatusId);
         EXPECT_EQ(Rows().GetRow(a3).m_dProducedWidth, other.m_dProducedWidth);
         if (!whileRead)
+        {
             EXPECT_EQ(Rows().GetRow(a).m_dProducedWidth, 9180);
+        }
         ASSERT_EQ(m_service->Procedures().size(), before + 1);
         EXPECT_EQ(m_service->Procedures().back().values[0], "101,");
     }
