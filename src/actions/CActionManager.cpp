@@ -19,6 +19,8 @@
 #include "Common/Text/LengthUnits.h"
 #include "Common/Text/NumberText.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/CDbSelect.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <memory>
 #include <mutex>
@@ -173,15 +175,37 @@ bool CActionManager::AssignToCurrentUser(int row)
     if (!host->GetRow(row, data))
         return true;
     const int32_t user = LoggedInUserId;
-    wxString sql;
+    wxString sql, readBack;
     if (data.m_bPreprint)
-        sql = "UPDATE KV_PREPRINTINFO SET AssignedTo = " + SqlInt(user) + " Where PREPRINTINFOID = '" +
-              SqlEscape(host->GetColumnText(row, static_cast<int>(PrintAdField::AdId))) + "'";
+    {
+        const wxString where =
+            " Where PREPRINTINFOID = '" + SqlEscape(host->GetColumnText(row, static_cast<int>(PrintAdField::AdId))) + "'";
+        sql = "UPDATE KV_PREPRINTINFO SET AssignedTo = " + SqlInt(user) + where;
+        readBack = "SELECT AssignedTo AS COL FROM KV_PREPRINTINFO" + where;
+    }
     else
-        sql = "UPDATE AoAdInfo SET AssignedTo = " + SqlInt(user) + " Where AdNumber = '" +
-              SqlEscape(host->GetColumnText(row, static_cast<int>(PrintAdField::AdNumber))) + "'";
-    if (!RunWriteQuery(sql))
-        return false;
+    {
+        const wxString where =
+            " Where AdNumber = '" + SqlEscape(host->GetColumnText(row, static_cast<int>(PrintAdField::AdNumber))) + "'";
+        sql = "UPDATE AoAdInfo SET AssignedTo = " + SqlInt(user) + where;
+        readBack = "SELECT AssignedTo AS COL FROM AoAdInfo" + where;
+    }
+    // A lost answer is settled by the ad's assignment: the user's own is the
+    // start's (the ad's lock is his), and only what it settles is told.
+    CHeldWebserviceError held;
+    bool updated = false;
+    const DbCall call = CallDbWrite(sql, updated);
+    if (call == DbCall::Failed)
+        ShowWebserviceError();
+    held.End();
+    if (call != DbCall::Answered || !updated)
+    {
+        wxString assigned;
+        const CWsSettlingCalls settling;
+        // Not there: the caller's own box tells it, once.
+        if (call != DbCall::Failed || !RunScalarQuery(readBack, assigned) || DbToInt(assigned) != user)
+            return false;
+    }
     wxString cell;
     if (const CUsrUsersTbl* users = CUsrUsersTbl::Instance())
     {

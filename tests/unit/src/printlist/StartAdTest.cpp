@@ -491,6 +491,24 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
                                       false);
          },
          {kDatabaseError}, false, false, false, true},
+        // An assignment whose answer was lost is settled by the ad's assignment:
+        // the user's own is the start's, and it opens with no box.
+        {"assignment's answer lost, and it landed",
+         [&] {
+             assigning();
+             m_service->AnswerWrite("UPDATE AoAdInfo SET AssignedTo = 1 Where AdNumber = '0000123456-01'", 28, false);
+             m_backend->byPrefix["SELECT AssignedTo AS COL FROM AoAdInfo Where AdNumber = '0000123456-01'"] =
+                 ResultXml({{{"COL", "1"}}});
+         },
+         {}, true, true, true, true},
+        {"assignment's answer lost, and it is not there",
+         [&] {
+             assigning();
+             m_service->AnswerWrite("UPDATE AoAdInfo SET AssignedTo = 1 Where AdNumber = '0000123456-01'", 28, false);
+             m_backend->byPrefix["SELECT AssignedTo AS COL FROM AoAdInfo Where AdNumber = '0000123456-01'"] =
+                 ResultXml({{{"COL", "2"}}});
+         },
+         {kDatabaseError}, false, false, false, true},
         {"launch fails", [this] { m_launchWorks = false; }, {"Unable to open Adobe InDesign"}, true,
          false, false},
         {"lock not written", [this] { m_backend->failLockWrite = true; }, {kDatabaseError}, false, false,
