@@ -155,16 +155,7 @@ bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxStri
 
 void ShowComplexityHistoryRow(const wxString& comment)
 {
-    if (!ShownHistoryPage())
-        return;
-    CHistoryRow entry;
-    entry.time = wxDateTime::Now();
-    entry.userId = LoggedInUserId;
-    // The name the procedure was given, not the host's own.
-    entry.workStation = WorkStationName();
-    entry.action = "Assign Complexity";
-    entry.comments = comment;
-    HistoryPage()->InsertLatestHistoryRow(entry);
+    AddLocalHistoryRow("Assign Complexity", comment);
 }
 
 bool UpdateInternetComplexity(const std::vector<InternetComplexityRow>& rows, int32_t complexityId)

@@ -47,5 +47,9 @@ public:
 std::shared_ptr<IHistoryPage> HistoryPage();
 /// The page when the notebook shows it; null otherwise.
 std::shared_ptr<IHistoryPage> ShownHistoryPage();
+/// An entry this workstation just recorded, put at the top of the page when
+/// it shows: its user and workstation as the procedure was given them.
+void AddLocalHistoryRow(const wxString& action, const wxString& comment, int32_t previousStatus = -1,
+                        int32_t newStatus = -1);
 /// Installs the page (null: none) and returns the previous.
 std::shared_ptr<IHistoryPage> SetHistoryPage(std::shared_ptr<IHistoryPage> page);

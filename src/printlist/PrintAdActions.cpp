@@ -39,22 +39,6 @@ int32_t StatusIdOf(const wxString& name)
     return statuses ? statuses->GetIndexedId(name) : -1;
 }
 
-/// A history entry made here goes to the top of the History page, when it shows.
-void AddLocalHistory(const wxString& action, const wxString& comment, int32_t previousStatus, int32_t newStatus)
-{
-    if (!ShownHistoryPage())
-        return;
-    CHistoryRow entry;
-    entry.time = wxDateTime::Now();
-    entry.userId = LoggedInUserId;
-    // As the procedure recorded the entry.
-    entry.workStation = WorkStationName();
-    entry.action = action;
-    entry.comments = comment;
-    entry.previousStatusId = previousStatus;
-    entry.newStatusId = newStatus;
-    HistoryPage()->InsertLatestHistoryRow(entry);
-}
 }  // namespace
 
 // ---- The list as the actions see it ------------------------------------------
@@ -258,7 +242,7 @@ bool CPrintAdController::AddResizeHistory(const wxString& adId, const wxString& 
     if (TellSettledWrite(ChangeAdStatusSettled(historyId, adId + ",", newId, comment,
                                                ProdActionIdOrNone("Resize Ad"), 0, 0),
                          _("Unable to Update Comments in Database"), _("the resize was recorded")))
-        AddLocalHistory("Resize Ad", comment, oldId, newId);
+        AddLocalHistoryRow("Resize Ad", comment, oldId, newId);
     return true;
 }
 
@@ -280,7 +264,7 @@ void CPrintAdController::AddGutterSizeHistory(const wxString& gutterName, const 
     if (TellSettledWrite(ChangeAdStatusSettled(historyId, adId + ",", -1, comment,
                                                ProdActionIdOrNone("Gutter Size Used"), 0, 0),
                          _("Unable to Update Comments in Database"), _("the gutter size was recorded")))
-        AddLocalHistory("Gutter Size Used", comment, -1, -1);
+        AddLocalHistoryRow("Gutter Size Used", comment);
 }
 
 // ---- Reminders -------------------------------------------------------------------
