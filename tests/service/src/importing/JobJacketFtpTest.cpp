@@ -9,6 +9,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/LoginState.h"
 #include "platform/PathMap.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/LoopbackFtpServer.h"
@@ -385,6 +386,30 @@ TEST_F(JobJacketFtpTest, AnArchiveNotWholeOrTooLargeIsNeitherImportedNorMarked)
     EXPECT_TRUE(Import());
     EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "new layout");
     EXPECT_EQ(ServerNames(), std::set<wxString>{"processed_4711_12-05-2026.zip"});
+}
+
+// The user ends the unpacking's wait: nothing is written or marked, and the
+// archive is fetched again by the next import.
+TEST_F(JobJacketFtpTest, AnImportEndedWhileUnpackingLeavesEverythingForTheNext)
+{
+    Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "new layout"}, {"4711/logo.eps", "logo"}});
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    ASSERT_TRUE(WriteFileBytes(m_files.File("ads/4711/4711.indd"), "the ad's own layout"));
+    CancellingWait wait(std::chrono::milliseconds(0));
+    {
+        const ScopedCallWait installed(&wait);
+        EXPECT_FALSE(Import());
+    }
+    EXPECT_GT(wait.asked, 0);
+    EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "the ad's own layout");
+    wxArrayString left;
+    wxDir::GetAllFiles(m_files.File("ads/4711"), &left, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    EXPECT_EQ(left.size(), 1u);
+    EXPECT_TRUE(m_service->Procedures().empty());
+    EXPECT_TRUE(m_mail->mails.empty());
+    EXPECT_EQ(ServerNames(), std::set<wxString>{"4711_12-05-2026.zip"});
 }
 
 TEST_F(JobJacketFtpTest, AnInternetImportShowsTheTenPercentStepOnlyForAJobFolderItMade)
