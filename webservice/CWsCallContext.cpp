@@ -423,6 +423,46 @@ IWsCallWait* ReplaceThreadCallWait(IWsCallWait* wait)
     return previous;
 }
 
+CLocalWorkWait::CLocalWorkWait()
+    : m_wait(t_askingWait ? nullptr : t_callWait)
+    , m_began(std::chrono::steady_clock::now())
+    , m_lastAsked(m_began)
+{
+    m_ended = m_wait && !m_wait->MayCall();
+}
+
+CLocalWorkWait::~CLocalWorkWait()
+{
+    Pause();
+}
+
+bool CLocalWorkWait::GoOn()
+{
+    if (m_ended || !m_wait)
+        return !m_ended;
+    const auto now = std::chrono::steady_clock::now();
+    if (m_asked && now - m_lastAsked < kWaitSlice)
+        return true;
+    if (m_paused)
+        m_began = now;
+    m_paused = false;
+    m_asked = true;
+    m_lastAsked = now;
+    t_askingWait = true;
+    m_ended = !m_wait->Waiting(std::chrono::duration_cast<std::chrono::milliseconds>(now - m_began));
+    t_askingWait = false;
+    return !m_ended;
+}
+
+void CLocalWorkWait::Pause()
+{
+    m_paused = true;
+    if (!m_asked)
+        return;
+    m_asked = false;
+    m_wait->WaitOver();
+}
+
 std::string LastWsCallFailure()
 {
     return t_lastFailure;

@@ -68,6 +68,34 @@ public:
 /// returns the previous one. The caller keeps it alive while installed.
 IWsCallWait* ReplaceThreadCallWait(IWsCallWait* wait);
 
+/// Local work of the calling thread that may run long (an archive read
+/// through, unpacked to the share) waits as a call does: the thread's wait
+/// shows it once it lasts and lets the user end it. Asked between slices of
+/// the work; a thread without a wait always goes on.
+class CLocalWorkWait
+{
+public:
+    CLocalWorkWait();
+    ~CLocalWorkWait();
+    CLocalWorkWait(const CLocalWorkWait&) = delete;
+    CLocalWorkWait& operator=(const CLocalWorkWait&) = delete;
+
+    /// False once the user ended the work (or a wait of the same work
+    /// before it began); then it stays false.
+    bool GoOn();
+    /// A call of the work follows, which shows its own wait: this one is
+    /// over until the next GoOn, and counts its time from there.
+    void Pause();
+
+private:
+    IWsCallWait* m_wait;
+    std::chrono::steady_clock::time_point m_began;
+    std::chrono::steady_clock::time_point m_lastAsked;
+    bool m_asked = false;
+    bool m_paused = false;
+    bool m_ended = false;
+};
+
 /// Why the calling thread's last call failed, for the main log: the HTTP
 /// status, the refused certificate and why, the refused connection, the
 /// time-out, the user's cancel. Empty when that call succeeded.

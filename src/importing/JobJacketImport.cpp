@@ -344,11 +344,42 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     bool everyEntryCopied = false;
     // The ad refuses every entry alike: one box says so for the import.
     bool historyFailureTold = false;
+    PacketStop stop = PacketStop::None;
     const bool unpacked = UnZipJobJacketPacket(folder, archive, choice.reason, adNumber, ad.customerName, preprint,
                                                ad.adId, statusId, colour, ad.internet, ad.campaignUnitId, statusSet,
-                                               everyEntryCopied, &historyFailureTold);
+                                               everyEntryCopied, &historyFailureTold, &stop);
     if (statusSet)
         showStatus();
+    // An archive that is not whole (one still being uploaded, most often),
+    // or that unpacks to too much, changed nothing: it stays on the server
+    // under its name for the next import, and the copy fetched goes.
+    if (stop != PacketStop::None)
+    {
+        // Ended during the unpacking, the components copied so far come again
+        // with the next import.
+        if (stop == PacketStop::Cancelled && unpacked)
+            CShareFolder::Open(folder).Remove(kJobJacketCompTemp);
+        RemoveTree(archive);
+        const wxString left = " it is left on the FTP server under its name.";
+        if (stop == PacketStop::NotWhole)
+            ShowMessage("The job jacket " + fileName + " is not complete or is damaged (it may still be being " +
+                            "uploaded): nothing was imported, and" + left +
+                            " Import it again later; if it stays so, ask the outsourcer to send it again.",
+                        "Importing Job Jacket", wxOK | wxICON_ERROR);
+        else if (stop == PacketStop::TooLarge)
+            ShowMessage(wxString::Format("The job jacket %s unpacks to more than a job jacket may (%lld times its "
+                                         "own size, at most %lld MB): nothing was imported, and",
+                                         fileName, static_cast<long long>(kMaxPacketRatio),
+                                         static_cast<long long>(PacketAllowedBytes(kMaxPacketTotalBytes) >> 20)) +
+                            left,
+                        "Importing Job Jacket", wxOK | wxICON_ERROR);
+        else if (unpacked || statusSet)
+            ShowMessage("The import of " + fileName + " was cancelled: the files copied until then stay, and" + left,
+                        "Importing Job Jacket", wxOK | wxICON_INFORMATION);
+        ImportLog("The job jacket is left on the FTP server under its name.", fileName);
+        stepText(100, " 100% ");
+        return false;
+    }
     stepText(60, " 60% ");
     bool historyWritten = false;
     bool everyComponentStored = true;

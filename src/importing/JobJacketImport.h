@@ -84,7 +84,10 @@ OutsourceMailAnswer SendJobJacketMail(const wxString& preprintText, const wxStri
 
 /// The whole import. True when the final history row was written (the
 /// dialog then offers no second import); the user is told when the archive
-/// of such an import could not be marked processed on the FTP server.
+/// of such an import could not be marked processed on the FTP server. An
+/// archive not whole (still being uploaded, or damaged) or unpacking to more
+/// than it may changes nothing, is not marked, and is told in one box; one
+/// whose unpacking the user ended is not marked either.
 /// The ad's new status goes into `changes` for its list once the database
 /// took it.
 bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, const OutsourceProgress& progress,

@@ -19,6 +19,7 @@
 #include "src/actions/StatusChanges.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/lists/AdReference.h"
+#include "webservice/CWsCallContext.h"
 
 #include <wx/datetime.h>
 #include <wx/filefn.h>
@@ -31,6 +32,7 @@
 #include <map>
 #include <cerrno>
 #include <cstdio>
+#include <limits>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -226,7 +228,8 @@ enum class EntryCopy
     Broken,
     Refused,        ///< the entry's own size is over its bound: nothing was read
     TooLarge,       ///< the entry came out larger than its bound, whatever it claimed
-    PacketTooLarge  ///< the entry would take the archive over its bound
+    PacketTooLarge, ///< the entry would take the archive over its bound
+    Cancelled       ///< the user ended the wait
 };
 
 /// Streams the open entry into every target it can create, each through a
@@ -242,7 +245,7 @@ bool IsSameShareEntry(const wxString& one, const wxString& two)
 }
 
 EntryCopy CopyPacketEntry(wxZipInputStream& zip, wxFileOffset declaredSize, const wxString (&targets)[3],
-                          CPacketTargets& files, bool (&written)[3], int64_t& unpacked)
+                          CPacketTargets& files, bool (&written)[3], int64_t& unpacked, CLocalWorkWait& wait)
 {
     const int64_t limit = g_packetEntryLimit.load();
     const int64_t left = g_packetTotalLimit.load() - unpacked;
@@ -271,12 +274,15 @@ EntryCopy CopyPacketEntry(wxZipInputStream& zip, wxFileOffset declaredSize, cons
     int64_t total = 0;
     while (true)
     {
+        // Leaving the parts drops them.
+        if (!wait.GoOn())
+            return EntryCopy::Cancelled;
         zip.Read(buffer.data(), buffer.size());
         const size_t got = zip.LastRead();
         total += static_cast<int64_t>(got);
         unpacked += static_cast<int64_t>(got);
-        // Leaving the parts drops them.
-        if (total > limit)
+        // No more than the directory says it holds.
+        if (total > limit || (declaredSize >= 0 && total > declaredSize))
             return EntryCopy::TooLarge;
         if (total > left)
             return EntryCopy::PacketTooLarge;
@@ -393,6 +399,98 @@ bool PacketArchiveEnd(int fd, uint64_t& entries)
         return directoryAt <= directoryEnd && directoryEnd - directoryAt == directorySize;
     }
     return false;
+}
+
+// A zip stream over the archive from its start, through a descriptor of its
+// own (the archive is opened once, never by its name again).
+class CPacketZip
+{
+public:
+    explicit CPacketZip(int archive)
+    {
+        const int own = archive >= 0 ? ::dup(archive) : -1;
+        FILE* file = nullptr;
+        if (own >= 0 && ::lseek(own, 0, SEEK_SET) == 0)
+            file = ::fdopen(own, "rb");
+        if (own >= 0 && !file)
+            ::close(own);
+        m_file = std::make_unique<wxFFileInputStream>(file);
+        if (m_file->IsOk())
+            m_zip = std::make_unique<wxZipInputStream>(*m_file);
+    }
+    wxZipInputStream* Zip() const { return m_zip.get(); }
+
+private:
+    std::unique_ptr<wxFFileInputStream> m_file;
+    std::unique_ptr<wxZipInputStream> m_zip;
+};
+
+// Whether the archive's directory is whole and what its entries claim
+// together (those its entry bound lets be read): the end record closes the
+// file, the directory reads to its end and holds the entries the end record
+// counts, each with its size. Reads no entry's data.
+PacketStop ReadPacketDirectory(int archive, bool endsWithItsEnd, uint64_t directoryEntries)
+{
+    struct stat st;
+    if (!endsWithItsEnd || ::fstat(archive, &st) != 0)
+        return PacketStop::NotWhole;
+    const CPacketZip packet(archive);
+    wxZipInputStream* zip = packet.Zip();
+    if (!zip)
+        return PacketStop::NotWhole;
+    uint64_t count = 0;
+    int64_t claimed = 0;
+    const int64_t entryLimit = g_packetEntryLimit.load();
+    for (std::unique_ptr<wxZipEntry> entry(zip->GetNextEntry()); entry; entry.reset(zip->GetNextEntry()))
+    {
+        ++count;
+        const wxFileOffset size = entry->GetSize();
+        if (size < 0)
+            return PacketStop::NotWhole;
+        if (size <= entryLimit)
+            claimed = std::min<int64_t>(claimed + size, std::numeric_limits<int64_t>::max() / 2);
+    }
+    if (zip->GetLastError() != wxSTREAM_EOF || count != directoryEntries)
+        return PacketStop::NotWhole;
+    if (claimed > PacketAllowedBytes(static_cast<int64_t>(st.st_size)))
+        return PacketStop::TooLarge;
+    return PacketStop::None;
+}
+
+// Reads every entry's data through, writing nothing: each must come out
+// whole, with its checksum, and no larger than the directory says. An entry
+// over its own bound is not read (the unpacking passes it over).
+PacketStop ReadPacketData(int archive, CLocalWorkWait& wait)
+{
+    const CPacketZip packet(archive);
+    wxZipInputStream* zip = packet.Zip();
+    if (!zip)
+        return PacketStop::NotWhole;
+    std::vector<char> buffer(65536);
+    for (std::unique_ptr<wxZipEntry> entry(zip->GetNextEntry()); entry; entry.reset(zip->GetNextEntry()))
+    {
+        const int64_t size = entry->GetSize();
+        if (size > g_packetEntryLimit.load())
+            continue;
+        if (!zip->OpenEntry(*entry))
+            return PacketStop::NotWhole;
+        int64_t total = 0;
+        while (true)
+        {
+            if (!wait.GoOn())
+                return PacketStop::Cancelled;
+            zip->Read(buffer.data(), buffer.size());
+            const size_t got = zip->LastRead();
+            total += static_cast<int64_t>(got);
+            if (total > size)
+                return PacketStop::NotWhole;
+            if (zip->Eof())
+                break;
+            if (!zip->IsOk() || got == 0)
+                return PacketStop::NotWhole;
+        }
+    }
+    return zip->GetLastError() == wxSTREAM_EOF ? PacketStop::None : PacketStop::NotWhole;
 }
 
 // The archive lies in the ad folder, which others can write: only a regular
@@ -537,22 +635,43 @@ void RemoveOldPreviews(const wxString& adFolder, const wxString& adNumber)
 bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath, const wxString& reason,
                           const wxString& adNumber, const wxString& customerName, bool preprint, const wxString& adId,
                           int32_t statusId, bool colour, bool internet, uint32_t campaignUnitId, bool& statusSet,
-                          bool& everyEntryCopied, bool* historyFailureTold)
+                          bool& everyEntryCopied, bool* historyFailureTold, PacketStop* stop)
 {
     JobJacketLog(_("Tracking ImportJobJacket Request...."), "UnZipJobJacketPacket");
     const wxString preprintText = preprint ? "1" : "0";
     const wxString customerKey = PacketCustomerKey(customerName);
     statusSet = false;
     everyEntryCopied = false;
+    PacketStop stopped = PacketStop::None;
+    if (!stop)
+        stop = &stopped;
+    *stop = PacketStop::None;
+    CLocalWorkWait wait;
     const auto history = [&](const wxString& comment) {
+        wait.Pause();
         if (WriteJobJacketHistory(adId, preprintText, statusId, comment, internet, campaignUnitId, historyFailureTold))
             statusSet = true;
     };
-    wxLogNull quiet;  // a damaged archive is recorded in the history, not shown
+    wxLogNull quiet;  // the caller tells what was wrong with the archive
     const int archive = OpenPacketArchive(archivePath);
     uint64_t directoryEntries = 0;
     const bool endsWithItsEnd = archive >= 0 && PacketArchiveEnd(archive, directoryEntries);
-    FILE* archiveFile = archive >= 0 ? ::fdopen(archive, "rb") : nullptr;
+    // Proven whole before anything is removed or written: an archive still
+    // being uploaded, or damaged, changes nothing and is left for another try.
+    *stop = ReadPacketDirectory(archive, endsWithItsEnd, directoryEntries);
+    if (*stop == PacketStop::None)
+        *stop = ReadPacketData(archive, wait);
+    if (*stop != PacketStop::None)
+    {
+        JobJacketLog(*stop == PacketStop::NotWhole   ? "The job jacket is not whole and is not unpacked."
+                     : *stop == PacketStop::TooLarge ? "The job jacket unpacks to too much and is not unpacked."
+                                                     : "The unpacking of the job jacket was cancelled.",
+                     archivePath);
+        if (archive >= 0)
+            ::close(archive);
+        return false;
+    }
+    FILE* archiveFile = archive >= 0 && ::lseek(archive, 0, SEEK_SET) == 0 ? ::fdopen(archive, "rb") : nullptr;
     if (archive >= 0 && !archiveFile)
         ::close(archive);
     wxFFileInputStream file(archiveFile);
@@ -582,7 +701,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     bool ownPreview = false;
     int64_t unpackedBytes = 0;
     uint64_t entriesRead = 0;
-    EntryCopy stop = EntryCopy::Copied;
+    EntryCopy ended = EntryCopy::Copied;
     wxString stoppedAt;
     CPacketTargets files(adFolder);
     // Which entry wrote each target: an entry of the same archive whose name
@@ -624,7 +743,8 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
         }
         bool written[3] = {false, false, false};
         const EntryCopy copy = zip->OpenEntry(*entry)
-                                   ? CopyPacketEntry(*zip, entry->GetSize(), targets, files, written, unpackedBytes)
+                                   ? CopyPacketEntry(*zip, entry->GetSize(), targets, files, written, unpackedBytes,
+                                                     wait)
                                    : EntryCopy::Broken;
         if (copy == EntryCopy::Broken)
         {
@@ -642,7 +762,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
         }
         if (copy != EntryCopy::Copied)
         {
-            stop = copy;
+            ended = copy;
             stoppedAt = name;
             break;
         }
@@ -675,9 +795,17 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     };
     if (!entry)
         directoryBroken();
+    // Ended by the user: the work is over, and no more calls of it go out.
+    if (ended == EntryCopy::Cancelled)
+    {
+        everyEntryCopied = false;
+        *stop = PacketStop::Cancelled;
+        JobJacketLog("The unpacking of the job jacket was cancelled at " + stoppedAt + ".", archivePath);
+        return unpacked;
+    }
     // An entry larger than it claimed, or an archive over its bound, ends the
     // unpacking: the note names every file left behind.
-    if (stop != EntryCopy::Copied)
+    if (ended != EntryCopy::Copied)
     {
         wxString names = stoppedAt;
         for (entry.reset(zip->GetNextEntry()); entry; entry.reset(zip->GetNextEntry()))
@@ -688,7 +816,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
                 names += ", " + name;
         }
         const wxString reasonText =
-            stop == EntryCopy::TooLarge
+            ended == EntryCopy::TooLarge
                 ? wxString::Format("The file %s is larger than %lld MB unpacked.", stoppedAt,
                                    megabytes(g_packetEntryLimit))
                 : wxString::Format("The job jacket is larger than %lld MB unpacked.", megabytes(g_packetTotalLimit));
@@ -704,6 +832,14 @@ void SetPacketLimits(int64_t entryBytes, int64_t totalBytes)
 {
     g_packetEntryLimit = entryBytes > 0 ? entryBytes : kMaxPacketEntryBytes;
     g_packetTotalLimit = totalBytes > 0 ? totalBytes : kMaxPacketTotalBytes;
+}
+
+int64_t PacketAllowedBytes(int64_t archiveBytes)
+{
+    const int64_t byRatio = archiveBytes > std::numeric_limits<int64_t>::max() / kMaxPacketRatio
+                                ? std::numeric_limits<int64_t>::max()
+                                : archiveBytes * kMaxPacketRatio;
+    return std::min(g_packetTotalLimit.load(), std::max(kPacketRatioFloorBytes, byRatio));
 }
 
 int64_t PacketEntryLimit()

@@ -47,11 +47,28 @@ constexpr int64_t kMaxPacketEntryBytes = int64_t(1) << 30;
 /// The most one archive may unpack to, all its entries together (4 GiB):
 /// many entries each under their own bound would fill the disk as well.
 constexpr int64_t kMaxPacketTotalBytes = int64_t(4) << 30;
+/// What an archive may unpack to at most for each byte of its own: far more
+/// than layouts, proofs and pictures pack by, far less than a crafted
+/// archive does (a few megabytes that would fill the share).
+constexpr int64_t kMaxPacketRatio = 100;
+/// Below this an archive may unpack to as much whatever its own size.
+constexpr int64_t kPacketRatioFloorBytes = int64_t(64) << 20;
+/// The most an archive of `archiveBytes` may unpack to, all entries together.
+int64_t PacketAllowedBytes(int64_t archiveBytes);
 /// Tests lower the bounds; zero or less puts the constant back.
 void SetPacketLimits(int64_t entryBytes, int64_t totalBytes);
 /// The bound one entry is held to now; the component folder's files are
 /// copied off the share under it too.
 int64_t PacketEntryLimit();
+
+/// Why an unpacking wrote nothing, or stopped.
+enum class PacketStop
+{
+    None,
+    NotWhole,   ///< not proven whole: cut short (still being uploaded), its directory or an entry damaged
+    TooLarge,   ///< its entries together claim more than the archive may unpack to
+    Cancelled   ///< the user ended the wait
+};
 
 /// Unpacks the archive into its targets, writing a history row for each
 /// copy, and renders a preview from the ad's final output when a proof
@@ -60,11 +77,17 @@ int64_t PacketEntryLimit();
 /// is left half-written. An entry whose own size is over its bound is
 /// refused before it is read and the rest unpacked; an entry that comes out
 /// larger than it claimed, or one that takes the archive over its bound,
-/// ends the unpacking, and the history names every file left behind. An
-/// archive not proven whole gets the corrupted row: one whose directory
-/// cannot be read to its end (entries after a damaged record are never
-/// reached), whose own end record does not close the file (an archive cut
-/// short), or whose directory counts other entries than were read. A file
+/// ends the unpacking, and the history names every file left behind.
+/// Before anything is written or removed the archive is read through once:
+/// one not proven whole (its own end record does not close the file, as when
+/// it is cut short; its directory cannot be read to its end or counts other
+/// entries; an entry's data is damaged or comes out larger than its
+/// directory says) writes nothing, no history and no status, and `stop` says
+/// NotWhole; one whose entries together claim more than PacketAllowedBytes
+/// of its size does the same with TooLarge. The reading lets the thread's
+/// wait show and be ended (Cancelled): ended before the unpacking, nothing is
+/// written; during it, the files already written stay and the rest are not
+/// written. An archive whole but empty gets the corrupted row. A file
 /// entry whose name leaves no file name ("4711/..", "4711/   "), and a target
 /// that cannot be written, get a history row saying so. True when at least
 /// one file entry was read and written where it belongs (or had nowhere to
@@ -75,7 +98,8 @@ int64_t PacketEntryLimit();
 bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath, const wxString& reason,
                           const wxString& adNumber, const wxString& customerName, bool preprint, const wxString& adId,
                           int32_t statusId, bool colour, bool internet, uint32_t campaignUnitId, bool& statusSet,
-                          bool& everyEntryCopied, bool* historyFailureTold = nullptr);
+                          bool& everyEntryCopied, bool* historyFailureTold = nullptr,
+                          PacketStop* stop = nullptr);
 
 /// Sets the ad's status to `statusId` and records `comment` ("Importing
 /// JobJacket Success" when empty) in its history. False without a status

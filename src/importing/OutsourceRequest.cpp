@@ -14,6 +14,10 @@
 #include "src/dblayer/NamedSelects.h"
 #include "src/layoutapps/PluginXml.h"
 
+#include <algorithm>
+#include <cctype>
+#include <string>
+
 namespace
 {
 const char* const kOracleComponentsSql =
@@ -45,15 +49,52 @@ const char* const kSqlServerComponentsSql =
     "JOIN USRUSERS U ON MGL.CreatingUserID = U.UserID \t\t\t\t\t\t\t\t\t\tLEFT OUTER JOIN KV_GRAPHICTYPE "
     "G ON MGL.GraphicType = G.ID ";
 
-// The old writer's escaping, except that an "&" which begins a hexadecimal
-// character reference stays as it is.
+// Whether a character of this number may stand in an XML 1.0 document.
+bool IsXmlCharacter(unsigned long c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+
+// The length of the hexadecimal character reference that begins at `at`
+// ("&#x41;"), when it is whole and names a character XML 1.0 allows; 0
+// otherwise.
+size_t CharacterReferenceAt(const std::string& text, size_t at)
+{
+    if (text.compare(at, 3, "&#x") != 0)
+        return 0;
+    unsigned long value = 0;
+    size_t end = at + 3;
+    for (; end < text.size() && std::isxdigit(static_cast<unsigned char>(text[end])); ++end)
+    {
+        const char digit = static_cast<char>(std::tolower(static_cast<unsigned char>(text[end])));
+        // Past the last character any number is as good as any other.
+        value = std::min(value * 16 + static_cast<unsigned long>(digit <= '9' ? digit - '0' : digit - 'a' + 10),
+                         0x110000UL);
+    }
+    if (end == at + 3 || end >= text.size() || text[end] != ';' || !IsXmlCharacter(value))
+        return 0;
+    return end + 1 - at;
+}
+
+// The old writer's escaping, except that a hexadecimal character reference
+// in the text stays as it is. Only a whole one naming an allowed character
+// does: any other "&" is written "&amp;", so that the file is XML whatever
+// the texts hold. U+FFFE and U+FFFF, which XML 1.0 has no place for, are
+// left out as the control characters are.
 std::string RequestEscape(const std::string& text)
 {
     std::string out;
     for (size_t i = 0; i < text.size(); ++i)
     {
-        if (text[i] == '&' && text.compare(i, 3, "&#x") == 0)
-            out += '&';
+        if (const size_t reference = CharacterReferenceAt(text, i))
+        {
+            out += text.substr(i, reference);
+            i += reference - 1;
+        }
+        else if (text.compare(i, 2, "\xEF\xBF") == 0 && i + 2 < text.size() &&
+                 (text[i + 2] == '\xBE' || text[i + 2] == '\xBF'))
+            i += 2;
         else
             out += CPluginXmlWriter::Escape(std::string(1, text[i]));
     }

@@ -68,13 +68,16 @@ std::string CPluginXmlWriter::Escape(const std::string& value)
         case '"': out += "&quot;"; break;
         case '\'': out += "&apos;"; break;
         default:
-            if (byte < 32)
+            // XML 1.0 allows tab, line feed and carriage return below 32 and
+            // no other: a reader refuses the whole document for one (a
+            // vertical tab pasted from a word processor), so they are left out.
+            if (byte == '\t' || byte == '\n' || byte == '\r')
             {
                 char ref[8];
                 std::snprintf(ref, sizeof ref, "&#x%02X;", byte);
                 out += ref;
             }
-            else
+            else if (byte >= 32)
                 out += c;
         }
     }

@@ -25,6 +25,9 @@ public:
     /// A root without children, written as an empty-element tag.
     static std::string EmptyDocument(const char* root);
 
+    /// The five entities escaped, tab, line feed and carriage return as
+    /// "&#xNN;", every other byte below 32 left out (XML 1.0 has no place
+    /// for them, not even as a reference).
     static std::string Escape(const std::string& value);
 
 private:

@@ -9,6 +9,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/LoginState.h"
 #include "platform/PathMap.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/LoopbackFtpServer.h"
@@ -170,19 +171,6 @@ TEST_F(JobJacketFtpTest, AnImportWhoseArchiveCannotBeMarkedProcessedSaysSo)
     }
 }
 
-TEST_F(JobJacketFtpTest, CorruptArchiveIsRecordedAndStillMarkedProcessed)
-{
-    ASSERT_TRUE(WriteFileBytes(m_server.File("in/proof/4711_12-05-2026.zip"), "PK\x03\x04 broken"));
-    LoopbackFtpServer server(m_server.Path());
-    ASSERT_TRUE(server.Ok());
-    Settings(server.Port());
-
-    EXPECT_FALSE(Import());
-    EXPECT_EQ(HistoryComments(), std::vector<std::string>{"zip is corrupted, proof or final output operation failed."});
-    EXPECT_TRUE(m_mail->mails.empty());
-    EXPECT_EQ(ServerNames(), std::set<wxString>{"processed_4711_12-05-2026.zip"});
-}
-
 TEST_F(JobJacketFtpTest, AComponentFolderThatIsALinkIsNeitherReadNorWrittenNorEmptied)
 {
     ASSERT_TRUE(wxFileName::Mkdir(m_files.File("mine"), 0777));
@@ -313,63 +301,115 @@ TEST_F(JobJacketFtpTest, AListedNameThatNamesAFileElsewhereIsPassedOver)
     EXPECT_NE(log.find("lnk\\mine\\secret.txt"), std::string::npos);
 }
 
-// An archive whose last entry is a zip stored as it is, cut short by one
-// byte: a reader missing its damaged end takes the inner archive's. The
-// archive, the only copy of what was not unpacked, stays.
-TEST_F(JobJacketFtpTest, AnArchiveCutShortIsKeptAndRecordedAsCorrupt)
+namespace
 {
-    const auto zip = [](const std::vector<std::pair<wxString, std::string>>& entries) {
-        wxMemoryOutputStream memory;
+std::string ZipOf(const std::vector<std::pair<wxString, std::string>>& entries, int level = -1)
+{
+    wxMemoryOutputStream memory;
+    {
+        wxZipOutputStream out(memory, level);
+        for (size_t i = 0; i < entries.size(); ++i)
         {
-            wxZipOutputStream out(memory);
-            for (size_t i = 0; i < entries.size(); ++i)
-            {
-                auto* entry = new wxZipEntry(entries[i].first);
-                entry->SetMethod(i + 1 == entries.size() ? wxZIP_METHOD_STORE : wxZIP_METHOD_DEFAULT);
-                out.PutNextEntry(entry);
-                out.Write(entries[i].second.data(), entries[i].second.size());
-            }
-            out.Close();
+            auto* entry = new wxZipEntry(entries[i].first);
+            // The last entry a zip of its own, stored as it is (an .idml, fonts).
+            entry->SetMethod(i + 1 == entries.size() && entries.size() > 1 ? wxZIP_METHOD_STORE
+                                                                           : wxZIP_METHOD_DEFAULT);
+            out.PutNextEntry(entry);
+            out.Write(entries[i].second.data(), entries[i].second.size());
         }
-        std::string bytes(memory.GetSize(), '\0');
-        memory.CopyTo(&bytes[0], bytes.size());
-        return bytes;
+        out.Close();
+    }
+    std::string bytes(memory.GetSize(), '\0');
+    memory.CopyTo(&bytes[0], bytes.size());
+    return bytes;
+}
+}  // namespace
+
+// An archive still being uploaded, damaged, or unpacking to far more than it
+// may, is neither imported nor marked: the ad's files and status stay as
+// they were, no mail goes out, the archive keeps its name on the server for
+// the next import, and one box says why.
+TEST_F(JobJacketFtpTest, AnArchiveNotWholeOrTooLargeIsNeitherImportedNorMarked)
+{
+    const std::string whole = ZipOf({{"4711/4711.indd", "new layout"},
+                                     {"4711/4711.txt", std::string(7000, 't')},
+                                     {"4711/logo.eps", "logo"},
+                                     {"4711/fonts.zip", ZipOf({{"readme.txt", "read me first"}})}});
+    const size_t first = whole.find("PK\x01\x02");
+    const size_t second = whole.find("PK\x01\x02", first + 4);
+    ASSERT_NE(second, std::string::npos);
+    std::string brokenDirectory = whole;
+    brokenDirectory[second + 1] = 'X';
+    std::string larger = whole;  // the notes' directory record claims 10 bytes
+    for (size_t at = larger.find("PK\x01\x02"); at != std::string::npos; at = larger.find("PK\x01\x02", at + 4))
+        if (larger.compare(at + 46, 13, "4711/4711.txt") == 0)
+            larger.replace(at + 24, 4, std::string("\x0a\0\0\0", 4));
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        const char* told;
+    } cases[] = {
+        {"no archive at all", "PK\x03\x04 broken", "is not complete or is damaged"},
+        {"cut to 28 in 100 of its bytes", whole.substr(0, whole.size() * 28 / 100), "is not complete or is damaged"},
+        {"cut in its directory", whole.substr(0, second + 8), "is not complete or is damaged"},
+        {"cut one byte short", whole.substr(0, whole.size() - 1), "is not complete or is damaged"},
+        {"its directory breaking off after the first record", brokenDirectory, "is not complete or is damaged"},
+        {"an entry larger than its directory says", larger, "is not complete or is damaged"},
+        {"a zip bomb", ZipOf({{"4711/4711.indd", std::string(80 << 20, '\0')}}, 9), "unpacks to more than"},
     };
-    const std::string whole = zip({{"4711/4711.indd", "layout"}, {"4711/logo.eps", "logo"},
-                                   {"4711/fonts.zip", zip({{"readme.txt", "read me first"}})}});
-    ASSERT_TRUE(WriteFileBytes(m_server.File("in/proof/4711_12-05-2026.zip"), whole.substr(0, whole.size() - 1)));
     LoopbackFtpServer server(m_server.Path());
     ASSERT_TRUE(server.Ok());
     Settings(server.Port());
-
-    Import();
-    EXPECT_TRUE(wxFileName::FileExists(m_files.File("ads/4711/4711_12-05-2026.zip")));
-    const std::vector<std::string> comments = HistoryComments();
-    EXPECT_NE(std::find(comments.begin(), comments.end(), kZipCorrupted), comments.end());
+    ASSERT_TRUE(WriteFileBytes(m_files.File("ads/4711/4711.indd"), "the ad's own layout"));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        ASSERT_TRUE(WriteFileBytes(m_server.File("in/proof/4711_12-05-2026.zip"), c.bytes));
+        EXPECT_FALSE(Import());
+        EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "the ad's own layout");
+        wxArrayString left;
+        wxDir::GetAllFiles(m_files.File("ads/4711"), &left, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+        EXPECT_EQ(left.size(), 1u) << ::testing::PrintToString(std::vector<wxString>(left.begin(), left.end()));
+        EXPECT_TRUE(m_service->Procedures().empty());
+        EXPECT_TRUE(m_mail->mails.empty());
+        EXPECT_EQ(ServerNames(), std::set<wxString>{"4711_12-05-2026.zip"});
+        const std::vector<wxString> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+        EXPECT_EQ(boxes[0], "File has been downloaded!");
+        EXPECT_TRUE(boxes[1].Contains("The job jacket 4711_12-05-2026.zip " + wxString(c.told))) << boxes[1];
+        EXPECT_TRUE(boxes[1].Contains("nothing was imported")) << boxes[1];
+    }
+    // Once uploaded whole, it is imported and marked.
+    ASSERT_TRUE(WriteFileBytes(m_server.File("in/proof/4711_12-05-2026.zip"), whole));
+    EXPECT_TRUE(Import());
+    EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "new layout");
+    EXPECT_EQ(ServerNames(), std::set<wxString>{"processed_4711_12-05-2026.zip"});
 }
 
-TEST_F(JobJacketFtpTest, AnArchiveWhoseDirectoryBreaksOffIsKeptAndRecordedAsCorrupt)
+// The user ends the unpacking's wait: nothing is written or marked, and the
+// archive is fetched again by the next import.
+TEST_F(JobJacketFtpTest, AnImportEndedWhileUnpackingLeavesEverythingForTheNext)
 {
-    Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "layout"}, {"4711/4711.txt", "notes"}, {"4711/logo.eps", "logo"}});
-    // One byte of the second central-directory record's signature flipped:
-    // the directory cannot be read past the first entry.
-    const wxString served = m_server.File("in/proof/4711_12-05-2026.zip");
-    std::string bytes = ReadFileBytes(served);
-    const size_t first = bytes.find("PK\x01\x02");
-    const size_t second = first == std::string::npos ? first : bytes.find("PK\x01\x02", first + 4);
-    ASSERT_NE(second, std::string::npos);
-    bytes[second + 1] = 'X';
-    ASSERT_TRUE(WriteFileBytes(served, bytes));
+    Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "new layout"}, {"4711/logo.eps", "logo"}});
     LoopbackFtpServer server(m_server.Path());
     ASSERT_TRUE(server.Ok());
     Settings(server.Port());
-
-    EXPECT_TRUE(Import());
-    EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "layout");
-    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ads/4711/4711.txt")));
-    EXPECT_TRUE(wxFileName::FileExists(m_files.File("ads/4711/4711_12-05-2026.zip")));
-    EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\ads\\4711\\4711.indd is copied", kZipCorrupted,
-                                                           "Importing JobJacket Success"}));
+    ASSERT_TRUE(WriteFileBytes(m_files.File("ads/4711/4711.indd"), "the ad's own layout"));
+    CancellingWait wait(std::chrono::milliseconds(0));
+    {
+        const ScopedCallWait installed(&wait);
+        EXPECT_FALSE(Import());
+    }
+    EXPECT_GT(wait.asked, 0);
+    EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "the ad's own layout");
+    wxArrayString left;
+    wxDir::GetAllFiles(m_files.File("ads/4711"), &left, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    EXPECT_EQ(left.size(), 1u);
+    EXPECT_TRUE(m_service->Procedures().empty());
+    EXPECT_TRUE(m_mail->mails.empty());
+    EXPECT_EQ(ServerNames(), std::set<wxString>{"4711_12-05-2026.zip"});
 }
 
 TEST_F(JobJacketFtpTest, AnInternetImportShowsTheTenPercentStepOnlyForAJobFolderItMade)

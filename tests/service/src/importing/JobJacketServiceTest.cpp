@@ -188,10 +188,16 @@ TEST_P(JobJacketService, ARowShowsOnlyAStatusTheDatabaseTook)
             return box.message == "Unable to Update Comments in Database";
         }));
 
-        // A damaged archive: its history note sets the status, and the row shows it.
+        // A damaged archive changes no status.
         ASSERT_TRUE(m_service.ClearFaults());
         ASSERT_TRUE(WriteFileBytes(m_server.File("in/proof/" + job + "_12-06-2026.zip"), "PK\x03\x04 broken"));
         EXPECT_FALSE(ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes));
+        EXPECT_TRUE(changes.empty());
+        EXPECT_EQ(m_service.RunSql(c.heldStatus)[0][0], "1");
+
+        // Whole, the database takes the status, and the row shows it.
+        Serve(job + "_12-07-2026.zip", job + "/" + job + ".indd");
+        EXPECT_TRUE(ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes));
         EXPECT_EQ(m_service.RunSql(c.heldStatus)[0][0], "3");
         ASSERT_EQ(changes.size(), 1u);
         EXPECT_EQ(changes[0].row, 2);

@@ -6,6 +6,7 @@
 #include "platform/MemoryRegistry.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/unit/src/importing/FolderSnapshot.h"
@@ -169,11 +170,11 @@ protected:
         ASSERT_TRUE(WriteFileBytes(path, bytes));
     }
     /// An archive of one entry of `bytes` zeros, streamed into it.
-    wxString MakeZerosZip(const wxString& fileName, const wxString& entry, int64_t bytes)
+    wxString MakeZerosZip(const wxString& fileName, const wxString& entry, int64_t bytes, int level = 1)
     {
         const wxString path = m_files.File("ad/" + fileName);
         wxFFileOutputStream file(path);
-        wxZipOutputStream zip(file, 1);
+        wxZipOutputStream zip(file, level);
         zip.PutNextEntry(entry);
         const std::string zeros(1 << 20, '\0');
         for (int64_t left = bytes; left > 0; left -= static_cast<int64_t>(zeros.size()))
@@ -367,10 +368,28 @@ TEST_F(JobJacketPacketTest, ArchiveEntriesStayInsideTheirTargets)
 #if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
 TEST_F(JobJacketPacketTest, EntriesAreStreamedAndAnOversizedOneIsRefusedWhole)
 {
-    // 2 GiB of zeros packs into about 2 MB; 96 MiB is under the bound but
-    // over what the process may hold below.
+    // 2 GiB of zeros packs into about 2 MB: an entry over the bound of one
+    // entry is refused unread. 96 MiB that pack by a quarter at most are
+    // under every bound but over what the process may hold below.
     const wxString bomb = MakeZerosZip("4711_bomb.zip", "job/4711.indd", int64_t(2) << 30);
-    const wxString large = MakeZerosZip("4711_large.zip", "job/4711.pdf", int64_t(96) << 20);
+    const wxString large = m_files.File("ad/4711_large.zip");
+    {
+        wxFFileOutputStream file(large);
+        wxZipOutputStream zip(file, 1);
+        zip.PutNextEntry("job/4711.pdf");
+        std::string block(1 << 20, '\0');
+        uint32_t seed = 4711;
+        for (int mb = 0; mb < 96; ++mb)
+        {
+            for (char& c : block)
+            {
+                seed = seed * 1103515245u + 12345u;
+                c = static_cast<char>((seed >> 16) & 0x3F);
+            }
+            zip.Write(block.data(), block.size());
+        }
+        zip.Close();
+    }
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
     const auto run = [&] {
         // The cap sits 64 MiB above what the process holds now.
@@ -388,7 +407,7 @@ TEST_F(JobJacketPacketTest, EntriesAreStreamedAndAnOversizedOneIsRefusedWhole)
         if (HistoryComments() !=
             std::vector<std::string>{"The file 4711.indd is larger than 1024 MB unpacked and is not copied."})
             std::_Exit(12);
-        if (!Unpack(large, "Output"))
+        if (!Unpack("S:\\ad\\4711_large.zip", "Output"))
             std::_Exit(13);
         std::_Exit(0);
     };
@@ -401,45 +420,147 @@ TEST_F(JobJacketPacketTest, EntriesAreStreamedAndAnOversizedOneIsRefusedWhole)
 }
 #endif
 
-TEST_F(JobJacketPacketTest, AnEntryLargerThanItClaimsIsCutOffAtTheBound)
+// An archive is read through before anything is written or removed: one
+// not proven whole (still being uploaded, most often) leaves the ad's files,
+// its old previews and its status as they were, and the unpacking says why.
+TEST_F(JobJacketPacketTest, AnArchiveNotProvenWholeChangesNothing)
 {
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
-    const wxString archive =
-        MakeZip({{"job/4711.indd", "layout"}, {"job/4711.pdf", std::string(3 << 20, 'x')}, {"job/logo.eps", "logo"}});
-    // The PDF's headers claim 10 bytes: only counting what comes out finds it.
-    ClaimTenBytes("job/4711.pdf");
-    SetPacketLimits(1 << 20, 0);
-    EXPECT_TRUE(Unpack(archive, "Output"));
-    SetPacketLimits(0, 0);
-    EXPECT_EQ(ReadFileBytes(m_files.File("ad/4711.indd")), "layout");
-    wxArrayString left;
-    wxDir::GetAllFiles(m_files.Path(), &left, "*.pdf*");
-    EXPECT_TRUE(left.empty()) << left[0];
-    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ad/JobJacketCompTemp/logo.eps")));
-    EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\ad\\4711.indd is copied",
-                                                           "The file 4711.pdf is larger than 1 MB unpacked. Files "
-                                                           "not copied: 4711.pdf, logo.eps."}));
-    EXPECT_FALSE(m_everyEntryCopied);
+    const std::string whole = ZipBytes({{"job/4711.indd", "new layout"},
+                                        {"job/4711.txt", std::string(6000, 'n')},
+                                        {"job/logo.eps", "logo"},
+                                        {"job/4711.jpg", "new preview"}});
+    const size_t directory = whole.find("PK\x01\x02");
+    const size_t second = whole.find("PK\x01\x02", directory + 4);
+    ASSERT_NE(second, std::string::npos);
+    std::string brokenDirectory = whole;
+    brokenDirectory[second + 1] = 'X';
+    // A byte in the middle of the notes' packed data, found through the
+    // second directory record (packed size at 20, local header at 42).
+    const auto number = [&](size_t at, int bytes) {
+        size_t value = 0;
+        for (int i = bytes - 1; i >= 0; --i)
+            value = value << 8 | static_cast<unsigned char>(whole[at + static_cast<size_t>(i)]);
+        return value;
+    };
+    const size_t local = number(second + 42, 4);
+    const size_t data = local + 30 + number(local + 26, 2) + number(local + 28, 2);
+    std::string damagedData = whole;
+    damagedData[data + number(second + 20, 4) / 2] ^= 0x55;
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        std::function<void()> craft;  // makes the archive in place when set
+    } cases[] = {
+        {"no archive at all", "PK this is no archive", nullptr},
+        {"cut after its first bytes", whole.substr(0, 40), nullptr},
+        {"cut in an entry's data", whole.substr(0, whole.size() * 28 / 100), nullptr},
+        {"cut in its directory", whole.substr(0, second + 10), nullptr},
+        {"cut one byte short", whole.substr(0, whole.size() - 1), nullptr},
+        {"a directory that breaks off after its first record", brokenDirectory, nullptr},
+        {"an entry's data damaged", damagedData, nullptr},
+        {"an entry larger than its directory says",
+         "",
+         [&] {
+             MakeZip({{"job/4711.indd", "new layout"}, {"job/4711.pdf", std::string(3 << 20, 'x')}});
+             ClaimTenBytes("job/4711.pdf");
+         }},
+    };
+    ASSERT_TRUE(WriteFileBytes(m_files.File("ad/4711.indd"), "the ad's own layout"));
+    ASSERT_TRUE(WriteFileBytes(m_files.File("ad/4711.jpg"), "the ad's preview"));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        if (c.craft)
+            c.craft();
+        else
+            ASSERT_TRUE(WriteFileBytes(m_files.File("ad/4711_20261213.zip"), c.bytes));
+        const auto before = FolderSnapshot(m_files);
+        PacketStop stop = PacketStop::None;
+        EXPECT_FALSE(UnZipJobJacketPacket("S:\\ad", "S:\\ad\\4711_20261213.zip", "Proof", "4711", "Smith Ltd.", false,
+                                          "901", 5, true, false, 0, m_statusSet, m_everyEntryCopied, nullptr, &stop));
+        EXPECT_EQ(stop, PacketStop::NotWhole);
+        EXPECT_FALSE(m_statusSet);
+        EXPECT_FALSE(m_everyEntryCopied);
+        EXPECT_TRUE(m_service->Procedures().empty());
+        EXPECT_EQ(SnapshotChanges(before, FolderSnapshot(m_files)), std::vector<std::string>{});
+    }
+    // The same archive whole is unpacked.
+    ASSERT_TRUE(WriteFileBytes(m_files.File("ad/4711_20261213.zip"), whole));
+    EXPECT_TRUE(Unpack("S:\\ad\\4711_20261213.zip", "Proof"));
+    EXPECT_TRUE(m_everyEntryCopied);
+    EXPECT_EQ(ReadFileBytes(m_files.File("ad/4711.indd")), "new layout");
+    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ad/4711.jpg")));
 }
 
-TEST_F(JobJacketPacketTest, TheWholeArchiveIsBoundedAndStopsWithoutAHalfFile)
+// What an archive may unpack to is known from its directory before anything
+// is read: all its entries together within the bound and within a sane
+// multiple of its own size (a few megabytes of zeros would fill the share).
+TEST_F(JobJacketPacketTest, AnArchiveClaimingMoreThanItMayUnpackToChangesNothing)
 {
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
-    const std::string layout(600 << 10, 'a');
-    const wxString archive = MakeZip({{"job/4711.indd", layout},
-                                      {"job/logo.eps", std::string(600 << 10, 'b')},
-                                      {"job/4711.txt", "notes"}});
-    // The logo claims 10 bytes, so only counting what comes out finds the total.
-    ClaimTenBytes("job/logo.eps");
-    SetPacketLimits(0, 1 << 20);
-    EXPECT_TRUE(Unpack(archive, "Output"));
-    SetPacketLimits(0, 0);
-    EXPECT_EQ(ReadFileBytes(m_files.File("ad/4711.indd")), layout);
-    EXPECT_EQ(FilesIn("ad"), (std::vector<wxString>{"4711.indd", "4711_20261213.zip"}));
-    EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\ad\\4711.indd is copied",
-                                                           "The job jacket is larger than 1 MB unpacked. Files not "
-                                                           "copied: logo.eps, 4711.txt."}));
-    EXPECT_FALSE(m_everyEntryCopied);
+    EXPECT_EQ(PacketAllowedBytes(1000), kPacketRatioFloorBytes);
+    EXPECT_EQ(PacketAllowedBytes(int64_t(10) << 20), int64_t(1000) << 20);
+    EXPECT_EQ(PacketAllowedBytes(int64_t(1) << 40), kMaxPacketTotalBytes);
+    const struct
+    {
+        const char* what;
+        std::function<void()> make;
+        int64_t totalLimit;
+    } cases[] = {
+        {"more than the bound for all entries",
+         [&] {
+             MakeZip({{"job/4711.indd", std::string(600 << 10, 'a')}, {"job/logo.eps", std::string(600 << 10, 'b')},
+                      {"job/4711.txt", "notes"}});
+         },
+         1 << 20},
+        {"a zip bomb: 80 MiB of zeros in some 80 KB",
+         [&] {
+             ASSERT_EQ(MakeZerosZip("4711_20261213.zip", "job/4711.indd", int64_t(80) << 20, 9),
+                       "S:\\ad\\4711_20261213.zip");
+         },
+         0},
+    };
+    ASSERT_TRUE(WriteFileBytes(m_files.File("ad/4711.indd"), "the ad's own layout"));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        c.make();
+        SetPacketLimits(0, c.totalLimit);
+        const auto before = FolderSnapshot(m_files);
+        PacketStop stop = PacketStop::None;
+        EXPECT_FALSE(UnZipJobJacketPacket("S:\\ad", "S:\\ad\\4711_20261213.zip", "Output", "4711", "Smith Ltd.", false,
+                                          "901", 5, true, false, 0, m_statusSet, m_everyEntryCopied, nullptr, &stop));
+        SetPacketLimits(0, 0);
+        EXPECT_EQ(stop, PacketStop::TooLarge);
+        EXPECT_FALSE(m_statusSet);
+        EXPECT_TRUE(m_service->Procedures().empty());
+        EXPECT_EQ(SnapshotChanges(before, FolderSnapshot(m_files)), std::vector<std::string>{});
+    }
+}
+
+// The user ends a long unpacking as any other wait: ended while the archive
+// is read through, nothing is written.
+TEST_F(JobJacketPacketTest, TheUserCanEndTheUnpacking)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    MakeZip({{"job/4711.indd", "new layout"}, {"job/logo.eps", std::string(1 << 20, 'l')}});
+    ASSERT_TRUE(WriteFileBytes(m_files.File("ad/4711.indd"), "the ad's own layout"));
+    const auto before = FolderSnapshot(m_files);
+    CancellingWait wait(std::chrono::milliseconds(0));
+    PacketStop stop = PacketStop::None;
+    {
+        const ScopedCallWait installed(&wait);
+        EXPECT_FALSE(UnZipJobJacketPacket("S:\\ad", "S:\\ad\\4711_20261213.zip", "Output", "4711", "Smith Ltd.",
+                                          false, "901", 5, true, false, 0, m_statusSet, m_everyEntryCopied, nullptr,
+                                          &stop));
+    }
+    EXPECT_EQ(stop, PacketStop::Cancelled);
+    EXPECT_GT(wait.asked, 0);
+    EXPECT_EQ(wait.over, 1);
+    EXPECT_TRUE(m_service->Procedures().empty());
+    EXPECT_EQ(SnapshotChanges(before, FolderSnapshot(m_files)), std::vector<std::string>{});
 }
 
 TEST_F(JobJacketPacketTest, AnEntryRefusedForItsSizeIsSkippedAndTheRestUnpacked)
@@ -520,21 +641,27 @@ TEST_F(JobJacketPacketTest, TwoTargetsNamingOneFileGetItWhole)
                                                            "The file S:\\final\\colour\\4711.pdf is copied"}));
 }
 
-TEST_F(JobJacketPacketTest, UnreadableArchiveIsRecordedAsCorrupt)
+TEST_F(JobJacketPacketTest, AnArchiveBehindALinkIsNotRead)
 {
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
-    ASSERT_TRUE(WriteFileBytes(m_files.File("ad/4711_1.zip"), "PK this is no archive"));
-    EXPECT_FALSE(Unpack("S:\\ad\\4711_1.zip", "Output"));
-    EXPECT_EQ(HistoryComments(), std::vector<std::string>{kZipCorrupted});
-    EXPECT_TRUE(m_statusSet);
-
-    // A link in the archive's place is not read through.
     MakeZip({{"job/4711.indd", "layout"}});
     ASSERT_TRUE(wxRenameFile(m_files.File("ad/4711_20261213.zip"), m_files.File("theirs.zip")));
     ASSERT_EQ(::symlink(m_files.File("theirs.zip").fn_str(), m_files.File("ad/4711_2.zip").fn_str()), 0);
-    EXPECT_FALSE(Unpack("S:\\ad\\4711_2.zip", "Output"));
+    PacketStop stop = PacketStop::None;
+    EXPECT_FALSE(UnZipJobJacketPacket("S:\\ad", "S:\\ad\\4711_2.zip", "Output", "4711", "Smith Ltd.", false, "901", 5,
+                                      true, false, 0, m_statusSet, m_everyEntryCopied, nullptr, &stop));
+    EXPECT_EQ(stop, PacketStop::NotWhole);
     EXPECT_FALSE(wxFileName::FileExists(m_files.File("ad/4711.indd")));
-    EXPECT_EQ(HistoryComments(), (std::vector<std::string>{kZipCorrupted, kZipCorrupted}));
+    EXPECT_TRUE(HistoryComments().empty());
+}
+
+// A whole archive without entries brings nothing: the history says so.
+TEST_F(JobJacketPacketTest, AWholeArchiveWithoutEntriesIsRecordedAsCorrupt)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    EXPECT_FALSE(Unpack(MakeZip({}), "Output"));
+    EXPECT_EQ(HistoryComments(), std::vector<std::string>{kZipCorrupted});
+    EXPECT_TRUE(m_statusSet);
 }
 
 TEST_F(JobJacketPacketTest, HistoryNeedsAStatusAndReportsARefusal)
@@ -589,15 +716,14 @@ TEST_F(JobJacketPacketTest, AnArchiveCutShortIsNeverTakenForWhole)
     const std::string whole =
         ZipBytes({{"job/4711.indd", "layout"}, {"job/logo.eps", "logo"}, {"job/fonts.zip", inner}}, true);
     const wxString path = m_files.File("ad/4711_20261213.zip");
-    for (size_t cut = 0; cut <= 200; ++cut)
+    for (size_t cut = 200 + 1; cut-- > 0;)
     {
         SCOPED_TRACE(cut);
         ASSERT_TRUE(WriteFileBytes(path, whole.substr(0, whole.size() - cut)));
-        const size_t before = HistoryComments().size();
         Unpack("S:\\ad\\4711_20261213.zip", "Output");
-        const std::vector<std::string> comments = HistoryComments();
-        EXPECT_EQ(std::count(comments.begin() + before, comments.end(), kZipCorrupted), cut == 0 ? 0 : 1);
+        EXPECT_EQ(HistoryComments().size(), cut == 0 ? 1u : 0u);
         EXPECT_EQ(m_everyEntryCopied, cut == 0);
+        EXPECT_EQ(FilesIn("ad").size(), cut == 0 ? 2u : 1u);
         if (cut == 0)
         {
             EXPECT_EQ(ReadFileBytes(m_files.File("ad/JobJacketCompTemp/fonts.zip")), inner);

@@ -11,6 +11,7 @@
 #include "tests/unit/src/importing/FolderSnapshot.h"
 
 #include <gtest/gtest.h>
+#include <tinyxml2.h>
 #include <wx/filename.h>
 
 #include <cstring>
@@ -469,5 +470,93 @@ TEST_F(OutsourcingTest, TheRequestFilesGoThroughNoLinkOnTheShare)
             row.expect(share);
         const std::vector<wxString> boxes = Boxes();
         EXPECT_EQ(boxes.empty() ? wxString() : boxes[0].Left(strlen(row.box)), row.box);
+    }
+}
+
+namespace
+{
+// Whether `xml` holds only what XML 1.0 allows: every character one a
+// document may hold, every "&" the start of an entity or of a character
+// reference to such a character. (tinyxml2 reads past both.)
+::testing::AssertionResult IsXml10(const std::string& xml)
+{
+    const auto allowed = [](unsigned long c) {
+        return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+               (c >= 0x10000 && c <= 0x10FFFF);
+    };
+    const wxString text = wxString::FromUTF8(xml.data(), xml.size());
+    if (text.empty() && !xml.empty())
+        return ::testing::AssertionFailure() << "not UTF-8";
+    for (wxUniChar c : text)
+        if (!allowed(c.GetValue()))
+            return ::testing::AssertionFailure() << "character " << c.GetValue();
+    for (size_t at = xml.find('&'); at != std::string::npos; at = xml.find('&', at + 1))
+    {
+        const size_t end = xml.find(';', at);
+        if (end == std::string::npos)
+            return ::testing::AssertionFailure() << "unended reference at " << at;
+        const std::string name = xml.substr(at + 1, end - at - 1);
+        if (name == "amp" || name == "lt" || name == "gt" || name == "quot" || name == "apos")
+            continue;
+        const bool hex = name.rfind("#x", 0) == 0;
+        const std::string digits = name.substr(hex ? 2 : 1);
+        if (name.empty() || name[0] != '#' || digits.empty() ||
+            digits.find_first_not_of(hex ? "0123456789abcdefABCDEF" : "0123456789") != std::string::npos)
+            return ::testing::AssertionFailure() << "bad reference &" << name << ";";
+        if (!allowed(std::stoul(digits.substr(0, 8), nullptr, hex ? 16 : 10)))
+            return ::testing::AssertionFailure() << "reference to a character XML has no place for: &" << name << ";";
+    }
+    return ::testing::AssertionSuccess();
+}
+}  // namespace
+
+// Texts pasted from anywhere: the outsourcer's reader takes the request
+// whatever they hold. Tab, line feed and carriage return come back as they
+// were; what XML 1.0 has no place for is left out.
+TEST_F(OutsourcingTest, TheRequestFileIsXmlWhateverItsTextsHold)
+{
+    std::string controls;
+    for (int c = 1; c < 32; ++c)
+        controls += static_cast<char>(c);
+    const struct
+    {
+        const char* what;
+        wxString text;
+        wxString readBack;
+    } cases[] = {
+        {"every control character", wxString::FromUTF8(("a" + controls + "b").c_str()), "a\t\n\rb"},
+        {"a vertical tab from a word processor", wxString::FromUTF8("line\x0Bnext"), "linenext"},
+        {"a bare reference start", "50% &#x off", "50% &#x off"},
+        {"a reference to a control character", "a&#x0B;b", "a&#x0B;b"},
+        {"an unended reference", "a&#x41 b", "a&#x41 b"},
+        {"a reference past the last character", "a&#x110000;b", "a&#x110000;b"},
+        {"a reference of no digits", "a&#x;b", "a&#x;b"},
+        {"a whole reference", "a&#x41;b", "aAb"},
+        {"the two non-characters", wxString::FromUTF8("a\xEF\xBF\xBE" "b\xEF\xBF\xBF" "c"), "abc"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        COutsourceRequestAd r;
+        r.adNumber = "4711";
+        r.customerName = c.text;
+        CComponentRow component;
+        component.id = "55";
+        component.notes = c.text;
+        const std::string xml = BuildOutsourceRequestXml(r, c.text, {component});
+        EXPECT_TRUE(IsXml10(xml)) << xml;
+        tinyxml2::XMLDocument document;
+        ASSERT_EQ(document.Parse(xml.data(), xml.size()), tinyxml2::XML_SUCCESS) << xml;
+        const tinyxml2::XMLElement* root = document.FirstChildElement("OutsourceRequest");
+        ASSERT_NE(root, nullptr);
+        const auto text = [](const tinyxml2::XMLElement* element) {
+            return wxString::FromUTF8(element && element->GetText() ? element->GetText() : "");
+        };
+        EXPECT_EQ(text(root->FirstChildElement("Export_Reason")), c.readBack);
+        EXPECT_EQ(text(root->FirstChildElement("Order_Information")->FirstChildElement("CustomerName")), c.readBack);
+        EXPECT_EQ(text(root->FirstChildElement("GraphicsAssociatedInformation")
+                           ->FirstChildElement("Component")
+                           ->FirstChildElement("ComponentNotes")),
+                  c.readBack);
     }
 }

@@ -100,6 +100,23 @@ TEST(PluginMessages, EachKindWritesItsDocument)
     }
 }
 
+// A comment pasted from a word processor brings control characters: the
+// plug-in's reader takes the document whatever a text holds, and gets back
+// tab, line feed and carriage return; the rest has no place in XML 1.0.
+TEST(PluginMessages, EveryTextIsWrittenAsXml)
+{
+    std::string controls;
+    for (int c = 1; c < 32; ++c)
+        controls += static_cast<char>(c);
+    CUpdateAdComment comment;
+    comment.m_commentsListEntry = "a" + controls + "b";
+    const std::string xml = comment.ToXml();
+    EXPECT_NE(xml.find("<CommentsListEntry>a&#x09;&#x0A;&#x0D;b</CommentsListEntry>"), std::string::npos) << xml;
+    CUpdateAdComment back;
+    ASSERT_TRUE(back.FromXml(xml));
+    EXPECT_EQ(back.m_commentsListEntry, "a\t\n\rb");
+}
+
 TEST(PluginMessages, ChildrenAreFoundByNameAndEmptyOnesKeepDefaults)
 {
     bool ok = false;
