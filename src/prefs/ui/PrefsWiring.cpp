@@ -66,7 +66,7 @@ void WirePreferencesToWindows()
         if (CInternetAdView* view = CInternetAdView::Instance())
         {
             wxArrayString campaigns;
-            view->GetSelectedCampaignNumbers(campaigns);
+            view->GetSelectedUnitKeys(campaigns);
             numbers.assign(campaigns.begin(), campaigns.end());
         }
         return numbers;
@@ -85,7 +85,7 @@ void WirePreferencesToWindows()
             wxArrayString campaigns;
             for (const wxString& n : numbers)
                 campaigns.Add(n);
-            view->SelectByCampaigns(campaigns);
+            view->SelectByUnitKeys(campaigns);
         }
     };
 }

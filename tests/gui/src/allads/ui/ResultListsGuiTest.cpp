@@ -312,7 +312,13 @@ TEST_P(ResultListsGuiTest, CtrlCCopiesTheSelectedCampaignsAndAnAllAdsRowReplaces
 
 TEST_P(ResultListsGuiTest, TheAllAdsListFollowsThePrintRowsAsAJointAdOpensClosesAndIsRefreshed)
 {
-    Search();
+    // A plain search of print and internet ads (a refresh repeats it whole).
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsIsSearchInternetAd, "1");
+    CSearchState::Instance().SetSearchCriteria({{"Status", "", "", "", "(1,3,4,5)"}});
+    StartSearch();
+    WaitForSearch();
+    Settle();
+    ASSERT_GT(Internet().GetRowCount(), 0);
     CPrintAdController& print = *CPrintAdController::Instance();
     // Each all-ads row names the ad of the row it maps to, of its own kind.
     const auto follows = [&] {
@@ -345,6 +351,7 @@ TEST_P(ResultListsGuiTest, TheAllAdsListFollowsThePrintRowsAsAJointAdOpensCloses
     m_print->RefreshAll();
     Settle();
     const int refreshed = print.GetRowCount();
+    ASSERT_GE(print.FindRowByAdNumber("0000011400-01"), 0);
     ASSERT_GT(print.GetRow(print.FindRowByAdNumber("0000011400-01")).m_nJointRowsShown, 0);
     follows();
     m_print->ExpandJointAds(print.FindRowByAdNumber("0000011400-01"));

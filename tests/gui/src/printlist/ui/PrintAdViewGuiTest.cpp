@@ -169,20 +169,20 @@ TEST_P(PrintAdViewGuiTest, ASearchFillsTheListSortedByAdNumberAndAHeaderClickSor
 
     // A preprint that shares its number with the selected print ad: each
     // sort keeps the print ad selected, not the first row of that number.
-    CPrintAdController& rows = *CPrintAdController::Instance();
+    CPrintAdController& print = *CPrintAdController::Instance();
     int chosen = -1;
-    for (int row = rows.GetRowCount() - 1; row > 0 && chosen < 0; --row)
-        if (rows.GetRow(row).m_strCustomerName != rows.GetRow(0).m_strCustomerName)
+    for (int row = print.GetRowCount() - 1; row > 0 && chosen < 0; --row)
+        if (print.GetRow(row).m_strCustomerName != print.GetRow(0).m_strCustomerName)
             chosen = row;
     ASSERT_GT(chosen, 0);
-    const int32_t chosenId = rows.GetRow(chosen).m_nAdId;
-    rows.GetRow(0).m_strAdNumber = rows.GetRow(chosen).m_strAdNumber;
-    rows.GetRow(0).m_bPreprint = true;
+    const int32_t chosenId = print.GetRow(chosen).m_nAdId;
+    print.GetRow(0).m_strAdNumber = print.GetRow(chosen).m_strAdNumber;
+    print.GetRow(0).m_bPreprint = true;
     m_view->SelectOnly(chosen);
     Settle();
     const auto selectedId = [&] {
         const std::vector<int> selected = m_view->GetSelectedItems();
-        return selected.size() == 1 ? rows.GetRow(selected.front()).m_nAdId : -1;
+        return selected.size() == 1 ? print.GetRow(selected.front()).m_nAdId : -1;
     };
 
     // First click on "Customer": flag 1 and the down arrow; the second turns both round.
