@@ -43,8 +43,16 @@ int CAllAdsData::GetPageRow(int allRow) const
 
 long CAllAdsData::GetKind(int allRow) const
 {
-    return allRow >= 0 && allRow < static_cast<int>(m_rows.size()) ? m_rows[static_cast<size_t>(allRow)].kind
-                                                                     : kAdRefNone;
+    if (allRow < 0 || allRow >= static_cast<int>(m_rows.size()))
+        return kAdRefNone;
+    const AllAdsEntry& entry = m_rows[static_cast<size_t>(allRow)];
+    if (entry.kind == kAdRefInternet)
+        return CInternetAdController::Instance()->IsInside(entry.ownRow) ? entry.kind : kAdRefNone;
+    // A print row's kind is the one its row has now.
+    const CPrintAdController* print = CPrintAdController::Instance();
+    if (!print || !print->IsInside(entry.ownRow))
+        return kAdRefNone;
+    return print->IsPreprint(entry.ownRow) ? kAdRefPreprint : kAdRefPrint;
 }
 
 AdReference CAllAdsData::GetAdReference(int allRow) const
@@ -54,15 +62,7 @@ AdReference CAllAdsData::GetAdReference(int allRow) const
     if (kind == kAdRefInternet)
         return CInternetAdController::Instance()->AdReferenceOf(own);
     const CPrintAdController* print = CPrintAdController::Instance();
-    if (kind != kAdRefNone && print)
-    {
-        AdReference ad = print->AdReferenceOf(own);
-        // The all-ads list keeps the kind it stored with the row.
-        if (ad.IsAd())
-            ad.kind = kind;
-        return ad;
-    }
-    return AdReference();
+    return kind != kAdRefNone && print ? print->AdReferenceOf(own) : AdReference();
 }
 
 CKvListCell CAllAdsData::GetCell(int row, int col) const

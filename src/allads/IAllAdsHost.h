@@ -12,4 +12,6 @@ public:
     virtual void ShowCatalogPage(int page) = 0;
     /// The detail notebook loads its shown page for the current selection.
     virtual void ReloadDetailPage() = 0;
+    /// The rows of the lists changed: the status bar's ad count follows.
+    virtual void ShowAdCount() = 0;
 };

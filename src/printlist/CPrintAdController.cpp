@@ -40,13 +40,13 @@ CPrintAdController*& Pointer()
     return controller;
 }
 
-std::function<void()>& RebuildAfterSort()
+std::function<void()>& RowsChanged()
 {
-    static std::function<void()> rebuild;
-    return rebuild;
+    static std::function<void()> changed;
+    return changed;
 }
 
-const bool g_rebuildAfterSortReset = (RegisterSessionReset([] { RebuildAfterSort() = nullptr; }), true);
+const bool g_rowsChangedReset = (RegisterSessionReset([] { RowsChanged() = nullptr; }), true);
 
 std::unique_ptr<CPrintAdSearch> Copy(const CPrintAdSearch& row)
 {
@@ -101,7 +101,6 @@ void CPrintAdController::Reset()
     if (controller && controller->m_view)
     {
         controller->m_rows.clear();
-        controller->m_jointCache.clear();
         controller->m_pageTypeIds.clear();
         return;
     }
@@ -111,15 +110,15 @@ void CPrintAdController::Reset()
 
 CPrintAdController::~CPrintAdController() = default;
 
-void CPrintAdController::SetRebuildAfterSort(std::function<void()> rebuild)
+void CPrintAdController::SetRowsChanged(std::function<void()> changed)
 {
-    RebuildAfterSort() = std::move(rebuild);
+    RowsChanged() = std::move(changed);
 }
 
-void CPrintAdController::RunRebuildAfterSort()
+void CPrintAdController::RunRowsChanged()
 {
-    if (RebuildAfterSort())
-        RebuildAfterSort()();
+    if (RowsChanged())
+        RowsChanged()();
 }
 
 CPrintAdSearch& CPrintAdController::GetRow(int32_t i)
@@ -208,15 +207,6 @@ void CPrintAdController::SetJointRowsShown(int32_t i, int32_t count)
     if (IsInside(i))
         GetRow(i).m_nJointRowsShown = count;
 }
-void CPrintAdController::SetJointCache(int32_t i, bool cached, int32_t start, int32_t count)
-{
-    if (!IsInside(i))
-        return;
-    CPrintAdSearch& row = GetRow(i);
-    row.m_bJointCached = cached;
-    row.m_nJointCacheStart = start;
-    row.m_nJointCacheCount = count;
-}
 
 int32_t CPrintAdController::FindRowByAdNumber(const wxString& adNumber) const
 {
@@ -230,6 +220,24 @@ int32_t CPrintAdController::FindRowByAdNumberAndKind(const wxString& adNumber, b
 {
     for (int32_t i = 0; i < GetRowCount(); ++i)
         if (GetRow(i).m_bPreprint == preprint && GetRow(i).m_strAdNumber == adNumber)
+            return i;
+    return -1;
+}
+
+wxString CPrintAdController::AdKeyOf(int32_t i) const
+{
+    if (!IsInside(i))
+        return wxString();
+    const CPrintAdSearch& row = GetRow(i);
+    return wxString::Format("%ld:%d", static_cast<long>(row.m_bPreprint ? kAdRefPreprint : kAdRefPrint), static_cast<int>(row.m_nAdId));
+}
+
+int32_t CPrintAdController::FindRowByAdKey(const wxString& key) const
+{
+    if (key.empty())
+        return -1;
+    for (int32_t i = 0; i < GetRowCount(); ++i)
+        if (AdKeyOf(i) == key)
             return i;
     return -1;
 }
@@ -266,12 +274,14 @@ void CPrintAdController::TakeRows(const std::vector<CPrintAdSearch>& rows)
 {
     std::vector<CPrintAdSearch> copy(rows);
     AdoptRows(std::move(copy), false);
+    RunRowsChanged();
 }
 
 void CPrintAdController::TakeRows(std::vector<CPrintAdSearch>&& rows)
 {
     AdoptRows(std::move(rows), false);
     rows.clear();
+    RunRowsChanged();
 }
 
 // ---- Joint rows ---------------------------------------------------------------
@@ -292,11 +302,6 @@ void CPrintAdController::InsertJointRow(int32_t i, const CPrintAdSearch& row)
     auto child = Copy(row);
     child->m_bJointChild = true;
     m_rows.insert(m_rows.begin() + (i + 1), std::move(child));
-}
-
-void CPrintAdController::CacheJointRow(const CPrintAdSearch& row)
-{
-    m_jointCache.push_back(row);
 }
 
 void CPrintAdController::CopyRowsAfter(int32_t i, int32_t n, std::vector<CPrintAdSearch>& target) const
@@ -322,6 +327,7 @@ void CPrintAdController::RemoveJointChildRows()
     for (auto& row : m_rows)
         if (row->m_nJointRowsShown > 0)
             row->m_nJointRowsShown = 0;
+    RunRowsChanged();
 }
 
 CPrintAdController::JointToggle CPrintAdController::ToggleJointRows(int32_t i)
@@ -330,50 +336,39 @@ CPrintAdController::JointToggle CPrintAdController::ToggleJointRows(int32_t i)
     if (!IsInside(i))
         return change;
     CSearchState::Instance().SetAllAdsSearch(false);
-    const CPrintAdSearch& parent = GetRow(i);
-    const int32_t shown = parent.m_nJointRowsShown;
+    const int32_t shown = GetRow(i).m_nJointRowsShown;
     if (shown > 0)
     {
-        if (!parent.m_bJointCached)
-        {
-            const int32_t start = static_cast<int32_t>(m_jointCache.size());
-            for (int32_t k = 1; k <= shown && IsInside(i + k); ++k)
-                CacheJointRow(GetRow(i + k));
-            SetJointCache(i, true, start, shown);
-        }
         EraseRowsAfter(i, shown);
         SetJointRowsShown(i, 0);
         change.removed = shown;
+        RunRowsChanged();
         return change;
     }
 
+    // Read again on every opening: a child changed here or on another
+    // workstation since it was last shown shows as the database holds it.
     std::vector<CPrintAdSearch> children;
-    if (parent.m_bJointCached)
-    {
-        const int32_t start = std::max(0, parent.m_nJointCacheStart);
-        const int32_t end = std::min<int32_t>(parent.m_nJointCacheStart + parent.m_nJointCacheCount,
-                                              static_cast<int32_t>(m_jointCache.size()));
-        for (int32_t k = start; k < end; ++k)
-            children.push_back(m_jointCache[static_cast<size_t>(k)]);
-    }
-    else
-        FetchJointChildren(parent.m_strAdNumber, children);
-    if (children.empty())
+    if (!FetchJointChildren(GetRow(i).m_strAdNumber, children) || children.empty())
         return change;
     for (auto child = children.rbegin(); child != children.rend(); ++child)
         InsertJointRow(i, *child);
     change.inserted = static_cast<int32_t>(children.size());
     SetJointRowsShown(i, change.inserted);
+    RunRowsChanged();
     return change;
 }
 
-void CPrintAdController::FetchJointChildren(const wxString& parentNumber, std::vector<CPrintAdSearch>& children)
+bool CPrintAdController::FetchJointChildren(const wxString& parentNumber, std::vector<CPrintAdSearch>& children)
 {
+    // Databases keep a child's joint ad number in more than one form (the
+    // parent's whole number, or its number without "-01", with or without
+    // the leading zeros): every spelling of the parent's number is asked for.
     CSearchAdsHelper search;
     const CReadPrefs* prefs = CReadPrefs::Instance();
     const wxString extra = prefs && prefs->Flag(CReadPrefs::PrefsShowExactChildAd) ? CSearchState::Instance().GetChildAdFilter() : wxString();
-    search.AddCriterion(kCritJointAdNumber, "(" + SqlQuote(parentNumber) + ")", -1, extra);
-    FetchRowsInto(search.BuildSearchWhere(0), children);
+    search.AddCriterion(kCritJointAdNumber, "(" + AdNumberSpellings(parentNumber) + ")", -1, extra);
+    return FetchRowsInto(search.BuildSearchWhere(0), children);
 }
 
 std::vector<wxString> CPrintAdController::ExpandedParents() const
@@ -408,9 +403,8 @@ bool CPrintAdController::RefetchRows()
         rows.insert(rows.end(), std::make_move_iterator(preprintRows.begin()),
                     std::make_move_iterator(preprintRows.end()));
     }
-    if (ads)
-        ClearJointCache();
     AdoptRows(std::move(rows), false);
+    RunRowsChanged();
     return ads || preprints;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 /// The model behind the print-ad list: the rows of the last print search in
-/// the order the list shows them (row i is list item i), the joint-ad child
-/// rows kept while their parent is collapsed, the texts of a row's fields,
+/// the order the list shows them (row i is list item i) with the joint-ad
+/// child rows of the open parents, the texts of a row's fields,
 /// the sort by column, the refresh of one row and the production-method
 /// change. One controller per process.
 ///
@@ -43,9 +43,11 @@ public:
     /// The window that answers the list's questions; null when none.
     void SetView(IPrintAdListView* view) { m_view = view; }
     IPrintAdListView* GetView() const { return m_view; }
-    /// Run after every SortByColumn (the all-ads list rebuilds itself from
-    /// the print and internet rows); empty: nothing.
-    static void SetRebuildAfterSort(std::function<void()> rebuild);
+    /// Run after every change of which rows are held or of their order: rows
+    /// taken over or fetched again, a sort, a joint parent opened or closed,
+    /// the child rows removed (the all-ads list and the ad count follow the
+    /// rows); empty: nothing.
+    static void SetRowsChanged(std::function<void()> changed);
 
     // ---- Rows ------------------------------------------------------------
     int32_t GetRowCount() const { return static_cast<int32_t>(m_rows.size()); }
@@ -85,12 +87,16 @@ public:
     bool HasJointAds(int32_t i) const;
     void SetArchived(int32_t i, bool archived);
     void SetJointRowsShown(int32_t i, int32_t count);
-    void SetJointCache(int32_t i, bool cached, int32_t start, int32_t count);
 
     /// First row whose ad number equals `adNumber` exactly; -1 when none.
     int32_t FindRowByAdNumber(const wxString& adNumber) const;
     /// The same, limited to ads (false) or preprints (true).
     int32_t FindRowByAdNumberAndKind(const wxString& adNumber, bool preprint) const;
+    /// Row i's ad as a key that tells a print ad and a preprint of one
+    /// number apart: its kind and database id. Empty outside.
+    wxString AdKeyOf(int32_t i) const;
+    /// First row whose AdKeyOf is `key`; -1 when none (or `key` is empty).
+    int32_t FindRowByAdKey(const wxString& key) const;
     /// No row shows joint child rows (true for no rows).
     bool NoJointRowsExpanded() const;
 
@@ -119,25 +125,27 @@ public:
     /// The print ads of the query into `target` (emptied first).
     /// False when the rows could not be read (the box shown).
     bool FetchRowsInto(const wxString& query, std::vector<CPrintAdSearch>& target);
-    /// The rows become a copy of `rows`; the joint cache stays.
+    /// The rows become a copy of `rows`.
     void TakeRows(const std::vector<CPrintAdSearch>& rows);
     /// Takes `rows` over without copying (the search's own vector after it ended).
     void TakeRows(std::vector<CPrintAdSearch>&& rows);
+    /// The joint children of the ad with this number as the database holds
+    /// them, whichever form it keeps their joint ad number in; restricted as
+    /// the user's search is when PrefsShowExactChildAd is on. The search's
+    /// own state is left as it was. False when they could not be read (the
+    /// box shown).
+    bool FetchJointChildren(const wxString& parentNumber, std::vector<CPrintAdSearch>& children);
 
     // ---- Joint rows -------------------------------------------------------
     /// Erases rows i + 1 to i + n.
     void EraseRowsAfter(int32_t i, int32_t n);
     /// Inserts a copy of `row` as row i + 1, marked as a joint child.
     void InsertJointRow(int32_t i, const CPrintAdSearch& row);
-    void CacheJointRow(const CPrintAdSearch& row);
     /// Appends copies of rows i + 1 to i + n to `target`.
     void CopyRowsAfter(int32_t i, int32_t n, std::vector<CPrintAdSearch>& target) const;
     /// Erases every joint child row (one list item less each) and marks
     /// every parent collapsed.
     void RemoveJointChildRows();
-    const std::vector<CPrintAdSearch>& GetJointCache() const { return m_jointCache; }
-    std::vector<CPrintAdSearch>& GetJointCache() { return m_jointCache; }
-    void ClearJointCache() { m_jointCache.clear(); }
 
     /// What ToggleJointRows did below the parent row.
     struct JointToggle
@@ -145,19 +153,17 @@ public:
         int32_t removed = 0;  ///< child rows taken away after it
         int32_t inserted = 0; ///< child rows put in after it
     };
-    /// Opens or closes the joint children of row i. An open parent hands its
-    /// children to the cache (unless they came from it) and they leave the
-    /// rows; a closed one takes them from the cache, or else from a search
-    /// of its joint ad number (restricted as the user's search is when
-    /// PrefsShowExactChildAd is on), and they follow it as child rows.
-    /// Nothing changes for a row outside or a parent without children. The
-    /// current search stops counting as an all-ads search.
+    /// Opens or closes the joint children of row i. An open parent's
+    /// children leave the rows; a closed one's are read again
+    /// (FetchJointChildren) and follow it as child rows. Nothing changes for
+    /// a row outside, a parent without children or children that could not
+    /// be read. The current search stops counting as an all-ads search.
     JointToggle ToggleJointRows(int32_t i);
     /// The ad numbers of the parents whose children are shown, in row order.
     std::vector<wxString> ExpandedParents() const;
 
     /// Re-runs the last search's fetches: the normal ads with the kept print
-    /// WHERE text (the joint cache is emptied), then the preprints with the
+    /// WHERE text, then the preprints with the
     /// kept preprint WHERE text; the rows become what they found. When a
     /// fetch fails the rows stay as they were and the answer is false; when
     /// the search asked for neither the rows are emptied. True when
@@ -255,14 +261,12 @@ private:
     CPrintAdController() = default;
     /// The rows become (or, with `append`, gain) `rows`.
     void AdoptRows(std::vector<CPrintAdSearch>&& rows, bool append);
-    static void RunRebuildAfterSort();
+    static void RunRowsChanged();
     /// The selected rows that are inside, in list order.
     std::vector<int32_t> SelectedRows() const;
     /// The history pane's entry for a change of row i by `action`, with the
     /// workstation and comment as the procedure recorded them.
     void AddHistoryRow(int32_t i, const wxString& action, const wxString& workStation, const wxString& comment) const;
-    /// The joint children of the ad with this number, as the database has them.
-    void FetchJointChildren(const wxString& parentNumber, std::vector<CPrintAdSearch>& children);
     /// The page type of the ad with this database id, asked of the database
     /// once and then kept: the list builds its size texts while painting.
     /// No value when it could not be read; that too is kept until the row is
@@ -276,7 +280,6 @@ private:
     // Rows are values owned here; each sits behind its own pointer so that a
     // sort or an insertion moves pointers, not whole rows.
     std::vector<std::unique_ptr<CPrintAdSearch>> m_rows;
-    std::vector<CPrintAdSearch> m_jointCache;
     IPrintAdListView* m_view = nullptr;
     /// Page type id by ad id; emptied when rows are taken over, one entry
     /// dropped when its row is re-read.

@@ -33,7 +33,6 @@
 #include "src/printlist/OpenAdPanes.h"
 #include "src/printlist/PrintListTexts.h"
 #include "src/printlist/UnitsAndAdSize.h"
-#include "src/search/CSearchAdsHelper.h"
 
 #include <wx/intl.h>
 
@@ -148,9 +147,9 @@ void JointChildSizeTwips(const CPrintAdSearch& child, float& width, float& depth
     }
 }
 
-/// The joint children of a parent row: those shown below it, else those the
-/// database has for a parent numbered "...-01"; cancelled bookings are left
-/// out. False when the database's could not be read (the box shown).
+/// The joint children of a parent row: those shown below it, else those
+/// the database has, found as the list's [+] finds them; cancelled bookings
+/// are left out. False when the database's could not be read (the box shown).
 bool JointChildrenOf(int32_t row, std::vector<CPrintAdSearch>& children)
 {
     CPrintAdController& rows = *CPrintAdController::Instance();
@@ -160,21 +159,8 @@ bool JointChildrenOf(int32_t row, std::vector<CPrintAdSearch>& children)
         return true;
     if (parent.m_nJointRowsShown > 0)
         rows.CopyRowsAfter(row, parent.m_nJointRowsShown, children);
-    else
-    {
-        const wxString number = parent.m_strAdNumber;
-        const int dash = number.Find('-');
-        if (dash == wxNOT_FOUND || number.Mid(dash + 1) != "01")
-            return true;
-        const wxString base = number.Left(dash);
-        wxString stripped = base;
-        stripped.erase(0, stripped.find_first_not_of('0') == wxString::npos ? stripped.length()
-                                                                              : stripped.find_first_not_of('0'));
-        CSearchAdsHelper search;
-        search.AddCriterion(kCritJointAdNumber, "(" + SqlQuote(stripped) + "," + SqlQuote(base) + ")");
-        if (!rows.FetchRowsInto(search.BuildSearchWhere(0), children))
-            return false;
-    }
+    else if (!rows.FetchJointChildren(parent.m_strAdNumber, children))
+        return false;
     const CAoAdOrderStatusTbl* bookings = CAoAdOrderStatusTbl::Instance();
     children.erase(std::remove_if(children.begin(), children.end(),
                                   [&](const CPrintAdSearch& child) {

@@ -72,9 +72,17 @@ bool HasExpander(const wxString& adNumberCell)
     return adNumberCell.Contains(kExpand) || adNumberCell.Contains(kCollapse);
 }
 
-bool IsOnExpander(int x, int columnLeft, const wxString& adNumberCell)
+ExpanderSpan ExpanderSpanOf(int textInset, const std::function<int(const wxString&)>& textWidth)
 {
-    return HasExpander(adNumberCell) && x > columnLeft + 5 && x < columnLeft + 20;
+    ExpanderSpan span;
+    span.left = textInset + textWidth(kIndent);
+    span.right = textInset + textWidth(kIndent + kExpand.Left(3));
+    return span;
+}
+
+bool IsOnExpander(int x, int columnLeft, const wxString& adNumberCell, const ExpanderSpan& span)
+{
+    return HasExpander(adNumberCell) && x >= columnLeft + span.left - 1 && x <= columnLeft + span.right + 1;
 }
 
 bool IsJointChildOf(const wxString& jointAdNumber, const wxString& parentAdNumber)

@@ -54,9 +54,19 @@ std::vector<int> ListColumnIds(const std::vector<CListColumn>& set);
 wxString AdNumberCellText(const CPrintAdSearch& row);
 /// The cell's text has a "[+] " or "[-] " expander.
 bool HasExpander(const wxString& adNumberCell);
-/// A click at `x` (list client coordinates) hits the expander of an
-/// "Ad Number" cell whose column starts at `columnLeft`.
-bool IsOnExpander(int x, int columnLeft, const wxString& adNumberCell);
+/// Where the expander's "[+]" or "[-]" is drawn, in pixels from the left
+/// edge of the "Ad Number" cell: behind the cell's text inset and the blanks
+/// the text starts with, as wide as the marker. `textWidth` measures a text
+/// in the list's cell font.
+struct ExpanderSpan
+{
+    int left = 0;
+    int right = 0;
+};
+ExpanderSpan ExpanderSpanOf(int textInset, const std::function<int(const wxString&)>& textWidth);
+/// A click at `x` (list coordinates) hits the expander of an "Ad Number"
+/// cell whose column starts at `columnLeft` (a pixel either side counts).
+bool IsOnExpander(int x, int columnLeft, const wxString& adNumberCell, const ExpanderSpan& span);
 /// Whether a row with this joint ad number is a child of `parentAdNumber`:
 /// the joint number + "-01", padded to 13 characters with "0", is the parent's.
 bool IsJointChildOf(const wxString& jointAdNumber, const wxString& parentAdNumber);

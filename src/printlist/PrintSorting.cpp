@@ -377,6 +377,6 @@ bool CPrintAdController::SortByColumn(const wxString& header, uint8_t direction)
     SetPrintSortDirection(direction);
     if (!m_rows.empty())
         SortRows(m_rows, ColumnOf(header), GetPrintSortDirection());
-    RunRebuildAfterSort();
+    RunRowsChanged();
     return true;
 }

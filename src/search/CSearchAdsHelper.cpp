@@ -2,6 +2,7 @@
 
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Db/DbSession.h"
+#include "Common/Db/SqlText.h"
 #include "Common/RefData/CProductionGroupTbl.h"
 #include "src/search/SearchState.h"
 #include "src/search/SearchTemplates.h"
@@ -31,7 +32,9 @@ CSearchAdsHelper::CSearchAdsHelper()
 
 wxString CSearchAdsHelper::BuildSearchWhere(int32_t printKind)
 {
-    CSearchState::Instance().SetFetchNormalAds(!m_preprintsOnly);
+    // Which kinds the list's search fetches is the search's own business
+    // (SearchPrintAds): the look-ups of single ads and joint children build
+    // texts here too and must leave it as it is.
     if (printKind == 1)
     {
         for (const wxString& condition : m_preprintConditions)
@@ -91,7 +94,7 @@ wxString AdNumberSpellings(const wxString& adNumber)
     }
     wxString list;
     for (const wxString& item : items)
-        list += (list.empty() ? "'" : ",'") + item + "'";
+        list += (list.empty() ? "" : ",") + SqlQuote(item);
     return list;
 }
 

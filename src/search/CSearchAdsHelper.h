@@ -146,7 +146,7 @@ private:
 };
 
 /// The quoted spellings of an ad number with and without its leading zeros
-/// and "-01" suffix, comma-separated, for an IN list.
+/// and "-01" suffix, comma-separated, for an IN list (quotes inside doubled).
 wxString AdNumberSpellings(const wxString& adNumber);
 
 /// Checks of values that reach SQL text from criteria.

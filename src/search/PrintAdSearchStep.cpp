@@ -14,7 +14,6 @@ bool Run(const SearchFetchers::PrintFetch& fetch, const wxString& query, std::ve
 bool SearchPrintAds(CSearchAdsHelper search, std::vector<CPrintAdSearch>& rows, const std::atomic<bool>& cancel,
                     const SearchFetchers& fetchers)
 {
-    // Building the normal-ads text decides whether normal ads are fetched.
     const wxString printWhere = search.BuildSearchWhere(0);
     const wxString preprintWhere = search.BuildSearchWhere(1);
     const wxString jointQuery = search.m_jointAdsQuery;
@@ -23,7 +22,9 @@ bool SearchPrintAds(CSearchAdsHelper search, std::vector<CPrintAdSearch>& rows, 
     // and the list keeps what it showed instead.
     bool outcome = false;
     auto& state = CSearchState::Instance();
-    if (state.IsFetchNormalAds())
+    // Normal ads unless the search is for preprints only.
+    const bool normalAds = !search.m_preprintsOnly;
+    if (normalAds)
     {
         if (fetchers.catalog)
             state.ConsumeStandbyOnlySearch(printWhere);
@@ -45,7 +46,9 @@ bool SearchPrintAds(CSearchAdsHelper search, std::vector<CPrintAdSearch>& rows, 
     if (!preprintsDone && !outcome)
         return false;
 
-    CSearchState::Instance().KeepPrintSearch(CSearchState::Instance().GetSearchOrigin(), printWhere, preprintWhere);
+    // A refresh of the list repeats what this search fetched.
+    state.SetFetchNormalAds(normalAds);
+    state.KeepPrintSearch(state.GetSearchOrigin(), printWhere, preprintWhere);
     return true;
 }
 

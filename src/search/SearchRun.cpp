@@ -33,6 +33,12 @@ struct SearchResults
     bool searchPrint = false;
     bool searchInternet = false;
     bool internetAllowed = false;
+    /// The lists kept the previous search's rows on show while this one ran
+    /// (the toolbar's quick search): the kinds it does not look for are
+    /// emptied when it hands over, so each list shows this search.
+    bool listsKept = false;
+    bool askedPrint = false;
+    bool askedInternet = false;
     std::vector<CPrintAdSearch> print;
     std::vector<CInternetAdSearch> internet;
     /// The internet query the rows came from.
@@ -94,7 +100,7 @@ class CDBThread : public wxThread
 public:
     CDBThread(const CSearchAdsHelper& search, const SearchFetchers& fetchers,
               std::shared_ptr<std::atomic<bool>> cancel, uint64_t run, bool searchPrint, bool searchInternet,
-              bool internetAllowed)
+              bool internetAllowed, bool listsKept)
         : wxThread(wxTHREAD_JOINABLE)
         , m_search(search)
         , m_fetchers(fetchers)
@@ -105,6 +111,9 @@ public:
         m_results->searchPrint = searchPrint;
         m_results->searchInternet = searchInternet;
         m_results->internetAllowed = internetAllowed;
+        m_results->listsKept = listsKept;
+        m_results->askedPrint = searchPrint;
+        m_results->askedInternet = searchInternet && internetAllowed;
         m_results->work = CWebserviceWork::OfThisThread();
     }
 
@@ -208,6 +217,13 @@ void DeliverResults(SearchResults& results, bool cancelled)
     const SearchRunTargets& targets = SearchTargets();
     const bool handOver = !cancelled && results.found;
     const bool internetRows = handOver && results.internetAllowed && results.searchInternet;
+    if (handOver && results.listsKept)
+    {
+        if (!results.askedPrint && targets.clearPrintRows)
+            targets.clearPrintRows();
+        if (!results.askedInternet && targets.clearInternetRows)
+            targets.clearInternetRows();
+    }
     if (handOver)
     {
         if (results.searchPrint && targets.takePrintRows)
@@ -337,7 +353,8 @@ void StartSearchWorker(const CSearchAdsHelper& search, bool emptyLists)
     const bool internetAllowed = user && user->CanAccessInternetAds();
 
     auto cancel = std::make_shared<std::atomic<bool>>(false);
-    auto* thread = new CDBThread(search, targets.fetchers, cancel, run.id + 1, print, internet, internetAllowed);
+    auto* thread = new CDBThread(search, targets.fetchers, cancel, run.id + 1, print, internet, internetAllowed,
+                                 !emptyLists);
     if (thread->Create() != wxTHREAD_NO_ERROR || thread->Run() != wxTHREAD_NO_ERROR)
     {
         // No worker will end this search: nothing runs and nothing is shown.

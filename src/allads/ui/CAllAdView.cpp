@@ -230,11 +230,14 @@ void InstallAllAdsList(IAllAdsHost& host, std::function<IAdListView*(wxWindow* p
         CAllAdView* view = CAllAdView::Instance(parent, &host);
         return view ? view->GetPane() : nullptr;
     };
-    const auto rebuild = [] {
+    const auto rebuild = [&host] {
         if (CAllAdView* view = CAllAdView::Instance())
             view->RebuildAfterSort();
+        host.ShowAdCount();
     };
-    CPrintAdController::SetRebuildAfterSort(rebuild);
+    // The print rows change with joint ads opened and closed and with a
+    // refresh too, not only with a sort: the list follows every change.
+    CPrintAdController::SetRowsChanged(rebuild);
     CInternetAdController::SetRebuildAfterSort(rebuild);
     SearchTargets().clearAllAdsList = [] {
         if (CAllAdView* view = CAllAdView::Instance())

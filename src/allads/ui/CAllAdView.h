@@ -3,8 +3,9 @@
 /// in one list, the internet ads first, then the print ads and preprints.
 /// It owns no rows: it maps each of its rows to the row of the print-ad or
 /// internet-ad list that owns the ad, and rebuilds itself when a search
-/// delivers, when either other list is sorted and when one of its columns
-/// is moved. It cannot be sorted by itself. Selecting a row selects the ad
+/// delivers, when either other list is sorted, when the print rows change
+/// (a joint ad opened or closed, a refresh) and when one of its columns is
+/// moved. It cannot be sorted by itself. Selecting a row selects the ad
 /// alone in its own list; double-clicking turns to that list's page. Its
 /// columns come from the built-in all-ads set and are not stored.
 #include "Common/Base/CSingleton.h"
@@ -65,7 +66,8 @@ private:
     wxDECLARE_EVENT_TABLE();
 };
 
-/// Puts the all-ads list into the main window's pane slot and has the print
-/// and internet sorts rebuild it. The application calls it before it builds
+/// Puts the all-ads list into the main window's pane slot and has every
+/// change of the print rows and the internet sort rebuild it and the ad
+/// count. The application calls it before it builds
 /// the frame.
 void InstallAllAdsList(IAllAdsHost& host, std::function<IAdListView*(wxWindow* parent)>& paneSlot);

@@ -272,7 +272,7 @@ void CInternetAdView::RefreshSelected()
     if (Data().GetItemCount() == 0)
         return;
     wxArrayString selected;
-    GetSelectedCampaignNumbers(selected);
+    GetSelectedUnitKeys(selected);
     {
         wxBusyInfo busy(_("Refreshing Kestrovan......"), this);
         RerunLastSearch();
@@ -285,7 +285,7 @@ void CInternetAdView::RefreshSelected()
             Data().SetColumnArrow(col, ascending ? KvSortArrow::Down : KvSortArrow::Up);
         RefreshRows();
     }
-    SelectByCampaigns(selected);
+    SelectByUnitKeys(selected);
 }
 
 void CInternetAdView::RefreshIfShown()
@@ -310,14 +310,22 @@ void CInternetAdView::GetSelectedCampaignNumbers(wxArrayString& numbers) const
             numbers.Add(ad->m_strAdNumber);
 }
 
-void CInternetAdView::SelectByCampaigns(const wxArrayString& numbers)
+void CInternetAdView::GetSelectedUnitKeys(wxArrayString& keys) const
+{
+    for (int row : GetSelectedItems())
+        if (m_controller.IsInside(row))
+            keys.Add(wxString::Format("%d", static_cast<int>(m_controller.GetCampaignUnitId(row))));
+}
+
+void CInternetAdView::SelectByUnitKeys(const wxArrayString& keys)
 {
     m_handlingSelection = true;
     ClearSelection();
     bool any = false;
-    for (const wxString& number : numbers)
+    for (const wxString& key : keys)
     {
-        const int row = m_controller.FindRowByCampaign(number);
+        long unit = 0;
+        const int row = key.ToLong(&unit) ? m_controller.FindRowByUnit(static_cast<int32_t>(unit)) : -1;
         if (row < 0)
             continue;
         if (!any && GetNumberCols() > 0)
@@ -427,8 +435,12 @@ void CInternetAdView::OnColClick(int col)
         return true;
     };
     SortKeepingSelection(
-        *this, selected, [this](int row) { return m_controller.GetCampaignNumber(row); }, sort,
-        [this](const wxString& key) { return m_controller.FindRowByCampaign(key); },
+        *this, selected,
+        [this](int row) { return wxString::Format("%d", static_cast<int>(m_controller.GetCampaignUnitId(row))); }, sort,
+        [this](const wxString& key) {
+            long unit = 0;
+            return key.ToLong(&unit) ? m_controller.FindRowByUnit(static_cast<int32_t>(unit)) : -1;
+        },
         [this](int row) { SelectAlone(row); });
 }
 
@@ -519,7 +531,7 @@ void CInternetAdView::OnReorderColumns(wxCommandEvent&)
 void CInternetAdView::OnResetColumns(wxCommandEvent&)
 {
     wxArrayString selected;
-    GetSelectedCampaignNumbers(selected);
+    GetSelectedUnitKeys(selected);
     if (g_columnReset)
         g_columnReset();
     else
@@ -527,7 +539,7 @@ void CInternetAdView::OnResetColumns(wxCommandEvent&)
     ShowAdDetails(-1);
     InsertColumns();
     FillList();
-    SelectByCampaigns(selected);
+    SelectByUnitKeys(selected);
 }
 
 // ---- Context menu and commands --------------------------------------------------

@@ -67,6 +67,10 @@ public:
     int FindColumnByTitle(const wxString& title) const;
     /// Appends the campaign number of every selected row, in item order.
     void GetSelectedCampaignNumbers(wxArrayString& numbers) const;
+    /// Appends the campaign unit id of every selected row, as text: what
+    /// finds the same units again after a refill, two units of one campaign
+    /// told apart.
+    void GetSelectedUnitKeys(wxArrayString& keys) const;
 
     // ---- Selection ------------------------------------------------------------
     /// Row `a` selected alone becomes the current ad.
@@ -129,8 +133,8 @@ public:
                          CAdLock& taken) override;
     int ChooseLaunchApplication() override;
     bool ShowChangeStatus(const wxString& statusName, const wxString& action) override;
-    /// Selects the rows of these campaign numbers again (after a refill).
-    void SelectByCampaigns(const wxArrayString& numbers);
+    /// Selects the rows of these units (GetSelectedUnitKeys) again after a refill.
+    void SelectByUnitKeys(const wxArrayString& keys);
 
 private:
     CInternetAdView(wxWindow* parent, CInternetAdController& controller, IPrintListHost* host);

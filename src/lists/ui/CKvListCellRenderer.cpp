@@ -45,6 +45,12 @@ void CKvListCellRenderer::Draw(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, con
     grid.DrawTextRectangle(dc, cell.text, textRect, hAlign, vAlign);
 }
 
+int CKvListCellRenderer::TextInset()
+{
+    // Draw's margin, and the grid draws text a pixel in from where it is told.
+    return kMargin + 1;
+}
+
 int CKvListCellRenderer::CellWidth(int image, int textWidth) const
 {
     // As Draw lays the cell out: the image and a margin, then the text with a

@@ -14,6 +14,9 @@ public:
     wxSize GetBestSize(wxGrid& grid, wxGridCellAttr& attr, wxDC& dc, int row, int col) override;
     wxGridCellRenderer* Clone() const override { return new CKvListCellRenderer(m_list); }
 
+    /// How far in from the cell's left edge the text of a cell without an
+    /// image starts.
+    static int TextInset();
     /// The width that shows a cell's image (0 without one) and `textWidth`
     /// pixels of text whole.
     int CellWidth(int image, int textWidth) const;

@@ -39,7 +39,7 @@ void WirePreferencesToWindows()
     CPrefsListRefresh& lists = host.lists;
     lists.collectPrintSelection = [] {
         CPrintAdView* view = CPrintAdView::Instance();
-        return view ? view->CollectSelectedAdNumbers() : std::vector<wxString>();
+        return view ? view->CollectSelectedAdKeys() : std::vector<wxString>();
     };
     lists.setupPrintColumns = [] {
         if (CPrintAdView* view = CPrintAdView::Instance())
@@ -54,7 +54,7 @@ void WirePreferencesToWindows()
         if (!view || view->GetItemCount() == 0)
             return;
         ReselectRows(
-            numbers, [](const wxString& number) { return CPrintAdController::Instance()->FindRowByAdNumber(number); },
+            numbers, [](const wxString& key) { return CPrintAdController::Instance()->FindRowByAdKey(key); },
             [view] { view->ClearSelection(); },
             [view](int row) {
                 view->SelectItem(row, true);
@@ -66,7 +66,7 @@ void WirePreferencesToWindows()
         if (CInternetAdView* view = CInternetAdView::Instance())
         {
             wxArrayString campaigns;
-            view->GetSelectedCampaignNumbers(campaigns);
+            view->GetSelectedUnitKeys(campaigns);
             numbers.assign(campaigns.begin(), campaigns.end());
         }
         return numbers;
@@ -85,7 +85,7 @@ void WirePreferencesToWindows()
             wxArrayString campaigns;
             for (const wxString& n : numbers)
                 campaigns.Add(n);
-            view->SelectByCampaigns(campaigns);
+            view->SelectByUnitKeys(campaigns);
         }
     };
 }

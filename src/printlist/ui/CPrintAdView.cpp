@@ -381,6 +381,7 @@ void CPrintAdView::RefreshDetailPanes(int row)
     if (row < 0)
     {
         m_currentAdNumber.clear();
+        m_currentAdKey.clear();
         if (m_host)
             m_host->ShowAdDetails(AdReference());
         return;
@@ -392,6 +393,7 @@ void CPrintAdView::RefreshDetailPanes(int row)
 void CPrintAdView::OnRowSelected(int row)
 {
     m_currentAdNumber = AdNumberOf(row);
+    m_currentAdKey = m_controller.AdKeyOf(row);
     m_selectedPrintRow = row;
     if (CReadPrefs* prefs = CReadPrefs::Instance())
         if (m_controller.IsInside(row))
@@ -436,6 +438,7 @@ void CPrintAdView::OnRangeSelected(wxGridRangeSelectEvent& event)
     else if (selected.size() == 1)
     {
         m_currentAdNumber = AdNumberOf(selected.front());
+        m_currentAdKey = m_controller.AdKeyOf(selected.front());
         RefreshDetailPanes(selected.front());
     }
 }
@@ -538,7 +541,6 @@ void CPrintAdView::RefillRows()
 
 void CPrintAdView::OnSearchDone(wxCommandEvent&)
 {
-    m_controller.ClearJointCache();
     RefillAfterSearch();
 }
 
@@ -563,7 +565,7 @@ void CPrintAdView::RefillAfterSearch()
     FitColumnsToRows();
     if (rows > 0)
     {
-        const int current = m_currentAdNumber.empty() ? -1 : m_controller.FindRowByAdNumber(m_currentAdNumber);
+        const int current = m_controller.FindRowByAdKey(m_currentAdKey);
         const int row = current >= 0 ? current : 0;
         SelectOnly(row);
         OnRowSelected(row);
@@ -623,24 +625,42 @@ std::vector<wxString> CPrintAdView::CollectSelectedAdNumbers() const
     return numbers;
 }
 
-void CPrintAdView::ReExpand(const std::vector<wxString>& parents)
+std::vector<wxString> CPrintAdView::CollectSelectedAdKeys() const
 {
-    for (const wxString& number : parents)
+    std::vector<wxString> keys;
+    for (int row : GetSelectedItems())
+        if (m_controller.IsInside(row))
+            keys.push_back(m_controller.AdKeyOf(row));
+    return keys;
+}
+
+std::vector<wxString> CPrintAdView::ExpandedParentKeys() const
+{
+    std::vector<wxString> keys;
+    for (int32_t row = 0; row < m_controller.GetRowCount(); ++row)
+        if (m_controller.GetRow(row).m_nJointRowsShown > 0)
+            keys.push_back(m_controller.AdKeyOf(row));
+    return keys;
+}
+
+void CPrintAdView::ReExpand(const std::vector<wxString>& parentKeys)
+{
+    for (const wxString& key : parentKeys)
     {
-        const int row = m_controller.FindRowByAdNumber(number);
+        const int row = m_controller.FindRowByAdKey(key);
         if (row >= 0 && m_controller.GetRow(row).m_nJointRowsShown == 0)
             ExpandJointAds(row);
     }
 }
 
-void CPrintAdView::RefetchKeepingExpansion(const std::vector<wxString>& parents)
+void CPrintAdView::RefetchKeepingExpansion(const std::vector<wxString>& parentKeys)
 {
     {
         wxBusyInfo busy(_("Refreshing Kestrovan......"), this);
         RefetchRows();
         RefillRows();
     }
-    ReExpand(parents);
+    ReExpand(parentKeys);
     ClearSelection();
 }
 
@@ -651,14 +671,14 @@ void CPrintAdView::RefreshAll()
     const CReadPrefs* prefs = CReadPrefs::Instance();
     if (!CSearchState::Instance().IsFetchNormalAds() || (prefs && prefs->Flag(CReadPrefs::PrefsIsSearchPreprints)))
         CSearchState::Instance().SetFetchPreprints(true);
-    const std::vector<wxString> parents = m_controller.ExpandedParents();
-    const std::vector<wxString> selected = CollectSelectedAdNumbers();
+    const std::vector<wxString> parents = ExpandedParentKeys();
+    const std::vector<wxString> selected = CollectSelectedAdKeys();
     RefetchKeepingExpansion(parents);
     bool any = false;
     m_handlingSelection = true;
-    for (const wxString& number : selected)
+    for (const wxString& key : selected)
     {
-        const int row = m_controller.FindRowByAdNumber(number);
+        const int row = m_controller.FindRowByAdKey(key);
         if (row < 0)
             continue;
         if (!any && GetNumberCols() > 0)
@@ -689,7 +709,7 @@ void CPrintAdView::SortByListColumn(int col)
     if (col < 0 || col >= Data().GetColumnCount())
         return;
     const auto sort = [this, col] {
-        const std::vector<wxString> parents = m_controller.ExpandedParents();
+        const std::vector<wxString> parents = ExpandedParentKeys();
         const wxString header = Data().GetColumn(col).header;
         const KvSortArrow arrow = Data().GetColumn(col).arrow;
         if (header.empty() || header == _("Prod Icon") || header == _("Ad Changes") || header == _("Manuscript"))
@@ -713,8 +733,8 @@ void CPrintAdView::SortByListColumn(int col)
         return true;
     };
     SortKeepingSelection(
-        *this, selected, [this](int row) { return AdNumberOf(row); }, sort,
-        [this](const wxString& key) { return m_controller.FindRowByAdNumber(key); }, [this](int row) { SelectOnly(row); });
+        *this, selected, [this](int row) { return m_controller.AdKeyOf(row); }, sort,
+        [this](const wxString& key) { return m_controller.FindRowByAdKey(key); }, [this](int row) { SelectOnly(row); });
 }
 
 bool CPrintAdView::IsSearchRunning() const
@@ -732,7 +752,7 @@ void CPrintAdView::OnReorderColumns(wxCommandEvent& event)
 
 void CPrintAdView::OnResetColumns(wxCommandEvent&)
 {
-    const std::vector<wxString> selected = CollectSelectedAdNumbers();
+    const std::vector<wxString> selected = CollectSelectedAdKeys();
     if (g_columnReset)
         g_columnReset();
     else
@@ -742,9 +762,9 @@ void CPrintAdView::OnResetColumns(wxCommandEvent&)
     RefillRows();
     // The same ads stay selected, wherever their rows went.
     ClearSelection();
-    for (const wxString& number : selected)
+    for (const wxString& key : selected)
     {
-        const int row = m_controller.FindRowByAdNumber(number);
+        const int row = m_controller.FindRowByAdKey(key);
         if (row < 0)
             continue;
         SelectItem(row, true);

@@ -148,6 +148,10 @@ public:
 
     /// The selected ads, by number.
     std::vector<wxString> CollectSelectedAdNumbers() const;
+    /// The selected ads, by kind and id (CPrintAdController::AdKeyOf): what
+    /// finds them again after the rows were rebuilt, a print ad and a
+    /// preprint of one number told apart.
+    std::vector<wxString> CollectSelectedAdKeys() const;
     /// Text put on the clipboard by Ctrl+C: the selected ad numbers, one a line.
     wxString SelectedAdNumbersText() const;
 
@@ -278,9 +282,12 @@ private:
     std::vector<int32_t> Selection() const;
     /// The ad number of row `row`; empty outside the rows.
     wxString AdNumberOf(int row) const;
-    void ReExpand(const std::vector<wxString>& parents);
+    /// The open joint parents, by AdKeyOf.
+    std::vector<wxString> ExpandedParentKeys() const;
+    /// Opens the joint parents of these keys again.
+    void ReExpand(const std::vector<wxString>& parentKeys);
     /// Fetches the rows again, opens the same joint ads, and leaves nothing selected.
-    void RefetchKeepingExpansion(const std::vector<wxString>& parents);
+    void RefetchKeepingExpansion(const std::vector<wxString>& parentKeys);
     void SetStatus(const wxString& text);
 
     void OnSearchDone(wxCommandEvent& event);
@@ -349,6 +356,8 @@ private:
     std::unique_ptr<IImportTimer> m_importTimer;
     std::unique_ptr<CImportRequestQueue> m_importQueue;
     wxString m_currentAdNumber;
+    /// The same ad by kind and id: what finds it again.
+    wxString m_currentAdKey;
     wxString m_sortHeader;
     bool m_ctrlDown = false;
     int m_selectedPrintRow = -1;

@@ -12,9 +12,11 @@
 #include "src/printlist/CommentDoubleClick.h"
 #include "src/printlist/PrintListData.h"
 #include "src/printlist/PrintListRules.h"
+#include "src/lists/ui/CKvListCellRenderer.h"
 
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
+#include <wx/dcclient.h>
 
 #include <algorithm>
 
@@ -33,14 +35,14 @@ void CPrintAdView::ExpandJointAds(int row)
     CStatusTextGuard status(_("Expanding Joint Ads "), kStatusField);
     wxBusyCursor busy;
     m_data->ClearOverrides();
-    const wxString parentNumber = m_controller.GetAdNumber(row);
+    const wxString parentKey = m_controller.AdKeyOf(row);
     const CPrintAdController::JointToggle change = m_controller.ToggleJointRows(row);
     if (change.removed > 0)
     {
         for (int k = 0; k < change.removed; ++k)
             Data().DeleteItem(row + 1);
         FillRow(row, false);
-        if (parentNumber == m_currentAdNumber)
+        if (parentKey == m_currentAdKey)
             SelectOnly(row);
         return;
     }
@@ -49,7 +51,7 @@ void CPrintAdView::ExpandJointAds(int row)
     Data().InsertItems(row + 1, change.inserted);
     FillRow(row, false);
     for (int k = 1; k <= change.inserted; ++k)
-        if (!m_currentAdNumber.empty() && m_controller.GetAdNumber(row + k) == m_currentAdNumber)
+        if (!m_currentAdKey.empty() && m_controller.AdKeyOf(row + k) == m_currentAdKey)
             SelectOnly(row + k);
 }
 
@@ -66,7 +68,13 @@ void CPrintAdView::OnListLeftDown(wxGridEvent& event)
     }
     const int x = CalcUnscrolledPosition(event.GetPosition()).x;
     const wxString cell = AdNumberCellText(m_controller.GetRow(row));
-    if (!IsOnExpander(x, GetColLeft(adCol), cell))
+    // The marker sits behind the blanks the cell starts with: where it is
+    // drawn depends on the font.
+    wxClientDC dc(GetGridWindow());
+    dc.SetFont(GetDefaultCellFont());
+    const ExpanderSpan span =
+        ExpanderSpanOf(CKvListCellRenderer::TextInset(), [&dc](const wxString& text) { return dc.GetTextExtent(text).x; });
+    if (!IsOnExpander(x, GetColLeft(adCol), cell, span))
     {
         event.Skip();
         return;
@@ -187,9 +195,7 @@ void CPrintAdView::OnKeyDown(wxKeyEvent& event)
 
 void CPrintAdView::RerunKeepingPositions(const std::vector<int>& selectedRows)
 {
-    std::vector<wxString> parents;
-    CollectJointParents(parents);
-    RefetchKeepingExpansion(parents);
+    RefetchKeepingExpansion(ExpandedParentKeys());
     bool any = false;
     m_handlingSelection = true;
     for (int row : selectedRows)

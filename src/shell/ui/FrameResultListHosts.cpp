@@ -7,6 +7,7 @@
 #include "src/shell/ui/CFrame.h"
 #include "src/shell/ui/CMainFrameHost.h"
 #include "src/shell/ui/CMainPropertySheet.h"
+#include "src/shell/ui/CStatusBar.h"
 #include "src/shell/ui/FramePrintListHost.h"
 #include "src/shell/ui/ShellPanes.h"
 
@@ -25,6 +26,11 @@ public:
     {
         if (CMainPropertySheet* sheet = CMainPropertySheet::Instance())
             sheet->UpdateScheduleTabTitle(-1);
+    }
+    void ShowAdCount() override
+    {
+        if (CStatusBar* status = CStatusBar::Instance())
+            status->UpdateAdCount();
     }
 };
 

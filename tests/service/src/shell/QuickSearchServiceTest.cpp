@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <set>
+#include <string>
 
 namespace
 {
@@ -21,12 +22,14 @@ protected:
     void Prepare() override
     {
         SearchWorkerServiceFixture::Prepare();
-        m_listsEmptied = 0;
+        m_emptied.clear();
         SearchRunTargets& t = SearchTargets();
-        t.clearPrintRows = t.clearInternetRows = t.clearAllAdsList = [this] { ++m_listsEmptied; };
+        t.clearPrintRows = [this] { m_emptied += "print "; };
+        t.clearInternetRows = [this] { m_emptied += "internet "; };
+        t.clearAllAdsList = [this] { m_emptied += "all "; };
     }
 
-    int m_listsEmptied = 0;
+    std::string m_emptied;
 };
 
 TEST_P(QuickSearchServiceTest, EachAdKindFindsItsAds)
@@ -37,17 +40,20 @@ TEST_P(QuickSearchServiceTest, EachAdKindFindsItsAds)
         const char* searchBy;
         int kind;
         Numbers print, internet;
+        const char* emptied;  ///< the lists of the kinds it does not search
     } cases[] = {
-        {"11000", "Ad Number", kQuickNormalAds, {"0000011000-01"}, {}},
-        {"o'brien", "All Customers", kQuickNormalAds, {"0000011000-01", "0000011002", "0000011003-01"}, {}},
-        {"PP3000", "Ad Number", kQuickPrePrint, {"PP3000"}, {}},
-        {"W4000", "Ad Number", kQuickInternetAds, {}, {"W4000"}},
+        {"11000", "Ad Number", kQuickNormalAds, {"0000011000-01"}, {}, "internet "},
+        {"o'brien", "All Customers", kQuickNormalAds, {"0000011000-01", "0000011002", "0000011003-01"}, {},
+         "internet "},
+        {"PP3000", "Ad Number", kQuickPrePrint, {"PP3000"}, {}, "internet "},
+        {"W4000", "Ad Number", kQuickInternetAds, {}, {"W4000"}, "print "},
         // Child Ads: the joint ad that the typed child belongs to.
-        {"11402", "Ad Number", kQuickChildAds, {"0000011400-01"}, {}},
+        {"11402", "Ad Number", kQuickChildAds, {"0000011400-01"}, {}, "internet "},
         // All Ads: every production method, the joint ad of the customer's
         // joint child, and that child itself, which matches by its customer.
         {"o'brien", "All Customers", kQuickAllAds,
-         {"0000011000-01", "0000011002", "0000011003-01", "0000011004-02", "0000011400-01", "0000011403-01"}, {}},
+         {"0000011000-01", "0000011002", "0000011003-01", "0000011004-02", "0000011400-01", "0000011403-01"}, {},
+         ""},
     };
     for (const auto& c : cases)
     {
@@ -60,13 +66,15 @@ TEST_P(QuickSearchServiceTest, EachAdKindFindsItsAds)
         in.groupIds = {1, 2};
         in.groupIdList = "(1,2)";
         ASSERT_TRUE(StartQuickSearch(in));
+        // The old rows stay on show until the new ones arrive; then each
+        // list shows this search, the kinds it does not look for emptied.
+        EXPECT_EQ(m_emptied, "");
         WaitForSearch();
+        EXPECT_EQ(m_emptied, c.emptied);
         EXPECT_EQ(m_prompt->Shown().size(), 0u);
         EXPECT_EQ(m_print, c.print);
         EXPECT_EQ(m_internet, c.internet);
         EXPECT_EQ(CSearchState::Instance().GetSearchOrigin(), 0);
-        // The old rows stay on show until the new ones arrive.
-        EXPECT_EQ(m_listsEmptied, 0);
     }
 }
 

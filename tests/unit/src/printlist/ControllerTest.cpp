@@ -113,23 +113,18 @@ TEST_F(ControllerTest, RowSettersAndJointFlagStayInsideTheRows)
     {
         Rows().SetArchived(i, true);
         Rows().SetJointRowsShown(i, 5);
-        Rows().SetJointCache(i, true, 2, 4);
         EXPECT_FALSE(Rows().HasJointAds(i));
     }
     for (int32_t i = 0; i < 3; ++i)
     {
         const CPrintAdSearch& row = Rows().GetRow(i);
-        EXPECT_TRUE(!row.m_bArchived && row.m_nJointRowsShown == 0 && !row.m_bJointCached);
+        EXPECT_TRUE(!row.m_bArchived && row.m_nJointRowsShown == 0);
     }
 
     Rows().SetArchived(2, true);
     Rows().SetJointRowsShown(1, 2);
-    Rows().SetJointCache(1, true, 7, 2);
     EXPECT_TRUE(Rows().GetRow(2).m_bArchived);
     EXPECT_EQ(Rows().GetRow(1).m_nJointRowsShown, 2);
-    EXPECT_TRUE(Rows().GetRow(1).m_bJointCached);
-    EXPECT_EQ(Rows().GetRow(1).m_nJointCacheStart, 7);
-    EXPECT_EQ(Rows().GetRow(1).m_nJointCacheCount, 2);
     EXPECT_TRUE(Rows().HasJointAds(1));
     EXPECT_FALSE(Rows().HasJointAds(0));
 }
@@ -158,18 +153,20 @@ TEST_F(ControllerTest, JointRows)
     ASSERT_EQ(copied.size(), 2u);
     EXPECT_EQ(copied[1].m_strAdNumber, "1");
 
-    // The cache survives a new set of rows; the list empties it itself.
-    Rows().CacheJointRow(Ad("kept"));
+    // Every change of the rows is told: the all-ads list and the count follow.
+    int changes = 0;
+    CPrintAdController::SetRowsChanged([&changes] { ++changes; });
     Rows().TakeRows(Numbered(2));
     EXPECT_EQ(Order(), "0 1");
-    ASSERT_EQ(Rows().GetJointCache().size(), 1u);
     std::vector<CPrintAdSearch> handed = Numbered(3);
     Rows().TakeRows(std::move(handed));
     EXPECT_EQ(Order(), "0 1 2");
-    EXPECT_EQ(Rows().GetJointCache().size(), 1u);
+    Rows().RemoveJointChildRows();
+    EXPECT_EQ(changes, 3);
+    CPrintAdController::SetRowsChanged(nullptr);
 }
 
-TEST_F(ControllerTest, AJointParentOpensFromTheDatabaseThenFromTheCache)
+TEST_F(ControllerTest, AJointParentOpensFromTheDatabaseEachTime)
 {
     auto typed = Answering({"C'1-01", "C2-01"});
     std::vector<CPrintAdSearch> rows = Numbered(3);
@@ -177,37 +174,54 @@ TEST_F(ControllerTest, AJointParentOpensFromTheDatabaseThenFromTheCache)
     rows[1].m_bHasJointAds = true;
     Load(rows);
     CSearchState::Instance().SetAllAdsSearch(true);
+    CSearchState::Instance().SetFetchNormalAds(false);
+    int changes = 0;
+    CPrintAdController::SetRowsChanged([&changes] { ++changes; });
 
     CPrintAdController::JointToggle change = Rows().ToggleJointRows(1);
     EXPECT_EQ(change.inserted, 2);
     EXPECT_EQ(change.removed, 0);
+    EXPECT_EQ(changes, 1);
     EXPECT_FALSE(CSearchState::Instance().IsAllAdsSearch());
+    // The look-up leaves what the list's search fetches alone.
+    EXPECT_FALSE(CSearchState::Instance().IsFetchNormalAds());
     ASSERT_EQ(typed->sent.size(), 1u);
-    EXPECT_NE(typed->sent[0].find("'P''1-01'"), std::string::npos) << typed->sent[0];
+    // Every stored form of the parent's number, quotes doubled.
+    for (const char* form : {"'P''1-01'", "'P''1'"})
+        EXPECT_NE(typed->sent[0].find(form), std::string::npos) << form << " in " << typed->sent[0];
     EXPECT_EQ(Order(), "0 P'1-01 C'1-01 C2-01 2");
     EXPECT_TRUE(Rows().IsJointChild(2));
     EXPECT_TRUE(Rows().IsJointChild(3));
     EXPECT_EQ(Rows().ExpandedParents(), std::vector<wxString>{"P'1-01"});
 
+    // A child changed while it is shown, then the parent closed and opened
+    // twice: each opening shows what the database holds now.
+    Rows().SetStatusId(2, 7);
     change = Rows().ToggleJointRows(1);
     EXPECT_EQ(change.removed, 2);
+    EXPECT_EQ(changes, 2);
     EXPECT_EQ(Order(), "0 P'1-01 2");
     EXPECT_TRUE(Rows().ExpandedParents().empty());
-    EXPECT_EQ(Rows().GetJointCache().size(), 2u);
+    for (int pass = 0; pass < 2; ++pass)
+    {
+        typed->digital[0].PRODSTATUSID = 20 + pass;
+        change = Rows().ToggleJointRows(1);
+        EXPECT_EQ(change.inserted, 2);
+        EXPECT_EQ(typed->sent.size(), 2u + pass);
+        EXPECT_EQ(Rows().GetStatusId(2), 20 + pass);
+        Rows().ToggleJointRows(1);
+    }
+    EXPECT_EQ(changes, 6);
 
-    // Opened again: from the cache, the database is not asked.
+    // No children found (or not read), or no such row: nothing changes.
     typed->digital.clear();
     change = Rows().ToggleJointRows(1);
-    EXPECT_EQ(change.inserted, 2);
-    EXPECT_EQ(typed->sent.size(), 1u);
-    EXPECT_EQ(Order(), "0 P'1-01 C'1-01 C2-01 2");
-
-    // No children found, or no such row: nothing changes.
-    change = Rows().ToggleJointRows(0);
     EXPECT_EQ(change.inserted + change.removed, 0);
     change = Rows().ToggleJointRows(9);
     EXPECT_EQ(change.inserted + change.removed, 0);
-    EXPECT_EQ(Order(), "0 P'1-01 C'1-01 C2-01 2");
+    EXPECT_EQ(Order(), "0 P'1-01 2");
+    EXPECT_EQ(changes, 6);
+    CPrintAdController::SetRowsChanged(nullptr);
     CSearchState::Reset();
 }
 
@@ -221,12 +235,10 @@ TEST_F(ControllerTest, RefetchRunsTheKeptSearchesAgain)
     CSearchState::Instance().KeepPrintSearch(0, " AND 1=1 ", " AND 2=2 ");
 
     Load(Numbered(3));
-    Rows().CacheJointRow(Ad("cached"));
     CSearchState::Instance().SetFetchNormalAds(true);
     CSearchState::Instance().SetFetchPreprints(false);
     EXPECT_TRUE(Rows().RefetchRows());
     EXPECT_EQ(Order(), "N1");
-    EXPECT_TRUE(Rows().GetJointCache().empty());
     ASSERT_EQ(typed->sent.size(), 1u);
     EXPECT_NE(typed->sent[0].find("1=1"), std::string::npos) << typed->sent[0];
 
@@ -245,13 +257,10 @@ TEST_F(ControllerTest, RefetchRunsTheKeptSearchesAgain)
     {
         ASSERT_TRUE(Rows().RefetchRows());
         ASSERT_EQ(Order(), "N1 P1");
-        Rows().CacheJointRow(Ad("cached"));
         *failing = -1;
         EXPECT_FALSE(Rows().RefetchRows());
         EXPECT_EQ(Order(), "N1 P1");
-        EXPECT_EQ(Rows().GetJointCache().size(), 1u);
         *failing = 0;
-        Rows().ClearJointCache();
     }
     typed->digital.clear();
     EXPECT_TRUE(Rows().RefetchRows());

@@ -43,12 +43,20 @@ TEST(PrintListJointAds, AdNumberCellMarkersExpanderAndChildren)
     parent.m_nJointRowsShown = 2;
     EXPECT_EQ(AdNumberCellText(parent), "    [-] 0000011400-01");
 
+    // The marker is drawn behind the four blanks: with 7 pixels a character
+    // and the text 3 pixels in, "[-]" covers 31 to 52 pixels into the cell.
+    const ExpanderSpan span = ExpanderSpanOf(3, [](const wxString& text) { return 7 * static_cast<int>(text.length()); });
+    EXPECT_EQ(span.left, 31);
+    EXPECT_EQ(span.right, 52);
     const wxString cell = AdNumberCellText(parent);
-    EXPECT_FALSE(IsOnExpander(105, 100, cell));
-    EXPECT_TRUE(IsOnExpander(106, 100, cell));
-    EXPECT_TRUE(IsOnExpander(119, 100, cell));
-    EXPECT_FALSE(IsOnExpander(120, 100, cell));
-    EXPECT_FALSE(IsOnExpander(110, 100, AdNumberCellText(Row("0000011000-01"))));
+    const struct
+    {
+        int x;
+        bool hit;
+    } clicks[] = {{112, false}, {128, false}, {130, true}, {140, true}, {153, true}, {154, false}};
+    for (const auto& click : clicks)
+        EXPECT_EQ(IsOnExpander(click.x, 100, cell, span), click.hit) << click.x;
+    EXPECT_FALSE(IsOnExpander(140, 100, AdNumberCellText(Row("0000011000-01")), span));
 
     EXPECT_TRUE(IsJointChildOf("11400", "0000011400-01"));
     EXPECT_TRUE(IsJointChildOf("0000011400-01", "0000011400-01"));

@@ -166,14 +166,14 @@ TEST_F(SortTest, SwitchedOffColumnsKeepTheOrder)
     EXPECT_EQ(Sorted("Time Left", 1), "B2 a1 b10 A1 b");
 }
 
-TEST_F(SortTest, RebuildRunsAfterEverySort)
+TEST_F(SortTest, TheRowsChangeIsToldAfterEverySort)
 {
     int rebuilt = 0;
-    CPrintAdController::SetRebuildAfterSort([&] { ++rebuilt; });
+    CPrintAdController::SetRowsChanged([&] { ++rebuilt; });
     Rows().SortByColumn("Ad Number", 1);
     Rows().SortByColumn("No Such Column", 1);
     Load({});
     EXPECT_TRUE(Rows().SortByColumn("Ad Number", 0));
-    CPrintAdController::SetRebuildAfterSort(nullptr);
-    EXPECT_EQ(rebuilt, 3);
+    CPrintAdController::SetRowsChanged(nullptr);
+    EXPECT_EQ(rebuilt, 4);  // the three sorts, and the rows taken over
 }

@@ -392,6 +392,39 @@ TEST_F(SearchRunTest, AStartWhileASearchRunsIsIgnored)
     EXPECT_EQ(HandOver(), "print 2, refill print, refill all, finished");
 }
 
+TEST_F(SearchRunTest, ASearchThatKeptTheListsOnShowEmptiesTheKindsItDoesNotLookFor)
+{
+    // The toolbar's quick search leaves the previous rows on show until its
+    // own arrive: a kind it does not search must not keep the old ones.
+    const struct
+    {
+        const char* name;
+        bool print, internet, internetRight;
+        const char* handOver;
+    } cases[] = {
+        {"print only", true, false, true, "clear internet, print 2, refill print, refill all, finished"},
+        {"print, no internet right", true, true, false, "clear internet, print 2, refill print, refill all, finished"},
+        {"internet only", false, true, true,
+         "clear print, internet 3, refill internet, refill print, refill all, finished"},
+        {"both", true, true, true, "print 2, internet 3, refill internet, refill print, refill all, finished"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        if (c.internetRight)
+            GrantInternetAds();
+        CSearchState::Instance().SearchingPrintAds = c.print;
+        CSearchState::Instance().SearchingInternetAds = c.internet;
+        const CSearchAdsHelper search = Search(false, false);
+        StartSearchWorker(search, false);
+        WaitForSearch();
+        EXPECT_EQ(HandOver(), c.handOver);
+        EXPECT_EQ(m_log.find("clear all"), std::string::npos);
+    }
+}
+
 TEST_F(SearchRunTest, AnEndedSearchIsHandedOverBeforeTheNextStarts)
 {
     CSearchAdsHelper search;

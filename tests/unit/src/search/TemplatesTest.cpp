@@ -143,9 +143,15 @@ TEST_F(JoiningConditions, ConditionsAreAppendedOnceAndLandInsideTheAllAdsWrapper
     const wxString text = wrapped.BuildSearchWhere(0);
     EXPECT_NE(text.Find("WHERE 1<>0  AND X = 1 ) checktbl WHERE 1 <> 0 AND ( 1=1)"), wxNOT_FOUND) << text;
 
-    helper.m_preprintsOnly = true;
-    helper.BuildSearchWhere(1);
+    // Building texts leaves what the list's search fetches alone: the
+    // look-ups of single ads and joint children build them too.
+    CSearchState::Instance().SetFetchNormalAds(false);
+    helper.BuildSearchWhere(0);
     EXPECT_FALSE(CSearchState::Instance().IsFetchNormalAds());
+    helper.m_preprintsOnly = true;
+    CSearchState::Instance().SetFetchNormalAds(true);
+    helper.BuildSearchWhere(1);
+    EXPECT_TRUE(CSearchState::Instance().IsFetchNormalAds());
 }
 
 TEST(SearchOperators, CodesGiveTheirOperatorTexts)

@@ -45,10 +45,12 @@ public:
     void ShowStatusInOrderInfo(const wxString&) override {}
     void ShowCatalogPage(int page) override { notebook->SetSelection(static_cast<size_t>(page)); }
     void ReloadDetailPage() override { ++reloads; }
+    void ShowAdCount() override { ++counts; }
 
     wxNotebook* notebook = nullptr;
     std::vector<AdReference> shown;
     int reloads = 0;
+    int counts = 0;
 };
 
 class ResultListsGuiTest : public SearchServiceFixture
@@ -108,7 +110,7 @@ protected:
     void TearDown() override
     {
         ResetSearchTargets();
-        CPrintAdController::SetRebuildAfterSort(nullptr);
+        CPrintAdController::SetRowsChanged(nullptr);
         CInternetAdController::SetRebuildAfterSort(nullptr);
         if (m_frame)
             m_frame->Destroy();
@@ -306,6 +308,56 @@ TEST_P(ResultListsGuiTest, CtrlCCopiesTheSelectedCampaignsAndAnAllAdsRowReplaces
     ClickRow(*m_all, 1, true);
     EXPECT_EQ(m_hosts.notebook->GetSelection(), kInternetPage);
     EXPECT_EQ(m_internet->GetSelectedItems(), (std::vector<int>{1, 2}));
+}
+
+TEST_P(ResultListsGuiTest, TheAllAdsListFollowsThePrintRowsAsAJointAdOpensClosesAndIsRefreshed)
+{
+    // A plain search of print and internet ads (a refresh repeats it whole).
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsIsSearchInternetAd, "1");
+    CSearchState::Instance().SetSearchCriteria({{"Status", "", "", "", "(1,3,4,5)"}});
+    StartSearch();
+    WaitForSearch();
+    Settle();
+    ASSERT_GT(Internet().GetRowCount(), 0);
+    CPrintAdController& print = *CPrintAdController::Instance();
+    // Each all-ads row names the ad of the row it maps to, of its own kind.
+    const auto follows = [&] {
+        ASSERT_EQ(m_all->GetNumberRows(), Internet().GetRowCount() + print.GetRowCount());
+        for (int row = 0; row < m_all->GetNumberRows(); ++row)
+        {
+            const AdReference ad = m_all->ListData().GetAdReference(row);
+            const int own = row - Internet().GetRowCount();
+            if (own < 0)
+                EXPECT_EQ(ad.adNumber, Internet().GetAdNumber(row)) << row;
+            else
+            {
+                EXPECT_EQ(ad.adNumber, print.GetAdNumber(own)) << row;
+                EXPECT_EQ(ad.kind, print.IsPreprint(own) ? kAdRefPreprint : kAdRefPrint) << row;
+            }
+        }
+    };
+    const int rows = print.GetRowCount();
+    const int parent = print.FindRowByAdNumber("0000011400-01");
+    ASSERT_GE(parent, 0);
+    const int counts = m_hosts.counts;
+    m_print->ExpandJointAds(parent);
+    Settle();
+    ASSERT_EQ(print.GetRowCount(), rows + 2);
+    follows();
+    EXPECT_GT(m_hosts.counts, counts);
+    Show(kAllPage);
+    SaveScreenshot(m_frame, "all_ads_list_joint_ad_open");
+
+    m_print->RefreshAll();
+    Settle();
+    const int refreshed = print.GetRowCount();
+    ASSERT_GE(print.FindRowByAdNumber("0000011400-01"), 0);
+    ASSERT_GT(print.GetRow(print.FindRowByAdNumber("0000011400-01")).m_nJointRowsShown, 0);
+    follows();
+    m_print->ExpandJointAds(print.FindRowByAdNumber("0000011400-01"));
+    Settle();
+    EXPECT_EQ(print.GetRowCount(), refreshed - 2);
+    follows();
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ResultListsGuiTest, ::testing::Values("oracle"));

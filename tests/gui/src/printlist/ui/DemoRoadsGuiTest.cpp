@@ -340,6 +340,12 @@ TEST_P(DemoPeerRoadsGuiTest, ReadmeRoadsHoldInReadmeOrderOnOneDemo)
     ASSERT_EQ(m_prompt->Shown().size(), 1u) << PromptsShown();
     EXPECT_EQ(m_prompt->Shown()[0].message, "Photoshop is not installed on your machine");
 
+    // The internet search showed internet ads only: the print search again.
+    EXPECT_EQ(CPrintAdController::Instance()->GetRowCount(), 0);
+    StartSearch();
+    WaitForSearch();
+    Settle(5);
+
     // Email as Eproof finds A1000's e-proof and opens the mail.
     ASSERT_GE(SelectPrintAd("A1000"), 0);
     m_prompt->Clear();

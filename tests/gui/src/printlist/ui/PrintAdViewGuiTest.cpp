@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/clipbrd.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/menu.h>
 #include <wx/uiaction.h>
@@ -83,6 +84,16 @@ protected:
     }
 
     int RowOf(const wxString& number) { return CPrintAdController::Instance()->FindRowByAdNumber(number); }
+
+    /// The middle of the "[+]" or "[-]" as the grid draws it: behind the
+    /// cell's inset (2 pixels, and the grid's own pixel) and four blanks.
+    int MarkerX()
+    {
+        wxClientDC dc(m_view->GetGridWindow());
+        dc.SetFont(m_view->GetDefaultCellFont());
+        const int left = 3 + dc.GetTextExtent("    ").x;
+        return left + dc.GetTextExtent("[+]").x / 2;
+    }
 
     void ClickCell(int row, int col, int xInCell)
     {
@@ -156,10 +167,29 @@ TEST_P(PrintAdViewGuiTest, ASearchFillsTheListSortedByAdNumberAndAHeaderClickSor
     EXPECT_EQ(status.backColour, CKvColour(250, 250, 200));
     SaveScreenshot(m_frame, "print_ad_list");
 
+    // A preprint that shares its number with the selected print ad: each
+    // sort keeps the print ad selected, not the first row of that number.
+    CPrintAdController& print = *CPrintAdController::Instance();
+    int chosen = -1;
+    for (int row = print.GetRowCount() - 1; row > 0 && chosen < 0; --row)
+        if (print.GetRow(row).m_strCustomerName != print.GetRow(0).m_strCustomerName)
+            chosen = row;
+    ASSERT_GT(chosen, 0);
+    const int32_t chosenId = print.GetRow(chosen).m_nAdId;
+    print.GetRow(0).m_strAdNumber = print.GetRow(chosen).m_strAdNumber;
+    print.GetRow(0).m_bPreprint = true;
+    m_view->SelectOnly(chosen);
+    Settle();
+    const auto selectedId = [&] {
+        const std::vector<int> selected = m_view->GetSelectedItems();
+        return selected.size() == 1 ? print.GetRow(selected.front()).m_nAdId : -1;
+    };
+
     // First click on "Customer": flag 1 and the down arrow; the second turns both round.
     const int customerCol = m_view->FindColumnByHeader("Customer");
     ASSERT_GE(customerCol, 0);
     ClickHeader(customerCol);
+    EXPECT_EQ(selectedId(), chosenId);
     EXPECT_EQ(m_view->GetSortHeader(), "Customer");
     EXPECT_EQ(m_view->Data().GetColumn(customerCol).arrow, KvSortArrow::Down);
     EXPECT_EQ(m_view->Data().GetColumn(adCol).arrow, KvSortArrow::None);
@@ -168,6 +198,7 @@ TEST_P(PrintAdViewGuiTest, ASearchFillsTheListSortedByAdNumberAndAHeaderClickSor
     EXPECT_EQ(m_view->Data().GetColumn(customerCol).arrow, KvSortArrow::Up);
     const std::vector<wxString> back = Numbers();
     EXPECT_NE(byCustomer, back);
+    EXPECT_EQ(selectedId(), chosenId);
     EXPECT_EQ(m_view->GetSelectedItems().size(), 1u);
 }
 
@@ -179,8 +210,11 @@ TEST_P(PrintAdViewGuiTest, TheExpanderOpensAndClosesTheJointAdAndCtrlCCopiesTheS
     const int rows = CPrintAdController::Instance()->GetRowCount();
     const int adCol = m_view->FindColumnByHeader("Ad Number");
     EXPECT_TRUE(m_view->GetCellValue(parent, adCol).StartsWith("    [+] "));
+    // The blanks before the marker are no expander.
+    ClickCell(parent, adCol, 4);
+    ASSERT_EQ(CPrintAdController::Instance()->GetRowCount(), rows);
 
-    ClickCell(parent, adCol, 12);
+    ClickCell(parent, adCol, MarkerX());
     parent = RowOf(kJointParent);
     ASSERT_EQ(CPrintAdController::Instance()->GetRowCount(), rows + 2);
     EXPECT_EQ(m_view->GetNumberRows(), rows + 2);
@@ -189,16 +223,16 @@ TEST_P(PrintAdViewGuiTest, TheExpanderOpensAndClosesTheJointAdAndCtrlCCopiesTheS
     EXPECT_TRUE(m_view->GetCellValue(parent, adCol).Contains("[-] "));
     EXPECT_TRUE(m_view->GetCellValue(parent + 1, adCol).StartsWith("            0000011"));
 
-    // Closed again from the keyboard, opened from the cache with the mouse, closed with the mouse.
+    // Closed again from the keyboard, opened with the mouse, closed with the mouse.
     ClickCell(parent, adCol + 1, 10);
     EXPECT_EQ(m_view->GetSelectedItems(), std::vector<int>{parent});
     wxUIActionSimulator sim;
     sim.Char(WXK_NUMPAD_SUBTRACT);
     Settle();
     EXPECT_EQ(CPrintAdController::Instance()->GetRowCount(), rows);
-    ClickCell(parent, adCol, 12);
+    ClickCell(parent, adCol, MarkerX());
     EXPECT_EQ(CPrintAdController::Instance()->GetRowCount(), rows + 2);
-    ClickCell(parent, adCol, 12);
+    ClickCell(parent, adCol, MarkerX());
     EXPECT_EQ(CPrintAdController::Instance()->GetRowCount(), rows);
     EXPECT_EQ(m_view->GetNumberRows(), rows);
 
@@ -224,7 +258,7 @@ TEST_P(PrintAdViewGuiTest, ARefreshKeepsTheOpenJointAdAndTheSelectedAd)
     Search();
     const int rows = CPrintAdController::Instance()->GetRowCount();
     const int adCol = m_view->FindColumnByHeader("Ad Number");
-    ClickCell(RowOf(kJointParent), adCol, 12);
+    ClickCell(RowOf(kJointParent), adCol, MarkerX());
     wxString chosen;
     for (int row = CPrintAdController::Instance()->GetRowCount() - 1; row >= 0 && chosen.empty(); --row)
         if (!CPrintAdController::Instance()->IsJointChild(row) && row != RowOf(kJointParent))
@@ -242,7 +276,7 @@ TEST_P(PrintAdViewGuiTest, ARefreshKeepsTheOpenJointAdAndTheSelectedAd)
     // An ad that is gone after the refresh leaves the first row selected.
     m_view->ClearSelection();
     m_view->SelectItem(RowOf(chosen), true);
-    CPrintAdController::Instance()->GetRow(RowOf(chosen)).m_strAdNumber = "gone";
+    CPrintAdController::Instance()->GetRow(RowOf(chosen)).m_nAdId = -5;
     m_view->RefreshAll();
     Settle();
     EXPECT_EQ(m_view->GetSelectedItems(), std::vector<int>{0});
