@@ -65,7 +65,9 @@ void JoinLoader()
 {
     if (std::unique_ptr<CPreviewThread>& loader = LastLoader())
     {
-        loader->Wait();
+        // Asked to stop first: a page it is drawing ends at once instead of
+        // holding the window until it is done.
+        loader->Delete(nullptr, wxTHREAD_WAIT_BLOCK);
         loader.reset();
     }
 }

@@ -2,6 +2,7 @@
 
 #include "Common/Base/WorkerMailbox.h"
 #include "Common/DialogCommon/ImageLoading.h"
+#include "platform/ChildProcess.h"
 #include "src/panes/ui/CPreviewPane.h"
 
 #include <memory>
@@ -35,8 +36,31 @@ void CPreviewThread::CImageDecoder::LoadNoPreview()
     m_image = LoadProgramImage("nopreview.gif");
 }
 
+namespace
+{
+// A page the loader has drawn ends as soon as the loader is asked to stop
+// (a new row is shown, the pane goes): nobody waits for what it draws.
+class CStopOnDelete : public IChildWait
+{
+public:
+    explicit CStopOnDelete(wxThread& thread) : m_thread(thread), m_previous(CChildProcess::ReplaceThreadWait(this)) {}
+    ~CStopOnDelete() override { CChildProcess::ReplaceThreadWait(m_previous); }
+    CStopOnDelete(const CStopOnDelete&) = delete;
+    CStopOnDelete& operator=(const CStopOnDelete&) = delete;
+
+    bool MayStart() override { return !m_thread.TestDestroy(); }
+    bool ChildRunning(std::chrono::milliseconds) override { return !m_thread.TestDestroy(); }
+    void ChildOver() override {}
+
+private:
+    wxThread& m_thread;
+    IChildWait* m_previous;
+};
+}  // namespace
+
 wxThread::ExitCode CPreviewThread::Entry()
 {
+    const CStopOnDelete stop(*this);
     CImageDecoder decoder;
     CPreviewLoader loader(decoder);
     const CPreviewResult result = loader.LoadPreview(m_request);
