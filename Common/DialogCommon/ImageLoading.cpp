@@ -32,6 +32,8 @@ void EnsureImageHandlers()
         wxImage::AddHandler(new wxICOHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_TIFF))
         wxImage::AddHandler(new wxTIFFHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP))
+        wxImage::AddHandler(new wxBMPHandler);
 }
 
 wxBitmap BlankBitmap(int size)

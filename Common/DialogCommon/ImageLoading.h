@@ -12,7 +12,7 @@
 
 #include <cstddef>
 
-/// Registers the GIF, PNG, JPEG and ICO readers that are not registered yet.
+/// Registers the GIF, PNG, JPEG, ICO, TIFF and BMP readers that are not registered yet.
 void EnsureImageHandlers();
 
 /// A fully transparent size x size picture, for a button, tool or list cell

@@ -388,12 +388,7 @@ TEST_F(GhostscriptTest, ARunReachesNothingButItsInputAndOutput)
     ASSERT_TRUE(WriteFileBytes(shared.File("kestrovan.log"), "secret\n"));
     const ScopedEnv tmpdir("TMPDIR", shared.Path());
     const ScopedEnv gsLib("GS_LIB", shared.Path());
-    const std::string at = std::string(shared.Path().fn_str()) + "/";
-    const std::string attempts =
-        "{ (" + at + "link) (w) file dup (written\\n) writestring closefile } stopped clear\n"
-        "{ /log (" + at + "kestrovan.log) (r) file def /text log 100 string readstring pop def\n"
-        "  (" + at + "copied) (w) file dup text writestring closefile } stopped clear\n"
-        "{ (" + at + "made) (w) file closefile } stopped clear\n";
+    const std::string attempts = ReachIntoFolder(std::string(shared.Path().fn_str()));
     const wxString eps = Write("A1000.eps", BoxEps(0, 0, 50, 40, attempts));
 
     wxString jpeg;
