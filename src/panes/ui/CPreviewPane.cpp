@@ -67,7 +67,8 @@ void JoinLoader()
     {
         // Asked to stop first: a page it is drawing ends at once instead of
         // holding the window until it is done.
-        loader->Delete(nullptr, wxTHREAD_WAIT_BLOCK);
+        loader->Stop();
+        loader->Wait();
         loader.reset();
     }
 }

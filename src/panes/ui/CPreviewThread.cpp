@@ -5,6 +5,8 @@
 #include "platform/ChildProcess.h"
 #include "src/panes/ui/CPreviewPane.h"
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 
 namespace
@@ -38,29 +40,32 @@ void CPreviewThread::CImageDecoder::LoadNoPreview()
 
 namespace
 {
-// A page the loader has drawn ends as soon as the loader is asked to stop
-// (a new row is shown, the pane goes): nobody waits for what it draws.
-class CStopOnDelete : public IChildWait
+// A page the loader draws ends as soon as the loader is asked to stop (a new
+// row is shown, the pane goes): nobody waits for what it draws.
+class CStopWhenAsked : public IChildWait
 {
 public:
-    explicit CStopOnDelete(wxThread& thread) : m_thread(thread), m_previous(CChildProcess::ReplaceThreadWait(this)) {}
-    ~CStopOnDelete() override { CChildProcess::ReplaceThreadWait(m_previous); }
-    CStopOnDelete(const CStopOnDelete&) = delete;
-    CStopOnDelete& operator=(const CStopOnDelete&) = delete;
+    explicit CStopWhenAsked(const std::atomic<bool>& stop)
+        : m_stop(stop), m_previous(CChildProcess::ReplaceThreadWait(this))
+    {
+    }
+    ~CStopWhenAsked() override { CChildProcess::ReplaceThreadWait(m_previous); }
+    CStopWhenAsked(const CStopWhenAsked&) = delete;
+    CStopWhenAsked& operator=(const CStopWhenAsked&) = delete;
 
-    bool MayStart() override { return !m_thread.TestDestroy(); }
-    bool ChildRunning(std::chrono::milliseconds) override { return !m_thread.TestDestroy(); }
+    bool MayStart() override { return !m_stop; }
+    bool ChildRunning(std::chrono::milliseconds) override { return !m_stop; }
     void ChildOver() override {}
 
 private:
-    wxThread& m_thread;
+    const std::atomic<bool>& m_stop;
     IChildWait* m_previous;
 };
 }  // namespace
 
 wxThread::ExitCode CPreviewThread::Entry()
 {
-    const CStopOnDelete stop(*this);
+    const CStopWhenAsked stop(m_stop);
     CImageDecoder decoder;
     CPreviewLoader loader(decoder);
     const CPreviewResult result = loader.LoadPreview(m_request);

@@ -457,7 +457,9 @@ TEST_F(GhostscriptTest, ACancelledWaitEndsTheRunAtOnce)
     }
 }
 
-// A quitting program ends a run another thread waits for, at once.
+// A quitting program ends a run another thread waits for, at once (the
+// measuring program's road here: the child of a sanitized program with
+// threads starts a program at once; both roads share the wait).
 TEST_F(GhostscriptTest, AQuitEndsARunOnAnyThread)
 {
     CGhostscript::SetTimeoutMs(120000);
@@ -466,8 +468,9 @@ TEST_F(GhostscriptTest, AQuitEndsARunOnAnyThread)
     bool drawn = true;
     std::thread worker([&] {
         const ScopedChildWait scope(&wait);
-        wxString jpeg;
-        drawn = RenderPageToJpeg(endless, jpeg, 1);
+        wxString width, height;
+        GetBoundingBoxWithGhostscript(endless, width, height);
+        drawn = width != "-1";
     });
     const bool started = WaitFor([&] { return wait.running.load(); }, std::chrono::seconds(30));
     const auto start = Clock::now();
