@@ -3,6 +3,7 @@
 #include "Common/Files/ImageFolder.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/EpsPreview.h"
+#include "Common/Graphics/PictureBounds.h"
 #include "Common/Log/CLogWriter.h"
 
 #include <wx/ffile.h>
@@ -31,6 +32,8 @@ void EnsureImageHandlers()
         wxImage::AddHandler(new wxICOHandler);
     if (!wxImage::FindHandler(wxBITMAP_TYPE_TIFF))
         wxImage::AddHandler(new wxTIFFHandler);
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_BMP))
+        wxImage::AddHandler(new wxBMPHandler);
 }
 
 wxBitmap BlankBitmap(int size)
@@ -78,16 +81,61 @@ wxIcon LoadProgramIcon(const wxString& name)
 
 namespace
 {
-bool DecodeBytes(const void* bytes, size_t length, wxImage& picture)
+wxBitmapType ReaderOf(PictureFormat format)
 {
-    wxMemoryInputStream stream(bytes, length);
-    wxImage image;
-    if (!image.LoadFile(stream, wxBITMAP_TYPE_ANY) || !image.IsOk())
+    switch (format)
+    {
+    case PictureFormat::Png:
+        return wxBITMAP_TYPE_PNG;
+    case PictureFormat::Jpeg:
+        return wxBITMAP_TYPE_JPEG;
+    case PictureFormat::Gif:
+        return wxBITMAP_TYPE_GIF;
+    case PictureFormat::Bmp:
+        return wxBITMAP_TYPE_BMP;
+    case PictureFormat::Tiff:
+        return wxBITMAP_TYPE_TIFF;
+    case PictureFormat::Ico:
+        return wxBITMAP_TYPE_ICO;
+    case PictureFormat::Unknown:
+        break;
+    }
+    return wxBITMAP_TYPE_INVALID;
+}
+}  // namespace
+
+bool DecodePicture(const unsigned char* bytes, size_t length, wxImage& picture, const wxString& name)
+{
+    EnsureImageHandlers();
+    wxLogNull quiet;
+    // The header says how much memory the picture takes, whatever its file's
+    // size: one too large is refused before its reader starts. A format
+    // whose header is not read here is not decoded.
+    PictureSize size;
+    if (!ReadPictureSize(bytes, length, size))
         return false;
-    picture = image;
-    return true;
+    if (!size.Allowed())
+    {
+        KVLOG("A picture is not shown", name + ": " + PictureTooLargeText(size.width, size.height, size.pixels));
+        return false;
+    }
+    try
+    {
+        wxMemoryInputStream stream(bytes, length);
+        wxImage image;
+        if (!image.LoadFile(stream, ReaderOf(size.format)) || !image.IsOk())
+            return false;
+        picture = image;
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
 }
 
+namespace
+{
 bool DecodeWholeFile(const wxString& localPath, wxImage& picture)
 {
     wxFFile file(localPath, "rb");
@@ -102,7 +150,7 @@ bool DecodeWholeFile(const wxString& localPath, wxImage& picture)
         // Not cleared first: the read fills it, and a picture runs to megabytes.
         const size_t length = static_cast<size_t>(size);
         const std::unique_ptr<unsigned char[]> bytes(new unsigned char[length]);
-        return file.Read(bytes.get(), length) == length && DecodeBytes(bytes.get(), length, picture);
+        return file.Read(bytes.get(), length) == length && DecodePicture(bytes.get(), length, picture, localPath);
     }
     catch (const std::bad_alloc&)
     {
@@ -147,9 +195,9 @@ bool LoadShareImage(const wxString& path, wxImage& picture)
         }
         const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
         size_t offset = 0, length = 0;
-        return DecodeBytes(data, bytes.size(), picture) ||
+        return DecodePicture(data, bytes.size(), picture, path) ||
                (FindEpsTiffSection(data, bytes.size(), offset, length) &&
-                DecodeBytes(data + offset, length, picture));
+                DecodePicture(data + offset, length, picture, path));
     }
     catch (const std::bad_alloc&)
     {

@@ -10,7 +10,9 @@
 #include <wx/image.h>
 #include <wx/string.h>
 
-/// Registers the GIF, PNG, JPEG and ICO readers that are not registered yet.
+#include <cstddef>
+
+/// Registers the GIF, PNG, JPEG, ICO, TIFF and BMP readers that are not registered yet.
 void EnsureImageHandlers();
 
 /// A fully transparent size x size picture, for a button, tool or list cell
@@ -27,11 +29,18 @@ wxBitmap LoadProgramBitmap(const wxString& name, int blankSize = 0);
 /// The icon file `name` from the image folder; an invalid icon when it can't be read.
 wxIcon LoadProgramIcon(const wxString& name);
 
+/// Decodes the picture in the bytes (PNG, JPEG, GIF, BMP, TIFF or icon) into
+/// `picture` when its header declares no more pixels than a picture may have
+/// (PictureBounds.h); one with more is refused before it is decoded, and
+/// logged in one line naming `name`. False, `picture` untouched, otherwise.
+bool DecodePicture(const unsigned char* bytes, size_t length, wxImage& picture, const wxString& name);
+
 /// Reads the whole file at `path` (a local name taken as it stands: a file of
 /// the program's own, a private copy, a held file's name) and decodes it
 /// in any format a reader knows into `picture`; an EPS gives its TIFF preview
 /// (ExtractEpsTiffPreview). False, `picture` untouched, on failure, for a
-/// file larger than kSharePictureBound, and for a picture memory cannot hold.
+/// file larger than kSharePictureBound, and for a picture with more pixels
+/// than DecodePicture takes.
 bool LoadImageFromFile(const wxString& path, wxImage& picture);
 
 /// The same for a file on the share (a component's preview, an ad's

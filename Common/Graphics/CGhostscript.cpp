@@ -2,6 +2,8 @@
 
 #include "Common/Files/ShareHandOff.h"
 #include "Common/Graphics/CPdfScan.h"
+#include "Common/Graphics/PictureBounds.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Text/CUtils.h"
 #include "platform/ChildProcess.h"
 #include "platform/Registry.h"
@@ -14,8 +16,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <mutex>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -47,6 +52,125 @@ void RemoveFile(const wxString& path)
 {
     if (!path.empty())
         std::remove(path.fn_str());
+}
+
+// What one run of the interpreter may take: its address space beyond what
+// the program holds, and the size of any file it writes.
+constexpr uint64_t kRunMemory = uint64_t(1536) * 1024 * 1024;
+constexpr uint64_t kRunFileBytes = uint64_t(256) * 1024 * 1024;
+// The resolution a page is drawn at (the device's default): a point is a pixel.
+constexpr double kRenderDpi = 72.0;
+
+// Removes what is inside the folder `fd`, never following a link.
+void EmptyFolder(int fd)
+{
+    DIR* dir = fdopendir(fd);
+    if (!dir)
+    {
+        close(fd);
+        return;
+    }
+    while (dirent* entry = readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        if (unlinkat(dirfd(dir), name.c_str(), 0) == 0)
+            continue;
+        const int inner = openat(dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner >= 0)
+            EmptyFolder(inner);
+        unlinkat(dirfd(dir), name.c_str(), AT_REMOVEDIR);
+    }
+    closedir(dir);
+}
+
+// An empty folder of the interpreter's own for one run, made anew in the
+// program's temporary folder and removed with all it holds: its temporary
+// files and its page go there, and nothing another process put in a shared
+// temporary folder (a file, a link) is within its reach.
+class CRunFolder
+{
+public:
+    CRunFolder()
+    {
+        std::string name = LocalBytes(CSystemPaths::TempFolder()) + "/kvgs-XXXXXX";
+        if (mkdtemp(&name[0]))
+            m_path = name;
+    }
+    ~CRunFolder()
+    {
+        if (m_path.empty())
+            return;
+        const int fd = open(m_path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (fd >= 0)
+            EmptyFolder(fd);
+        rmdir(m_path.c_str());
+    }
+    CRunFolder(const CRunFolder&) = delete;
+    CRunFolder& operator=(const CRunFolder&) = delete;
+
+    const std::string& Path() const { return m_path; }
+
+    // The interpreter's whole environment: nothing of the user's (no
+    // GS_LIB, GS_OPTIONS or temporary folder of theirs) reaches it.
+    CChildOptions Options() const
+    {
+        CChildOptions options;
+        options.ownEnvironment = true;
+        options.environment = {"TMPDIR=" + m_path, "TEMP=" + m_path, "TMP=" + m_path, "HOME=" + m_path,
+                               "PATH=/usr/bin:/bin", "LC_ALL=C"};
+        options.memoryBytes = kRunMemory;
+        options.fileBytes = kRunFileBytes;
+        return options;
+    }
+
+private:
+    std::string m_path;
+};
+
+// A permission the interpreter is given for exactly one file: a name with
+// the characters its permission patterns give a meaning to gets none (the
+// interpreter still opens the files it is named on its command line).
+void PermitOne(std::vector<std::string>& args, const char* kind, const std::string& file)
+{
+    if (file.find_first_of("*?\\") == std::string::npos)
+        args.push_back(std::string("--permit-file-") + kind + "=" + file);
+}
+
+// The page size the file itself declares, in points: the EPS comment or the
+// PDF page box. False when it declares none that can be read.
+bool DeclaredPageSize(const wxString& source, double& width, double& height)
+{
+    const wxString ext = source.AfterLast('.').Lower();
+    if (ext == "eps")
+    {
+        int h = 0, w = 0;
+        if (!ReadEpsBoundingBox(source, h, w))
+            return false;
+        width = w;
+        height = h;
+        return true;
+    }
+    FILE* file = std::fopen(source.fn_str(), "rb");
+    if (!file)
+        return false;
+    std::string data, object;
+    FindPdfPageObject(file, data, object);
+    std::fclose(file);
+    const size_t box = object.find("MediaBox");
+    if (box == std::string::npos)
+        return false;
+    const size_t open = object.find('[', box);
+    const size_t close = object.find(']', box);
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (std::sscanf(object.substr(open + 1, close - open - 1).c_str(), "%lf %lf %lf %lf", &x0, &y0, &x1, &y1) != 4)
+        return false;
+    width = x1 - x0;
+    height = y1 - y0;
+    return true;
 }
 }
 
@@ -127,6 +251,17 @@ int CGhostscript::TimeoutMs()
 
 std::vector<std::string> CGhostscript::RenderArguments(const wxString& source, const wxString& jpeg, int page)
 {
+    std::vector<std::string> args = DrawArguments(source, jpeg, page);
+    const std::string file = args.back();
+    args.pop_back();
+    PermitOne(args, "read", LocalBytes(source));
+    PermitOne(args, "write", LocalBytes(jpeg));
+    args.push_back(file);
+    return args;
+}
+
+std::vector<std::string> CGhostscript::DrawArguments(const wxString& source, const wxString& jpeg, int page)
+{
     wxString ext = source.AfterLast('.').Lower();
     if (!source.Contains("."))
         ext.clear();
@@ -151,8 +286,11 @@ std::vector<std::string> CGhostscript::RenderArguments(const wxString& source, c
 
 std::vector<std::string> CGhostscript::BoundingBoxArguments(const wxString& program, const wxString& file)
 {
-    return {std::string(program.fn_str()), "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox",
-            "-f" + LocalBytes(file)};
+    std::vector<std::string> args = {std::string(program.fn_str()), "-dSAFER", "-dBATCH", "-dNOPAUSE",
+                                     "-sDEVICE=bbox"};
+    PermitOne(args, "read", LocalBytes(file));
+    args.push_back("-f" + LocalBytes(file));
+    return args;
 }
 
 bool LocateGhostscript(wxString& path)
@@ -212,6 +350,26 @@ bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page)
     };
     if (library.empty() || source.empty() || jpegPath.empty())
         return fail();
+    // A page larger than a picture may be is not drawn. What the file
+    // declares is all that can be known before; a file that draws larger
+    // than it declares is bounded by the run's memory and file size, and its
+    // page by the picture reader.
+    double width = 0, height = 0;
+    if (DeclaredPageSize(source, width, height) && width > 0 && height > 0)
+    {
+        const double w = width * kRenderDpi / 72.0, h = height * kRenderDpi / 72.0;
+        if (w >= double(kMaxPictureSide) + 1 || h >= double(kMaxPictureSide) + 1 ||
+            !PictureSizeAllowed(uint64_t(w + 0.5), uint64_t(h + 0.5)))
+        {
+            KVLOG("A page is not drawn", source + ": " + PictureTooLargeText(uint64_t(w + 0.5), uint64_t(h + 0.5),
+                                                                            uint64_t(w * h + 0.5)));
+            return fail();
+        }
+    }
+    const CRunFolder folder;
+    if (folder.Path().empty())
+        return fail();
+    const wxString pageFile = wxString(folder.Path()) + "/page.jpg";
 
     void* handle = dlopen(library.fn_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
@@ -226,7 +384,7 @@ bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page)
         return fail();
     }
 
-    std::vector<std::string> args = CGhostscript::RenderArguments(source, jpegPath, page);
+    std::vector<std::string> args = CGhostscript::RenderArguments(source, pageFile, page);
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(&a[0]);
@@ -245,12 +403,16 @@ bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page)
             deleteInstance(instance);
             return rc == 0 ? 0 : 1;
         },
-        CGhostscript::TimeoutMs());
+        CGhostscript::TimeoutMs(), folder.Options());
     dlclose(handle);
 
     // A page number past the end of the document runs without error but
-    // leaves the file empty.
-    if (code != 0 || !wxFileName::FileExists(jpegPath) || wxFileName::GetSize(jpegPath) == 0)
+    // leaves the file empty. The page takes the name made for it: a rename
+    // replaces what is there and never follows it.
+    struct stat made;
+    const std::string pageBytes = LocalBytes(pageFile);
+    if (code != 0 || lstat(pageBytes.c_str(), &made) != 0 || !S_ISREG(made.st_mode) || made.st_size == 0 ||
+        std::rename(pageBytes.c_str(), jpegPath.fn_str()) != 0)
         return fail();
     return true;
 }
@@ -288,8 +450,10 @@ void GetBoundingBoxWithGhostscript(const wxString& path, wxString& width, wxStri
     if (program.empty())
         return;
     std::string errors;
-    if (!CChildProcess::RunCapturingErrors(CGhostscript::BoundingBoxArguments(program, path),
-                                           CGhostscript::TimeoutMs(), 1024, errors))
+    const CRunFolder folder;
+    if (folder.Path().empty() ||
+        !CChildProcess::RunCapturingErrors(CGhostscript::BoundingBoxArguments(program, path),
+                                           CGhostscript::TimeoutMs(), 1024, errors, folder.Options()))
         return;
     const size_t hires = errors.find("%%HiResBoundingBox");
     if (hires == 0)

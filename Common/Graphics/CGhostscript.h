@@ -2,7 +2,10 @@
 /// EPS and PDF previews and sizes through Ghostscript: its interpreter
 /// library renders pages to JPEG, its console program measures bounding
 /// boxes. Both always run with -dSAFER -dBATCH -dNOPAUSE, in a child process
-/// bounded by a time-out.
+/// bounded by a time-out, by memory and by the size of what it writes, with
+/// an environment and an empty temporary folder of its own, and permitted
+/// its input and its output only. The calling thread's wait
+/// (CChildProcess::ReplaceThreadWait) may end it, and a quitting program does.
 /// Files are local names taken as they stand (the program's own files, the
 /// import's private copy, the name CShareFileReader holds): nothing here
 /// turns a share path into a local one.
@@ -19,7 +22,8 @@ bool LocateGhostscript(wxString& path);
 
 /// Renders one page of an EPS or PDF file into a new temporary JPEG file
 /// named in `jpegPath`. On failure `jpegPath` is cleared (and the file
-/// removed).
+/// removed); a page that declares itself larger than a picture may be
+/// (PictureBounds.h) is not drawn, and logged in one line.
 bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page);
 
 /// The upper-right corner of the page box of a PDF (from the file itself),
@@ -50,8 +54,12 @@ public:
     static void SetTimeoutMs(int ms);
     static int TimeoutMs();
 
-    /// The interpreter's arguments for one page of `source` into `jpeg`.
+    /// The interpreter's arguments for one page of `source` into `jpeg`,
+    /// permitted to read the one and write the other.
     static std::vector<std::string> RenderArguments(const wxString& source, const wxString& jpeg, int page);
     /// The console program's command for the bounding box of `file`.
     static std::vector<std::string> BoundingBoxArguments(const wxString& program, const wxString& file);
+
+private:
+    static std::vector<std::string> DrawArguments(const wxString& source, const wxString& jpeg, int page);
 };

@@ -42,14 +42,7 @@ bool LoadEpsPreviewFromBuffer(const unsigned char* bytes, size_t size, wxImage& 
     size_t offset = 0, length = 0;
     if (!FindEpsTiffSection(bytes, size, offset, length))
         return false;
-    EnsureImageHandlers();
-    wxLogNull quiet;
-    wxMemoryInputStream stream(bytes + offset, length);
-    wxImage preview;
-    if (!preview.LoadFile(stream, wxBITMAP_TYPE_ANY) || !preview.IsOk())
-        return false;
-    image = preview;
-    return true;
+    return DecodePicture(bytes + offset, length, image, "EPS preview");
 }
 
 bool LoadEpsPreviewFromFile(const wxString& path, wxImage& image)

@@ -65,6 +65,9 @@ void JoinLoader()
 {
     if (std::unique_ptr<CPreviewThread>& loader = LastLoader())
     {
+        // Asked to stop first: a page it is drawing ends at once instead of
+        // holding the window until it is done.
+        loader->Stop();
         loader->Wait();
         loader.reset();
     }

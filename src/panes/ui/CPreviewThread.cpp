@@ -2,8 +2,11 @@
 
 #include "Common/Base/WorkerMailbox.h"
 #include "Common/DialogCommon/ImageLoading.h"
+#include "platform/ChildProcess.h"
 #include "src/panes/ui/CPreviewPane.h"
 
+#include <atomic>
+#include <chrono>
 #include <memory>
 
 namespace
@@ -35,8 +38,34 @@ void CPreviewThread::CImageDecoder::LoadNoPreview()
     m_image = LoadProgramImage("nopreview.gif");
 }
 
+namespace
+{
+// A page the loader draws ends as soon as the loader is asked to stop (a new
+// row is shown, the pane goes): nobody waits for what it draws.
+class CStopWhenAsked : public IChildWait
+{
+public:
+    explicit CStopWhenAsked(const std::atomic<bool>& stop)
+        : m_stop(stop), m_previous(CChildProcess::ReplaceThreadWait(this))
+    {
+    }
+    ~CStopWhenAsked() override { CChildProcess::ReplaceThreadWait(m_previous); }
+    CStopWhenAsked(const CStopWhenAsked&) = delete;
+    CStopWhenAsked& operator=(const CStopWhenAsked&) = delete;
+
+    bool MayStart() override { return !m_stop; }
+    bool ChildRunning(std::chrono::milliseconds) override { return !m_stop; }
+    void ChildOver() override {}
+
+private:
+    const std::atomic<bool>& m_stop;
+    IChildWait* m_previous;
+};
+}  // namespace
+
 wxThread::ExitCode CPreviewThread::Entry()
 {
+    const CStopWhenAsked stop(m_stop);
     CImageDecoder decoder;
     CPreviewLoader loader(decoder);
     const CPreviewResult result = loader.LoadPreview(m_request);

@@ -7,10 +7,16 @@
 #include <wx/image.h>
 #include <wx/thread.h>
 
+#include <atomic>
+
 class CPreviewThread : public wxThread
 {
 public:
     explicit CPreviewThread(const CPreviewRequest& request);
+
+    /// Asks the loader to stop: a page it is drawing ends at once and none
+    /// is drawn any more. Any thread; the loader is then joined as before.
+    void Stop() { m_stop = true; }
 
     /// The picture side of the loader over a wxImage.
     class CImageDecoder : public IPreviewDecoder
@@ -31,4 +37,5 @@ protected:
 
 private:
     CPreviewRequest m_request;
+    std::atomic<bool> m_stop{false};
 };

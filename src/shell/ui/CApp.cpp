@@ -1,4 +1,5 @@
 #include "src/shell/ui/CApp.h"
+#include "platform/ChildProcess.h"
 #include "src/actions/ui/CAddCommentDlg.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "Common/DialogCommon/ImageLoading.h"
@@ -134,6 +135,8 @@ int CApp::OnExit()
     ResetSearchTargets();
     // Whatever the service does, the quit's own calls end within seconds.
     AbandonWsCalls();
+    // Nor a page Ghostscript draws for any of them.
+    CChildProcess::AbandonChildren();
     if (m_startup)
         m_startup->SaveOnExit();
     const int result = wxApp::OnExit() != 0 ? 1 : 0;

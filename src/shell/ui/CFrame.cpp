@@ -7,6 +7,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Base/CommandIds.h"
+#include "platform/ChildProcess.h"
 #include "src/layoutapps/CallbackHandlers.h"
 #include "src/dblayer/AbandonedLockInserts.h"
 #include "src/printlist/CPrintAdController.h"
@@ -580,6 +581,8 @@ void CFrame::OnClose(wxCloseEvent& event)
     // The preview loader and a search still running are joined as the
     // program goes: a stalled service call must not hold them.
     AbandonWsCalls();
+    // Nor a page Ghostscript draws for any of them.
+    CChildProcess::AbandonChildren();
     event.Skip();
 }
 

@@ -29,6 +29,7 @@ std::function<void(wxDialog&)>& ShownHook()
 CServiceWait::CServiceWait()
 {
     m_previous = ReplaceThreadCallWait(this);
+    m_previousChildWait = CChildProcess::ReplaceThreadWait(this);
     wxEvtHandler::AddFilter(this);
     g_serviceWait = this;
 }
@@ -40,6 +41,8 @@ CServiceWait::~CServiceWait()
     // A wait installed after this one stays.
     if (IWsCallWait* current = ReplaceThreadCallWait(m_previous); current != this)
         ReplaceThreadCallWait(current);
+    if (IChildWait* current = CChildProcess::ReplaceThreadWait(m_previousChildWait); current != this)
+        CChildProcess::ReplaceThreadWait(current);
     if (g_serviceWait == this)
         g_serviceWait = nullptr;
 }
@@ -107,13 +110,32 @@ void CServiceWait::WaitOver()
     CloseWindow();
 }
 
+bool CServiceWait::MayStart()
+{
+    return MayCall();
+}
+
+bool CServiceWait::ChildRunning(std::chrono::milliseconds waited)
+{
+    m_onChild = true;
+    return Waiting(waited);
+}
+
+void CServiceWait::ChildOver()
+{
+    WaitOver();
+    m_onChild = false;
+}
+
 void CServiceWait::ShowWindow()
 {
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
     m_window = new wxDialog(parent, wxID_ANY, _("Kestrovan"), wxDefaultPosition, wxDefaultSize, wxCAPTION,
                             "ServiceWait");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(m_window, wxID_ANY, _("Waiting for the web service to answer...")), 0,
+    const wxString text =
+        m_onChild ? _("Waiting for Ghostscript to draw the file...") : _("Waiting for the web service to answer...");
+    sizer->Add(new wxStaticText(m_window, wxID_ANY, text), 0,
                wxALL | wxALIGN_CENTER_HORIZONTAL, 12);
     auto* cancel = new wxButton(m_window, wxID_CANCEL, _("Cancel"));
     sizer->Add(cancel, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 12);

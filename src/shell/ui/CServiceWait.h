@@ -1,9 +1,11 @@
 #pragma once
-/// The UI thread's wait on the web service: a call that waits more than a
-/// moment shows a small window saying so, with Cancel, while the other
-/// windows stay drawn but take no input. Cancel ends the call (it fails as
-/// cancelled) and every further call of the same event handler at once, so
+/// The UI thread's wait on the web service and on the programs it runs (a
+/// page Ghostscript draws): a call that waits more than a moment shows a
+/// small window saying so, with Cancel, while the other windows stay drawn
+/// but take no input. Cancel ends the call (it fails as cancelled, a program
+/// is killed) and every further call of the same event handler at once, so
 /// the work fails as one piece with its one box.
+#include "platform/ChildProcess.h"
 #include "webservice/CWsCallContext.h"
 
 #include <wx/event.h>
@@ -20,7 +22,7 @@ class wxDialog;
 class wxEventLoopBase;
 class wxWindowDisabler;
 
-class CServiceWait : public IWsCallWait, public wxEventFilter
+class CServiceWait : public IWsCallWait, public IChildWait, public wxEventFilter
 {
 public:
     /// How long a call waits before its window shows.
@@ -50,6 +52,9 @@ public:
     bool MayCall() override;
     bool Waiting(std::chrono::milliseconds waited) override;
     void WaitOver() override;
+    bool MayStart() override;
+    bool ChildRunning(std::chrono::milliseconds waited) override;
+    void ChildOver() override;
     int FilterEvent(wxEvent& event) override;
 
 private:
@@ -57,6 +62,9 @@ private:
     void CloseWindow();
 
     IWsCallWait* m_previous = nullptr;
+    IChildWait* m_previousChildWait = nullptr;
+    // Whether the wait is on a program rather than on the service.
+    bool m_onChild = false;
     wxDialog* m_window = nullptr;
     std::unique_ptr<wxWindowDisabler> m_disabler;
     std::unique_ptr<wxEventLoopBase> m_ownLoop;

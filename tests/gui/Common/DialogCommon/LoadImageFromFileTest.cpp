@@ -7,7 +7,10 @@
 #include <gtest/gtest.h>
 #include <wx/mstream.h>
 
+#include <chrono>
 #include <string>
+#include <vector>
+#include <zlib.h>
 
 namespace
 {
@@ -18,6 +21,84 @@ std::string Encoded(const wxImage& image, wxBitmapType type)
     std::string bytes(out.GetLength(), '\0');
     out.CopyTo(&bytes[0], bytes.size());
     return bytes;
+}
+
+std::string Be32(uint32_t v)
+{
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+
+std::string PngChunk(const std::string& type, const std::string& data)
+{
+    const std::string body = type + data;
+    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(body.data()), uInt(body.size()));
+    return Be32(uint32_t(data.size())) + body + Be32(uint32_t(crc));
+}
+
+/// A grey PNG of side x side black pixels: a few hundred kilobytes that
+/// decode to hundreds of megabytes.
+std::string BlackPng(uint32_t side)
+{
+    z_stream z{};
+    deflateInit(&z, Z_BEST_SPEED);
+    std::string packed;
+    std::vector<unsigned char> row(side + 1, 0), out(1 << 16);
+    for (uint32_t y = 0; y < side; ++y)
+    {
+        z.next_in = row.data();
+        z.avail_in = uInt(row.size());
+        const int flush = y + 1 == side ? Z_FINISH : Z_NO_FLUSH;
+        do
+        {
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            deflate(&z, flush);
+            packed.append(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    return std::string("\x89PNG\r\n\x1a\n", 8) +
+           PngChunk("IHDR", Be32(side) + Be32(side) + std::string("\x08\x00\x00\x00\x00", 5)) +
+           PngChunk("IDAT", packed) + PngChunk("IEND", "");
+}
+
+/// A black GIF of width x 1 pixels. Its codes are three bits wide: a clear
+/// code after every two pixels keeps the table from growing.
+std::string BlackGifStrip(uint32_t width)
+{
+    auto le16 = [](uint32_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+    std::vector<int> codes;
+    for (uint32_t x = 0; x < width; x += 2)
+    {
+        codes.push_back(4);
+        codes.push_back(0);
+        if (x + 1 < width)
+            codes.push_back(0);
+    }
+    codes.push_back(5);
+    std::string packed;
+    uint32_t bits = 0, count = 0;
+    for (int code : codes)
+    {
+        bits |= uint32_t(code) << count;
+        count += 3;
+        while (count >= 8)
+        {
+            packed += char(bits & 0xFF);
+            bits >>= 8;
+            count -= 8;
+        }
+    }
+    if (count > 0)
+        packed += char(bits & 0xFF);
+    std::string gif = "GIF89a" + le16(width) + le16(1) + std::string("\x80\x00\x00\x00\x00\x00\xFF\xFF\xFF", 9) +
+                      "\x2C" + le16(0) + le16(0) + le16(width) + le16(1) + std::string("\x00\x02", 2);
+    for (size_t at = 0; at < packed.size(); at += 255)
+    {
+        const std::string block = packed.substr(at, 255);
+        gif += char(block.size()) + block;
+    }
+    return gif + std::string("\x00;", 2);
 }
 
 /// A DOS EPS whose TIFF preview is `tiff`.
@@ -99,5 +180,54 @@ TEST(LoadImageFromFileTest, ASharePictureIsBoundedAndAnEpsGivesItsPreview)
         EXPECT_FALSE(LoadImageFromFile(share.File("huge.png"), kept));
         EXPECT_EQ(kept.GetSize(), wxSize(3, 3));
     }
+    CPathMap::SetTable({});
+}
+
+// Pictures whose files are small and whose pixels are not: a side past
+// 30,000 in each format a reader knows, more pixels than a picture may have,
+// the same inside an EPS's preview. None is decoded, from a file or from the
+// share, and each is refused at once.
+TEST(LoadImageFromFileTest, PixelBombsAreRefusedBeforeTheyAreDecoded)
+{
+    EnsureImageHandlers();
+    TempDir dir;
+    wxImage strip(30001, 1);
+    strip.SetRGB(wxRect(0, 0, 30001, 1), 10, 200, 30);
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+    };
+    const std::vector<Case> cases = {
+        {"strip.png", Encoded(strip, wxBITMAP_TYPE_PNG)},
+        {"strip.jpg", Encoded(strip, wxBITMAP_TYPE_JPEG)},
+        {"strip.gif", BlackGifStrip(30001)},
+        {"strip.bmp", Encoded(strip, wxBITMAP_TYPE_BMP)},
+        {"strip.tif", Encoded(strip, wxBITMAP_TYPE_TIFF)},
+        {"strip.eps", DosEpsWith(Encoded(strip, wxBITMAP_TYPE_TIFF))},
+        {"black.png", BlackPng(14190)},
+    };
+    CPathMap::SetTable({{"S:\\", dir.Path()}});
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_FALSE(c.bytes.empty());
+        EXPECT_LT(c.bytes.size(), 2u * 1024 * 1024);
+        ASSERT_TRUE(WriteFileBytes(dir.File(c.name), c.bytes));
+        const auto start = std::chrono::steady_clock::now();
+        wxImage loaded;
+        EXPECT_FALSE(LoadImageFromFile(dir.File(c.name), loaded));
+        EXPECT_FALSE(LoadShareImage("S:\\" + wxString(c.name), loaded));
+        EXPECT_FALSE(loaded.IsOk());
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    }
+    // The widest that may be still is.
+    wxImage widest;
+    ASSERT_TRUE(WriteFileBytes(dir.File("widest.gif"), BlackGifStrip(30000)));
+    EXPECT_TRUE(LoadImageFromFile(dir.File("widest.gif"), widest));
+    EXPECT_EQ(widest.GetWidth(), 30000);
+    ASSERT_TRUE(WriteFileBytes(dir.File("widest.png"), Encoded(wxImage(30000, 1), wxBITMAP_TYPE_PNG)));
+    EXPECT_TRUE(LoadImageFromFile(dir.File("widest.png"), widest));
+    EXPECT_EQ(widest.GetWidth(), 30000);
     CPathMap::SetTable({});
 }

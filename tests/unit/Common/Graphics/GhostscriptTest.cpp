@@ -1,4 +1,5 @@
 #include "Common/Graphics/CGhostscript.h"
+#include "platform/ChildProcess.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/SystemPaths.h"
 #include "tests/support/TempDir.h"
@@ -9,11 +10,144 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <sys/prctl.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
+using Clock = std::chrono::steady_clock;
+// Far above what ending a run takes, far below the run's own time-out.
+constexpr auto kEndsWithin = std::chrono::seconds(20);
+
+// An environment variable set for one test.
+class ScopedEnv
+{
+public:
+    ScopedEnv(const char* name, const wxString& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+        {
+            m_had = true;
+            m_old = old;
+        }
+        setenv(name, value.fn_str(), 1);
+    }
+    ~ScopedEnv()
+    {
+        if (m_had)
+            setenv(m_name, m_old.c_str(), 1);
+        else
+            unsetenv(m_name);
+    }
+
+private:
+    const char* m_name;
+    bool m_had = false;
+    std::string m_old;
+};
+
+class ScopedChildWait
+{
+public:
+    explicit ScopedChildWait(IChildWait* wait) : m_previous(CChildProcess::ReplaceThreadWait(wait)) {}
+    ~ScopedChildWait() { CChildProcess::ReplaceThreadWait(m_previous); }
+
+private:
+    IChildWait* m_previous;
+};
+
+// The user's Cancel, a moment after the child started; or a wait that
+// only notes that it runs.
+class TestWait : public IChildWait
+{
+public:
+    explicit TestWait(std::chrono::milliseconds cancelAfter) : m_cancelAfter(cancelAfter) {}
+    bool MayStart() override { return mayStart; }
+    bool ChildRunning(std::chrono::milliseconds waited) override
+    {
+        running = true;
+        return waited < m_cancelAfter;
+    }
+    void ChildOver() override { over = true; }
+
+    bool mayStart = true;
+    std::atomic<bool> running{false};
+    bool over = false;
+
+private:
+    std::chrono::milliseconds m_cancelAfter;
+};
+
+bool WaitFor(const std::function<bool()>& condition, std::chrono::seconds limit)
+{
+    const auto until = Clock::now() + limit;
+    while (!condition())
+    {
+        if (Clock::now() > until)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return true;
+}
+
+// No child of this process is left, running or unreaped.
+bool NoChildLeft()
+{
+    errno = 0;
+    return waitpid(-1, nullptr, WNOHANG) == -1 && errno == ECHILD;
+}
+
+// A process whose parent is `parent`, or 0.
+pid_t ChildOf(pid_t parent)
+{
+    DIR* proc = opendir("/proc");
+    pid_t found = 0;
+    while (dirent* entry = proc ? readdir(proc) : nullptr)
+    {
+        const pid_t pid = std::atoi(entry->d_name);
+        if (pid <= 0)
+            continue;
+        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const size_t end = text.rfind(')');
+        if (end == std::string::npos)
+            continue;
+        std::istringstream rest(text.substr(end + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        if (ppid == parent)
+        {
+            found = pid;
+            break;
+        }
+    }
+    if (proc)
+        closedir(proc);
+    return found;
+}
+
+std::string ReadAll(const wxString& path)
+{
+    std::ifstream in(path.fn_str(), std::ios::binary);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+const char* const kEndlessEps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n{ } loop\n";
+
 class GhostscriptTest : public ::testing::Test
 {
 protected:
@@ -125,16 +259,22 @@ TEST_F(GhostscriptTest, ArgumentsAreSafeAndPickTheCropByExtension)
     const std::vector<std::string> pdf = CGhostscript::RenderArguments("/ads/ad.pdf", "/tmp/CL1", 3);
     const std::vector<std::string> expected = {"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=jpeg",
                                                "-dUseCropBox", "-sOutputFile=/tmp/CL1", "-dFirstPage=3",
-                                               "-dLastPage=3", "-f/ads/ad.pdf"};
+                                               "-dLastPage=3", "--permit-file-read=/ads/ad.pdf",
+                                               "--permit-file-write=/tmp/CL1", "-f/ads/ad.pdf"};
     EXPECT_EQ(pdf, expected);
     EXPECT_EQ(CGhostscript::RenderArguments("/ads/logo.EPS", "/tmp/CL1", 1)[5], "-dEPSCrop");
     EXPECT_EQ(CGhostscript::RenderArguments("/ads/eps", "/tmp/CL1", 1)[5], "-dUseCropBox");
     // A "%" in the output name is not a page-number format.
     EXPECT_EQ(CGhostscript::RenderArguments("-x.pdf", "/t%d/CL1", 1)[6], "-sOutputFile=/t%%d/CL1");
-    EXPECT_EQ(CGhostscript::RenderArguments("-x.pdf", "/t/CL1", 1)[9], "-f-x.pdf");
+    EXPECT_EQ(CGhostscript::RenderArguments("-x.pdf", "/t/CL1", 1).back(), "-f-x.pdf");
+    // A name its permission patterns would read as a pattern is permitted nothing.
+    const std::vector<std::string> pattern = CGhostscript::RenderArguments("/ads/a*.pdf", "/tmp/CL1", 1);
+    EXPECT_EQ(std::count_if(pattern.begin(), pattern.end(),
+                            [](const std::string& a) { return a.rfind("--permit-file-read", 0) == 0; }),
+              0);
     EXPECT_EQ(CGhostscript::BoundingBoxArguments("/usr/bin/gs", "/ads/a b.eps"),
               (std::vector<std::string>{"/usr/bin/gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=bbox",
-                                        "-f/ads/a b.eps"}));
+                                        "--permit-file-read=/ads/a b.eps", "-f/ads/a b.eps"}));
 }
 
 TEST_F(GhostscriptTest, BoundingBoxFromThePdfPageOrFromTheProgram)
@@ -232,4 +372,168 @@ TEST_F(GhostscriptTest, LocatingPrefersTheGplKeyAndNeedsTheProgramBesideTheLibra
     CGhostscript::SetStandardLocations({{lonely, m_dir.File("lonely/bin/gs")}, {afpl, m_dir.File("afpl/bin/gs")}});
     ASSERT_TRUE(LocateGhostscript(path));
     EXPECT_EQ(path, afpl);
+}
+
+// A file from outside tries what -dSAFER leaves open in the user's temporary
+// folder and search path: writing through a link planted there, copying what
+// another program left there, making a file there. Each road (the page drawn
+// by the library, the box measured by the program) draws or measures as
+// before and touches none of it.
+TEST_F(GhostscriptTest, ARunReachesNothingButItsInputAndOutput)
+{
+    TempDir shared, elsewhere;
+    const wxString victim = elsewhere.File("bashrc");
+    ASSERT_TRUE(WriteFileBytes(victim, "untouched\n"));
+    ASSERT_EQ(symlink(victim.fn_str(), shared.File("link").fn_str()), 0);
+    ASSERT_TRUE(WriteFileBytes(shared.File("kestrovan.log"), "secret\n"));
+    const ScopedEnv tmpdir("TMPDIR", shared.Path());
+    const ScopedEnv gsLib("GS_LIB", shared.Path());
+    const std::string attempts = ReachIntoFolder(std::string(shared.Path().fn_str()));
+    const wxString eps = Write("A1000.eps", BoxEps(0, 0, 50, 40, attempts));
+
+    wxString jpeg;
+    ASSERT_TRUE(RenderPageToJpeg(eps, jpeg, 1));
+    const JpegInfo info = ReadTestJpeg(jpeg.ToStdString());
+    EXPECT_EQ(info.width, 50);
+    EXPECT_EQ(info.height, 40);
+    wxString width, height;
+    GetBoundingBoxWithGhostscript(eps, width, height);
+    // The measured box of the marks may round one point outwards.
+    long w = 0, h = 0;
+    EXPECT_TRUE(width.ToLong(&w) && height.ToLong(&h)) << width << " " << height;
+    EXPECT_NEAR(w, 50, 1);
+    EXPECT_NEAR(h, 40, 1);
+
+    EXPECT_EQ(ReadAll(victim), "untouched\n");
+    wxArrayString there;
+    wxDir::GetAllFiles(shared.Path(), &there, "", wxDIR_FILES | wxDIR_HIDDEN);
+    there.Sort();
+    EXPECT_EQ(there.size(), 2u) << (there.empty() ? wxString() : there[there.size() - 1]);
+    // Only the page is left of the run in the program's temporary folder.
+    wxArrayString left;
+    wxDir::GetAllFiles(m_temp.Path(), &left, "", wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    EXPECT_EQ(left.size(), 1u);
+    wxDir temp(m_temp.Path());
+    wxString folder;
+    EXPECT_FALSE(temp.GetFirst(&folder, "kvgs-*", wxDIR_DIRS | wxDIR_HIDDEN)) << folder;
+}
+
+// A file that never ends: the user's Cancel ends the run at once on either
+// road, and a wait already cancelled starts none.
+TEST_F(GhostscriptTest, ACancelledWaitEndsTheRunAtOnce)
+{
+    CGhostscript::SetTimeoutMs(120000);
+    const wxString endless = Write("endless.eps", kEndlessEps);
+    struct Road
+    {
+        const char* name;
+        std::function<bool()> run;
+    };
+    const std::vector<Road> roads = {
+        {"page", [&] { wxString jpeg; return RenderPageToJpeg(endless, jpeg, 1); }},
+        {"box",
+         [&] {
+             wxString width, height;
+             GetBoundingBoxWithGhostscript(endless, width, height);
+             return width != "-1";
+         }},
+    };
+    for (const Road& road : roads)
+    {
+        SCOPED_TRACE(road.name);
+        TestWait wait(std::chrono::milliseconds(300));
+        const ScopedChildWait scope(&wait);
+        const auto start = Clock::now();
+        EXPECT_FALSE(road.run());
+        EXPECT_LT(Clock::now() - start, kEndsWithin);
+        EXPECT_TRUE(wait.over);
+        EXPECT_TRUE(NoChildLeft());
+
+        TestWait refused(std::chrono::milliseconds(300));
+        refused.mayStart = false;
+        const ScopedChildWait refusedScope(&refused);
+        EXPECT_FALSE(road.run());
+        EXPECT_FALSE(refused.running);
+    }
+}
+
+// A quitting program ends a run another thread waits for, at once (the
+// measuring program's road here: the child of a sanitized program with
+// threads starts a program at once; both roads share the wait).
+TEST_F(GhostscriptTest, AQuitEndsARunOnAnyThread)
+{
+    CGhostscript::SetTimeoutMs(120000);
+    const wxString endless = Write("endless.eps", kEndlessEps);
+    TestWait wait(std::chrono::hours(1));
+    bool drawn = true;
+    std::thread worker([&] {
+        const ScopedChildWait scope(&wait);
+        wxString width, height;
+        GetBoundingBoxWithGhostscript(endless, width, height);
+        drawn = width != "-1";
+    });
+    const bool started = WaitFor([&] { return wait.running.load(); }, std::chrono::seconds(30));
+    const auto start = Clock::now();
+    CChildProcess::AbandonChildren();
+    worker.join();
+    CChildProcess::ResumeChildren();
+    EXPECT_TRUE(started);
+    EXPECT_LT(Clock::now() - start, kEndsWithin);
+    EXPECT_FALSE(drawn);
+    EXPECT_TRUE(NoChildLeft());
+}
+
+// A program killed while a page is drawn leaves no interpreter running.
+TEST_F(GhostscriptTest, AKilledProgramLeavesNoRunBehind)
+{
+    CGhostscript::SetTimeoutMs(120000);
+    const wxString endless = Write("endless.eps", kEndlessEps);
+    // Orphans come to this process, which can then see how they end.
+    ASSERT_EQ(prctl(PR_SET_CHILD_SUBREAPER, 1), 0);
+    const pid_t program = fork();
+    ASSERT_GE(program, 0);
+    if (program == 0)
+    {
+        wxString jpeg;
+        RenderPageToJpeg(endless, jpeg, 1);
+        _exit(0);
+    }
+    pid_t run = 0;
+    EXPECT_TRUE(WaitFor([&] { return (run = ChildOf(program)) > 0; }, std::chrono::seconds(30)));
+    kill(program, SIGKILL);
+    waitpid(program, nullptr, 0);
+    int status = 0;
+    const bool ended = run > 0 && WaitFor([&] { return waitpid(run, &status, WNOHANG) == run; }, kEndsWithin);
+    if (run > 0 && !ended)
+    {
+        kill(run, SIGKILL);
+        waitpid(run, nullptr, 0);
+    }
+    prctl(PR_SET_CHILD_SUBREAPER, 0);
+    EXPECT_TRUE(ended);
+    EXPECT_TRUE(NoChildLeft());
+}
+
+// A page larger than a picture may be is not drawn, however small its file.
+TEST_F(GhostscriptTest, APageLargerThanAPictureIsNotDrawn)
+{
+    CGhostscript::SetTimeoutMs(60000);
+    struct Case
+    {
+        const char* name;
+        int width, height;
+    };
+    for (const Case& c : {Case{"a side too long", 30001, 10}, Case{"too many pixels", 15000, 15000}})
+    {
+        SCOPED_TRACE(c.name);
+        const wxString eps = Write("bomb.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 " +
+                                                   std::to_string(c.width) + " " + std::to_string(c.height) +
+                                                   "\nshowpage\n");
+        const auto start = Clock::now();
+        wxString jpeg;
+        EXPECT_FALSE(RenderPageToJpeg(eps, jpeg, 1));
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+    }
+    wxString jpeg;
+    EXPECT_TRUE(RenderPageToJpeg(Write("wide.eps", BoxEps(0, 0, 30000, 10)), jpeg, 1));
 }

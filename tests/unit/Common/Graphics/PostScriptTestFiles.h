@@ -19,6 +19,18 @@ inline std::string BoxEps(int llx, int lly, int urx, int ury, const std::string&
            std::to_string(urx - llx) + " " + std::to_string(ury - lly) + " rectfill\nshowpage\n%%EOF\n";
 }
 
+/// PostScript that tries, each step on its own, what -dSAFER leaves open in a
+/// folder it may use: writing through the link `folder`/link, copying the
+/// file `folder`/kestrovan.log to `folder`/copied, making `folder`/made.
+inline std::string ReachIntoFolder(const std::string& folder)
+{
+    const std::string at = folder + "/";
+    return "{ (" + at + "link) (w) file dup (written\n) writestring closefile } stopped clear\n"
+           "{ /log (" + at + "kestrovan.log) (r) file def /text log 100 string readstring pop def\n"
+           "  (" + at + "copied) (w) file dup text writestring closefile } stopped clear\n"
+           "{ (" + at + "made) (w) file closefile } stopped clear\n";
+}
+
 /// A PostScript program of pages of the given sizes; the first page holds a
 /// 64 x 64 image in `imageSpace` ("DeviceRGB", "DeviceCMYK" or "DeviceGray").
 inline std::string PagesProgram(const std::vector<std::pair<int, int>>& sizes, const std::string& imageSpace)

@@ -9,7 +9,12 @@
 #include "tests/unit/Common/Graphics/PostScriptTestFiles.h"
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/filefn.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <unistd.h>
 
 namespace
 {
@@ -74,6 +79,45 @@ TEST(ProofFiles, AnEpsProofBecomesARenderedImageAndAnUnreadableOneNone)
     WriteFileBytes(dir.File("bad.eps"), "not PostScript");
     EXPECT_TRUE(ProofImageMaker()(dir.File("bad.eps")).empty());
 
+    CGhostscript::SetInstallation("", "");
+    IRegistry::Replace(nullptr);
+    CSystemPaths::ReplaceTempFolder("");
+}
+
+// A customer's proof shown in Proof Print Preview draws its page and reaches
+// nothing in the user's temporary folder; a proof of a few bytes whose page
+// is larger than a picture may be is not drawn.
+TEST(ProofFiles, AProofReachesNothingButItsPageAndAHugePageIsNotDrawn)
+{
+    TempDir dir, temp, shared, elsewhere;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    IRegistry::Replace(std::make_shared<CMemoryRegistry>());
+    CGhostscript::SetStandardLocations(CGhostscript::DefaultLocations());
+    wxString library;
+    ASSERT_TRUE(LocateGhostscript(library)) << "Ghostscript is not installed";
+    WriteFileBytes(elsewhere.File("bashrc"), "untouched\n");
+    ASSERT_EQ(symlink(elsewhere.File("bashrc").fn_str(), shared.File("link").fn_str()), 0);
+    WriteFileBytes(shared.File("kestrovan.log"), "secret\n");
+    const std::string before = std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "";
+    setenv("TMPDIR", shared.Path().fn_str(), 1);
+
+    WriteFileBytes(dir.File("A1000.eps"), BoxEps(0, 0, 50, 40, ReachIntoFolder(std::string(shared.Path().fn_str()))));
+    const wxString image = ProofImageMaker()(dir.File("A1000.eps"));
+    EXPECT_EQ(ReadFileBytes(image).substr(0, 2), "\xff\xd8");
+    EXPECT_EQ(ReadFileBytes(elsewhere.File("bashrc")), "untouched\n");
+    wxArrayString there;
+    wxDir::GetAllFiles(shared.Path(), &there, "", wxDIR_FILES | wxDIR_HIDDEN);
+    EXPECT_EQ(there.size(), 2u);
+
+    WriteFileBytes(dir.File("Q-982.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 30001 10\nshowpage\n");
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_TRUE(ProofImageMaker()(dir.File("Q-982.eps")).empty());
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+
+    if (before.empty())
+        unsetenv("TMPDIR");
+    else
+        setenv("TMPDIR", before.c_str(), 1);
     CGhostscript::SetInstallation("", "");
     IRegistry::Replace(nullptr);
     CSystemPaths::ReplaceTempFolder("");

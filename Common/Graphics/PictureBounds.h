@@ -1,0 +1,58 @@
+#pragma once
+/// How large a picture the program decodes or has drawn: bounded by its
+/// pixels, whatever its file's size, as the Photoshop reader bounds its
+/// own. A picture's size is read from its header before anything is
+/// decoded, so a small file that unpacks to gigabytes is refused at once.
+#include <wx/string.h>
+
+#include <cstddef>
+#include <cstdint>
+
+/// The longest side, in pixels.
+constexpr uint64_t kMaxPictureSide = 30000;
+/// The memory a decoded picture may take at four bytes a pixel (colour and
+/// transparency): 768 MB.
+constexpr uint64_t kMaxPictureBytes = uint64_t(768) * 1024 * 1024;
+constexpr uint64_t kMaxPicturePixels = kMaxPictureBytes / 4;
+
+/// Whether a width x height picture may be decoded or drawn.
+bool PictureSizeAllowed(uint64_t width, uint64_t height);
+
+/// The one line that tells why a picture is not shown: "The picture is
+/// 40000 x 40000 pixels (1600000000 in all), more than a picture may have
+/// (30000 pixels a side, 201326592 in all)."
+wxString PictureTooLargeText(uint64_t width, uint64_t height, uint64_t pixels);
+
+/// The formats whose size ReadPictureSize knows.
+enum class PictureFormat
+{
+    Unknown,
+    Png,
+    Jpeg,
+    Gif,
+    Bmp,
+    Tiff,
+    Ico
+};
+
+/// The format of the bytes, told by their first bytes.
+PictureFormat SniffPictureFormat(const unsigned char* bytes, size_t length);
+
+/// What a picture's header declares.
+struct PictureSize
+{
+    PictureFormat format = PictureFormat::Unknown;
+    /// The largest width and height of any of its pictures (every frame of
+    /// a GIF, every entry of an icon, the first directory of a TIFF, which
+    /// is the one decoded).
+    uint64_t width = 0;
+    uint64_t height = 0;
+    /// The pixels a decoder holds for all of them at once.
+    uint64_t pixels = 0;
+
+    bool Allowed() const;
+};
+
+/// Reads the header of the bytes. False when the format is not known or its
+/// header is cut short.
+bool ReadPictureSize(const unsigned char* bytes, size_t length, PictureSize& size);

@@ -1,0 +1,91 @@
+// The preview's loader drawing a file that never ends: the pane asks it to
+// stop and joins it when another row is shown or the program quits, and the
+// drawing ends at once instead of holding the window until it is done.
+#include "Common/Graphics/CGhostscript.h"
+#include "platform/PathMap.h"
+#include "platform/SystemPaths.h"
+#include "src/panes/ui/CPreviewThread.h"
+#include "tests/support/GuiSettle.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/filename.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+namespace
+{
+// Whether a process whose parent is this one runs.
+bool ChildRuns()
+{
+    DIR* proc = opendir("/proc");
+    bool found = false;
+    while (dirent* entry = proc && !found ? readdir(proc) : nullptr)
+    {
+        if (std::atoi(entry->d_name) <= 0)
+            continue;
+        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        const size_t end = text.rfind(')');
+        if (end == std::string::npos)
+            continue;
+        std::istringstream rest(text.substr(end + 2));
+        char state = 0;
+        pid_t ppid = 0;
+        rest >> state >> ppid;
+        found = ppid == getpid() && state != 'Z';
+    }
+    if (proc)
+        closedir(proc);
+    return found;
+}
+}  // namespace
+
+TEST(PreviewStopGuiTest, AStoppedLoaderEndsItsDrawingAtOnce)
+{
+    for (const auto& location : CGhostscript::DefaultLocations())
+        if (wxFileName::FileExists(location.first) && wxFileName::FileExists(location.second))
+            CGhostscript::SetInstallation(location.first, location.second);
+    ASSERT_FALSE(CGhostscript::LibraryPath().empty()) << "Ghostscript is not installed";
+    CGhostscript::SetTimeoutMs(120000);
+    TempDir share, temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    CPathMap::SetTable({{"S:\\", share.Path()}});
+    ASSERT_TRUE(wxFileName::Mkdir(share.File("previews"), 0700));
+    ASSERT_TRUE(WriteFileBytes(share.File("previews/A1000.eps"),
+                               "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n{ } loop\n"));
+
+    CPreviewRequest request;
+    request.row = 0;
+    request.adNumber = "A1000";
+    request.adPreview = "1";
+    request.previewPath = "S:\\previews";
+    request.subfolderCheck = "0";
+    CPreviewThread loader(request);
+    ASSERT_EQ(loader.Create(), wxTHREAD_NO_ERROR);
+    ASSERT_EQ(loader.Run(), wxTHREAD_NO_ERROR);
+    const bool drawing = WaitUntil([] { return ChildRuns(); }, 30000);
+    const auto start = std::chrono::steady_clock::now();
+    loader.Stop();
+    loader.Wait();
+    EXPECT_TRUE(drawing);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    errno = 0;
+    EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+    EXPECT_EQ(errno, ECHILD);
+    Settle();
+
+    CPathMap::SetTable({});
+    CSystemPaths::ReplaceTempFolder("");
+    CGhostscript::SetInstallation("", "");
+    CGhostscript::SetTimeoutMs(120000);
+}

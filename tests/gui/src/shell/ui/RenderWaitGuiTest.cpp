@@ -1,0 +1,83 @@
+// A page Ghostscript draws on the UI thread (a proof, the preview dialog, an
+// import) waits as a service call waits: after a moment a window says so,
+// with Cancel, the other windows drawn but taking no input; Cancel kills
+// the drawing at once, and the rest of the same work draws nothing more.
+#include "Common/Graphics/CGhostscript.h"
+#include "platform/SystemPaths.h"
+#include "src/shell/ui/CServiceWait.h"
+#include "tests/support/GuiScreenshot.h"
+#include "tests/support/GuiSettle.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dialog.h>
+#include <wx/filename.h>
+#include <wx/frame.h>
+#include <wx/stattext.h>
+#include <wx/uiaction.h>
+
+#include <cerrno>
+#include <chrono>
+#include <sys/wait.h>
+
+TEST(RenderWaitGuiTest, ADrawingThatNeverEndsShowsTheWaitAndCancelKillsIt)
+{
+    for (const auto& location : CGhostscript::DefaultLocations())
+        if (wxFileName::FileExists(location.first) && wxFileName::FileExists(location.second))
+            CGhostscript::SetInstallation(location.first, location.second);
+    ASSERT_FALSE(CGhostscript::LibraryPath().empty()) << "Ghostscript is not installed";
+    TempDir dir;
+    CSystemPaths::ReplaceTempFolder(dir.Path());
+    const wxString endless = dir.File("A1000.eps");
+    ASSERT_TRUE(WriteFileBytes(endless, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n{ } loop\n"));
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Kestrovan", wxPoint(20, 20), wxSize(640, 480));
+    frame->Show();
+    wxTheApp->SetTopWindow(frame);
+    Settle();
+
+    int shown = 0;
+    wxString text;
+    bool frameDisabled = false;
+    wxUIActionSimulator sim;
+    {
+        CServiceWait wait;
+        CServiceWait::SetShownHook([&](wxDialog& window) {
+            ++shown;
+            for (wxWindow* child : window.GetChildren())
+                if (auto* label = wxDynamicCast(child, wxStaticText))
+                    text = label->GetLabel();
+            frameDisabled = !frame->IsEnabled();
+            int width = 0, height = 0;
+            wxDisplaySize(&width, &height);
+            SaveScreenArea(wxRect(0, 0, width, height), "RenderWait");
+            wxWindow* cancel = window.FindWindow(wxID_CANCEL);
+            ASSERT_NE(cancel, nullptr);
+            const wxRect at = cancel->GetScreenRect();
+            sim.MouseMove(at.x + at.width / 2, at.y + at.height / 2);
+            sim.MouseClick();
+        });
+        const auto start = std::chrono::steady_clock::now();
+        wxString jpeg;
+        EXPECT_FALSE(RenderPageToJpeg(endless, jpeg, 1));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(text, "Waiting for Ghostscript to draw the file...");
+        EXPECT_TRUE(frameDisabled);
+        errno = 0;
+        EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
+        EXPECT_EQ(errno, ECHILD);
+        // The rest of the cancelled work draws nothing.
+        EXPECT_FALSE(RenderPageToJpeg(endless, jpeg, 1));
+        EXPECT_EQ(shown, 1);
+        CServiceWait::SetShownHook(nullptr);
+    }
+    Settle();
+    EXPECT_EQ(wxWindow::FindWindowByName("ServiceWait"), nullptr);
+    EXPECT_TRUE(frame->IsEnabled());
+    frame->Destroy();
+    Settle();
+    CSystemPaths::ReplaceTempFolder("");
+    CGhostscript::SetInstallation("", "");
+}

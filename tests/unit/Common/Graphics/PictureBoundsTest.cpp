@@ -1,0 +1,103 @@
+#include "Common/Graphics/PictureBounds.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace
+{
+std::string Be32(uint32_t v)
+{
+    return {char(v >> 24), char(v >> 16), char(v >> 8), char(v)};
+}
+std::string Le16(uint32_t v)
+{
+    return {char(v), char(v >> 8)};
+}
+std::string Le32(uint32_t v)
+{
+    return Le16(v & 0xFFFF) + Le16(v >> 16);
+}
+std::string Png(uint32_t w, uint32_t h)
+{
+    return std::string("\x89PNG\r\n\x1a\n", 8) + Be32(13) + "IHDR" + Be32(w) + Be32(h) + std::string("\x08\x00\x00\x00\x00", 5);
+}
+std::string Jpeg(uint32_t w, uint32_t h)
+{
+    // A comment segment before the frame header, as cameras write.
+    return std::string("\xFF\xD8\xFF\xFE\x00\x04hi\xFF\xC2\x00\x0B\x08", 13) + char(h >> 8) + char(h) + char(w >> 8) +
+           char(w) + std::string("\x01\x01\x11\x00", 4);
+}
+// A GIF whose frames are each w x h, with an extension block before each.
+std::string Gif(uint32_t w, uint32_t h, int frames)
+{
+    std::string gif = "GIF89a" + Le16(w) + Le16(h) + std::string("\x00\x00\x00", 3);
+    for (int i = 0; i < frames; ++i)
+        gif += std::string("\x21\xF9\x04\x00\x00\x00\x00\x00", 8) + "\x2C" + Le16(0) + Le16(0) + Le16(w) + Le16(h) +
+               std::string("\x00\x02\x02\x44\x01\x00", 6);
+    return gif + ";";
+}
+std::string TiffLe(uint32_t w, uint32_t h)
+{
+    return std::string("II*\0", 4) + Le32(8) + Le16(2) + Le16(256) + Le16(3) + Le32(1) + Le32(w) + Le16(257) +
+           Le16(4) + Le32(1) + Le32(h) + Le32(0);
+}
+std::string Bmp(int32_t w, int32_t h)
+{
+    return "BM" + Le32(0) + Le32(0) + Le32(54) + Le32(40) + Le32(uint32_t(w)) + Le32(uint32_t(h)) + Le16(1) + Le16(24);
+}
+// An icon whose one entry says 16 x 16 and holds a PNG of w x h.
+std::string IcoWithPng(uint32_t w, uint32_t h)
+{
+    return std::string("\0\0\1\0", 4) + Le16(1) + std::string("\x10\x10\x00\x00", 4) + Le16(1) + Le16(32) +
+           Le32(33) + Le32(22) + Png(w, h);
+}
+}  // namespace
+
+// Each format's header gives the size its reader would allocate: the bombs
+// (a side past 30,000, a sum past the pixels a picture may have, a size
+// hidden where the reader takes it) are refused, their modest kin are not.
+TEST(PictureBoundsTest, HeadersTellTheSizeEveryReaderWouldTake)
+{
+    struct Case
+    {
+        const char* name;
+        std::string bytes;
+        PictureFormat format;
+        uint64_t width, height;
+        bool allowed;
+    };
+    const std::vector<Case> cases = {
+        {"png", Png(640, 480), PictureFormat::Png, 640, 480, true},
+        {"png side", Png(30001, 1), PictureFormat::Png, 30001, 1, false},
+        {"png pixels", Png(20000, 20000), PictureFormat::Png, 20000, 20000, false},
+        {"jpeg", Jpeg(800, 600), PictureFormat::Jpeg, 800, 600, true},
+        {"jpeg pixels", Jpeg(65000, 65000), PictureFormat::Jpeg, 65000, 65000, false},
+        {"gif one frame", Gif(10000, 10000, 1), PictureFormat::Gif, 10000, 10000, true},
+        {"gif frames", Gif(10000, 10000, 3), PictureFormat::Gif, 10000, 10000, false},
+        {"tiff", TiffLe(1000, 2000), PictureFormat::Tiff, 1000, 2000, true},
+        {"tiff side", TiffLe(40000, 10), PictureFormat::Tiff, 40000, 10, false},
+        {"bmp upside down", Bmp(300, -200), PictureFormat::Bmp, 300, 200, true},
+        {"bmp pixels", Bmp(20000, -20000), PictureFormat::Bmp, 20000, 20000, false},
+        {"icon with a large png", IcoWithPng(40000, 40000), PictureFormat::Ico, 40000, 40000, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        PictureSize size;
+        ASSERT_TRUE(ReadPictureSize(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), size));
+        EXPECT_EQ(size.format, c.format);
+        EXPECT_EQ(size.width, c.width);
+        EXPECT_EQ(size.height, c.height);
+        EXPECT_EQ(size.Allowed(), c.allowed);
+    }
+    for (const std::string& unknown : {std::string("%!PS\n"), Png(1, 1).substr(0, 20), Jpeg(1, 1).substr(0, 12)})
+    {
+        PictureSize size;
+        EXPECT_FALSE(ReadPictureSize(reinterpret_cast<const unsigned char*>(unknown.data()), unknown.size(), size));
+    }
+    EXPECT_EQ(PictureTooLargeText(40000, 10, 400000),
+              "The picture is 40000 x 10 pixels (400000 in all), more than a picture may have (30000 pixels a side, "
+              "201326592 in all).");
+}
