@@ -118,8 +118,9 @@ class Service:
     def WS_UserLogon(self, request):
         user = request.text("strUser") or ""
         password = request.text("strPassword") or ""
-        rows = self.db.raw("SELECT LOGINNAME, PASSWORDHASH, LOGINDISABLEDFLAG FROM USRUSERS "
-                           "WHERE LOWER(LOGINNAME) = LOWER(?)", (user,))
+        rows = self.db.raw("SELECT U.LOGINNAME, P.PASSWORDHASH, U.LOGINDISABLEDFLAG FROM USRUSERS U "
+                           "LEFT JOIN KV_SERVICEPASSWORDS P ON P.USERID = U.USERID "
+                           "WHERE LOWER(U.LOGINNAME) = LOWER(?)", (user,))
         if not rows or not check_password(password, rows[0][1]):
             return [element("m_nRetCode", str(LOGON_WRONG))]
         if rows[0][2]:

@@ -48,6 +48,17 @@ def integer(value, position):
         raise ProcedureError("value %d: '%s' is not a number" % (position, value))
 
 
+def number(value, position):
+    """A decimal value (a whole one stays an integer)."""
+    if value is None:
+        return None
+    try:
+        read = float(value.strip())
+    except ValueError:
+        raise ProcedureError("value %d: '%s' is not a number" % (position, value))
+    return int(read) if read.is_integer() else read
+
+
 def id_list(text):
     """"12,15," -> [12, 15]"""
     if not text:
@@ -263,16 +274,16 @@ def ad_history(ctx, kind, ad, action, user, workstation, reason, previous, new):
     (AOADHISTORY with its KV_AOADHISTORY link, or KV_AOPREPRINTHISTORY);
     answers its id."""
     if kind == PREPRINT:
-        ctx.db.raw("INSERT INTO KV_AOPREPRINTHISTORY (PREPRINTINFOID, USERID, ACTIONID, HISTORYTIMESTAMP, REASON, "
-                   "REVISION, WORKSTATION, PREVSTATUSID, NEWSTATUSID) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?)",
+        ctx.db.raw("INSERT INTO KV_AOPREPRINTHISTORY (PREPRINTINFOID, USERID, ACTIONID, TIMESTAMP, REASON, "
+                   "REVISIONNO, WORKSTATIONADDRESS, PREVPRODSTATUSID, NEWPRODSTATUSID) VALUES (?, ?, ?, ?, ?, 1, ?, ?, ?)",
                    (ad, user, action, kvsql.now_julian(), reason, workstation, previous, new))
         return _new_id(ctx)
     named = ctx.one("SELECT NAME FROM AOPRODACTION WHERE ID = ?", (action,)) if action is not None else None
-    ctx.db.raw("INSERT INTO AOADHISTORY (ADID, USERID, ACTIONNAME, HISTORYTIMESTAMP, REASON, REVISION, "
-               "WORKSTATION) VALUES (?, ?, ?, ?, ?, 1, ?)",
+    ctx.db.raw("INSERT INTO AOADHISTORY (ADINFOID, USERID, ACTION, TIMESTAMP, REASON, REVISIONNO, "
+               "WORKSTATIONADDRESS) VALUES (?, ?, ?, ?, ?, 1, ?)",
                (ad, user, named[0] if named else None, kvsql.now_julian(), reason, workstation))
     last = _new_id(ctx)
-    ctx.db.raw("INSERT INTO KV_AOADHISTORY (ADHISTORYID, PREVSTATUSID, NEWSTATUSID, ACTIONID) "
+    ctx.db.raw("INSERT INTO KV_AOADHISTORY (AOADHISTORYID, PREVPRODSTATUSID, NEWPRODSTATUSID, ACTIONID) "
                "VALUES (?, ?, ?, ?)", (int(last), previous, new, action))
     return last
 
@@ -291,15 +302,15 @@ def own_history(ctx, kind, ad, action_name, user, workstation, reason, action=No
     if kind == PREPRINT:
         if action is None and action_name is not None:
             action = action_id(ctx, action_name)
-        ctx.db.raw("INSERT INTO KV_AOPREPRINTHISTORY (PREPRINTINFOID, USERID, ACTIONID, HISTORYTIMESTAMP, REASON, "
-                   "REVISION, WORKSTATION) VALUES (?, ?, ?, ?, ?, 1, ?)",
+        ctx.db.raw("INSERT INTO KV_AOPREPRINTHISTORY (PREPRINTINFOID, USERID, ACTIONID, TIMESTAMP, REASON, "
+                   "REVISIONNO, WORKSTATIONADDRESS) VALUES (?, ?, ?, ?, ?, 1, ?)",
                    (ad, user, action, kvsql.now_julian(), reason, workstation))
         return _new_id(ctx)
     if action_name is None and action is not None:
         named = ctx.one("SELECT NAME FROM AOPRODACTION WHERE ID = ?", (action,))
         action_name = named[0] if named else None
-    ctx.db.raw("INSERT INTO AOADHISTORY (ADID, USERID, ACTIONNAME, HISTORYTIMESTAMP, REASON, REVISION, "
-               "WORKSTATION) VALUES (?, ?, ?, ?, ?, 1, ?)",
+    ctx.db.raw("INSERT INTO AOADHISTORY (ADINFOID, USERID, ACTION, TIMESTAMP, REASON, REVISIONNO, "
+               "WORKSTATIONADDRESS) VALUES (?, ?, ?, ?, ?, 1, ?)",
                (ad, user, action_name, kvsql.now_julian(), reason, workstation))
     return _new_id(ctx)
 
@@ -418,11 +429,11 @@ def save_component(ctx, values):
     row = {
         "DESCRIPTION": unquoted(ctx, v[1]), "NOTES": unquoted(ctx, v[4]), "DATECREATED": julian(v[5], 5),
         "DATELASTMODIFIED": julian(v[6], 6), "COLORCONTENTTYPE": integer(v[7], 7), "GRAPHICTYPE": integer(v[8], 8),
-        "HORIZONTALPIXELS": v[10], "VERTICALPIXELS": v[12], "EXTERNALNAME": unquoted(ctx, v[15]),
-        "DATELASTACCESSED": julian(v[22], 22), "CREATEDBY": integer(v[23], 23),
+        "XPIXELCOUNT": number(v[10], 10), "YPIXELCOUNT": number(v[12], 12), "EXTERNALNAME": unquoted(ctx, v[15]),
+        "DATELASTACCESSED": julian(v[22], 22),
         "CREATINGUSERID": integer(v[23], 23), "CHECKSUM": integer(v[28], 28),
         "ASSIGNEDPRODUCTIONGROUP": integer(v[39], 39), "STATUSID": integer(v[40], 40),
-        "ATTRIBUTEID": integer(v[41], 41), "FILESIZE": integer(v[43], 43), "NEVERDELETEFLAG": integer(v[46], 46),
+        "ATTRIBUTEID": integer(v[41], 41), "COMPSIZE": integer(v[43], 43), "NEVERDELETEFLAG": integer(v[46], 46),
     }
     if row["EXTERNALNAME"] is None:
         raise ProcedureError("the external name is required")
@@ -706,7 +717,7 @@ def insert_ad_history(ctx, values):
     ad, user, action, time, reason, revision, workstation, customer = values
     ad = integer(ad, 1)
     require_ad(ctx, PRINT_AD, ad)
-    ctx.db.raw("INSERT INTO AOADHISTORY (ADID, USERID, ACTIONNAME, HISTORYTIMESTAMP, REASON, REVISION, WORKSTATION, "
+    ctx.db.raw("INSERT INTO AOADHISTORY (ADINFOID, USERID, ACTION, TIMESTAMP, REASON, REVISIONNO, WORKSTATIONADDRESS, "
                "CUSTOMERID) VALUES (?, ?, ?, ?, ?, ?, ?, ?)",
                (ad, integer(user, 2), action, julian(time or None, 4), _unescaped(unquoted(ctx, reason)),
                 integer(revision, 6), workstation, integer(customer, 8)))
@@ -719,7 +730,7 @@ def link_ad_history(ctx, values):
     history_id = integer(history_id, 1)
     if ctx.one("SELECT 1 FROM AOADHISTORY WHERE ID = ?", (history_id,)) is None:
         raise ProcedureError("no ad history entry %d" % history_id)
-    ctx.db.raw("INSERT INTO KV_AOADHISTORY (ADHISTORYID, PREVSTATUSID, NEWSTATUSID, ACTIONID) VALUES (?, ?, ?, ?)",
+    ctx.db.raw("INSERT INTO KV_AOADHISTORY (AOADHISTORYID, PREVPRODSTATUSID, NEWPRODSTATUSID, ACTIONID) VALUES (?, ?, ?, ?)",
                (history_id, integer(previous, 2), integer(new, 3), integer(action, 4)))
     return [("p_Id", _new_id(ctx))]
 
@@ -730,8 +741,8 @@ def insert_preprint_history(ctx, values):
     preprint, user, action, reason, revision, workstation, customer, previous, new = values
     preprint = integer(preprint, 1)
     require_ad(ctx, PREPRINT, preprint)
-    ctx.db.raw("INSERT INTO KV_AOPREPRINTHISTORY (PREPRINTINFOID, USERID, ACTIONID, HISTORYTIMESTAMP, REASON, REVISION, "
-               "WORKSTATION, CUSTOMERID, PREVSTATUSID, NEWSTATUSID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+    ctx.db.raw("INSERT INTO KV_AOPREPRINTHISTORY (PREPRINTINFOID, USERID, ACTIONID, TIMESTAMP, REASON, REVISIONNO, "
+               "WORKSTATIONADDRESS, CUSTOMERID, PREVPRODSTATUSID, NEWPRODSTATUSID) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
                (preprint, integer(user, 2), integer(action, 3), kvsql.now_julian(), reason, integer(revision, 5),
                 workstation, integer(customer, 7), integer(previous, 8), integer(new, 9)))
     return [("p_Id", _new_id(ctx))]
@@ -759,7 +770,7 @@ def set_ad_gutter_size(ctx, values):
     require_ad(ctx, PRINT_AD, ad)
     if ctx.one("SELECT 1 FROM KV_GUTTERSIZE WHERE ID = ?", (gutter,)) is None:
         raise ProcedureError("no gutter size %s" % gutter)
-    return [("p_Id", _upsert(ctx, "KV_ADINFOASGUTTERSIZE", ["ADINFOID"], (ad,), ["GUTTERSIZEID"], (gutter,)))]
+    return [("p_Id", _upsert(ctx, "KV_ADINFOASGUTTERSIZE", ["AOADINFOID"], (ad,), ["GUTTERSIZEID"], (gutter,)))]
 
 
 @procedure("PI_KV_PRODGROUPSHAPPSETTINGS", 2)
@@ -835,7 +846,7 @@ def fetch_order_info(ctx, values):
                       "LEFT JOIN AOADORDER O ON O.ID = R.ADORDERID LEFT JOIN AOADORDERSTATUS S ON S.ID = O.ORDERSTATUSID "
                       "WHERE P.ID = ?", (ad,))
     else:
-        row = ctx.one("SELECT A.PRODUCTIONCOLOR, O.ID, O.ADORDERNUMBER, S.NAME "
+        row = ctx.one("SELECT A.PRODUCTIONCOLORS, O.ID, O.ADORDERNUMBER, S.NAME "
                       "FROM AOADINFO A LEFT JOIN AOADRUNSCHEDULE R ON R.ADID = A.ID "
                       "LEFT JOIN AOADORDER O ON O.ID = R.ADORDERID LEFT JOIN AOADORDERSTATUS S ON S.ID = O.ORDERSTATUSID "
                       "WHERE A.ID = ?", (ad,))
@@ -894,7 +905,7 @@ def _save_contact_person(ctx, values, check_email):
     for role in id_list(roles):
         ctx.db.raw("INSERT INTO KV_CONTACTPERSONIDASROLES (CONTACTPERSONID, CONTACTPERSONROLEID) VALUES (?, ?)", (person, role))
     if note is not None:
-        ctx.db.raw("INSERT INTO KV_CONTACTPERSONNOTES (CONTACTPERSONID, NOTES) VALUES (?, ?)", (person, note))
+        ctx.db.raw("INSERT INTO contactPersonNotes (OwnerLinkId, NoteText) VALUES (?, ?)", (person, note))
     return [("p_Result", str(person))]
 
 
@@ -912,11 +923,11 @@ def save_contact_person_email_exists(ctx, values):
 def delete_contact_person(ctx, values):
     person = integer(values[1], 2)
     ctx.db.raw("DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = ?", (person,))
-    ctx.db.raw("DELETE FROM KV_CONTACTPERSONNOTES WHERE CONTACTPERSONID = ?", (person,))
+    ctx.db.raw("DELETE FROM contactPersonNotes WHERE OwnerLinkId = ?", (person,))
     return [("p_Result", str(ctx.db.raw("DELETE FROM CONTACTPERSON WHERE CONTACTPERSONID = ?", (person,))))]
 
 
-_ACCOUNT_NOTES = ("CUSTOMERNOTES", "ADMATERIALCONTACT", "GRAPHICALPROFILES", "PROOFINGCONTACT", "IMAGEBANK")
+_ACCOUNT_NOTES = ("CUSTOMER_NOTES", "ADMATERIAL_CONTACT", "GRAPHICAL_PROFILES", "PROOFING_CONTACT", "IMAGE_BANK")
 
 
 @procedure("PI_KV_ACCOUNTNOTES", 7)
@@ -955,7 +966,7 @@ def queue_manual_reminder(ctx, values):
         return [("p_Result", "0")]
     if row[1]:
         return [("p_Result", "-2")]
-    ctx.db.raw("UPDATE KV_REMINDERQUEUE SET MANUALSEND = 1 WHERE ID = ?", (row[0],))
+    ctx.db.raw("INSERT INTO KV_SERVICEREMINDERS (QUEUEID) VALUES (?)", (row[0],))
     return [("p_Result", "1")]
 
 

@@ -301,7 +301,7 @@ def _fn_xor(left, right):
     return int(left) ^ int(right)
 
 
-def register_functions(connection):
+def register_functions(connection, hidden=frozenset()):
     connection.create_function("KV_NOW", 0, now_julian)
     connection.create_function("GETDATE", 0, now_julian)
     connection.create_function("TO_CHAR", 1, _fn_to_char)
@@ -328,6 +328,8 @@ def register_functions(connection):
 
     # SQL Server's catalogue functions, as the audit of a changed column asks them.
     def object_id(name):
+        if name is None or str(name).upper() in hidden:
+            return None
         row = connection.execute("SELECT rowid FROM sqlite_master WHERE type = 'table' AND UPPER(name) = UPPER(?)",
                                  (name,)).fetchone()
         return row[0] if row else None
@@ -916,12 +918,43 @@ def _stored_flag(raw):
         return raw.decode("utf-8", "replace")
 
 
+# The line of schema.sql after which the service's own stores are declared.
+OWN_STORES_MARK = "-- ============================================================ the service's own stores"
+
+
+def own_stores(schema_text):
+    """The upper-cased names of the tables the service keeps for itself: those
+    declared after OWN_STORES_MARK, and its bookkeeping and SQLite's own."""
+    _, mark, own = schema_text.partition(OWN_STORES_MARK)
+    names = {"KV_SERVICEMETA", "SQLITE_MASTER", "SQLITE_SCHEMA", "SQLITE_SEQUENCE", "SQLITE_STAT1",
+             "SQLITE_TEMP_MASTER", "SQLITE_TEMP_SCHEMA"}
+    if mark:
+        names.update(name.upper() for name in re.findall(r"CREATE\s+TABLE\s+(\w+)", own, re.I))
+    return frozenset(names)
+
+
+@functools.lru_cache(maxsize=4096)
+def named_own_store(sql, stores):
+    """The first of `stores` that `sql` names as a table or column, else None.
+    A store named inside a text literal is no name."""
+    for token in tokenize(sql):
+        name = token.text
+        if token.kind == "quoted":
+            name = name[1:-1]
+        elif token.kind != "word":
+            continue
+        if name.upper() in stores or name.upper().startswith("PRAGMA_"):
+            return name
+    return None
+
+
 class Database:
     """One SQLite file with the dialect shim; statements run one at a time."""
 
     def __init__(self, path, dialect, schema_text):
         self.path = path
         self.dialect = dialect
+        self.own_stores = own_stores(schema_text)
         self.lock = threading.RLock()
         # A column declared DATE that is selected as it stands comes back as a
         # date; computed values keep their own form.
@@ -939,7 +972,7 @@ class Database:
         self.connection.execute("PRAGMA foreign_keys = OFF")
         # A test database: speed over surviving a power cut.
         self.connection.execute("PRAGMA synchronous = OFF")
-        register_functions(self.connection)
+        register_functions(self.connection, self.own_stores)
 
     def _create(self, schema_text):
         # A column declared DATE has SQLite's numeric affinity, which stores a
@@ -969,8 +1002,9 @@ class Database:
         if self.dialect == "sqlserver":
             # SQL Server compares texts without regard to case by default.
             schema_text = re.sub(r"\bTEXT\b", "TEXT COLLATE NOCASE", schema_text)
+        hidden = ", ".join("'%s'" % name for name in sorted(self.own_stores))
         self.connection.executescript(
-            "BEGIN;\n" + schema_text + _CATALOG_VIEWS +
+            "BEGIN;\n" + schema_text + _CATALOG_VIEWS.replace("^OWN", hidden) +
             "\nCREATE TABLE KV_SERVICEMETA (DIALECT TEXT, SCHEMA TEXT);\n"
             "INSERT INTO KV_SERVICEMETA VALUES ('%s', '%s');\nCOMMIT;\n" % (self.dialect, fingerprint))
 
@@ -984,8 +1018,16 @@ class Database:
             self.connection.execute("ANALYZE")
             self.connection.commit()
 
+    def refuse_own_stores(self, sql):
+        """A client statement that names one of the service's own stores is
+        refused as one naming an unknown table: a real database has none."""
+        name = named_own_store(sql, self.own_stores)
+        if name is not None:
+            raise SqlError("no such table: %s" % name)
+
     def query(self, sql):
         """Runs a select: (column names as the database names them, rows)."""
+        self.refuse_own_stores(sql)
         translated = translate(sql, self.dialect)
         with self.lock:
             try:
@@ -1028,6 +1070,7 @@ class Database:
 
     def execute(self, sql):
         """Runs a write; returns the number of rows it touched."""
+        self.refuse_own_stores(sql)
         translated = translate(sql, self.dialect)
         with self.lock:
             try:
@@ -1065,10 +1108,11 @@ CREATE TABLE DUAL (DUMMY TEXT);
 INSERT INTO DUAL VALUES ('X');
 CREATE VIEW USER_TAB_COLUMNS AS
   SELECT UPPER(m.name) AS TABLE_NAME, UPPER(p.name) AS COLUMN_NAME, p.cid + 1 AS COLUMN_ID
-  FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table';
+  FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table' AND UPPER(m.name) NOT IN (^OWN);
 CREATE VIEW SYSOBJECTS AS
-  SELECT m.rowid AS ID, UPPER(m.name) AS NAME, 'U' AS XTYPE FROM sqlite_master m WHERE m.type = 'table';
+  SELECT m.rowid AS ID, UPPER(m.name) AS NAME, 'U' AS XTYPE FROM sqlite_master m
+  WHERE m.type = 'table' AND UPPER(m.name) NOT IN (^OWN);
 CREATE VIEW SYSCOLUMNS AS
   SELECT m.rowid AS ID, UPPER(p.name) AS NAME
-  FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table';
+  FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table' AND UPPER(m.name) NOT IN (^OWN);
 """

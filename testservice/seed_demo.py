@@ -81,20 +81,21 @@ def _seed(db):
     now = kvsql.now_julian()
     _rows(db, "KV_DEMOSEED", ("SEEDDAY",), [(_today(),)])
     _rows(db, "USRUSERS", ("USERID", "LOGINNAME", "USERFNAME", "USERMNAME", "USERLNAME", "JOBFUNCTIONID",
-                           "SALESTEAMNAMEID", "EMAILADDRESS", "LOGINDISABLEDFLAG", "LASTPASSWORDCHANGE",
-                           "PASSWORDHASH"), [
-        (1, "admin", "Ada", None, "Admin", 1, 1, "admin@example.invalid", 0, now, kvops.hash_password("admin")),
-        (2, "jdoe", "John", "Q", "Doe", 2, 1, "jdoe@example.invalid", 0, now, kvops.hash_password("demo")),
-        (3, "msmith", "Mary", None, client_text("Sm\u00f8rgrav"), 2, 2, "msmith@example.invalid", 0, now,
-         kvops.hash_password("demo")),
-        (4, "olduser", "Otto", None, "Old", 2, 2, None, 1, now, kvops.hash_password("demo")),
-        (5, "rep", "Rita", None, "Rep", 3, 1, "rep@example.invalid", 0, now, kvops.hash_password("demo")),
+                           "SALESTEAMNAMEID", "EMAILADDRESS", "LOGINDISABLEDFLAG", "LASTPASSWORDCHANGE"), [
+        (1, "admin", "Ada", None, "Admin", 1, 1, "admin@example.invalid", 0, now),
+        (2, "jdoe", "John", "Q", "Doe", 2, 1, "jdoe@example.invalid", 0, now),
+        (3, "msmith", "Mary", None, client_text("Sm\u00f8rgrav"), 2, 2, "msmith@example.invalid", 0, now),
+        (4, "olduser", "Otto", None, "Old", 2, 2, None, 1, now),
+        (5, "rep", "Rita", None, "Rep", 3, 1, "rep@example.invalid", 0, now),
     ])
+    _rows(db, "KV_SERVICEPASSWORDS", ("USERID", "PASSWORDHASH"),
+          [(1, kvops.hash_password("admin"))] + [(user, kvops.hash_password("demo")) for user in (2, 3, 4, 5)])
     _rows(db, "SALESTEAMNAME", ("SALESTEAMID", "TEAMNAME"), [(1, "Display"), (2, "Classified")])
 
     # Rights: administrators get every function, artists all but 12 and 13
     # (the second through their user group).
-    _rows(db, "USRACCESSLIST", ("ID", "NAME"), [(1, "Production administrators"), (2, "Production artists")])
+    # 1: the production administrators, 2: the production artists.
+    _rows(db, "USRACCESSLIST", ("ID",), [(1,), (2,)])
     _rows(db, "USRPROGFUNCTION2ACL", ("FUNCTIONGRPID", "FUNCTIONID", "ACCESSLISTID"),
           [(83, f, 1) for f in CLIENT_FUNCTIONS] + [(83, f, 2) for f in CLIENT_FUNCTIONS if f not in (12, 13)]
           + [(12, 1, 2)])
@@ -244,7 +245,8 @@ def _seed_settings(db):
 
 def _seed_ads(db):
     day = int(kvsql.now_julian() + 0.5) - 0.5  # midnight of today
-    _rows(db, "CUSTOMER", ("ACCOUNTID", "ACCOUNTNUMBER", "NAME1", "ADDRESS1", "CITY", "TELEPHONE", "EMAILADDRESS"), [
+    _rows(db, "CUSTOMER", ("ACCOUNTID", "ACCOUNTNUMBER", "NAME1", "PRIMARYADDRESS1", "PRIMARYCITY", "PRIMARYTELEPHONE",
+                           "EMAILADDRESS"), [
         (100, "C-1000", "Harbour Bakery", "1 Quay Street", "Porthaven", "555-0100", "orders@bakery.example.invalid"),
         (101, "C-1001", client_text("Caf\u00e9 M\u00fcller"), "2 Main Road", "Porthaven", "555-0101", None),
         # Stored as characters beyond Latin-1, as a service on another SOAP
@@ -264,7 +266,7 @@ def _seed_ads(db):
                                   "POSITIONID", "RUNDATEFIRST", "RUNDATELAST", "ISSTANDBY"), [
         (2000, 1000, 500, 1, 1, 1, 1, 1, day + 2, day + 2, 0), (2001, 1000, 500, 2, 2, 1, 1, 1, day + 5, day + 5, 0),
         (2002, 1001, 501, 1, 1, 2, 2, 2, day + 3, day + 4, 0), (2003, 1002, 502, 1, 1, 1, 2, 1, day + 6, day + 6, 0)])
-    _rows(db, "AOADRUNDATES", ("ADRUNSCHEDULEID", "RUNDATE"),
+    _rows(db, "AOADRUNDATES", ("ADRUNSCHEDULEID", "STARTDATE"),
           [(2000, day + 2), (2001, day + 5), (2002, day + 3), (2003, day + 6)])
     _rows(db, "AOADCONTENT", ("ADINFOID", "VERSIONNUM", "PRODDEADLINE", "PROOFDEADLINE", "NUMCOLUMNS", "PRODADDEPTH",
                               "PRODADWIDTH", "ADWIDTH", "ADDEPTH", "COLORTYPEID"), [
@@ -327,7 +329,7 @@ def _seed_search_ads(db):
     dates around today."""
     day = int(kvsql.now_julian() + 0.5) - 0.5  # midnight of today
     _rows(db, "AOPRODMETHOD", ("ID", "NAME", "ISINACTIVEFLAG", "INTERNALTYPE"), [(5, "Pickup", 0, 1)])
-    _rows(db, "CUSTOMER", ("ACCOUNTID", "ACCOUNTNUMBER", "NAME1", "CITY"), [
+    _rows(db, "CUSTOMER", ("ACCOUNTID", "ACCOUNTNUMBER", "NAME1", "PRIMARYCITY"), [
         (150, "K-110", "O'Brien Motors", "Porthaven"),
         (151, "K-111", client_text("Sm\u00d8rrebr\u00f8d Hus"), "Porthaven"),
         (152, "Z-112", "Tilde~Works", "Porthaven")])
@@ -342,7 +344,7 @@ def _seed_search_ads(db):
     _rows(db, "AOORDERCUSTOMERS", ("ADORDERID", "CUSTOMERID", "PRIMARYORDERERFLAG", "PRIMARYPAYORFLAG", "ORDEREDBY"), [
         (650, 150, 1, 1, 1), (651, 151, 1, 1, 1), (652, 150, 1, 1, 1), (653, 151, 1, 1, 1), (654, 150, 1, 1, 1),
         (655, 151, 1, 1, 1), (656, 152, 1, 1, 1)])
-    _rows(db, "AOORDERROLESLINK", ("ADORDERID", "CUSTOMERID", "ROLEID"), [(656, 150, 2)])
+    _rows(db, "AOORDERROLESLINK", ("ADORDERID", "CUSTOMERID", "ORDERROLESID"), [(656, 150, 2)])
     ads = [  # id, number, status, assigned to, group, method, zone, order, run day, deadline, proof deadline, stand-by
         (1500, "0000011000-01", 2, 2, 1, 1, 1, 650, 1, 0.75, 0.5, 0),
         (1501, "0000011001-01", 3, 3, 2, 2, 2, 651, 3, 2.5, None, 0),
@@ -360,12 +362,13 @@ def _seed_search_ads(db):
                                   "POSITIONID", "RUNDATEFIRST", "RUNDATELAST", "ISSTANDBY"),
           [(a[0] + 1000, a[0], a[7], 1, 1, a[6], 1, 1, None if a[8] is None else day + a[8],
             None if a[8] is None else day + a[8], a[11]) for a in ads])
-    _rows(db, "AOADRUNDATES", ("ADRUNSCHEDULEID", "RUNDATE"), [(a[0] + 1000, day + (a[8] or 0)) for a in ads])
+    _rows(db, "AOADRUNDATES", ("ADRUNSCHEDULEID", "STARTDATE"), [(a[0] + 1000, day + (a[8] or 0)) for a in ads])
     _rows(db, "AOSTANDBYRUNDATES", ("ADRUNSCHEDULEID", "STARTDATE", "ENDDATE"), [(2503, day + 1, day + 4)])
     _rows(db, "AOADCONTENT", ("ADINFOID", "VERSIONNUM", "PRODDEADLINE", "PROOFDEADLINE", "NUMCOLUMNS", "PRODADWIDTH",
                               "PRODADDEPTH", "COLORTYPEID"),
           [(a[0], 1, day + a[9], None if a[10] is None else day + a[10], 1, 2340, 1440, 2) for a in ads])
-    _rows(db, "KV_PARENTJOINTADS", ("AOADINFOID", "CHILDADINFOID"), [(1507, 1505), (1507, 1506)])
+    # Ad 1507 joins two others (1505 and 1506).
+    _rows(db, "KV_PARENTJOINTADS", ("AOADINFOID",), [(1507,), (1507,)])
     # Two ads carry comments: the list marks them in its Comments column.
     _rows(db, "KV_ADLATESTCHANGES", ("ADINFOID", "COMMENTHISTORYID"), [(1500, 1), (1507, 2)])
     _rows(db, "RTCHARGEENTRYELEM", ("ADRUNSCHEDULEID", "CATEGORYCODE", "CATEGORYSUBCODE", "EFFECTIVEDATE"),
@@ -453,7 +456,7 @@ def _seed_previews_and_deliveries(db):
         (2, len(eps), base64.b64encode(eps).decode("ascii"), 2)])
     db.raw("UPDATE AOADCONTENT SET ADPREVIEWBLOBID = 1 WHERE ADINFOID = 1000")
     db.raw("UPDATE AOADCONTENT SET EPSBLOBID = 2 WHERE ADINFOID = 1001")
-    db.raw("UPDATE AOADRUNDATES SET STARTDATE = RUNDATE, ENDDATE = RUNDATE WHERE STARTDATE IS NULL")
+    db.raw("UPDATE AOADRUNDATES SET ENDDATE = STARTDATE WHERE ENDDATE IS NULL")
     db.raw("UPDATE AOINFLIGHT SET QUANTITYREQUESTED = 2500 WHERE QUANTITYREQUESTED IS NULL")
     # The flight group every demo flight runs in, late enough that no demo
     # date search finds the campaigns by it.
@@ -483,7 +486,7 @@ def _seed_lookup_ads(db):
     are told apart by."""
     day = int(kvsql.now_julian() + 0.5) - 0.5 + 60  # midnight, two months from today
     _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [(20, 161, "Revert to Version")])
-    _rows(db, "CUSTOMER", ("ACCOUNTID", "ACCOUNTNUMBER", "NAME1", "CITY"), [(160, "Q-982", "Quayside Florist", "Porthaven")])
+    _rows(db, "CUSTOMER", ("ACCOUNTID", "ACCOUNTNUMBER", "NAME1", "PRIMARYCITY"), [(160, "Q-982", "Quayside Florist", "Porthaven")])
     _rows(db, "AOADORDER", ("ID", "ADORDERNUMBER", "ORDERSTATUSID", "SELLERID", "REPID", "CREATEDATE"),
           [(660, "0000000660", 1, 2, 2, day - 400), (661, "0000000661", 1, 2, 2, day - 400)])
     _rows(db, "AOORDERCUSTOMERS", ("ADORDERID", "CUSTOMERID", "PRIMARYORDERERFLAG", "PRIMARYPAYORFLAG", "ORDEREDBY"),
@@ -493,7 +496,7 @@ def _seed_lookup_ads(db):
     _rows(db, "AOADRUNSCHEDULE", ("ID", "ADID", "ADORDERID", "PRODUCTID", "EDITIONID", "ZONEID", "PLACEMENTID",
                                   "POSITIONID", "RUNDATEFIRST", "RUNDATELAST", "ISSTANDBY"),
           [(2600, 1600, 660, 2, 1, 1, 1, 1, day + 1, day + 1, 0)])
-    _rows(db, "AOADRUNDATES", ("ADRUNSCHEDULEID", "RUNDATE"), [(2600, day + 1)])
+    _rows(db, "AOADRUNDATES", ("ADRUNSCHEDULEID", "STARTDATE"), [(2600, day + 1)])
     _rows(db, "AOADCONTENT", ("ADINFOID", "VERSIONNUM", "PRODDEADLINE", "NUMCOLUMNS", "PRODADWIDTH", "PRODADDEPTH",
                               "COLORTYPEID"), [(1600, 1, day + 0.75, 2, 4860, 2880, 2)])
     _rows(db, "AOPREPRINTINFO", ("ID", "PREPRINTNUMBER", "PREPRINTTYPEID", "PREPRINTCOLORID", "SIDES", "PAGECOUNT",
@@ -523,18 +526,19 @@ def _seed_history(db):
     # would store as an integer that the date functions no longer see as one.
     day = int(kvsql.now_julian() + 0.5) - 0.5
     resize = "Smaller page(Old size: 4860 x 4320 twips     New Size: 2340 x 2880 twips)"
-    _rows(db, "AOADHISTORY", ("ID", "ADID", "USERID", "ACTIONNAME", "HISTORYTIMESTAMP", "REASON", "REVISION",
-                              "WORKSTATION", "CUSTOMERID"), [
+    _rows(db, "AOADHISTORY", ("ID", "ADINFOID", "USERID", "ACTION", "TIMESTAMP", "REASON", "REVISIONNO",
+                              "WORKSTATIONADDRESS", "CUSTOMERID"), [
         (9001, 1000, 1, "Status Change", day - 3 + 0.375, "Booked and ready", 1, "DESK-01", 100),
         (9002, 1000, 2, "Opening an Ad", day - 2 + 0.4, "", 1, "MAC-07", 100),
         (9003, 1000, 2, "Resize Ad", day - 2 + 0.45, resize, 1, "MAC-07", 100),
         (9004, 1000, 3, "Add Comment", day - 1 + 0.6, "Customer called:\r\nlogo must be larger", None, "DESK-02", 100),
         (9005, 1000, 1, "Status Change", day - 0.2, "Proof sent by mail", 1, "DESK-01", 100),
         (9006, 1001, 2, "Status Change", day - 1, "Started", 1, "MAC-07", 101)])
-    _rows(db, "KV_AOADHISTORY", ("ADHISTORYID", "PREVSTATUSID", "NEWSTATUSID", "ACTIONID"), [
+    _rows(db, "KV_AOADHISTORY", ("AOADHISTORYID", "PREVPRODSTATUSID", "NEWPRODSTATUSID", "ACTIONID"), [
         (9001, 0, 1, 1), (9005, 2, 3, 1), (9006, 1, 2, 1)])
-    _rows(db, "KV_AOPREPRINTHISTORY", ("ID", "PREPRINTINFOID", "USERID", "ACTIONID", "HISTORYTIMESTAMP", "REASON",
-                                       "REVISION", "WORKSTATION", "CUSTOMERID", "PREVSTATUSID", "NEWSTATUSID"), [
+    _rows(db, "KV_AOPREPRINTHISTORY", ("ID", "PREPRINTINFOID", "USERID", "ACTIONID", "TIMESTAMP", "REASON",
+                                       "REVISIONNO", "WORKSTATIONADDRESS", "CUSTOMERID", "PREVPRODSTATUSID",
+                                       "NEWPRODSTATUSID"), [
         (9101, 3000, 1, 1, day - 2 + 0.3, "Insert booked", 1, "DESK-01", 100, 0, 1),
         (9102, 3000, 2, 5, day - 1 + 0.52, "Paper stock confirmed", 1, "MAC-07", 100, -1, -1)])
     _rows(db, "KV_INTERNETADHISTORY", ("ID", "CAMPAIGNID", "CAMPAIGNUNITID", "USERID", "WORKSTATION", "ACTIONID",
@@ -573,13 +577,12 @@ def _seed_customers(db):
     agency Cafe Muller has a role only. The florist has two contacts, one
     with notes (their roles are left to the tests: the e-proof checks count
     every role link of the demo), and account notes."""
-    db.raw("UPDATE AOORDERROLESLINK SET ORDERROLESID = ROLEID WHERE ORDERROLESID IS NULL")
     _rows(db, "AOORDERROLES", ("ID", "NAME"), [(3, "Agency"), (4, "Payer")])
     db.raw("UPDATE AOORDERCUSTOMERS SET PAYEDBY = PRIMARYPAYORFLAG WHERE ADORDERID <> 660")
     _rows(db, "AOORDERCUSTOMERS", ("ADORDERID", "CUSTOMERID", "PRIMARYORDERERFLAG", "PRIMARYPAYORFLAG", "ORDEREDBY",
                                    "PAYEDBY"), [(660, 100, 0, 1, 0, 1)])
-    _rows(db, "AOORDERROLESLINK", ("ADORDERID", "CUSTOMERID", "ROLEID", "ORDERROLESID"),
-          [(660, 100, 4, 4), (660, 101, 3, 3)])
+    _rows(db, "AOORDERROLESLINK", ("ADORDERID", "CUSTOMERID", "ORDERROLESID"),
+          [(660, 100, 4), (660, 101, 3)])
     _rows(db, "KV_CONTACTPERSONROLES", ("ID", "NAME"),
           [(5, "Ad Content Email Reminder"), (6, "Ad Content SMS Reminder")])
     _rows(db, "CONTACTPERSON", ("CONTACTPERSONID", "ACCOUNTID", "TITLE", "FIRSTNAME", "MIDDLEINITIAL", "LASTNAME",
@@ -587,11 +590,11 @@ def _seed_customers(db):
                                 "CELLPHONENUMBER", "SEX", "BUSINESSAREAID"), [
         (60, 160, "Ms", "Rose", "", "Petal", "rose@florist.example.invalid", 1, "5550160", "16", "01700160", "F", None),
         (61, 160, "Mr", "Ivy", "K", "Stem", None, 0, "5550161", "", "", "M", None)])
-    _rows(db, "KV_CONTACTPERSONNOTES", ("ID", "CONTACTPERSONID", "NOTES"), [
+    _rows(db, "contactPersonNotes", ("NoteId", "OwnerLinkId", "NoteText"), [
         (600, 60, "Prefers proofs before noon."), (601, 60, "Spring campaign: tulips on every ad."),
         (602, 60, "New shop opens in May.")])
-    _rows(db, "KV_ACCOUNTNOTES", ("ACCOUNTID", "CUSTOMERNOTES", "ADMATERIALCONTACT", "GRAPHICALPROFILES",
-                                  "PROOFINGCONTACT", "IMAGEBANK"),
+    _rows(db, "KV_ACCOUNTNOTES", ("ACCOUNTID", "CUSTOMER_NOTES", "ADMATERIAL_CONTACT", "GRAPHICAL_PROFILES",
+                                  "PROOFING_CONTACT", "IMAGE_BANK"),
           [(160, None, "Rose Petal", "Green and white, serif headings", "Rose Petal", "Spring shoot 2026")])
 
 
@@ -607,7 +610,7 @@ def _seed_status_reports(db):
 
 def _seed_run_spans(db):
     """Each print run date as the span and ad the proof schedule reads (one day each)."""
-    db.raw("UPDATE AOADRUNDATES SET STARTDATE = RUNDATE, ENDDATE = RUNDATE, "
+    db.raw("UPDATE AOADRUNDATES SET ENDDATE = STARTDATE, "
            "ADID = (SELECT S.ADID FROM AOADRUNSCHEDULE S WHERE S.ID = AOADRUNDATES.ADRUNSCHEDULEID)")
 
 
@@ -631,10 +634,10 @@ def _seed_components(db):
     for index, (cid, name, kind, group, status, attribute, file_status, colour) in enumerate(DEMO_COMPONENTS):
         _rows(db, "KV_GRAPHICADLOGO", ("GRAPHICADLOGOID", "EXTERNALNAME", "DESCRIPTION", "NOTES", "GRAPHICTYPE",
                                        "ASSIGNEDPRODUCTIONGROUP", "DATECREATED", "LASTEDITDATE", "COLORCONTENTTYPE",
-                                       "CREATINGUSERID", "CREATEDBY", "STATUSID", "ATTRIBUTEID", "FILESTATUS",
+                                       "CREATINGUSERID", "STATUSID", "ATTRIBUTEID", "FILESTATUS",
                                        "XPIXELCOUNT", "YPIXELCOUNT", "USEDCOUNT", "ASSOCIATIONCOUNT"),
               [(cid, name, name + " for the demo", "Demo notes  " if cid == 7001 else None, kind, group,
-                day - 10 + index, day - 2 + index * 0.25, colour, 1 + index % 2, 1 + index % 2, status, attribute,
+                day - 10 + index, day - 2 + index * 0.25, colour, 1 + index % 2, status, attribute,
                 file_status, 120, 80, 1, 1)])
     # Print ad 0000000982-01 (1600), its preprint (3600) and the bakery's ad A1000.
     _rows(db, "KV_GRAPHICASADINFO", ("ADINFOID", "ISPREPRINT", "GRAPHICADLOGOID", "ISCAMERAREADY", "ISUSED",
@@ -663,8 +666,8 @@ def _seed_component_care(db):
     cid, name, kind, group, status, attribute, file_status, colour = DEMO_COMPONENT_COPY
     _rows(db, "KV_GRAPHICADLOGO", ("GRAPHICADLOGOID", "EXTERNALNAME", "DESCRIPTION", "GRAPHICTYPE",
                                    "ASSIGNEDPRODUCTIONGROUP", "COLORCONTENTTYPE", "STATUSID", "ATTRIBUTEID",
-                                   "FILESTATUS", "XPIXELCOUNT", "YPIXELCOUNT", "CREATINGUSERID", "CREATEDBY"),
-          [(cid, name, name + " for the demo", kind, group, colour, status, attribute, file_status, 120, 80, 1, 1)])
+                                   "FILESTATUS", "XPIXELCOUNT", "YPIXELCOUNT", "CREATINGUSERID"),
+          [(cid, name, name + " for the demo", kind, group, colour, status, attribute, file_status, 120, 80, 1)])
     db.raw("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = ? WHERE GRAPHICADLOGOID IN (7006, 7007)", (DEMO_SHARED_CHECKSUM,))
     _rows(db, "KV_GRAPHICASADINFO", ("ADINFOID", "ISPREPRINT", "GRAPHICADLOGOID", "ISCAMERAREADY", "ISUSED",
                                      "ISPROCESSED"), [(1002, 0, 7006, 1, 0, 0)])
@@ -689,8 +692,8 @@ def _seed_comments_and_stations(db):
     # The actions the priority and abort-preflight procedures name in the
     # histories: a preprint's History page shows an entry by its action id.
     _rows(db, "AOPRODACTION", ("ID", "PROGRAM", "NAME"), [(48, 161, "Assign Priority"), (49, 161, "Abort Preflight")])
-    _rows(db, "AOADHISTORY", ("ID", "ADID", "USERID", "ACTIONNAME", "HISTORYTIMESTAMP", "REASON", "REVISION",
-                              "WORKSTATION", "CUSTOMERID"), [
+    _rows(db, "AOADHISTORY", ("ID", "ADINFOID", "USERID", "ACTION", "TIMESTAMP", "REASON", "REVISIONNO",
+                              "WORKSTATIONADDRESS", "CUSTOMERID"), [
         (9301, 1500, 2, "Comments", day - 2 + 0.4, "Older note: check the florist's phone number", 1, "MAC-07", 100),
         (9302, 1500, 3, "Comments", day - 1 + 0.55, "Customer wants the roses in red", 1, "DESK-02", 100),
         (9303, 1507, 2, "Comments", day - 1 + 0.6, "Joint ad: keep both parts the same size", 1, "MAC-07", 100)])
@@ -703,8 +706,8 @@ def _seed_component_import(db):
     """What the component import and the customer picker read: the customer
     types."""
     _rows(db, "CUSTOMERTYPE", ("ID", "NAME"), [(1, "Retail"), (2, "Agency")])
-    db.raw("UPDATE CUSTOMER SET CUSTOMERTYPEID = 1 WHERE CUSTOMERTYPEID IS NULL AND ACCOUNTID <> 101")
-    db.raw("UPDATE CUSTOMER SET CUSTOMERTYPEID = 2 WHERE ACCOUNTID = 101")
+    db.raw("UPDATE CUSTOMER SET TYPEID = 1 WHERE TYPEID IS NULL AND ACCOUNTID <> 101")
+    db.raw("UPDATE CUSTOMER SET TYPEID = 2 WHERE ACCOUNTID = 101")
 
 
 # An earlier florist ad whose artwork in use lies in the archive (file status
@@ -719,8 +722,8 @@ def _seed_archived_pickup(db):
     cid, name, kind, group, status, attribute, file_status, colour = DEMO_PICKUP_COMPONENT
     _rows(db, "KV_GRAPHICADLOGO", ("GRAPHICADLOGOID", "EXTERNALNAME", "DESCRIPTION", "GRAPHICTYPE",
                                    "ASSIGNEDPRODUCTIONGROUP", "COLORCONTENTTYPE", "STATUSID", "ATTRIBUTEID",
-                                   "FILESTATUS", "XPIXELCOUNT", "YPIXELCOUNT", "CREATINGUSERID", "CREATEDBY"),
-          [(cid, name, name + " for the demo", kind, group, colour, status, attribute, file_status, 120, 80, 1, 1)])
+                                   "FILESTATUS", "XPIXELCOUNT", "YPIXELCOUNT", "CREATINGUSERID"),
+          [(cid, name, name + " for the demo", kind, group, colour, status, attribute, file_status, 120, 80, 1)])
     _rows(db, "KV_GRAPHICASADINFO", ("ADINFOID", "ISPREPRINT", "GRAPHICADLOGOID", "ISCAMERAREADY", "ISUSED",
                                      "ISPROCESSED"), [(1610, 0, cid, 0, 1, 0)])
 

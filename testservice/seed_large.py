@@ -27,7 +27,7 @@ def _many(db, table, columns, rows):
 def _seed_bulk(db):
     day = int(kvsql.now_julian() + 0.5) - 0.5  # midnight of today
     customers = range(10000, 10000 + CUSTOMERS)
-    _many(db, "CUSTOMER", ("ACCOUNTID", "ACCOUNTNUMBER", "NAME1", "ADDRESS1", "CITY", "TELEPHONE"),
+    _many(db, "CUSTOMER", ("ACCOUNTID", "ACCOUNTNUMBER", "NAME1", "PRIMARYADDRESS1", "PRIMARYCITY", "PRIMARYTELEPHONE"),
           [(c, "L-%d" % c, "Customer %d & Sons" % c, "%d Long Road" % (c % 97), "Porthaven", "555-%04d" % (c % 10000))
            for c in customers])
 
@@ -48,7 +48,7 @@ def _seed_bulk(db):
                   day + 1 + i % 10, day + 1 + i % 10, 0) for i in range(PRINT_ADS)]
     _many(db, "AOADRUNSCHEDULE", ("ID", "ADID", "ADORDERID", "PRODUCTID", "EDITIONID", "ZONEID", "PLACEMENTID",
                                   "POSITIONID", "RUNDATEFIRST", "RUNDATELAST", "ISSTANDBY"), schedules)
-    _many(db, "AOADRUNDATES", ("ADRUNSCHEDULEID", "RUNDATE"), [(s[0], s[8]) for s in schedules])
+    _many(db, "AOADRUNDATES", ("ADRUNSCHEDULEID", "STARTDATE", "ENDDATE"), [(s[0], s[8], s[8]) for s in schedules])
     _many(db, "AOADCONTENT", ("ADINFOID", "VERSIONNUM", "PRODDEADLINE", "PROOFDEADLINE", "NUMCOLUMNS", "PRODADDEPTH",
                               "PRODADWIDTH", "ADWIDTH", "ADDEPTH", "COLORTYPEID"),
           [(200000 + i, 1, day + 0.5 + i % 10, day + 0.25 + i % 10, 1 + i % 6, 1440 * (1 + i % 8), 2340, 2340,

@@ -178,7 +178,7 @@ bool InternetActionRecorded(const wxString& campaigns, const wxString& units, si
                                             actionId > 0 ? "ACTIONID = " + SqlInt(actionId)
                                                          : wxString("(ACTIONID IS NULL OR ACTIONID < 1)")}) +
                                (statusId < 0 ? wxString() : " AND NEWPRODSTATUSID = " + SqlInt(statusId)) +
-                               OwnWorkStationCondition(workStationAsId),
+                               OwnWorkStationCondition(WorkStationColumn::Name, workStationAsId),
                            recorded, newest) ||
         recorded.empty() || recorded.front() != SqlInt(static_cast<int64_t>(count)) || newest.empty())
         return false;

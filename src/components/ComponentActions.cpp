@@ -73,8 +73,10 @@ bool MarkLinkCameraReady(const CCameraReadyAd& ad, const wxString& componentId, 
     if (ad.internet && !SqlCheckedInt(ad.unitId, unit))
         return false;
     CHeldWebserviceError held;
+    // The internet link table's unit column is CAMPAIGNUNIT, as every other
+    // statement on the table names it.
     if (RunWriteQuery(ad.internet ? FillSqlTemplate("UPDATE KV_GRAPHICASINTERNETADINFO SET ISCAMERAREADY = ^1 WHERE  "
-                                                    "GRAPHICADLOGOID = ^2 AND CAMPAIGNID = ^3 AND CAMPAIGNUNITID =^4 ",
+                                                    "GRAPHICADLOGOID = ^2 AND CAMPAIGNID = ^3 AND CAMPAIGNUNIT =^4 ",
                                                     {flag, component, adId, unit})
                                   : FillSqlTemplate("UPDATE KV_GRAPHICASADINFO SET ISCAMERAREADY = ^1 WHERE  "
                                                     "GRAPHICADLOGOID = ^2 AND ADINFOID = ^3 ",

@@ -116,7 +116,7 @@ bool IsOwnLockRowDelete(const std::string& sql, int32_t userId)
         "-?[0-9]+ AND AOADHISTORY\\.ACTION = 'Abort Preflight'|SELECT 1 FROM KV_AOPREPRINTHISTORY WHERE "
         "PreprintInfoId = -?[0-9]+ AND ID > [0-9]+ AND USERID = -?[0-9]+ AND \\(ACTIONID IN \\(SELECT ID FROM "
         "AOPRODACTION WHERE PROGRAM = 161 AND NAME = 'Abort Preflight'\\) OR ACTIONID IS NULL OR ACTIONID = -1\\)) "
-        "AND (?:WORKSTATION = '(?:[^']|'')*'|\\(WORKSTATION IS NULL OR WORKSTATION = ''\\))\\))?");
+        "AND (?:WORKSTATIONADDRESS = '(?:[^']|'')*'|\\(WORKSTATIONADDRESS IS NULL OR WORKSTATIONADDRESS = ''\\))\\))?");
     static const std::regex customerLock(
         "Delete from LOCKOBJECT WHERE objecttype = 1 and objectid = -?[0-9]+ AND USERID = (-?[0-9]+) AND "
         "(?:TO_CHAR\\(LOCKTIME, 'yyyy-mm-dd hh24:mi:ss'\\)|Convert\\(varchar\\(20\\), LOCKTIME, 120\\)) = "

@@ -96,7 +96,7 @@ bool CompleteAdHistoryEntry(int32_t historyId, int32_t previousStatusId, int32_t
     if (InsertAdHistoryEntry(entryId, historyId, previousStatusId, newStatusId, actionId))
         return true;
     wxString links;
-    if (!RunScalarQuery(wxString::Format("SELECT COUNT(*) AS COL FROM KV_AOADHISTORY WHERE ADHISTORYID = %d",
+    if (!RunScalarQuery(wxString::Format("SELECT COUNT(*) AS COL FROM KV_AOADHISTORY WHERE AOADHISTORYID = %d",
                                          static_cast<int>(historyId)),
                         links))
         return false;
@@ -125,16 +125,20 @@ wxString HistoryIdList(const wxString& ids, size_t& count)
 }
 }  // namespace
 
-wxString OwnWorkStationCondition(bool asIdentifier)
+wxString OwnWorkStationCondition(WorkStationColumn column, bool asIdentifier)
 {
+    // The print and preprint histories call the column WORKSTATIONADDRESS,
+    // the internet ads' history WORKSTATION.
+    const wxString name = column == WorkStationColumn::Address ? "WORKSTATIONADDRESS" : "WORKSTATION";
     const wxString workStation = WorkStationName();
     // No name goes out as DBNull to a procedure, but left out of a typed
     // request, which a service may store as the empty text (SQL Server
     // keeps it apart from NULL).
     if (workStation.empty())
-        return " AND (WORKSTATION IS NULL OR WORKSTATION = '')";
+        return " AND (" + name + " IS NULL OR " + name + " = '')";
     // As the procedure stored it: an identifier went out in seven bits.
-    return " AND WORKSTATION = '" + SqlEscape(asIdentifier ? wxString(SevenBitText(workStation)) : workStation) + "'";
+    return " AND " + name + " = '" + SqlEscape(asIdentifier ? wxString(SevenBitText(workStation)) : workStation) +
+           "'";
 }
 
 void ShowWriteNotKnown(const wxString& what)
@@ -199,7 +203,7 @@ wxString OwnEntryFilter(bool preprint, const HistoryWrite& write)
     else
         sql << " AND EXISTS (SELECT 1 FROM KV_AOADHISTORY L WHERE L.AOADHISTORYID = AOADHISTORY.ID AND " << actionOf("L.")
             << (write.newStatusId < 0 ? wxString() : " AND L.NEWPRODSTATUSID = " + SqlInt(write.newStatusId)) << ")";
-    return sql + OwnWorkStationCondition(write.workStationAsId);
+    return sql + OwnWorkStationCondition(WorkStationColumn::Address, write.workStationAsId);
 }
 }  // namespace
 

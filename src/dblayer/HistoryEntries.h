@@ -36,13 +36,20 @@ wxString ReadServerTime();
 /// when there is none, empty when it can't be read (no box: the caller's
 /// write tells its own failure). An entry after it was written since.
 wxString ReadHistoryMark(bool preprint);
-/// " AND WORKSTATION …" naming this workstation in a history query as the
+/// The work-station column of a history table: AOADHISTORY's and
+/// KV_AOPREPRINTHISTORY's (`Address`), KV_INTERNETADHISTORY's (`Name`).
+enum class WorkStationColumn
+{
+    Address,
+    Name
+};
+/// " AND <column> …" naming this workstation in a history query as the
 /// procedure stored it: the same user on another workstation writes entries
 /// under the same user id. A procedure that takes the name as an identifier
 /// (`asIdentifier`) stores each character beyond ASCII as "_"; one that takes
 /// it as free text stores it whole; an empty name is stored as NULL, or as
 /// the empty text where a typed request left it out.
-wxString OwnWorkStationCondition(bool asIdentifier);
+wxString OwnWorkStationCondition(WorkStationColumn column, bool asIdentifier);
 
 /// What a write records in the history, so that its own entry is told from
 /// any other this user writes from this workstation meanwhile (a plug-in

@@ -207,7 +207,8 @@ class OperationTests(BothDialects):
 
     def test_passwords_are_stored_salted_and_hashed(self):
         service = self.services["oracle"]
-        hashes = [row[0] for row in service.sql("SELECT PASSWORDHASH FROM USRUSERS WHERE LOGINNAME IN ('jdoe','msmith')")]
+        hashes = [row[0] for row in service.sql("SELECT P.PASSWORDHASH FROM KV_SERVICEPASSWORDS P JOIN USRUSERS U ON "
+                                                "U.USERID = P.USERID WHERE U.LOGINNAME IN ('jdoe','msmith')")]
         self.assertEqual(2, len(hashes))
         self.assertNotEqual(hashes[0].split("$")[-1], hashes[1].split("$")[-1])  # same password, other salt
         self.assertTrue(all(h.startswith("pbkdf2_sha256$") and "demo" not in h for h in hashes))
@@ -371,7 +372,7 @@ class OperationTests(BothDialects):
                  [["0", "0", "0"]]),
                 # No preflight left to end: nothing ended, nothing recorded.
                 ("PDU_KV_ABORTPREFLIGHT", ["1001", "0", "2", "WS", "Preflight Aborted by : B"],
-                 "SELECT ^, (SELECT COUNT(*) FROM AOADHISTORY WHERE ADID = 1001 AND ACTIONNAME = 'Abort Preflight'),"
+                 "SELECT ^, (SELECT COUNT(*) FROM AOADHISTORY WHERE ADINFOID = 1001 AND ACTION = 'Abort Preflight'),"
                  " (SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE OBJECTID = 1001)", [["0", "0", "0"]]),
             ]
             for name, values, sql, expected in cases:
@@ -612,6 +613,34 @@ class ShimTests(unittest.TestCase):
                     self.assertIn(part, str(caught.exception))
 
 
+class SchemaTests(unittest.TestCase):
+    """What the schema holds: the production database's tables and columns
+    under their own names, and the service's own stores apart."""
+
+    def test_no_column_is_a_copy_of_another_under_a_second_name(self):
+        with open(os.path.join(os.path.dirname(os.path.abspath(SCRIPT)), "schema.sql")) as schema:
+            text = schema.read()
+        db = kvsql.Database(":memory:", "oracle", text)
+        tables = [name for (name,) in db.raw("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE "
+                                            "'sqlite%'")]
+        # pragma_table_xinfo marks generated columns hidden (2 virtual, 3 stored).
+        generated = [(table, column) for table in tables for (column, hidden) in
+                     db.raw("SELECT name, hidden FROM pragma_table_xinfo(?)", (table,)) if hidden in (2, 3)]
+        self.assertEqual([], generated)
+        self.assertEqual([], db.raw("SELECT name FROM sqlite_master WHERE type = 'trigger'"))
+        # The one view is the customer table under its second name, which the
+        # searches use as it stands.
+        self.assertEqual([("CUSTOMERS",)], db.raw("SELECT name FROM sqlite_master WHERE type = 'view' AND name NOT IN "
+                                                  "('USER_TAB_COLUMNS', 'SYSOBJECTS', 'SYSCOLUMNS')"))
+        own = kvsql.own_stores(text)
+        for store in ("KV_HISTORY", "KV_STATUSCHANGES", "KV_CAMERAREADYQUEUE", "KV_OUTSOURCEQUEUE", "KV_SERVICEMAILS",
+                      "KV_SERVICEPASSWORDS", "KV_SERVICEREMINDERS", "KV_DEMOSEED", "KV_SERVICEMETA"):
+            self.assertIn(store, own)
+        for table in ("AOADHISTORY", "KV_AOADHISTORY", "KV_AOPREPRINTHISTORY", "KV_REMINDERQUEUE", "KV_SERVICES",
+                      "USRUSERS", "CONTACTPERSONNOTES"):
+            self.assertNotIn(table, own)
+
+
 class PipeTests(unittest.TestCase):
     """The service answering over its standard input and output: the same
     answers as over HTTP, the test hooks, and the watch every answer carries."""
@@ -759,6 +788,38 @@ class FaultAndHookTests(BothDialects):
                 self.assertEqual("soap:Server", code)
                 self.assertIn("NOSUCHTABLE", text)
             self.assertIn("NOSUCHTABLE", service.log()[-1][-1])
+
+    def test_statements_naming_the_services_own_stores_are_refused_and_logged(self):
+        # A real database has none of them: the client reaches each only
+        # through its procedure, never by name.
+        for dialect, service in self.each():
+            for op, sql in (("WS_ExecuteSelect", "SELECT COUNT(*) AS COL FROM KV_CAMERAREADYQUEUE"),
+                            ("WS_ExecuteSelect", "SELECT MAX(ID) AS COL FROM kv_outsourcequeue WHERE ADKIND = '0'"),
+                            ("WS_ExecuteDigitalSelect", "SELECT A.ID FROM AOADINFO A WHERE A.ID IN "
+                                                        "(SELECT OBJECTID FROM KV_HISTORY)"),
+                            ("WS_GetPreview", 'SELECT BODY AS COL FROM "KV_SERVICEMAILS"'),
+                            ("WS_DoDatabaseWrite", "DELETE FROM KV_STATUSCHANGES"),
+                            ("WS_DoDatabaseWrite", "UPDATE KV_SERVICEPASSWORDS SET PASSWORDHASH = NULL"),
+                            ("WS_ExecuteSelect", "SELECT NAME FROM sqlite_master")):
+                with self.subTest(dialect=dialect, sql=sql):
+                    status, data = service.call(op, text_request(op, strQuery=sql))
+                    self.assertEqual(500, status)
+                    code, text = fault_of(data)
+                    self.assertEqual("soap:Server", code)
+                    self.assertIn("no such table", text)
+                    self.assertIn("no such table", service.log()[-1][-1])
+            self.assertEqual([["5"]], service.sql("SELECT COUNT(*) FROM KV_SERVICEPASSWORDS"))
+            # A store's name inside a text is only a text; the catalogue does
+            # not show the stores either.
+            rows = select_rows(service.result("WS_ExecuteSelect", text_request(
+                "WS_ExecuteSelect", strQuery="SELECT 'KV_HISTORY' AS COL FROM AOZONES WHERE ID = 1")))
+            self.assertEqual([{"COL": "KV_HISTORY"}], rows)
+            catalogue = ("SELECT COUNT(*) AS COL FROM USER_TAB_COLUMNS WHERE TABLE_NAME IN ('KV_HISTORY', "
+                         "'KV_CAMERAREADYQUEUE', 'KV_SERVICEPASSWORDS')" if dialect == "oracle" else
+                         "SELECT COUNT(*) AS COL FROM SYSOBJECTS WHERE NAME IN ('KV_HISTORY', 'KV_CAMERAREADYQUEUE', "
+                         "'KV_SERVICEPASSWORDS')")
+            self.assertEqual([{"COL": "0"}], select_rows(service.result("WS_ExecuteSelect", text_request(
+                "WS_ExecuteSelect", strQuery=catalogue))))
 
     def test_request_log_keeps_order_user_and_values(self):
         service = self.services["oracle"]

@@ -86,8 +86,8 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
         {"component row written", [&](int32_t& id) { return SaveComponentRecord(Logo(), id) && (component = id) > 0; },
          true,
          "SELECT EXTERNALNAME, DESCRIPTION, NOTES, GRAPHICTYPE, IFNULL(STATUSID, 'none'), IFNULL(ATTRIBUTEID, 'none'), "
-         "FILESIZE, CHECKSUM, ASSIGNEDPRODUCTIONGROUP, NEVERDELETEFLAG, COLORCONTENTTYPE, HORIZONTALPIXELS, "
-         "VERTICALPIXELS, CREATEDBY, strftime('%m-%d-%Y', DATECREATED), strftime('%m-%d-%Y', DATELASTACCESSED) "
+         "COMPSIZE, CHECKSUM, ASSIGNEDPRODUCTIONGROUP, NEVERDELETEFLAG, COLORCONTENTTYPE, XPIXELCOUNT, "
+         "YPIXELCOUNT, CREATINGUSERID, strftime('%m-%d-%Y', DATECREATED), strftime('%m-%d-%Y', DATELASTACCESSED) "
          "FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = {id}",
          {{"bakery's.eps", "Tom's &lt;b> &amp; co", " ", "1", "none", "none", "1536", "4000000000", "1", "1", "4", "300",
            "200", "1", "03-04-2026", "03-06-2026"}}},
@@ -157,14 +157,14 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
         {"ad status of two print ads", [](int32_t& id) { return ChangeAdStatus(id, "1000,1001,", 3, "Proof out", 1, 0, 1); },
          true,
          // The id answered is the last ad's history entry, which the History page reads back.
-         "SELECT A.ID, A.PRODSTATUSID, H.ADID, H.ACTIONNAME, H.REASON, H.WORKSTATION, K.PREVSTATUSID, K.NEWSTATUSID "
+         "SELECT A.ID, A.PRODSTATUSID, H.ADINFOID, H.ACTION, H.REASON, H.WORKSTATIONADDRESS, K.PREVPRODSTATUSID, K.NEWPRODSTATUSID "
          "FROM AOADINFO A, AOADHISTORY H, KV_AOADHISTORY K WHERE A.ID IN (1000, 1001) AND H.ID = {id} AND "
-         "K.ADHISTORYID = H.ID ORDER BY A.ID",
+         "K.AOADHISTORYID = H.ID ORDER BY A.ID",
          {{"1000", "3", "1001", "Status Change", "Proof out", "kv-desk-7.exampl", "2", "3"},
           {"1001", "3", "1001", "Status Change", "Proof out", "kv-desk-7.exampl", "2", "3"}}},
         {"comment on a preprint keeps its status",
          [](int32_t& id) { return ChangeAdStatus(id, "3000,", -1, "Call the printer", 5, 1, 0); }, true,
-         "SELECT P.PRODSTATUSID, H.PREPRINTINFOID, H.ACTIONID, H.REASON, H.PREVSTATUSID, H.NEWSTATUSID FROM "
+         "SELECT P.PRODSTATUSID, H.PREPRINTINFOID, H.ACTIONID, H.REASON, H.PREVPRODSTATUSID, H.NEWPRODSTATUSID FROM "
          "KV_PREPRINTINFO P, KV_AOPREPRINTHISTORY H WHERE P.PREPRINTINFOID = 3000 AND H.ID = {id}",
          {{"1", "3000", "5", "Call the printer", "1", "1"}}},
         {"ad status of an unknown ad", [](int32_t& id) { return ChangeAdStatus(id, "999999,", 3, "", 1, 0, 1); }, false,
@@ -184,14 +184,14 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
         // History page reads back; the service's log records the call too,
         // and the preflight's lock passes to the user.
         {"preflight aborted", [](int32_t& id) { return AbortPreflight(id, 1502, 0); }, true,
-         "SELECT H.ADID, H.ACTIONNAME, H.REASON LIKE 'Preflight Aborted by :%', (SELECT COUNT(*) FROM KV_HISTORY "
+         "SELECT H.ADINFOID, H.ACTION, H.REASON LIKE 'Preflight Aborted by :%', (SELECT COUNT(*) FROM KV_HISTORY "
          "WHERE PROCEDURENAME = 'PDU_KV_ABORTPREFLIGHT' AND OBJECTID = 1502 AND OBJECTKIND = 0), (SELECT USERID || "
          "'/' || REASON FROM KV_LOCKOBJECT WHERE OBJECTID = 1502) FROM AOADHISTORY H WHERE H.ID = {id}",
          {{"1502", "Abort Preflight", "1", "1", "1/Ad is Opened"}}},
         // No preflight left to end (A1001 is John's open document): nothing
         // is ended or recorded, and the answer is not a success.
         {"no preflight to abort", [](int32_t& id) { return AbortPreflight(id, 1001, 0); }, false,
-         "SELECT (SELECT COUNT(*) FROM AOADHISTORY WHERE ADID = 1001 AND ACTIONNAME = 'Abort Preflight'), USERID, "
+         "SELECT (SELECT COUNT(*) FROM AOADHISTORY WHERE ADINFOID = 1001 AND ACTION = 'Abort Preflight'), USERID, "
          "REASON FROM KV_LOCKOBJECT WHERE OBJECTID = 1001",
          {{"0", "2", "Ad is Opened"}}},
         // The session ended is the lock's: John's, started when he opened A1001
@@ -295,11 +295,11 @@ TEST_P(ProceduresServiceTest, TypedRequests)
     } restarts[] = {
         {"1000", 0, "SELECT PRODSTATUSID, IFNULL(ASSIGNEDTO, 'none'), IFNULL(FILECREATORID, 'none') FROM AOADINFO "
                     "WHERE ID = 1000",
-         "SELECT H.ADID, H.ACTIONNAME, H.REASON, H.USERID, K.PREVSTATUSID, K.NEWSTATUSID FROM AOADHISTORY H JOIN "
-         "KV_AOADHISTORY K ON K.ADHISTORYID = H.ID WHERE H.ID = {id}"},
+         "SELECT H.ADINFOID, H.ACTION, H.REASON, H.USERID, K.PREVPRODSTATUSID, K.NEWPRODSTATUSID FROM AOADHISTORY H JOIN "
+         "KV_AOADHISTORY K ON K.AOADHISTORYID = H.ID WHERE H.ID = {id}"},
         {"3000", 1, "SELECT PRODSTATUSID, IFNULL(ASSIGNEDTO, 'none'), IFNULL(FILECREATORID, 'none') FROM "
                     "KV_PREPRINTINFO WHERE PREPRINTINFOID = 3000",
-         "SELECT PREPRINTINFOID, ACTIONID, REASON, USERID, PREVSTATUSID, NEWSTATUSID FROM KV_AOPREPRINTHISTORY "
+         "SELECT PREPRINTINFOID, ACTIONID, REASON, USERID, PREVPRODSTATUSID, NEWPRODSTATUSID FROM KV_AOPREPRINTHISTORY "
          "WHERE ID = {id}"},
     };
     for (const auto& r : restarts)

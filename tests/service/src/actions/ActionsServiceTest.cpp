@@ -363,7 +363,7 @@ TEST_P(ActionsServiceTest, AbortPreflightHandsTheLockToTheUser)
     ASSERT_EQ(m_lists->appendedHistory.size(), 1u);
     // The History page reads the entry back by the answered id: the ad's own entry, not the service's log's.
     const TestServiceProcess::Rows entry =
-        m_service.RunSql("SELECT ID, ACTIONNAME, REASON FROM AOADHISTORY WHERE ADID = 1502 ORDER BY ID DESC LIMIT 1");
+        m_service.RunSql("SELECT ID, ACTION, REASON FROM AOADHISTORY WHERE ADINFOID = 1502 ORDER BY ID DESC LIMIT 1");
     ASSERT_EQ(entry.size(), 1u);
     EXPECT_EQ(entry[0][1], "Abort Preflight");
     EXPECT_EQ(entry[0][2], "Preflight Aborted by : Ada Admin");
@@ -687,7 +687,7 @@ TEST_P(ActionsServiceTest, AComplexitysRecordIsSettledAndToldOnce)
     {
         SCOPED_TRACE(c.name);
         m_prompt->Clear();
-        const std::string before = "(SELECT COUNT(*) FROM AOADHISTORY WHERE ADID = 1000 AND ACTIONNAME = 'Assign "
+        const std::string before = "(SELECT COUNT(*) FROM AOADHISTORY WHERE ADINFOID = 1000 AND ACTION = 'Assign "
                                    "Complexity') + (SELECT COUNT(*) FROM KV_AOPREPRINTHISTORY WHERE PREPRINTINFOID = "
                                    "3000 AND ACTIONID = 40)";
         const int had = std::stoi(One("SELECT " + before));
@@ -714,8 +714,8 @@ TEST_P(ActionsServiceTest, AComplexitysRecordIsSettledAndToldOnce)
     m_lists->historyShown = false;
     ASSERT_EQ(m_lists->historyRows.size(), 1u);
     EXPECT_EQ(m_lists->historyRows[0].workStation,
-              One("SELECT WORKSTATION FROM AOADHISTORY WHERE ID = (SELECT MAX(ID) FROM AOADHISTORY WHERE ADID = 1000 "
-                  "AND ACTIONNAME = 'Assign Complexity')"));
+              One("SELECT WORKSTATIONADDRESS FROM AOADHISTORY WHERE ID = (SELECT MAX(ID) FROM AOADHISTORY WHERE ADINFOID = 1000 "
+                  "AND ACTION = 'Assign Complexity')"));
     EXPECT_EQ(m_lists->historyRows[0].comments, "to the studio");
 }
 

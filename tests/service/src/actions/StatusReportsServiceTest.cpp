@@ -260,10 +260,10 @@ TEST_P(StatusReportsServiceTest, AClosesStatusIsRecordedAsAChangeAndAFinalSetMea
         const std::string table = c.preprint ? "KV_AOPREPRINTHISTORY" : "AOADHISTORY";
         const std::string before = One("SELECT IFNULL(MAX(ID), 0) FROM " + table);
         const std::string entries =
-            c.preprint ? "SELECT PREVSTATUSID, NEWSTATUSID FROM KV_AOPREPRINTHISTORY WHERE PREPRINTINFOID = 3000 AND "
+            c.preprint ? "SELECT PREVPRODSTATUSID, NEWPRODSTATUSID FROM KV_AOPREPRINTHISTORY WHERE PREPRINTINFOID = 3000 AND "
                          "ID > " + before + " ORDER BY ID"
-                       : "SELECT K.PREVSTATUSID, K.NEWSTATUSID FROM AOADHISTORY H JOIN KV_AOADHISTORY K ON "
-                         "K.ADHISTORYID = H.ID WHERE H.ADID = 1000 AND H.ID > " + before + " ORDER BY H.ID";
+                       : "SELECT K.PREVPRODSTATUSID, K.NEWPRODSTATUSID FROM AOADHISTORY H JOIN KV_AOADHISTORY K ON "
+                         "K.AOADHISTORYID = H.ID WHERE H.ADINFOID = 1000 AND H.ID > " + before + " ORDER BY H.ID";
         std::function<void()> other;
         if (c.finalMeanwhile)
             other = [&] {

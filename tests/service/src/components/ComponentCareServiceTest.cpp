@@ -152,6 +152,32 @@ TEST_P(ComponentCareServiceTest, CameraReadyForAnAdOfTheOtherGroupUsesItsIdentic
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
+TEST_P(ComponentCareServiceTest, CameraReadyForAnInternetAdOfTheOtherGroupUsesItsIdenticalComponent)
+{
+    // As above for a campaign unit: its links are marked by the unit column
+    // the link table has.
+    CProductionGroupTbl::Reset();
+    const ComponentShare share;
+    share.Put("Comp/Classified/7007/Original/7007.txt", "the bakery's logo");
+    m_service.RunSql("UPDATE KV_GRAPHICASINTERNETADINFO SET ISCAMERAREADY = 1 WHERE CAMPAIGNID = 4000 AND "
+                     "GRAPHICADLOGOID = 7006");
+    CComponentRow row;
+    row.id = "7006";
+    row.productionGroupId = "1";
+    CCameraReadyAd ad;
+    ad.internet = true;
+    ad.adId = "4000";
+    ad.unitId = "4100";
+    ad.productionGroupId = "2";
+    ad.adNumber = "W4000";
+    ASSERT_TRUE(AutoProcessCameraReady(row, ad));
+    const wxString link = "SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASINTERNETADINFO WHERE CAMPAIGNID = 4000 AND "
+                          "CAMPAIGNUNIT = 4100 AND GRAPHICADLOGOID = ";
+    EXPECT_EQ("0", Scalar(link + "7006"));
+    EXPECT_EQ("2", Scalar(link + "7007"));  // linked, then marked processed
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
 TEST_P(ComponentCareServiceTest, ACameraReadyStepWhoseProcessedAnswerIsLostIsReadBack)
 {
     // As above; the step marks the group's component's link camera-ready,
@@ -813,7 +839,7 @@ TEST_P(ComponentCareServiceTest, TheStatementsOfTheRollbackAndTheInternetLinkRun
     for (const char* sql : {"DELETE KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID IN (7003)",
                             "DELETE KV_GRAPHICASCUSTOMER WHERE GRAPHICADLOGOID IN (7001)",
                             "UPDATE KV_GRAPHICASINTERNETADINFO SET ISCAMERAREADY = 1 WHERE  GRAPHICADLOGOID = 7001 AND "
-                            "CAMPAIGNID = 4600 AND CAMPAIGNUNITID =4607 "})
+                            "CAMPAIGNID = 4600 AND CAMPAIGNUNIT =4607 "})
         EXPECT_TRUE(RunWriteQuery(sql)) << sql;
     EXPECT_EQ("", Scalar("SELECT CUSTOMERACCOUNTID AS COL FROM KV_GRAPHICASCUSTOMER WHERE GRAPHICADLOGOID = 7001"));
     EXPECT_EQ("1", Scalar("SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = 7001"));

@@ -116,7 +116,7 @@ TEST_P(ComponentImportServiceTest, CustomerSearchMatchesAnyCaseAndQuotes)
 
     // The wildcards of either dialect, and the escape, typed in an account
     // number match only themselves.
-    m_service.RunSql("INSERT INTO CUSTOMER (ACCOUNTID, ACCOUNTNUMBER, NAME1, CITY) VALUES "
+    m_service.RunSql("INSERT INTO CUSTOMER (ACCOUNTID, ACCOUNTNUMBER, NAME1, PRIMARYCITY) VALUES "
                      "(170, 'Q_98%[1]\\x', 'Odd Numbers', 'Porthaven')");
     const struct
     {

@@ -484,7 +484,7 @@ private:
     /// The size failures in the ad's history.
     int SizeFailEntries(const char* adId)
     {
-        return Count(std::string("SELECT COUNT(*) FROM AOADHISTORY WHERE ADID = ") + adId + " AND REASON = '" +
+        return Count(std::string("SELECT COUNT(*) FROM AOADHISTORY WHERE ADINFOID = ") + adId + " AND REASON = '" +
                      kSizeFailReason + "'");
     }
     int DropLinks(const char* adId)

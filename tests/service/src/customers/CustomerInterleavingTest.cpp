@@ -116,13 +116,13 @@ const char* const kReset =
     "(CONTACTPERSONID, CONTACTPERSONROLEID) VALUES (1, 1), (2, 1), (2, 2), (2, 4); DELETE FROM KV_CUSTOMERPROOFEMAIL; "
     "INSERT INTO KV_CUSTOMERPROOFEMAIL (ID, CUST_ID, PROOFEMAILADDRESS) VALUES (1, 100, 'a@bakery.example.invalid'), "
     "(2, 100, 'b@bakery.example.invalid'); DELETE FROM KV_CAMERAREADYQUEUE; DELETE FROM KV_OUTSOURCEQUEUE; "
-    "DELETE FROM KV_CONTACTPERSONNOTES WHERE CONTACTPERSONID NOT IN (SELECT CONTACTPERSONID FROM CONTACTPERSON WHERE "
+    "DELETE FROM contactPersonNotes WHERE OwnerLinkId NOT IN (SELECT CONTACTPERSONID FROM CONTACTPERSON WHERE "
     "ACCOUNTID <> 100); DELETE FROM CONTACTPERSON WHERE ACCOUNTID = 100 AND CONTACTPERSONID > 3; INSERT OR REPLACE INTO "
     "CONTACTPERSON (CONTACTPERSONID, ACCOUNTID, TITLE, FIRSTNAME, LASTNAME, PRIMARYTELEPHONE, SEX) VALUES (3, 100, "
     "'Mrs', 'Ann', 'Crust', '5550130', 'F'); INSERT INTO KV_CONTACTPERSONIDASROLES (CONTACTPERSONID, "
-    "CONTACTPERSONROLEID) VALUES (3, 2); INSERT INTO KV_CONTACTPERSONNOTES (CONTACTPERSONID, NOTES) VALUES (3, "
+    "CONTACTPERSONROLEID) VALUES (3, 2); INSERT INTO contactPersonNotes (OwnerLinkId, NoteText) VALUES (3, "
     "'Bakes on Sundays'); DELETE FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 100; INSERT INTO KV_ACCOUNTNOTES (ACCOUNTID, "
-    "CUSTOMERNOTES, ADMATERIALCONTACT, GRAPHICALPROFILES, PROOFINGCONTACT, IMAGEBANK) VALUES (100, 'Pays late', "
+    "CUSTOMER_NOTES, ADMATERIAL_CONTACT, GRAPHICAL_PROFILES, PROOFING_CONTACT, IMAGE_BANK) VALUES (100, 'Pays late', "
     "'Tom', 'Serif', 'Bea', 'None'); DELETE FROM KV_ALLOWSALESREPTOAPPROVE WHERE CUSTOMERID = 100; INSERT INTO "
     "KV_ALLOWSALESREPTOAPPROVE (CUSTOMERID, SALESREPAPPROVE) VALUES (100, 1); DELETE FROM KV_SERVICEMAILS; "
     "DELETE FROM KV_SERVICEADTEXTS WHERE ADNUMBER = 'A1000'; INSERT INTO KV_SERVICEADTEXTS (ADNUMBER, ISINTERNET, "
@@ -606,12 +606,12 @@ private:
                 return Breach(name + ", but Ann's new phone is not stored");
             break;
         case Road::AccountNotes:
-            if (ok && One(who == kSecond ? "SELECT GRAPHICALPROFILES FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 100"
-                                         : "SELECT CUSTOMERNOTES FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 100") !=
+            if (ok && One(who == kSecond ? "SELECT GRAPHICAL_PROFILES FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 100"
+                                         : "SELECT CUSTOMER_NOTES FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 100") !=
                           (who == kSecond ? "Sans" : "Pays on time"))
                 return Breach(name + ", but its note is not stored");
             if (answer == "failed" && who != kSecond &&
-                One("SELECT CUSTOMERNOTES FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 100") == "Pays on time")
+                One("SELECT CUSTOMER_NOTES FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 100") == "Pays on time")
                 return Breach(name + ", but its note is stored: a success told as a failure");
             break;
         case Road::SalesRepApproval:
@@ -659,13 +659,13 @@ private:
     }
 
     static constexpr const char* kRecordNoteCount =
-        "SELECT COUNT(*) FROM KV_CONTACTPERSONNOTES WHERE CONTACTPERSONID = 2 AND NOTES = 'Call after ten'";
+        "SELECT COUNT(*) FROM contactPersonNotes WHERE OwnerLinkId = 2 AND NoteText = 'Call after ten'";
     static constexpr const char* kFirstNoteCount =
-        "SELECT COUNT(*) FROM KV_CONTACTPERSONNOTES WHERE NOTES = 'Knows the oven'";
+        "SELECT COUNT(*) FROM contactPersonNotes WHERE NoteText = 'Knows the oven'";
 
     int AnnNotes(bool second)
     {
-        return Count(std::string("SELECT COUNT(*) FROM KV_CONTACTPERSONNOTES WHERE CONTACTPERSONID = 3 AND NOTES = '") +
+        return Count(std::string("SELECT COUNT(*) FROM contactPersonNotes WHERE OwnerLinkId = 3 AND NoteText = '") +
                      kAnnNote[second ? 1 : 0] + "'");
     }
 
@@ -778,14 +778,14 @@ private:
             // its retry): nothing of Ann stays, her roles and notes neither.
             if (Count("SELECT COUNT(*) FROM CONTACTPERSON WHERE CONTACTPERSONID = 3") +
                     Count("SELECT COUNT(*) FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = 3") +
-                    Count("SELECT COUNT(*) FROM KV_CONTACTPERSONNOTES WHERE CONTACTPERSONID = 3") !=
+                    Count("SELECT COUNT(*) FROM contactPersonNotes WHERE OwnerLinkId = 3") !=
                 0)
                 return Breach("Ann, told deleted, or something of hers is still stored");
             break;
         case Road::AccountNotes:
         {
             const TestServiceProcess::Rows rows = m_service.RunSql(
-                "SELECT CUSTOMERNOTES, ADMATERIALCONTACT, GRAPHICALPROFILES, PROOFINGCONTACT, IMAGEBANK FROM "
+                "SELECT CUSTOMER_NOTES, ADMATERIAL_CONTACT, GRAPHICAL_PROFILES, PROOFING_CONTACT, IMAGE_BANK FROM "
                 "KV_ACCOUNTNOTES WHERE ACCOUNTID = 100");
             const std::vector<std::string> expected = {"Pays on time", "Tom", "Sans", "Bea", "None"};
             if (rows.size() != 1 || rows[0] != expected)

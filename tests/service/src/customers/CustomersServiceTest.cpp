@@ -155,7 +155,7 @@ TEST_P(CustomersServiceTest, ContactNotesAreReadNewestFirstAndDeletedOneByOne)
     ASSERT_TRUE(notes.DeleteCurrent("60"));
     EXPECT_EQ(notes.Notes().size(), 2u);
     EXPECT_EQ(notes.GetState().text, "Spring campaign: tulips on every ad.");
-    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_CONTACTPERSONNOTES WHERE CONTACTPERSONID = 60"), "2");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM contactPersonNotes WHERE OwnerLinkId = 60"), "2");
 }
 
 TEST_P(CustomersServiceTest, AccountNotesAreLoadedAndTheChangedOnesSaved)
@@ -167,14 +167,14 @@ TEST_P(CustomersServiceTest, AccountNotesAreLoadedAndTheChangedOnesSaved)
     EXPECT_EQ(texts[2], "Green and white, serif headings");
     texts[0] = "Pays by the month.";
     ASSERT_TRUE(model.Save("160", texts, true, DatabaseAccountNotesWriter()));
-    EXPECT_EQ(One("SELECT CUSTOMERNOTES || '/' || IMAGEBANK FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 160"),
+    EXPECT_EQ(One("SELECT CUSTOMER_NOTES || '/' || IMAGE_BANK FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 160"),
               "Pays by the month./Spring shoot 2026");
     CCustomerNotesModel::Texts none;
     EXPECT_FALSE(model.Load("161", none));
     // An account without notes gets its row with the note typed.
     none[3] = "Ask for Ivy";
     ASSERT_TRUE(model.Save("161", none, true, DatabaseAccountNotesWriter()));
-    EXPECT_EQ(One("SELECT COALESCE(CUSTOMERNOTES, '-') || '/' || PROOFINGCONTACT FROM KV_ACCOUNTNOTES WHERE "
+    EXPECT_EQ(One("SELECT COALESCE(CUSTOMER_NOTES, '-') || '/' || PROOFING_CONTACT FROM KV_ACCOUNTNOTES WHERE "
                   "ACCOUNTID = 161"),
               "-/Ask for Ivy");
 }

@@ -46,10 +46,10 @@ TEST_P(DbLayerServiceTest, HistoryEntriesAreStoredAndReadBack)
     ASSERT_TRUE(InsertAdHistoryEntry(linkId, historyId, 1, 2, "1"));
 
     std::vector<CHistoryRow> rows(1);
-    FetchHistoryPane("SELECT A.ADNUMBER as COL1, H.REVISION as COL2, H.USERID as COL5, H.WORKSTATION as COL6, "
-                     "H.ACTIONNAME as COL7, H.HISTORYTIMESTAMP as COL8, H.REASON as COL9, H.CUSTOMERID as COL10, "
-                     "K.PREVSTATUSID as COL11, K.NEWSTATUSID as COL12 FROM AOADHISTORY H INNER JOIN AOADINFO A ON "
-                     "A.ID = H.ADID LEFT OUTER JOIN KV_AOADHISTORY K ON K.ADHISTORYID = H.ID WHERE H.ID = " +
+    FetchHistoryPane("SELECT A.ADNUMBER as COL1, H.REVISIONNO as COL2, H.USERID as COL5, H.WORKSTATIONADDRESS as COL6, "
+                     "H.ACTION as COL7, H.TIMESTAMP as COL8, H.REASON as COL9, H.CUSTOMERID as COL10, "
+                     "K.PREVPRODSTATUSID as COL11, K.NEWPRODSTATUSID as COL12 FROM AOADHISTORY H INNER JOIN AOADINFO A ON "
+                     "A.ID = H.ADINFOID LEFT OUTER JOIN KV_AOADHISTORY K ON K.AOADHISTORYID = H.ID WHERE H.ID = " +
                          wxString::Format("%d", historyId),
                      rows);
     ASSERT_EQ(rows.size(), 1u);
@@ -65,7 +65,7 @@ TEST_P(DbLayerServiceTest, HistoryEntriesAreStoredAndReadBack)
     ASSERT_TRUE(InsertPrePrintHistory(preprintEntry, 3000, 1, 5, kFreeText, 1, "ws-01", -1, -1, 2));
     const wxString where = wxString::Format(" FROM KV_AOPREPRINTHISTORY WHERE ID = %d", preprintEntry);
     EXPECT_EQ(First("SELECT REASON as COL" + where), kFreeText);
-    EXPECT_EQ(One("SELECT IFNULL(CUSTOMERID, 'null') || '/' || PREVSTATUSID || '/' || NEWSTATUSID" + where.ToStdString()),
+    EXPECT_EQ(One("SELECT IFNULL(CUSTOMERID, 'null') || '/' || PREVPRODSTATUSID || '/' || NEWPRODSTATUSID" + where.ToStdString()),
               "null/-1/2");
 
     // An entry for an ad that does not exist is refused by the procedure.
@@ -79,7 +79,7 @@ TEST_P(DbLayerServiceTest, AdAssignmentsAndQueuesChangeTheirTables)
 {
     int32_t id = 0;
     EXPECT_TRUE(SetAdGutterSize(id, "1000", 2));
-    EXPECT_EQ(One("SELECT GUTTERSIZEID FROM KV_ADINFOASGUTTERSIZE WHERE ADINFOID = 1000"), "2");
+    EXPECT_EQ(One("SELECT GUTTERSIZEID FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 1000"), "2");
     EXPECT_TRUE(SetAdProdComplexity(id, "1001", "3"));
     EXPECT_EQ(One("SELECT COMPLEXITYID FROM KV_AOADPRODCOMPLEXITY WHERE ADINFOID = 1001"), "3");
     const std::string setting = One("SELECT MIN(ID) FROM SHAPPSETTINGS");
@@ -114,7 +114,9 @@ TEST_P(DbLayerServiceTest, AdAssignmentsAndQueuesChangeTheirTables)
     EXPECT_EQ(UpdateReminderQueue("A1000"), 1);
     EXPECT_EQ(UpdateReminderQueue("A1001"), -2) << "its reminder is disabled";
     EXPECT_EQ(UpdateReminderQueue("A1002"), 0) << "it has no reminder";
-    EXPECT_EQ(One("SELECT GROUP_CONCAT(MANUALSEND) FROM KV_REMINDERQUEUE ORDER BY ID"), "1,0");
+    EXPECT_EQ(One("SELECT GROUP_CONCAT(AOADINFOID) FROM KV_REMINDERQUEUE Q JOIN KV_SERVICEREMINDERS S ON "
+                  "S.QUEUEID = Q.ID"),
+              "1000");
 
     wxString category;
     EXPECT_TRUE(GetExternalCategory(category));
@@ -147,8 +149,8 @@ TEST_P(DbLayerServiceTest, ContactPersonsAndNotesAreSavedAndReadBack)
               "2");
     std::vector<CContactNoteRow> notes;
     EXPECT_TRUE(FetchContactPersonNotes(
-        "SELECT ID as COL1, NOTES as COL2 FROM KV_CONTACTPERSONNOTES WHERE CONTACTPERSONID = " + person +
-            " ORDER BY ID DESC",
+        "select NoteId as COL1,NoteText as COL2 from contactPersonNotes where OwnerLinkId = " + person +
+            " order by NoteId desc",
         notes));
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].noteText, kFreeText);
@@ -159,8 +161,8 @@ TEST_P(DbLayerServiceTest, ContactPersonsAndNotesAreSavedAndReadBack)
     EXPECT_TRUE(SaveAccountNotes("100", kFreeText, "material", "profiles", "proofing", "images", "0"));
     EXPECT_TRUE(SaveAccountNotes("100", "", "", "new profiles", "", "", "3"));
     std::vector<CAccountNotesRow> account;
-    EXPECT_TRUE(FetchKVAccountNotes("SELECT CUSTOMERNOTES as COL1, ADMATERIALCONTACT as COL2, GRAPHICALPROFILES as "
-                                    "COL3, PROOFINGCONTACT as COL4, IMAGEBANK as COL5 FROM KV_ACCOUNTNOTES WHERE "
+    EXPECT_TRUE(FetchKVAccountNotes("SELECT CUSTOMER_NOTES as COL1, ADMATERIAL_CONTACT as COL2, GRAPHICAL_PROFILES as "
+                                    "COL3, PROOFING_CONTACT as COL4, IMAGE_BANK as COL5 FROM KV_ACCOUNTNOTES WHERE "
                                     "ACCOUNTID = 100",
                                     account));
     ASSERT_EQ(account.size(), 1u);
@@ -169,7 +171,9 @@ TEST_P(DbLayerServiceTest, ContactPersonsAndNotesAreSavedAndReadBack)
     EXPECT_EQ(account[0].imageBank, "images");
 
     EXPECT_TRUE(SaveOrderNotes("O-500", kFreeText));
-    EXPECT_EQ(First("SELECT NOTES as COL FROM KV_ORDERNOTES WHERE ORDERKEY = 'O-500'"), kFreeText);
+    // The service keeps order notes to itself: no client statement reads them.
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ORDERNOTES WHERE ORDERKEY = 'O-500' AND NOTES LIKE 'Zo%''s <proof> & co'"),
+              "1");
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -353,7 +357,7 @@ TEST_P(DbLayerServiceTest, AnEntryOfAComputerWithNoHostNameIsFoundStoredEitherWa
         ASSERT_FALSE(mark.empty());
         int32_t id = 0;
         ASSERT_TRUE(ChangeAdStatus(id, "1000,", -1, "c", 5, 0, 0, nullptr));
-        ASSERT_TRUE(m_service.RunScript("UPDATE AOADHISTORY SET WORKSTATION = " + std::string(stored) +
+        ASSERT_TRUE(m_service.RunScript("UPDATE AOADHISTORY SET WORKSTATIONADDRESS = " + std::string(stored) +
                                         " WHERE ID = " + std::to_string(id)));
         HistoryWrite write;
         write.actionId = 5;

@@ -118,7 +118,7 @@ TEST_P(SearchFetchesServiceTest, TextsBeyondLatin1ReadBackWhole)
 
     wxString name, city;
     ASSERT_TRUE(RunScalarQuery("SELECT NAME1 AS COL FROM CUSTOMER WHERE ACCOUNTID = 102", name));
-    ASSERT_TRUE(RunScalarQuery("SELECT CITY AS COL FROM CUSTOMER WHERE ACCOUNTID = 102", city));
+    ASSERT_TRUE(RunScalarQuery("SELECT PRIMARYCITY AS COL FROM CUSTOMER WHERE ACCOUNTID = 102", city));
     EXPECT_EQ(name, wxString::FromUTF8("\xC5\x81\xC3\xB3" "d\xC5\xBA Drukarnia"));
     EXPECT_EQ(city, wxString::FromUTF8("Z\xC3\xBCrich \xE2\x80\x93 \xC3\x98"));
     EXPECT_TRUE(m_prompt->Shown().empty());

@@ -94,11 +94,11 @@ TEST_P(DialogsServiceTest, AnAdNumberWithAUnitFindsThatUnitOnly)
 TEST_P(DialogsServiceTest, ANoteCategoryIsStoredInItsColumnAlone)
 {
     ASSERT_TRUE(SaveNotesCategory("160", "Image Bank", "Stock photos", DatabaseAccountNotesWriter()));
-    EXPECT_EQ(One("SELECT IMAGEBANK FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 160"), "Stock photos");
-    EXPECT_EQ(One("SELECT COALESCE(CUSTOMERNOTES, '-') FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 160"), "-");
+    EXPECT_EQ(One("SELECT IMAGE_BANK FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 160"), "Stock photos");
+    EXPECT_EQ(One("SELECT COALESCE(CUSTOMER_NOTES, '-') FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 160"), "-");
     EXPECT_EQ(LastSavedNotesText.Get(), "Stock photos");
     ASSERT_TRUE(SaveNotesCategory("160", "Customer Notes", "Call first", DatabaseAccountNotesWriter()));
-    EXPECT_EQ(One("SELECT CUSTOMERNOTES || '/' || IMAGEBANK FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 160"),
+    EXPECT_EQ(One("SELECT CUSTOMER_NOTES || '/' || IMAGE_BANK FROM KV_ACCOUNTNOTES WHERE ACCOUNTID = 160"),
               "Call first/Stock photos");
 }
 

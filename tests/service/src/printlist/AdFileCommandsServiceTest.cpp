@@ -94,17 +94,17 @@ TEST_P(AdFileCommandsServiceTest, LockDetailsGutterSizeAndArchive)
 
     EXPECT_TRUE(SetGutterSize("1000", 1));
     EXPECT_TRUE(SetGutterSize("1000", 2));
-    EXPECT_EQ(One("SELECT COUNT(*) || '/' || MAX(GUTTERSIZEID) FROM KV_ADINFOASGUTTERSIZE WHERE ADINFOID = 1000"),
+    EXPECT_EQ(One("SELECT COUNT(*) || '/' || MAX(GUTTERSIZEID) FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 1000"),
               "1/2");
     wxString gutter, size;
     GetGutterSize("1000", gutter, size);
     EXPECT_EQ(gutter, "Wide");
     DeleteGutterSize(0);
-    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ADINFOASGUTTERSIZE WHERE ADINFOID = 1000"), "0");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 1000"), "0");
 
     EXPECT_EQ(CheckArchived(0), std::optional<bool>(false));
-    m_service.RunSql("INSERT INTO AOADHISTORY (ID, ADID, USERID, ACTIONNAME) VALUES (9900, 1000, 1, 'Purge Ad')");
-    m_service.RunSql("INSERT INTO KV_AOADHISTORY (ADHISTORYID, ACTIONID) VALUES (9900, 11)");
+    m_service.RunSql("INSERT INTO AOADHISTORY (ID, ADINFOID, USERID, ACTION) VALUES (9900, 1000, 1, 'Purge Ad')");
+    m_service.RunSql("INSERT INTO KV_AOADHISTORY (AOADHISTORYID, ACTIONID) VALUES (9900, 11)");
     EXPECT_EQ(CheckArchived(0), std::optional<bool>(true));
     EXPECT_TRUE(rows.GetRow(0).m_bArchived);
     EXPECT_TRUE(m_prompt->Shown().empty());

@@ -256,7 +256,7 @@ const std::string kWatch =
     "'') FROM AOADINFO WHERE ID = 1000), (SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 1000), (SELECT COUNT(*) "
     "FROM KV_HISTORY WHERE OBJECTID = 1000 AND PROCEDURENAME = 'PDU_KV_CHANGESTATUS' AND ACTIONID = 60), (SELECT "
     "COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1000), (SELECT IFNULL(MAX(PRIORITY), '') FROM KV_DIGITALADINFO WHERE "
-    "ADINFOID = 1000), (SELECT COUNT(*) FROM AOADHISTORY WHERE ADID = 1000), (SELECT COUNT(*) FROM KV_HISTORY WHERE "
+    "ADINFOID = 1000), (SELECT COUNT(*) FROM AOADHISTORY WHERE ADINFOID = 1000), (SELECT COUNT(*) FROM KV_HISTORY WHERE "
     "OBJECTKIND = 1 AND OBJECTID = 3000)";
 
 bool Contains(const std::string& text, const char* part)
@@ -1275,8 +1275,8 @@ private:
         }
         int last = kInProduction;
         for (const auto& row :
-             m_service.RunSql("SELECT IFNULL(K.PREVSTATUSID, -1), IFNULL(K.NEWSTATUSID, -1), H.ACTIONNAME FROM "
-                              "AOADHISTORY H JOIN KV_AOADHISTORY K ON K.ADHISTORYID = H.ID WHERE H.ADID = 1000 AND "
+             m_service.RunSql("SELECT IFNULL(K.PREVPRODSTATUSID, -1), IFNULL(K.NEWPRODSTATUSID, -1), H.ACTION FROM "
+                              "AOADHISTORY H JOIN KV_AOADHISTORY K ON K.AOADHISTORYID = H.ID WHERE H.ADINFOID = 1000 AND "
                               "H.ID > " + m_baseline[1] + " ORDER BY H.ID"))
         {
             if (std::stoi(row[0]) != last)

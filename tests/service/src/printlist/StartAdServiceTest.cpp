@@ -59,12 +59,12 @@ protected:
 TEST_P(StartAdServiceTest, ProofRuleFollowsTheHistory)
 {
     EXPECT_EQ(ProofDoneFor("1000", false), "1");
-    m_service.RunSql("INSERT INTO AOADHISTORY (ID, ADID, USERID, ACTIONNAME) VALUES (9901, 1000, 1, 'Proof Output')");
+    m_service.RunSql("INSERT INTO AOADHISTORY (ID, ADINFOID, USERID, ACTION) VALUES (9901, 1000, 1, 'Proof Output')");
     EXPECT_EQ(ProofDoneFor("1000", false), "0");
     m_service.RunSql(
-        "INSERT INTO AOADHISTORY (ID, ADID, USERID, ACTIONNAME) VALUES (9902, 1000, 1, 'EProof Disapproved')");
+        "INSERT INTO AOADHISTORY (ID, ADINFOID, USERID, ACTION) VALUES (9902, 1000, 1, 'EProof Disapproved')");
     EXPECT_EQ(ProofDoneFor("1000", false), "1");
-    m_service.RunSql("INSERT INTO AOADHISTORY (ID, ADID, USERID, ACTIONNAME) VALUES (9903, 1000, 1, 'Restart an Ad')");
+    m_service.RunSql("INSERT INTO AOADHISTORY (ID, ADINFOID, USERID, ACTION) VALUES (9903, 1000, 1, 'Restart an Ad')");
     EXPECT_EQ(ProofDoneFor("1000", false), "1");
     EXPECT_EQ(ProofDoneFor("3000", true), "1");
     EXPECT_TRUE(m_prompt->Shown().empty());
@@ -73,7 +73,7 @@ TEST_P(StartAdServiceTest, ProofRuleFollowsTheHistory)
 TEST_P(StartAdServiceTest, RequestValuesComeFromTheDatabase)
 {
     // A pickup source known only by its padded number, in the other group.
-    m_service.RunSql("INSERT INTO AOADINFO (ID, ADNUMBER, ASSIGNEDPRODUCTIONGROUP, PRODUCTIONCOLOR) VALUES "
+    m_service.RunSql("INSERT INTO AOADINFO (ID, ADNUMBER, ASSIGNEDPRODUCTIONGROUP, PRODUCTIONCOLORS) VALUES "
                      "(1099, '0000000555-01', 2, 'CMYK')");
     m_service.RunSql("INSERT INTO AOADRUNSCHEDULE (ID, ADID, ADORDERID) VALUES (2099, 1099, 500)");
     CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsRemoveLeadZero, "0");

@@ -288,7 +288,7 @@ TEST_F(StatusChangesTest, AHistoryRowGetsItsLinkWhenTheLinksAnswerGotLost)
     // The link is read back and sent once more only when it is not there.
     m_service->AnswerProcedure("Pi_Aoadhistory", 0, 0, {"900"});
     m_service->AnswerProcedure("Pi_KV_AoAdHistory", 0, 0, {"901"});
-    const std::string links = "SELECT COUNT(*) AS COL FROM KV_AOADHISTORY WHERE ADHISTORYID = 900";
+    const std::string links = "SELECT COUNT(*) AS COL FROM KV_AOADHISTORY WHERE AOADHISTORYID = 900";
     m_lists->selected = {0};
     for (const char* found : {"0", "1"})
     {

@@ -67,13 +67,13 @@ const std::string kHandOverRow =
     "DELETE FROM KV_LockObject WHERE ObjectType = 2 AND ObjectId = 1502 AND ISPREPRINT = 0 AND userId = 42 AND "
     "TO_CHAR(LockTime, 'yyyy-mm-dd hh24:mi:ss') = '2026-01-01 09:00:00' AND REASON = 'Ad is Opened' AND EXISTS "
     "(SELECT 1 FROM AOADHISTORY WHERE AdInfoID = 1502 AND ID > 17 AND USERID = 42 AND AOADHISTORY.ACTION = "
-    "'Abort Preflight' AND WORKSTATION = 'o''brien-desk')";
+    "'Abort Preflight' AND WORKSTATIONADDRESS = 'o''brien-desk')";
 const std::string kPreprintHandOverRow =
     "DELETE FROM KV_LockObject WHERE ObjectType = 2 AND ObjectId = 3000 AND ISPREPRINT = 1 AND userId = 42 AND "
     "Convert(varchar(20), LockTime, 120) = '2026-01-01 09:00:00' AND REASON = 'Ad is Opened' AND EXISTS (SELECT 1 "
     "FROM KV_AOPREPRINTHISTORY WHERE PreprintInfoId = 3000 AND ID > 0 AND USERID = 42 AND (ACTIONID IN (SELECT ID "
     "FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME = 'Abort Preflight') OR ACTIONID IS NULL OR ACTIONID = -1) AND "
-    "(WORKSTATION IS NULL OR WORKSTATION = ''))";
+    "(WORKSTATIONADDRESS IS NULL OR WORKSTATIONADDRESS = ''))";
 }  // namespace
 
 TEST_F(AbandonedLockInsertsTest, OnlyTheUsersOwnLockRowDeletesAreSentFromTheKeptFile)

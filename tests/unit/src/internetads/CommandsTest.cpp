@@ -452,13 +452,13 @@ TEST_F(InternetCommandsTest, ALostAnswerIsToldOnlyAsTheReadBackSettlesIt)
         "CAMPAIGNUNITID IN (57) AND "
         "ID > 40 AND USERID = " + std::to_string(LoggedInUserId) +
         " AND (ACTIONID IS NULL OR ACTIONID < 1) AND NEWPRODSTATUSID = 7" +
-        std::string(OwnWorkStationCondition(false).utf8_str());
+        std::string(OwnWorkStationCondition(WorkStationColumn::Name, false).utf8_str());
     // The priority by its own "Assign Priority" entry, not by a priority
     // another workstation may have set; the workstation as it went out.
     const std::string priorityBack =
         "SELECT COUNT(*) AS COL1, MAX(ID) AS COL2 FROM KV_INTERNETADHISTORY WHERE CAMPAIGNID IN (4600) AND "
         "CAMPAIGNUNITID IN (57) AND ID > 40 AND USERID = " + std::to_string(LoggedInUserId) +
-        " AND (ACTIONID IS NULL OR ACTIONID < 1)" + std::string(OwnWorkStationCondition(true).utf8_str());
+        " AND (ACTIONID IS NULL OR ACTIONID < 1)" + std::string(OwnWorkStationCondition(WorkStationColumn::Name, true).utf8_str());
     struct Case
     {
         const char* what;

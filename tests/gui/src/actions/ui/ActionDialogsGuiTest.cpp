@@ -360,7 +360,9 @@ TEST_P(ActionDialogsGuiTest, ComplexityRemindersAndPickupFromTheMenus)
     ListCommand(kMenuSendReminder);
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_EQ(m_prompt->Shown()[0].message, "Manually Send Reminder is successfully queued.");
-    EXPECT_EQ(One("SELECT MANUALSEND FROM KV_REMINDERQUEUE WHERE AOADINFOID = 1000"), "1");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_SERVICEREMINDERS WHERE QUEUEID = (SELECT ID FROM KV_REMINDERQUEUE "
+                  "WHERE AOADINFOID = 1000)"),
+              "1");
     m_prompt->Clear();
     m_prompt->Answer(wxYES);
     ListCommand(kMenuDisableReminder);

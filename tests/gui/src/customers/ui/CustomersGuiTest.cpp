@@ -239,7 +239,7 @@ TEST_F(CustomersGuiTest, ContactsOpenUnderTheCustomerLockAndARecordIsViewedFromT
 TEST_F(CustomersGuiTest, ANewNoteIsStoredOnceThoughTheRecordIsSavedAgain)
 {
     ASSERT_TRUE(LoadCustomerContacts("160"));
-    const std::string notes = "SELECT COUNT(*) FROM KV_CONTACTPERSONNOTES WHERE CONTACTPERSONID = 61 AND NOTES = "
+    const std::string notes = "SELECT COUNT(*) FROM contactPersonNotes WHERE OwnerLinkId = 61 AND NoteText = "
                               "'Prefers mornings'";
     bool saw = false;
     OnceShown driver([&] {
