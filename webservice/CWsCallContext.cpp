@@ -423,6 +423,11 @@ IWsCallWait* ReplaceThreadCallWait(IWsCallWait* wait)
     return previous;
 }
 
+IWsCallWait* ThreadCallWait()
+{
+    return t_askingWait ? nullptr : t_callWait;
+}
+
 std::string LastWsCallFailure()
 {
     return t_lastFailure;
