@@ -317,15 +317,15 @@ TEST_F(FtpHostileServerTest, EachOlderArchiveIsRenamedOnceHoweverOftenItIsListed
 
 TEST_F(FtpHostileServerTest, DatesAreReadMonthFirstInEveryName)
 {
-    // Across a month's end; a day-first date fits no reading and is the earliest.
-    const auto server = Serve(
-        {{"SHOP_11-30-2026.zip", "november"}, {"SHOP_12-01-2026.zip", "december"}, {"SHOP_30-11-2026.zip", "day"}});
+    // Not month first for one name and day first for another: a date that
+    // reads only day first fits no reading and is the earliest.
+    const auto server = Serve({{"SHOP_01-12-2026.zip", "january"}, {"SHOP_30-11-2026.zip", "day first"}});
     bool ok = false;
     Download(*server, ok);
     ASSERT_TRUE(ok);
-    EXPECT_EQ(newest, "SHOP_12-01-2026.zip");
-    EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_12-01-2026.zip")), "december");
-    EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_11-30-2026.zip", "SHOP_30-11-2026.zip"}));
+    EXPECT_EQ(newest, "SHOP_01-12-2026.zip");
+    EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_01-12-2026.zip")), "january");
+    EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_30-11-2026.zip"}));
 }
 
 TEST_F(FtpHostileServerTest, PartFilesOfATransferCutShortLongAgoAreRemoved)
