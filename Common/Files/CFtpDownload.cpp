@@ -651,8 +651,9 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
             list << "\n" << kept[i];
         if (kept.size() > 20)
             list << "\n" << wxString::Format("... (%zu in all)", kept.size());
-        ShowMessage(newest + " was downloaded, but these older job jackets were not renamed to old_ on the FTP "
-                             "server:" + list + "\nA later import may take one of them: rename them there.",
+        ShowMessage(newest + " was downloaded, but the FTP server did not confirm that these older job jackets "
+                             "were renamed to old_:" + list + "\nA later import may take one of them: rename them "
+                             "there.",
                     "Download File From FTP Server", wxOK | wxICON_WARNING);
     }
     // The user who ended the renames ended the import with them.
