@@ -24,8 +24,9 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
 /// -1, earlier than any date, when it reads otherwise.
 long long ArchiveNameDate(const wxString& name);
 
-/// Renames `name` in `serverFolder` to `prefix` + `name`; true when the
-/// server did it.
+/// Renames `name` in `serverFolder` to `prefix` + `name`, naming it by the
+/// bytes the server lists for it (a name listed in the Windows code page);
+/// true when the server did it.
 bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString& user,
                     const wxString& password, const wxString& port, const wxString& serverFolder,
                     const wxString& name);
