@@ -9,7 +9,6 @@
 #include "webservice/CWsCallContext.h"
 
 #include <wx/filefn.h>
-#include <wx/socket.h>
 
 #include <algorithm>
 #include <atomic>
@@ -677,13 +676,6 @@ bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString
         renamed = !ftp.Cancelled() && ftp.Rename(bytes, Utf8(prefix) + bytes);
     }
     return renamed;
-}
-
-void InitialiseSockets()
-{
-    // The toolkit's socket module undoes this one set-up at its exit.
-    if (!wxSocketBase::IsInitialized())
-        wxSocketBase::Initialize();
 }
 
 void SetFtpTimeoutSeconds(int seconds)

@@ -31,10 +31,6 @@ bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString
                     const wxString& password, const wxString& port, const wxString& serverFolder,
                     const wxString& name);
 
-/// Sets up the toolkit's sockets. Call once on the main thread at start-up:
-/// wx only allows that there, and a download runs on a worker.
-void InitialiseSockets();
-
 /// How long, in seconds, any wait on the server may last before the
 /// operation counts as failed. Process-wide; 60 unless set.
 void SetFtpTimeoutSeconds(int seconds);
