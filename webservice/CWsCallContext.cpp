@@ -463,6 +463,11 @@ void CLocalWorkWait::Pause()
     m_wait->WaitOver();
 }
 
+IWsCallWait* ThreadCallWait()
+{
+    return t_askingWait ? nullptr : t_callWait;
+}
+
 std::string LastWsCallFailure()
 {
     return t_lastFailure;

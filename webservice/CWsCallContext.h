@@ -67,6 +67,10 @@ public:
 /// Installs `wait` for the calling thread's calls only (null: none);
 /// returns the previous one. The caller keeps it alive while installed.
 IWsCallWait* ReplaceThreadCallWait(IWsCallWait* wait);
+/// The wait installed for the calling thread; null when there is none or
+/// the thread is within its Waiting. Other waits of the thread on a server
+/// (an FTP transfer) are shown and ended through it as a call's are.
+IWsCallWait* ThreadCallWait();
 
 /// Local work of the calling thread that may run long (an archive read
 /// through, unpacked to the share) waits as a call does: the thread's wait

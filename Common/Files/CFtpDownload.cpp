@@ -1,91 +1,150 @@
 #include "Common/Files/CFtpDownload.h"
 
+#include "Common/Base/Prompt.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CUtils.h"
-#include "Common/Base/Prompt.h"
+#include "Common/Text/CodePage.h"
 #include "platform/AtomicFile.h"
+#include "webservice/CWsCallContext.h"
 
-#include <wx/app.h>
-#include <wx/filename.h>
-#include <wx/log.h>
-#include <wx/protocol/ftp.h>
-#include <wx/sckaddr.h>
-#include <wx/socket.h>
-#include <wx/wfstream.h>
+#include <wx/filefn.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cerrno>
+#include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <memory>
-#include <mutex>
+#include <netdb.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <set>
+#include <string>
 #include <sys/socket.h>
-#include <sys/time.h>
+#include <unistd.h>
+#include <vector>
 
 namespace
 {
+using Clock = std::chrono::steady_clock;
+
 std::atomic<int> g_timeoutSeconds{60};
 
+// A reply line is a status and a short text: a longer one comes from no
+// FTP server worth waiting for, and would grow without end.
+constexpr size_t kMaxReplyLine = 4096;
+// All lines of one reply together.
+constexpr size_t kMaxReply = 64 * 1024;
+// A listing of job jackets is small; a server that never stops talking is cut off.
+constexpr uint64_t kMaxListing = 16 * 1024 * 1024;
+// An archive whose size the server does not tell is taken up to this size.
+constexpr uint64_t kMaxUnannounced = 2ull * 1024 * 1024 * 1024;
+// The slowest transfer still taken: a server that drips bytes is not waited
+// on for hours once its data has begun.
+constexpr uint64_t kMinBytesPerSecond = 4096;
+// How often the user's wait is asked, whether or not bytes flow.
+constexpr std::chrono::milliseconds kSlice{50};
+// Part files nobody wrote to for this long belong to no transfer still going
+// (one that falls silent for the time-out fails and removes its own).
+constexpr long kLeftPartAge = 3600;
 
-// The toolkit's FTP object looks up the user and host names when it is made
-// (for its default password), through C library calls that share one buffer
-// per process: two downloads side by side made them at the same moment. The
-// lock is held while the base is made and dropped at once after.
-std::mutex& FtpConstructionMutex()
+// Names come as the server lists them: UTF-8 where they are, else in the
+// Windows code page. Commands name a file by the bytes listed, never by a
+// new encoding of them.
+struct ListedName
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-struct CFtpConstructionLock
-{
-    std::unique_lock<std::mutex> lock{FtpConstructionMutex()};
+    std::string bytes;
+    wxString name;
 };
 
-// The toolkit's own name listing can spin forever when the server closes
-// the data connection at an unlucky moment; names are read here instead.
-class CFtpClient : private CFtpConstructionLock, public wxFTP
+wxString NameText(const std::string& bytes)
+{
+    return IsUtf8(bytes) ? wxString::FromUTF8(bytes.data(), bytes.size()) : FromSystemCodePage(bytes);
+}
+
+std::string Utf8(const wxString& text)
+{
+    const wxScopedCharBuffer utf8 = text.utf8_str();
+    return std::string(utf8.data(), utf8.length());
+}
+
+// One FTP conversation. Every wait on the server is bounded (a reply within
+// the time-out, a silent data connection for no longer, a transfer by its
+// size) and, on a thread whose waits the user sees, asked between slices of
+// at most kSlice whether the user ended it.
+class CFtpSession
 {
 public:
-    CFtpClient() { lock.unlock(); }
-
-    /// The size the server gives for a file in binary mode, -1 when unknown.
-    /// (The toolkit's own size query goes through its name listing.)
-    long long RemoteSize(const wxString& name)
+    CFtpSession() : m_timeout(std::chrono::seconds(g_timeoutSeconds.load())), m_wait(ThreadCallWait()) {}
+    ~CFtpSession()
     {
-        long long size = -1;
-        if (SetBinary() && CheckCommand("SIZE " + name, '2'))
-        {
-            wxString digits = GetLastResult().Mid(4).BeforeFirst('\n').Trim().Trim(false);
-            if (!digits.ToLongLong(&size))
-                size = -1;
-        }
-        return size;
+        Close();
+        EndWait();
+    }
+    CFtpSession(const CFtpSession&) = delete;
+    CFtpSession& operator=(const CFtpSession&) = delete;
+
+    /// The user ended an earlier wait of the same work: nothing is sent.
+    bool Refused() { return m_wait && !m_wait->MayCall(); }
+    bool Cancelled() const { return m_cancelled; }
+
+    /// The wait shown so far is over (a box is shown next, or the work ends).
+    void EndWait()
+    {
+        if (m_wait && m_asked)
+            m_wait->WaitOver();
+        m_asked = false;
+        m_waitBegan = Clock::time_point();
     }
 
-    bool ListNames(wxArrayString& names, const wxString& wildcard)
+    bool Connect(const wxString& host, const wxString& port, const wxString& user, const wxString& password)
+    {
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        addrinfo* found = nullptr;
+        const std::string service = port.empty() ? std::string("21") : Utf8(port);
+        if (::getaddrinfo(Utf8(host).c_str(), service.c_str(), &hints, &found) != 0)
+            return false;
+        for (addrinfo* a = found; a && m_fd < 0 && !m_cancelled; a = a->ai_next)
+            m_fd = ConnectTo(a->ai_addr, a->ai_addrlen);
+        ::freeaddrinfo(found);
+        if (m_fd < 0 || !Expect('2'))
+            return false;
+        std::string reply;
+        const int code = Command("USER", Utf8(user), &reply);
+        if (code / 100 == 3)
+        {
+            if (Command("PASS", Utf8(password)) / 100 != 2)
+                return false;
+        }
+        else if (code / 100 != 2)
+            return false;
+        return Command("TYPE", "I") / 100 == 2;
+    }
+
+    // Working in the login folder instead would fetch and rename the wrong files.
+    bool EnterFolder(const wxString& folder)
+    {
+        if (Command("CWD", Utf8(folder)) / 100 == 2)
+            return true;
+        KVLOG("Unable to change to sub-directory on FTP Server", folder);
+        return false;
+    }
+
+    bool ListNames(std::vector<ListedName>& names, const wxString& wildcard)
     {
         names.clear();
-        wxString command = "NLST";
-        if (!wildcard.empty())
-            command << ' ' << wildcard;
-        std::unique_ptr<wxSocketBase> socket(OpenDataConnection(command));
-        if (!socket)
-            return false;
         std::string data;
-        char buffer[4096];
-        // A listing of job jackets is small; a server that never stops
-        // talking is cut off.
-        while (data.size() < 16 * 1024 * 1024)
-        {
-            socket->Read(buffer, sizeof buffer);
-            const size_t n = socket->LastCount();
-            if (n == 0)
-                break;
-            data.append(buffer, n);
-        }
-        const bool whole = socket->IsClosed();
-        socket.reset();
-        if (!whole || !CheckResult('2'))
+        const Outcome got = Retrieve("NLST", Utf8(wildcard), kMaxListing, [&](const char* bytes, size_t n) {
+            data.append(bytes, n);
+            return true;
+        });
+        if (got != Outcome::Whole)
             return false;
         size_t start = 0;
         while (start < data.size())
@@ -97,156 +156,420 @@ public:
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();
             if (!line.empty())
-            {
-                wxString name = wxString::FromUTF8(line.c_str());
-                if (name.empty())
-                    name = wxString::From8BitData(line.c_str());
-                names.push_back(name);
-            }
+                names.push_back({line, NameText(line)});
             start = end + 1;
         }
         return true;
     }
 
-    /// Reads the server's verdict on the last transfer.
-    bool Confirmed() { return CheckResult('2'); }
-
-    /// Sends `command` over a new passive data connection and returns that
-    /// connection once the server has accepted the command; null on failure.
-    /// Only the port of the passive-mode reply is used: the connection goes
-    /// to the host of the control connection, so a server cannot point the
-    /// client at another machine.
-    wxSocketBase* OpenDataConnection(const wxString& command)
+    /// The size the server gives for a file in binary mode, -1 when unknown.
+    long long RemoteSize(const std::string& name)
     {
-        if (!CheckCommand("PASV", '2'))
-            return nullptr;
-        const wxString reply = GetLastResult().Mid(3);
-        const size_t first = reply.find_first_of("0123456789");
-        int part[6];
-        if (first == wxString::npos ||
-            std::sscanf(reply.Mid(first).utf8_str().data(), "%d,%d,%d,%d,%d,%d", &part[0], &part[1], &part[2],
-                        &part[3], &part[4], &part[5]) != 6 ||
-            part[4] < 0 || part[4] > 255 || part[5] < 0 || part[5] > 255)
-            return nullptr;
-        wxIPV4address peer;
-        if (!GetPeer(peer))
-            return nullptr;
-        wxIPV4address address;
-        address.Hostname(peer.IPAddress());
-        address.Service(wxUint16(part[4] << 8 | part[5]));
-
-        // Only a main thread with a running event loop may wait without
-        // blocking; everywhere else the socket must block.
-        const bool block = !wxIsMainThread() || !wxApp::IsMainLoopRunning();
-        std::unique_ptr<wxSocketClient> socket(new wxSocketClient(block ? wxSOCKET_BLOCK : wxSOCKET_NONE));
-        const int seconds = g_timeoutSeconds.load();
-        socket->SetTimeout(seconds);
-        socket->Notify(false);
-        if (!socket->Connect(address, true))
-            return nullptr;
-        // A blocking socket waits in the system, which knows nothing of the
-        // socket's own time-out: the system is given it too.
-        timeval limit{seconds, 0};
-        if (!socket->SetOption(SOL_SOCKET, SO_RCVTIMEO, &limit, sizeof limit) ||
-            !socket->SetOption(SOL_SOCKET, SO_SNDTIMEO, &limit, sizeof limit) || !CheckCommand(command, '1'))
-            return nullptr;
-        return socket.release();
+        std::string reply;
+        if (Command("SIZE", name, &reply) / 100 != 2)
+            return -1;
+        long long size = -1;
+        char rest = 0;
+        if (std::sscanf(reply.c_str() + std::min<size_t>(reply.size(), 4), "%lld%c", &size, &rest) < 1 || size < 0)
+            return -1;
+        return size;
     }
+
+    enum class Outcome
+    {
+        Whole,
+        Failed,
+        TooLong,
+    };
+
+    /// Sends `command` over a new passive data connection and hands what
+    /// arrives to `sink`, at most `limit` bytes; Whole when the server closed
+    /// the connection after them and confirmed the transfer.
+    Outcome Retrieve(const char* command, const std::string& argument, uint64_t limit,
+                     const std::function<bool(const char*, size_t)>& sink)
+    {
+        const int data = OpenDataConnection(command, argument);
+        if (data < 0)
+            return Outcome::Failed;
+        const Outcome got = Receive(data, limit, sink);
+        ::close(data);
+        if (got != Outcome::Whole)
+        {
+            // The conversation is out of step with the server: no further command.
+            Close();
+            return got;
+        }
+        // The server's verdict on the transfer follows the closed connection.
+        return Expect('2') ? Outcome::Whole : Outcome::Failed;
+    }
+
+    bool Rename(const std::string& from, const std::string& to)
+    {
+        return Command("RNFR", from) / 100 == 3 && Command("RNTO", to) / 100 == 2;
+    }
+
+    void Close()
+    {
+        if (m_fd < 0)
+            return;
+        // A goodbye the server may take; its answer is not waited for.
+        static const char quit[] = "QUIT\r\n";
+        (void)::send(m_fd, quit, sizeof quit - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
+        ::close(m_fd);
+        m_fd = -1;
+    }
+
+private:
+    // Waits until `fd` is ready for `events`, at most until `limit`; false
+    // when the time is out or the user ended the wait.
+    bool WaitFor(int fd, short events, Clock::time_point limit)
+    {
+        for (;;)
+        {
+            const Clock::time_point now = Clock::now();
+            if (!AskWait(now))
+                return false;
+            if (now >= limit)
+                return false;
+            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - now);
+            pollfd ready{fd, events, 0};
+            const int n = ::poll(&ready, 1, int(std::min<long long>(kSlice.count(), left.count() + 1)));
+            if (n > 0)
+                return true;
+            if (n < 0 && errno != EINTR)
+                return false;
+        }
+    }
+
+    // Asks the user's wait whether to go on, at most once a slice.
+    bool AskWait(Clock::time_point now)
+    {
+        if (m_cancelled)
+            return false;
+        if (!m_wait)
+            return true;
+        if (m_waitBegan == Clock::time_point())
+            m_waitBegan = m_lastAsked = now;
+        if (now - m_lastAsked < kSlice)
+            return true;
+        m_lastAsked = now;
+        m_asked = true;
+        if (m_wait->Waiting(std::chrono::duration_cast<std::chrono::milliseconds>(now - m_waitBegan)))
+            return true;
+        m_cancelled = true;
+        KVLOG("FTP transfer ended by the user", "");
+        return false;
+    }
+
+    int ConnectTo(const sockaddr* address, socklen_t length)
+    {
+        const int fd = ::socket(address->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+        if (fd < 0)
+            return -1;
+        if (::connect(fd, address, length) != 0 && errno != EINPROGRESS)
+        {
+            ::close(fd);
+            return -1;
+        }
+        int error = 0;
+        socklen_t size = sizeof error;
+        if (!WaitFor(fd, POLLOUT, Clock::now() + m_timeout) ||
+            ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
+        {
+            ::close(fd);
+            return -1;
+        }
+        return fd;
+    }
+
+    bool SendAll(const std::string& bytes)
+    {
+        const Clock::time_point limit = Clock::now() + m_timeout;
+        size_t sent = 0;
+        while (m_fd >= 0 && sent < bytes.size())
+        {
+            if (!WaitFor(m_fd, POLLOUT, limit))
+                return false;
+            const ssize_t n = ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return false;
+            if (n > 0)
+                sent += size_t(n);
+        }
+        return sent == bytes.size();
+    }
+
+    // One line of the control connection, without its end; false when the
+    // server closed it, stayed silent past `limit`, or sent a line too long.
+    bool ReadLine(std::string& line, Clock::time_point limit)
+    {
+        for (;;)
+        {
+            const size_t end = m_in.find('\n');
+            if (end != std::string::npos && end <= kMaxReplyLine)
+            {
+                line = m_in.substr(0, end);
+                m_in.erase(0, end + 1);
+                if (!line.empty() && line.back() == '\r')
+                    line.pop_back();
+                return true;
+            }
+            if (m_in.size() > kMaxReplyLine)
+            {
+                KVLOG("FTP server reply line too long", "");
+                return false;
+            }
+            if (m_fd < 0 || !WaitFor(m_fd, POLLIN, limit))
+                return false;
+            char buffer[1024];
+            const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
+            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
+                return false;
+            if (n > 0)
+                m_in.append(buffer, size_t(n));
+        }
+    }
+
+    // The server's next reply, whole within the time-out; its code, -1 when
+    // none came. Preliminary replies (1xx) are not skipped: they are the
+    // answer to a transfer command.
+    int ReadReply(std::string* text = nullptr)
+    {
+        const Clock::time_point limit = Clock::now() + m_timeout;
+        std::string line;
+        if (!ReadLine(line, limit))
+            return Lost();
+        if (line.size() < 3 || !std::all_of(line.begin(), line.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }))
+            return Lost();
+        const std::string code = line.substr(0, 3);
+        std::string all = line;
+        // A reply of several lines ends with the line that starts with its code and a space.
+        if (line.size() > 3 && line[3] == '-')
+        {
+            do
+            {
+                if (!ReadLine(line, limit) || all.size() + line.size() > kMaxReply)
+                    return Lost();
+                all += "\n" + line;
+            } while (!(line.size() >= 3 && line.compare(0, 3, code) == 0 && (line.size() == 3 || line[3] == ' ')));
+        }
+        if (text)
+            *text = all;
+        return std::atoi(code.c_str());
+    }
+
+    // A reply that did not come whole leaves the conversation out of step.
+    int Lost()
+    {
+        Close();
+        return -1;
+    }
+
+    bool Expect(char kind)
+    {
+        int code;
+        // A greeting may be preceded by "wait a moment".
+        while ((code = ReadReply()) / 100 == 1 && kind == '2')
+        {
+        }
+        return code >= 0 && '0' + code / 100 == kind;
+    }
+
+    // Sends a command and reads its reply; the reply's code, -1 when none came.
+    int Command(const char* verb, const std::string& argument, std::string* reply = nullptr)
+    {
+        // A line break in a name would end the command early and send the
+        // rest as another one.
+        if (m_fd < 0 || argument.find_first_of("\r\n") != std::string::npos)
+            return -1;
+        std::string line = verb;
+        if (!argument.empty())
+            line += " " + argument;
+        if (!SendAll(line + "\r\n"))
+            return Lost();
+        return ReadReply(reply);
+    }
+
+    // Only the port of the passive-mode reply is used: the connection goes to
+    // the host of the control connection, so a server cannot point the
+    // client at another machine.
+    int OpenDataConnection(const char* command, const std::string& argument)
+    {
+        std::string reply;
+        if (Command("PASV", "", &reply) / 100 != 2)
+            return -1;
+        const size_t first = reply.find_first_of("0123456789", 3);
+        int part[6];
+        if (first == std::string::npos ||
+            std::sscanf(reply.c_str() + first, "%d,%d,%d,%d,%d,%d", &part[0], &part[1], &part[2], &part[3], &part[4],
+                        &part[5]) != 6 ||
+            part[4] < 0 || part[4] > 255 || part[5] < 0 || part[5] > 255)
+            return -1;
+        sockaddr_storage peer{};
+        socklen_t length = sizeof peer;
+        if (::getpeername(m_fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0)
+            return -1;
+        const uint16_t port = htons(uint16_t(part[4] << 8 | part[5]));
+        if (peer.ss_family == AF_INET)
+            reinterpret_cast<sockaddr_in*>(&peer)->sin_port = port;
+        else if (peer.ss_family == AF_INET6)
+            reinterpret_cast<sockaddr_in6*>(&peer)->sin6_port = port;
+        else
+            return -1;
+        const int data = ConnectTo(reinterpret_cast<sockaddr*>(&peer), length);
+        if (data < 0)
+            return -1;
+        if (Command(command, argument) / 100 != 1)
+        {
+            ::close(data);
+            return -1;
+        }
+        return data;
+    }
+
+    // Reads the data connection to its end: no more than `limit` bytes, no
+    // silence longer than the time-out, and no slower on the whole than
+    // kMinBytesPerSecond.
+    Outcome Receive(int data, uint64_t limit, const std::function<bool(const char*, size_t)>& sink)
+    {
+        const Clock::time_point began = Clock::now();
+        const Clock::time_point end = began + m_timeout + std::chrono::seconds(limit / kMinBytesPerSecond);
+        uint64_t received = 0;
+        std::vector<char> buffer(65536);
+        for (;;)
+        {
+            if (!WaitFor(data, POLLIN, std::min(end, Clock::now() + m_timeout)))
+                return Outcome::Failed;
+            const ssize_t n = ::recv(data, buffer.data(), buffer.size(), 0);
+            if (n == 0)
+                return Outcome::Whole;
+            if (n < 0)
+            {
+                if (errno == EAGAIN || errno == EINTR)
+                    continue;
+                return Outcome::Failed;
+            }
+            if (received + uint64_t(n) > limit)
+            {
+                KVLOG("FTP server sent more than it announced", "");
+                return Outcome::TooLong;
+            }
+            received += uint64_t(n);
+            if (!sink(buffer.data(), size_t(n)))
+                return Outcome::Failed;
+        }
+    }
+
+    const std::chrono::seconds m_timeout;
+    IWsCallWait* const m_wait;
+    int m_fd = -1;
+    std::string m_in;
+    bool m_cancelled = false;
+    bool m_asked = false;
+    Clock::time_point m_waitBegan;
+    Clock::time_point m_lastAsked;
 };
 
-bool Connect(wxFTP& ftp, const wxString& host, const wxString& user, const wxString& password,
+bool Connect(CFtpSession& ftp, const wxString& host, const wxString& user, const wxString& password,
              const wxString& port)
 {
-    wxIPV4address address;
-    address.Hostname(host);
-    if (port.empty())
-        address.Service(21);
-    else
-        address.Service(port);
-    ftp.SetUser(user);
-    ftp.SetPassword(password);
-    // A server that stops answering must not hold the caller for good.
-    ftp.SetDefaultTimeout(wxUint32(g_timeoutSeconds.load()));
-    if (!ftp.Connect(address, true))
-        return false;
-    ftp.SetPassive(true);
-    return true;
-}
-
-// Working in the login folder instead would fetch and rename the wrong files.
-bool EnterFolder(wxFTP& ftp, const wxString& serverFolder)
-{
-    if (ftp.ChDir(serverFolder))
-        return true;
-    KVLOG("Unable to change to sub-directory on FTP Server", serverFolder);
-    return false;
+    return !ftp.Refused() && ftp.Connect(host, port, user, password);
 }
 
 // The names in the server folder that match the pattern. Servers that do
 // not take wildcards get the whole listing matched here.
-wxArrayString ListArchives(CFtpClient& ftp, const wxString& pattern)
+std::vector<ListedName> ListArchives(CFtpSession& ftp, const wxString& pattern)
 {
-    wxArrayString listed;
-    if (!ftp.ListNames(listed, pattern))
+    std::vector<ListedName> listed;
+    if (!ftp.ListNames(listed, pattern) && !ftp.Cancelled())
         ftp.ListNames(listed, wxString());
-    wxArrayString names;
-    for (const wxString& name : listed)
+    std::vector<ListedName> names;
+    for (const ListedName& entry : listed)
     {
-        if (!IsPlainName(name))
+        if (!IsPlainName(entry.name))
         {
-            KVLOG("Refused FTP listing entry", name);
+            KVLOG("Refused FTP listing entry", entry.name);
             continue;
         }
-        if (wxMatchWild(pattern, name, false))
-            names.push_back(name);
+        if (wxMatchWild(pattern, entry.name, false))
+            names.push_back(entry);
     }
     return names;
 }
 
-// The date after the last "_"; names without one sort before any real date.
-wxDateTime ArchiveDate(const wxString& name)
+// Reads a number of one to `most` digits at `at`; false when there is none.
+bool Number(const wxString& text, size_t& at, size_t most, int& value)
 {
-    wxDateTime date;
-    wxString::const_iterator end;
-    if (name.Contains("_") && date.ParseDate(name.AfterLast('_'), &end))
-        return date;
-    return wxDateTime(wxLongLong(-1));
+    value = 0;
+    const size_t from = at;
+    while (at < text.length() && at - from < most && text[at] >= '0' && text[at] <= '9')
+        value = value * 10 + int(text[at++].GetValue() - '0');
+    return at > from;
 }
 
-// Copies the server file into the file of the same name in `folder`; true
-// only when every byte the server announced arrived and was written. The
-// bytes go to a fresh part file in that folder (never an existing file or a
-// link someone left there), which replaces it only when complete, so a failed
-// transfer leaves an earlier copy as it was.
-bool Transfer(CFtpClient& ftp, const wxString& name, const CShareFolder& folder)
+}  // namespace
+
+long long ArchiveNameDate(const wxString& name)
 {
-    const long long expected = ftp.RemoteSize(name);
-    std::unique_ptr<wxSocketBase> in(ftp.OpenDataConnection("RETR " + name));
-    if (!in)
+    // Month, day and year, as the outsourcers write them: "SHOP_12-03-2014.zip".
+    // One reading for every name, so that no two names are read two ways.
+    const int pos = name.Find('_', true);
+    if (pos == wxNOT_FOUND)
+        return -1;
+    const wxString text = name.Mid(size_t(pos) + 1);
+    size_t at = 0;
+    int month = 0, day = 0, year = 0;
+    if (!Number(text, at, 2, month) || at >= text.length() || text[at++] != '-' || !Number(text, at, 2, day) ||
+        at >= text.length() || text[at++] != '-')
+        return -1;
+    const size_t yearAt = at;
+    if (!Number(text, at, 4, year) || at - yearAt != 4 || (at < text.length() && text[at] != '.'))
+        return -1;
+    static const int kDays[] = {31, 29, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    if (month < 1 || month > 12 || day < 1 || day > kDays[month - 1] || (month == 2 && day == 29 && !leap))
+        return -1;
+    return (long long)year * 10000 + month * 100 + day;
+}
+
+namespace
+{
+// Copies the server file into the file of the same name in `folder`; true
+// only when every byte the server announced arrived and was written, and no
+// more. The bytes go to a fresh part file in that folder (never an existing
+// file or a link someone left there), which replaces it only when complete,
+// so a failed or cancelled transfer leaves an earlier copy as it was.
+bool Transfer(CFtpSession& ftp, const ListedName& name, const CShareFolder& folder)
+{
+    // What a transfer the program could not end left behind (it was killed).
+    folder.RemoveLeftParts(kLeftPartAge);
+    const long long expected = ftp.RemoteSize(name.bytes);
+    if (ftp.Cancelled())
         return false;
-    const std::unique_ptr<CFilePart> part = folder.NewFile(name);
-    CFilePart& out = *part;
-    bool written = out.IsOpen();
-    long long received = 0;
-    char buffer[65536];
-    while (written)
-    {
-        in->Read(buffer, sizeof buffer);
-        const size_t n = in->LastCount();
-        if (n == 0)
-            break;
-        written = out.Write(buffer, n);
-        received += (long long)n;
-    }
-    // Only a connection the server closed ended the file; a silent one
-    // timed out.
-    const bool readToEnd = in->IsClosed();
-    in.reset();
-    // The server's verdict on the transfer follows the closed connection.
-    const bool confirmed = readToEnd && ftp.Confirmed();
-    return written && confirmed && (expected < 0 || received == expected) && out.Commit();
+    const std::unique_ptr<CFilePart> part = folder.NewFile(name.name);
+    if (!part->IsOpen())
+        return false;
+    uint64_t received = 0;
+    const auto got = ftp.Retrieve("RETR", name.bytes, expected >= 0 ? uint64_t(expected) : kMaxUnannounced,
+                                  [&](const char* bytes, size_t n) {
+                                      received += n;
+                                      return part->Write(bytes, n);
+                                  });
+    return got == CFtpSession::Outcome::Whole && (expected < 0 || received == uint64_t(expected)) && part->Commit();
 }
+
+// The bytes the server lists for `name`: a name handed back by a download
+// may have been listed in the Windows code page.
+std::string ListedBytes(CFtpSession& ftp, const wxString& name)
+{
+    std::vector<ListedName> listed;
+    if (ftp.ListNames(listed, wxString()))
+        for (const ListedName& entry : listed)
+            if (entry.name == name)
+                return entry.bytes;
+    return Utf8(name);
 }
+}  // namespace
 
 bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, const wxString& host,
                         const wxString& user, const wxString& password, const wxString& port,
@@ -255,62 +578,85 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     if (host.empty())
         return false;
     KVLOG("FTP Location for downloading file", host);
-    wxLogNull quiet;
-    CFtpClient ftp;
+    CFtpSession ftp;
     if (!Connect(ftp, host, user, password, port))
     {
-        ShowMessage("Unable to Connect ftp.Problem with ftp name", "ftp error!", wxOK | wxCENTRE);
+        ftp.EndWait();
+        // The user who ended the wait knows why it failed.
+        if (!ftp.Cancelled())
+            ShowMessage("Unable to Connect ftp.Problem with ftp name", "ftp error!", wxOK | wxCENTRE);
         return false;
     }
     KVLOG("sub-directory on FTP Server", serverFolder);
-    if (!EnterFolder(ftp, serverFolder))
-    {
-        ftp.Close();
+    if (!ftp.EnterFolder(serverFolder))
         return false;
-    }
     KVLOG("zip File spec on FTP Server", pattern);
-    const wxArrayString names = ListArchives(ftp, pattern);
+    const std::vector<ListedName> names = ListArchives(ftp, pattern);
+    if (ftp.Cancelled())
+        return false;
     wxString count;
     KVLOG("total zip File on FTP Server", LongToString(count, int32_t(names.size())));
     if (names.empty())
     {
-        ShowMessage("No zip file found.", "Download from FTP", wxOK | wxCENTRE);
         ftp.Close();
+        ftp.EndWait();
+        ShowMessage("No zip file found.", "Download from FTP", wxOK | wxCENTRE);
         return false;
     }
 
     // Among names of the same date the last listed wins.
     size_t chosen = 0;
-    wxDateTime newestDate = ArchiveDate(names[0]);
+    long long newestDate = ArchiveNameDate(names[0].name);
     for (size_t i = 1; i < names.size(); ++i)
     {
-        const wxDateTime date = ArchiveDate(names[i]);
-        if (date.IsLaterThan(newestDate) || date.IsEqualTo(newestDate))
+        const long long date = ArchiveNameDate(names[i].name);
+        if (date >= newestDate)
         {
             newestDate = date;
             chosen = i;
         }
     }
-    newest = names[chosen];
+    newest = names[chosen].name;
     KVLOG("latest zip File on FTP Server", newest);
 
-    bool downloaded = false;
-    if (!newest.empty())
+    const bool downloaded = Transfer(ftp, names[chosen], CShareFolder::Open(localFolder));
+    if (!downloaded)
     {
-        downloaded = Transfer(ftp, newest, CShareFolder::Open(localFolder));
-        if (downloaded)
-            ShowMessage("File has been downloaded!", "Download File From FTP Server", wxOK);
-        else
-            KVLOG("reading zip File From FTP Server", "Unable to read latest zip file");
+        KVLOG("reading zip File From FTP Server", "Unable to read latest zip file");
+        return false;
     }
-    if (downloaded)
+    ftp.EndWait();
+    ShowMessage("File has been downloaded!", "Download File From FTP Server", wxOK);
+
+    // A listing may name a file twice; the downloaded one keeps its name.
+    std::set<std::string> done{names[chosen].bytes};
+    std::vector<wxString> kept;
+    for (const ListedName& entry : names)
     {
-        for (size_t i = 0; i < names.size(); ++i)
-            if (i != chosen)
-                ftp.Rename(names[i], "old_" + names[i]);
+        if (!done.insert(entry.bytes).second)
+            continue;
+        if (ftp.Cancelled() || !ftp.Rename(entry.bytes, "old_" + entry.bytes))
+        {
+            KVLOG("The job jacket could not be renamed to old_ on the FTP server", entry.name);
+            kept.push_back(entry.name);
+        }
     }
     ftp.Close();
-    return downloaded;
+    ftp.EndWait();
+    if (!kept.empty())
+    {
+        wxString list;
+        for (size_t i = 0; i < kept.size() && i < 20; ++i)
+            list << "\n" << kept[i];
+        if (kept.size() > 20)
+            list << "\n" << wxString::Format("... (%zu in all)", kept.size());
+        ShowMessage(newest + " was downloaded, but the FTP server did not confirm that these older job jackets "
+                             "were renamed to old_:" + list + "\nA later import may take one of them: rename them "
+                             "there.",
+                    "Download File From FTP Server", wxOK | wxICON_WARNING);
+    }
+    // The user who ended the renames ended the import with them.
+    return !ftp.Cancelled();
 }
 
 bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString& user,
@@ -320,22 +666,16 @@ bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString
     KVLOG("zip renaming after manual processing...", name);
     if (host.empty())
         return false;
-    wxLogNull quiet;
-    CFtpClient ftp;
+    CFtpSession ftp;
     if (!Connect(ftp, host, user, password, port))
         return false;
     bool renamed = false;
-    if (IsPlainName(name) && EnterFolder(ftp, serverFolder))
-        renamed = ftp.Rename(name, prefix + name);
-    ftp.Close();
+    if (IsPlainName(name) && ftp.EnterFolder(serverFolder))
+    {
+        const std::string bytes = ListedBytes(ftp, name);
+        renamed = !ftp.Cancelled() && ftp.Rename(bytes, Utf8(prefix) + bytes);
+    }
     return renamed;
-}
-
-void InitialiseSockets()
-{
-    // The toolkit's socket module undoes this one set-up at its exit.
-    if (!wxSocketBase::IsInitialized())
-        wxSocketBase::Initialize();
 }
 
 void SetFtpTimeoutSeconds(int seconds)

@@ -3,24 +3,33 @@
 /// archive, and marking archives on the server by renaming them.
 #include <wx/string.h>
 
+/// Every wait on the server is bounded (a reply within the time-out, a data
+/// connection silent no longer, an archive by the size the server gives) and,
+/// on a thread with a call wait installed (the UI thread), shown and ended by
+/// the user through it (IWsCallWait): an ended wait fails the operation with
+/// nothing written or renamed after it.
+
 /// Downloads the newest archive matching `pattern` (a name part, "_*" and
 /// ".zip"; archive names carry their date after their last "_") from
 /// `serverFolder` into `localFolder`, then renames every other listed archive
-/// to "old_" + its name. True only when the whole archive arrived; `newest`
-/// holds its name once it is known. `unused` plays no part.
+/// to "old_" + its name; those it could not rename are told in one box. True
+/// only when the whole archive arrived and the user did not end the work;
+/// `newest` holds its name once it is known. `unused` plays no part.
 bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, const wxString& host,
                         const wxString& user, const wxString& password, const wxString& port,
                         const wxString& serverFolder, const wxString& unused, wxString& newest);
 
-/// Renames `name` in `serverFolder` to `prefix` + `name`; true when the
-/// server did it.
+/// The date in an archive's name, as year * 10000 + month * 100 + day: the
+/// text after the last "_" read as month, day and year ("12-03-2014.zip");
+/// -1, earlier than any date, when it reads otherwise.
+long long ArchiveNameDate(const wxString& name);
+
+/// Renames `name` in `serverFolder` to `prefix` + `name`, naming it by the
+/// bytes the server lists for it (a name listed in the Windows code page);
+/// true when the server did it.
 bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString& user,
                     const wxString& password, const wxString& port, const wxString& serverFolder,
                     const wxString& name);
-
-/// Sets up the toolkit's sockets. Call once on the main thread at start-up:
-/// wx only allows that there, and a download runs on a worker.
-void InitialiseSockets();
 
 /// How long, in seconds, any wait on the server may last before the
 /// operation counts as failed. Process-wide; 60 unless set.

@@ -10,6 +10,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <ctime>
 #include <unistd.h>
 #include <vector>
 
@@ -376,6 +377,20 @@ bool CShareFolder::Remove(const wxString& name) const
 bool CShareFolder::RemoveEmptyFolder(const wxString& name) const
 {
     return m_fd >= 0 && IsPlainName(name) && ::unlinkat(m_fd, Bytes(name).c_str(), AT_REMOVEDIR) == 0;
+}
+
+void CShareFolder::RemoveLeftParts(long untouchedFor) const
+{
+    const time_t now = ::time(nullptr);
+    for (const wxString& name : Names())
+    {
+        struct stat st;
+        if (!CFilePart::IsPartName(name) || ::fstatat(m_fd, Bytes(name).c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 ||
+            !S_ISREG(st.st_mode) || now - st.st_mtime < untouchedFor)
+            continue;
+        if (::unlinkat(m_fd, Bytes(name).c_str(), 0) == 0)
+            KVLOG("Removed the part file of a write cut short", PathOf(name));
+    }
 }
 
 ShareEntry ShareKind(const wxString& path)

@@ -173,6 +173,10 @@ public:
     bool Remove(const wxString& name) const;
     /// Removes the folder `name` only when it is empty.
     bool RemoveEmptyFolder(const wxString& name) const;
+    /// Removes the part files (CFilePart) of writes cut short in it: those
+    /// nobody wrote to for `untouchedFor` seconds, so none of a write going
+    /// on here or on another workstation. Each is logged.
+    void RemoveLeftParts(long untouchedFor) const;
 
 private:
     CShareFolder(int fd, const wxString& path);

@@ -11,7 +11,6 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SettingsLoaders.h"
 #include "Common/Db/StartupTables.h"
-#include "Common/Files/CFtpDownload.h"
 #include "Common/Files/ShareHandOff.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "Common/Log/CLogWriter.h"
@@ -98,7 +97,6 @@ int CAppStartup::AutoRefreshMinutes(const wxString& isAutoRefresh, const wxStrin
 
 bool CAppStartup::Run()
 {
-    InitialiseSockets();
     // Configuration file, then the trace log it names; both live until the
     // process ends.
     CConfig* config = CConfig::Instance();

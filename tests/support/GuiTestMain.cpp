@@ -1,7 +1,6 @@
 // Entry point of the windowed test programs (run under Xvfb).
 #include "tests/support/TempDir.h"
 #include "Common/Base/SessionState.h"
-#include "Common/Files/CFtpDownload.h"
 #include "platform/SystemPaths.h"
 #include "src/shell/ui/CEventWorkApp.h"
 
@@ -175,8 +174,6 @@ int main(int argc, char** argv)
     // Logged messages go to the test's output: a message box of them, shown
     // at exit with nobody to close it, would keep the program from ending.
     delete wxLog::SetActiveTarget(new wxLogStderr);
-    // As the program does: workers may open sockets (FTP).
-    InitialiseSockets();
     TempDir configFolder;
     CSystemPaths::ReplaceUserConfigFolder(configFolder.Path());
     // Made once the toolkit runs (the guard is a timer), and taken back

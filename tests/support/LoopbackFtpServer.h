@@ -1,6 +1,6 @@
 #pragma once
-// A real FTP server (tests/service/Common/Files/ftp_server.py) on a free
-// loopback port, serving a folder; stopped with the object.
+// FTP servers on a free loopback port for the tests, stopped with their object:
+// a real one serving a folder, and one that misbehaves on purpose.
 #include <wx/string.h>
 
 #include <csignal>
@@ -17,16 +17,13 @@ extern char** environ;
 inline const char* const kFtpTestUser = "outsourcer";
 inline const char* const kFtpTestPassword = "s3cret-Pa55word";
 
-// A real FTP server on a free loopback port, serving `root`.
-class LoopbackFtpServer
+// Runs a Python server script that prints the port it listens on first;
+// stopped with the object.
+class FtpServerProcess
 {
 public:
-    explicit LoopbackFtpServer(const wxString& root, const std::vector<std::string>& options = {},
-                               const std::string& user = kFtpTestUser, const std::string& password = kFtpTestPassword)
+    explicit FtpServerProcess(std::vector<std::string> args)
     {
-        std::vector<std::string> args = {KV_PYTHON, KV_SOURCE_DIR "/tests/service/Common/Files/ftp_server.py",
-                                         std::string(root.fn_str()), user, password};
-        args.insert(args.end(), options.begin(), options.end());
         std::vector<char*> argv;
         for (std::string& a : args)
             argv.push_back(&a[0]);
@@ -50,7 +47,7 @@ public:
         if (f)
             std::fclose(f);
     }
-    ~LoopbackFtpServer()
+    ~FtpServerProcess()
     {
         if (m_pid > 0)
         {
@@ -58,10 +55,44 @@ public:
             waitpid(m_pid, nullptr, 0);
         }
     }
+    FtpServerProcess(const FtpServerProcess&) = delete;
+    FtpServerProcess& operator=(const FtpServerProcess&) = delete;
     wxString Port() const { return wxString::Format("%d", m_port); }
     bool Ok() const { return m_port > 0; }
 
 private:
     pid_t m_pid = -1;
     int m_port = 0;
+};
+
+// A real FTP server on a free loopback port, serving `root`.
+class LoopbackFtpServer : public FtpServerProcess
+{
+public:
+    explicit LoopbackFtpServer(const wxString& root, const std::vector<std::string>& options = {},
+                               const std::string& user = kFtpTestUser, const std::string& password = kFtpTestPassword)
+        : FtpServerProcess(Args(root, options, user, password))
+    {
+    }
+
+private:
+    static std::vector<std::string> Args(const wxString& root, const std::vector<std::string>& options,
+                                         const std::string& user, const std::string& password)
+    {
+        std::vector<std::string> args = {KV_PYTHON, KV_SOURCE_DIR "/tests/service/Common/Files/ftp_server.py",
+                                         std::string(root.fn_str()), user, password};
+        args.insert(args.end(), options.begin(), options.end());
+        return args;
+    }
+};
+
+// An FTP server that misbehaves as its configuration file says
+// (tests/service/Common/Files/hostile_ftp_server.py).
+class HostileFtpServer : public FtpServerProcess
+{
+public:
+    explicit HostileFtpServer(const std::string& configPath)
+        : FtpServerProcess({KV_PYTHON, KV_SOURCE_DIR "/tests/service/Common/Files/hostile_ftp_server.py", configPath})
+    {
+    }
 };

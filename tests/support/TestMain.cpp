@@ -1,7 +1,6 @@
 // Entry point of the non-windowed test programs: wxBase initialised, no display.
 #include "tests/support/TempDir.h"
 #include "Common/Base/SessionState.h"
-#include "Common/Files/CFtpDownload.h"
 #include "platform/SystemPaths.h"
 
 #include <gtest/gtest.h>
@@ -26,8 +25,6 @@ int main(int argc, char** argv)
         return 2;
     // The program sets this name first thing; log file names depend on it.
     wxTheApp->SetAppName("Kestrovan");
-    // As the program does: workers may open sockets (FTP).
-    InitialiseSockets();
     // Nothing a test does may touch the real user's settings.
     TempDir configFolder;
     CSystemPaths::ReplaceUserConfigFolder(configFolder.Path());

@@ -1,42 +1,45 @@
 #pragma once
 /// The progress box of a long import or outsourcing step: application-modal,
 /// range 100, shown over the window that runs the step at the first step and
-/// gone with the object.
+/// gone with the object. While it shows it is the wait of the step's calls
+/// and transfers: they keep it drawn, and its Cancel (Escape, its close
+/// button) ends the one waiting and every later one of the step, so the step
+/// fails as one piece.
 #include "src/importing/Outsourcing.h"
+#include "webservice/CWsCallContext.h"
 
 #include <wx/progdlg.h>
 
+#include <chrono>
 #include <memory>
 
-class CStepProgressBox
+class CStepProgressBox : public IWsCallWait
 {
 public:
-    CStepProgressBox(wxWindow* parent, const wxString& title, const wxString& message)
-        : m_parent(parent), m_title(title), m_message(message)
-    {
-    }
+    CStepProgressBox(wxWindow* parent, const wxString& title, const wxString& message);
+    ~CStepProgressBox() override;
+    CStepProgressBox(const CStepProgressBox&) = delete;
+    CStepProgressBox& operator=(const CStepProgressBox&) = delete;
 
     /// What the step functions call; the box lives as long as this object.
-    OutsourceProgress Steps()
-    {
-        return [this](int value, const wxString& message) {
-            if (!m_box)
-            {
-                m_box = std::make_unique<wxProgressDialog>(m_title, m_message, 100, m_parent,
-                                                           wxPD_APP_MODAL | wxPD_SMOOTH | wxPD_AUTO_HIDE);
-                // A progress box calls itself short-lived, so a box would not
-                // take it as its parent and would open under it ("File has
-                // been downloaded!"). This one outlives every box of its step:
-                // the step waits for each box to be answered.
-                m_box->SetExtraStyle(m_box->GetExtraStyle() & ~wxWS_EX_TRANSIENT);
-            }
-            m_box->Update(value, message);
-        };
-    }
+    OutsourceProgress Steps();
+    /// Whether the user ended the step.
+    bool Cancelled() const { return m_cancelled; }
+
+    bool MayCall() override;
+    bool Waiting(std::chrono::milliseconds waited) override;
+    void WaitOver() override;
 
 private:
     wxWindow* m_parent;
     wxString m_title;
     wxString m_message;
     std::unique_ptr<wxProgressDialog> m_box;
+    int m_value = 0;
+    wxString m_text;
+    // The wait installed before the box: the step's waits before its first
+    // step are its.
+    IWsCallWait* m_previous = nullptr;
+    bool m_previousWaiting = false;
+    bool m_cancelled = false;
 };

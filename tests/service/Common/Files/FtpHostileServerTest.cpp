@@ -1,0 +1,353 @@
+// The job-jacket download against a server that goes away, stalls, drips,
+// never stops sending, lists names in a code page or twice: run as the import
+// runs it, on the UI thread's main loop with the user's wait installed.
+#include "Common/Files/CFtpDownload.h"
+#include "Common/Log/CLogWriter.h"
+#include "platform/PathMap.h"
+#include "tests/support/CancellingWait.h"
+#include "tests/support/LocalPaths.h"
+#include "tests/support/LoopbackFtpServer.h"
+#include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dir.h>
+#include <wx/filename.h>
+
+#include <algorithm>
+#include <chrono>
+#include <fcntl.h>
+#include <functional>
+#include <map>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <vector>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+// The user's wait as the UI thread has it: asked between slices; ends the
+// wait once `cancelNow` says so.
+class UserWait : public IWsCallWait
+{
+public:
+    explicit UserWait(std::function<bool()> cancelNow = [] { return false; }) : m_cancelNow(std::move(cancelNow)) {}
+    bool MayCall() override { return !cancelled; }
+    bool Waiting(std::chrono::milliseconds) override
+    {
+        ++asked;
+        if (m_cancelNow())
+            cancelled = true;
+        return !cancelled;
+    }
+    void WaitOver() override { ++over; }
+
+    int asked = 0;
+    int over = 0;
+    bool cancelled = false;
+
+private:
+    std::function<bool()> m_cancelNow;
+};
+
+// Runs `work` from the main loop, as a handler of the import dialog runs.
+void RunOnMainLoop(const std::function<void()>& work)
+{
+    wxTheApp->CallAfter([&] {
+        work();
+        wxTheApp->ExitMainLoop();
+    });
+    wxTheApp->MainLoop();
+}
+
+std::string Escape(const std::string& bytes)
+{
+    std::string out;
+    for (unsigned char c : bytes)
+        out += c < 0x80 && c != '"' && c != '\\' ? std::string(1, char(c)) : wxString::Format("\\u%04x", c).ToStdString();
+    return out;
+}
+
+class FtpHostileServerTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        CPathMap::SetTable({{"C:\\logs", m_logs.Path()}});
+        CLogWriter::Reset();
+        CLogWriter::Instance("C:\\logs");
+    }
+    void TearDown() override
+    {
+        SetFtpTimeoutSeconds(m_timeout);
+        CLogWriter::Reset();
+        CPathMap::SetTable({});
+    }
+
+    // A server with `files` (name bytes to content) and the settings given
+    // as JSON members ("\"close_at\": \"CWD\"").
+    std::unique_ptr<HostileFtpServer> Serve(const std::map<std::string, std::string>& files,
+                                            const std::string& settings = "",
+                                            const std::vector<std::string>& listing = {})
+    {
+        std::string json = "{\"log\": \"" + Escape(std::string(m_server.File("commands.log").fn_str())) +
+                           "\", \"files\": {";
+        bool first = true;
+        for (const auto& f : files)
+        {
+            json += (first ? "\"" : ", \"") + Escape(f.first) + "\": \"" + Escape(f.second) + "\"";
+            first = false;
+        }
+        json += "}, \"listing\": [";
+        for (size_t i = 0; i < listing.size(); ++i)
+            json += (i ? ", \"" : "\"") + Escape(listing[i]) + "\"";
+        json += "]";
+        if (!settings.empty())
+            json += ", " + settings;
+        json += "}";
+        EXPECT_TRUE(WriteFileBytes(m_server.File("config.json"), json));
+        auto server = std::make_unique<HostileFtpServer>(std::string(m_server.File("config.json").fn_str()));
+        EXPECT_TRUE(server->Ok());
+        return server;
+    }
+
+    // The download as the import runs it; how long it took.
+    std::chrono::seconds Download(const HostileFtpServer& server, bool& ok, IWsCallWait* wait = nullptr)
+    {
+        UserWait patient;
+        ScopedCallWait installed(wait ? wait : &patient);
+        const Clock::time_point began = Clock::now();
+        RunOnMainLoop([&] {
+            ok = DownloadZipFromFtp(m_local.Path(), "SHOP_*.zip", "127.0.0.1", "outsourcer", "pw", server.Port(),
+                                    "jackets", "", newest);
+        });
+        return std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - began);
+    }
+
+    // The command lines the server received.
+    std::vector<std::string> Commands() const
+    {
+        std::vector<std::string> lines;
+        const std::string all = ReadFileBytes(m_server.File("commands.log"));
+        size_t start = 0;
+        for (size_t end; (end = all.find('\n', start)) != std::string::npos; start = end + 1)
+            lines.push_back(all.substr(start, end - start));
+        return lines;
+    }
+    std::vector<std::string> Renames() const
+    {
+        std::vector<std::string> out;
+        for (const std::string& c : Commands())
+            if (c.rfind("RNFR ", 0) == 0)
+                out.push_back(c.substr(5));
+        return out;
+    }
+    std::set<wxString> LocalNames() const
+    {
+        wxArrayString names;
+        wxDir::GetAllFiles(m_local.Path(), &names, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+        std::set<wxString> out;
+        for (const wxString& n : names)
+            out.insert(wxFileName(n).GetFullName());
+        return out;
+    }
+
+    const int m_timeout = FtpTimeoutSeconds();
+    TempDir m_server;
+    TempDir m_local;
+    TempDir m_logs;
+    ScopedTestPrompt m_prompt;
+    wxString newest;
+};
+
+const std::string kArchive(4000, 'a');
+const std::map<std::string, std::string> kTwoArchives = {{"SHOP_12-01-2014.zip", "old"},
+                                                         {"SHOP_12-03-2014.zip", kArchive}};
+}  // namespace
+
+TEST_F(FtpHostileServerTest, AServerThatGoesAwayAtAnyStepEndsTheDownloadAtOnce)
+{
+    // Far longer than any case may take: a closed connection is seen, not waited out.
+    SetFtpTimeoutSeconds(60);
+    const struct
+    {
+        const char* closeAt;
+        bool downloaded;
+    } cases[] = {{"USER", false}, {"PASS", false}, {"TYPE", false}, {"CWD", false},  {"PASV", false},
+                 {"NLST", false}, {"SIZE", false}, {"RETR", false}, {"RETR+", false}, {"226", false},
+                 {"RNFR", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.closeAt);
+        m_prompt->Clear();
+        const auto server = Serve(kTwoArchives, std::string("\"close_at\": \"") + c.closeAt + "\"");
+        bool ok = !c.downloaded;
+        EXPECT_LT(Download(*server, ok).count(), 20);
+        EXPECT_EQ(ok, c.downloaded);
+        if (c.downloaded)
+        {
+            EXPECT_EQ(LocalNames(), (std::set<wxString>{"SHOP_12-03-2014.zip"}));
+            // The older archive kept its name, and the user is told.
+            ASSERT_EQ(m_prompt->Shown().size(), 2u);
+            EXPECT_NE(m_prompt->Shown()[1].message.Find("SHOP_12-01-2014.zip"), wxNOT_FOUND);
+        }
+        else
+            EXPECT_TRUE(LocalNames().empty());
+    }
+}
+
+TEST_F(FtpHostileServerTest, ASilentServerOrAnEndlessReplyFailsWithinTheTimeOut)
+{
+    SetFtpTimeoutSeconds(2);
+    for (const char* setting : {"\"stall_at\": \"CWD\"", "\"stall_at\": \"SIZE\"", "\"stall_at\": \"RNFR\"",
+                                "\"endless_reply_at\": \"USER\"", "\"endless_reply_at\": \"SIZE\"",
+                                "\"endless_reply_at\": \"RNTO\""})
+    {
+        SCOPED_TRACE(setting);
+        const auto server = Serve(kTwoArchives, setting);
+        bool ok = true;
+        EXPECT_LT(Download(*server, ok).count(), 20);
+        // Only a rename may fail after the archive landed whole.
+        const bool afterTransfer = std::string(setting).find("RN") != std::string::npos;
+        EXPECT_EQ(ok, afterTransfer);
+        EXPECT_EQ(LocalNames(),
+                  afterTransfer ? std::set<wxString>{"SHOP_12-03-2014.zip"} : std::set<wxString>{});
+        if (afterTransfer)
+        {
+            EXPECT_TRUE(wxRemoveFile(m_local.File("SHOP_12-03-2014.zip")));
+        }
+    }
+}
+
+TEST_F(FtpHostileServerTest, MoreThanTheAnnouncedSizeIsRefusedWithNothingWritten)
+{
+    SetFtpTimeoutSeconds(60);
+    const auto server = Serve(kTwoArchives, "\"retr\": \"endless\"");
+    bool ok = true;
+    EXPECT_LT(Download(*server, ok).count(), 20);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(LocalNames().empty());
+    EXPECT_TRUE(Renames().empty());
+}
+
+TEST_F(FtpHostileServerTest, TheUserEndsADrippingTransferWithNothingWrittenOrRenamed)
+{
+    SetFtpTimeoutSeconds(60);
+    const auto server = Serve(kTwoArchives, "\"retr\": \"drip\"");
+    // The user cancels once the transfer has begun.
+    UserWait user([&] {
+        for (const std::string& c : Commands())
+            if (c.rfind("RETR", 0) == 0)
+                return true;
+        return false;
+    });
+    bool ok = true;
+    EXPECT_LT(Download(*server, ok, &user).count(), 20);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(user.cancelled);
+    EXPECT_GE(user.over, 1);
+    EXPECT_TRUE(LocalNames().empty());
+    EXPECT_TRUE(Renames().empty());
+    EXPECT_TRUE(m_prompt->Shown().empty());
+
+    // A later download of the same work is refused at once.
+    bool again = true;
+    EXPECT_LT(Download(*server, again, &user).count(), 5);
+    EXPECT_FALSE(again);
+}
+
+TEST_F(FtpHostileServerTest, ADrippingTransferNobodyWatchesEndsAtItsSlowestRate)
+{
+    SetFtpTimeoutSeconds(2);
+    const auto server = Serve(kTwoArchives, "\"retr\": \"drip\"");
+    bool ok = true;
+    EXPECT_LT(Download(*server, ok).count(), 20);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(LocalNames().empty());
+}
+
+TEST_F(FtpHostileServerTest, ThousandsOfRenamesCanBeCancelledAndWhatWasLeftIsTold)
+{
+    std::map<std::string, std::string> files = {{"SHOP_12-31-2014.zip", "newest"}};
+    for (int i = 0; i < 3000; ++i)
+        files[wxString::Format("SHOP_%04d_01-01-2014.zip", i).ToStdString()] = "x";
+    const auto server = Serve(files);
+    UserWait user([&] { return !m_prompt->Shown().empty() && Renames().size() >= 10; });
+    bool ok = true;
+    Download(*server, ok, &user);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(user.cancelled);
+    EXPECT_LT(Renames().size(), 2999u);
+    EXPECT_EQ(LocalNames(), (std::set<wxString>{"SHOP_12-31-2014.zip"}));
+    ASSERT_EQ(m_prompt->Shown().size(), 2u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "File has been downloaded!");
+    // A rename the user ended while it waited for its answer counts as not done.
+    const std::vector<std::string> sent = Commands();
+    const size_t done = size_t(std::count_if(sent.begin(), sent.end(), [](const std::string& c) {
+        return c.rfind("RNTO ", 0) == 0;
+    }));
+    const wxString told = m_prompt->Shown()[1].message;
+    EXPECT_TRUE(told.Find(wxString::Format("(%zu in all)", 3000 - done)) != wxNOT_FOUND ||
+                told.Find(wxString::Format("(%zu in all)", 3001 - done)) != wxNOT_FOUND)
+        << told;
+}
+
+TEST_F(FtpHostileServerTest, ANameListedInTheWindowsCodePageIsFetchedAndMarkedByItsBytes)
+{
+    const std::string name = "SHOP_B\xe4" "ckerei_12-03-2014.zip";
+    const auto server = Serve({{name, kArchive}});
+    bool ok = false;
+    Download(*server, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(newest, wxString::FromUTF8("SHOP_B\xc3\xa4" "ckerei_12-03-2014.zip"));
+    EXPECT_EQ(ReadFileBytes(m_local.File(newest)), kArchive);
+    EXPECT_TRUE(RenameZipOnFtp("processed_", "127.0.0.1", "outsourcer", "pw", server->Port(), "jackets", newest));
+    const std::vector<std::string> sent = Commands();
+    EXPECT_NE(std::find(sent.begin(), sent.end(), "RNTO processed_" + name), sent.end());
+}
+
+TEST_F(FtpHostileServerTest, EachOlderArchiveIsRenamedOnceHoweverOftenItIsListed)
+{
+    const auto server = Serve(kTwoArchives, "", {"SHOP_12-01-2014.zip", "SHOP_12-03-2014.zip", "SHOP_12-01-2014.zip",
+                                                  "SHOP_12-03-2014.zip", "SHOP_11-09-2014.zip"});
+    bool ok = false;
+    Download(*server, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(newest, "SHOP_12-03-2014.zip");
+    // The listed name with no file behind it could not be renamed: the user is told.
+    EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-01-2014.zip", "SHOP_11-09-2014.zip"}));
+    ASSERT_EQ(m_prompt->Shown().size(), 2u);
+    EXPECT_NE(m_prompt->Shown()[1].message.Find("SHOP_11-09-2014.zip"), wxNOT_FOUND);
+    EXPECT_EQ(m_prompt->Shown()[1].message.Find("SHOP_12-01-2014.zip"), wxNOT_FOUND);
+}
+
+TEST_F(FtpHostileServerTest, DatesAreReadMonthFirstInEveryName)
+{
+    // Not month first for one name and day first for another: a date that
+    // reads only day first fits no reading and is the earliest.
+    const auto server = Serve({{"SHOP_01-12-2026.zip", "january"}, {"SHOP_30-11-2026.zip", "day first"}});
+    bool ok = false;
+    Download(*server, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(newest, "SHOP_01-12-2026.zip");
+    EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_01-12-2026.zip")), "january");
+    EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_30-11-2026.zip"}));
+}
+
+TEST_F(FtpHostileServerTest, PartFilesOfATransferCutShortLongAgoAreRemoved)
+{
+    // One left by a program killed in a hang an hour and more ago; one a
+    // transfer of another workstation is writing now.
+    ASSERT_TRUE(WriteFileBytes(m_local.File(".kvpart-Stale123"), "half"));
+    ASSERT_TRUE(WriteFileBytes(m_local.File(".kvpart-Fresh123"), "half"));
+    const timespec old[2] = {{time(nullptr) - 7200, 0}, {time(nullptr) - 7200, 0}};
+    ASSERT_EQ(::utimensat(AT_FDCWD, m_local.File(".kvpart-Stale123").fn_str(), old, 0), 0);
+    const auto server = Serve(kTwoArchives);
+    bool ok = false;
+    Download(*server, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(LocalNames(), (std::set<wxString>{".kvpart-Fresh123", "SHOP_12-03-2014.zip"}));
+}

@@ -1,0 +1,164 @@
+"""A small FTP server that misbehaves on purpose, for the download tests.
+
+Usage: hostile_ftp_server.py CONFIG.json
+Prints the port it listens on, then serves until it is terminated.
+
+CONFIG holds:
+  files      {name (latin-1 text of its bytes): content (latin-1 text)}
+  listing    names NLST gives, in order (default: the files' names, sorted)
+  log        file every received command line is appended to (latin-1)
+  close_at   command (USER, CWD, NLST, SIZE, RETR, RNFR, ...) at which the
+             server closes the control connection without a reply; "RETR"
+             closes it in the middle of the data, "226" right after the
+             data of RETR instead of confirming it
+  stall_at   command at which the server stops answering, the connection open
+  endless_reply_at  command answered with a line that never ends
+  retr       how RETR sends: "normal", "drip" (a byte every 0.3 s) or
+             "endless" (bytes without end)
+"""
+import json
+import socket
+import sys
+import threading
+import time
+
+
+def main():
+    with open(sys.argv[1], encoding="utf-8") as f:
+        config = json.load(f)
+    files = {k.encode("latin-1"): v.encode("latin-1") for k, v in config.get("files", {}).items()}
+    listing = [n.encode("latin-1") for n in config.get("listing", [])] or sorted(files)
+    log_path = config.get("log", "")
+    close_at = config.get("close_at", "")
+    stall_at = config.get("stall_at", "")
+    endless_reply_at = config.get("endless_reply_at", "")
+    retr = config.get("retr", "normal")
+    lock = threading.Lock()
+
+    def log(line):
+        if log_path:
+            with lock, open(log_path, "ab") as f:
+                f.write(line + b"\n")
+
+    def serve(conn):
+        data_listener = None
+        rename_from = None
+        buffer = b""
+
+        def reply(text):
+            conn.sendall(text.encode("latin-1") + b"\r\n")
+
+        def accept_data():
+            data_listener.settimeout(20)
+            data, _ = data_listener.accept()
+            return data
+
+        try:
+            reply("220 hostile server")
+            while True:
+                while b"\n" not in buffer:
+                    chunk = conn.recv(4096)
+                    if not chunk:
+                        return
+                    buffer += chunk
+                line, buffer = buffer.split(b"\n", 1)
+                line = line.rstrip(b"\r")
+                log(line)
+                verb, _, arg = line.partition(b" ")
+                verb = verb.decode("latin-1").upper()
+                if verb == close_at:
+                    return
+                if verb == stall_at:
+                    time.sleep(3600)
+                    return
+                if verb == endless_reply_at:
+                    conn.sendall(b"200 ")
+                    while True:
+                        conn.sendall(b"x" * 65536)
+                if verb == "USER":
+                    reply("331 password please")
+                elif verb == "PASS":
+                    reply("230 logged in")
+                elif verb in ("TYPE", "CWD"):
+                    reply("200 ok" if verb == "TYPE" else "250 ok")
+                elif verb == "PASV":
+                    data_listener = socket.socket()
+                    data_listener.bind(("127.0.0.1", 0))
+                    data_listener.listen(1)
+                    port = data_listener.getsockname()[1]
+                    reply("227 Entering Passive Mode (127,0,0,1,%d,%d)" % (port >> 8, port & 255))
+                elif verb == "NLST":
+                    if arg:
+                        reply("550 no wildcards here")
+                        continue
+                    reply("150 listing")
+                    data = accept_data()
+                    data.sendall(b"".join(n + b"\r\n" for n in listing))
+                    data.close()
+                    reply("226 done")
+                elif verb == "SIZE":
+                    if arg in files:
+                        reply("213 %d" % len(files[arg]))
+                    else:
+                        reply("550 no such file")
+                elif verb == "RETR":
+                    if arg not in files:
+                        reply("550 no such file")
+                        continue
+                    content = files[arg]
+                    reply("150 sending")
+                    data = accept_data()
+                    if retr == "drip":
+                        for i in range(len(content)):
+                            data.sendall(content[i : i + 1])
+                            time.sleep(0.3)
+                    elif retr == "endless":
+                        try:
+                            while True:
+                                data.sendall(content or b"z")
+                        except OSError:
+                            data.close()
+                            continue
+                    elif close_at == "RETR+":
+                        data.sendall(content[: len(content) // 2])
+                        return
+                    else:
+                        data.sendall(content)
+                    data.close()
+                    if close_at == "226":
+                        return
+                    reply("226 done")
+                elif verb == "RNFR":
+                    if arg in files:
+                        rename_from = arg
+                        reply("350 go on")
+                    else:
+                        reply("550 no such file")
+                elif verb == "RNTO":
+                    if rename_from is None:
+                        reply("503 RNFR first")
+                    else:
+                        files[arg] = files.pop(rename_from)
+                        rename_from = None
+                        reply("250 renamed")
+                elif verb == "QUIT":
+                    reply("221 bye")
+                    return
+                else:
+                    reply("502 not here")
+        except OSError:
+            pass
+        finally:
+            conn.close()
+
+    server = socket.socket()
+    server.bind(("127.0.0.1", 0))
+    server.listen(8)
+    print(server.getsockname()[1], flush=True)
+    while True:
+        conn, _ = server.accept()
+        threading.Thread(target=serve, args=(conn,), daemon=True).start()
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,32 @@
+#include "Common/Files/CFtpDownload.h"
+
+#include <gtest/gtest.h>
+
+TEST(ArchiveNameDate, EveryNameIsReadMonthFirst)
+{
+    const struct
+    {
+        const char* name;
+        long long date;
+    } cases[] = {
+        {"SHOP_12-03-2014.zip", 20141203},
+        {"SHOP_x_01-12-2026.zip", 20260112},
+        {"4711-3_1-5-2026.zip", 20260105},
+        {"SHOP_02-29-2024.zip", 20240229},
+        {"SHOP_12-03-2014", 20141203},
+        // Fits no reading: earlier than any date.
+        {"SHOP_30-11-2026.zip", -1},
+        {"SHOP_02-29-2023.zip", -1},
+        {"SHOP_04-31-2026.zip", -1},
+        {"SHOP_2014-12-03.zip", -1},
+        {"SHOP_12-03-14.zip", -1},
+        {"SHOP_12-03-20145.zip", -1},
+        {"SHOP_12/03/2014.zip", -1},
+        {"SHOP_Dec 3 2014.zip", -1},
+        {"SHOP_12-03-2014_x.zip", -1},
+        {"SHOP12-03-2014.zip", -1},
+        {"SHOP_.zip", -1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(ArchiveNameDate(c.name), c.date) << c.name;
+}
