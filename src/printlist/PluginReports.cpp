@@ -274,7 +274,9 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
     if (!status.empty())
         ad.statusName = ProdStatusName(DbToInt(status));
 
-    // The ad's own group decides, also for an ad that isn't listed.
+    // The ad's own group decides, also for an ad that isn't listed; the
+    // command whose box this report may run in keeps its own.
+    const CProdGroupKeeper keepGroup;
     CReadPrefs* prefs = CReadPrefs::Instance();
     if (prefs)
         prefs->SelectProdGroup(DbToInt(ad.groupId));
