@@ -42,8 +42,9 @@ public:
         if (CPreviewPaneSplitter* splitter = CPreviewPaneSplitter::Instance())
             if (IPreviewPane* preview = splitter->GetPreviewPane())
                 preview->ShowPreview(ad, click);
-        sheet->UpdateScheduleTabTitle(-1);
-        // The pages load at the next idle time.
+        // The page on show loads once, at the next idle time: loading it here
+        // too read everything twice per click, and a failed read told twice.
+        sheet->RetitleSchedulePage();
         SetPendingDetailAd(ad, click);
     }
     void ShowStatusInOrderInfo(const wxString& statusName) override
