@@ -2,13 +2,30 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/msgdlg.h>
+#include <wx/textwrapper.h>
 #include <wx/thread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
+
+namespace
+{
+/// The text with a line break wherever it runs wider than the width.
+class CWrappedText : public wxTextWrapper
+{
+public:
+    wxString text;
+
+protected:
+    void OnOutputLine(const wxString& line) override { text += line; }
+    void OnNewLine() override { text += '\n'; }
+};
+}  // namespace
 
 CGuiPromptHandler::CGuiPromptHandler(Shower shower)
     : m_shower(shower ? std::move(shower) : Shower(&CGuiPromptHandler::ShowDialog))
@@ -25,12 +42,25 @@ wxWindow* CGuiPromptHandler::BoxParent()
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
 }
 
+int CGuiPromptHandler::WrapWidth(const wxWindow* window)
+{
+    const int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
+    const wxRect screen = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    // A line of a readable length, and on a small screen room for the icon,
+    // the margins and the window's frame beside it.
+    return std::max(200, std::min(600, screen.width - 200));
+}
+
 int CGuiPromptHandler::ShowDialog(const wxString& message, const wxString& caption, long style)
 {
     wxWindow* parent = BoxParent();
     // The toolkit's own box is placed by the window manager, which may put
     // it in a corner of the screen; this one centres itself on its parent.
     wxGenericMessageDialog dialog(parent, message, caption, style);
+    // The generic box never wraps: a long text ran off the screen.
+    CWrappedText wrapped;
+    wrapped.Wrap(&dialog, message, WrapWidth(parent ? parent : &dialog));
+    dialog.SetMessage(wrapped.text);
     // Without a Cancel button the toolkit turns Escape (and the title bar's
     // close) into the affirmative answer: a question so left must mean No.
     if ((style & wxYES_NO) && !(style & wxCANCEL))
