@@ -252,8 +252,13 @@ bool RefuseUnknownAd(const CReportedAd& ad)
 {
     if (!ad.recordId.empty())
         return false;
-    // Without an id the write would name no ad at all (",").
+    // Without an id the write would name no ad at all (","). The plug-in was
+    // told the report was taken: the user hears here that it went nowhere.
     KVLOG("Plug-in report dropped: the ad is neither listed nor in the database", ad.number);
+    ShowMessage(wxString::Format(wxGetTranslation("What the layout application reported on ad %s was not applied: "
+                                                  "the database holds no such ad"),
+                                 ad.number),
+                wxGetTranslation("Operation Error"), wxOK | wxICON_INFORMATION);
     return true;
 }
 }  // namespace
