@@ -5,7 +5,9 @@
 #include <wx/display.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/msgdlg.h>
-#include <wx/textwrapper.h>
+#include <wx/arrstr.h>
+#include <wx/dcscreen.h>
+#include <wx/settings.h>
 #include <wx/thread.h>
 
 #include <algorithm>
@@ -15,16 +17,34 @@
 
 namespace
 {
-/// The text with a line break wherever it runs wider than the width.
-class CWrappedText : public wxTextWrapper
+/// The text with a line break wherever a line runs wider than `width`,
+/// measured in the toolkit's dialog font; the box may come before any window.
+wxString WrappedText(const wxString& text, int width)
 {
-public:
-    wxString text;
-
-protected:
-    void OnOutputLine(const wxString& line) override { text += line; }
-    void OnNewLine() override { text += '\n'; }
-};
+    wxScreenDC dc;
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    wxString out;
+    const wxArrayString lines = wxSplit(text, '\n', '\0');
+    for (size_t l = 0; l < lines.size(); ++l)
+    {
+        if (l > 0)
+            out += '\n';
+        wxString line;
+        for (const wxString& word : wxSplit(lines[l], ' ', '\0'))
+        {
+            const wxString longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && dc.GetTextExtent(longer).x > width)
+            {
+                out += line + '\n';
+                line = word;
+            }
+            else
+                line = longer;
+        }
+        out += line;
+    }
+    return out;
+}
 }  // namespace
 
 CGuiPromptHandler::CGuiPromptHandler(Shower shower)
@@ -58,9 +78,7 @@ int CGuiPromptHandler::ShowDialog(const wxString& message, const wxString& capti
     // it in a corner of the screen; this one centres itself on its parent.
     wxGenericMessageDialog dialog(parent, message, caption, style);
     // The generic box never wraps: a long text ran off the screen.
-    CWrappedText wrapped;
-    wrapped.Wrap(&dialog, message, WrapWidth(parent ? parent : &dialog));
-    dialog.SetMessage(wrapped.text);
+    dialog.SetMessage(WrappedText(message, WrapWidth(parent)));
     // Without a Cancel button the toolkit turns Escape (and the title bar's
     // close) into the affirmative answer: a question so left must mean No.
     if ((style & wxYES_NO) && !(style & wxCANCEL))

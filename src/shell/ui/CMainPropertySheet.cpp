@@ -76,12 +76,6 @@ void CMainPropertySheet::OnPageChanged(wxBookCtrlEvent& event)
     UpdateScheduleTabTitle(event.GetSelection());
 }
 
-void CMainPropertySheet::RetitleSchedulePage()
-{
-    if (const CCatalogNoteBook* catalog = CCatalogNoteBook::Instance())
-        SetPageText(kDetailSchedule, ScheduleTabTitle(catalog->GetCurrentAdKind()));
-}
-
 void CMainPropertySheet::UpdateScheduleTabTitle(int page)
 {
     CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
@@ -100,7 +94,7 @@ void CMainPropertySheet::UpdateScheduleTabTitle(int page)
         if (row != -1)
             ad = list->GetAdReference(row);
     }
-    RetitleSchedulePage();
+    SetPageText(kDetailSchedule, ScheduleTabTitle(catalog->GetCurrentAdKind()));
     if (page == -1)
         page = GetSelection();
     if (IDetailPage* detail = GetDetailPage(page))

@@ -19,9 +19,6 @@ public:
     /// Re-titles the schedule page ("Flights" for internet ads) and loads
     /// page `page` (-1: the current one) for the current catalog selection.
     void UpdateScheduleTabTitle(int page);
-    /// Re-titles the schedule page only: a list's selection loads the page
-    /// once, at idle time.
-    void RetitleSchedulePage();
     IDetailPage* GetDetailPage(int page) const;
 
 private:
