@@ -1091,6 +1091,18 @@ void CReadPrefs::SelectProdGroupByName(const wxString& groupName)
     SelectGroupAt(PositionOf(ReferenceData()->UserGroupNames(), groupName));
 }
 
+CProdGroupKeeper::CProdGroupKeeper()
+    : m_index(CReadPrefs::Instance() ? CReadPrefs::Instance()->GetCurrentGroupIndex() : -1)
+{
+}
+
+CProdGroupKeeper::~CProdGroupKeeper()
+{
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    if (prefs && m_index >= 0 && prefs->GetCurrentGroupIndex() != m_index)
+        prefs->LoadGroupSettings(m_index);
+}
+
 // ---- Plug-in preference file ------------------------------------------------
 
 wxString CReadPrefs::PluginPrefFilePath()

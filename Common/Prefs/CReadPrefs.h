@@ -412,6 +412,21 @@ private:
     std::atomic<bool> m_keepDamagedFile{false};
 };
 
+/// Keeps the current production group across work that makes another one
+/// current for itself: a plug-in report, a repaint or a request may run inside
+/// a command's box, and the command reads its group's settings after the box.
+class CProdGroupKeeper
+{
+public:
+    CProdGroupKeeper();
+    ~CProdGroupKeeper();
+    CProdGroupKeeper(const CProdGroupKeeper&) = delete;
+    CProdGroupKeeper& operator=(const CProdGroupKeeper&) = delete;
+
+private:
+    int32_t m_index;
+};
+
 /// The byte shift older preference files used for their passwords; only the
 /// key's length matters. Both return a text of the data's length.
 std::string ScramblePassword(const std::string& data, const std::string& key);

@@ -17,6 +17,10 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Prefs/ListColumnSets.h"
 
+#include <algorithm>
+#include <utility>
+#include <vector>
+
 namespace
 {
 using Key = CReadPrefs::Key;
@@ -40,6 +44,61 @@ const Key kAppKeys[] = {
     CReadPrefs::PrefsIsPWCOrderTakerCheck, CReadPrefs::PrefsIsPWCCustomerCheck, CReadPrefs::PrefsAutoPickup,
     CReadPrefs::PrefsAppIsSuppressAdLock, CReadPrefs::PrefsAddDblTruckGutterToSize,
     CReadPrefs::PrefsAppUnitForEmail};
+
+/// A per-user setting as the user knows it: the preference's label, or what
+/// the program keeps for him (several keys may make one).
+wxString UserSettingName(const wxString& key)
+{
+    static const std::pair<const char*, const char*> kNames[] = {
+        {"MaxResults", "Max Search Results"},
+        {"PrefsOverWriteMaxSrchReslt", "Override Max Search Results"},
+        {"PrefsShowMaxResultMsg", "Prompt if more Results"},
+        {"DepthUnits", "Depth units"},
+        {"DecimalPos", "Decimal Positions"},
+        {"TodoSearchOn", "ToDo Search"},
+        {"ValidateCalender", "Validate Calendar Dates"},
+        {"UnPublishableAds", "Show unpublishable Ads with background"},
+        {"QuoteAds", "Show Quote ads with background"},
+        {"PrefsPreprintsBGColor", "Show Preprint ads with background"},
+        {"PrefsStandbyBGColor", "Show Stand By ads with background"},
+        {"ShowArchivedAds", "Show Archived Ads"},
+        {"PrefsIsSearchPreprints", "Search by Preprints"},
+        {"PrefsIsSearchInternetAd", "Search by Internet Ads"},
+        {"PrefsShowExactChildAd", "Exact Search for Child Ad"},
+        {"PrefsIsAutoRefresh", "Auto Refresh"},
+        {"PrefsRefreshInterval", "Time Interval (Min)"},
+        {"PrefsInDesignVersion", "InDesign Version"},
+        {"PrefsQuarkVersion", "Quark Version"},
+        {"PrefsPhotoshopVersion", "Photoshop Version"},
+        {"ShowGhostScriptErr", "Prompt for Ghostscript Missing Error"},
+        {"ShowLocaleErr", "Prompt for Localisation Error"},
+        {"QuickSearchOperator", "the quick search's operator"},
+        {"SearchOrderByOperator", "Search Order By"},
+        {"PreferenceLastPageSelected", "the Preferences page last shown"},
+        {"LastPageSelected", "the detail page last shown"},
+        {"LastHistoryTabSelected", "the History tab last shown"},
+        {"VerSashPos", "the main window's size, position and panes"},
+        {"PreviewSashPos", "the main window's size, position and panes"},
+        {"SearchSashPos", "the main window's size, position and panes"},
+        {"FrameXCoordinate", "the main window's size, position and panes"},
+        {"FrameYCoordinate", "the main window's size, position and panes"},
+        {"FrameWidth", "the main window's size, position and panes"},
+        {"FrameHeight", "the main window's size, position and panes"},
+        {"IsMaximizedWindow", "the main window's size, position and panes"},
+        {"ColumnWidths", "the column widths"},
+    };
+    for (const auto& name : kNames)
+        if (key == name.first)
+            return wxGetTranslation(name.second);
+    return key;
+}
+
+/// Adds `name` to the list of settings not saved, once.
+void AddOnce(std::vector<wxString>& names, const wxString& name)
+{
+    if (std::find(names.begin(), names.end(), name) == names.end())
+        names.push_back(name);
+}
 
 bool Differs(const CReadPrefs& live, const CReadPrefs& snapshot, Key key)
 {
@@ -195,22 +254,36 @@ bool CReadPrefs::SaveChangedUserSettings()
         if (!WriteSetting(statement))
             break;
     }
+    // The log names the keys; the box names them as the user knows them.
+    std::vector<wxString> names;
     for (size_t i = written; i < changed.size(); ++i)
+    {
         notSaved << Info(changed[i]).key << " ";
+        AddOnce(names, UserSettingName(Info(changed[i]).key));
+    }
     const bool keysSaved = written == changed.size();
     const bool printSaved = keysSaved && WriteLayout(PrintColumnSet, PrintColumnSetSnapshot, "#PRINT#");
     const bool internetSaved = printSaved && WriteLayout(InternetColumnSet, InternetColumnSetSnapshot, "#INTERNET#");
     if (!printSaved && !SameLayout(PrintColumnSet, PrintColumnSetSnapshot))
+    {
         notSaved << "(print-list columns) ";
+        AddOnce(names, wxGetTranslation("the print list's columns"));
+    }
     if (!internetSaved && !SameLayout(InternetColumnSet, InternetColumnSetSnapshot))
+    {
         notSaved << "(internet-list columns) ";
+        AddOnce(names, wxGetTranslation("the internet list's columns"));
+    }
 
     if (notSaved.empty())
         return true;
     notSaved.Trim();
     KVLOG("User settings not saved", notSaved);
+    wxString shown;
+    for (const wxString& name : names)
+        shown << (shown.empty() ? "" : ", ") << name;
     ShowDatabaseFailure(wxGetTranslation("Problem with Webservice, Please contact your network administrator") +
-                            "\n\n" + wxGetTranslation("These settings of yours were not saved: ") + notSaved,
+                            "\n\n" + wxGetTranslation("These settings of yours were not saved: ") + shown,
                         wxGetTranslation("Webservice Error"), wxOK | wxICON_ERROR);
     return keysSaved;
 }

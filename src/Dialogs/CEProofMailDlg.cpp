@@ -140,10 +140,12 @@ int CEProofMailDlg::Run(const wxString& adNumber, int preprint, const wxString& 
     m_request.toSalesRep = toSalesRep;
     m_request.sides = sides;
     m_request.customerNumber = accountNumber;
-    m_request.contactAddresses = SplitAddressList(bccList);
+    // The contacts among the To addresses are mailed as shown (bccList names them).
+    (void)bccList;
     m_request.cameraReady = cameraReady != 0;
     m_request.internet = last != 0;
-    for (const wxString& address : SplitAddressList(toList))
+    // The opener's sources may name an address twice: the list holds it once.
+    for (const wxString& address : AddressesOnce(SplitAddressList(toList)))
         m_pages[kPageTo].list->Append(address);
     const int result = ShowModal();
     if (m_appKind == 0)

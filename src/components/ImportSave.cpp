@@ -30,6 +30,28 @@ void DropAssociations(CImportAssocData& data)
 {
     data.ClearAds();
 }
+/// Another workstation may have associated a camera-ready component between
+/// the look before the import and its writes: the ad then has two, and the
+/// user is told which ads (the read-back leaves this component out). A look
+/// that gets no answer has told so itself.
+void TellCameraReadyTakenMeanwhile(const CImportAssocData& data, const wxString& componentId,
+                                   const CSaveImportOps& ops)
+{
+    wxString twice;
+    for (size_t i = 0; i < data.assocAdNumbers.size(); ++i)
+    {
+        if (!data.assocIsCameraReady[i])
+            continue;
+        if (ops.hasCameraReady(data.assocAdNumbers[i], data.assocIsPreprint[i], data.assocIsInternet[i],
+                               componentId) == CameraReadyLookup::Attached)
+            twice << (twice.empty() ? "" : ", ") << data.assocAdNumbers[i];
+    }
+    if (!twice.empty())
+        ShowMessage(wxString::Format(_("Another camera ready component was associated with %s at the same time: "
+                                       "the ad now has two"),
+                                     twice),
+                    _("Import Error"), wxOK | kPromptStayOnTop);
+}
 } // namespace
 
 CSaveImportOps DefaultSaveImportOps()
@@ -66,8 +88,8 @@ CSaveImportOps DefaultSaveImportOps()
     ops.lookUpAdNumber = [](const wxString& number) {
         return LookUpImportAdNumber(number, CurrentAdLookupContext());
     };
-    ops.hasCameraReady = [](const wxString& number, int preprint, int internet) {
-        return CountCameraReadyComponents(number, preprint, internet, wxString());
+    ops.hasCameraReady = [](const wxString& number, int preprint, int internet, const wxString& leaveOut) {
+        return CountCameraReadyComponents(number, preprint, internet, leaveOut);
     };
     ops.fileServerFolderExists = [](const wxString& groupName) {
         const wxString path = GetGroupFileServerPath(groupName);
@@ -133,6 +155,7 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
     }
     const int32_t attributeId = ops.templateAttribute(record.productionGroupId, typeId);
 
+    int typedIndex = wxNOT_FOUND;
     if (!input.typedAdNumber.empty())
     {
         const wxString& typed = input.typedAdNumber;
@@ -168,7 +191,7 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
                 if (data.assocIsInternet[i] && data.assocIsCameraReady[i])
                     cameraReady = true;
         const CameraReadyLookup taken =
-            cameraReady ? ops.hasCameraReady(typed, preprint, internet) : CameraReadyLookup::None;
+            cameraReady ? ops.hasCameraReady(typed, preprint, internet, wxString()) : CameraReadyLookup::None;
         if (taken == CameraReadyLookup::Failed)
             return result;
         if (taken == CameraReadyLookup::Attached)
@@ -178,6 +201,7 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
             return result;
         }
         data.assocIsCameraReady[index] = cameraReady ? 1 : 0;
+        typedIndex = index;
     }
     data.AddSelectedCustomer();
 
@@ -233,17 +257,26 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
     {
         record.adNumber = data.assocAdNumbers[i];
         lastPreprint = data.assocIsPreprint[i];
-        if (i == 0)
+        if (!data.assocIsCameraReady[i])
+            continue;
+        // Every ad marked here is looked at, not only the first: one whose
+        // camera-ready component another workstation associated since the
+        // list was made is refused as a typed one is.
+        if (static_cast<int>(i) != typedIndex)
         {
-            // The first entry's look is the loop's first read, before any write.
-            const CameraReadyLookup first =
-                ops.hasCameraReady(data.assocAdNumbers[i], data.assocIsPreprint[i], data.assocIsInternet[i]);
-            if (first == CameraReadyLookup::Failed)
+            const CameraReadyLookup taken = ops.hasCameraReady(data.assocAdNumbers[i], data.assocIsPreprint[i],
+                                                               data.assocIsInternet[i], wxString());
+            if (taken == CameraReadyLookup::Failed)
                 return result;
-            if (first == CameraReadyLookup::Attached)
-                continue;
+            if (taken == CameraReadyLookup::Attached)
+            {
+                ShowMessage(wxString::Format(_("Ad %s has already camera ready component associated with it"),
+                                             data.assocAdNumbers[i]),
+                            _("User Error"), wxOK | onTop);
+                return result;
+            }
         }
-        if (!data.assocIsCameraReady[i] || data.assocIsInternet[i])
+        if (data.assocIsInternet[i])
             continue;
         if (ops.sizeWithinTolerance(record, data.assocAdIds[i], data.assocIsPreprint[i] != 0))
             continue;
@@ -291,6 +324,7 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
     }
     result.componentId = record.id;
     result.importedPath = importedPath;
+    TellCameraReadyTakenMeanwhile(data, result.componentId, ops);
     for (const wxString& adNumber : result.failedCameraReady)
         if (!ops.recordComponentHistory(result.componentId, adNumber, actionId, lastPreprint) && !unrecordedTold)
         {

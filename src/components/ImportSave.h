@@ -55,7 +55,10 @@ struct CSaveImportOps
     /// The "Template" attribute id when the type is a template type of the group, else -1.
     std::function<int32_t(const wxString& groupId, int32_t typeId)> templateAttribute;
     std::function<CAdLookupHit(const wxString& number)> lookUpAdNumber;
-    std::function<CameraReadyLookup(const wxString& number, int preprint, int internet)> hasCameraReady;
+    /// Whether the ad has a camera-ready component, other than `leaveOut`
+    /// when that is not empty.
+    std::function<CameraReadyLookup(const wxString& number, int preprint, int internet, const wxString& leaveOut)>
+        hasCameraReady;
     std::function<bool(const wxString& groupName)> fileServerFolderExists;
     /// Focus goes to the name field.
     std::function<void()> focusName;

@@ -165,7 +165,9 @@ CEProofMailOutcome SendEProof(const CEProofMailRequest& request, const wxString&
                               const std::vector<wxString>& bcc)
 {
     CProofMailCall call;
-    FillMailCall(call, request, comment, ReduceToAddresses(to, request.contactAddresses), cc, bcc);
+    // The customer's contacts go as the dialog shows them: dropped here, they
+    // were never mailed, and nothing on screen said so.
+    FillMailCall(call, request, comment, to, cc, bcc);
     const CReadPrefs* prefs = CReadPrefs::Instance();
     call.IsCustLinkLogin = prefs && prefs->Flag(CReadPrefs::PrefsEmbedCustomerCredentials) ? 1 : 0;
     call.strCustNum = SevenBitText(request.customerNumber);
@@ -228,15 +230,12 @@ wxString BuildCameraReadyRecipients(const std::vector<wxString>& to, const std::
     return text;
 }
 
-std::vector<wxString> ReduceToAddresses(const std::vector<wxString>& to, const std::vector<wxString>& contacts)
+std::vector<wxString> AddressesOnce(const std::vector<wxString>& addresses)
 {
     std::vector<wxString> kept;
-    for (const wxString& address : to)
-    {
-        const auto same = [&](const wxString& other) { return other == address; };
-        if (std::none_of(contacts.begin(), contacts.end(), same) && std::none_of(kept.begin(), kept.end(), same))
+    for (const wxString& address : addresses)
+        if (!ListHoldsAddress(kept, address))
             kept.push_back(address);
-    }
     return kept;
 }
 
@@ -277,8 +276,8 @@ CEProofMailOutcome SendProofMail(const CEProofMailRequest& request, const wxStri
         ShowMessage("To Address field is blank.", "Mail", wxOK | wxICON_ERROR);
         return {false, 0};
     }
-    // Every one of the mails below leaves from here.
-    std::vector<wxString> sendTo = to, sendCc = cc, sendBcc = bcc, from;
+    // Every one of the mails below leaves from here, to each address once.
+    std::vector<wxString> sendTo = AddressesOnce(to), sendCc = AddressesOnce(cc), sendBcc = AddressesOnce(bcc), from;
     const CReadPrefs* prefs = CReadPrefs::Instance();
     if (!request.cameraReady && !request.toSalesRep && request.toCustomer && prefs &&
         prefs->GetPrefsAppProofFromUser() == "1")

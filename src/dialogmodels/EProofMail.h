@@ -18,7 +18,6 @@ struct CEProofMailRequest
     bool toSalesRep = false;
     int sides = 0;
     wxString customerNumber;    ///< the customer's account number (e-proof)
-    std::vector<wxString> contactAddresses;  ///< left out of the e-proof's To list
     bool cameraReady = false;
     bool internet = false;
     int application = 2;        ///< 0 QuarkXPress, 1 InDesign, 2 this program
@@ -36,9 +35,9 @@ bool ListHoldsAddress(const std::vector<wxString>& list, const wxString& text);
 /// ",", each Cc address followed by ";", ",", each Bcc address followed by ";".
 wxString BuildCameraReadyRecipients(const std::vector<wxString>& to, const std::vector<wxString>& cc,
                                     const std::vector<wxString>& bcc);
-/// The To addresses that are no contact address, each once, in order
-/// (compared exactly).
-std::vector<wxString> ReduceToAddresses(const std::vector<wxString>& to, const std::vector<wxString>& contacts);
+/// Each address once, in order, the first form kept: two forms that differ
+/// in letter case are one address, as the dialog's lists take them.
+std::vector<wxString> AddressesOnce(const std::vector<wxString>& addresses);
 
 /// 2 for an internet ad, else 1 for a preprint, else 0.
 int PreprintValue(const CEProofMailRequest& request);

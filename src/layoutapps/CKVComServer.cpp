@@ -1,7 +1,12 @@
 #include "src/layoutapps/CKVComServer.h"
 
 #include "Common/Log/CLogWriter.h"
+#include "Common/Text/CodePage.h"
+#include "src/dblayer/AdLocks.h"
 #include "src/layoutapps/CallbackHandlers.h"
+#include "src/layoutapps/PluginRequests.h"
+
+#include <wx/string.h>
 
 #include <memory>
 
@@ -9,6 +14,24 @@ std::atomic<long> g_comServerCount{0};
 
 namespace
 {
+/// A report about an ad names it by number: one whose Order is no ad number
+/// could only be dropped later, so the plug-in hears now that it was not taken.
+bool NamesItsAd(const ARequest& message)
+{
+    std::string order;
+    if (const auto* status = dynamic_cast<const CChangeStatusRequest*>(&message))
+        order = status->m_order;
+    else if (const auto* closed = dynamic_cast<const CQxpIndnDocQuitRequest*>(&message))
+        order = closed->m_order;
+    else
+        return true;
+    const wxString number = FromSystemCodePage(order);
+    if (IsAdNumberForm(number))
+        return true;
+    KVLOG("Plug-in report refused: Order is not an ad number", number);
+    return false;
+}
+
 /// Methods 4 to 7: the result says whether the message was read; only a
 /// read message is handed on. One the UI thread has no room for is not
 /// taken, and the plug-in is told the server is busy.
@@ -18,14 +41,14 @@ HRESULT ReadAndHandOn(const char* xml, int32_t* result, bool answerRead, Args...
     if (!result)
         return E_POINTER;
     auto message = std::make_unique<T>(args...);
-    const bool read = message->FromXml(xml ? xml : "");
+    const bool read = message->FromXml(xml ? xml : "") && NamesItsAd(*message);
     if (read && !PostToCallbackHandler(std::move(message)))
     {
         *result = 0;
         return RPC_E_SERVERCALL_RETRYLATER;
     }
     if (!read)
-        KVLOG("Plug-in message not readable, dropped:", RequestTypeName(message->GetType()));
+        KVLOG("Plug-in message not readable or naming no ad, dropped:", RequestTypeName(message->GetType()));
     *result = answerRead ? (read ? 1 : 0) : 1;
     return S_OK;
 }

@@ -2,6 +2,7 @@
 
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "src/layoutapps/OpenDocLists.h"
 
 #include <wx/string.h>
@@ -89,6 +90,8 @@ void RunReport(int32_t kind, const std::string& xml, const std::function<void()>
         // answered with is still told, as it is no part of the outage.
         const CWebserviceErrorScope oneOutage(OutageOfReports());
         const CWebserviceErrorScope oneReport;
+        // A report may run inside a command's box: the command's group stays.
+        const CProdGroupKeeper keepGroup;
         handle();
     }
     if (WebserviceFailuresTold() == failuresBefore)

@@ -208,6 +208,7 @@ void HandleDocQuitRequest(const CQxpIndnDocQuitRequest* request)
     wxString adId, status, groupId;
     LookUpAdByNumber(adNumber, preprint, adId, status, groupId);
 
+    const CProdGroupKeeper keepGroup;
     CReadPrefs* prefs = CReadPrefs::Instance();
     if (prefs)
     {

@@ -143,6 +143,7 @@ void COrderInfoModel::ShowPrintAd(const CPrintRowFacts& facts)
     m_noteEnabled[kNoteOrderNotes] = !texts.orderNotes.empty();
 
     FillPeople(facts.salesRepId, facts.orderTakerId, info, facts.Field(PrintAdField::SalesRep));
+    ShowWhetherRead();
 }
 
 void COrderInfoModel::ShowInternetAd(const CInternetRowFacts& facts)
@@ -195,6 +196,25 @@ void COrderInfoModel::ShowInternetAd(const CInternetRowFacts& facts)
     m_noteEnabled[kNoteOrderNotes] = !texts.orderNotes.empty();
 
     FillPeople(facts.salesRepId, facts.orderTakerId, info, CUsrUsersTbl::Instance()->GetFullName(facts.salesRepId));
+    ShowWhetherRead();
+}
+
+void COrderInfoModel::ShowWhetherRead()
+{
+    m_notRead = !m_orderFactsRead || !m_orderTextsRead;
+    if (!m_notRead)
+        return;
+    // Half a page of this ad beside blanks would pass for what the database
+    // holds: nothing is shown but that it could not be read.
+    Clear();
+    m_statusBack = CKvColour();
+    m_statusText = CKvColour();
+    m_notRead = true;
+}
+
+wxString COrderInfoModel::NotReadText() const
+{
+    return m_notRead ? _("The order information of this ad could not be read") : wxString();
 }
 
 void COrderInfoModel::SetLabelsForKind(int kind)
@@ -253,6 +273,7 @@ void COrderInfoModel::Clear()
     m_noteEnabled.fill(false);
     m_orderFactsRead = false;
     m_orderTextsRead = false;
+    m_notRead = false;
 }
 
 bool COrderInfoModel::CopyTextsToRecord(COpenAdRequest* request) const

@@ -89,6 +89,9 @@ public:
     bool CopyTextsToRecord(COpenAdRequest* request) const;
     /// Whether the shown ad's order facts and long texts were read.
     bool OrderFactsRead() const { return m_orderFactsRead && m_orderTextsRead; }
+    /// After an ad whose order facts or texts could not be read: the page is
+    /// empty and this says why; empty otherwise.
+    wxString NotReadText() const;
 
     /// Row i (0 to 11) of "Ad Information".
     const wxString& Caption(int i) const { return m_captions[i]; }
@@ -116,6 +119,7 @@ private:
     void FillPeople(int32_t salesRepId, int32_t orderTakerId, const CSevenColumnRow& info,
                     const wxString& salesRepName);
     void SetRaw(int person, const wxString& raw);
+    void ShowWhetherRead();
 
     OrderInfoFetch m_orderInfo;
     TextsFetch m_texts;
@@ -134,4 +138,5 @@ private:
     int m_kind = 1;
     bool m_orderFactsRead = false;
     bool m_orderTextsRead = false;
+    bool m_notRead = false;
 };

@@ -252,8 +252,13 @@ bool RefuseUnknownAd(const CReportedAd& ad)
 {
     if (!ad.recordId.empty())
         return false;
-    // Without an id the write would name no ad at all (",").
+    // Without an id the write would name no ad at all (","). The plug-in was
+    // told the report was taken: the user hears here that it went nowhere.
     KVLOG("Plug-in report dropped: the ad is neither listed nor in the database", ad.number);
+    ShowMessage(wxString::Format(wxGetTranslation("What the layout application reported on ad %s was not applied: "
+                                                  "the database holds no such ad"),
+                                 ad.number),
+                wxGetTranslation("Operation Error"), wxOK | wxICON_INFORMATION);
     return true;
 }
 }  // namespace
@@ -274,7 +279,9 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
     if (!status.empty())
         ad.statusName = ProdStatusName(DbToInt(status));
 
-    // The ad's own group decides, also for an ad that isn't listed.
+    // The ad's own group decides, also for an ad that isn't listed; the
+    // command whose box this report may run in keeps its own.
+    const CProdGroupKeeper keepGroup;
     CReadPrefs* prefs = CReadPrefs::Instance();
     if (prefs)
         prefs->SelectProdGroup(DbToInt(ad.groupId));

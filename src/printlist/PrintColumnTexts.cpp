@@ -161,6 +161,8 @@ wxString CPrintAdController::GetSizeText(const CPrintAdSearch& row) const
     CReadPrefs* prefs = CReadPrefs::Instance();
     if (!prefs)
         return wxString();
+    // Painted rows come in any order, also while a command's box is open.
+    const CProdGroupKeeper keepGroup;
     prefs->SelectProdGroup(row.m_nProdGroupId);
     const int roundMm = DbToInt(prefs->Text(CReadPrefs::PrefsRoundMM));
     const std::string unit = prefs->GetDepthUnits().ToStdString();

@@ -458,6 +458,8 @@ void RunDefaultSearch()
         }
         SetDefaultSearchDays(static_cast<int32_t>(days));
         AddStatusAndGroups(helper);
+        // As a day of the To Do node, and as Shift+F5 runs it again.
+        CSearchState::Instance().SetFetchPreprints(prefs->Flag(CReadPrefs::PrefsIsSearchPreprints));
     }
     if (CSearchState::Instance().IsAllAdsSearch())
         StartAllAds();

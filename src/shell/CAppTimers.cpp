@@ -4,6 +4,7 @@
 #include "Common/Base/ReentryGuard.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Log/CLogWriter.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "src/layoutapps/PluginRequests.h"
 
 TimerIntervals& CAppTimers::Intervals()
@@ -84,6 +85,8 @@ int CAppTimers::HandleQueuedRequests()
             auto handler = m_handlers.find(request->GetType());
             if (handler != m_handlers.end())
             {
+                // The tick may come inside a command's box: its group stays.
+                const CProdGroupKeeper keepGroup;
                 handler->second(*request);
                 ++handled;
             }

@@ -207,11 +207,19 @@ void COrderInfoPanel::BuildLayout()
         notesColumn->Add(row, 0, wxEXPAND | wxLEFT | (note == kNoteProdComments ? wxBOTTOM : 0), 2);
     }
     top->Add(notesColumn, 1, wxRIGHT | wxTOP | wxBOTTOM, 5);
-    page->SetSizer(top);
+    auto* outer = new wxBoxSizer(wxVERTICAL);
+    m_notRead = new wxStaticText(page, wxID_ANY, wxString());
+    m_notRead->SetFont(bold);
+    m_notRead->Hide();
+    outer->Add(m_notRead, 0, wxLEFT | wxTOP, 10);
+    outer->Add(top, 1, wxEXPAND);
+    page->SetSizer(outer);
 }
 
 void COrderInfoPanel::ShowModel()
 {
+    m_notRead->SetLabel(m_model.NotReadText());
+    m_notRead->Show(!m_model.NotReadText().empty());
     for (int i = 0; i < 12; ++i)
     {
         m_captions[i]->SetLabel(m_model.Caption(i));

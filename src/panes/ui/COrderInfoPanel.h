@@ -80,4 +80,5 @@ private:
     std::array<wxBitmapButton*, kNoteCount> m_noteButtons{};
     wxStaticText* m_prodCommentsCaption = nullptr;
     wxStaticText* m_orderNotesCaption = nullptr;
+    wxStaticText* m_notRead = nullptr;  ///< says that the ad's order facts could not be read
 };

@@ -30,9 +30,12 @@ AdReference g_launchAd;
 CWebserviceWork g_launchWork;
 
 /// What the loader needs of the ad, read here on the UI thread. The ad's
-/// group is made current to read its settings, as the folders need it.
+/// group is made current to read its settings, as the folders need it, and
+/// the group current before is again after: a loader ending inside a
+/// command's box starts the next one there.
 bool MakeRequest(int row, const wxString& adNumber, CPreviewRequest& request)
 {
+    const CProdGroupKeeper keepGroup;
     request.row = row;
     request.adNumber = adNumber;
     request.work = g_launchWork;

@@ -673,9 +673,11 @@ void CPrintAdView::RefreshAll()
         CSearchState::Instance().SetFetchPreprints(true);
     const std::vector<wxString> parents = ExpandedParentKeys();
     const std::vector<wxString> selected = CollectSelectedAdKeys();
+    // The refill's own pick of the first row is no selection of the user's:
+    // it loaded the detail page for that ad before the selected one's.
+    m_handlingSelection = true;
     RefetchKeepingExpansion(parents);
     bool any = false;
-    m_handlingSelection = true;
     for (const wxString& key : selected)
     {
         const int row = m_controller.FindRowByAdKey(key);

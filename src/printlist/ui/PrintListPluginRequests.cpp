@@ -2,6 +2,7 @@
 #include "src/printlist/ui/PrintListPluginRequests.h"
 
 #include "Common/Base/CommandIds.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "Common/Text/CodePage.h"
 #include "src/layoutapps/CallbackHandlers.h"
 #include "src/printlist/ComponentDrops.h"
@@ -167,6 +168,8 @@ void CPrintAdView::MinimiseMainWindow()
 
 void CPrintAdView::OnEproofMailRequest(wxCommandEvent& event)
 {
+    // Posted by the callback server, it may run inside a command's box.
+    const CProdGroupKeeper keepGroup;
     MinimiseMainWindow();
     const std::unique_ptr<CMailRequest> request = TakePluginRequest<CMailRequest>(event);
     if (!request)
@@ -180,11 +183,13 @@ void CPrintAdView::OnEproofMailRequest(wxCommandEvent& event)
 
 void CPrintAdView::OnImportComponentRequest(wxCommandEvent& event)
 {
+    const CProdGroupKeeper keepGroup;
     MinimiseMainWindow();
     m_importQueue->OnImportComponentRequest(TakePluginRequest<CImportRequest>(event));
 }
 
 void CPrintAdView::OnImportTimer(wxTimerEvent&)
 {
+    const CProdGroupKeeper keepGroup;
     m_importQueue->OnImportTimer();
 }

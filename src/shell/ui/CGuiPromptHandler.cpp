@@ -2,13 +2,50 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/msgdlg.h>
+#include <wx/arrstr.h>
+#include <wx/dcscreen.h>
+#include <wx/settings.h>
 #include <wx/thread.h>
 
+#include <algorithm>
 #include <chrono>
 #include <future>
 #include <memory>
+
+namespace
+{
+/// The text with a line break wherever a line runs wider than `width`,
+/// measured in the toolkit's dialog font; the box may come before any window.
+wxString WrappedText(const wxString& text, int width)
+{
+    wxScreenDC dc;
+    dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
+    wxString out;
+    const wxArrayString lines = wxSplit(text, '\n', '\0');
+    for (size_t l = 0; l < lines.size(); ++l)
+    {
+        if (l > 0)
+            out += '\n';
+        wxString line;
+        for (const wxString& word : wxSplit(lines[l], ' ', '\0'))
+        {
+            const wxString longer = line.empty() ? word : line + " " + word;
+            if (!line.empty() && dc.GetTextExtent(longer).x > width)
+            {
+                out += line + '\n';
+                line = word;
+            }
+            else
+                line = longer;
+        }
+        out += line;
+    }
+    return out;
+}
+}  // namespace
 
 CGuiPromptHandler::CGuiPromptHandler(Shower shower)
     : m_shower(shower ? std::move(shower) : Shower(&CGuiPromptHandler::ShowDialog))
@@ -25,12 +62,23 @@ wxWindow* CGuiPromptHandler::BoxParent()
     return wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
 }
 
+int CGuiPromptHandler::WrapWidth(const wxWindow* window)
+{
+    const int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
+    const wxRect screen = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    // A line of a readable length, and on a small screen room for the icon,
+    // the margins and the window's frame beside it.
+    return std::max(200, std::min(600, screen.width - 200));
+}
+
 int CGuiPromptHandler::ShowDialog(const wxString& message, const wxString& caption, long style)
 {
     wxWindow* parent = BoxParent();
     // The toolkit's own box is placed by the window manager, which may put
     // it in a corner of the screen; this one centres itself on its parent.
     wxGenericMessageDialog dialog(parent, message, caption, style);
+    // The generic box never wraps: a long text ran off the screen.
+    dialog.SetMessage(WrappedText(message, WrapWidth(parent)));
     // Without a Cancel button the toolkit turns Escape (and the title bar's
     // close) into the affirmative answer: a question so left must mean No.
     if ((style & wxYES_NO) && !(style & wxCANCEL))

@@ -22,6 +22,9 @@ public:
     static int ShowDialog(const wxString& message, const wxString& caption, long style);
     /// What a box is shown over: the newest dialog on screen, else the main window.
     static wxWindow* BoxParent();
+    /// The widest a box's text runs on the screen that shows `window`: the
+    /// text wraps there, so that a box is read whole on a small screen.
+    static int WrapWidth(const wxWindow* window);
 
 private:
     Shower m_shower;

@@ -2,14 +2,32 @@
 
 #include "src/panes/ui/COrderInfoPanel.h"
 #include "src/printlist/PrintListHost.h"
+#include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CFrame.h"
 #include "src/shell/ui/CMainFrameHost.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/Splitters.h"
 
+#include <vector>
+
 namespace
 {
+/// Whether `ad` is what the catalog page on show selects (a list of several
+/// rows selected counts: the page itself then loads nothing).
+bool IsSelectedOnShow(const AdReference& ad)
+{
+    CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
+    IAdListView* list = catalog ? catalog->ListOfPage(catalog->GetCurrentPage()) : nullptr;
+    if (!list)
+        return false;
+    const std::vector<int> selected = list->GetSelectedRows();
+    if (selected.size() != 1)
+        return true;
+    const AdReference shown = list->GetAdReference(selected.front());
+    return shown.kind == ad.kind && shown.row == ad.row && shown.adNumber == ad.adNumber;
+}
+
 class CFramePrintListHost : public IPrintListHost
 {
 public:
@@ -42,9 +60,14 @@ public:
         if (CPreviewPaneSplitter* splitter = CPreviewPaneSplitter::Instance())
             if (IPreviewPane* preview = splitter->GetPreviewPane())
                 preview->ShowPreview(ad, click);
-        sheet->UpdateScheduleTabTitle(-1);
-        // The pages load at the next idle time.
-        SetPendingDetailAd(ad, click);
+        // The page on show loads here, once: left pending as well, it loaded
+        // again at idle time, read everything twice per click and told a
+        // failed read twice. Nothing pending runs inside this load's boxes.
+        ClearPendingDetailAd();
+        // A list that is not on show (refreshed beside the one that is)
+        // loads nothing: the page shows the selection of the list on show.
+        if (IsSelectedOnShow(ad))
+            sheet->UpdateScheduleTabTitle(-1);
     }
     void ShowStatusInOrderInfo(const wxString& statusName) override
     {

@@ -174,7 +174,10 @@ TEST_P(SettingsServiceTest, AtQuitAHeldWriteEndsSoonAndTheUnsavedSettingsAreName
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     const wxString box = m_prompt->Shown()[0].message;
     EXPECT_TRUE(box.StartsWith("Problem with Webservice")) << box;
-    EXPECT_NE(box.find("MaxResults FrameHeight"), wxString::npos) << box;
+    // Named as the user knows them, not by their keys.
+    EXPECT_TRUE(box.EndsWith("These settings of yours were not saved: Max Search Results, the main window's size, "
+                             "position and panes"))
+        << box;
 }
 
 TEST_P(SettingsServiceTest, AFailedReadInsertsNothingAndWritesNothingBack)

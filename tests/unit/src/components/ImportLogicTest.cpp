@@ -19,6 +19,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 namespace
 {
 struct ImportLogicTest : ::testing::Test
@@ -366,6 +368,10 @@ struct SaveFixture
     int importError = kImportDone;
     CAdLookupHit typedHit;
     bool typedHasCameraReady = false;
+    /// Ads with a camera-ready component of another workstation (never "501").
+    std::set<wxString> takenByOthers;
+    std::vector<wxString> looks;  ///< camera-ready looks, with the component left out
+    std::function<void()> importHook;  ///< runs while the import writes
     CImportAssocData importedWith;
 
     CSaveImportOps Ops()
@@ -384,8 +390,11 @@ struct SaveFixture
         ops.typeAllowed = [this](const wxString&, const wxString&, int32_t, bool, const wxString&) { return typeOk; };
         ops.templateAttribute = [](const wxString&, int32_t) { return -1; };
         ops.lookUpAdNumber = [this](const wxString&) { return typedHit; };
-        ops.hasCameraReady = [this](const wxString& number, int, int) {
-            return number == "TYPED" && typedHasCameraReady ? CameraReadyLookup::Attached : CameraReadyLookup::None;
+        ops.hasCameraReady = [this](const wxString& number, int, int, const wxString& leaveOut) {
+            looks.push_back(number + (leaveOut.empty() ? "" : " but " + leaveOut));
+            if (number == "TYPED" && typedHasCameraReady)
+                return CameraReadyLookup::Attached;
+            return takenByOthers.count(number) ? CameraReadyLookup::Attached : CameraReadyLookup::None;
         };
         ops.fileServerFolderExists = [this](const wxString&) { return folderExists; };
         ops.measure = [](CComponentFileInfo& r) {
@@ -402,6 +411,8 @@ struct SaveFixture
                                  const wxString&, const wxString&, wxString& path, CChecksumLook&) {
             log.push_back("import " + record.name + " notes[" + record.notes + "]");
             importedWith = data;
+            if (importHook)
+                importHook();
             errorKind = importError;
             record.id = "501";
             path = "S:\\Comp\\501.pdf";
@@ -649,7 +660,7 @@ TEST_F(ImportLogicTest, AnUnansweredReadStopsTheImportBeforeAnyWrite)
                 return adId != "idA1" && unanswered();
             };
         else
-            ops.hasCameraReady = [unanswered, c](const wxString& number, int, int) {
+            ops.hasCameraReady = [unanswered, c](const wxString& number, int, int, const wxString&) {
                 if ((number == "TYPED") != (c.read == TypedCameraReady))
                     return CameraReadyLookup::None;
                 unanswered();
@@ -691,6 +702,51 @@ TEST_F(ImportLogicTest, TypedAdNumberJoinsTheImportOnly)
     EXPECT_EQ(f.importedWith.assocIsPreprint[1], 1);
     EXPECT_EQ(f.importedWith.assocIsCameraReady[1], 1);
     EXPECT_EQ(data.assocAds.size(), 1u);
+}
+
+// Two workstations associate camera-ready components with the same ad: the
+// one whose look finds the other's refuses like a typed number, on any entry,
+// and the one whose look came first hears of it after its import.
+TEST_F(ImportLogicTest, ASecondCameraReadyComponentIsRefusedOrTold)
+{
+    const struct
+    {
+        const char* what;
+        std::function<void(SaveFixture&)> arrange;
+        SaveImportOutcome outcome;
+        std::vector<wxString> looks;
+        const char* message;
+    } cases[] = {
+        {"found on the second entry before the import",
+         [](SaveFixture& f) { f.takenByOthers = {"A2"}; }, SaveImportOutcome::Stopped, {"A1", "A2"},
+         "Ad A2 has already camera ready component associated with it"},
+        {"associated by the other while this one imports",
+         [](SaveFixture& f) { f.importHook = [&f] { f.takenByOthers = {"A2"}; }; },
+         SaveImportOutcome::Imported, {"A1", "A2", "A1 but 501", "A2 but 501"},
+         "Another camera ready component was associated with A2 at the same time: the ad now has two"},
+        {"nobody else", [](SaveFixture&) {}, SaveImportOutcome::Imported, {"A1", "A2", "A1 but 501", "A2 but 501"},
+         ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        prompt->Clear();
+        SaveFixture f;
+        c.arrange(f);
+        CSaveImportInput input = Input();
+        CImportAssocData data;
+        data.assocAds = {Ad("A1", false, false, true), Ad("A2", false, false, true), Ad("A3")};
+        EXPECT_EQ(RunSaveImport(input, data, f.Ops()).outcome, c.outcome);
+        EXPECT_EQ(f.looks, c.looks);
+        std::vector<wxString> boxes;
+        for (const RecordedPrompt& box : prompt->Shown())
+            boxes.push_back(box.message);
+        EXPECT_EQ(boxes, c.message[0] ? std::vector<wxString>{c.message} : std::vector<wxString>{});
+        if (c.outcome == SaveImportOutcome::Stopped)
+        {
+            EXPECT_EQ(f.log, std::vector<wxString>{"select Display"});
+        }
+    }
 }
 
 // ---- The association dialog's working copy ------------------------------------------

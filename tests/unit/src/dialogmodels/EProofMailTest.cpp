@@ -104,11 +104,11 @@ TEST(EProofMailRules, CameraReadyRecipientsKeepEmptyParts)
     EXPECT_EQ(BuildCameraReadyRecipients({"x"}, {"c"}, {}), "x;,c;,");
 }
 
-TEST(EProofMailRules, EProofToListDropsContactsAndRepeatsExactly)
+TEST(EProofMailRules, AListHoldsEachAddressOnceInItsFirstForm)
 {
     const std::vector<wxString> to = {"A@x.org", "c@x.org", "a@x.org", "A@x.org", "d@x.org"};
-    EXPECT_EQ(ReduceToAddresses(to, {"c@x.org"}), (std::vector<wxString>{"A@x.org", "a@x.org", "d@x.org"}));
-    EXPECT_TRUE(ReduceToAddresses({"c@x.org"}, {"c@x.org"}).empty());
+    EXPECT_EQ(AddressesOnce(to), (std::vector<wxString>{"A@x.org", "c@x.org", "d@x.org"}));
+    EXPECT_TRUE(AddressesOnce({}).empty());
 }
 
 TEST(EProofMailRules, SalesRepDocumentIsEscapedAndUtf8)
@@ -189,17 +189,27 @@ TEST_F(EProofMailTest, ResultCodesPerKind)
     }
 }
 
-TEST_F(EProofMailTest, EProofCarriesReducedListAndCustomer)
+// Each kind mails what its lists show, each address once: the customer's
+// contacts on the e-proof's To list are mailed too.
+TEST_F(EProofMailTest, EachKindSendsWhatItsListsShowOnce)
 {
-    request.contactAddresses = {"contact@x.org"};
+    request.toCustomer = true;
+    Send({"a@x.org", "b@x.org", "A@x.org"}, {"c@x.org", "C@x.org"}, {});
+    ASSERT_EQ(m_mail->customer.size(), 1u);
+    EXPECT_EQ(m_mail->customer.front().toList, (std::vector<std::string>{"a@x.org", "b@x.org"}));
+    EXPECT_EQ(m_mail->customer.front().ccList, std::vector<std::string>{"c@x.org"});
+}
+
+TEST_F(EProofMailTest, EProofCarriesItsListAndCustomer)
+{
     request.customerNumber = "C-77";
     request.internet = true;
     LoggedInUserId = 12;
     CReadPrefs::Instance()->SetFlag(CReadPrefs::PrefsEmbedCustomerCredentials, true);
-    Send({"contact@x.org", "proof@x.org"}, {"cc@x.org"}, {}, wxString::FromUTF8("é"));
+    Send({"contact@x.org", "proof@x.org", "Contact@x.org"}, {"cc@x.org"}, {}, wxString::FromUTF8("é"));
     ASSERT_EQ(m_mail->proof.size(), 1u);
     const CProofMailCall& call = m_mail->proof.front();
-    EXPECT_EQ(call.toList, std::vector<std::string>{"proof@x.org"});
+    EXPECT_EQ(call.toList, (std::vector<std::string>{"contact@x.org", "proof@x.org"}));
     EXPECT_EQ(call.ccList, std::vector<std::string>{"cc@x.org"});
     EXPECT_EQ(call.isPreprint, 2);
     EXPECT_EQ(call.IsCustLinkLogin, 1);
@@ -270,7 +280,7 @@ TEST_F(EProofMailTest, CustomerMailNamesTheSenderWhenTheSettingSaysSo)
     Send({"to@example.org", "to@example.org"});
     ASSERT_EQ(m_mail->customer.size(), 1u);
     const CCustomerMailCall& call = m_mail->customer.front();
-    EXPECT_EQ(call.toList, (std::vector<std::string>{"to@example.org", "to@example.org"}));
+    EXPECT_EQ(call.toList, std::vector<std::string>{"to@example.org"});
     EXPECT_EQ(call.appId, 1);
     EXPECT_EQ(call.sides, 4);
     EXPECT_EQ(call.isPreprint, 1);

@@ -200,9 +200,13 @@ TEST_F(CallbackServerTest, MethodsAnswerFromTheMessageAndHandItToTheUiThreadLate
         {CHANGESTATUS_REQUEST, GoodXml(CHANGESTATUS_REQUEST), 1, true},
         {CHANGESTATUS_REQUEST, foreignRoot, 0, false},
         {CHANGESTATUS_REQUEST, "", 0, false},
+        // A report whose Order names no ad is not taken: the plug-in hears so.
+        {CHANGESTATUS_REQUEST, StatusXml(CHANGESTATUS_REQUEST, "A1'; --"), 0, false},
+        {ADDCOMMENT_REQUEST, StatusXml(ADDCOMMENT_REQUEST, ""), 0, false},
         {QXPINDNQUIT_REQUEST, GoodXml(QXPINDNQUIT_REQUEST), 1, true},
         {QXPINDNDOCQUIT_REQUEST, "<QxpIndnDocQuitRequest>", 0, false},
         {QXPINDNDOCQUIT_REQUEST, GoodXml(QXPINDNDOCQUIT_REQUEST), 1, true},
+        {QXPINDNDOCQUIT_REQUEST, "<QxpIndnDocQuitRequest><Order>..</Order></QxpIndnDocQuitRequest>", 0, false},
         // The plug-ins expect 1 from these two whatever they sent; half a
         // message starts no import and no mail.
         {IMPORTCOMPONENT_REQUEST, GoodXml(IMPORTCOMPONENT_REQUEST), 1, true},

@@ -443,6 +443,41 @@ TEST_F(OrderInfoModelTest, PrintAdsAndPreprintsFillTheirRowsAndButtons)
     EXPECT_FALSE(model.NoteEnabled(kNoteAdManus));
 }
 
+// A load whose order facts or texts did not come (failed, or the wait
+// cancelled) shows nothing of the ad before it, nor half of this one, and
+// says so.
+TEST_F(OrderInfoModelTest, AnAdWhoseFactsCouldNotBeReadShowsAnEmptyPageThatSaysSo)
+{
+    for (const bool factsFail : {true, false})
+    {
+        SCOPED_TRACE(factsFail ? "order facts" : "long texts");
+        COrderInfoModel model = Model();
+        m_orderFactsRead = m_textsRead = true;
+        m_texts.orderMessage = "msg";
+        model.ShowPrintAd(Print(false));
+        EXPECT_TRUE(model.NotReadText().empty());
+        (factsFail ? m_orderFactsRead : m_textsRead) = false;
+        CPrintRowFacts next = Print(true);
+        next.fields[17] = "O2";
+        model.ShowPrintAd(next);
+        EXPECT_EQ(model.NotReadText(), "The order information of this ad could not be read");
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(model.Value(i), "") << i;
+        for (int i = 0; i < kPersonCount; ++i)
+            EXPECT_EQ(model.Person(i), "") << i;
+        for (int i = 0; i < kNoteCount; ++i)
+        {
+            EXPECT_EQ(model.Note(i), "") << i;
+            EXPECT_FALSE(model.NoteEnabled(i)) << i;
+        }
+        EXPECT_FALSE(model.StatusBackground().set);
+        m_orderFactsRead = m_textsRead = true;
+        model.ShowPrintAd(next);
+        EXPECT_TRUE(model.NotReadText().empty());
+        EXPECT_EQ(model.Value(0), "O2");
+    }
+}
+
 TEST_F(OrderInfoModelTest, InternetAdsHideTwoRowsUntilTheNextPrintAd)
 {
     COrderInfoModel model = Model();

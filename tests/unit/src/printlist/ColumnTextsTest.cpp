@@ -114,7 +114,9 @@ TEST_F(ColumnTextsTest, SizeTexts)
     EXPECT_EQ(Rows().GetBookedSizeText(preprint), "");
 }
 
-TEST_F(ColumnTextsTest, ProductionSizeMakesTheRowsGroupCurrent)
+// The row's group gives the rounding; the group current before stays so,
+// as rows are painted inside a command's box too.
+TEST_F(ColumnTextsTest, ProductionSizeReadsTheRowsGroupAndKeepsTheCurrentOne)
 {
     CReadPrefs* prefs = CReadPrefs::Instance();
     prefs->SetText(CReadPrefs::DepthUnits, "Millimeters");
@@ -125,5 +127,5 @@ TEST_F(ColumnTextsTest, ProductionSizeMakesTheRowsGroupCurrent)
     EXPECT_EQ(prefs->GetCurrentGroupIndex(), 0);
     // Group 4 rounds millimetres to 2 decimals: 17.6389 gives 17.64.
     EXPECT_EQ(Rows().GetSizeText(row), "1 x 17.64 mm");
-    EXPECT_EQ(prefs->GetCurrentGroupIndex(), 1);
+    EXPECT_EQ(prefs->GetCurrentGroupIndex(), 0);
 }

@@ -142,7 +142,9 @@ TEST_F(PluginReportsTest, StatusReportsByActionAndGroupSettings)
          {"PDU_KV_CHANGESTATUS"}, "100,", "DBNull", "Proof Sent", false, ""},
         {"unlisted ad", "B7", "Create Output", "false", "0", "0", "1", 2, "56",
          {"PDU_KV_CHANGESTATUS"}, "107,", "3", "", false, ""},
-        {"ad found nowhere", "C9", "Create Output", "false", "0", "0", "1", 2, "55", {}, "", "", "", false, ""},
+        // Taken from the plug-in, the report went nowhere: the user hears so.
+        {"ad found nowhere", "C9", "Create Output", "false", "0", "0", "1", 2, "55", {}, "", "", "", false,
+         "What the layout application reported on ad C9 was not applied: the database holds no such ad"},
         {"order that is no ad number", "A1' OR '1'='1", "Create Output", "false", "0", "0", "1", 2, "55",
          {}, "", "", "", false, ""},
         {"failed write", "A1", "Create Output", "false", "0", "0", "1", 2, "0",

@@ -15,11 +15,13 @@
 #include "src/actions/CActionManager.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/layoutapps/OpenDocLists.h"
+#include "src/layoutapps/PluginRequests.h"
 #include "src/lists/HistoryPage.h"
 #include "src/panes/OrderInfoModel.h"
 #include "src/printlist/OpenAdPanes.h"
 #include "src/printlist/OpenAdSend.h"
 #include "src/printlist/PickupStep.h"
+#include "src/printlist/PluginReports.h"
 #include "src/printlist/PrintAdActions.h"
 #include "src/printlist/StartAdFlow.h"
 #include "tests/support/FakeAdLists.h"
@@ -859,6 +861,45 @@ TEST_F(StartAdTest, AMissingApplicationIsLoggedWithTheKeysToCheck)
     ASSERT_EQ(m_log.size(), 5u);
     EXPECT_EQ(m_log[0], "Failed to Locate Quark|");
     EXPECT_EQ(m_log[4], "For Quark 9|Please Check registry entry \"HKEY_LOCAL_MACHINE\\SOFTWARE\\QUARK\\QuarkXPress 9\"");
+}
+
+// A plug-in report runs inside whichever box is open and makes its own ad's
+// group current: Start Ad still starts the application of its ad's group.
+TEST_F(StartAdTest, AReportDuringAQuestionLeavesTheStartWithItsGroup)
+{
+    const std::pair<const char*, std::function<void()>> reports[] = {
+        {"status report",
+         [] {
+             CChangeStatusRequest report(CHANGESTATUS_REQUEST);
+             report.m_order = "0000999999-01";
+             report.m_action = "Creating Output";
+             ChangeStatusByAdNumber(&report);
+         }},
+        {"document closed",
+         [] {
+             CQxpIndnDocQuitRequest report;
+             report.m_order = "0000999999-01";
+             report.m_adIdleTime = "3";
+             HandleDocQuitRequest(&report);
+         }},
+    };
+    for (const auto& report : reports)
+    {
+        SCOPED_TRACE(report.first);
+        TearDown();
+        SetUp();
+        // The reported ad is one of the Classified group, whose application is QuarkXPress.
+        ProdGroupSettingsList[1].Set(CProdGroupPrefs::Application, "QuarkXPress");
+        m_service->Answer("SELECT ID as COL1, PRODSTATUSID as COL2, ASSIGNEDPRODUCTIONGROUP as COL3 "
+                          "\t\t\t\t\t\t\t\t\t\tFrom AOADINFO WHERE ADNUMBER = '0000999999-01'",
+                          ResultXml({{{"COL1", "90"}, {"COL2", "6"}, {"COL3", "4"}}}));
+        CPrintAdController::Instance()->GetRow(0).m_bDoubleTruck = true;
+        m_ui.whileOpen = report.second;
+        Run();
+        EXPECT_EQ(m_ui.shown.front(), "gutter");
+        EXPECT_EQ(m_launched, std::vector<wxString>{"InDesign 0"});
+        EXPECT_EQ(CReadPrefs::Instance()->GetApplication(), "Adobe InDesign");
+    }
 }
 
 // ---- The open-ad request ------------------------------------------------------------

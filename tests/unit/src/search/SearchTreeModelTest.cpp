@@ -248,6 +248,16 @@ TEST_F(SearchTreeModel, DefaultSearchOfDays)
     EXPECT_EQ(pub.Find("SysDate+5-1"), wxNOT_FOUND);
     EXPECT_NE(pub.Find("+4"), wxNOT_FOUND) << pub;
 
+    // "Search by Preprints" decides whether the start's list has the
+    // preprints, as it does for Shift+F5 on the same search.
+    for (const char* preprints : {"1", "0"})
+    {
+        CReadPrefs::Instance()->SetText(CReadPrefs::PrefsIsSearchPreprints, preprints);
+        CSearchState::Instance().SetFetchPreprints(preprints[0] == '0');
+        queryFor("Deadline");
+        EXPECT_EQ(CSearchState::Instance().IsFetchPreprints(), preprints[0] == '1') << preprints;
+    }
+
     // In an All-Ads search the All-Ads start builds its own search.
     m_started.clear();
     CSearchState::Instance().SetAllAdsSearch(true);

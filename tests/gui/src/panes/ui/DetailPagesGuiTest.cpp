@@ -151,4 +151,54 @@ TEST_P(DetailPagesGuiTest, ASelectedAdShowsItsPreviewAndItsPages)
         ADD_FAILURE() << prompt.caption << ": " << prompt.message;
 }
 
+// A click on a row reads the page on show once, and so does Shift+F5; a
+// click whose read fails leaves the Order Info page empty, saying so, with
+// one box, where it showed another ad's or half of this one's.
+TEST_P(DetailPagesGuiTest, AClickLoadsThePageOnceAndAFailedLoadShowsNothingOfAnotherAd)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    ShowPage(kDetailOrderInfo);
+    CPrintAdView* view = CPrintAdView::Instance();
+    ASSERT_NE(view, nullptr);
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return rows.FindRowByAdNumber("A1000") >= 0 && rows.GetRowCount() > 1; }, 30000));
+    Settle(10);
+    const auto orderReads = [this] {
+        int reads = 0;
+        for (const TestServiceProcess::LoggedRequest& request : m_service.RequestLog())
+            reads += request.text == "PI_KV_FetchOrderInfo" ? 1 : 0;
+        return reads;
+    };
+    COrderInfoPanel* order = COrderInfoPanel::Get();
+    ASSERT_NE(order, nullptr);
+
+    ASSERT_TRUE(m_service.ClearLog());
+    ClickMouse(CellPoint(*view, rows.FindRowByAdNumber("A1000"), 1));
+    ASSERT_TRUE(WaitUntil([&] { return order->ValueText(0)->GetLabel() == "O-500"; }, 30000));
+    Settle(20);
+    EXPECT_EQ(orderReads(), 1) << "one click";
+
+    ASSERT_TRUE(m_service.ClearLog());
+    view->SetFocus();
+    Settle(3);
+    wxUIActionSimulator().Char(WXK_F5, wxMOD_SHIFT);
+    Settle(5);
+    WaitForSearch();
+    Settle(25);
+    EXPECT_EQ(orderReads(), 1) << "Shift+F5";
+
+    const int other = rows.FindRowByAdNumber("A1000") == 0 ? 1 : 0;
+    m_prompt->Clear();
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::Http500, 1, 0,
+                                      "PI_KV_FetchOrderInfo"));
+    ClickMouse(CellPoint(*view, other, 1));
+    ASSERT_TRUE(WaitUntil([&] { return !order->Model().NotReadText().empty(); }, 30000));
+    Settle(20);
+    m_service.ClearFaults();
+    EXPECT_EQ(order->ValueText(0)->GetLabel(), "");
+    EXPECT_EQ(order->Model().Person(kPersonCustomer), "");
+    EXPECT_EQ(m_prompt->Shown().size(), 1u);
+    SaveScreenshot(m_app->GetMainFrame(), wxString("order_info_not_read_") + GetParam());
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, DetailPagesGuiTest, ::testing::Values("oracle", "sqlserver"));

@@ -1,11 +1,14 @@
 #include "src/shell/ui/CGuiPromptHandler.h"
 #include "src/importing/ui/StepProgressBox.h"
+#include "tests/support/FreshProgram.h"
+#include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
 #include "tests/support/GuiStacking.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/progdlg.h>
 #include <wx/thread.h>
@@ -255,6 +258,60 @@ TEST(GuiPromptHandler, EscapeAndTheCloseButtonNeverAnswerYes)
         EXPECT_TRUE(found) << c.style;
         EXPECT_EQ(answer, c.answer) << "style " << c.style << (c.closeButton ? ", close button" : ", Escape");
     }
+    wxTheApp->SetTopWindow(nullptr);
+    frame->Destroy();
+    wxTheApp->ProcessIdle();
+}
+
+// The damaged-preference box on a 1024x768 screen: its text wraps, so the box
+// stands on the screen with every sentence in it, where it ran off the right
+// edge (cut at the screen's width, its middle sentence never showed).
+TEST(GuiPromptHandlerScreens, ABoxIsReadWholeOnA1024x768Screen)
+{
+    for (const FreshRun& run :
+         RunFreshProgramsOnScreens("GuiPromptHandler.ABoxWrapsToItsScreen", {{"small", "1024x768x24"}}))
+        EXPECT_EQ(run.status, 0) << run.value << ":\n" << FreshRunFailures(run);
+}
+
+// Runs as a fresh program with a window manager, started by the case above.
+TEST(GuiPromptHandler, ABoxWrapsToItsScreen)
+{
+    if (FreshProgramCase() != "small")
+        GTEST_SKIP() << "runs as a fresh program, started by GuiPromptHandlerScreens";
+    const wxRect screen = wxDisplay(0u).GetGeometry();
+    ASSERT_EQ(screen.GetSize(), wxSize(1024, 768));
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "main");
+    frame->SetSize(screen.GetSize());
+    frame->Show();
+    wxTheApp->SetTopWindow(frame);
+    Settle(10);
+
+    const wxString message =
+        "The preference file /home/user/.config/Kestrovan/KVPreferenceApp.xml was damaged and could not be read "
+        "whole. The settings that could be read are in use; the others have their defaults.\n\nThe damaged file is "
+        "kept as /home/user/.config/Kestrovan/KVPreferenceApp.xml.damaged-1.";
+    wxRect box;
+    wxTimer look;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+            {
+                look.Stop();
+                Settle(5);
+                box = dialog->GetScreenRect();
+                SaveScreenshot(dialog, "damaged_preferences_box_1024x768");
+                dialog->EndModal(wxID_OK);
+                return;
+            }
+    });
+    look.Start(200);
+    CGuiPromptHandler::ShowDialog(message, "Warning", wxOK | wxICON_WARNING);
+    look.Stop();
+    ASSERT_FALSE(box.IsEmpty());
+    // On the screen, with room to spare, and tall enough for its lines.
+    EXPECT_TRUE(screen.Contains(box)) << box.x << "," << box.y << " " << box.width << "x" << box.height;
+    EXPECT_LE(box.width, 800);
+    EXPECT_GT(box.height, 160);
     wxTheApp->SetTopWindow(nullptr);
     frame->Destroy();
     wxTheApp->ProcessIdle();

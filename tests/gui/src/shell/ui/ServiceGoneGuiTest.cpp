@@ -241,7 +241,8 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
     ASSERT_EQ(atQuit.size(), 2u) << atQuit.back();
     EXPECT_TRUE(atQuit.front().StartsWith("Warning: Some Ad Documents are still open")) << atQuit.front();
     EXPECT_TRUE(atQuit[1].StartsWith(problem + "\n\nThese settings of yours were not saved: ")) << atQuit[1];
-    EXPECT_NE(atQuit[1].find("FrameWidth"), wxString::npos) << atQuit[1];
+    EXPECT_NE(atQuit[1].find("the main window's size, position and panes"), wxString::npos) << atQuit[1];
+    EXPECT_EQ(atQuit[1].find("FrameWidth"), wxString::npos) << atQuit[1];
     IPromptHandler::Replace(previous);
 }
 
