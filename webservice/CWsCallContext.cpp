@@ -76,7 +76,6 @@ struct LiveCalls
     std::unordered_map<const struct soap*, LiveCall> calls;
     bool abandoned = false;
     std::thread::id quitter;
-    Clock::time_point quitDeadline = Clock::time_point::max();
 };
 LiveCalls& Live()
 {
@@ -361,8 +360,6 @@ void AbandonWsCalls()
 {
     LiveCalls& live = Live();
     std::lock_guard<std::mutex> hold(live.lock);
-    if (!live.abandoned)
-        live.quitDeadline = Clock::now() + kWsQuitCallsBudget;
     live.abandoned = true;
     live.quitter = std::this_thread::get_id();
     for (auto& [soap, call] : live.calls)
@@ -392,7 +389,6 @@ void ResumeWsCalls()
     LiveCalls& live = Live();
     std::lock_guard<std::mutex> hold(live.lock);
     live.abandoned = false;
-    live.quitDeadline = Clock::time_point::max();
 }
 
 CWsSettlingCalls::CWsSettlingCalls()
@@ -529,10 +525,9 @@ CWsCallContext::CWsCallContext(const char* url, bool utf8Input) : m_user(kWsAuth
         std::lock_guard<std::mutex> hold(live.lock);
         LiveCall& call = live.calls[&m_soap];
         call.began = Clock::now();
+        // The quitting thread's own calls wait as its others do: its wait
+        // shows them, and the user's Cancel ends them.
         call.wait = t_callWait;
-        // The quitting thread's own calls share what is left of the budget.
-        if (live.abandoned && std::this_thread::get_id() == live.quitter)
-            call.deadline = live.quitDeadline;
     }
     m_soap.recv_timeout = kWsCallTimeoutSeconds;
     m_soap.send_timeout = kWsCallTimeoutSeconds;

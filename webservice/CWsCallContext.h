@@ -28,16 +28,14 @@ constexpr int kWsCallAbandoned = 1900;
 /// Result of a call whose wait the user ended (IWsCallWait).
 constexpr int kWsCallCancelled = 1901;
 
-/// How long, all told, the quitting thread's own calls may take after
-/// AbandonWsCalls: a quit ends within seconds whatever the service does.
-constexpr std::chrono::seconds kWsQuitCallsBudget{5};
-
 /// For a program that quits: every call in flight fails at once with
 /// kWsCallAbandoned (its connection is shut down), and so does every call
 /// begun afterwards on any thread but this one, so the workers the quit
 /// joins end without waiting out a stalled service. The quitting thread's
-/// own later calls (saving the user's settings) still go out, all of them
-/// within kWsQuitCallsBudget; past it they fail as timed out.
+/// own later calls (saving the user's settings) still go out and wait as
+/// its other calls do: a slow service that answers keeps what the user
+/// changed, and the thread's wait (the UI thread's shows it, with Cancel)
+/// lets the user end them.
 void AbandonWsCalls();
 /// True from AbandonWsCalls until ResumeWsCalls.
 bool WsCallsAbandoned();

@@ -21,6 +21,11 @@ std::shared_ptr<IWsBackend> IWsBackend::Instance()
     return g_backend.Get();
 }
 
+bool WsStatusIsRefusal(int status)
+{
+    return status == SOAP_FAULT || status == kWsNoResult;
+}
+
 // What a backend leaves out behaves like a service that cannot be reached.
 int IWsBackend::SendMailForProofing(const char*, const CProofMailCall&, int&)
 {

@@ -35,6 +35,11 @@ constexpr int kWsNoResult = -2;
 /// Result of the three history-id mail wrappers when the call failed.
 constexpr int kWsMailFailed = -1;
 
+/// Whether a failed call's result is the service's own answer (a SOAP fault,
+/// or an answer without its result): it was reached and would not do what
+/// was asked, as a database without the named table or column answers.
+bool WsStatusIsRefusal(int status);
+
 // The text operations.
 
 /// Logs on. Result 0 with the service's return code and user name; -2 when

@@ -17,6 +17,7 @@ CGuardedValue<wxString> EffectiveMaxResults;
 CGuardedValue<int32_t> SelectedInDesignVersion;
 CGuardedValue<int32_t> SelectedQuarkVersion;
 CGuardedValue<wxString> VersionText;
+CGuardedValue<std::vector<wxString>> StartupPartsMissing;
 
 namespace
 {
@@ -50,6 +51,7 @@ void ResetSessionState()
     SelectedInDesignVersion.Set(0);
     SelectedQuarkVersion.Set(0);
     VersionText.Set(wxString());
+    StartupPartsMissing.Set({});
     g_nLargestFetchCount = 0;
     g_bPrintListConstructing = true;
     g_bAutoRefreshing = false;

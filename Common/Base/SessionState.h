@@ -11,6 +11,7 @@
 #include <atomic>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 /// True when the service runs Oracle, false for SQL Server.
 extern std::atomic<bool> IsOracleDialect;
@@ -35,6 +36,9 @@ extern CGuardedValue<int32_t> SelectedQuarkVersion;
 
 /// "2.10.6 1.yymmdd"; set when start-up reaches the login.
 extern CGuardedValue<wxString> VersionText;
+/// What start-up went without, by the names its box gave them; what needs
+/// one of them refuses, naming it.
+extern CGuardedValue<std::vector<wxString>> StartupPartsMissing;
 
 /// The largest number of rows one fetch appended during the current search.
 extern std::atomic<long> g_nLargestFetchCount;

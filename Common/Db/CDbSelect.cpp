@@ -40,6 +40,8 @@ thread_local bool t_held = false;
 // Failures told on this thread: a road's own calls run on its thread, and a
 // worker's failure meanwhile is not the road's.
 thread_local unsigned t_failuresTold = 0;
+// What this thread's statements met (ThreadDbCallTally).
+thread_local DbCallTally t_tally;
 // A new session's calls go out again after a quit abandoned them.
 const bool g_wsCallsResumed = (RegisterSessionReset(ResumeWsCalls), true);
 
@@ -299,6 +301,8 @@ DbCall CallDbSelect(const wxString& sql, std::string& answer, bool preview)
     const std::string url = SevenBitText(GetDbServiceUrl());
     const std::string text = EncodeSqlText(sql);
     const int status = preview ? WsGetPreview(url.c_str(), text, answer) : WsExecuteSelect(url.c_str(), text, answer);
+    if (status != 0 && WsStatusIsRefusal(status))
+        ++t_tally.refused;
     return status == 0 ? DbCall::Answered : DbCall::Failed;
 }
 
@@ -307,7 +311,10 @@ DbCall CallDbWrite(const wxString& sql, bool& updated)
     if (HoldsNul(sql))
         return DbCall::Refused;
     const std::string url = SevenBitText(GetDbServiceUrl());
-    return WsDoDatabaseWrite(url.c_str(), EncodeSqlText(sql), updated) == 0 ? DbCall::Answered : DbCall::Failed;
+    const int status = WsDoDatabaseWrite(url.c_str(), EncodeSqlText(sql), updated);
+    if (status != 0 && WsStatusIsRefusal(status))
+        ++t_tally.refused;
+    return status == 0 ? DbCall::Answered : DbCall::Failed;
 }
 
 bool AcceptAnswer(const CResultXml& xml, const wxString& context, DbFailure report)
@@ -315,6 +322,7 @@ bool AcceptAnswer(const CResultXml& xml, const wxString& context, DbFailure repo
     if (!xml.IsMalformed())
         return true;
     KVLOG("Webservice answer is not result XML", xml.Problem() + "\n" + context);
+    ++t_tally.refused;
     if (report == DbFailure::ShowBox)
         ShowWebserviceError();
     return false;
@@ -341,7 +349,14 @@ bool CDbSelect::Run(const wxString& sql, DbFailure report)
         m_result.reset();
         return false;
     }
+    t_tally.lastEmpty = m_result->FirstRow() == nullptr;
+    ++(t_tally.lastEmpty ? t_tally.empty : t_tally.withRows);
     return true;
+}
+
+DbCallTally ThreadDbCallTally()
+{
+    return t_tally;
 }
 
 bool ExecuteDbWrite(const wxString& sql)

@@ -71,6 +71,18 @@ private:
     bool m_callFailed = false;
 };
 
+/// What the calling thread's statements met so far: a piece of work that
+/// compares two readings tells a service that refused a statement (it was
+/// reached) from one that gave no answer, and an answer without rows.
+struct DbCallTally
+{
+    unsigned refused = 0;   ///< the service answered with a refusal, or with what is not result XML
+    unsigned empty = 0;     ///< selects answered without a row
+    unsigned withRows = 0;  ///< selects answered with rows
+    bool lastEmpty = false; ///< the last select answered had no row
+};
+DbCallTally ThreadDbCallTally();
+
 /// Sends one INSERT, UPDATE or DELETE; true when the service reports it done.
 /// A failed call shows the box; a write not done returns false silently.
 bool ExecuteDbWrite(const wxString& sql);

@@ -383,15 +383,15 @@ bool LoadPageTypes(int trimColumnSet, bool hasGutterColumn)
 
 const std::vector<LookupTableLoader>& LookupTableLoaders()
 {
-    // Users, groups and statuses say what the user may do and see; types,
-    // sizes and margins go into what the program writes and makes. Without
-    // the others (names shown in lists and choices) it can work: those lists
-    // stay empty.
+    // The users give the logged-in user's id and the production groups the
+    // user's groups: without them there is no one to start for (the user
+    // would be told of having no group). Without any other table the program
+    // works: its lists stay empty, and what is made or written from it refuses.
     static const std::vector<LookupTableLoader> loaders = {
         {"users", true, LoadUsers},
-        {"ad types", true, LoadAdTypes},
-        {"ad type definitions", true, LoadAdTypeDefinitions},
-        {"column definitions", true, LoadColumnDefinitions},
+        {"ad types", false, LoadAdTypes},
+        {"ad type definitions", false, LoadAdTypeDefinitions},
+        {"column definitions", false, LoadColumnDefinitions},
         {"zones", false, LoadZones},
         {"order statuses", false, LoadOrderStatuses},
         {"placements", false, LoadPlacements},
@@ -401,17 +401,17 @@ const std::vector<LookupTableLoader>& LookupTableLoaders()
         {"products", false, LoadProducts},
         {"production methods", false, LoadProdMethods},
         {"production groups", true, LoadProductionGroups},
-        {"graphic types", true, LoadGraphicTypes},
+        {"graphic types", false, LoadGraphicTypes},
         {"editions", false, LoadEditions},
-        {"preprint types", true, LoadPreprintTypes},
+        {"preprint types", false, LoadPreprintTypes},
         {"colors", false, LoadColors},
         {"preprint colors", false, LoadPreprintColors},
-        {"preprint sizes", true, LoadPreprintSizes},
+        {"preprint sizes", false, LoadPreprintSizes},
         {"component statuses", false, LoadComponentStatuses},
-        {"production statuses", true, LoadProdStatuses},
+        {"production statuses", false, LoadProdStatuses},
         {"order roles", false, LoadOrderRoles},
         {"content types", false, LoadContentTypes},
-        {"page types", true, LoadPageTypeTables},
+        {"page types", false, LoadPageTypeTables},
     };
     return loaders;
 }

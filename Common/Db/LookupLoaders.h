@@ -8,7 +8,8 @@
 #include <vector>
 
 /// One table of the sequence below: its name as the user knows it, whether
-/// the program can work without it, and its loader (false when a call of it
+/// the program cannot start without it (the users and the production groups),
+/// and its loader (false when a call of it
 /// got no answer, for the loaders that can tell).
 struct LookupTableLoader
 {

@@ -3,6 +3,7 @@
 #include "Common/Session/LoginState.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
@@ -39,16 +40,30 @@ wxString SettingSelect(const char* name)
 }
 }  // namespace
 
-bool CStartupParts::Load(const wxString& part, bool required, const std::function<bool()>& load)
+bool CStartupParts::Load(const wxString& part, bool required, const std::function<bool()>& load,
+                         bool emptyIsMissing)
 {
     const unsigned failuresBefore = DeferredWebserviceFailures();
+    const DbCallTally before = ThreadDbCallTally();
     const bool answered = load();
-    if (answered && DeferredWebserviceFailures() == failuresBefore)
-        return true;
-    KVLOG("Start-up could not load", part);
+    const unsigned failures = DeferredWebserviceFailures() - failuresBefore;
+    const DbCallTally after = ThreadDbCallTally();
+    Cause cause = Cause::Empty;
+    if (answered && failures == 0)
+    {
+        const bool selected = after.empty + after.withRows != before.empty + before.withRows;
+        if (!emptyIsMissing || !selected || !after.lastEmpty)
+            return true;
+        KVLOG("Start-up found empty", part);
+    }
+    else
+    {
+        // A failure the service did not answer with a refusal got no answer.
+        cause = failures > after.refused - before.refused ? Cause::Unreached : Cause::Refused;
+        KVLOG("Start-up could not load", part);
+    }
     m_missing.push_back(part);
-    if (required)
-        m_requiredMissing.push_back(part);
+    m_gaps.push_back({part, required && cause != Cause::Empty, cause});
     return false;
 }
 
@@ -57,19 +72,70 @@ bool CStartupParts::Loaded(const wxString& part) const
     return std::find(m_missing.begin(), m_missing.end(), part) == m_missing.end();
 }
 
+bool CStartupParts::MustStop() const
+{
+    return std::any_of(m_gaps.begin(), m_gaps.end(), [](const Gap& gap) { return gap.required; });
+}
+
+bool CStartupParts::AnyFailed() const
+{
+    return std::any_of(m_gaps.begin(), m_gaps.end(), [](const Gap& gap) { return gap.cause != Cause::Empty; });
+}
+
 wxString CStartupParts::Detail() const
 {
     if (MustStop())
-        return wxString::Format(wxGetTranslation("The service could not be reached, so Kestrovan cannot start.\n"
-                                                 "Not read: %s."),
-                                JoinedParts(m_requiredMissing));
+    {
+        std::vector<wxString> required;
+        bool unreached = false;
+        for (const Gap& gap : m_gaps)
+            if (gap.required)
+            {
+                required.push_back(gap.part);
+                unreached = unreached || gap.cause == Cause::Unreached;
+            }
+        // Only a call that got no answer says the service was not reached.
+        if (unreached)
+            return wxString::Format(wxGetTranslation("The service could not be reached, so Kestrovan cannot start.\n"
+                                                     "Not read: %s."),
+                                    JoinedParts(required));
+        return wxString::Format(wxGetTranslation("The service answered without what Kestrovan cannot start "
+                                                 "without, so Kestrovan cannot start.\nNot sent: %s."),
+                                JoinedParts(required));
+    }
     if (m_missing.empty())
         return wxString();
     // In lines of their own: the box is as wide as its longest line, and a
     // small screen cut the end of one long line off.
     return wxString::Format(wxGetTranslation("Kestrovan started without what the service did not send:\n%s.\n"
-                                             "The lists that show it stay empty until the next start."),
+                                             "What needs it refuses until the next start."),
                             JoinedParts(m_missing));
+}
+
+bool StartupPartMissing(const wxString& part)
+{
+    const std::vector<wxString> missing = StartupPartsMissing.Get();
+    return std::find(missing.begin(), missing.end(), part) != missing.end();
+}
+
+bool RefuseWithoutStartupPart(const wxString& part)
+{
+    if (!StartupPartMissing(part))
+        return false;
+    KVLOG("Refused for want of a start-up part", part);
+    ShowMessage(wxString::Format(wxGetTranslation("This needs the %s, which the service did not send when "
+                                                  "Kestrovan started. It can be done after the next start."),
+                                 part),
+                wxGetTranslation("Message"), wxOK | wxICON_INFORMATION);
+    return true;
+}
+
+bool RefuseWithoutStartupParts(const std::vector<const char*>& parts)
+{
+    for (const char* part : parts)
+        if (RefuseWithoutStartupPart(wxGetTranslation(part)))
+            return true;
+    return false;
 }
 
 bool LoadLoginData()
@@ -80,19 +146,21 @@ bool LoadLoginData()
 
 bool LoadLoginData(CStartupParts& parts)
 {
+    // Only the user and the user's groups stop the program: without them
+    // there is no user to start for. A table that failed or came back empty
+    // is named, and what needs it refuses.
     for (const LookupTableLoader& table : LookupTableLoaders())
-        if (!parts.Load(table.name, table.required, table.load) && table.required)
+        if (!parts.Load(table.name, table.required, table.load, !table.required) && table.required)
             return false;
     const CReadPrefs* prefs = CReadPrefs::Instance();
     LoggedInUserId = CUsrUsersTbl::Instance()->FindIdByLoginName(prefs ? prefs->GetLoginName() : wxString());
 
-    // Who may be given an ad: a failed read would widen or narrow the list.
-    if (!parts.Load(wxGetTranslation("user directory"), true, [] {
-            wxString jobFunctionLimit;
-            GetUserJobFunctionLimit(jobFunctionLimit);
-            return LoadUsers();
-        }))
-        return false;
+    // Who may be given an ad: without it Assigned To refuses.
+    parts.Load(wxGetTranslation("user directory"), false, [] {
+        wxString jobFunctionLimit;
+        GetUserJobFunctionLimit(jobFunctionLimit);
+        return LoadUsers();
+    });
 
     if (!parts.Load(wxGetTranslation("your production groups"), true, [] {
             if (!LoadUserProdGroups(SqlInt(LoggedInUserId)))
@@ -102,28 +170,28 @@ bool LoadLoginData(CStartupParts& parts)
         }))
         return false;
     const std::vector<int32_t> groupIds = CKvProdGroupUsersTbl::Instance()->GetGroupIds();
-    if (!parts.Load(wxGetTranslation("production group lists"), true, [&] {
-            LoadProdGroupAdTypes(groupIds);
-            LoadProdGroupPlacements(groupIds);
-            LoadProdGroupProdMethods(groupIds);
-            LoadProdGroupProducts(groupIds);
-            LoadProdGroupAdPositions(groupIds);
-            return true;
-        }))
-        return false;
-
-    if (!parts.Load(wxGetTranslation("maintenance scenarios"), true, [] {
-        std::vector<wxString> scenarioIds, scenarioNames;
-        if (!RunTwoColumnQuery("SELECT ID AS COL1, NAME AS COL2 FROM KV_ADMAINTAINENCESCENARIO", scenarioIds,
-                               scenarioNames))
-            return false;
-        MaintenanceScenarioIds.Set(scenarioIds);
-        MaintenanceScenarioNames.Set(scenarioNames);
+    parts.Load(wxGetTranslation("production group lists"), false, [&] {
+        LoadProdGroupAdTypes(groupIds);
+        LoadProdGroupPlacements(groupIds);
+        LoadProdGroupProdMethods(groupIds);
+        LoadProdGroupProducts(groupIds);
+        LoadProdGroupAdPositions(groupIds);
         return true;
-    }))
-        return false;
-    if (!parts.Load(wxGetTranslation("attributes"), true, LoadAttributes))
-        return false;
+    });
+
+    parts.Load(
+        wxGetTranslation("maintenance scenarios"), false,
+        [] {
+            std::vector<wxString> scenarioIds, scenarioNames;
+            if (!RunTwoColumnQuery("SELECT ID AS COL1, NAME AS COL2 FROM KV_ADMAINTAINENCESCENARIO", scenarioIds,
+                                   scenarioNames))
+                return false;
+            MaintenanceScenarioIds.Set(scenarioIds);
+            MaintenanceScenarioNames.Set(scenarioNames);
+            return true;
+        },
+        true);
+    parts.Load(wxGetTranslation("attributes"), false, LoadAttributes, true);
 
     // Only an answer tells that the user has no group.
     if (groupIds.empty())
@@ -134,24 +202,22 @@ bool LoadLoginData(CStartupParts& parts)
         return false;
     }
 
-    if (!parts.Load(wxGetTranslation("production group settings"), true, [] {
-            LoadProdGroupSettings();
-            return true;
-        }))
-        return false;
-    if (!parts.Load(wxGetTranslation("outsourcing settings"), true, [] {
-            LoadOutsourcingSettings();
-            return true;
-        }))
-        return false;
-    if (!parts.Load(wxGetTranslation("Sorwick setting"), true, [] {
-            wxString sorwick;
-            SorwickSettingsEnabled =
-                RunScalarQuery(SettingSelect("PrefsAppSorwickSettingsEnable"), sorwick) && sorwick == "1";
-            return true;
-        }))
-        return false;
-    return parts.Load(wxGetTranslation("production actions"), true, LoadProdActions);
+    parts.Load(wxGetTranslation("production group settings"), false, [] {
+        LoadProdGroupSettings();
+        return true;
+    });
+    parts.Load(wxGetTranslation("outsourcing settings"), false, [] {
+        LoadOutsourcingSettings();
+        return true;
+    });
+    parts.Load(wxGetTranslation("Sorwick setting"), false, [] {
+        wxString sorwick;
+        SorwickSettingsEnabled =
+            RunScalarQuery(SettingSelect("PrefsAppSorwickSettingsEnable"), sorwick) && sorwick == "1";
+        return true;
+    });
+    parts.Load(wxGetTranslation("production actions"), false, LoadProdActions, true);
+    return true;
 }
 
 bool LoadPasswordPolicy()

@@ -21,16 +21,16 @@
 
 namespace
 {
-// Rows of other users only: a row of the user's own (one whose answer got
-// lost on a workstation that then went away) must not keep the user out.
-const char* const kOthersCount =
-    "Select count(1) from LOCKOBJECT where objecttype =1 and objectid = ^1 and (USERID <> ^2 OR USERID IS NULL)";
-// Written only while no other user's row exists, in one statement, and only
-// before its deadline: an insert that reaches the database after its call
-// gave up must not leave a lock that nobody will release.
+// Any type-1 row keeps the customer locked, whoever wrote it: the booking
+// application keeps its locks in the same table, under the same user ids,
+// and a row the user left elsewhere is a lock as well.
+const char* const kLockCount = "Select count(1) from LOCKOBJECT where objecttype =1 and objectid = ^1";
+// Written only while no row exists, in one statement, and only before its
+// deadline: an insert that reaches the database after its call gave up must
+// not leave a lock that nobody will release.
 const char* const kGuardedInsert =
     "Insert into LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME) select 1, ^1, ^2, ^3^4 where NOT EXISTS "
-    "(select 1 from LOCKOBJECT where objecttype = 1 and objectid = ^1 and (USERID <> ^2 OR USERID IS NULL)) and ^5";
+    "(select 1 from LOCKOBJECT where objecttype = 1 and objectid = ^1) and ^5";
 const char* const kCustomerLockRows =
     "Select USERID as COL1, ^2 as COL2 from LOCKOBJECT where objecttype = 1 and objectid = ^1";
 const char* const kReleaseOwnRow =
@@ -122,7 +122,7 @@ bool LockCustomer(const wxString& accountId, bool lock)
 
     SweepAbandonedLockInserts();
     wxString count;
-    if (!RunScalarQuery(FillSqlTemplate(kOthersCount, {account, user}), count) || count.empty())
+    if (!RunScalarQuery(FillSqlTemplate(kLockCount, {account}), count) || count.empty())
         return false;
     if (count != "0")
     {
@@ -174,14 +174,16 @@ bool LockCustomer(const wxString& accountId, bool lock)
         settling.Tell(released);
         return false;
     }
+    // Only the row this insert wrote is this lock's; any other row, the
+    // user's own among them, is a lock beside it.
     bool ours = false;
     bool others = false;
     for (size_t i = 0; i < users.size(); ++i)
     {
-        if (users[i] != user)
-            others = true;
-        else if (i < times.size() && times[i] == now)
+        if (!ours && users[i] == user && i < times.size() && times[i] == now)
             ours = true;
+        else
+            others = true;
     }
     // The user gave the work up: its lock goes with it.
     if (ours && CWsSettlingCalls::WorkCancelled())

@@ -217,8 +217,9 @@ public:
     /// The whole Start Ad command on the one selected row.
     void OnStartAdLaunch();
     /// The group's status rule for opening (`restart` false) or restarting
-    /// row i; false when the status or the restart's record was not written
-    /// (a status that landed shows on the row; the user has been told).
+    /// row i; false when the status or the restart's record was refused or
+    /// is not known (a status that landed shows on the row; the user has
+    /// been told). The group's status dialog cancelled is no failure.
     bool ApplyOpenRestartStatus(int32_t i, bool restart);
 
     // ---- Restart Ad --------------------------------------------------------------------

@@ -11,6 +11,14 @@
 #include <cstdint>
 #include <vector>
 
+/// How the change-status dialog a road opened ended.
+enum class StatusDialogEnd
+{
+    Written,    ///< OK, and the status was written
+    Cancelled,  ///< the user closed it: nothing was asked of the service
+    NotWritten  ///< OK, and the write was refused or its outcome is not known
+};
+
 class IInternetAdListView
 {
 public:
@@ -31,7 +39,6 @@ public:
     virtual int ChooseLaunchApplication() = 0;
     /// The change-status dialog over the selection, proposing `statusName`
     /// for the action `action`; the dialog writes and shows the change, and
-    /// tells a refusal. True when the status was written; false when it was
-    /// not (refused, or the dialog cancelled).
-    virtual bool ShowChangeStatus(const wxString& statusName, const wxString& action) = 0;
+    /// tells a refusal or an outcome not known.
+    virtual StatusDialogEnd ShowChangeStatus(const wxString& statusName, const wxString& action) = 0;
 };

@@ -453,9 +453,11 @@ bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
     if (!prefs.Text(CReadPrefs::PrefsIsAutoChangeStatusCheck).ToCLong(&automatic))
         automatic = 0;
 
-    // The dialog writes and tells a refusal itself; Cancel writes nothing.
+    // The dialog writes and tells a refusal itself. Cancel writes nothing and
+    // leaves the status as it is: a restart still completes, as it does
+    // when the group changes no status.
     if (flag == "1" && automatic == 0)
-        return m_view && m_view->ShowChangeStatus(statusName, action);
+        return m_view && m_view->ShowChangeStatus(statusName, action) != StatusDialogEnd::NotWritten;
     const int32_t statusId = flag == "1" ? StatusIdOf(statusName) : -1;
     const wxString campaignId = LongText(GetCampaignId(i));
     int32_t historyId = 0;

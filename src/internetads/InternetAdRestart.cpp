@@ -188,9 +188,10 @@ InternetRestartOutcome CInternetAdController::OnRestartAd()
         progress->Update(96, _("Restart Ad Failed"));
         return InternetRestartOutcome::Reverted;
     }
-    // The status and the restart's record first: a restart whose status was
-    // refused, cancelled in the group's dialog or not recorded keeps the
-    // ad's files, so it can be done again. Whoever refused it said so.
+    // The status and the restart's record first: a restart whose status or
+    // record was refused or is not known keeps the ad's files, so it can be
+    // done again; whoever refused it said so. Cancel in the group's status
+    // dialog only leaves the status as it is: the restart completes.
     if (!ApplyOpenRestartStatus(a, true))
     {
         progress->Update(95, _("Reverting process..."));

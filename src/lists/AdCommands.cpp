@@ -1,6 +1,10 @@
 #include "src/lists/AdCommands.h"
 
+#include "Common/Base/CommandIds.h"
+#include "Common/Session/StartupLoaders.h"
+
 #include <algorithm>
+#include <map>
 
 namespace
 {
@@ -10,6 +14,38 @@ CAdCommands& Table()
     return table;
 }
 }  // namespace
+
+const std::vector<const char*>& StartupPartsNeeded(int id)
+{
+    // The history rows of a status change, an open, a restart or a revert
+    // carry an action id; an ad is made from its type, page type, status and
+    // group folders; imports write by graphic type, attribute, status and
+    // component folder.
+    static const std::map<int, std::vector<const char*>> needs = {
+        {KV_ID_START_AD, {"ad types", "page types", "production statuses", "production group settings",
+                          "production actions"}},
+        {KV_ID_RESTART_AD, {"production statuses", "production actions"}},
+        {KV_ID_MODIFY_STATUS, {"production statuses", "production actions"}},
+        {KV_ID_ADD_COMMENT, {"production actions"}},
+        {KV_ID_MARK_RESOLVED, {"production statuses", "production actions"}},
+        {KV_ID_EMAIL_AS_EPROOF, {"production statuses", "production actions"}},
+        {KV_ID_RESIZE_AD, {"ad types", "production actions"}},
+        {KV_ID_REVERT_TO_VERSION, {"production actions"}},
+        {KV_ID_MODIFY_ASSIGNED_TO, {"user directory"}},
+        {KV_ID_ASSIGN_COMPLEXITY, {"production complexities"}},
+        {KV_ID_CHANGE_PRODUCTION_METHOD, {"production methods"}},
+        {KV_ID_BLEED_INFO, {"page types", "preprint types"}},
+        {KV_ID_EMAIL_AS_CAMERA_READY, {"camera-ready production method"}},
+        {KV_ID_CAMERA_READY_EMAIL_TO_CUSTOMER, {"camera-ready production method"}},
+        {KV_ID_OUTSOURCER, {"outsourcing settings", "graphic types", "attributes", "component statuses"}},
+        {KV_ID_IMPORT_JOB_JACKET, {"outsourcing settings", "graphic types", "attributes", "component statuses",
+                                   "component folders"}},
+        {KV_ID_CREATE_FINAL_OUTPUT, {"production group settings"}},
+    };
+    static const std::vector<const char*> none;
+    const auto found = needs.find(id);
+    return found == needs.end() ? none : found->second;
+}
 
 CAdCommands& CAdCommands::Instance()
 {
@@ -58,6 +94,8 @@ bool CAdCommands::Run(KvAdPage page, int id) const
     const KvAdCommand* command = Find(page, id);
     if (!command || !command->run)
         return false;
+    if (RefuseWithoutStartupParts(StartupPartsNeeded(id)))
+        return true;
     // A copy: the command may close the list that added it.
     const std::function<void()> run = command->run;
     run();

@@ -41,6 +41,11 @@ struct KvAdSelectionRules
     std::function<bool()> firstRowReminderSettings;
 };
 
+/// What the command `id` works from that start-up may have gone without
+/// (the parts as start-up names them): without one of them it refuses,
+/// naming it, rather than write or make anything from a table it lacks.
+const std::vector<const char*>& StartupPartsNeeded(int id);
+
 class CAdCommands
 {
 public:
@@ -57,7 +62,8 @@ public:
 
     /// The entry of `id` that serves `page`; null when none.
     const KvAdCommand* Find(KvAdPage page, int id) const;
-    /// Runs that entry; false when there is none to run.
+    /// Runs that entry, unless a start-up part it needs is missing (the user
+    /// is told); false when there is none to run.
     bool Run(KvAdPage page, int id) const;
     /// That entry's rule; empty when no entry serves the page.
     std::function<bool()> Rule(KvAdPage page, int id) const;

@@ -1,5 +1,9 @@
 #include "src/printlist/StartAdFlow.h"
 
+#include "Common/Base/CommandIds.h"
+#include "Common/Session/StartupLoaders.h"
+#include "src/lists/AdCommands.h"
+
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Base/StatusTextGuard.h"
@@ -351,6 +355,9 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
                     wxOK | wxICON_INFORMATION);
         return opened;
     }
+    // Opening an ad by a double click comes here without the command.
+    if (RefuseWithoutStartupParts(StartupPartsNeeded(KV_ID_START_AD)))
+        return opened;
     int32_t row = selected.front();
     CGutterChoice gutter;
     bool archived = false;

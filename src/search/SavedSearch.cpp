@@ -427,12 +427,15 @@ SaveSearchResult StoreSavedSearch(const wxString& storedName, const wxString& te
     return result;
 }
 
-bool ReadSavedSearchText(const wxString& storedName, wxString& text)
+bool ReadSavedSearchText(const wxString& storedName, wxString& text, bool* gone)
 {
     std::vector<wxString> pieces;
     const wxString sql = "SELECT VARVALUE as COL FROM SHAPPSETTINGS WHERE ProgramID=" + kProgram + " AND " +
                          NameCondition("VARNAME", storedName) + " ORDER BY id";
-    if (!RunListQuery(sql, pieces) || pieces.empty())
+    const bool read = RunListQuery(sql, pieces);
+    if (gone)
+        *gone = read && pieces.empty();
+    if (!read || pieces.empty())
         return false;
     text.clear();
     for (const wxString& piece : pieces)
@@ -440,10 +443,10 @@ bool ReadSavedSearchText(const wxString& storedName, wxString& text)
     return true;
 }
 
-bool LoadSavedSearch(const wxString& storedName)
+bool LoadSavedSearch(const wxString& storedName, bool* gone)
 {
     wxString text;
-    if (!ReadSavedSearchText(storedName, text))
+    if (!ReadSavedSearchText(storedName, text, gone))
         return false;
     if (ReadSavedSearchXml(text))
         return true;

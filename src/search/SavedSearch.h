@@ -68,10 +68,12 @@ SaveSearchResult StoreSavedSearch(const wxString& storedName, const wxString& te
                                   bool isGeneral);
 /// Reads the stored rows into the global criteria list. False without rows
 /// (silently) or when the document is invalid (told to the user unless the
-/// default search was loading; see the definition).
-bool LoadSavedSearch(const wxString& storedName);
-/// The joined document of a stored search; false when it has no rows.
-bool ReadSavedSearchText(const wxString& storedName, wxString& text);
+/// default search was loading; see the definition). `gone`, when given, is
+/// set when the service answered that no search of that name is stored.
+bool LoadSavedSearch(const wxString& storedName, bool* gone = nullptr);
+/// The joined document of a stored search; false when it has no rows, or
+/// the read failed (`gone` tells the first, when given).
+bool ReadSavedSearchText(const wxString& storedName, wxString& text, bool* gone = nullptr);
 /// Whether any saved search of program 161 carries this name, compared
 /// ignoring case. A failed query counts as none (the user has seen why).
 bool SavedSearchExists(const wxString& storedName);

@@ -423,9 +423,17 @@ void RunDefaultSearch()
         SetDefaultSearchDays(0);
         // A search whose text could not be read has no criteria: run
         // without them it would list every ad as the user's default list.
-        if (!LoadSavedSearch(name))
+        bool gone = false;
+        if (!LoadSavedSearch(name, &gone))
         {
-            if (prefs->GetSavedDefaultSearchName() == name)
+            // Deleted, on this workstation or another, since it was made the
+            // default: the service answered, and that is what the user hears.
+            if (gone)
+                ShowMessage(wxString::Format(wxGetTranslation("The default search \"%s\" no longer exists (it was "
+                                                              "deleted), so no search was run."),
+                                             name),
+                            wxGetTranslation("Search Error"), wxOK | wxICON_ERROR);
+            else if (prefs->GetSavedDefaultSearchName() == name)
                 ShowDatabaseFailure(wxString::Format(wxGetTranslation("The default search \"%s\" could not be "
                                                                        "read, so no search was run."),
                                                      name),

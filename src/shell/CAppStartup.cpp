@@ -155,9 +155,12 @@ bool CAppStartup::LoadSession()
     CWebserviceFailuresDeferred piece;
     CStartupParts parts;
     const bool started = LoadSessionParts(parts);
-    if (!parts.Missing().empty())
+    if (parts.AnyFailed())
         piece.ShowBox(parts.Detail());
+    else if (!parts.Missing().empty())
+        ShowMessage(parts.Detail(), _("Warning"), wxOK | wxICON_WARNING);
     m_missingParts = parts.Missing();
+    StartupPartsMissing.Set(started ? m_missingParts : std::vector<wxString>());
     // A lock insert an earlier run gave up may have landed after its quit:
     // its row goes at the login, not at this run's first lock.
     if (started)
@@ -168,14 +171,18 @@ bool CAppStartup::LoadSession()
 bool CAppStartup::LoadSessionParts(CStartupParts& parts)
 {
     // The rights and the statements depend on the version and the dialect:
-    // only answers give them.
-    if (!parts.Load(_("database version"), true, [] {
-            std::vector<wxString> values;
-            if (!RunListQuery("SELECT CURRENTVALUE as COL FROM VERSIONNUMBERS", values) || values.empty())
-                return false;
-            CorvexDbVersion = DbToInt(values.front());
-            return true;
-        }))
+    // only answers give them. A table without a row is version 0.
+    if (!parts.Load(
+            _("database version"), true,
+            [] {
+                std::vector<wxString> values;
+                if (!RunListQuery("SELECT CURRENTVALUE as COL FROM VERSIONNUMBERS", values))
+                    return false;
+                CorvexDbVersion = values.empty() ? 0 : DbToInt(values.front());
+                return true;
+            },
+            true) &&
+        parts.MustStop())
         return false;
     wxString version;
     LongToString(version, CorvexDbVersion.load());
@@ -193,16 +200,16 @@ bool CAppStartup::LoadSessionParts(CStartupParts& parts)
     Prefs().SetDsnType(IsOracleDialect ? "1" : "0");
     Prefs().WriteAppPrefFile();
 
-    bool sameVersion = false;
-    if (!parts.Load(_("program version check"), true, [&] {
-            sameVersion = CheckDatabaseVersion();
-            return true;
-        }))
-        return false;
-    if (!sameVersion)
+    // Only an answer without the program's version warns of it.
+    bool sameVersion = true;
+    parts.Load(_("program version check"), false, [&] {
+        sameVersion = CheckDatabaseVersion();
+        return true;
+    });
+    if (!sameVersion && parts.Loaded(_("program version check")))
         ShowMessage(_("Database version is different from Kestrovan version "), _("Warning"), wxOK);
 
-    if (!m_loaders.loadLoginData(parts))
+    if (!m_loaders.loadLoginData(parts) || parts.MustStop())
         return false;
     wxString userId;
     LongToString(userId, LoggedInUserId.load());
@@ -227,16 +234,13 @@ bool CAppStartup::LoadSessionParts(CStartupParts& parts)
         return false;
     }
 
-    if (!parts.Load(_("camera-ready production method"), true, m_loaders.loadCameraReadyIdentification))
-        return false;
-    parts.Load(_("business area types"), false, m_loaders.loadBusinessAreaTypes);
-    if (!parts.Load(_("your settings"), true, [] { return Prefs().LoadUserSettings(); }))
-        return false;
-    if (!parts.Load(_("internet ad tables"), true, [] {
-            ReloadStartupTables();
-            return true;
-        }))
-        return false;
+    parts.Load(_("camera-ready production method"), false, m_loaders.loadCameraReadyIdentification);
+    parts.Load(_("business area types"), false, m_loaders.loadBusinessAreaTypes, true);
+    parts.Load(_("your settings"), false, [] { return Prefs().LoadUserSettings(); });
+    parts.Load(_("internet ad tables"), false, [] {
+        ReloadStartupTables();
+        return true;
+    });
 
     if (m_localeFailed && Prefs().Flag(CReadPrefs::ShowLocaleErr))
         ShowMessage(_("Could not localize the application for the selected locale, the application would continue "
@@ -248,12 +252,12 @@ bool CAppStartup::LoadSessionParts(CStartupParts& parts)
         ShowMessage(_("PDF components can't be viewed as required component GhostScript is missing."), _("Warning"),
                     wxOK | wxICON_EXCLAMATION);
 
-    // Imports write into the component folders: none is better than a guess.
-    if (!parts.Load(_("component folders"), true, [] {
-            LoadComponentPreferences(CompGroupPrefsList);
-            return true;
-        }))
-        return false;
+    // Imports write into the component folders: none is better than a guess,
+    // so without them the imports refuse.
+    parts.Load(_("component folders"), false, [] {
+        LoadComponentPreferences(CompGroupPrefsList);
+        return true;
+    });
     Prefs().CreateXML();
 
     if (m_host.IsStartupAborted())

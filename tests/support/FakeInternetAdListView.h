@@ -35,10 +35,10 @@ public:
         WhileOpen();
         return launchChoice;
     }
-    bool ShowChangeStatus(const wxString& statusName, const wxString& action) override
+    StatusDialogEnd ShowChangeStatus(const wxString& statusName, const wxString& action) override
     {
         statusDialogs.push_back(statusName + "|" + action);
-        return changeStatus ? changeStatus(statusName, action) : true;
+        return changeStatus ? changeStatus(statusName, action) : StatusDialogEnd::Written;
     }
 
     std::vector<int> selected;
@@ -54,7 +54,7 @@ public:
     std::function<void()> whileOpen;
     /// What the change-status dialog does (writes, is refused, is
     /// cancelled); unset: it writes.
-    std::function<bool(const wxString& statusName, const wxString& action)> changeStatus;
+    std::function<StatusDialogEnd(const wxString& statusName, const wxString& action)> changeStatus;
     /// What the lock dialogs do (a take-over, say); unset: they are cancelled.
     std::function<int(const AdReference&, const CAdLock& shown, CAdLock& taken)> lockDialog;
 

@@ -204,6 +204,12 @@ bool TestServiceProcess::Adopt()
     return false;
 }
 
+bool TestServiceProcess::Reset()
+{
+    std::string body;
+    return Control("POST", "reset", "", body);
+}
+
 bool TestServiceProcess::Start(int timeoutMs)
 {
     if (IsRunning())

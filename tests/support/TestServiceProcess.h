@@ -96,6 +96,8 @@ public:
     bool AdvanceClock(int seconds);
     /// Recorded mails: id, operation, ad number, to, cc, bcc, body.
     Rows Mails();
+    /// Back to the data it started with, without canned answers, faults or log.
+    bool Reset();
 
 private:
     bool Control(const std::string& method, const std::string& path, const std::string& form, std::string& body);

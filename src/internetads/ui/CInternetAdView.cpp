@@ -658,13 +658,15 @@ int CInternetAdView::ChooseLaunchApplication()
     return dialog.ShowModal() == wxID_OK ? dialog.GetSelection() : -1;
 }
 
-bool CInternetAdView::ShowChangeStatus(const wxString& statusName, const wxString& action)
+StatusDialogEnd CInternetAdView::ShowChangeStatus(const wxString& statusName, const wxString& action)
 {
     CChangeStatusDlg dialog(this, _("Change Status"), wxString());
     dialog.Model().SetInternetAds(SelectedAds());
     const bool ok = dialog.ShowForAction(statusName, action, true);
     ApplyRowChanges(dialog.Model().RowChanges());
-    return ok && dialog.Model().IsInternetWritten();
+    if (!ok)
+        return StatusDialogEnd::Cancelled;
+    return dialog.Model().IsInternetWritten() ? StatusDialogEnd::Written : StatusDialogEnd::NotWritten;
 }
 
 void CInternetAdView::OnSearchDone(wxCommandEvent&)

@@ -132,7 +132,7 @@ public:
     int ShowAdLockStatus(const AdReference& ad, const wxString& name, const wxString& phone, const CAdLock& shown,
                          CAdLock& taken) override;
     int ChooseLaunchApplication() override;
-    bool ShowChangeStatus(const wxString& statusName, const wxString& action) override;
+    StatusDialogEnd ShowChangeStatus(const wxString& statusName, const wxString& action) override;
     /// Selects the rows of these units (GetSelectedUnitKeys) again after a refill.
     void SelectByUnitKeys(const wxArrayString& keys);
 

@@ -133,7 +133,8 @@ int CApp::OnExit()
     CPrintAdController::SendQuitToLayoutApps();
     // No search thread outlives the program; its windows are gone already.
     ResetSearchTargets();
-    // Whatever the service does, the quit's own calls end within seconds.
+    // Searches and the preview end at once; the quit's own writes wait as
+    // every wait does, shown with Cancel, so a slow service keeps the settings.
     AbandonWsCalls();
     // Nor a page Ghostscript draws for any of them.
     CChildProcess::AbandonChildren();

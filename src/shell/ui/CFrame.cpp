@@ -8,6 +8,8 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Base/CommandIds.h"
 #include "platform/ChildProcess.h"
+#include "Common/Session/StartupLoaders.h"
+#include "src/lists/AdCommands.h"
 #include "src/layoutapps/CallbackHandlers.h"
 #include "src/dblayer/AbandonedLockInserts.h"
 #include "src/printlist/CPrintAdController.h"
@@ -609,6 +611,8 @@ void CFrame::OnSearchByChanged(wxCommandEvent& event)
 
 void CFrame::OnAddComment(wxCommandEvent&)
 {
+    if (RefuseWithoutStartupParts(StartupPartsNeeded(KV_ID_ADD_COMMENT)))
+        return;
     IAdListView* list = PrintList();
     const std::vector<int> selected = list ? list->GetSelectedRows() : std::vector<int>();
     if (!selected.empty() && KvShellPanes().services.addComment)

@@ -115,23 +115,30 @@ TEST(WatchedCallTest, SettlingCallsGoOutAfterTheWorksCancelUntilTheirOwn)
     EXPECT_FALSE(service.Connected());
 }
 
-TEST(WatchedCallTest, TheQuittingThreadsOwnCallsEndWithinTheQuitBudget)
+// The quitting thread's own calls (its settings writes) wait as its other
+// calls do: shown by its wait, and ended by the user, not by a budget that
+// would lose a slow service's answer.
+TEST(WatchedCallTest, TheQuittingThreadsOwnCallsWaitAsItsOthersDo)
 {
     StalledService service;
+    // Past the few seconds a quit once gave its own calls.
+    CancellingWait wait(7s);
     std::string cause;
     bool abandonedHere = true;
-    const int rc = CallEndingWithin(service, nullptr, [&] {
+    const auto began = std::chrono::steady_clock::now();
+    const int rc = CallEndingWithin(service, &wait, [&] {
         AbandonWsCalls();
         abandonedHere = WsCallsAbandonedForThisThread();
         const int own = Select(service.Url());
         cause = LastWsCallFailure();
         return own;
     });
-    // Its own failure is its own: told, not taken for a call cut off.
+    // Its own call is not cut off: it waits until the user ends it.
     EXPECT_FALSE(abandonedHere);
-    EXPECT_NE(rc, SOAP_OK);
-    EXPECT_NE(rc, kWsCallAbandoned);
-    EXPECT_NE(cause.find("time-out"), std::string::npos) << cause;
+    EXPECT_EQ(rc, kWsCallCancelled);
+    EXPECT_GE(std::chrono::steady_clock::now() - began, 7s);
+    EXPECT_GT(wait.asked, 1);
+    EXPECT_NE(cause.find("ended the wait"), std::string::npos) << cause;
     EXPECT_TRUE(WsCallsAbandonedForThisThread());
     ResumeWsCalls();
 }

@@ -4,6 +4,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/ListColumnSets.h"
 #include "platform/PathMap.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/LocalPaths.h"
 #include "tests/support/TempDir.h"
 
@@ -156,19 +157,40 @@ TEST_P(SettingsServiceTest, AFailedWriteEndsTheWriteBackWithOneMessage)
     CPathMap::SetTable({});
 }
 
-// Quit against a service that holds every write: the quit's own writes end
-// within the quit's budget, and the user is told which settings were not
-// saved (the held one with them: its answer never came).
-TEST_P(SettingsServiceTest, AtQuitAHeldWriteEndsSoonAndTheUnsavedSettingsAreNamed)
+// Quit against a slow service that answers: the quit's own writes wait for
+// it, and what the user changed is kept.
+TEST_P(SettingsServiceTest, AtQuitASlowServiceStillKeepsWhatTheUserChanged)
+{
+    CReadPrefs& prefs = Start(m_service.Url());
+    prefs.SetText(CReadPrefs::MaxResults, "300");
+    prefs.SetFrameHeight(700);
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Delay, 1, 6));
+    AbandonWsCalls();
+    EXPECT_TRUE(prefs.SaveChangedUserSettings());
+    ResumeWsCalls();
+    EXPECT_TRUE(m_prompt->Shown().empty());
+    EXPECT_EQ(Stored(m_service, "MaxResults"), "300");
+    EXPECT_EQ(Stored(m_service, "FrameHeight"), "700");
+}
+
+// Quit against a service that holds every write: the wait shows as every
+// wait does, the user's Cancel ends it, and the user is told which settings
+// were not saved (the held one with them: its answer never came).
+TEST_P(SettingsServiceTest, AtQuitTheUserEndsAHeldWriteAndTheUnsavedSettingsAreNamed)
 {
     CReadPrefs& prefs = Start(m_service.Url());
     prefs.SetText(CReadPrefs::MaxResults, "300");
     prefs.SetFrameHeight(700);
     ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Delay, 0, 90));
     AbandonWsCalls();
+    CancellingWait cancel(std::chrono::milliseconds(500));
     const auto began = std::chrono::steady_clock::now();
-    EXPECT_FALSE(prefs.SaveChangedUserSettings());
-    // Far above the quit's budget, far below the service's hold.
+    {
+        const ScopedCallWait watched(&cancel);
+        EXPECT_FALSE(prefs.SaveChangedUserSettings());
+    }
+    EXPECT_GT(cancel.asked, 0);
+    // Far below the service's hold.
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30));
     ResumeWsCalls();
     ASSERT_EQ(m_prompt->Shown().size(), 1u);

@@ -77,13 +77,15 @@ TEST_P(CustomersServiceTest, TheLockRowIsTakenRefusedAndOnlyTheOwnRowReleased)
     EXPECT_EQ(One(rows), "1");
     EXPECT_EQ(Boxes(), std::vector<wxString>(2, "The Customer you are trying to open is Locked."));
 
-    // A row of the user's own that an earlier workstation left keeps the
-    // user out no more, and is not this lock's to release.
+    // A row under the user's own id (the booking application's, or one an
+    // earlier workstation left) keeps the customer locked too, and is not
+    // this client's to release.
     m_service.RunScript("DELETE FROM LOCKOBJECT; INSERT INTO LOCKOBJECT (USERID, OBJECTID, OBJECTTYPE, LOCKTIME) VALUES "
                      "(1, 160, 1, '2020-01-01 08:00:00')");
-    ASSERT_TRUE(LockCustomer("160", true));
-    EXPECT_EQ(One(rows), "2");
-    ASSERT_TRUE(LockCustomer("160", false));
+    m_prompt->Clear();
+    EXPECT_FALSE(LockCustomer("160", true));
+    EXPECT_EQ(Boxes(), std::vector<wxString>(1, "The Customer you are trying to open is Locked."));
+    EXPECT_TRUE(LockCustomer("160", false));
     EXPECT_EQ(One(rows), "1");
 }
 

@@ -713,7 +713,9 @@ private:
             CReadPrefs::Instance()->LoadGroupSettings(0);
             const bool cancel = op == NetOp::RestartCancelled;
             m_view.changeStatus = [this, cancel](const wxString& statusName, const wxString& action) {
-                return cancel ? false : RunStatusDialog(statusName, action);
+                if (cancel)
+                    return StatusDialogEnd::Cancelled;
+                return RunStatusDialog(statusName, action) ? StatusDialogEnd::Written : StatusDialogEnd::NotWritten;
             };
             const InternetRestartOutcome outcome = rows.OnRestartAd();
             m_view.changeStatus = nullptr;
@@ -956,7 +958,10 @@ private:
                 return Breach(name + ", and nothing was said");
             if (IsRestart(ws.op))
             {
-                if (ws.succeeded && (!ws.sawNoDocument || !ws.sawRestartStatus || now.restarts == 0))
+                // Cancel in the status dialog leaves the status, and records no restart.
+                const bool statusAndRecord =
+                    ws.op == NetOp::RestartCancelled || (ws.sawRestartStatus && now.restarts > 0);
+                if (ws.succeeded && (!ws.sawNoDocument || !statusAndRecord))
                     return Breach(name + ", and its document, status or record is not as a restart leaves them");
                 const NetStation& other = m_station[1 - who];
                 const bool otherRestarted = IsRestart(other.op) && other.succeeded;
@@ -1276,13 +1281,14 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         // The open rule's action whose answer was lost is read back from the ad's history: nothing to tell.
         {"the opening's entry's answer lost", {NetOp::StartAd, NetOp::None, kLock | kStatus},
          {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, lost}, "opened", "", kStartStatus, true, 3},
-        // 2. The group's restart dialog refused or cancelled: the files stay.
-        // (A request that got no answer may still land: the user hears it is not known.)
+        // 2. The group's restart dialog refused: the files stay. (A request
+        // that got no answer may still land: the user hears it is not known.)
+        // Cancelled: the status stays, the restart completes.
         {"the asked restart status refused", {NetOp::RestartAsked, NetOp::None, kLock | kStatus},
          {nullptr, false, "PDU_KV_CHANGEINTERNETSTATUS", kFirst, refused}, "not known", kStatusNotKnown,
          kStartStatus, true, 3},
         {"the asked restart status cancelled", {NetOp::RestartCancelled, NetOp::None, kLock | kStatus}, {},
-         "status failed", "", kStartStatus, true, 3},
+         "committed", "", kStartStatus, false, 3},
         // 3. The automatic status's answer lost: read back, the restart completes;
         // its record refused: the restart is not told completed.
         {"the restart status's answer lost", {NetOp::Restart, NetOp::None, kLock | kStatus},

@@ -181,7 +181,8 @@ TEST_P(InternetCommandsServiceTest, TheStatusRuleTellsWhatTheDatabaseHolds)
             for (const CAdRowChange& change : model.RowChanges())
                 if (change.statusId)
                     Rows().SetStatusId(0, *change.statusId);
-            return ok && model.IsInternetWritten();
+            return !ok ? StatusDialogEnd::Cancelled
+                       : model.IsInternetWritten() ? StatusDialogEnd::Written : StatusDialogEnd::NotWritten;
         };
         ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1, 0, c.procedure));
         EXPECT_EQ(Rows().ApplyOpenRestartStatus(0, c.restart), c.written);

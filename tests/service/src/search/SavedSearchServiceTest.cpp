@@ -1275,6 +1275,32 @@ TEST_P(SearchTreeCommandsTest, ANameKeepsItsSpellingFromTheTreeToTheStoreAndBack
     EXPECT_EQ(LeftOver("")[1], "0");
 }
 
+// The default search deleted since it was made the default (on another
+// workstation): the user hears that it no longer exists, not that it could
+// not be read; a read that fails is told by its failure box. Neither runs a
+// search without criteria.
+TEST_P(SavedSearchServiceTest, ADefaultSearchDeletedElsewhereIsToldAsDeleted)
+{
+    CSearchTreeHooks::Reset();
+    int searches = 0;
+    CSearchTreeHooks::Instance().startSearch = [&](const CSearchAdsHelper*) { ++searches; };
+    CSearchTreeHooks::Instance().startAllAdsSearch = [&](const CSearchAdsHelper*) { ++searches; };
+    CReadPrefs::Instance()->SetText(CReadPrefs::SavedDefaultSearchName, "Gone.kvx");
+    RunDefaultSearch();
+    ASSERT_EQ(1u, m_prompt->Shown().size());
+    EXPECT_EQ("The default search \"Gone.kvx\" no longer exists (it was deleted), so no search was run.",
+              m_prompt->Shown()[0].message);
+
+    m_prompt->Clear();
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Http500, 0, 0, "Gone.kvx"));
+    RunDefaultSearch();
+    ASSERT_EQ(1u, m_prompt->Shown().size());
+    EXPECT_EQ("Problem with Webservice, Please contact your network administrator", m_prompt->Shown()[0].message);
+    m_service.ClearFaults();
+    EXPECT_EQ(0, searches);
+    CSearchTreeHooks::Reset();
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDialects, SearchTreeCommandsTest, ::testing::Values("oracle", "sqlserver"));
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, SavedSearchServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -1,10 +1,13 @@
 // Program start and login without windows, against the local test service in
 // both dialects: the calls sent in their order, what is kept, and the roads
 // that end start-up.
+#include "Common/Base/CommandIds.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/CDbSelect.h"
 #include "Common/Log/CLogWriter.h"
+#include "Common/Session/StartupLoaders.h"
+#include "src/lists/AdCommands.h"
 #include "src/shell/CAppStartup.h"
 #include "src/shell/CLoginModel.h"
 #include "tests/support/DbServiceFixture.h"
@@ -266,6 +269,162 @@ TEST_P(StartupServiceTest, ADamagedPreferenceFileIsToldBeforeTheLoginAndKept)
     EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
     EXPECT_EQ(ReadFileBytes(copy), damaged);
     EXPECT_EQ(CReadPrefs::Instance()->GetDbName(), "ADS<1");
+}
+
+namespace
+{
+size_t Occurrences(const wxString& text, const wxString& part)
+{
+    size_t count = 0;
+    for (size_t at = text.find(part); at != wxString::npos; at = text.find(part, at + part.length()))
+        ++count;
+    return count;
+}
+}  // namespace
+
+// A part start-up can go without, refused by the service (a database without
+// that table or column) or, where nothing is left to work from, answered
+// without a row: the program starts, its one box names the part once and
+// does not say the service was not reached, and a command that needs the
+// part refuses, naming it.
+TEST_P(StartupServiceTest, StartsWithoutAnOptionalPartAndWhatNeedsItRefuses)
+{
+    struct Case
+    {
+        const char* part;
+        const char* sql;  ///< a piece of the part's (last) statement
+        int command;      ///< one that needs the part; 0: only names in lists
+        bool empty;       ///< an empty answer leaves it missing too
+    };
+    const Case cases[] = {
+        {"ad types", "ADTEMPLATEID AS COL3 FROM AOADTYPE", KV_ID_START_AD, true},
+        {"zones", "FROM AOZONES", 0, true},
+        {"production complexities", "FROM KV_PRODUCTIONCOMPLEXITY", KV_ID_ASSIGN_COMPLEXITY, true},
+        {"production methods", "FROM AoProdMethod", KV_ID_CHANGE_PRODUCTION_METHOD, true},
+        {"graphic types", "from KV_GraphicType", KV_ID_OUTSOURCER, true},
+        {"preprint types", "FROM AOPREPRINTTYPES", KV_ID_BLEED_INFO, true},
+        {"preprint sizes", "FROM KV_PREPRINTSIZE", 0, true},
+        {"component statuses", "FROM KV_COMPONENTSTATUS", KV_ID_IMPORT_JOB_JACKET, true},
+        {"production statuses", "FROM AoAdProdStatus", KV_ID_MODIFY_STATUS, true},
+        {"content types", "FROM CFINCONTENTTYPE", 0, true},
+        {"page types", "DOUBLETRUCKPAGEGUTTER*100 AS C15 FROM AOPAGETYPE", KV_ID_START_AD, true},
+        {"user directory", "Select JobFunctionId from UsrUsers", KV_ID_MODIFY_ASSIGNED_TO, false},
+        {"production group lists", "from KV_PRODGROUPPLACEMENT", 0, false},
+        {"maintenance scenarios", "FROM KV_ADMAINTAINENCESCENARIO", 0, true},
+        {"attributes", "FROM KV_ATTRIBUTE", KV_ID_IMPORT_JOB_JACKET, true},
+        {"production group settings", "FROM KV_MAINTAINENCESETTINGS", KV_ID_CREATE_FINAL_OUTPUT, false},
+        {"outsourcing settings", "Inner Join KV_PRODGROUPSHAPPSETTINGS", KV_ID_OUTSOURCER, false},
+        {"Sorwick setting", "PrefsAppSorwickSettingsEnable", 0, false},
+        {"production actions", "From AoProdAction", KV_ID_REVERT_TO_VERSION, true},
+        {"program version check", "from KV_VERSIONS", 0, false},
+        {"camera-ready production method", "CRPrefsIdentifyCameraReady", KV_ID_EMAIL_AS_CAMERA_READY, false},
+        {"business area types", "FROM BusinessAreaType", 0, true},
+        {"your settings", "ProgramID = 161 AND UserID", 0, false},
+        {"internet ad tables", "FROM CFINSECTION", 0, false},
+        {"component folders", "ProgramID = 162", 0, false},
+    };
+    // Every statement of a clean start, to answer one of them empty.
+    ASSERT_TRUE(Run()) << ::testing::PrintToString(Messages());
+    const auto clean = m_service.RequestLog();
+    const auto statementHolding = [&](const char* piece) {
+        std::string found;
+        for (const auto& request : clean)
+            if (request.operation == "WS_ExecuteSelect" && request.text.find(piece) != std::string::npos)
+                found = request.text;
+        return found;
+    };
+    for (const Case& c : cases)
+        for (const bool empty : {false, true})
+        {
+            if (empty && !c.empty)
+                continue;
+            const std::string what = std::string(c.part) + (empty ? ", answered empty, " : ", refused, ") + GetParam();
+            Restart();
+            ASSERT_TRUE(m_service.Reset());
+            CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
+            if (empty)
+            {
+                const std::string sql = statementHolding(c.sql);
+                ASSERT_FALSE(sql.empty()) << what;
+                ASSERT_TRUE(m_service.AddCannedAnswer(sql, {"COL1", "COL2"}, {})) << what;
+            }
+            else
+                ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::SoapFault, 0, 0,
+                                                  c.sql))
+                    << what;
+            ASSERT_TRUE(Run()) << what << "\n" << ::testing::PrintToString(Messages());
+            ASSERT_EQ(1u, m_prompt->Shown().size()) << what << "\n" << ::testing::PrintToString(Messages());
+            const wxString box = m_prompt->Shown().front().message;
+            EXPECT_EQ(1u, Occurrences(box, c.part)) << what << "\n" << box;
+            EXPECT_EQ(wxNOT_FOUND, box.Find("could not be reached")) << what;
+            EXPECT_EQ(empty ? "Warning" : "Webservice Error", m_prompt->Shown().front().caption) << what;
+            EXPECT_TRUE(StartupPartMissing(c.part)) << what;
+            if (c.command != 0)
+            {
+                int ran = 0;
+                const int owner = 0;
+                CAdCommands::Instance().Add(&owner, {c.command, kEveryAdPage, [&] { ++ran; }, {}});
+                m_prompt->Clear();
+                EXPECT_TRUE(CAdCommands::Instance().Run(kPrintAdPage, c.command)) << what;
+                CAdCommands::Instance().Remove(&owner);
+                EXPECT_EQ(0, ran) << what;
+                ASSERT_EQ(1u, m_prompt->Shown().size()) << what;
+                EXPECT_NE(wxNOT_FOUND, m_prompt->Shown().front().message.Find(c.part)) << what;
+            }
+            m_service.ClearFaults();
+            m_startup->SaveOnExit();
+        }
+    ASSERT_TRUE(m_service.Reset());
+}
+
+// The version table answered without a row is version 0, named, and the
+// program starts; refused, no version is taken and the program stops, and
+// its box does not say the service could not be reached. So with the user's
+// production groups and the password policy; only a call without an answer
+// says so.
+TEST_P(StartupServiceTest, StopsOnlyWithoutWhatItCannotStartWithoutAndTellsTheTrueCause)
+{
+    ASSERT_TRUE(Run());
+    const auto clean = m_service.RequestLog();
+    std::string versionSql;
+    for (const auto& request : clean)
+        if (request.text.find("VERSIONNUMBERS") != std::string::npos)
+            versionSql = request.text;
+    Restart();
+    ASSERT_TRUE(m_service.AddCannedAnswer(versionSql, {"COL"}, {}));
+    ASSERT_TRUE(Run()) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(0, CorvexDbVersion.load());
+    ASSERT_EQ(1u, Messages().size());
+    EXPECT_EQ(1u, Occurrences(Messages()[0], "database version")) << Messages()[0];
+    ASSERT_TRUE(m_service.Reset());
+
+    struct Case
+    {
+        const char* sql;
+        TestServiceProcess::FaultMode mode;
+        const char* says;
+    };
+    const Case cases[] = {
+        {"VERSIONNUMBERS", TestServiceProcess::FaultMode::SoapFault, "Not sent: database version"},
+        {"KV_PRODGROUPUSERS", TestServiceProcess::FaultMode::SoapFault, "Not sent: your production groups"},
+        {"FROM PRODUCTIONGROUP ", TestServiceProcess::FaultMode::SoapFault, "Not sent: production groups"},
+        {"'Password interval'", TestServiceProcess::FaultMode::SoapFault, "Not sent: password policy"},
+        {"KV_PRODGROUPUSERS", TestServiceProcess::FaultMode::Http404, "could not be reached"},
+    };
+    for (const Case& c : cases)
+    {
+        Restart();
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", c.mode, 0, 0, c.sql));
+        const int framesBefore = m_host.frames;
+        EXPECT_FALSE(Run()) << c.sql;
+        ASSERT_EQ(1u, Messages().size()) << c.sql << ::testing::PrintToString(Messages());
+        EXPECT_NE(wxNOT_FOUND, Messages()[0].Find("cannot start")) << Messages()[0];
+        EXPECT_NE(wxNOT_FOUND, Messages()[0].Find(c.says)) << Messages()[0];
+        if (c.mode == TestServiceProcess::FaultMode::SoapFault)
+            EXPECT_EQ(wxNOT_FOUND, Messages()[0].Find("could not be reached")) << Messages()[0];
+        EXPECT_EQ(framesBefore, m_host.frames);
+        ASSERT_TRUE(m_service.ClearFaults());
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, StartupServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -310,11 +310,15 @@ protected:
         for (const wxString& part : out.missing)
             if (box.message.Find(part) == wxNOT_FOUND)
                 return "the box does not name " + part.ToStdString();
-        const bool actionsMissing = std::find(out.missing.begin(), out.missing.end(), "production actions") !=
-                                    out.missing.end();
-        if (!actionsMissing && out.actions != clean.actions)
+        const auto missing = [&](const char* part) {
+            return std::find(out.missing.begin(), out.missing.end(), part) != out.missing.end();
+        };
+        if (!missing("production actions") && out.actions != clean.actions)
             return "production actions from a failed read";
-        if (out.cameraReady != clean.cameraReady || out.effectiveMaxResults != clean.effectiveMaxResults)
+        // A setting not read stays as it was before start-up, never a value.
+        if (missing("camera-ready production method") ? out.cameraReady != -2 : out.cameraReady != clean.cameraReady)
+            return "the camera-ready setting from a failed read";
+        if (!missing("your settings") && out.effectiveMaxResults != clean.effectiveMaxResults)
             return "a setting from a failed read";
         return std::string();
     }

@@ -9,13 +9,12 @@
 
 namespace
 {
-const std::string kOthers = "Select count(1) from LOCKOBJECT where objecttype =1 and objectid = 160 and (USERID <> 7 "
-                            "OR USERID IS NULL)";
+const std::string kOthers = "Select count(1) from LOCKOBJECT where objecttype =1 and objectid = 160";
 const std::string kClock = "Select SYSDATE as COL from dual";
 const std::string kInsert =
     "Insert into LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME) select 1, 160, 7, TO_DATE('2026-03-01 "
     "10:00:00', 'yyyy-mm-dd hh24:mi:ss') FROM DUAL where NOT EXISTS (select 1 from LOCKOBJECT where objecttype = 1 "
-    "and objectid = 160 and (USERID <> 7 OR USERID IS NULL)) and SYSDATE < TO_DATE('2026-03-01 10:10:00', "
+    "and objectid = 160) and SYSDATE < TO_DATE('2026-03-01 10:10:00', "
     "'yyyy-mm-dd hh24:mi:ss')";
 const std::string kRows = "Select USERID as COL1, TO_CHAR(LOCKTIME, 'yyyy-mm-dd hh24:mi:ss') as COL2 from LOCKOBJECT "
                           "where objecttype = 1 and objectid = 160";
@@ -81,8 +80,10 @@ TEST_F(CustomerLockTest, TakingTheLockIsSettledByWhatTheTableHolds)
         {"free", "0", 0, ours.c_str(), true, nullptr, 0},
         {"a row of another user", "1", 0, nullptr, false, kLocked, 0},
         {"the count fails: nothing inserted", nullptr, 0, nullptr, false, kWebservice, 0},
-        // The user's own row left by a lost answer elsewhere keeps nobody out.
-        {"the user's own leftover row", "0", 0, withLeftover.c_str(), true, nullptr, 0},
+        // Any row locks, the user's own too (the booking application keeps
+        // its locks under the same user id).
+        {"the user's own leftover row", "1", 0, nullptr, false, kLocked, 0},
+        {"the user's own row written in between", "0", 0, withLeftover.c_str(), false, kLocked, 1},
         {"the insert's answer lost, the row in", "0", 28, ours.c_str(), true, nullptr, 0},
         {"the insert's answer lost, no row", "0", 28, none.c_str(), false, kWebservice, 0},
         {"another user inserted in between", "0", 0, another.c_str(), false, kLocked, 0},
@@ -170,9 +171,7 @@ TEST_F(CustomerLockTest, OurRowBesideAnothersIsReleasedEvenWhenTheReleaseGetsNoA
         const size_t released = SentCount(kRelease);
         EXPECT_GE(released, 1u);
         // The next lock read (another customer's) removes what is left.
-        m_service->Answer("Select count(1) from LOCKOBJECT where objecttype =1 and objectid = 170 and (USERID <> 7 "
-                          "OR USERID IS NULL)",
-                          Count("1"));
+        m_service->Answer("Select count(1) from LOCKOBJECT where objecttype =1 and objectid = 170", Count("1"));
         EXPECT_FALSE(LockCustomer("170", true));
         EXPECT_EQ(SentCount(kRelease) > released, releaseStatus != 0);
     }
@@ -187,7 +186,7 @@ TEST_F(CustomerLockTest, SqlServerStampsWithGetDateAndNeedsNoDual)
     const std::string insert =
         "Insert into LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME) select 1, 160, 7, CONVERT(datetime, "
         "'2026-03-01 10:00:00', 120) where NOT EXISTS (select 1 from LOCKOBJECT where objecttype = 1 and objectid = "
-        "160 and (USERID <> 7 OR USERID IS NULL)) and GETDATE() < CONVERT(datetime, '2026-03-01 10:10:00', 120)";
+        "160) and GETDATE() < CONVERT(datetime, '2026-03-01 10:10:00', 120)";
     m_service->AnswerWrite(insert, 0, true);
     m_service->Answer("Select USERID as COL1, Convert(varchar(20), LOCKTIME, 120) as COL2 from LOCKOBJECT where "
                       "objecttype = 1 and objectid = 160",
