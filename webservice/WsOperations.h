@@ -35,6 +35,11 @@ constexpr int kWsNoResult = -2;
 /// Result of the three history-id mail wrappers when the call failed.
 constexpr int kWsMailFailed = -1;
 
+/// Whether a wrapper's result says the service answered with a fault: it
+/// refused the request (an unknown table, a statement it can't run), where
+/// any other failure may have lost an answer.
+bool WsServiceRefused(int status);
+
 // The text operations.
 
 /// Logs on. Result 0 with the service's return code and user name; -2 when

@@ -28,6 +28,11 @@ int XmlSelect(const char* url, const std::string& sql, Stub stub, ResultOf resul
 }
 }  // namespace
 
+bool WsServiceRefused(int status)
+{
+    return status == SOAP_FAULT || status == SOAP_CLI_FAULT || status == SOAP_SVR_FAULT;
+}
+
 int WsUserLogon(const char* url, const std::string& user, const std::string& password, int& retCode,
                 std::string& userOut)
 {
