@@ -4,7 +4,6 @@
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
 #include "Common/RefData/CUsrUsersTbl.h"
-#include "webservice/CWsCallContext.h"
 #include "webservice/WsOperations.h"
 
 #include <wx/utils.h>
@@ -85,17 +84,7 @@ CProcedureAnswer RunProcedure(const char* name, int outputParameters, const CPro
     const std::string url = SevenBitText(GetDbServiceUrl());
 
     CProcedureAnswer answer;
-    const int status = WsExecuteProcedureRequest(url.c_str(), call, outputs, &errorReport);
-    if (WsServiceRefused(status))
-    {
-        // The service answered with a fault: the call did not run, and can't
-        // land later. The road tells it as any refusal.
-        answer.answered = true;
-        answer.errorDescription = "The service refused the call";
-        KVLOG(wxString(name) + " was refused by the service", wxString::FromUTF8(LastWsCallFailure().c_str()));
-        return answer;
-    }
-    if (status != 0)
+    if (WsExecuteProcedureRequest(url.c_str(), call, outputs, &errorReport) != 0)
     {
         if (report == DbFailure::ShowBox)
             ShowWebserviceError();

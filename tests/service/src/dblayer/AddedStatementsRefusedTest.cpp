@@ -52,7 +52,7 @@ protected:
     bool FaultMet()
     {
         for (const TestServiceProcess::LoggedRequest& request : m_service.RequestLog())
-            if (request.outcome == "injected soapfault")
+            if (request.outcome == "injected soapfault" || request.outcome == "injected iserror")
                 return true;
         return false;
     }
@@ -85,7 +85,7 @@ struct RefusedCase
     const char* what;
     const char* operation;  ///< whose calls are refused
     const char* holding;    ///< ... when their SQL (or procedure name) holds this
-    int count;              ///< refused this often (0: every time)
+    int count;              ///< refused this often (0: every time; -1: once, by the procedure's own error)
     std::function<std::string()> run;
     std::string expected;
     bool sent = true;  ///< false: the road no longer sends the statement at all
@@ -122,7 +122,7 @@ TEST_P(AddedStatementsRefusedTest, EachAddedStatementRefusedLeavesTheRoadAsOther
                     One("SELECT COUNT(*) FROM CONTACTPERSON WHERE LASTNAME = 'Refused'");
          },
          "1 1"},
-        {"saved search, its parked piece refused", "WS_ExecuteProcedureRequest", "PI_KV_SHAPPSETTINGS", 1,
+        {"saved search, its parked piece refused", "WS_ExecuteProcedureRequest", "PI_KV_SHAPPSETTINGS", -1,
          [&] {
              const SaveSearchResult result = StoreSavedSearch("Parked.kvx", Document("Parked.kvx"), -1, false);
              return std::string(result == SaveSearchResult::Saved ? "saved" : "not saved") + " " +
@@ -142,7 +142,7 @@ TEST_P(AddedStatementsRefusedTest, EachAddedStatementRefusedLeavesTheRoadAsOther
              m_service.ClearFaults();
              if (StoreSavedSearch("Again.kvx", Document("Again.kvx"), -1, false) != SaveSearchResult::Saved)
                  return std::string("not stored first");
-             m_service.InjectFault("WS_ExecuteProcedureRequest", FaultMode::SoapFault, 1, 0, "PI_KV_SHAPPSETTINGS");
+             m_service.InjectFault("WS_ExecuteProcedureRequest", FaultMode::IsError, 1, 0, "PI_KV_SHAPPSETTINGS");
              const wxString changed = Document("Again.kvx") + " ";
              const SaveSearchResult result =
                  ReplaceSavedSearch("Again.kvx", changed, -1, false, SavedSearchRows::OfUser);
@@ -213,7 +213,9 @@ TEST_P(AddedStatementsRefusedTest, EachAddedStatementRefusedLeavesTheRoadAsOther
         ASSERT_TRUE(m_service.Start()) << m_service.Error();
         StartSession();
         LoadUsers();
-        ASSERT_TRUE(m_service.InjectFault(c.operation, FaultMode::SoapFault, c.count, 0, c.holding)) << c.what;
+        ASSERT_TRUE(m_service.InjectFault(c.operation, c.count < 0 ? FaultMode::IsError : FaultMode::SoapFault,
+                                          c.count < 0 ? 1 : c.count, 0, c.holding))
+            << c.what;
         m_prompt->Clear();
         EXPECT_EQ(c.run(), c.expected) << c.what;
         EXPECT_EQ(FaultMet(), c.sent) << c.what << (c.sent ? ": no statement met the fault" : ": it is still sent");

@@ -319,13 +319,12 @@ TEST_F(ProcedureOperationsTest, AQueueRequestGoesOutWithoutReadingTheQueueAndALo
     struct Case
     {
         const char* what;
-        int status;   // 28: the answer is lost; 2: the service answered with a fault
+        int status;   // 28: the answer is lost
         int isError;  // the service's own report of a failure
         QueueAnswer answer;
     } cases[] = {
         {"answered", 0, 0, QueueAnswer::Queued},
         {"refused by the procedure", 0, 1, QueueAnswer::Refused},
-        {"refused with a fault", 2, 0, QueueAnswer::Refused},
         {"answer lost", 28, 0, QueueAnswer::Unknown},
     };
     for (const Case& c : cases)
