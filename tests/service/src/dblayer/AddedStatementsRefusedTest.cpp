@@ -26,6 +26,7 @@ protected:
     void SetUp() override
     {
         DbServiceFixture::SetUp();
+        ResetAbandonedLockInserts();
         LoadUsers();
     }
     void TearDown() override
@@ -173,7 +174,7 @@ TEST_P(AddedStatementsRefusedTest, EachAddedStatementRefusedLeavesTheRoadAsOther
              m_service.ClearFaults();
              CAdLock mine;
              if (LockAdForEditing("A1000", "1000", false, mine) != AdLockResult::Locked)
-                 return std::string("not locked first");
+                 return "not locked first [" + Locks("1000") + "] " + std::to_string(m_prompt->Shown().size());
              m_service.InjectFault("WS_DoDatabaseWrite", FaultMode::SoapFault, 0, 0, "SET REASON");
              const AdSessionEnd end = UnlockAndEndSession("A1000", "5", false, false, PrintAdLockKey("1000", false), mine);
              return std::string(end == AdSessionEnd::Ended ? "ended" : "not ended") + " [" + Locks("1000") + "] " +
@@ -202,11 +203,12 @@ TEST_P(AddedStatementsRefusedTest, EachAddedStatementRefusedLeavesTheRoadAsOther
          "locked 1"},
         {"internet complexity, its deadline refused", "WS_DoDatabaseWrite", oracle ? "SYSDATE <" : "GETDATE() <", 0,
          [&] {
-             const bool set = UpdateInternetComplexity({{0, "4001", 4110}}, 2);
+             // The unit is seeded with complexity 2.
+             const bool set = UpdateInternetComplexity({{0, "4001", 4110}}, 3);
              return std::string(set ? "set" : "not set") + " " +
                     One("SELECT COMPLEXITYID FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4110");
          },
-         "set 2"},
+         "set 3"},
     };
     for (const RefusedCase& c : cases)
     {
