@@ -21,9 +21,14 @@ std::shared_ptr<IWsBackend> IWsBackend::Instance()
     return g_backend.Get();
 }
 
-bool WsStatusIsRefusal(int status)
+bool WsServiceRefused(int status)
 {
-    return status == SOAP_FAULT || status == kWsNoResult;
+    return status == SOAP_FAULT || status == SOAP_CLI_FAULT || status == SOAP_SVR_FAULT;
+}
+
+bool WsServiceAnswered(int status)
+{
+    return WsServiceRefused(status) || status == kWsNoResult;
 }
 
 // What a backend leaves out behaves like a service that cannot be reached.

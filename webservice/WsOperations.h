@@ -35,10 +35,14 @@ constexpr int kWsNoResult = -2;
 /// Result of the three history-id mail wrappers when the call failed.
 constexpr int kWsMailFailed = -1;
 
-/// Whether a failed call's result is the service's own answer (a SOAP fault,
-/// or an answer without its result): it was reached and would not do what
-/// was asked, as a database without the named table or column answers.
-bool WsStatusIsRefusal(int status);
+/// Whether a wrapper's result says the service answered with a fault: it
+/// refused the request (an unknown table, a statement it can't run), where
+/// any other failure may have lost an answer.
+bool WsServiceRefused(int status);
+/// Whether a failed call's result is the service's own answer (a fault, or an
+/// answer without its result): the service was reached, as a database without
+/// the named table or column answers, and only what was asked failed.
+bool WsServiceAnswered(int status);
 
 // The text operations.
 

@@ -37,6 +37,8 @@ thread_local unsigned t_deferredFailures = 0;
 // while the innermost one held.
 thread_local int t_holding = 0;
 thread_local bool t_held = false;
+// Whether this thread's last select or write was refused by the service.
+thread_local bool t_lastRefused = false;
 // Failures told on this thread: a road's own calls run on its thread, and a
 // worker's failure meanwhile is not the road's.
 thread_local unsigned t_failuresTold = 0;
@@ -286,6 +288,11 @@ int ShowDatabaseFailure(const wxString& message, const wxString& caption, long s
     return ShowMessage(message, caption, style);
 }
 
+bool LastDbCallRefused()
+{
+    return t_lastRefused;
+}
+
 static bool HoldsNul(const wxString& sql)
 {
     if (sql.find(wxUniChar(0)) == wxString::npos)
@@ -296,23 +303,27 @@ static bool HoldsNul(const wxString& sql)
 
 DbCall CallDbSelect(const wxString& sql, std::string& answer, bool preview)
 {
+    t_lastRefused = true;
     if (HoldsNul(sql))
         return DbCall::Refused;
     const std::string url = SevenBitText(GetDbServiceUrl());
     const std::string text = EncodeSqlText(sql);
     const int status = preview ? WsGetPreview(url.c_str(), text, answer) : WsExecuteSelect(url.c_str(), text, answer);
-    if (status != 0 && WsStatusIsRefusal(status))
+    t_lastRefused = WsServiceRefused(status);
+    if (status != 0 && WsServiceAnswered(status))
         ++t_tally.refused;
     return status == 0 ? DbCall::Answered : DbCall::Failed;
 }
 
 DbCall CallDbWrite(const wxString& sql, bool& updated)
 {
+    t_lastRefused = true;
     if (HoldsNul(sql))
         return DbCall::Refused;
     const std::string url = SevenBitText(GetDbServiceUrl());
     const int status = WsDoDatabaseWrite(url.c_str(), EncodeSqlText(sql), updated);
-    if (status != 0 && WsStatusIsRefusal(status))
+    t_lastRefused = WsServiceRefused(status);
+    if (status != 0 && WsServiceAnswered(status))
         ++t_tally.refused;
     return status == 0 ? DbCall::Answered : DbCall::Failed;
 }

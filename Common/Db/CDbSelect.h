@@ -34,6 +34,14 @@ DbCall CallDbSelect(const wxString& sql, std::string& answer, bool preview = fal
 /// The same for the write operation; `updated` is the service's answer.
 DbCall CallDbWrite(const wxString& sql, bool& updated);
 
+/// Whether the calling thread's last statement through CallDbSelect or
+/// CallDbWrite was refused by the service (it answered with a fault): it did
+/// not run. False after an answer, and after a failure that may have lost
+/// one. A statement a road sends beyond what the service is known to hold
+/// (a mark, a read-back, a guarded form) is given up on a refusal, and the
+/// road goes on without it.
+bool LastDbCallRefused();
+
 /// Whether an answer can be read. One that is not result XML is logged (with
 /// `context`, the statement or the reader's name) and, unless `report` is
 /// Quiet, reported with the web-service box.

@@ -73,6 +73,12 @@ bool UpdateInternetPriority(const wxString& campaignIds, const wxString& unitIds
 bool SaveShAppSetting(const wxString& name, const wxString& value, const wxString& programId, int32_t& id,
                       const wxString& userId)
 {
+    return SaveShAppSettingAnswer(name, value, programId, userId).Positive(id);
+}
+
+CProcedureAnswer SaveShAppSettingAnswer(const wxString& name, const wxString& value, const wxString& programId,
+                                        const wxString& userId, DbFailure report)
+{
     wxString storedValue = value;
     if (!IsOracleDialect)
         storedValue.Replace("'", "''");
@@ -86,7 +92,7 @@ bool SaveShAppSetting(const wxString& name, const wxString& value, const wxStrin
     values.IdText(programId, DbNull::WhenEmpty)
         .FreeText(storedName, DbNull::WhenEmpty)
         .FreeText(storedValue, DbNull::WhenEmpty);
-    return RunProcedure("PI_KV_SHAPPSETTINGS", 1, values).Positive(id);
+    return RunProcedure("PI_KV_SHAPPSETTINGS", 1, values, report);
 }
 
 bool AllowSalesRepToApprove(int32_t& id, int32_t customerId, int32_t approvalChoice)

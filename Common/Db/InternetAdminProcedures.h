@@ -3,6 +3,8 @@
 /// and of the settings and e-proof administration. Internet ads are named by
 /// two parallel lists of campaign ids and campaign unit ids, each id
 /// followed by a comma.
+#include "Common/Db/CDbSelect.h"
+#include "Common/Db/StoredProcedures.h"
 #include <wx/string.h>
 #include <cstdint>
 
@@ -27,6 +29,10 @@ bool UpdateInternetPriority(const wxString& campaignIds, const wxString& unitIds
 /// no user. `id` gets the row's id; true when it is positive.
 bool SaveShAppSetting(const wxString& name, const wxString& value, const wxString& programId, int32_t& id,
                       const wxString& userId);
+/// The same, with the procedure's whole answer: a caller that gives the
+/// write up on a refusal tells it from a lost answer.
+CProcedureAnswer SaveShAppSettingAnswer(const wxString& name, const wxString& value, const wxString& programId,
+                                        const wxString& userId, DbFailure report = DbFailure::ShowBox);
 /// Whether the sales representative may approve the customer's proofs.
 bool AllowSalesRepToApprove(int32_t& id, int32_t customerId, int32_t approvalChoice);
 /// Adds proof e-mail addresses of a customer (each followed by a comma).

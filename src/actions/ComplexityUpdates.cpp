@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/CHistoryRow.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
@@ -167,21 +168,42 @@ bool UpdateInternetComplexity(const std::vector<InternetComplexityRow>& rows, in
         return true;
     // An update that arrives after its call gave up would change the ad
     // behind the user's back: it runs only until then.
+    // A service that refuses the deadline (or the clock it counts from)
+    // takes the update without it, as other clients send it.
     wxString deadline;
-    if (!WriteDeadlineCondition(deadline))
     {
-        ShowDatabaseFailure(_("Unable to Update Complexity in Database"), _("Message"), wxOK);
-        return false;
+        CHeldWebserviceError clock;
+        if (!WriteDeadlineCondition(deadline))
+        {
+            if (!LastDbCallRefused())
+            {
+                clock.Tell();
+                ShowDatabaseFailure(_("Unable to Update Complexity in Database"), _("Message"), wxOK);
+                return false;
+            }
+            clock.End();
+            KVLOG("The service refused the clock read; the complexity goes without a deadline", units);
+            deadline.clear();
+        }
     }
-    wxString sql = "UPDATE KV_INTERNETADINFO set COMPLEXITYID = ^2 where CAMPAIGNUnitID IN (^1)";
-    sql.Replace("^2", wxString::Format("%ld", static_cast<long>(complexityId)));
-    sql.Replace("^1", units);
-    sql << " AND " << deadline;
+    wxString plain = "UPDATE KV_INTERNETADINFO set COMPLEXITYID = ^2 where CAMPAIGNUnitID IN (^1)";
+    plain.Replace("^2", wxString::Format("%ld", static_cast<long>(complexityId)));
+    plain.Replace("^1", units);
     // A failure may be an answer lost on its way back: the database tells,
     // and the user hears only what it tells. Sending it again could undo
     // another workstation's complexity set meanwhile.
     CHeldWebserviceError held;
-    if (RunWriteQuery(sql))
+    if (!deadline.empty())
+    {
+        if (RunWriteQuery(plain + " AND " + deadline))
+            return true;
+        if (LastDbCallRefused())
+        {
+            KVLOG("The service refused the complexity's deadline; it goes without one", units);
+            deadline.clear();
+        }
+    }
+    if (deadline.empty() && RunWriteQuery(plain))
         return true;
     held.End();
     wxString stored;

@@ -5,6 +5,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/DbText.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Log/CLogWriter.h"
@@ -206,15 +207,18 @@ SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t st
     // had it already.
     wxString before;
     bool marked = false;
-    if (statusId == -1)
-        marked = LastInternetHistoryEntry(campaigns, units, before);
-    else
+    bool markRefused = false;
     {
-        // Unread, the write is not stopped: only a lost answer is then not known.
-        const CHeldWebserviceError quiet;
+        // Unread, the write is not stopped: only a lost answer is then not
+        // known. An action without a status waits for a history that did not
+        // answer; one the service refuses to read goes out all the same.
+        CHeldWebserviceError quiet;
         marked = LastInternetHistoryEntry(campaigns, units, before);
+        markRefused = !marked && LastDbCallRefused();
+        if (statusId == -1 && !marked && !markRefused)
+            quiet.Tell();
     }
-    if (statusId == -1 && !marked)
+    if (statusId == -1 && !marked && !markRefused)
     {
         KVLOG("Internet status: the history could not be read, so the action was not recorded", units);
         return SettledWrite::Refused;

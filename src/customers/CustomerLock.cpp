@@ -31,6 +31,14 @@ const char* const kLockCount = "Select count(1) from LOCKOBJECT where objecttype
 const char* const kGuardedInsert =
     "Insert into LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME) select 1, ^1, ^2, ^3^4 where NOT EXISTS "
     "(select 1 from LOCKOBJECT where objecttype = 1 and objectid = ^1) and ^5";
+// The lock as other clients take it: a service that refuses the guarded
+// form above still takes this one, and the read-back tells whose lock
+// stands. Its time is the server's, read just before, so that the row can
+// be told for this workstation's.
+const char* const kPlainInsert = "Insert into LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME) values (1, ^1, ^2, ^3)";
+// Without a deadline, an insert that got no answer may land as long as a
+// call is held anywhere on its way: its row is looked for that long.
+const int kPlainInsertLandsWithin = 12 * kWsCallTimeoutSeconds;
 const char* const kCustomerLockRows =
     "Select USERID as COL1, ^2 as COL2 from LOCKOBJECT where objecttype = 1 and objectid = ^1";
 const char* const kReleaseOwnRow =
@@ -62,8 +70,8 @@ wxString CustomerLockTimeValue(const wxString& text)
 }
 
 /// The server's clock, "yyyy-mm-dd hh:mm:ss", and the same time plus the
-/// call time-out: the lock's time and its insert's deadline.
-bool ReadCustomerLockClock(wxString& now, wxString& deadline)
+/// call time-out (or `after` seconds): the lock's time and its insert's deadline.
+bool ReadCustomerLockClock(wxString& now, wxString& deadline, wxString* late = nullptr)
 {
     now = ReadServerTime().Left(19);
     std::tm parts{};
@@ -73,11 +81,17 @@ bool ReadCustomerLockClock(wxString& now, wxString& deadline)
         return false;
     parts.tm_year -= 1900;
     parts.tm_mon -= 1;
-    std::time_t seconds = timegm(&parts) + kWsCallTimeoutSeconds;
-    gmtime_r(&seconds, &parts);
-    char text[32];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &parts);
-    deadline = text;
+    const std::time_t taken = timegm(&parts);
+    const auto format = [](std::time_t seconds) {
+        std::tm at{};
+        gmtime_r(&seconds, &at);
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &at);
+        return wxString(text);
+    };
+    deadline = format(taken + kWsCallTimeoutSeconds);
+    if (late)
+        *late = format(taken + kPlainInsertLandsWithin);
     return true;
 }
 
@@ -131,7 +145,8 @@ bool LockCustomer(const wxString& accountId, bool lock)
     }
     wxString now;
     wxString deadline;
-    if (!ReadCustomerLockClock(now, deadline))
+    wxString late;
+    if (!ReadCustomerLockClock(now, deadline, &late))
         return false;
     const wxString insert = FillSqlTemplate(
         kGuardedInsert, {account, user, CustomerLockTimeValue(now), IsOracleDialect ? " FROM DUAL" : "",
@@ -139,9 +154,20 @@ bool LockCustomer(const wxString& accountId, bool lock)
     // Whatever the insert's answer, the table tells whose lock stands; a
     // lost answer is told only when the table cannot settle it.
     bool updated = false;
-    const DbCall call = CallDbWrite(insert, updated);
+    DbCall call = CallDbWrite(insert, updated);
     if (call == DbCall::Refused)
         return false;
+    if (call == DbCall::Failed && LastDbCallRefused())
+    {
+        KVLOG("The service refused the guarded customer lock; it is taken the plain way", insert);
+        updated = false;
+        call = CallDbWrite(FillSqlTemplate(kPlainInsert, {account, user, CustomerLockTimeValue(now)}), updated);
+        if (call == DbCall::Refused)
+            return false;
+        // Refused as well: nothing can land later.
+        if (call == DbCall::Failed && !LastDbCallRefused())
+            deadline = late;
+    }
     // An insert without an answer that the read-back did not find may still
     // land before its deadline, in the name of a client that gave it up.
     const auto mayStillLand = [&] {

@@ -39,6 +39,11 @@ const char* const kInsertLockIfFree =
     "Insert Into KV_LockObject (ObjectType, ObjectId, userId, LockTime, ISPREPRINT, REASON, CAMPAIGNUNITID) "
     "SELECT 2, ^1, ^2, ^3,^4,'^5', '^6'^7 WHERE NOT EXISTS (SELECT 1 FROM KV_LockObject WHERE ObjectType = 2 AND "
     "ObjectId = ^1 AND ISPREPRINT = ^4^8) AND ^9";
+// The lock as other clients take it: a service that refuses the guarded
+// form above still takes this one, and the read-back tells whose lock stands.
+const char* const kInsertLock =
+    "Insert Into KV_LockObject (ObjectType, ObjectId, userId, LockTime, ISPREPRINT, REASON, CAMPAIGNUNITID) "
+    "Values(2, ^1, ^2, ^3,^4,'^5', '^6')";
 const char* const kLockRow =
     "SELECT userId AS COL1, ^1 AS COL2, REASON AS COL3 FROM KV_LockObject WHERE ObjectType = 2 AND ObjectId = ^2 AND "
     "ISPREPRINT = ^3^4";
@@ -52,8 +57,13 @@ const char* const kMarkLock =
 // The marks of a lock whose session is being ended. Each ends with the
 // server's time it was made at (kMarkedSince): an ending counts as
 // abandoned from when it began, not from when the document was opened.
+// Other clients show a lock's reason as it is, so a mark stays short: what
+// it says, who made it (a take-over: the taker's user id and workstation,
+// so that each taker knows his own mark) and since when.
 const char* const kClosingReason = "Closing";
-const char* const kTakeOverMark = "Force Checkin by ";
+const char* const kTakeOverMark = "Checkin ";
+// How earlier builds wrote a take-over's mark; such a lock is read as one.
+const char* const kEarlierTakeOverMark = "Force Checkin by ";
 const char* const kMarkedSince = " since ";
 const size_t kServerTimeLength = 19;  // "yyyy-mm-dd hh:mm:ss"
 
@@ -141,6 +151,20 @@ wxString EndingBegan(const CAdLock& lock)
     return lock.lockTime;
 }
 
+/// Whether a lock's reason is a take-over's mark, this build's or an
+/// earlier one's.
+bool IsTakeOverMark(const wxString& reason)
+{
+    if (reason.StartsWith(kEarlierTakeOverMark))
+        return true;
+    // "Checkin <user id> <workstation> since <time>": the id is digits.
+    wxString rest;
+    if (!reason.StartsWith(kTakeOverMark, &rest) || rest.Find(kMarkedSince) == wxNOT_FOUND)
+        return false;
+    const wxString id = rest.BeforeFirst(' ');
+    return !id.empty() && id.find_first_not_of("0123456789") == wxString::npos;
+}
+
 /// The ad's row in the print lists, wherever they are, shows who holds it.
 void ShowLockedBy(const wxString& adNumber, bool preprint, const wxString& userName)
 {
@@ -154,7 +178,8 @@ enum class LockMark
 {
     Marked,
     Gone,
-    Unknown
+    Unknown,
+    Refused  ///< the service refused the mark: the lock is as it was
 };
 
 /// Marks the lock `lock` with `mark` and the server's time now as its
@@ -179,6 +204,11 @@ LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& 
         CHeldWebserviceError held;
         const bool answered = RunWriteQuery(sql);
         held.End();
+        if (!answered && LastDbCallRefused())
+        {
+            KVLOG("The service refused the mark of the ad's lock; the session is ended without it", sql);
+            return LockMark::Refused;
+        }
         const CWsSettlingCalls settling;
         CAdLock found;
         if (!ReadAdLock(key, found))
@@ -223,7 +253,7 @@ CAdLock AdLockOf(const wxString& userId, const wxString& lockTime, const wxStrin
 bool IsLockOfCommandOrEnding(const wxString& reason)
 {
     return reason == kRestartLockReason || reason == kFinalOutputLockReason || reason == kClosingReason ||
-           reason.StartsWith(wxString(kClosingReason) + kMarkedSince) || reason.StartsWith(kTakeOverMark);
+           reason.StartsWith(wxString(kClosingReason) + kMarkedSince) || IsTakeOverMark(reason);
 }
 
 wxString AdLockAbandonedFrom(const CAdLock& lock)
@@ -282,13 +312,14 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
     mine.lockTime = now;
     mine.reason = reason;
     const wxString deadlineTime = FormatServerTime(seconds + kWsCallTimeoutSeconds);
+    wxString lateUntil = deadlineTime;
     const wxString deadline = (IsOracleDialect ? "SYSDATE < " : "GETDATE() < ") + ServerTimeValue(deadlineTime);
     // An insert without an answer that the read-back did not find may still
     // land before its deadline, in the name of a client that gave it up.
     const auto mayStillLand = [&] {
         RememberAbandonedLockInsert(
             FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(mine)}),
-            deadlineTime);
+            lateUntil);
     };
     const wxString insert = FillSqlTemplate(
         kInsertLockIfFree, {key.objectId, SqlInt(mine.userId), ServerTimeValue(now), SqlInt(key.kind),
@@ -297,7 +328,20 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
     // what it tells reaches the user.
     CHeldWebserviceError held;
     bool updated = false;
-    const DbCall call = CallDbWrite(insert, updated);
+    DbCall call = CallDbWrite(insert, updated);
+    wxString sent = insert;
+    if (call == DbCall::Failed && LastDbCallRefused())
+    {
+        // Without its guard the insert has no deadline either: one that got
+        // no answer may land as long as a command may hold its lock.
+        KVLOG("The service refused the guarded lock insert; the lock is taken the plain way", insert);
+        sent = FillSqlTemplate(kInsertLock, {key.objectId, SqlInt(mine.userId), ServerTimeValue(now),
+                                             SqlInt(key.kind), SqlEscape(reason), unit});
+        updated = false;
+        call = CallDbWrite(sent, updated);
+        if (call == DbCall::Failed && !LastDbCallRefused())
+            lateUntil = FormatServerTime(seconds + kAbandonedLockSeconds);
+    }
     if (call == DbCall::Failed)
         ShowWebserviceError();
     const bool answered = call == DbCall::Answered && updated;
@@ -315,7 +359,7 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
         const bool released = ReleaseAdLock(key, mine);
         if (unanswered || !released)
             mayStillLand();
-        KVLOG("The ad's lock could not be read back; whether it was taken is not known", insert);
+        KVLOG("The ad's lock could not be read back; whether it was taken is not known", sent);
         settling.Tell(released);
         return AdLockResult::NotLocked;
     }
@@ -346,7 +390,7 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
         return AdLockResult::AlreadyLocked;
     }
     if (answered)
-        KVLOG("The ad could not be locked", insert);
+        KVLOG("The ad could not be locked", sent);
     held.Tell();
     return AdLockResult::NotLocked;
 }
@@ -427,7 +471,7 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
 {
     // The procedure ends whatever session the ad has: marked, this lock is
     // the only one the ad can have until it is gone.
-    const wxString mark = forced ? kTakeOverMark + SqlInt(LoggedInUserId) + " at " + WorkStationName()
+    const wxString mark = forced ? kTakeOverMark + SqlInt(LoggedInUserId) + " " + WorkStationName()
                                  : wxString(kClosingReason);
     CAdLock marked, seen;
     const LockMark marking = MarkAdLock(key, lock, mark, marked, &seen);
@@ -442,11 +486,16 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
     {
     case LockMark::Marked:
         break;
+    case LockMark::Refused:
+        // A service that refuses the mark: the session ends as other clients
+        // end one, by its procedure alone.
+        marked = lock;
+        break;
     case LockMark::Gone:
         // The close met a take-over of its lock: the taker ends it, or, should
         // he give the take-over up, gives it back, in the name of a document
         // closed now. Then it goes at this client's next lock read.
-        if (!forced && seen.SameLock(lock) && seen.reason.StartsWith(kTakeOverMark))
+        if (!forced && seen.SameLock(lock) && IsTakeOverMark(seen.reason))
             RememberAbandonedLockInsertFromNextClock(
                 FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(lock)}),
                 kAbandonedLockSeconds);

@@ -1,5 +1,6 @@
 #include "src/dblayer/ProcedureOperations.h"
 
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/DbText.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
@@ -96,96 +97,15 @@ bool CallFetchOrderInfoProc(int32_t first, int32_t second, const wxString& third
 
 namespace
 {
-/// `column` holding `value` as the procedure stores it (its text went folded
-/// to 7 bits), or `column IS NULL` for what goes to the procedure as NULL.
-wxString QueueValueClause(const char* column, const wxString& value, bool null)
-{
-    return wxString(" AND ") + column + (null ? wxString(" IS NULL") : " = " + SqlQuote(SevenBitText(value)));
-}
-
-/// The newest row of a queue that `where` selects, before the request goes
-/// (0 when none): a lost answer is settled by looking for a row after it.
-/// `where` names every value the request stores, so another workstation's
-/// request that differs in any (another unit of the campaign, another
-/// comment) is not taken for ours. One identical in every value can't be
-/// told apart: the queues keep no user or workstation. It asks the same of
-/// the same recipient, so the queue holds what the user asked for.
-bool ReadQueueMark(const char* table, const wxString& where, wxString& mark)
-{
-    mark.clear();
-    std::vector<wxString> rows;
-    if (!RunListQuery(wxString("SELECT MAX(ID) AS COL FROM ") + table + " WHERE 1 = 1" + where, rows))
-        return false;
-    mark = rows.empty() || rows.front().empty() ? wxString("0") : SqlInt(DbToInt(rows.front()));
-    return true;
-}
-
-/// A text a queue's row stores, not NULL: its column and the value the
-/// request gave it.
-struct QueueText
-{
-    const char* column;
-    wxString value;
-};
-
-/// How many of the rows read back (a column per text) hold every text as
-/// the procedure stored ours, letter for letter: a database that compares
-/// texts regardless of letters' case or trailing blanks (SQL Server) also
-/// selects another workstation's request that differs only so.
-size_t QueueRowsHolding(const std::vector<QueueText>& texts, const std::vector<std::vector<wxString>>& columns)
-{
-    size_t held = 0;
-    for (size_t row = 0; row < columns.front().size(); ++row)
-    {
-        bool same = true;
-        for (size_t i = 0; i < texts.size() && same; ++i)
-            same = row < columns[i].size() && columns[i][row] == wxString::FromAscii(SevenBitText(texts[i].value).c_str());
-        held += same ? 1 : 0;
-    }
-    return held;
-}
-
-/// Runs a queue's procedure; an answer that got lost is settled by reading
-/// the queue back for a row that `where` selects, newer than `mark`, that
-/// holds `texts` exactly.
-QueueAnswer RunQueueProcedure(const char* name, int outputs, const CProcedureValues& values, const char* table,
-                              const wxString& where, const wxString& mark, const std::vector<QueueText>& texts)
+/// Runs a queue's procedure. The queues are the service's own: a request
+/// whose answer got lost can't be looked for, and sent again it could be
+/// queued twice, so its outcome stays not known.
+QueueAnswer RunQueueProcedure(const char* name, int outputs, const CProcedureValues& values)
 {
     const CProcedureAnswer answer = RunProcedure(name, outputs, values, DbFailure::Quiet);
     if (answer.answered)
         return answer.succeeded ? QueueAnswer::Queued : QueueAnswer::Refused;
-    const CWsSettlingCalls settling;
-    wxString columnsSql = "ID AS COL1";
-    std::vector<const char*> names{"COL1"};
-    static const char* const kNames[] = {"COL2", "COL3", "COL4", "COL5", "COL6", "COL7", "COL8", "COL9"};
-    for (size_t i = 0; i < texts.size() && i < sizeof kNames / sizeof kNames[0]; ++i)
-    {
-        columnsSql += wxString(", ") + texts[i].column + " AS " + kNames[i];
-        names.push_back(kNames[i]);
-    }
-    const wxString sql = "SELECT " + columnsSql + " FROM " + table + " WHERE ID > " + mark + where;
-    std::vector<std::vector<wxString>> columns(names.size());
-    bool read = false;
-    {
-        // The second look settles the first's failure: only its own is told.
-        const CHeldWebserviceError held;
-        read = RunNColumnQuery(sql, names, columns);
-    }
-    if (!read)
-        columns.assign(names.size(), {});
-    if (read || RunNColumnQuery(sql, names, columns))
-    {
-        // Past the ids, one column a text.
-        const std::vector<std::vector<wxString>> textColumns(columns.begin() + 1, columns.end());
-        const size_t held = texts.empty() ? columns.front().size() : QueueRowsHolding(texts, textColumns);
-        if (held > 0)
-            return QueueAnswer::Queued;
-        // Not there now; a request held on its way could still arrive.
-        KVLOG(wxString(name) + ": the request is not in the queue; whether it is still on its way is not known",
-              sql);
-    }
-    else
-        KVLOG(wxString(name) + ": whether the request was queued is not known", sql);
+    KVLOG(wxString(name) + ": whether the request was queued is not known", "");
     return QueueAnswer::Unknown;
 }
 }  // namespace
@@ -196,19 +116,7 @@ QueueAnswer QueueCameraReady(const CCameraReadyQueueEntry& entry)
     values.Number(entry.adId, DbNull::WhenEmptyOrMinusOne)
         .IdText(entry.recipients, DbNull::WhenEmpty)
         .IdText(entry.comment, DbNull::WhenEmpty);
-    const wxString where = (entry.adId == -1 ? wxString(" AND ADID IS NULL") : " AND ADID = " + SqlInt(entry.adId)) +
-                           QueueValueClause("RECIPIENTS", entry.recipients, entry.recipients.empty()) +
-                           QueueValueClause("COMMENTS", entry.comment, entry.comment.empty());
-    std::vector<QueueText> texts;
-    if (!entry.recipients.empty())
-        texts.push_back({"RECIPIENTS", entry.recipients});
-    if (!entry.comment.empty())
-        texts.push_back({"COMMENTS", entry.comment});
-    wxString mark;
-    if (!ReadQueueMark("KV_CAMERAREADYQUEUE", where, mark))
-        return QueueAnswer::Refused;  // nothing sent; the runner told why
-    const QueueAnswer queued =
-        RunQueueProcedure("PI_KV_CAMERAREADYQUEUE", 0, values, "KV_CAMERAREADYQUEUE", where, mark, texts);
+    const QueueAnswer queued = RunQueueProcedure("PI_KV_CAMERAREADYQUEUE", 0, values);
     LogQueued("CallPI_KV_CAMERAREADYQUEUE");
     return queued;
 }
@@ -218,23 +126,7 @@ QueueAnswer QueueOutsourcing(const std::array<wxString, 8>& texts)
     CProcedureValues values;
     for (size_t i = 0; i < texts.size(); ++i)
         values.IdText(texts[i], i < 2 ? DbNull::WhenEmptyOrMinusOne : DbNull::WhenEmpty);
-    const auto null = [&](size_t i) { return texts[i].empty() || (i < 2 && texts[i] == "-1"); };
-    static const char* const columns[] = {"OBJECTID", "CAMPAIGNUNITID", "ADKIND",    "PROOFREQUESTED",
-                                          "RESERVED", "PRODUCTIONGROUPID", "OUTSOURCER", "COMMENTS"};
-    wxString where;
-    for (size_t i = 0; i < texts.size(); ++i)
-        where += QueueValueClause(columns[i], texts[i], null(i));
-    // The ids and flags are numbers; the outsourcer's address and the
-    // comment are written by people, in either letters' case.
-    std::vector<QueueText> words;
-    for (size_t i : {6, 7})
-        if (!null(i))
-            words.push_back({columns[i], texts[i]});
-    wxString mark;
-    if (!ReadQueueMark("KV_OUTSOURCEQUEUE", where, mark))
-        return QueueAnswer::Refused;
-    const QueueAnswer queued =
-        RunQueueProcedure("PI_KV_OUTSOURCEQUEUE", 1, values, "KV_OUTSOURCEQUEUE", where, mark, words);
+    const QueueAnswer queued = RunQueueProcedure("PI_KV_OUTSOURCEQUEUE", 1, values);
     LogQueued("CALLPI_KV_OUTSOURCEQUEUE");
     return queued;
 }
@@ -311,13 +203,29 @@ int32_t ContactSaveResult(const CProcedureAnswer& answer, CContactPersonRow& per
 }
 }  // namespace
 
+const char* const kNoContactSaveMark = "none";
+
 bool ReadContactSaveMark(CContactPersonSave& save)
 {
     // Sent twice, a new person or a new note would be stored twice: what is
     // there already is marked first, so a lost answer can be read back.
     if (!save.mark.empty() || (!save.person.contactPersonId.empty() && save.newNote.empty()))
         return true;
-    const int32_t last = ReadBackId(ContactSaveMarkSql(save));
+    int32_t last = -1;
+    {
+        CHeldWebserviceError held;
+        last = ReadBackId(ContactSaveMarkSql(save));
+        if (last < 0 && LastDbCallRefused())
+        {
+            // A service that refuses the look still takes the save: it goes
+            // out unmarked, and a lost answer stays not known.
+            held.End();
+            KVLOG("The contact person's save goes out without a mark: the service refused its read", save.person.contactPersonId);
+            save.mark = kNoContactSaveMark;
+            return true;
+        }
+        held.Tell();
+    }
     if (last < 0)
         return false;
     save.mark = SqlInt(last);
@@ -360,7 +268,7 @@ int32_t SaveContactPersonDetails(CContactPersonSave& save)
         if (again.answered)
             return again.succeeded ? ContactSaveResult(again, person) : -2;
     }
-    else
+    else if (mark != kNoContactSaveMark)
     {
         int32_t found = -1;
         {

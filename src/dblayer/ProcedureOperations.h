@@ -67,9 +67,13 @@ struct CContactPersonSave
     /// until read.
     wxString mark;
 };
+/// The mark of a save whose mark the service refused to read: it is sent
+/// all the same, and a lost answer stays not known.
+extern const char* const kNoContactSaveMark;
 /// Reads the mark of a save that adds a person or a note, before what the
-/// save is made of is read; true when none is needed or it was read (false:
-/// the runner told why, and nothing may be sent).
+/// save is made of is read; true when none is needed, it was read, or the
+/// service refused the read (kNoContactSaveMark); false: the runner told
+/// why, and nothing may be sent.
 bool ReadContactSaveMark(CContactPersonSave& save);
 /// 1 when saved (a new person's id is stored in the record), the
 /// procedure's own answer when it is 0 or less (-1: the e-mail address is

@@ -4,9 +4,11 @@
 #include "Common/Base/Prompt.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SettingsLoaders.h"
+#include "Common/Db/StoredProcedures.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -153,6 +155,26 @@ wxString LockedForSwitch()
     return IsOracleDialect ? wxString("SHAPPSETTINGS") : wxString("SHAPPSETTINGS WITH (UPDLOCK, HOLDLOCK)");
 }
 
+/// Sends a statement of the name's own protocol (a switch, a withdrawal, a
+/// clean-up of set-aside rows): a service that refuses it keeps no such rows,
+/// which is no failure to tell. Any other failure is told as always.
+bool ProtocolWrite(const wxString& sql, bool* refused = nullptr)
+{
+    CHeldWebserviceError held;
+    const bool done = RunWriteQuery(sql);
+    const bool wasRefused = !done && LastDbCallRefused();
+    if (wasRefused)
+    {
+        held.End();
+        KVLOG("The service refused a statement of a saved search's protocol", sql);
+    }
+    else
+        held.Tell();
+    if (refused)
+        *refused = wasRefused;
+    return done;
+}
+
 /// Withdraws the pieces parked under the name (`ids` empty) or these pieces
 /// while they are still parked: a switch that has not run then moves
 /// nothing. It may run twice without harm.
@@ -169,11 +191,11 @@ wxString WithdrawParked(const wxString& storedName, const std::vector<int32_t>& 
 bool RemoveRetired(const wxString& storedName)
 {
     const wxString retired = "PROGRAMID IN (" + kSetAside + ") AND " + NameCondition("VARNAME", storedName);
-    const bool unlinked = DeleteRows("DELETE FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID IN (SELECT ID FROM "
-                                     "SHAPPSETTINGS WHERE " + retired + ")");
-    const bool removed = DeleteRows("Delete from ShappSettings WHERE " + retired +
-                                    " AND NOT EXISTS (SELECT 1 FROM KV_PRODGROUPSHAPPSETTINGS WHERE "
-                                    "KV_PRODGROUPSHAPPSETTINGS.SHAPPSETTINGID = ShappSettings.ID)");
+    const bool unlinked = ProtocolWrite("DELETE FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID IN (SELECT ID FROM "
+                                        "SHAPPSETTINGS WHERE " + retired + ")");
+    const bool removed = ProtocolWrite("Delete from ShappSettings WHERE " + retired +
+                                       " AND NOT EXISTS (SELECT 1 FROM KV_PRODGROUPSHAPPSETTINGS WHERE "
+                                       "KV_PRODGROUPSHAPPSETTINGS.SHAPPSETTINGID = ShappSettings.ID)");
     return unlinked && removed;
 }
 
@@ -183,15 +205,24 @@ bool RemoveRetired(const wxString& storedName)
 /// would have lost to this one.
 void ClearSetAside(const wxString& storedName)
 {
-    const bool withdrawn = RunWriteQuery(WithdrawParked(storedName));
+    const bool withdrawn = ProtocolWrite(WithdrawParked(storedName));
     if (!RemoveRetired(storedName) || !withdrawn)
         KVLOG(kSetAsideStays, storedName);
 }
 
-/// Writes the pieces parked; `written` gets the ids of the rows written,
-/// also when a later step fails.
-bool WritePieces(const wxString& storedName, const wxString& text, int32_t groupId, bool isGeneral,
-                 std::vector<int32_t>& written)
+/// What writing a search's pieces came to.
+enum class PiecesWritten
+{
+    Written,
+    Failed,
+    Refused  ///< the service refused the first piece: nothing was written
+};
+
+/// Writes the pieces under `program` (parked, or straight in as a plain
+/// save does); `written` gets the ids of the rows written, also when a
+/// later step fails.
+PiecesWritten WritePieces(const wxString& storedName, const wxString& text, int32_t groupId, bool isGeneral,
+                          std::vector<int32_t>& written, const wxString& program = kParkedProgram)
 {
     const bool userSearch = !isGeneral && groupId == -1;
     const wxString user = userSearch ? UserIdText() : wxString("null");
@@ -199,17 +230,69 @@ bool WritePieces(const wxString& storedName, const wxString& text, int32_t group
     for (const wxString& piece : CutSavedSearchText(text))
     {
         int32_t id = 0;
-        if (!SaveShAppSetting(name, piece, kParkedProgram, id, user))
-            return false;
+        if (written.empty() && program == kParkedProgram)
+        {
+            // A service that keeps no rows under the parked program refuses
+            // the first piece; the save then goes the plain way.
+            const CProcedureAnswer answer = SaveShAppSettingAnswer(name, piece, program, user, DbFailure::Quiet);
+            if (answer.answered && !answer.Positive(id))
+            {
+                KVLOG("The service refused a saved search's parked piece; it is saved without parking", storedName);
+                return PiecesWritten::Refused;
+            }
+            if (!answer.answered)
+            {
+                ShowWebserviceError();
+                return PiecesWritten::Failed;
+            }
+        }
+        else if (!SaveShAppSetting(name, piece, program, id, user))
+            return PiecesWritten::Failed;
         written.push_back(id);
         if (userSearch)
             continue;
         int32_t linkId = 0;
         const GroupLinkWriter& link = LinkWriter();
         if (!link || !link(linkId, isGeneral ? -1 : groupId, id))
-            return false;
+            return PiecesWritten::Failed;
     }
-    return true;
+    return PiecesWritten::Written;
+}
+
+/// Removes these parked pieces and their links, as far as the service lets
+/// it: what stays is parked, where no list or load looks.
+void DropParked(const std::vector<int32_t>& written)
+{
+    if (written.empty())
+        return;
+    const wxString parked = "PROGRAMID = " + kParkedProgram + " AND " + IdsIn(written);
+    ProtocolWrite("DELETE FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID IN (SELECT ID FROM SHAPPSETTINGS WHERE " +
+                  parked + ")");
+    ProtocolWrite("Delete from ShappSettings WHERE " + parked);
+}
+
+/// A save as the settings table's other clients make it: the pieces go in
+/// one after another under the program, and a failure leaves those written.
+SaveSearchResult StorePlainly(const wxString& storedName, const wxString& text, int32_t groupId, bool isGeneral)
+{
+    std::vector<int32_t> written;
+    return WritePieces(storedName, text, groupId, isGeneral, written, kProgram) == PiecesWritten::Written
+               ? SaveSearchResult::Saved
+               : SaveSearchResult::Failed;
+}
+
+wxString OwnerCondition(SavedSearchRows rows);
+
+/// Takes the search's rows out as the settings table's other clients do,
+/// links first (their answers are not read: a search whose rows stay is
+/// what a later read shows). True when the rows' delete was answered done.
+bool DeletePlainly(const wxString& storedName, SavedSearchRows rows)
+{
+    if (rows != SavedSearchRows::OfUser)
+        DeleteRows("DELETE FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID IN (SELECT ID FROM SHAPPSETTINGS "
+                   "WHERE PROGRAMID = " + kProgram + " AND " + NameCondition("VARNAME", storedName) + ")");
+    return DeleteRows("Delete from ShappSettings WHERE ProgramID = " + kProgram + " AND " +
+                      NameCondition("VarName", storedName) + OwnerCondition(rows));
 }
 
 /// The owners `rows` names, as " AND ..." (nothing for any owner).
@@ -247,7 +330,8 @@ enum class SwitchOutcome
     In,       ///< the name holds the new pieces
     Out,      ///< they are not in, and nothing can move them in any more
     Gone,     ///< another operation of the name has removed them, in or not
-    NotKnown  ///< the service could not tell, or a switch it holds may yet run
+    NotKnown,  ///< the service could not tell, or a switch it holds may yet run
+    Refused    ///< the service refused the switch: nothing moved
 };
 
 /// Sends the switch and learns whether it put the new pieces in.
@@ -257,7 +341,10 @@ SwitchOutcome RunSwitch(const wxString& storedName, const std::vector<int32_t>& 
     // way may yet run. Withdrawing the pieces still parked stops it; once
     // that is answered, nothing moves them any more and where they are says
     // whether it ran.
-    bool settled = RunWriteQuery(swap);
+    bool refused = false;
+    bool settled = ProtocolWrite(swap, &refused);
+    if (refused)
+        return SwitchOutcome::Refused;
     for (int attempt = 0; !settled && attempt < kStopAttempts; ++attempt)
         settled = RunWriteQuery(WithdrawParked(storedName, written));
     std::vector<wxString> programs;
@@ -399,7 +486,10 @@ SaveSearchResult StoreSavedSearch(const wxString& storedName, const wxString& te
 {
     std::vector<int32_t> written;
     SwitchOutcome outcome = SwitchOutcome::Out;
-    if (WritePieces(storedName, text, groupId, isGeneral, written))
+    const PiecesWritten pieces = WritePieces(storedName, text, groupId, isGeneral, written);
+    if (pieces == PiecesWritten::Refused)
+        return StorePlainly(storedName, text, groupId, isGeneral);
+    if (pieces == PiecesWritten::Written)
     {
         // In only while the name is free (any owner, any letter case): of two
         // workstations saving one new name, the first switch wins and the
@@ -414,6 +504,13 @@ SaveSearchResult StoreSavedSearch(const wxString& storedName, const wxString& te
                               " AND NOT EXISTS (SELECT 1 FROM " + LockedForSwitch() + " WHERE PROGRAMID = " +
                               kProgram + " AND " + NameCondition("lower(VARNAME)", storedName, true) + ")";
         outcome = RunSwitch(storedName, written, swap);
+    }
+    if (outcome == SwitchOutcome::Refused)
+    {
+        // The search goes in the plain way; the parked pieces go as far as
+        // the service lets them (else they stay where no list looks).
+        DropParked(written);
+        return StorePlainly(storedName, text, groupId, isGeneral);
     }
     if (outcome == SwitchOutcome::NotKnown)
         return SaveSearchResult::Failed;
@@ -481,7 +578,11 @@ SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& 
     // another operation took, changes nothing) and while the search it
     // replaces is there (a search deleted meanwhile stays deleted).
     std::vector<int32_t> written;
-    if (!WritePieces(storedName, text, groupId, isGeneral, written))
+    const PiecesWritten pieces = WritePieces(storedName, text, groupId, isGeneral, written);
+    if (pieces == PiecesWritten::Refused)
+        return DeletePlainly(storedName, oldRows) ? StorePlainly(storedName, text, groupId, isGeneral)
+                                                  : SaveSearchResult::Failed;
+    if (pieces != PiecesWritten::Written)
     {
         ClearSetAside(storedName);
         return SaveSearchResult::Failed;
@@ -493,6 +594,12 @@ SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& 
                           old + ")) AND " + AllStillParked(written) + " AND EXISTS (SELECT 1 FROM " +
                           LockedForSwitch() + " WHERE " + old + ")";
     const SwitchOutcome outcome = RunSwitch(storedName, written, swap);
+    if (outcome == SwitchOutcome::Refused)
+    {
+        DropParked(written);
+        return DeletePlainly(storedName, oldRows) ? StorePlainly(storedName, text, groupId, isGeneral)
+                                                  : SaveSearchResult::Failed;
+    }
     if (outcome == SwitchOutcome::NotKnown)
         return SaveSearchResult::Failed;
     if (outcome == SwitchOutcome::Out)
@@ -506,12 +613,21 @@ bool DeleteSavedSearch(const wxString& storedName, SavedSearchRows rows)
     // The search and every piece parked under its name go out at one moment:
     // a switch that comes later finds neither its pieces nor a search to
     // replace, and changes nothing.
+    bool refused = false;
     const bool answered =
-        RunWriteQuery("UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN PROGRAMID = " + kParkedProgram + " THEN " +
-                      kWithdrawnProgram + " ELSE " + kRetiredProgram + " END WHERE " +
-                      NameCondition("VARNAME", storedName) + " AND (PROGRAMID = " + kParkedProgram +
-                      " OR (PROGRAMID = " + kProgram + OwnerCondition(rows) + "))");
+        ProtocolWrite("UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN PROGRAMID = " + kParkedProgram + " THEN " +
+                          kWithdrawnProgram + " ELSE " + kRetiredProgram + " END WHERE " +
+                          NameCondition("VARNAME", storedName) + " AND (PROGRAMID = " + kParkedProgram +
+                          " OR (PROGRAMID = " + kProgram + OwnerCondition(rows) + "))",
+                      &refused);
     bool gone = answered;
+    if (refused)
+    {
+        // A service that keeps no set-aside rows: the search goes as its
+        // other clients take one out.
+        KVLOG("The service refused setting a saved search aside; it is deleted plainly", storedName);
+        return DeletePlainly(storedName, rows);
+    }
     if (!answered)
     {
         // The answer may have been lost after the search went out.

@@ -651,7 +651,9 @@ private:
             const int rows = QueuedRows(who == kSecond);
             if (ok && rows == 0)
                 return Breach(name + ", but the queue holds no such row");
-            if (answer == "failed" && rows != 0 && who != kSecond)
+            // A lost answer can't be settled (the queue is the service's own):
+            // told not known, the user is not invited to send it again.
+            if (Invited(answer, m_boxes.Of(who)) && rows != 0 && who != kSecond)
                 return Breach(name + ", but the queue holds its row: sent again, it goes twice");
             break;
         }
@@ -924,14 +926,14 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
         {"a camera-ready request held while another asks the same recipients with another comment: the other's "
          "row taken for ours",
          Road::CameraReadyComment,
-         {"FROM KV_CAMERAREADYQUEUE WHERE ID > ", "PI_KV_CAMERAREADYQUEUE", WalkFate::Held}},
+         {"PI_KV_CAMERAREADYQUEUE", "PI_KV_CAMERAREADYQUEUE", WalkFate::Held}},
         {"an outsourcing request held while another queues the campaign's other unit: the other's row taken for ours",
-         Road::OutsourcingUnit, {"FROM KV_OUTSOURCEQUEUE WHERE ID > ", "PI_KV_OUTSOURCEQUEUE", WalkFate::Held}},
+         Road::OutsourcingUnit, {"PI_KV_OUTSOURCEQUEUE", "PI_KV_OUTSOURCEQUEUE", WalkFate::Held}},
         {"a changed ad's manuscript not read: the outsourcer told of a change without it", Road::OutsourcerChangeMail,
          {nullptr, "WS_GetAdBlobData", WalkFate::Refused}},
         {"a camera-ready request held while another asks the same in capitals: on SQL Server the other's row taken "
          "for ours",
-         Road::CameraReadyCase, {"FROM KV_CAMERAREADYQUEUE WHERE ID > ", "PI_KV_CAMERAREADYQUEUE", WalkFate::Held}},
+         Road::CameraReadyCase, {"PI_KV_CAMERAREADYQUEUE", "PI_KV_CAMERAREADYQUEUE", WalkFate::Held}},
     };
     for (const auto& c : cases)
         EXPECT_TRUE(m_walk.RunScript(c.road, c.script)) << c.what << "\n" << m_walk.Report();
@@ -982,25 +984,19 @@ private:
 
 // A queue request whose answer got lost is found by what the service stored
 // of it, however its comment is written: it is queued, not told unknown.
-TEST_P(CustomerInterleavingTest, ALostQueueRequestIsFoundWhateverItsComment)
+TEST_P(CustomerInterleavingTest, ALostQueueRequestIsNotKnownAndNotSentAgain)
 {
-    const char* const comments[] = {"two  spaces", "a blank after ", " a blank before", "two\nlines",
-                                    "a tab\there", "it's", "Zo\xC3\xAB", "<&>"};
-    for (const char* text : comments)
+    // The queues are the service's own: a lost answer can't be looked for.
     {
-        const wxString comment = wxString::FromUTF8(text);
-        SCOPED_TRACE(text);
-        {
-            LoseQueueAnswer lose(m_service, "PI_KV_CAMERAREADYQUEUE");
-            const std::shared_ptr<IWsBackend> walk = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(lose));
-            EXPECT_EQ(QueueCameraReady({1000, kFirstArt, comment}), QueueAnswer::Queued);
-            IWsBackend::Replace(walk);
-        }
-        LoseQueueAnswer lose(m_service, "PI_KV_OUTSOURCEQUEUE");
+        LoseQueueAnswer lose(m_service, "PI_KV_CAMERAREADYQUEUE");
         const std::shared_ptr<IWsBackend> walk = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(lose));
-        EXPECT_EQ(QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "first-studio", comment}), QueueAnswer::Queued);
+        EXPECT_EQ(QueueCameraReady({1000, kFirstArt, "it's"}), QueueAnswer::Unknown);
         IWsBackend::Replace(walk);
     }
+    LoseQueueAnswer lose(m_service, "PI_KV_OUTSOURCEQUEUE");
+    const std::shared_ptr<IWsBackend> walk = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(lose));
+    EXPECT_EQ(QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "first-studio", "it's"}), QueueAnswer::Unknown);
+    IWsBackend::Replace(walk);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, CustomerInterleavingTest, ::testing::Values("oracle", "sqlserver"));

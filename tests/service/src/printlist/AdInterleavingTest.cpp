@@ -1206,7 +1206,7 @@ private:
             // The take-over's mark gives the lock shown the mark's time: the
             // marked lock is still the one shown.
             const bool markedByIt =
-                held.reason.StartsWith("Force Checkin by " + std::to_string(kUserOf[who]) + " at ");
+                held.reason.StartsWith("Checkin " + std::to_string(kUserOf[who]) + " ");
             const bool byTakeOver = station.op == AdOp::ForceCheckin && (station.shown.SameLock(held) || markedByIt);
             // An ended preflight hands its lock to the user who ended it.
             const bool byAbort = station.op == AdOp::AbortPreflight && held.reason == kPreflightLockReason;
@@ -1251,7 +1251,7 @@ private:
 
     static bool IsEnding(const wxString& reason)
     {
-        return reason.StartsWith("Closing") || reason.StartsWith("Force Checkin by ");
+        return reason.StartsWith("Closing") || reason.StartsWith("Checkin ");
     }
 
     /// What the procedures recorded: each session's start and user are those

@@ -451,13 +451,23 @@ TEST_P(SavedSearchServiceTest, AnEditWhoseOldRowsStayIsUndone)
     const std::string rows = "SELECT GROUP_CONCAT(ID) FROM SHAPPSETTINGS WHERE VARNAME = 'Mine.kvx'";
     const std::string before = m_service.RunSql(rows)[0][0];
 
-    // The one delete of the user's old rows is refused.
-    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::SoapFault, 1));
+    // The switch is refused, and so is the plain delete of the old rows: the
+    // old search stays whole.
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::SoapFault, 0, 0,
+                                      "Mine.kvx"));
     EXPECT_EQ(ReplaceSavedSearch("Mine.kvx", Document("Mine.kvx", "new"), -1, false, SavedSearchRows::OfUser),
               SaveSearchResult::Failed);
-    EXPECT_EQ(m_service.RunSql(rows)[0][0], before);
+    ASSERT_TRUE(m_service.ClearFaults());
+    EXPECT_EQ(m_service.RunSql(rows + " AND PROGRAMID = 161")[0][0], before);
     ASSERT_TRUE(LoadSavedSearch("Mine.kvx"));
     EXPECT_EQ(LoadedCustomer(), "old");
+
+    // Only the switch refused: the edit goes the plain way, old rows out, new in.
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::SoapFault, 1));
+    EXPECT_EQ(ReplaceSavedSearch("Mine.kvx", Document("Mine.kvx", "new"), -1, false, SavedSearchRows::OfUser),
+              SaveSearchResult::Saved);
+    ASSERT_TRUE(LoadSavedSearch("Mine.kvx"));
+    EXPECT_EQ(LoadedCustomer(), "new");
 }
 
 TEST_P(SavedSearchServiceTest, AReplaceWhileWritesFailKeepsTheOldSearchLoadable)

@@ -87,6 +87,7 @@ TEST(AdLockStatusTest, NoticeAndActionsByReasonAndRight)
         {"Closing", "2026-12-13 10:00:00"},
         {"Closing since 2026-12-13 09:30:00", "2026-12-13 11:30:00"},
         {"Force Checkin by 3 at ws since x since 2026-12-13 09:30:00", "2026-12-13 11:30:00"},
+        {"Checkin 3 ws-02 since 2026-12-13 09:30:00", "2026-12-13 11:30:00"},
         {"Closing since 13.12.2026 09:30:00", "2026-12-13 10:00:00"},
         {"Closing since 2026-12-13 09:30:00.5", "2026-12-13 10:00:00"},
     };
@@ -109,6 +110,9 @@ TEST(AdLockStatusTest, NoticeAndActionsByReasonAndRight)
         {"Restart Ad", false, true, false, false, false},   {"Restart Ad", true, true, false, true, false},
         {"Create Final Output", true, false, false, false, false},
         {"Closing", true, true, true, true, false},         {"Force Checkin by 3 at ws-02", false, true, false, false, false},
+        {"Checkin 3 ws-02 since 2026-12-13 09:30:00", false, true, false, false, false},
+        // Another client's reason that only begins alike is no take-over.
+        {"Checkin by hand", false, true, false, true, false},
     };
     for (const auto& c : cases)
     {

@@ -313,58 +313,33 @@ TEST_F(ProcedureOperationsTest, QueuesLeaveACompletionEntryWhenQueriesAreLogged)
     EXPECT_NE(log.find(" OptionalString: Completed\r\n"), std::string::npos);
 }
 
-TEST_F(ProcedureOperationsTest, AQueueRequestWhoseAnswerGotLostIsLookedForInTheQueue)
+TEST_F(ProcedureOperationsTest, AQueueRequestGoesOutWithoutReadingTheQueueAndALostAnswerIsNotKnown)
 {
-    // The request is looked for by every value it stores, its (empty) comment too.
-    const std::string mark = "SELECT MAX(ID) AS COL FROM KV_CAMERAREADYQUEUE WHERE 1 = 1 AND ADID = 1000 AND "
-                             "RECIPIENTS = 'a@example.invalid' AND COMMENTS IS NULL";
-    const std::string look = "SELECT ID AS COL1, RECIPIENTS AS COL2 FROM KV_CAMERAREADYQUEUE WHERE ID > 7 AND "
-                             "ADID = 1000 AND RECIPIENTS = 'a@example.invalid' AND COMMENTS IS NULL";
+    // The queues are the service's own: nothing reads them, before or after.
     struct Case
     {
         const char* what;
         int status;   // 28: the answer is lost
         int isError;  // the service's own report of a failure
-        const char* found;  // the recipients of the row the look finds (none: no row)
         QueueAnswer answer;
     } cases[] = {
-        {"answered", 0, 0, nullptr, QueueAnswer::Queued},
-        {"refused by the service", 0, 1, nullptr, QueueAnswer::Refused},
-        {"answer lost, the row there", 28, 0, "a@example.invalid", QueueAnswer::Queued},
-        {"answer lost, no row", 28, 0, nullptr, QueueAnswer::Unknown},
-        // A database comparing regardless of letters' case finds another's.
-        {"answer lost, another's row in capitals", 28, 0, "A@EXAMPLE.INVALID", QueueAnswer::Unknown},
-        {"answer lost, another's row with a trailing blank", 28, 0, "a@example.invalid ", QueueAnswer::Unknown},
+        {"answered", 0, 0, QueueAnswer::Queued},
+        {"refused by the procedure", 0, 1, QueueAnswer::Refused},
+        {"answer lost", 28, 0, QueueAnswer::Unknown},
     };
     for (const Case& c : cases)
     {
-        m_service->Answer(mark, ResultXml({{{"COL", "7"}}}));
-        m_service->Answer(look, c.found ? ResultXml({{{"COL1", "8"}, {"COL2", c.found}}}) : ResultXml({}));
+        m_service->FailUnknown(28);
+        m_service->ClearSent();
         m_service->AnswerProcedure("PI_KV_CAMERAREADYQUEUE", c.status, c.isError, {});
+        m_service->AnswerProcedure("PI_KV_OUTSOURCEQUEUE", c.status, c.isError, {"1"});
         m_prompt->Clear();
+        const size_t calls = m_service->Procedures().size();
         EXPECT_EQ(QueueCameraReady({1000, "a@example.invalid", ""}), c.answer) << c.what;
-        // What the lost answer came to is the caller's to tell: no failure box.
+        EXPECT_EQ(QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "studio", "it's urgent"}), c.answer) << c.what;
+        EXPECT_EQ(m_service->Procedures().size(), calls + 2) << c.what << ": each request goes out once";
+        EXPECT_TRUE(m_service->Sent().empty()) << c.what << ": " << m_service->Sent().front();
+        // What the answer came to is the caller's to tell: no failure box.
         EXPECT_TRUE(Boxes().empty()) << c.what;
     }
-    // A first look whose answer got lost is settled by the second: the request
-    // queued shows no failure box; one that cannot be looked for tells it.
-    for (const int second : {0, 28})
-    {
-        m_service = std::make_shared<FirstAnswersLostBackend>(std::set<std::string>{look});
-        IWsBackend::Replace(m_service);
-        m_service->Answer(mark, ResultXml({{{"COL", "7"}}}));
-        m_service->Answer(look, ResultXml({{{"COL1", "8"}, {"COL2", "a@example.invalid"}}}));
-        if (second != 0)
-            m_service->Fail(look);
-        m_service->AnswerProcedure("PI_KV_CAMERAREADYQUEUE", 28, 0, {});
-        m_prompt->Clear();
-        EXPECT_EQ(QueueCameraReady({1000, "a@example.invalid", ""}),
-                  second == 0 ? QueueAnswer::Queued : QueueAnswer::Unknown);
-        EXPECT_EQ(Boxes().empty(), second == 0);
-    }
-    // Without the queue's newest row nothing is sent: the outcome could not be settled.
-    m_service->Fail(mark);
-    const size_t calls = m_service->Procedures().size();
-    EXPECT_EQ(QueueCameraReady({1000, "a@example.invalid", ""}), QueueAnswer::Refused);
-    EXPECT_EQ(m_service->Procedures().size(), calls);
 }
