@@ -810,6 +810,25 @@ TEST_F(JobJacketPacketTest, AWholeArchiveEndedByAnyWriterIsWhole)
     }
 }
 
+// An entry's own header may name another file than the directory does (a
+// path out of the folder): the directory's name is the one written, as
+// with every reader that checks an archive through its directory.
+TEST_F(JobJacketPacketTest, AnEntryIsWrittenUnderItsDirectorysNameOnly)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    std::string bytes = ZipBytes({{"job/4711.indd", "new layout"}});
+    ASSERT_EQ(bytes.compare(30, 13, "job/4711.indd"), 0);
+    bytes.replace(30, 13, "/tmp/x/../4.i");
+    ASSERT_TRUE(WriteFileBytes(m_files.File("ad/4711_20261213.zip"), bytes));
+    PacketStop stop = PacketStop::None;
+    EXPECT_TRUE(UnZipJobJacketPacket("S:\\ad", "S:\\ad\\4711_20261213.zip", "Output", "4711", "Smith Ltd.", false,
+                                     "901", 5, true, false, 0, m_statusSet, m_everyEntryCopied, nullptr, &stop));
+    EXPECT_EQ(stop, PacketStop::None);
+    EXPECT_EQ(ReadFileBytes(m_files.File("ad/4711.indd")), "new layout");
+    EXPECT_EQ(FilesIn("ad"), (std::vector<wxString>{"4711.indd", "4711_20261213.zip"}));
+    EXPECT_FALSE(wxFileName::Exists("/tmp/4.i"));
+}
+
 TEST_F(JobJacketPacketTest, AFileEntryWithoutAFileNameIsNotCopied)
 {
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
