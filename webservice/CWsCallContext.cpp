@@ -434,6 +434,10 @@ CLocalWorkWait::~CLocalWorkWait()
 
 bool CLocalWorkWait::GoOn()
 {
+    // A call of the same work whose wait the user ended (a history row
+    // written between two files) ends the work as well.
+    if (!m_ended && m_wait && !t_askingWait && !m_wait->MayCall())
+        m_ended = true;
     if (m_ended || !m_wait)
         return !m_ended;
     const auto now = std::chrono::steady_clock::now();

@@ -82,8 +82,8 @@ public:
     CLocalWorkWait(const CLocalWorkWait&) = delete;
     CLocalWorkWait& operator=(const CLocalWorkWait&) = delete;
 
-    /// False once the user ended the work (or a wait of the same work
-    /// before it began); then it stays false.
+    /// False once the user ended the work (here, or in the wait of a call
+    /// of the same work, before or meanwhile); then it stays false.
     bool GoOn();
     /// A call of the work follows, which shows its own wait: this one is
     /// over until the next GoOn, and counts its time from there.

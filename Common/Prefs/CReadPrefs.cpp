@@ -388,7 +388,9 @@ std::string PrintCompact(tinyxml2::XMLDocument& doc)
 {
     tinyxml2::XMLPrinter printer(nullptr, true);
     doc.Print(&printer);
-    return std::string(printer.CStr(), printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0);
+    // The printer writes a control character of a setting as it is, which
+    // no other reader of XML takes.
+    return XmlCharactersOnly(std::string(printer.CStr(), printer.CStrSize() > 0 ? printer.CStrSize() - 1 : 0));
 }
 
 // The declaration as the plug-ins and older clients expect it, with the blank before "?>".

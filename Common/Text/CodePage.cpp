@@ -132,3 +132,24 @@ wxString FromFileText(const std::string& bytes, FileTextEncoding encoding)
         return wxString::FromUTF8(bytes.data(), bytes.size());
     return FromSystemCodePage(bytes);
 }
+
+std::string XmlCharactersOnly(const std::string& utf8)
+{
+    std::string out;
+    out.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size(); ++i)
+    {
+        const unsigned char byte = static_cast<unsigned char>(utf8[i]);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
+            continue;
+        // U+FFFE and U+FFFF: EF BF BE and EF BF BF.
+        if (byte == 0xEF && utf8.compare(i + 1, 1, "\xBF") == 0 && i + 2 < utf8.size() &&
+            (utf8[i + 2] == '\xBE' || utf8[i + 2] == '\xBF'))
+        {
+            i += 2;
+            continue;
+        }
+        out += utf8[i];
+    }
+    return out;
+}

@@ -28,3 +28,12 @@ FileTextEncoding XmlFileEncoding(const std::string& bytes);
 bool IsUtf8(const std::string& bytes);
 /// Text of such a file to wide text.
 wxString FromFileText(const std::string& bytes, FileTextEncoding encoding);
+
+/// The UTF-8 text `utf8` (a document, or a text for one) without the
+/// characters XML 1.0 has no place for, not even as a character reference:
+/// the control characters other than tab, line feed and carriage return, and
+/// U+FFFE and U+FFFF. A reader refuses a whole document for one (a vertical
+/// tab or a form feed pasted from a word processor); markup holds none, so a
+/// document written whole may be passed through too. Other text is kept
+/// byte for byte.
+std::string XmlCharactersOnly(const std::string& utf8);

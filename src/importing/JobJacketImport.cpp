@@ -23,6 +23,7 @@
 #include "src/components/ImportIntake.h"
 #include "platform/AtomicFile.h"
 #include "src/importing/JobJacketPacket.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/filename.h>
 
@@ -430,6 +431,17 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         ImportLog("The job jacket is kept: not all of its components were stored.", archive);
     else
         RemoveTree(archive);
+    // Ended by the user before the import was recorded (the components
+    // stored, the mail, the last history row): the next import takes it again.
+    if (!historyWritten && CWsSettlingCalls::WorkCancelled())
+    {
+        ImportLog("The import was cancelled: the job jacket is left on the FTP server under its name.", fileName);
+        ShowMessage("The import of " + fileName + " was cancelled: the files copied until then stay, and it is left "
+                    "on the FTP server under its name.",
+                    "Importing Job Jacket", wxOK | wxICON_INFORMATION);
+        stepText(100, " 100% ");
+        return false;
+    }
     // Left under its name, a job jacket imported whole is found by the next
     // import, which would record it and mail the outsourcer a second time.
     if (!RenameZipOnFtp("processed_", settings.connectivityPath, settings.user, settings.password, settings.port,

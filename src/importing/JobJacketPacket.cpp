@@ -26,6 +26,7 @@
 #include <wx/log.h>
 #include <wx/wfstream.h>
 #include <wx/zipstrm.h>
+#include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
@@ -458,8 +459,10 @@ PacketStop ReadPacketDirectory(int archive, bool endsWithItsEnd, uint64_t direct
 }
 
 // Reads every entry's data through, writing nothing: each must come out
-// whole, with its checksum, and no larger than the directory says. An entry
-// over its own bound is not read (the unpacking passes it over).
+// whole, exactly as large as the directory says and with the directory's
+// checksum (the reader checks the entry's own header, which may say
+// otherwise). An entry over its own bound is not read (the unpacking passes
+// it over).
 PacketStop ReadPacketData(int archive, CLocalWorkWait& wait)
 {
     const CPacketZip packet(archive);
@@ -475,6 +478,7 @@ PacketStop ReadPacketData(int archive, CLocalWorkWait& wait)
         if (!zip->OpenEntry(*entry))
             return PacketStop::NotWhole;
         int64_t total = 0;
+        uLong crc = crc32(0L, Z_NULL, 0);
         while (true)
         {
             if (!wait.GoOn())
@@ -484,11 +488,14 @@ PacketStop ReadPacketData(int archive, CLocalWorkWait& wait)
             total += static_cast<int64_t>(got);
             if (total > size)
                 return PacketStop::NotWhole;
+            crc = crc32(crc, reinterpret_cast<const Bytef*>(buffer.data()), static_cast<uInt>(got));
             if (zip->Eof())
                 break;
             if (!zip->IsOk() || got == 0)
                 return PacketStop::NotWhole;
         }
+        if (total != size || crc != entry->GetCrc())
+            return PacketStop::NotWhole;
     }
     return zip->GetLastError() == wxSTREAM_EOF ? PacketStop::None : PacketStop::NotWhole;
 }
@@ -793,7 +800,10 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
         everyEntryCopied = false;
         history(kZipCorrupted);
     };
-    if (!entry)
+    // The user may end the work during the last history row's call too.
+    if (ended == EntryCopy::Copied && !wait.GoOn())
+        ended = EntryCopy::Cancelled;
+    if (!entry && ended != EntryCopy::Cancelled)
         directoryBroken();
     // Ended by the user: the work is over, and no more calls of it go out.
     if (ended == EntryCopy::Cancelled)

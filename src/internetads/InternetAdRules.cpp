@@ -2,6 +2,8 @@
 
 #include "src/search/XMLWriter.h"
 
+#include "Common/Text/CodePage.h"
+
 #include <wx/filename.h>
 #include <wx/stdpaths.h>
 
@@ -122,7 +124,8 @@ wxString JoinMails(const std::vector<wxString>& mails)
 
 wxString EscapeXmlText(const wxString& text)
 {
-    wxString out(text);
+    // What XML has no place for goes first: a value of nothing else is empty.
+    wxString out = wxString::FromUTF8(XmlCharactersOnly(text.utf8_string()));
     out.Replace("&", "&amp;");
     out.Replace("<", "&lt;");
     out.Replace(">", "&gt;");

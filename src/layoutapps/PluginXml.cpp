@@ -1,5 +1,7 @@
 #include "src/layoutapps/PluginXml.h"
 
+#include "Common/Text/CodePage.h"
+
 #include <cctype>
 #include <climits>
 #include <cstdio>
@@ -81,7 +83,8 @@ std::string CPluginXmlWriter::Escape(const std::string& value)
                 out += c;
         }
     }
-    return out;
+    // U+FFFE and U+FFFF have no place either.
+    return XmlCharactersOnly(out);
 }
 
 namespace PluginXml

@@ -26,8 +26,8 @@ public:
     static std::string EmptyDocument(const char* root);
 
     /// The five entities escaped, tab, line feed and carriage return as
-    /// "&#xNN;", every other byte below 32 left out (XML 1.0 has no place
-    /// for them, not even as a reference).
+    /// "&#xNN;", every other byte below 32, and U+FFFE and U+FFFF, left out
+    /// (XML 1.0 has no place for them, not even as a reference).
     static std::string Escape(const std::string& value);
 
 private:

@@ -71,11 +71,17 @@ const bool s_registered = [] {
     return true;
 }();
 
-/// Element text: "&" first, so the "&" of "&lt;" stays.
+/// Element text: "&" first, so the "&" of "&lt;" stays. A ">" after "]]"
+/// would end no section and make the document unreadable; a carriage return
+/// written as it is reads back as a line feed, so it goes as a reference
+/// (tab and line feed read back as they are). What XML has no place for the
+/// writer leaves out.
 wxString EscapeText(wxString text)
 {
     text.Replace("&", "&amp;");
     text.Replace("<", "&lt;");
+    text.Replace("]]>", "]]&gt;");
+    text.Replace("\r", "&#xD;");
     return text;
 }
 

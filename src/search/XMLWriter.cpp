@@ -1,5 +1,7 @@
 #include "src/search/XMLWriter.h"
 
+#include "Common/Text/CodePage.h"
+
 #include <algorithm>
 
 namespace
@@ -122,7 +124,7 @@ std::string BuildRequestXml(const std::string& type, const std::vector<std::pair
     XMLWriter writer = XMLWriter::BeginDocument(type);
     writer.WriteRequestPairs(pairs);
     writer.EndDocument();
-    return writer.Text();
+    return XmlCharactersOnly(writer.Text());
 }
 
 std::string BuildSearchRequestXml(const std::string& type, const std::vector<CSearchXmlElement>& items)
@@ -147,5 +149,5 @@ std::string BuildSearchRequestXml(const std::string& type, const std::vector<CSe
     }
     writer.EndTag("Request");
     writer.EndDocument();
-    return writer.Text();
+    return XmlCharactersOnly(writer.Text());
 }

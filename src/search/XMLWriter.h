@@ -61,6 +61,8 @@ struct CSearchXmlElement
 };
 
 /// A request document from element name/value pairs (an empty value gives "<n></n>").
+/// Both documents leave out what XML 1.0 has no place for (XmlCharactersOnly),
+/// whatever the values hold.
 std::string BuildRequestXml(const std::string& type, const std::vector<std::pair<std::string, std::string>>& pairs);
 /// A request document from saved-search items (an empty text gives "<tag/>").
 std::string BuildSearchRequestXml(const std::string& type, const std::vector<CSearchXmlElement>& items);

@@ -44,6 +44,21 @@ private:
     int m_begun = 0;
 };
 
+// The UI thread's wait once the user pressed Cancel in the wait of some
+// call, which that call alone was told (Press, from a fake service): no later
+// call of the work goes out, and a wait asked later goes on as the window does.
+class CancelPressedWait : public IWsCallWait
+{
+public:
+    void Press() { m_pressed = true; }
+    bool MayCall() override { return !m_pressed; }
+    bool Waiting(std::chrono::milliseconds) override { return true; }
+    void WaitOver() override {}
+
+private:
+    bool m_pressed = false;
+};
+
 /// Installs a wait for the calling thread while it lives.
 class ScopedCallWait
 {

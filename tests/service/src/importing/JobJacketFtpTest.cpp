@@ -23,6 +23,7 @@
 #include <wx/zipstrm.h>
 
 #include <algorithm>
+#include <functional>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -36,9 +37,12 @@ public:
     {
         mails.push_back(call);
         historyId = 3;
+        if (onMail)
+            onMail();
         return 0;
     }
     std::vector<COutsourceMailCall> mails;
+    std::function<void()> onMail;
 };
 
 class JobJacketFtpTest : public DbTestFixture
@@ -410,6 +414,33 @@ TEST_F(JobJacketFtpTest, AnImportEndedWhileUnpackingLeavesEverythingForTheNext)
     EXPECT_TRUE(m_service->Procedures().empty());
     EXPECT_TRUE(m_mail->mails.empty());
     EXPECT_EQ(ServerNames(), std::set<wxString>{"4711_12-05-2026.zip"});
+}
+
+// Cancel pressed in a wait of the import after its files were copied (here
+// the mail's): the import is not recorded, so the archive keeps its name on
+// the server for the next import, and the user hears that it was cancelled.
+TEST_F(JobJacketFtpTest, AnImportCancelledBeforeItIsRecordedIsNotMarked)
+{
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "new layout"}, {"4711/logo.eps", "logo"}});
+    CancelPressedWait wait;
+    m_mail->onMail = [&] {
+        wait.Press();
+        // The calls after the Cancel fail.
+        m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 1, {}, "cancelled");
+    };
+    {
+        const ScopedCallWait installed(&wait);
+        EXPECT_FALSE(Import());
+    }
+    EXPECT_EQ(m_mail->mails.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "new layout");
+    EXPECT_EQ(ServerNames(), std::set<wxString>{"4711_12-05-2026.zip"});
+    const std::vector<wxString> boxes = Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_TRUE(boxes.back().Contains("The import of 4711_12-05-2026.zip was cancelled")) << boxes.back();
 }
 
 TEST_F(JobJacketFtpTest, AnInternetImportShowsTheTenPercentStepOnlyForAJobFolderItMade)

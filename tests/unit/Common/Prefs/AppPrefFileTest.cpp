@@ -337,6 +337,20 @@ TEST_F(PrefsTest, TextOutsideTheWindowsCodePageComesBackAsItWasWritten)
     EXPECT_EQ(again.TakeDamageReport(), "");
 }
 
+// A setting holding a control character (a path pasted from elsewhere)
+// still gives a file every XML reader takes: the character is left out.
+TEST_F(PrefsTest, ASettingWithAControlCharacterLeavesAnXmlFile)
+{
+    CReadPrefs& prefs = Prefs();
+    prefs.SetText(P::KVLOGPATH, wxString::FromUTF8("/srv/\x0B" "logs\x01/\xEF\xBF\xBF"));
+    prefs.WriteAppPrefFile();
+    const std::string bytes = ReadFileBytes(AppFile());
+    for (const char c : bytes)
+        EXPECT_FALSE(static_cast<unsigned char>(c) < 0x20 && c != '\t' && c != '\n' && c != '\r') << int(c);
+    EXPECT_EQ(bytes.find("\xEF\xBF\xBF"), std::string::npos);
+    EXPECT_EQ(Reload().GetLogPath(), "/srv/logs/");
+}
+
 TEST_F(PrefsTest, FilesInEitherEncodingReadAsTheyWereMeant)
 {
     const auto withDeclaration = [](const char* declaration, const std::string& user) {

@@ -130,6 +130,20 @@ TEST(EProofMailRules, SalesRepDocumentIsEscapedAndUtf8)
     EXPECT_NE(BuildSalesRepMailXml(request, 1, "", {}, {}, {}).find("<IsPreprint>2</IsPreprint>"), std::string::npos);
 }
 
+// Control characters in the comment, the ad number or an address (pasted
+// from a word processor) are left out: the service's reader would refuse the
+// whole document. Tab and line breaks stay.
+TEST(EProofMailRules, SalesRepDocumentLeavesOutControlCharacters)
+{
+    CEProofMailRequest request;
+    request.adNumber = "A\x01" "1";
+    const std::string xml = BuildSalesRepMailXml(request, 42, "line\x0B" "two\r\nthree\tfour\x0C",
+                                                 {"a\x1F@x.org"}, {}, {});
+    EXPECT_NE(xml.find("<AdNumber>A1</AdNumber>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<![CDATA[linetwo\r\nthree\tfour]]>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<TO>a@x.org</TO>"), std::string::npos) << xml;
+}
+
 TEST_F(EProofMailTest, EmptyToListSendsNothing)
 {
     const CEProofMailOutcome outcome = Send({}, {"cc@x.org"}, {"bcc@x.org"});

@@ -447,6 +447,13 @@ TEST_F(JobJacketPacketTest, AnArchiveNotProvenWholeChangesNothing)
     const size_t data = local + 30 + number(local + 26, 2) + number(local + 28, 2);
     std::string damagedData = whole;
     damagedData[data + number(second + 20, 4) / 2] ^= 0x55;
+    // The notes' directory record alone lies (the reader goes by the entry's
+    // own header, whose size and checksum fit its data): it claims a byte
+    // more, or another checksum.
+    std::string directorySizeLies = whole;
+    directorySizeLies[second + 24] = static_cast<char>(directorySizeLies[second + 24] + 1);
+    std::string directoryChecksumLies = whole;
+    directoryChecksumLies[second + 16] ^= 0x01;
     const struct
     {
         const char* what;
@@ -460,6 +467,8 @@ TEST_F(JobJacketPacketTest, AnArchiveNotProvenWholeChangesNothing)
         {"cut one byte short", whole.substr(0, whole.size() - 1), nullptr},
         {"a directory that breaks off after its first record", brokenDirectory, nullptr},
         {"an entry's data damaged", damagedData, nullptr},
+        {"an entry smaller than its directory says", directorySizeLies, nullptr},
+        {"an entry whose checksum is not its directory's", directoryChecksumLies, nullptr},
         {"an entry larger than its directory says",
          "",
          [&] {
@@ -561,6 +570,37 @@ TEST_F(JobJacketPacketTest, TheUserCanEndTheUnpacking)
     EXPECT_EQ(wait.over, 1);
     EXPECT_TRUE(m_service->Procedures().empty());
     EXPECT_EQ(SnapshotChanges(before, FolderSnapshot(m_files)), std::vector<std::string>{});
+}
+
+// Cancel pressed while a history row of the unpacking waits on the service
+// ends the unpacking with it: no file after it is written.
+TEST_F(JobJacketPacketTest, ACancelDuringAHistoryRowEndsTheUnpacking)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    for (const bool last : {false, true})
+    {
+        SCOPED_TRACE(last ? "during the last row" : "during the first row");
+        const wxString archive = last ? MakeZip({{"job/logo.eps", "logo"}, {"job/4711.indd", "new layout"}})
+                                      : MakeZip({{"job/4711.indd", "new layout"},
+                                                 {"job/4711.txt", "notes"},
+                                                 {"job/logo.eps", "logo"}});
+        CancelPressedWait wait;
+        m_steps->afterHistory = [&wait] { wait.Press(); };
+        const size_t calls = m_service->Procedures().size();
+        PacketStop stop = PacketStop::None;
+        {
+            const ScopedCallWait installed(&wait);
+            EXPECT_TRUE(UnZipJobJacketPacket("S:\\ad", archive, "Output", "4711", "Smith Ltd.", false, "901", 5, true,
+                                             false, 0, m_statusSet, m_everyEntryCopied, nullptr, &stop));
+        }
+        EXPECT_EQ(stop, PacketStop::Cancelled);
+        EXPECT_FALSE(m_everyEntryCopied);
+        EXPECT_EQ(ReadFileBytes(m_files.File("ad/4711.indd")), "new layout");
+        EXPECT_FALSE(wxFileName::Exists(m_files.File("ad/4711.txt")));
+        EXPECT_EQ(m_service->Procedures().size(), calls + 1);
+        wxFileName::Rmdir(m_files.File("ad"), wxPATH_RMDIR_RECURSIVE);
+        ASSERT_TRUE(wxFileName::Mkdir(m_files.File("ad"), 0777, wxPATH_MKDIR_FULL));
+    }
 }
 
 TEST_F(JobJacketPacketTest, AnEntryRefusedForItsSizeIsSkippedAndTheRestUnpacked)
@@ -768,6 +808,25 @@ TEST_F(JobJacketPacketTest, AWholeArchiveEndedByAnyWriterIsWhole)
         EXPECT_EQ(ReadFileBytes(m_files.File("ad/JobJacketCompTemp/logo.eps")), "logo");
         ASSERT_TRUE(wxRemoveFile(m_files.File("ad/JobJacketCompTemp/logo.eps")));
     }
+}
+
+// An entry's own header may name another file than the directory does (a
+// path out of the folder): the directory's name is the one written, as
+// with every reader that checks an archive through its directory.
+TEST_F(JobJacketPacketTest, AnEntryIsWrittenUnderItsDirectorysNameOnly)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    std::string bytes = ZipBytes({{"job/4711.indd", "new layout"}});
+    ASSERT_EQ(bytes.compare(30, 13, "job/4711.indd"), 0);
+    bytes.replace(30, 13, "/tmp/x/../4.i");
+    ASSERT_TRUE(WriteFileBytes(m_files.File("ad/4711_20261213.zip"), bytes));
+    PacketStop stop = PacketStop::None;
+    EXPECT_TRUE(UnZipJobJacketPacket("S:\\ad", "S:\\ad\\4711_20261213.zip", "Output", "4711", "Smith Ltd.", false,
+                                     "901", 5, true, false, 0, m_statusSet, m_everyEntryCopied, nullptr, &stop));
+    EXPECT_EQ(stop, PacketStop::None);
+    EXPECT_EQ(ReadFileBytes(m_files.File("ad/4711.indd")), "new layout");
+    EXPECT_EQ(FilesIn("ad"), (std::vector<wxString>{"4711.indd", "4711_20261213.zip"}));
+    EXPECT_FALSE(wxFileName::Exists("/tmp/4.i"));
 }
 
 TEST_F(JobJacketPacketTest, AFileEntryWithoutAFileNameIsNotCopied)

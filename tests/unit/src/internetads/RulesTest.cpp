@@ -131,6 +131,20 @@ TEST(InternetMailLists, MergeKeepsFirstAndComparesCase)
     EXPECT_EQ(CompFolderStructFlag("{root path}\\{Group by last two digit}\\{Id}"), "0");
 }
 
+// A control character in a value (notes pasted from a word processor) is
+// left out; tab and line breaks stay; a value of nothing else is empty.
+TEST(InternetSettingsDocument, ControlCharactersAreLeftOut)
+{
+    InternetAdSettings s;
+    s.customerName = "Bakery\x0B";
+    s.salesRepName = "a\tb\r\nc";
+    s.internalNotes = "\x0C\x01";
+    const std::string document = BuildInternetAdDocument(s, false);
+    EXPECT_NE(document.find("<CustomerName>Bakery</CustomerName>"), std::string::npos) << document;
+    EXPECT_NE(document.find("<SalesRepName>a\tb\r\nc</SalesRepName>"), std::string::npos) << document;
+    EXPECT_NE(document.find("<InternalNotes>-1</InternalNotes>"), std::string::npos) << document;
+}
+
 TEST(InternetSettingsDocument, EmptyValuesGolden)
 {
     InternetAdSettings s;

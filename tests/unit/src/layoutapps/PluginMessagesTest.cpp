@@ -109,7 +109,7 @@ TEST(PluginMessages, EveryTextIsWrittenAsXml)
     for (int c = 1; c < 32; ++c)
         controls += static_cast<char>(c);
     CUpdateAdComment comment;
-    comment.m_commentsListEntry = "a" + controls + "b";
+    comment.m_commentsListEntry = "a" + controls + "\xEF\xBF\xBE" "b\xEF\xBF\xBF";
     const std::string xml = comment.ToXml();
     EXPECT_NE(xml.find("<CommentsListEntry>a&#x09;&#x0A;&#x0D;b</CommentsListEntry>"), std::string::npos) << xml;
     CUpdateAdComment back;

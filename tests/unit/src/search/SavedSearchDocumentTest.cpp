@@ -76,6 +76,41 @@ TEST_F(SavedSearchDocument, WritesTheDocumentExactly)
     EXPECT_EQ(Criteria(), expected);
 }
 
+// Whatever a criterion holds (a line break, a tab, a control character
+// pasted from a word processor, "]]>"), the document is XML 1.0 and reads
+// back as saved, less what XML has no place for.
+TEST_F(SavedSearchDocument, AnyTextMakesAReadableDocument)
+{
+    const struct
+    {
+        const char* saved;
+        const char* written;  // the element's text in the document
+        const char* read;
+    } cases[] = {
+        {"two\nlines", "two\nlines", "two\nlines"},
+        {"a\tb", "a\tb", "a\tb"},
+        {"windows\r\nline", "windows&#xD;\nline", "windows\r\nline"},
+        {"old mac\rline", "old mac&#xD;line", "old mac\rline"},
+        {"v\x0B" "f\x0C\x01" "end", "vfend", "vfend"},
+        {"a]]>b", "a]]&gt;b", "a]]>b"},
+        {"\xEF\xBF\xBE" "x\xEF\xBF\xBF", "x", "x"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.saved);
+        SetCriteria({{"CustomerName", wxString::FromUTF8(c.saved)}});
+        const wxString doc = BuildSavedSearchXml(kSaveNormalSearch, "Late ads.kvx");
+        EXPECT_EQ(doc, kHead + "<Kestrovan Type=\"SaveNormalSearch\"><Request><VarName>Late ads.kvx</VarName>"
+                               "<UserId>42</UserId><CustomerName>" +
+                           wxString::FromUTF8(c.written) + "</CustomerName></Request></Kestrovan>");
+        SetCriteria({});
+        ASSERT_TRUE(ReadSavedSearchXml(doc));
+        const std::vector<std::pair<wxString, wxString>> expected = {
+            {"VarName", "Late ads.kvx"}, {"UserId", "42"}, {"CustomerName", wxString::FromUTF8(c.read)}};
+        EXPECT_EQ(Criteria(), expected);
+    }
+}
+
 TEST_F(SavedSearchDocument, ReadsWhatOtherClientsWrite)
 {
     // Older clients write the name with a bare "&".
