@@ -421,7 +421,9 @@ TEST_P(StartupServiceTest, StopsOnlyWithoutWhatItCannotStartWithoutAndTellsTheTr
         EXPECT_NE(wxNOT_FOUND, Messages()[0].Find("cannot start")) << Messages()[0];
         EXPECT_NE(wxNOT_FOUND, Messages()[0].Find(c.says)) << Messages()[0];
         if (c.mode == TestServiceProcess::FaultMode::SoapFault)
+        {
             EXPECT_EQ(wxNOT_FOUND, Messages()[0].Find("could not be reached")) << Messages()[0];
+        }
         EXPECT_EQ(framesBefore, m_host.frames);
         ASSERT_TRUE(m_service.ClearFaults());
     }
