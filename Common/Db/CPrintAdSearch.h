@@ -57,9 +57,6 @@ public:
     wxDateTime m_dtStatusChanged;
     wxDateTime m_dtDelivery;
     wxDateTime m_dtCreated;
-    bool m_bJointCached = false;
-    int32_t m_nJointCacheStart = 0;
-    int32_t m_nJointCacheCount = 0;
     bool m_bArchived = false;
     int32_t m_nRebillSourceOrderId = 0;
 };

@@ -10,6 +10,7 @@
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 
 #include <wx/intl.h>
+#include <algorithm>
 #include <set>
 
 namespace
@@ -72,17 +73,20 @@ bool HasExpander(const wxString& adNumberCell)
     return adNumberCell.Contains(kExpand) || adNumberCell.Contains(kCollapse);
 }
 
-ExpanderSpan ExpanderSpanOf(int textInset, const std::function<int(const wxString&)>& textWidth)
+ExpanderSpan ExpanderSpanOf(int textInset, int columnWidth, const std::function<int(const wxString&)>& textWidth)
 {
     ExpanderSpan span;
     span.left = textInset + textWidth(kIndent);
-    span.right = textInset + textWidth(kIndent + kExpand.Left(3));
+    // The text is clipped as far in from the right edge as it starts from the
+    // left: in a narrow column only what shows of the marker counts.
+    span.right = std::min(textInset + textWidth(kIndent + kExpand.Left(3)), columnWidth - textInset - 1);
     return span;
 }
 
 bool IsOnExpander(int x, int columnLeft, const wxString& adNumberCell, const ExpanderSpan& span)
 {
-    return HasExpander(adNumberCell) && x >= columnLeft + span.left - 1 && x <= columnLeft + span.right + 1;
+    return HasExpander(adNumberCell) && span.left <= span.right && x >= columnLeft + span.left - 1 &&
+           x <= columnLeft + span.right + 1;
 }
 
 bool IsJointChildOf(const wxString& jointAdNumber, const wxString& parentAdNumber)

@@ -56,14 +56,15 @@ wxString AdNumberCellText(const CPrintAdSearch& row);
 bool HasExpander(const wxString& adNumberCell);
 /// Where the expander's "[+]" or "[-]" is drawn, in pixels from the left
 /// edge of the "Ad Number" cell: behind the cell's text inset and the blanks
-/// the text starts with, as wide as the marker. `textWidth` measures a text
-/// in the list's cell font.
+/// the text starts with, as wide as the marker and no wider than what a
+/// column `columnWidth` pixels wide shows of it (empty when it shows none).
+/// `textWidth` measures a text in the list's cell font.
 struct ExpanderSpan
 {
     int left = 0;
     int right = 0;
 };
-ExpanderSpan ExpanderSpanOf(int textInset, const std::function<int(const wxString&)>& textWidth);
+ExpanderSpan ExpanderSpanOf(int textInset, int columnWidth, const std::function<int(const wxString&)>& textWidth);
 /// A click at `x` (list coordinates) hits the expander of an "Ad Number"
 /// cell whose column starts at `columnLeft` (a pixel either side counts).
 bool IsOnExpander(int x, int columnLeft, const wxString& adNumberCell, const ExpanderSpan& span);

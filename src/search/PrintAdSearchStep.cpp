@@ -22,6 +22,11 @@ bool SearchPrintAds(CSearchAdsHelper search, std::vector<CPrintAdSearch>& rows, 
     // and the list keeps what it showed instead.
     bool outcome = false;
     auto& state = CSearchState::Instance();
+    // The list keeps what it showed, and a refresh what it fetched.
+    const auto notLanded = [&state] {
+        state.RestoreKeptFetchPreprints();
+        return false;
+    };
     // Normal ads unless the search is for preprints only.
     const bool normalAds = !search.m_preprintsOnly;
     if (normalAds)
@@ -29,9 +34,9 @@ bool SearchPrintAds(CSearchAdsHelper search, std::vector<CPrintAdSearch>& rows, 
         if (fetchers.catalog)
             state.ConsumeStandbyOnlySearch(printWhere);
         if (!Run(fetchers.catalog, printWhere, rows))
-            return false;
+            return notLanded();
         if (state.IsAllAdsSearch() && !Run(fetchers.joint, jointQuery, rows))
-            return false;
+            return notLanded();
         outcome = !cancel;
     }
 
@@ -39,12 +44,12 @@ bool SearchPrintAds(CSearchAdsHelper search, std::vector<CPrintAdSearch>& rows, 
     if (state.IsFetchPreprints())
     {
         if (!Run(fetchers.preprint, preprintWhere, rows))
-            return false;
+            return notLanded();
         preprintsDone = !cancel;
     }
 
     if (!preprintsDone && !outcome)
-        return false;
+        return notLanded();
 
     // A refresh of the list repeats what this search fetched.
     state.SetFetchNormalAds(normalAds);

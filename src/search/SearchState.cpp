@@ -58,5 +58,5 @@ void CSearchState::AppendChildAdFilter(const wxString& piece)
 
 void CSearchState::KeepPrintSearch(int32_t origin, const wxString& printWhere, const wxString& preprintWhere)
 {
-    m_kept.Set(KeptPrintSearch{origin, printWhere, preprintWhere});
+    m_kept.Set(KeptPrintSearch{origin, printWhere, preprintWhere, m_fetchPreprints});
 }

@@ -74,11 +74,16 @@ public:
     void SetSearchOrigin(int32_t origin) { m_searchOrigin = origin; }
 
     /// What the last successful print step of a search left for refreshing the
-    /// same search: its origin and its normal-ads and preprint query texts.
+    /// same search: its origin and its normal-ads and preprint query texts,
+    /// and the preprints flag as it stood when they were kept.
     int32_t GetCompletedSearchOrigin() const { return m_kept.Get().origin; }
     wxString GetKeptPrintWhere() const { return m_kept.Get().printWhere; }
     wxString GetKeptPreprintWhere() const { return m_kept.Get().preprintWhere; }
     void KeepPrintSearch(int32_t origin, const wxString& printWhere, const wxString& preprintWhere);
+    /// A print step that did not land (failed or stopped) puts the preprints
+    /// flag back as the kept search had it: the search set it before it ran,
+    /// and a refresh repeats what the list shows, not the search that failed.
+    void RestoreKeptFetchPreprints() { m_fetchPreprints = m_kept.Get().fetchPreprints; }
 
     /// The query text of the last internet search.
     void SetLastInternetSearch(const wxString& query) { m_lastInternetSearch.Set(query); }
@@ -96,6 +101,7 @@ private:
         int32_t origin = 0;
         wxString printWhere;
         wxString preprintWhere;
+        bool fetchPreprints = false;
     };
 
     std::atomic<bool> m_allAds{false};

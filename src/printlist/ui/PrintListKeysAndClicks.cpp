@@ -73,7 +73,8 @@ void CPrintAdView::OnListLeftDown(wxGridEvent& event)
     wxClientDC dc(GetGridWindow());
     dc.SetFont(GetDefaultCellFont());
     const ExpanderSpan span =
-        ExpanderSpanOf(CKvListCellRenderer::TextInset(), [&dc](const wxString& text) { return dc.GetTextExtent(text).x; });
+        ExpanderSpanOf(CKvListCellRenderer::TextInset(), GetColSize(adCol),
+                       [&dc](const wxString& text) { return dc.GetTextExtent(text).x; });
     if (!IsOnExpander(x, GetColLeft(adCol), cell, span))
     {
         event.Skip();

@@ -43,7 +43,7 @@ TEST_F(SearchRowConversionsTest, NewPrintRowIsEmptyAndResetKeepsCreationAndCommo
     row.m_dtStart = At(4, 9);
     row.m_nAdId = 5;
     row.m_strPayor = "payor";
-    row.m_nJointCacheCount = 2;
+    row.m_nJointRowsShown = 2;
     row.m_strAdNumber = "A1";
     CPrintAdSearch copy(row);
     copy.Reset();
@@ -54,7 +54,7 @@ TEST_F(SearchRowConversionsTest, NewPrintRowIsEmptyAndResetKeepsCreationAndCommo
     EXPECT_EQ(copy.m_strAdNumber, "A1");
     EXPECT_EQ(copy.m_nAdId, 0);
     EXPECT_EQ(copy.m_strPayor, "");
-    EXPECT_EQ(copy.m_nJointCacheCount, 0);
+    EXPECT_EQ(copy.m_nJointRowsShown, 0);
     EXPECT_EQ(row.m_strPayor, "payor");
 }
 

@@ -45,7 +45,8 @@ TEST(PrintListJointAds, AdNumberCellMarkersExpanderAndChildren)
 
     // The marker is drawn behind the four blanks: with 7 pixels a character
     // and the text 3 pixels in, "[-]" covers 31 to 52 pixels into the cell.
-    const ExpanderSpan span = ExpanderSpanOf(3, [](const wxString& text) { return 7 * static_cast<int>(text.length()); });
+    const auto sevenEach = [](const wxString& text) { return 7 * static_cast<int>(text.length()); };
+    const ExpanderSpan span = ExpanderSpanOf(3, 200, sevenEach);
     EXPECT_EQ(span.left, 31);
     EXPECT_EQ(span.right, 52);
     const wxString cell = AdNumberCellText(parent);
@@ -57,6 +58,16 @@ TEST(PrintListJointAds, AdNumberCellMarkersExpanderAndChildren)
     for (const auto& click : clicks)
         EXPECT_EQ(IsOnExpander(click.x, 100, cell, span), click.hit) << click.x;
     EXPECT_FALSE(IsOnExpander(140, 100, AdNumberCellText(Row("0000011000-01")), span));
+    // A column narrowed over the marker: only what it shows counts, and a
+    // click in the next column never opens the parent.
+    const struct
+    {
+        int width, x;
+        bool hit;
+    } narrow[] = {{40, 131, true}, {40, 136, true}, {40, 138, false}, {40, 145, false}, {30, 131, false}, {30, 133, false}};
+    for (const auto& click : narrow)
+        EXPECT_EQ(IsOnExpander(click.x, 100, cell, ExpanderSpanOf(3, click.width, sevenEach)), click.hit)
+            << click.width << " " << click.x;
 
     EXPECT_TRUE(IsJointChildOf("11400", "0000011400-01"));
     EXPECT_TRUE(IsJointChildOf("0000011400-01", "0000011400-01"));

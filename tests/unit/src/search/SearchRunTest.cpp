@@ -341,9 +341,11 @@ TEST_F(SearchRunTest, StopSearchDuringEachFetchHandsNothingOverAndLeavesNoThread
         EXPECT_EQ(m_printRows[0].m_strAdNumber, "old");
         EXPECT_EQ(m_status[kSearchStatusField], "idle");
 
-        // The next search runs normally.
+        // The next search runs normally. Every road sets the preprints flag
+        // before it starts (a stopped print step put it back to the list's).
         m_cancelDuring.clear();
         m_log.clear();
+        CSearchState::Instance().SetFetchPreprints(true);
         StartSearch(&search);
         WaitForSearch();
         EXPECT_EQ(HandOver(), "print 3, internet 3, refill internet, refill print, refill all, finished");
@@ -552,6 +554,9 @@ TEST_F(PrintAdSearchStepTest, CancelAndFailuresDecideTheOutcome)
     {
         SCOPED_TRACE(c.name);
         CSearchState::Reset();
+        // The kept search fetched the other kinds than this one asks for.
+        CSearchState::Instance().SetFetchNormalAds(!c.normal);
+        CSearchState::Instance().SetFetchPreprints(!c.preprints);
         CSearchState::Instance().KeepPrintSearch(7, "old print", "old preprint");
         CSearchState::Instance().SetSearchOrigin(2);
         CSearchState::Instance().SetFetchPreprints(c.preprints);
@@ -568,6 +573,10 @@ TEST_F(PrintAdSearchStepTest, CancelAndFailuresDecideTheOutcome)
         EXPECT_EQ(CSearchState::Instance().GetCompletedSearchOrigin(), c.ok ? 2 : 7);
         EXPECT_EQ(CSearchState::Instance().GetKeptPrintWhere() == "old print", !c.ok);
         EXPECT_EQ(CSearchState::Instance().GetKeptPreprintWhere() == "old preprint", !c.ok);
+        // A refresh after it fetches the kinds of the texts it repeats: a
+        // failed or stopped preprint search leaves a print list print.
+        EXPECT_EQ(CSearchState::Instance().IsFetchNormalAds(), c.ok ? c.normal : !c.normal);
+        EXPECT_EQ(CSearchState::Instance().IsFetchPreprints(), c.ok ? c.preprints : !c.preprints);
     }
 }
 } // namespace
