@@ -112,6 +112,24 @@ public:
 
     const std::string& Path() const { return m_path; }
 
+    // The name the interpreter is given for `source`: a link in this
+    // folder. The interpreter lets a run read whatever matches the name of
+    // the file it was given, taken as a pattern, so a customer's file named
+    // "*.eps" would read every file beside it; this name is plain. Empty
+    // when no link could be made.
+    std::string Input(const wxString& source) const
+    {
+        if (m_path.empty() || source.empty())
+            return std::string();
+        wxFileName absolute(source);
+        absolute.MakeAbsolute();
+        const bool eps = source.Contains(".") && source.AfterLast('.').Lower() == "eps";
+        const std::string link = m_path + (eps ? "/input.eps" : "/input.pdf");
+        if (symlink(LocalBytes(absolute.GetFullPath()).c_str(), link.c_str()) != 0)
+            return std::string();
+        return link;
+    }
+
     // The interpreter's whole environment: nothing of the user's (no
     // GS_LIB, GS_OPTIONS or temporary folder of theirs) reaches it.
     CChildOptions Options() const
@@ -384,7 +402,13 @@ bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page)
         return fail();
     }
 
-    std::vector<std::string> args = CGhostscript::RenderArguments(source, pageFile, page);
+    const std::string input = folder.Input(source);
+    if (input.empty())
+    {
+        dlclose(handle);
+        return fail();
+    }
+    std::vector<std::string> args = CGhostscript::RenderArguments(wxString(input.c_str(), *wxConvFileName), pageFile, page);
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(&a[0]);
@@ -451,8 +475,9 @@ void GetBoundingBoxWithGhostscript(const wxString& path, wxString& width, wxStri
         return;
     std::string errors;
     const CRunFolder folder;
-    if (folder.Path().empty() ||
-        !CChildProcess::RunCapturingErrors(CGhostscript::BoundingBoxArguments(program, path),
+    const std::string input = folder.Input(path);
+    if (input.empty() ||
+        !CChildProcess::RunCapturingErrors(CGhostscript::BoundingBoxArguments(program, wxString(input.c_str(), *wxConvFileName)),
                                            CGhostscript::TimeoutMs(), 1024, errors, folder.Options()))
         return;
     const size_t hires = errors.find("%%HiResBoundingBox");

@@ -120,8 +120,17 @@ pid_t ChildOf(pid_t parent)
         const pid_t pid = std::atoi(entry->d_name);
         if (pid <= 0)
             continue;
-        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // A process may end while it is read: the read then throws.
+        std::string text;
+        try
+        {
+            std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+            text.assign(std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>());
+        }
+        catch (const std::exception&)
+        {
+            continue;
+        }
         const size_t end = text.rfind(')');
         if (end == std::string::npos)
             continue;
@@ -416,6 +425,31 @@ TEST_F(GhostscriptTest, ARunReachesNothingButItsInputAndOutput)
     wxDir temp(m_temp.Path());
     wxString folder;
     EXPECT_FALSE(temp.GetFirst(&folder, "kvgs-*", wxDIR_DIRS | wxDIR_HIDDEN)) << folder;
+}
+
+// The interpreter takes the name of the file it is given as a pattern of
+// what it may read: a file named with "*" or "?" reads nothing beside it on
+// either road (this one stops drawing, and draws another box, when it can).
+TEST_F(GhostscriptTest, AFileNamedLikeAPatternReadsNothingBesideIt)
+{
+    TempDir shared;
+    ASSERT_TRUE(WriteFileBytes(shared.File("ad-x.eps"), "secret\n"));
+    const std::string at = std::string(shared.Path().fn_str()) + "/";
+    const std::string tryRead = "/read { (" + at + "ad-x.eps) (r) file 10 string readstring pop pop } def\n"
+                                "{ read } stopped not { 0 0 1 setrgbcolor 0 0 20 20 rectfill quit } if\n";
+    for (const char* name : {"ad*.eps", "a?-x.eps", "*"})
+    {
+        SCOPED_TRACE(name);
+        const wxString eps = shared.File(name);
+        ASSERT_TRUE(WriteFileBytes(eps, BoxEps(0, 0, 50, 40, tryRead)));
+        wxString jpeg;
+        EXPECT_TRUE(RenderPageToJpeg(eps, jpeg, 1));
+        wxString width, height;
+        GetBoundingBoxWithGhostscript(eps, width, height);
+        long w = 0;
+        EXPECT_TRUE(width.ToLong(&w)) << width;
+        EXPECT_NEAR(w, 50, 1);
+    }
 }
 
 // A file that never ends: the user's Cancel ends the run at once on either
