@@ -571,3 +571,58 @@ TEST_F(GhostscriptTest, APageLargerThanAPictureIsNotDrawn)
     wxString jpeg;
     EXPECT_TRUE(RenderPageToJpeg(Write("wide.eps", BoxEps(0, 0, 30000, 10)), jpeg, 1));
 }
+
+namespace
+{
+// A one-page PDF: the page tree node and the page get `pages` and `page`
+// in their dictionaries; `more` are the texts of objects 4, 5, ...
+std::string OnePagePdf(const std::string& pages, const std::string& page, const std::vector<std::string>& more = {})
+{
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                        "<< /Type /Pages /Kids [3 0 R] /Count 1 " + pages + " >>",
+                                        "<< /Type /Page /Parent 2 0 R " + page + " >>"};
+    objects.insert(objects.end(), more.begin(), more.end());
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets)
+    {
+        char line[24];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    return pdf + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+}
+}  // namespace
+
+// However a PDF declares its page (corners in either order, the
+// box in an object of its own or in the page tree above the page), one larger
+// than a picture may be is not drawn; the same page at a size that may is.
+TEST_F(GhostscriptTest, APageDeclaredInAnyWayLargerThanAPictureIsNotDrawn)
+{
+    CGhostscript::SetTimeoutMs(60000);
+    struct Case
+    {
+        const char* name;
+        std::function<std::string(const std::string& box)> file;
+    };
+    const std::vector<Case> cases = {
+        {"corners swapped", [](const std::string& b) { return OnePagePdf("", "/MediaBox [" + b + "]"); }},
+        {"in the page tree", [](const std::string& b) { return OnePagePdf("/MediaBox [" + b + "]", ""); }},
+        {"in an object", [](const std::string& b) { return OnePagePdf("", "/MediaBox 4 0 R", {"[" + b + "]"}); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        wxString jpeg;
+        EXPECT_FALSE(RenderPageToJpeg(Write("huge.pdf", c.file("40000 10 0 0")), jpeg, 1));
+        EXPECT_TRUE(RenderPageToJpeg(Write("fine.pdf", c.file("400 10 0 0")), jpeg, 1));
+    }
+}
