@@ -393,7 +393,7 @@ bool LocateGhostscript(wxString& path)
     return true;
 }
 
-bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page)
+bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page, wxString* tooLarge)
 {
     jpegPath = CSystemPaths::NewTempFileName("CL");
     const wxString library = CGhostscript::LibraryPath();
@@ -415,8 +415,10 @@ bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page)
         if (w >= double(kMaxPictureSide) + 1 || h >= double(kMaxPictureSide) + 1 ||
             !PictureSizeAllowed(uint64_t(w + 0.5), uint64_t(h + 0.5)))
         {
-            KVLOG("A page is not drawn", source + ": " + PictureTooLargeText(uint64_t(w + 0.5), uint64_t(h + 0.5),
-                                                                            uint64_t(w * h + 0.5)));
+            const wxString line = PictureTooLargeText(uint64_t(w + 0.5), uint64_t(h + 0.5), uint64_t(w * h + 0.5));
+            KVLOG("A page is not drawn", source + ": " + line);
+            if (tooLarge)
+                *tooLarge = line;
             return fail();
         }
     }

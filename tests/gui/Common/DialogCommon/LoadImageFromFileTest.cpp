@@ -253,7 +253,9 @@ TEST(LoadImageFromFileTest, PixelBombsAreRefusedBeforeTheyAreDecoded)
         ASSERT_TRUE(WriteFileBytes(dir.File(c.name), c.bytes));
         const auto start = std::chrono::steady_clock::now();
         wxImage loaded;
-        EXPECT_FALSE(LoadImageFromFile(dir.File(c.name), loaded));
+        wxString told;
+        EXPECT_FALSE(LoadImageFromFile(dir.File(c.name), loaded, &told));
+        EXPECT_TRUE(told.StartsWith("The picture is ")) << told;
         EXPECT_FALSE(LoadShareImage("S:\\" + wxString(c.name), loaded));
         EXPECT_FALSE(loaded.IsOk());
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));

@@ -1,4 +1,5 @@
 #include "Common/Graphics/CGhostscript.h"
+#include "Common/Graphics/PictureBounds.h"
 #include "platform/ChildProcess.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/SystemPaths.h"
@@ -564,9 +565,10 @@ TEST_F(GhostscriptTest, APageLargerThanAPictureIsNotDrawn)
                                                    std::to_string(c.width) + " " + std::to_string(c.height) +
                                                    "\nshowpage\n");
         const auto start = Clock::now();
-        wxString jpeg;
-        EXPECT_FALSE(RenderPageToJpeg(eps, jpeg, 1));
+        wxString jpeg, told;
+        EXPECT_FALSE(RenderPageToJpeg(eps, jpeg, 1, &told));
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(told, PictureTooLargeText(uint64_t(c.width), uint64_t(c.height), uint64_t(c.width) * c.height));
     }
     wxString jpeg;
     EXPECT_TRUE(RenderPageToJpeg(Write("wide.eps", BoxEps(0, 0, 30000, 10)), jpeg, 1));
