@@ -104,7 +104,8 @@ wxBitmapType ReaderOf(PictureFormat format)
 }
 }  // namespace
 
-bool DecodePicture(const unsigned char* bytes, size_t length, wxImage& picture, const wxString& name)
+bool DecodePicture(const unsigned char* bytes, size_t length, wxImage& picture, const wxString& name,
+                   wxString* tooLarge)
 {
     EnsureImageHandlers();
     wxLogNull quiet;
@@ -116,7 +117,10 @@ bool DecodePicture(const unsigned char* bytes, size_t length, wxImage& picture, 
         return false;
     if (!size.Allowed())
     {
-        KVLOG("A picture is not shown", name + ": " + PictureTooLargeText(size.width, size.height, size.pixels));
+        const wxString line = PictureTooLargeText(size.width, size.height, size.pixels);
+        KVLOG("A picture is not shown", name + ": " + line);
+        if (tooLarge)
+            *tooLarge = line;
         return false;
     }
     try
@@ -136,7 +140,7 @@ bool DecodePicture(const unsigned char* bytes, size_t length, wxImage& picture, 
 
 namespace
 {
-bool DecodeWholeFile(const wxString& localPath, wxImage& picture)
+bool DecodeWholeFile(const wxString& localPath, wxImage& picture, wxString* tooLarge)
 {
     wxFFile file(localPath, "rb");
     if (!file.IsOpened())
@@ -150,7 +154,7 @@ bool DecodeWholeFile(const wxString& localPath, wxImage& picture)
         // Not cleared first: the read fills it, and a picture runs to megabytes.
         const size_t length = static_cast<size_t>(size);
         const std::unique_ptr<unsigned char[]> bytes(new unsigned char[length]);
-        return file.Read(bytes.get(), length) == length && DecodePicture(bytes.get(), length, picture, localPath);
+        return file.Read(bytes.get(), length) == length && DecodePicture(bytes.get(), length, picture, localPath, tooLarge);
     }
     catch (const std::bad_alloc&)
     {
@@ -159,17 +163,17 @@ bool DecodeWholeFile(const wxString& localPath, wxImage& picture)
 }
 }  // namespace
 
-bool LoadImageFromFile(const wxString& path, wxImage& picture)
+bool LoadImageFromFile(const wxString& path, wxImage& picture, wxString* tooLarge)
 {
     EnsureImageHandlers();
     wxLogNull quiet;
-    if (DecodeWholeFile(path, picture))
+    if (DecodeWholeFile(path, picture, tooLarge))
         return true;
     // No reader knows EPS; one with a TIFF preview still has a picture.
     wxString tiff;
     if (!ExtractEpsTiffPreview(path, tiff))
         return false;
-    const bool loaded = DecodeWholeFile(tiff, picture);
+    const bool loaded = DecodeWholeFile(tiff, picture, tooLarge);
     wxRemoveFile(tiff);
     return loaded;
 }

@@ -32,16 +32,18 @@ wxIcon LoadProgramIcon(const wxString& name);
 /// Decodes the picture in the bytes (PNG, JPEG, GIF, BMP, TIFF or icon) into
 /// `picture` when its header declares no more pixels than a picture may have
 /// (PictureBounds.h); one with more is refused before it is decoded, and
-/// logged in one line naming `name`. False, `picture` untouched, otherwise.
-bool DecodePicture(const unsigned char* bytes, size_t length, wxImage& picture, const wxString& name);
+/// logged in one line naming `name`, its line (PictureTooLargeText) also in
+/// `*tooLarge` when given. False, `picture` untouched, otherwise.
+bool DecodePicture(const unsigned char* bytes, size_t length, wxImage& picture, const wxString& name,
+                   wxString* tooLarge = nullptr);
 
 /// Reads the whole file at `path` (a local name taken as it stands: a file of
 /// the program's own, a private copy, a held file's name) and decodes it
 /// in any format a reader knows into `picture`; an EPS gives its TIFF preview
 /// (ExtractEpsTiffPreview). False, `picture` untouched, on failure, for a
 /// file larger than kSharePictureBound, and for a picture with more pixels
-/// than DecodePicture takes.
-bool LoadImageFromFile(const wxString& path, wxImage& picture);
+/// than DecodePicture takes (told in `*tooLarge` when given).
+bool LoadImageFromFile(const wxString& path, wxImage& picture, wxString* tooLarge = nullptr);
 
 /// The same for a file on the share (a component's preview, an ad's
 /// picture): read from the file held open (CShareFileReader), so a link

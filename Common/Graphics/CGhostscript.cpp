@@ -14,6 +14,8 @@
 #include <wx/tokenzr.h>
 #include <wx/utils.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
@@ -112,6 +114,24 @@ public:
 
     const std::string& Path() const { return m_path; }
 
+    // The name the interpreter is given for `source`: a link in this
+    // folder. The interpreter lets a run read whatever matches the name of
+    // the file it was given, taken as a pattern, so a customer's file named
+    // "*.eps" would read every file beside it; this name is plain. Empty
+    // when no link could be made.
+    std::string Input(const wxString& source) const
+    {
+        if (m_path.empty() || source.empty())
+            return std::string();
+        wxFileName absolute(source);
+        absolute.MakeAbsolute();
+        const bool eps = source.Contains(".") && source.AfterLast('.').Lower() == "eps";
+        const std::string link = m_path + (eps ? "/input.eps" : "/input.pdf");
+        if (symlink(LocalBytes(absolute.GetFullPath()).c_str(), link.c_str()) != 0)
+            return std::string();
+        return link;
+    }
+
     // The interpreter's whole environment: nothing of the user's (no
     // GS_LIB, GS_OPTIONS or temporary folder of theirs) reaches it.
     CChildOptions Options() const
@@ -138,6 +158,36 @@ void PermitOne(std::vector<std::string>& args, const char* kind, const std::stri
         args.push_back(std::string("--permit-file-") + kind + "=" + file);
 }
 
+// The size of the box "[x0 y0 x1 y1]" that starts at or after `from` in
+// `text`, whichever corner comes first.
+bool BoxSize(const std::string& text, size_t from, double& width, double& height)
+{
+    const size_t open = text.find('[', from);
+    const size_t close = text.find(']', from);
+    if (open == std::string::npos || close == std::string::npos || close < open)
+        return false;
+    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    if (std::sscanf(text.substr(open + 1, close - open - 1).c_str(), "%lf %lf %lf %lf", &x0, &y0, &x1, &y1) != 4)
+        return false;
+    width = std::fabs(x1 - x0);
+    height = std::fabs(y1 - y0);
+    return std::isfinite(width) && std::isfinite(height);
+}
+
+// The MediaBox an object's text names, written there or in the object it refers to.
+bool MediaBoxSize(const std::string& data, const std::string& text, double& width, double& height)
+{
+    static const std::string kKey = "/MediaBox";
+    const size_t at = text.find(kKey);
+    if (at == std::string::npos)
+        return false;
+    const size_t value = text.find_first_not_of(" \t\r\n", at + kKey.size());
+    if (value != std::string::npos && text[value] == '[')
+        return BoxSize(text, value, width, height);
+    const std::string referred = FindPdfObjectText(data, GetPdfReferenceAfterKey(text, kKey));
+    return !referred.empty() && BoxSize(referred, 0, width, height);
+}
+
 // The page size the file itself declares, in points: the EPS comment or the
 // PDF page box. False when it declares none that can be read.
 bool DeclaredPageSize(const wxString& source, double& width, double& height)
@@ -148,29 +198,33 @@ bool DeclaredPageSize(const wxString& source, double& width, double& height)
         int h = 0, w = 0;
         if (!ReadEpsBoundingBox(source, h, w))
             return false;
-        width = w;
-        height = h;
+        width = std::abs(w);
+        height = std::abs(h);
         return true;
     }
     FILE* file = std::fopen(source.fn_str(), "rb");
     if (!file)
         return false;
     std::string data, object;
-    FindPdfPageObject(file, data, object);
+    const bool page = FindPdfPageObject(file, data, object);
     std::fclose(file);
-    const size_t box = object.find("MediaBox");
-    if (box == std::string::npos)
-        return false;
-    const size_t open = object.find('[', box);
-    const size_t close = object.find(']', box);
-    if (open == std::string::npos || close == std::string::npos || close < open)
-        return false;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (std::sscanf(object.substr(open + 1, close - open - 1).c_str(), "%lf %lf %lf %lf", &x0, &y0, &x1, &y1) != 4)
-        return false;
-    width = x1 - x0;
-    height = y1 - y0;
-    return true;
+    if (page && MediaBoxSize(data, object, width, height))
+        return true;
+    // A page that inherits its box from a node of the page tree: the
+    // largest box the file names stands for it.
+    bool any = false;
+    width = height = 0;
+    for (size_t at = data.find("/MediaBox"); at != std::string::npos; at = data.find("/MediaBox", at + 1))
+    {
+        double w = 0, h = 0;
+        if (MediaBoxSize(data, data.substr(at, 256), w, h))
+        {
+            width = std::max(width, w);
+            height = std::max(height, h);
+            any = true;
+        }
+    }
+    return any;
 }
 }
 
@@ -339,7 +393,7 @@ bool LocateGhostscript(wxString& path)
     return true;
 }
 
-bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page)
+bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page, wxString* tooLarge)
 {
     jpegPath = CSystemPaths::NewTempFileName("CL");
     const wxString library = CGhostscript::LibraryPath();
@@ -361,8 +415,10 @@ bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page)
         if (w >= double(kMaxPictureSide) + 1 || h >= double(kMaxPictureSide) + 1 ||
             !PictureSizeAllowed(uint64_t(w + 0.5), uint64_t(h + 0.5)))
         {
-            KVLOG("A page is not drawn", source + ": " + PictureTooLargeText(uint64_t(w + 0.5), uint64_t(h + 0.5),
-                                                                            uint64_t(w * h + 0.5)));
+            const wxString line = PictureTooLargeText(uint64_t(w + 0.5), uint64_t(h + 0.5), uint64_t(w * h + 0.5));
+            KVLOG("A page is not drawn", source + ": " + line);
+            if (tooLarge)
+                *tooLarge = line;
             return fail();
         }
     }
@@ -384,7 +440,13 @@ bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page)
         return fail();
     }
 
-    std::vector<std::string> args = CGhostscript::RenderArguments(source, pageFile, page);
+    const std::string input = folder.Input(source);
+    if (input.empty())
+    {
+        dlclose(handle);
+        return fail();
+    }
+    std::vector<std::string> args = CGhostscript::RenderArguments(wxString(input.c_str(), *wxConvFileName), pageFile, page);
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(&a[0]);
@@ -451,8 +513,9 @@ void GetBoundingBoxWithGhostscript(const wxString& path, wxString& width, wxStri
         return;
     std::string errors;
     const CRunFolder folder;
-    if (folder.Path().empty() ||
-        !CChildProcess::RunCapturingErrors(CGhostscript::BoundingBoxArguments(program, path),
+    const std::string input = folder.Input(path);
+    if (input.empty() ||
+        !CChildProcess::RunCapturingErrors(CGhostscript::BoundingBoxArguments(program, wxString(input.c_str(), *wxConvFileName)),
                                            CGhostscript::TimeoutMs(), 1024, errors, folder.Options()))
         return;
     const size_t hires = errors.find("%%HiResBoundingBox");

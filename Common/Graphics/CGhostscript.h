@@ -23,8 +23,9 @@ bool LocateGhostscript(wxString& path);
 /// Renders one page of an EPS or PDF file into a new temporary JPEG file
 /// named in `jpegPath`. On failure `jpegPath` is cleared (and the file
 /// removed); a page that declares itself larger than a picture may be
-/// (PictureBounds.h) is not drawn, and logged in one line.
-bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page);
+/// (PictureBounds.h) is not drawn, and logged in one line, also given in
+/// `*tooLarge` when asked for.
+bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page, wxString* tooLarge = nullptr);
 
 /// The upper-right corner of the page box of a PDF (from the file itself),
 /// or of an EPS (measured by the console program): "0"/"0" when the file

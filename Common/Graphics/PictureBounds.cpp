@@ -153,7 +153,7 @@ bool TiffSize(const unsigned char* b, size_t n, PictureSize& size)
     if (directory + 2 > n || directory < 8)
         return false;
     const size_t entries = u16(directory);
-    uint64_t width = 0, height = 0;
+    uint64_t width = 0, height = 0, tileWidth = 0, tileHeight = 0;
     bool haveWidth = false, haveHeight = false;
     for (size_t e = 0; e < entries; ++e)
     {
@@ -161,15 +161,24 @@ bool TiffSize(const unsigned char* b, size_t n, PictureSize& size)
         if (at + 12 > n)
             return false;
         const uint32_t tag = u16(at), type = u16(at + 2);
-        if (tag != 256 && tag != 257)
-            continue;
         const uint64_t value = type == 3 ? u16(at + 8) : u32(at + 8);
-        (tag == 256 ? width : height) = value;
-        (tag == 256 ? haveWidth : haveHeight) = true;
+        // A tag named twice counts at its larger value, whichever its reader takes.
+        if (tag == 256 || tag == 257)
+        {
+            uint64_t& side = tag == 256 ? width : height;
+            side = std::max(side, value);
+            (tag == 256 ? haveWidth : haveHeight) = true;
+        }
+        else if (tag == 322 || tag == 323)
+        {
+            uint64_t& side = tag == 322 ? tileWidth : tileHeight;
+            side = std::max(side, value);
+        }
     }
     if (!haveWidth || !haveHeight)
         return false;
-    Take(size, width, height);
+    // The reader holds a whole tile, however small the picture it is cut from.
+    Take(size, std::max(width, tileWidth), std::max(height, tileHeight));
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/CGhostscript.h"
+#include "Common/Log/CLogWriter.h"
 #include "platform/FileTimes.h"
 #include "platform/SystemPaths.h"
 #include "src/dblayer/NamedSelects.h"
@@ -73,7 +74,9 @@ CPreviewLoader::CPreviewLoader(IPreviewDecoder& decoder, BlobFetch fetch, PageRe
             FetchPreviousData(sql, data, count, type);
         };
     if (!m_render)
-        m_render = [](const wxString& path, wxString& jpeg) { return RenderPageToJpeg(path, jpeg, 1); };
+        m_render = [](const wxString& path, wxString& jpeg, wxString& tooLarge) {
+            return RenderPageToJpeg(path, jpeg, 1, &tooLarge);
+        };
 }
 
 wxString CPreviewLoader::PreviewBlobSql(const wxString& adNumber)
@@ -147,6 +150,12 @@ void CPreviewLoader::NoteRefusal(const ShareBlock& block)
         m_refused = block.Text();
 }
 
+void CPreviewLoader::NoteTooLarge(const wxString& path, const wxString& tooLarge)
+{
+    if (m_refused.empty() && !tooLarge.empty())
+        m_refused = path.empty() ? tooLarge : OnOneLine(path) + ": " + tooLarge;
+}
+
 wxString CPreviewLoader::TakeCopy(const wxString& path, const wxString& folder, uint64_t bound)
 {
     const wxString copy = CopyRealFile(path, folder, bound);
@@ -160,25 +169,34 @@ wxString CPreviewLoader::TakeCopy(const wxString& path, const wxString& folder, 
 bool CPreviewLoader::Load(const wxString& path)
 {
     const CPrivateFolder taken;
-    return m_decoder.LoadFile(TakeCopy(path, taken.Path(), kSharePictureBound));
+    wxString tooLarge;
+    const bool loaded = m_decoder.LoadFile(TakeCopy(path, taken.Path(), kSharePictureBound), tooLarge);
+    NoteTooLarge(path, tooLarge);
+    return loaded;
 }
 
 bool CPreviewLoader::Embedded(const wxString& path)
 {
     const CPrivateFolder taken;
-    return m_decoder.LoadEmbeddedPreview(TakeCopy(path, taken.Path(), kShareCopyBound));
+    wxString tooLarge;
+    const bool loaded = m_decoder.LoadEmbeddedPreview(TakeCopy(path, taken.Path(), kShareCopyBound), tooLarge);
+    NoteTooLarge(path, tooLarge);
+    return loaded;
 }
 
 bool CPreviewLoader::Render(const wxString& path)
 {
     wxString jpeg;
     const CPrivateFolder taken;
-    if (!m_render(TakeCopy(path, taken.Path(), kShareCopyBound), jpeg))
+    wxString tooLarge;
+    if (!m_render(TakeCopy(path, taken.Path(), kShareCopyBound), jpeg, tooLarge))
     {
+        NoteTooLarge(path, tooLarge);
         RemoveIfThere(jpeg);
         return false;
     }
-    const bool loaded = m_decoder.LoadFile(jpeg);
+    const bool loaded = m_decoder.LoadFile(jpeg, tooLarge);
+    NoteTooLarge(path, tooLarge);
     RemoveIfThere(jpeg);
     return loaded;
 }
@@ -228,8 +246,10 @@ void CPreviewLoader::LoadFromDatabase(const wxString& adNumber)
             return;
         }
         const wxString temp = WriteTemp("KVJPG", data);
-        if (temp.empty() || !m_decoder.LoadFile(temp))
+        wxString tooLarge;
+        if (temp.empty() || !m_decoder.LoadFile(temp, tooLarge))
             m_decoder.Clear();
+        NoteTooLarge(wxString(), tooLarge);
         RemoveIfThere(temp);
         return;
     }
@@ -253,17 +273,20 @@ void CPreviewLoader::LoadFromDatabase(const wxString& adNumber)
     if (type == "2")
     {
         const wxString temp = WriteTemp("KVEPS", data);
-        if (temp.empty() || !m_decoder.LoadEmbeddedPreview(temp))
+        wxString tooLarge;
+        if (temp.empty() || !m_decoder.LoadEmbeddedPreview(temp, tooLarge))
             m_decoder.LoadNoPreview();
+        NoteTooLarge(wxString(), tooLarge);
         RemoveIfThere(temp);
     }
     else if (type == "28")
     {
         const wxString temp = WriteTemp("KVPDF", data);
-        wxString jpeg;
-        const bool shown = !temp.empty() && m_render(temp, jpeg) && m_decoder.LoadFile(jpeg);
+        wxString jpeg, tooLarge;
+        const bool shown = !temp.empty() && m_render(temp, jpeg, tooLarge) && m_decoder.LoadFile(jpeg, tooLarge);
         if (!shown)
             m_decoder.LoadNoPreview();
+        NoteTooLarge(wxString(), tooLarge);
         RemoveIfThere(jpeg);
         RemoveIfThere(temp);
     }

@@ -39,10 +39,12 @@ class IPreviewDecoder
 {
 public:
     virtual ~IPreviewDecoder() = default;
-    /// Decodes the local file by its contents; false leaves no picture.
-    virtual bool LoadFile(const wxString& localPath) = 0;
-    /// Decodes the TIFF preview that a DOS EPS file carries.
-    virtual bool LoadEmbeddedPreview(const wxString& localPath) = 0;
+    /// Decodes the local file by its contents; false leaves no picture, and
+    /// `tooLarge` holds the one line that says so when the picture has more
+    /// pixels than a picture may have.
+    virtual bool LoadFile(const wxString& localPath, wxString& tooLarge) = 0;
+    /// Decodes the TIFF preview that a DOS EPS file carries, the same way.
+    virtual bool LoadEmbeddedPreview(const wxString& localPath, wxString& tooLarge) = 0;
     /// The no-preview picture.
     virtual void LoadNoPreview() = 0;
     /// No picture at all.
@@ -59,7 +61,8 @@ struct CPreviewResult
     /// The file a multi-page picture came from; empty otherwise.
     wxString sourcePath;
     /// What was not shown and why, when a file was there but not taken as it
-    /// stands (a link, one larger than a pane shows); empty otherwise.
+    /// stands (a link, one larger than a pane shows, a picture or page with
+    /// more pixels than a picture may have); empty otherwise.
     wxString refused;
 };
 
@@ -69,8 +72,9 @@ public:
     /// The stored preview of a select: decoded bytes, byte count, blob type.
     using BlobFetch = std::function<void(const wxString& sql, std::vector<unsigned char>& data, int32_t& byteCount,
                                          wxString& type)>;
-    /// Renders page 1 of an EPS or PDF file into a new JPEG file.
-    using PageRender = std::function<bool(const wxString& localPath, wxString& jpegPath)>;
+    /// Renders page 1 of an EPS or PDF file into a new JPEG file; a page not
+    /// drawn for its size says so in `tooLarge`.
+    using PageRender = std::function<bool(const wxString& localPath, wxString& jpegPath, wxString& tooLarge)>;
 
     /// Empty functions use the service's preview select and Ghostscript.
     explicit CPreviewLoader(IPreviewDecoder& decoder, BlobFetch fetch = {}, PageRender render = {});
@@ -101,6 +105,8 @@ private:
     void Record(const wxString& path);
     /// Keeps the first refusal of a run for the result.
     void NoteRefusal(const ShareBlock& block);
+    /// The same for a picture of `path` refused for its size.
+    void NoteTooLarge(const wxString& path, const wxString& tooLarge);
     /// A local copy of the share file `path` (in `folder`) no larger than
     /// `bound`; empty, the refusal noted, when there is none.
     wxString TakeCopy(const wxString& path, const wxString& folder, uint64_t bound);

@@ -21,16 +21,16 @@ CWorkerMailbox& PreviewMailbox()
 
 CPreviewThread::CPreviewThread(const CPreviewRequest& request) : wxThread(wxTHREAD_JOINABLE), m_request(request) {}
 
-bool CPreviewThread::CImageDecoder::LoadFile(const wxString& localPath)
+bool CPreviewThread::CImageDecoder::LoadFile(const wxString& localPath, wxString& tooLarge)
 {
     m_image = wxImage();
-    return LoadImageFromFile(localPath, m_image) && m_image.IsOk();
+    return LoadImageFromFile(localPath, m_image, &tooLarge) && m_image.IsOk();
 }
 
-bool CPreviewThread::CImageDecoder::LoadEmbeddedPreview(const wxString& localPath)
+bool CPreviewThread::CImageDecoder::LoadEmbeddedPreview(const wxString& localPath, wxString& tooLarge)
 {
     // The file loader gives an EPS's TIFF preview.
-    return LoadFile(localPath);
+    return LoadFile(localPath, tooLarge);
 }
 
 void CPreviewThread::CImageDecoder::LoadNoPreview()

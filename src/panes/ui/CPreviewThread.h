@@ -22,8 +22,8 @@ public:
     class CImageDecoder : public IPreviewDecoder
     {
     public:
-        bool LoadFile(const wxString& localPath) override;
-        bool LoadEmbeddedPreview(const wxString& localPath) override;
+        bool LoadFile(const wxString& localPath, wxString& tooLarge) override;
+        bool LoadEmbeddedPreview(const wxString& localPath, wxString& tooLarge) override;
         void LoadNoPreview() override;
         void Clear() override { m_image = wxImage(); }
         wxImage& Image() { return m_image; }

@@ -101,6 +101,42 @@ std::string BlackGifStrip(uint32_t width)
     return gif + std::string("\x00;", 2);
 }
 
+/// A grey 16 x 16 TIFF in one deflated tile of tile x tile black pixels:
+/// its reader holds the whole tile, whatever the picture's size.
+std::string TiledTiff(uint32_t tile)
+{
+    z_stream z{};
+    deflateInit(&z, Z_BEST_SPEED);
+    std::string packed;
+    std::vector<unsigned char> row(tile, 0), out(1 << 16);
+    for (uint32_t y = 0; y < tile; ++y)
+    {
+        z.next_in = row.data();
+        z.avail_in = uInt(row.size());
+        const int flush = y + 1 == tile ? Z_FINISH : Z_NO_FLUSH;
+        do
+        {
+            z.next_out = out.data();
+            z.avail_out = uInt(out.size());
+            deflate(&z, flush);
+            packed.append(reinterpret_cast<const char*>(out.data()), out.size() - z.avail_out);
+        } while (z.avail_out == 0);
+    }
+    deflateEnd(&z);
+    auto le16 = [](uint32_t v) { return std::string{char(v & 0xFF), char(v >> 8)}; };
+    auto le32 = [&](uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); };
+    const std::vector<std::pair<uint16_t, uint32_t>> entries = {
+        {256, 16}, {257, 16}, {258, 8}, {259, 8}, {262, 1}, {277, 1}, {322, tile}, {323, tile}, {324, 0}, {325, 0}};
+    const uint32_t data = 8 + 2 + uint32_t(entries.size()) * 12 + 4;
+    std::string tiff = std::string("II*\0", 4) + le32(8) + le16(uint32_t(entries.size()));
+    for (const auto& entry : entries)
+    {
+        const uint32_t value = entry.first == 324 ? data : entry.first == 325 ? uint32_t(packed.size()) : entry.second;
+        tiff += le16(entry.first) + le16(4) + le32(1) + le32(value);
+    }
+    return tiff + le32(0) + packed;
+}
+
 /// A DOS EPS whose TIFF preview is `tiff`.
 std::string DosEpsWith(const std::string& tiff)
 {
@@ -206,6 +242,7 @@ TEST(LoadImageFromFileTest, PixelBombsAreRefusedBeforeTheyAreDecoded)
         {"strip.tif", Encoded(strip, wxBITMAP_TYPE_TIFF)},
         {"strip.eps", DosEpsWith(Encoded(strip, wxBITMAP_TYPE_TIFF))},
         {"black.png", BlackPng(14190)},
+        {"tile.tif", TiledTiff(16384)},
     };
     CPathMap::SetTable({{"S:\\", dir.Path()}});
     for (const Case& c : cases)
@@ -216,12 +253,18 @@ TEST(LoadImageFromFileTest, PixelBombsAreRefusedBeforeTheyAreDecoded)
         ASSERT_TRUE(WriteFileBytes(dir.File(c.name), c.bytes));
         const auto start = std::chrono::steady_clock::now();
         wxImage loaded;
-        EXPECT_FALSE(LoadImageFromFile(dir.File(c.name), loaded));
+        wxString told;
+        EXPECT_FALSE(LoadImageFromFile(dir.File(c.name), loaded, &told));
+        EXPECT_TRUE(told.StartsWith("The picture is ")) << told;
         EXPECT_FALSE(LoadShareImage("S:\\" + wxString(c.name), loaded));
         EXPECT_FALSE(loaded.IsOk());
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     }
-    // The widest that may be still is.
+    // The widest that may be still is, a small tiled picture too.
+    wxImage tiled;
+    ASSERT_TRUE(WriteFileBytes(dir.File("tiled.tif"), TiledTiff(256)));
+    EXPECT_TRUE(LoadImageFromFile(dir.File("tiled.tif"), tiled));
+    EXPECT_EQ(tiled.GetSize(), wxSize(16, 16));
     wxImage widest;
     ASSERT_TRUE(WriteFileBytes(dir.File("widest.gif"), BlackGifStrip(30000)));
     EXPECT_TRUE(LoadImageFromFile(dir.File("widest.gif"), widest));

@@ -14,8 +14,8 @@ namespace
 class RecordingDecoder : public IPreviewDecoder
 {
 public:
-    bool LoadFile(const wxString& path) override { return Note("file", path); }
-    bool LoadEmbeddedPreview(const wxString& path) override { return Note("eps", path); }
+    bool LoadFile(const wxString& path, wxString&) override { return Note("file", path); }
+    bool LoadEmbeddedPreview(const wxString& path, wxString&) override { return Note("eps", path); }
     void LoadNoPreview() override { log += "nopreview;"; }
     void Clear() override { log += "clear;"; }
 

@@ -1,4 +1,5 @@
 #include "Common/Graphics/CGhostscript.h"
+#include "Common/Graphics/PictureBounds.h"
 #include "platform/ChildProcess.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/SystemPaths.h"
@@ -120,8 +121,17 @@ pid_t ChildOf(pid_t parent)
         const pid_t pid = std::atoi(entry->d_name);
         if (pid <= 0)
             continue;
-        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // A process may end while it is read: the read then throws.
+        std::string text;
+        try
+        {
+            std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
+            text.assign(std::istreambuf_iterator<char>(stat), std::istreambuf_iterator<char>());
+        }
+        catch (const std::exception&)
+        {
+            continue;
+        }
         const size_t end = text.rfind(')');
         if (end == std::string::npos)
             continue;
@@ -418,6 +428,31 @@ TEST_F(GhostscriptTest, ARunReachesNothingButItsInputAndOutput)
     EXPECT_FALSE(temp.GetFirst(&folder, "kvgs-*", wxDIR_DIRS | wxDIR_HIDDEN)) << folder;
 }
 
+// The interpreter takes the name of the file it is given as a pattern of
+// what it may read: a file named with "*" or "?" reads nothing beside it on
+// either road (this one stops drawing, and draws another box, when it can).
+TEST_F(GhostscriptTest, AFileNamedLikeAPatternReadsNothingBesideIt)
+{
+    TempDir shared;
+    ASSERT_TRUE(WriteFileBytes(shared.File("ad-x.eps"), "secret\n"));
+    const std::string at = std::string(shared.Path().fn_str()) + "/";
+    const std::string tryRead = "/read { (" + at + "ad-x.eps) (r) file 10 string readstring pop pop } def\n"
+                                "{ read } stopped not { 0 0 1 setrgbcolor 0 0 20 20 rectfill quit } if\n";
+    for (const char* name : {"ad*.eps", "a?-x.eps", "*"})
+    {
+        SCOPED_TRACE(name);
+        const wxString eps = shared.File(name);
+        ASSERT_TRUE(WriteFileBytes(eps, BoxEps(0, 0, 50, 40, tryRead)));
+        wxString jpeg;
+        EXPECT_TRUE(RenderPageToJpeg(eps, jpeg, 1));
+        wxString width, height;
+        GetBoundingBoxWithGhostscript(eps, width, height);
+        long w = 0;
+        EXPECT_TRUE(width.ToLong(&w)) << width;
+        EXPECT_NEAR(w, 50, 1);
+    }
+}
+
 // A file that never ends: the user's Cancel ends the run at once on either
 // road, and a wait already cancelled starts none.
 TEST_F(GhostscriptTest, ACancelledWaitEndsTheRunAtOnce)
@@ -530,10 +565,66 @@ TEST_F(GhostscriptTest, APageLargerThanAPictureIsNotDrawn)
                                                    std::to_string(c.width) + " " + std::to_string(c.height) +
                                                    "\nshowpage\n");
         const auto start = Clock::now();
-        wxString jpeg;
-        EXPECT_FALSE(RenderPageToJpeg(eps, jpeg, 1));
+        wxString jpeg, told;
+        EXPECT_FALSE(RenderPageToJpeg(eps, jpeg, 1, &told));
         EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+        EXPECT_EQ(told, PictureTooLargeText(uint64_t(c.width), uint64_t(c.height), uint64_t(c.width) * c.height));
     }
     wxString jpeg;
     EXPECT_TRUE(RenderPageToJpeg(Write("wide.eps", BoxEps(0, 0, 30000, 10)), jpeg, 1));
+}
+
+namespace
+{
+// A one-page PDF: the page tree node and the page get `pages` and `page`
+// in their dictionaries; `more` are the texts of objects 4, 5, ...
+std::string OnePagePdf(const std::string& pages, const std::string& page, const std::vector<std::string>& more = {})
+{
+    std::vector<std::string> objects = {"<< /Type /Catalog /Pages 2 0 R >>",
+                                        "<< /Type /Pages /Kids [3 0 R] /Count 1 " + pages + " >>",
+                                        "<< /Type /Page /Parent 2 0 R " + page + " >>"};
+    objects.insert(objects.end(), more.begin(), more.end());
+    std::string pdf = "%PDF-1.4\n";
+    std::vector<size_t> offsets;
+    for (size_t i = 0; i < objects.size(); ++i)
+    {
+        offsets.push_back(pdf.size());
+        pdf += std::to_string(i + 1) + " 0 obj\n" + objects[i] + "\nendobj\n";
+    }
+    const size_t xref = pdf.size();
+    pdf += "xref\n0 " + std::to_string(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (size_t offset : offsets)
+    {
+        char line[24];
+        std::snprintf(line, sizeof line, "%010zu 00000 n \n", offset);
+        pdf += line;
+    }
+    return pdf + "trailer\n<< /Size " + std::to_string(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+           std::to_string(xref) + "\n%%EOF\n";
+}
+}  // namespace
+
+// However a PDF declares its page (corners in either order, the
+// box in an object of its own or in the page tree above the page), one larger
+// than a picture may be is not drawn; the same page at a size that may is.
+TEST_F(GhostscriptTest, APageDeclaredInAnyWayLargerThanAPictureIsNotDrawn)
+{
+    CGhostscript::SetTimeoutMs(60000);
+    struct Case
+    {
+        const char* name;
+        std::function<std::string(const std::string& box)> file;
+    };
+    const std::vector<Case> cases = {
+        {"corners swapped", [](const std::string& b) { return OnePagePdf("", "/MediaBox [" + b + "]"); }},
+        {"in the page tree", [](const std::string& b) { return OnePagePdf("/MediaBox [" + b + "]", ""); }},
+        {"in an object", [](const std::string& b) { return OnePagePdf("", "/MediaBox 4 0 R", {"[" + b + "]"}); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        wxString jpeg;
+        EXPECT_FALSE(RenderPageToJpeg(Write("huge.pdf", c.file("40000 10 0 0")), jpeg, 1));
+        EXPECT_TRUE(RenderPageToJpeg(Write("fine.pdf", c.file("400 10 0 0")), jpeg, 1));
+    }
 }

@@ -43,6 +43,14 @@ std::string TiffLe(uint32_t w, uint32_t h)
     return std::string("II*\0", 4) + Le32(8) + Le16(2) + Le16(256) + Le16(3) + Le32(1) + Le32(w) + Le16(257) +
            Le16(4) + Le32(1) + Le32(h) + Le32(0);
 }
+// A TIFF directory of (tag, LONG value) entries, in the order given.
+std::string TiffTags(const std::vector<std::pair<uint32_t, uint32_t>>& tags)
+{
+    std::string tiff = std::string("II*\0", 4) + Le32(8) + Le16(uint32_t(tags.size()));
+    for (const auto& tag : tags)
+        tiff += Le16(tag.first) + Le16(4) + Le32(1) + Le32(tag.second);
+    return tiff + Le32(0);
+}
 std::string Bmp(int32_t w, int32_t h)
 {
     return "BM" + Le32(0) + Le32(0) + Le32(54) + Le32(40) + Le32(uint32_t(w)) + Le32(uint32_t(h)) + Le16(1) + Le16(24);
@@ -78,6 +86,11 @@ TEST(PictureBoundsTest, HeadersTellTheSizeEveryReaderWouldTake)
         {"gif frames", Gif(10000, 10000, 3), PictureFormat::Gif, 10000, 10000, false},
         {"tiff", TiffLe(1000, 2000), PictureFormat::Tiff, 1000, 2000, true},
         {"tiff side", TiffLe(40000, 10), PictureFormat::Tiff, 40000, 10, false},
+        {"tiff tiles", TiffTags({{256, 16}, {257, 16}, {322, 16384}, {323, 16384}}), PictureFormat::Tiff, 16384,
+         16384, false},
+        {"tiff small tiles", TiffTags({{256, 100}, {257, 100}, {322, 256}, {323, 256}}), PictureFormat::Tiff, 256, 256,
+         true},
+        {"tiff width twice", TiffTags({{256, 40000}, {256, 10}, {257, 10}}), PictureFormat::Tiff, 40000, 10, false},
         {"bmp upside down", Bmp(300, -200), PictureFormat::Bmp, 300, 200, true},
         {"bmp pixels", Bmp(20000, -20000), PictureFormat::Bmp, 20000, 20000, false},
         {"icon with a large png", IcoWithPng(40000, 40000), PictureFormat::Ico, 40000, 40000, false},

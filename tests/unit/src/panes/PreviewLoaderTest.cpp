@@ -28,15 +28,17 @@ namespace
 class FakeDecoder : public IPreviewDecoder
 {
 public:
-    bool LoadFile(const wxString& path) override
+    bool LoadFile(const wxString& path, wxString& tooLarge) override
     {
         const std::string bytes = ReadFileBytes(path);
+        if (bytes.rfind("HUGE", 0) == 0)
+            tooLarge = "too many pixels";
         log += "load " + Name(path) + ";";
         lastSize = bytes.size();
         shown = bytes.rfind("JPEG", 0) == 0 ? Name(path) : "";
         return !shown.empty();
     }
-    bool LoadEmbeddedPreview(const wxString& path) override
+    bool LoadEmbeddedPreview(const wxString& path, wxString&) override
     {
         log += "tiff " + Name(path) + ";";
         const bool ok = ReadFileBytes(path).find("TIFF") != std::string::npos;
@@ -93,8 +95,13 @@ protected:
                 count = blob.count;
                 type = blob.type;
             },
-            [this](const wxString& path, wxString& jpeg) {
+            [this](const wxString& path, wxString& jpeg, wxString& tooLarge) {
                 m_decoder.log += "render " + FakeDecoder::Name(path) + ";";
+                if (ReadFileBytes(path).find("HUGEPAGE") != std::string::npos)
+                {
+                    tooLarge = "a page of too many pixels";
+                    return false;
+                }
                 if (ReadFileBytes(path).find("PAGE") == std::string::npos)
                     return false;
                 jpeg = m_temp.File("rendered.jpg");
@@ -259,6 +266,32 @@ TEST_F(PreviewLoaderTest, ALinkOnTheWayShowsNothingOfWhatItPointsAt)
         EXPECT_EQ(m_decoder.shown, "nopreview") << c.what;
         EXPECT_EQ(m_decoder.log.find("A1000"), std::string::npos) << c.what << ": " << m_decoder.log;
         EXPECT_EQ(result.refused, c.told) << c.what;
+    }
+}
+
+// A picture or a page with more pixels than a picture may have is told in
+// one line naming the file, not shown as a mere missing preview.
+TEST_F(PreviewLoaderTest, APictureOfTooManyPixelsIsTold)
+{
+    struct Case
+    {
+        const char* file;
+        const char* bytes;
+        const char* told;
+    } cases[] = {
+        {"S:\\ads\\A1000.jpg", "HUGE", "S:\\ads\\A1000.jpg: too many pixels"},
+        {"S:\\ads\\A1000.eps", "%!PS HUGEPAGE", "S:\\ads\\A1000.eps: a page of too many pixels"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file);
+        TempDir share;
+        CPathMap::SetTable({{"S:\\", share.Path() + "/"}});
+        Put(c.file, c.bytes);
+        m_decoder = FakeDecoder();
+        const CPreviewResult result = Loader().LoadPreview(AdFolderRequest("A1000"));
+        EXPECT_EQ(result.refused, c.told) << m_decoder.log;
+        EXPECT_NE(m_decoder.shown, "A1000.jpg");
     }
 }
 
