@@ -3,6 +3,8 @@
 /// archive, and marking archives on the server by renaming them.
 #include <wx/string.h>
 
+struct addrinfo;
+
 /// Every wait on the server is bounded (a reply within the time-out, a data
 /// connection silent no longer, an archive by the size the server gives) and,
 /// on a thread with a call wait installed (the UI thread), shown and ended by
@@ -12,7 +14,8 @@
 /// Downloads the newest archive matching `pattern` (a name part, "_*" and
 /// ".zip"; archive names carry their date after their last "_") from
 /// `serverFolder` into `localFolder`, then renames every other listed archive
-/// to "old_" + its name; those it could not rename are told in one box. True
+/// to "old_" + its name; those it could not rename are told in one box, as is
+/// what it refused of the server (a listing or an archive too large). True
 /// only when the whole archive arrived and the user did not end the work;
 /// `newest` holds its name once it is known. `unused` plays no part.
 bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, const wxString& host,
@@ -35,3 +38,9 @@ bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString
 /// operation counts as failed. Process-wide; 60 unless set.
 void SetFtpTimeoutSeconds(int seconds);
 int FtpTimeoutSeconds();
+
+/// Test seam: the host-name look-up (getaddrinfo's contract) the download
+/// uses for a name that is no address; null: getaddrinfo again. Returns the
+/// previous one.
+using FtpNameLookup = int (*)(const char*, const char*, const struct addrinfo*, struct addrinfo**);
+FtpNameLookup ReplaceFtpNameLookup(FtpNameLookup lookup);

@@ -13,6 +13,8 @@ CONFIG holds:
              data of RETR instead of confirming it
   stall_at   command at which the server stops answering, the connection open
   endless_reply_at  command answered with a line that never ends
+  size       what SIZE answers for every file: the text after "213 ", or
+             "" for "550" (default: the file's true size)
   retr       how RETR sends: "normal", "drip" (a byte every 0.3 s) or
              "endless" (bytes without end)
 """
@@ -33,6 +35,7 @@ def main():
     stall_at = config.get("stall_at", "")
     endless_reply_at = config.get("endless_reply_at", "")
     retr = config.get("retr", "normal")
+    size = config.get("size")
     lock = threading.Lock()
 
     def log(line):
@@ -97,7 +100,9 @@ def main():
                     data.close()
                     reply("226 done")
                 elif verb == "SIZE":
-                    if arg in files:
+                    if size is not None:
+                        reply("213 " + size if size else "550 no size here")
+                    elif arg in files:
                         reply("213 %d" % len(files[arg]))
                     else:
                         reply("550 no such file")
