@@ -167,15 +167,15 @@ public:
                                     (unsigned long long)(kMaxListing >> 20)));
         if (got != Outcome::Whole)
             return false;
+        // Lines end in CR LF, LF or CR alone: a name holding either could
+        // not be named in a command anyway.
         size_t start = 0;
         while (start < data.size())
         {
-            size_t end = data.find('\n', start);
+            size_t end = data.find_first_of("\r\n", start);
             if (end == std::string::npos)
                 end = data.size();
-            std::string line = data.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
+            const std::string line = data.substr(start, end - start);
             if (!line.empty())
                 names.push_back({line, NameText(line)});
             start = end + 1;
@@ -423,9 +423,10 @@ private:
     // The server's next reply, whole within the time-out; its code, -1 when
     // none came. Preliminary replies (1xx) are not skipped: they are the
     // answer to a transfer command.
-    int ReadReply(std::string* text = nullptr)
+    int ReadReply(std::string* text = nullptr, Clock::time_point limit = Clock::time_point())
     {
-        const Clock::time_point limit = Clock::now() + m_timeout;
+        if (limit == Clock::time_point())
+            limit = Clock::now() + m_timeout;
         std::string line;
         if (!ReadLine(line, limit))
             return Lost();
@@ -458,8 +459,10 @@ private:
     bool Expect(char kind)
     {
         int code;
-        // A greeting may be preceded by "wait a moment".
-        while ((code = ReadReply()) / 100 == 1 && kind == '2')
+        // A greeting may be preceded by "wait a moment", within the one
+        // time-out: a server that says so without end is waited out once.
+        const Clock::time_point limit = Clock::now() + m_timeout;
+        while ((code = ReadReply(nullptr, limit)) / 100 == 1 && kind == '2')
         {
         }
         return code >= 0 && '0' + code / 100 == kind;

@@ -225,6 +225,24 @@ TEST_F(FtpHostileServerTest, ASilentServerOrAnEndlessReplyFailsWithinTheTimeOut)
     }
 }
 
+TEST_F(FtpHostileServerTest, AServerThatSaysWaitWithoutEndFailsWithinTheTimeOut)
+{
+    SetFtpTimeoutSeconds(2);
+    for (const char* at : {"greeting", "CWD", "RETR"})
+    {
+        SCOPED_TRACE(at);
+        const auto server = Serve(kTwoArchives, std::string("\"waiting_at\": \"") + at + "\"");
+        // The user would end it; the test ends it late, so that it ends.
+        const Clock::time_point began = Clock::now();
+        UserWait user([&] { return Clock::now() - began > std::chrono::seconds(20); });
+        bool ok = true;
+        EXPECT_LT(Download(*server, ok, &user).count(), 10);
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(user.cancelled);
+        EXPECT_TRUE(LocalNames().empty());
+    }
+}
+
 TEST_F(FtpHostileServerTest, MoreThanTheAnnouncedSizeIsRefusedWithNothingWritten)
 {
     SetFtpTimeoutSeconds(60);
@@ -330,6 +348,22 @@ TEST_F(FtpHostileServerTest, EachOlderArchiveIsRenamedOnceHoweverOftenItIsListed
     ASSERT_EQ(m_prompt->Shown().size(), 2u);
     EXPECT_NE(m_prompt->Shown()[1].message.Find("SHOP_11-09-2014.zip"), wxNOT_FOUND);
     EXPECT_EQ(m_prompt->Shown()[1].message.Find("SHOP_12-01-2014.zip"), wxNOT_FOUND);
+}
+
+TEST_F(FtpHostileServerTest, ListingLinesEndedByCarriageReturnOrLineFeedAloneAreNames)
+{
+    for (const char* end : {"\\r", "\\n"})
+    {
+        SCOPED_TRACE(end);
+        wxRemoveFile(m_server.File("commands.log"));
+        const auto server = Serve(kTwoArchives, std::string("\"listing_end\": \"") + end + "\"");
+        bool ok = false;
+        Download(*server, ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(newest, "SHOP_12-03-2014.zip");
+        EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_12-03-2014.zip")), kArchive);
+        EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-01-2014.zip"}));
+    }
 }
 
 TEST_F(FtpHostileServerTest, DatesAreReadMonthFirstInEveryName)

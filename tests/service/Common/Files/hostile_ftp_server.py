@@ -6,6 +6,7 @@ Prints the port it listens on, then serves until it is terminated.
 CONFIG holds:
   files      {name (latin-1 text of its bytes): content (latin-1 text)}
   listing    names NLST gives, in order (default: the files' names, sorted)
+  listing_end  what ends each listed name (default CR LF)
   log        file every received command line is appended to (latin-1)
   close_at   command (USER, CWD, NLST, SIZE, RETR, RNFR, ...) at which the
              server closes the control connection without a reply; "RETR"
@@ -13,6 +14,8 @@ CONFIG holds:
              data of RETR instead of confirming it
   stall_at   command at which the server stops answering, the connection open
   endless_reply_at  command answered with a line that never ends
+  waiting_at "greeting", or a command (RETR: after its data) answered with
+             "120 wait" every 0.5 s without end
   size       what SIZE answers for every file: the text after "213 ", or
              "" for "550" (default: the file's true size)
   retr       how RETR sends: "normal", "drip" (a byte every 0.3 s) or
@@ -34,6 +37,8 @@ def main():
     close_at = config.get("close_at", "")
     stall_at = config.get("stall_at", "")
     endless_reply_at = config.get("endless_reply_at", "")
+    waiting_at = config.get("waiting_at", "")
+    listing_end = config.get("listing_end", "\r\n").encode("latin-1")
     retr = config.get("retr", "normal")
     size = config.get("size")
     lock = threading.Lock()
@@ -56,7 +61,14 @@ def main():
             data, _ = data_listener.accept()
             return data
 
+        def wait_forever():
+            while True:
+                reply("120 wait a moment")
+                time.sleep(0.5)
+
         try:
+            if waiting_at == "greeting":
+                wait_forever()
             reply("220 hostile server")
             while True:
                 while b"\n" not in buffer:
@@ -74,6 +86,8 @@ def main():
                 if verb == stall_at:
                     time.sleep(3600)
                     return
+                if verb == waiting_at and verb != "RETR":
+                    wait_forever()
                 if verb == endless_reply_at:
                     conn.sendall(b"200 ")
                     while True:
@@ -96,7 +110,7 @@ def main():
                         continue
                     reply("150 listing")
                     data = accept_data()
-                    data.sendall(b"".join(n + b"\r\n" for n in listing))
+                    data.sendall(b"".join(n + listing_end for n in listing))
                     data.close()
                     reply("226 done")
                 elif verb == "SIZE":
@@ -132,6 +146,8 @@ def main():
                     data.close()
                     if close_at == "226":
                         return
+                    if waiting_at == "RETR":
+                        wait_forever()
                     reply("226 done")
                 elif verb == "RNFR":
                     if arg in files:
