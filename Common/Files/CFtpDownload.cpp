@@ -753,7 +753,7 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
 
     // A listing may name a file twice; the downloaded one keeps its name.
     std::set<std::string> done{names[chosen].bytes};
-    std::vector<wxString> kept;
+    std::vector<ListedName> notRenamed;
     for (const ListedName& entry : names)
     {
         if (!done.insert(entry.bytes).second)
@@ -761,9 +761,20 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         if (ftp.Cancelled() || !ftp.Rename(entry.bytes, "old_" + entry.bytes))
         {
             KVLOG("The job jacket could not be renamed to old_ on the FTP server", entry.name);
-            kept.push_back(entry.name);
+            notRenamed.push_back(entry);
         }
     }
+    // Another workstation importing the same ad renames the same names: one
+    // gone from the folder since is no longer there for a later import.
+    std::vector<wxString> kept;
+    std::vector<ListedName> now;
+    const bool relisted = !notRenamed.empty() && !ftp.Cancelled() && ftp.ListNames(now, wxString());
+    std::set<std::string> still;
+    for (const ListedName& entry : now)
+        still.insert(entry.bytes);
+    for (const ListedName& entry : notRenamed)
+        if (!relisted || still.count(entry.bytes))
+            kept.push_back(entry.name);
     ftp.Close();
     ftp.EndWait();
     // The user who ended the renames ended the import with them: the archive

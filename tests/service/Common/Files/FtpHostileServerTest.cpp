@@ -366,6 +366,17 @@ TEST_F(FtpHostileServerTest, ListingLinesEndedByCarriageReturnOrLineFeedAloneAre
     }
 }
 
+TEST_F(FtpHostileServerTest, OlderArchivesAnotherWorkstationRenamedMeanwhileAreNotToldAsLeft)
+{
+    const auto server = Serve(kTwoArchives, "\"taken_by_other\": true");
+    bool ok = false;
+    Download(*server, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-01-2014.zip"}));
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "File has been downloaded!");
+}
+
 TEST_F(FtpHostileServerTest, DatesAreReadMonthFirstInEveryName)
 {
     // Not month first for one name and day first for another: a date that

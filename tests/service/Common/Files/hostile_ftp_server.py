@@ -5,7 +5,8 @@ Prints the port it listens on, then serves until it is terminated.
 
 CONFIG holds:
   files      {name (latin-1 text of its bytes): content (latin-1 text)}
-  listing    names NLST gives, in order (default: the files' names, sorted)
+  listing    names NLST gives, in order (default: the files' names then, sorted)
+  taken_by_other  at RNFR the file is renamed "old_" by another client first
   listing_end  what ends each listed name (default CR LF)
   log        file every received command line is appended to (latin-1)
   close_at   command (USER, CWD, NLST, SIZE, RETR, RNFR, ...) at which the
@@ -32,7 +33,8 @@ def main():
     with open(sys.argv[1], encoding="utf-8") as f:
         config = json.load(f)
     files = {k.encode("latin-1"): v.encode("latin-1") for k, v in config.get("files", {}).items()}
-    listing = [n.encode("latin-1") for n in config.get("listing", [])] or sorted(files)
+    listing = [n.encode("latin-1") for n in config.get("listing", [])]
+    taken_by_other = config.get("taken_by_other", False)
     log_path = config.get("log", "")
     close_at = config.get("close_at", "")
     stall_at = config.get("stall_at", "")
@@ -110,7 +112,7 @@ def main():
                         continue
                     reply("150 listing")
                     data = accept_data()
-                    data.sendall(b"".join(n + listing_end for n in listing))
+                    data.sendall(b"".join(n + listing_end for n in listing or sorted(files)))
                     data.close()
                     reply("226 done")
                 elif verb == "SIZE":
@@ -150,6 +152,8 @@ def main():
                         wait_forever()
                     reply("226 done")
                 elif verb == "RNFR":
+                    if taken_by_other and arg in files:
+                        files[b"old_" + arg] = files.pop(arg)
                     if arg in files:
                         rename_from = arg
                         reply("350 go on")
