@@ -377,6 +377,46 @@ TEST_F(FtpHostileServerTest, OlderArchivesAnotherWorkstationRenamedMeanwhileAreN
     EXPECT_EQ(m_prompt->Shown()[0].message, "File has been downloaded!");
 }
 
+TEST_F(FtpHostileServerTest, APassiveReplyNamingAnotherHostOrNoPortReachesNoOtherMachine)
+{
+    SetFtpTimeoutSeconds(5);
+    const struct
+    {
+        const char* pasv;
+        bool downloaded;
+    } cases[] = {
+        // Another machine: the data connection goes to the server all the same.
+        {"227 Entering Passive Mode (192,0,2,7,{p1},{p2})", true},
+        {"227 =127,0,0,1,{p1},{p2}", true},
+        {"227 Entering Passive Mode (127,0,0,1,0,0)", false},
+        {"227 Entering Passive Mode (127,0,0,1,256,1)", false},
+        {"227 Entering Passive Mode (127,0,0,1,-1,5)", false},
+        {"227 Entering Passive Mode (127,0,0,1)", false},
+        {"227-Entering Passive Mode\\r\\n227 (127,0,0,1,{p1},{p2})", false},
+        {"200 no passive mode here", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pasv);
+        m_prompt->Clear();
+        wxRemoveFile(m_server.File("commands.log"));
+        const auto server = Serve(kTwoArchives, std::string("\"pasv\": \"") + c.pasv + "\"");
+        bool ok = !c.downloaded;
+        EXPECT_LT(Download(*server, ok).count(), 20);
+        EXPECT_EQ(ok, c.downloaded);
+        if (c.downloaded)
+        {
+            EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_12-03-2014.zip")), kArchive);
+            EXPECT_TRUE(wxRemoveFile(m_local.File("SHOP_12-03-2014.zip")));
+            continue;
+        }
+        EXPECT_TRUE(LocalNames().empty());
+        EXPECT_TRUE(Renames().empty());
+        // No listing came: not "No zip file found.".
+        EXPECT_TRUE(m_prompt->Shown().empty());
+    }
+}
+
 TEST_F(FtpHostileServerTest, DatesAreReadMonthFirstInEveryName)
 {
     // Not month first for one name and day first for another: a date that

@@ -19,6 +19,8 @@ CONFIG holds:
              "120 wait" every 0.5 s without end
   size       what SIZE answers for every file: the text after "213 ", or
              "" for "550" (default: the file's true size)
+  pasv       the passive-mode reply, "{p1}" and "{p2}" standing for the two
+             numbers of the port listened on
   retr       how RETR sends: "normal", "drip" (a byte every 0.3 s) or
              "endless" (bytes without end)
 """
@@ -43,6 +45,7 @@ def main():
     listing_end = config.get("listing_end", "\r\n").encode("latin-1")
     retr = config.get("retr", "normal")
     size = config.get("size")
+    pasv = config.get("pasv", "227 Entering Passive Mode (127,0,0,1,{p1},{p2})")
     lock = threading.Lock()
 
     def log(line):
@@ -105,7 +108,7 @@ def main():
                     data_listener.bind(("127.0.0.1", 0))
                     data_listener.listen(1)
                     port = data_listener.getsockname()[1]
-                    reply("227 Entering Passive Mode (127,0,0,1,%d,%d)" % (port >> 8, port & 255))
+                    reply(pasv.replace("{p1}", str(port >> 8)).replace("{p2}", str(port & 255)))
                 elif verb == "NLST":
                     if arg:
                         reply("550 no wildcards here")
