@@ -14,17 +14,21 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <netdb.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <set>
 #include <string>
 #include <sys/socket.h>
+#include <system_error>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -33,6 +37,7 @@ namespace
 using Clock = std::chrono::steady_clock;
 
 std::atomic<int> g_timeoutSeconds{60};
+std::atomic<FtpNameLookup> g_lookup{&::getaddrinfo};
 
 // A reply line is a status and a short text: a longer one comes from no
 // FTP server worth waiting for, and would grow without end.
@@ -41,8 +46,9 @@ constexpr size_t kMaxReplyLine = 4096;
 constexpr size_t kMaxReply = 64 * 1024;
 // A listing of job jackets is small; a server that never stops talking is cut off.
 constexpr uint64_t kMaxListing = 16 * 1024 * 1024;
-// An archive whose size the server does not tell is taken up to this size.
-constexpr uint64_t kMaxUnannounced = 2ull * 1024 * 1024 * 1024;
+// The largest archive taken, whether the server tells its size or not: a
+// job jacket is far smaller, and a server announcing more would fill the share.
+constexpr uint64_t kMaxArchive = 2ull * 1024 * 1024 * 1024;
 // The slowest transfer still taken: a server that drips bytes is not waited
 // on for hours once its data has begun.
 constexpr uint64_t kMinBytesPerSecond = 4096;
@@ -88,9 +94,23 @@ public:
     CFtpSession(const CFtpSession&) = delete;
     CFtpSession& operator=(const CFtpSession&) = delete;
 
-    /// The user ended an earlier wait of the same work: nothing is sent.
-    bool Refused() { return m_wait && !m_wait->MayCall(); }
+    /// The user ended an earlier wait of the same work: nothing is sent, and
+    /// the work counts as cancelled.
+    bool Refused()
+    {
+        if (m_wait && !m_wait->MayCall())
+            m_cancelled = true;
+        return m_cancelled;
+    }
     bool Cancelled() const { return m_cancelled; }
+    /// What the client refused of the server (a size), for the user; empty
+    /// when it refused nothing.
+    const wxString& Refusal() const { return m_refusal; }
+    void Refuse(const wxString& why)
+    {
+        KVLOG("Refused by the FTP download", why);
+        m_refusal = why;
+    }
 
     /// The wait shown so far is over (a box is shown next, or the work ends).
     void EndWait()
@@ -103,12 +123,9 @@ public:
 
     bool Connect(const wxString& host, const wxString& port, const wxString& user, const wxString& password)
     {
-        addrinfo hints{};
-        hints.ai_family = AF_UNSPEC;
-        hints.ai_socktype = SOCK_STREAM;
-        addrinfo* found = nullptr;
         const std::string service = port.empty() ? std::string("21") : Utf8(port);
-        if (::getaddrinfo(Utf8(host).c_str(), service.c_str(), &hints, &found) != 0)
+        addrinfo* found = Resolve(Utf8(host), service);
+        if (!found)
             return false;
         for (addrinfo* a = found; a && m_fd < 0 && !m_cancelled; a = a->ai_next)
             m_fd = ConnectTo(a->ai_addr, a->ai_addrlen);
@@ -144,17 +161,21 @@ public:
             data.append(bytes, n);
             return true;
         });
+        if (got == Outcome::TooLong)
+            Refuse(wxString::Format("The FTP server's listing of the folder is larger than a listing may be "
+                                    "(%llu MB): nothing was downloaded.",
+                                    (unsigned long long)(kMaxListing >> 20)));
         if (got != Outcome::Whole)
             return false;
+        // Lines end in CR LF, LF or CR alone: a name holding either could
+        // not be named in a command anyway.
         size_t start = 0;
         while (start < data.size())
         {
-            size_t end = data.find('\n', start);
+            size_t end = data.find_first_of("\r\n", start);
             if (end == std::string::npos)
                 end = data.size();
-            std::string line = data.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
+            const std::string line = data.substr(start, end - start);
             if (!line.empty())
                 names.push_back({line, NameText(line)});
             start = end + 1;
@@ -220,6 +241,75 @@ public:
     }
 
 private:
+    // The host's addresses, null when it has none or the look-up did not end
+    // within the time-out or the user's wait. A name server may stall the
+    // look-up for long: it runs on a thread of its own, which frees its
+    // result itself once nobody waits for it. An address needs no name server.
+    addrinfo* Resolve(const std::string& host, const std::string& service)
+    {
+        addrinfo hints{};
+        hints.ai_family = AF_UNSPEC;
+        hints.ai_socktype = SOCK_STREAM;
+        hints.ai_flags = AI_NUMERICHOST;
+        addrinfo* found = nullptr;
+        if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) == 0)
+            return found;
+        struct Lookup
+        {
+            std::mutex lock;
+            std::condition_variable ended;
+            bool done = false;
+            bool abandoned = false;
+            addrinfo* found = nullptr;
+        };
+        const auto lookup = std::make_shared<Lookup>();
+        const FtpNameLookup resolve = g_lookup.load();
+        try
+        {
+            std::thread([lookup, resolve, host, service] {
+                addrinfo hints{};
+                hints.ai_family = AF_UNSPEC;
+                hints.ai_socktype = SOCK_STREAM;
+                addrinfo* found = nullptr;
+                if (resolve(host.c_str(), service.c_str(), &hints, &found) != 0)
+                    found = nullptr;
+                std::lock_guard<std::mutex> hold(lookup->lock);
+                if (lookup->abandoned)
+                {
+                    if (found)
+                        ::freeaddrinfo(found);
+                    return;
+                }
+                lookup->found = found;
+                lookup->done = true;
+                lookup->ended.notify_all();
+            }).detach();
+        }
+        catch (const std::system_error&)
+        {
+            return nullptr;
+        }
+        const Clock::time_point limit = Clock::now() + m_timeout;
+        std::unique_lock<std::mutex> hold(lookup->lock);
+        while (!lookup->done)
+        {
+            hold.unlock();
+            const Clock::time_point now = Clock::now();
+            const bool goOn = AskWait(now) && now < limit;
+            hold.lock();
+            if (lookup->done)
+                break;
+            if (!goOn)
+            {
+                KVLOG("The FTP server's name was not looked up in time", wxString::FromUTF8(host.c_str()));
+                lookup->abandoned = true;
+                return nullptr;
+            }
+            lookup->ended.wait_for(hold, kSlice);
+        }
+        return lookup->found;
+    }
+
     // Waits until `fd` is ready for `events`, at most until `limit`; false
     // when the time is out or the user ended the wait.
     bool WaitFor(int fd, short events, Clock::time_point limit)
@@ -333,9 +423,10 @@ private:
     // The server's next reply, whole within the time-out; its code, -1 when
     // none came. Preliminary replies (1xx) are not skipped: they are the
     // answer to a transfer command.
-    int ReadReply(std::string* text = nullptr)
+    int ReadReply(std::string* text = nullptr, Clock::time_point limit = Clock::time_point())
     {
-        const Clock::time_point limit = Clock::now() + m_timeout;
+        if (limit == Clock::time_point())
+            limit = Clock::now() + m_timeout;
         std::string line;
         if (!ReadLine(line, limit))
             return Lost();
@@ -368,8 +459,10 @@ private:
     bool Expect(char kind)
     {
         int code;
-        // A greeting may be preceded by "wait a moment".
-        while ((code = ReadReply()) / 100 == 1 && kind == '2')
+        // A greeting may be preceded by "wait a moment", within the one
+        // time-out: a server that says so without end is waited out once.
+        const Clock::time_point limit = Clock::now() + m_timeout;
+        while ((code = ReadReply(nullptr, limit)) / 100 == 1 && kind == '2')
         {
         }
         return code >= 0 && '0' + code / 100 == kind;
@@ -451,7 +544,7 @@ private:
             }
             if (received + uint64_t(n) > limit)
             {
-                KVLOG("FTP server sent more than it announced", "");
+                KVLOG("FTP server sent more than it announced or than is taken", "");
                 return Outcome::TooLong;
             }
             received += uint64_t(n);
@@ -465,6 +558,7 @@ private:
     int m_fd = -1;
     std::string m_in;
     bool m_cancelled = false;
+    wxString m_refusal;
     bool m_asked = false;
     Clock::time_point m_waitBegan;
     Clock::time_point m_lastAsked;
@@ -476,14 +570,14 @@ bool Connect(CFtpSession& ftp, const wxString& host, const wxString& user, const
     return !ftp.Refused() && ftp.Connect(host, port, user, password);
 }
 
-// The names in the server folder that match the pattern. Servers that do
-// not take wildcards get the whole listing matched here.
-std::vector<ListedName> ListArchives(CFtpSession& ftp, const wxString& pattern)
+// The names in the server folder that match the pattern; false when the
+// server gave no listing. Servers that do not take wildcards get the whole
+// listing matched here.
+bool ListArchives(CFtpSession& ftp, const wxString& pattern, std::vector<ListedName>& names)
 {
     std::vector<ListedName> listed;
-    if (!ftp.ListNames(listed, pattern) && !ftp.Cancelled())
-        ftp.ListNames(listed, wxString());
-    std::vector<ListedName> names;
+    if (!ftp.ListNames(listed, pattern) && (ftp.Cancelled() || !ftp.Refusal().empty() || !ftp.ListNames(listed, wxString())))
+        return false;
     for (const ListedName& entry : listed)
     {
         if (!IsPlainName(entry.name))
@@ -494,7 +588,7 @@ std::vector<ListedName> ListArchives(CFtpSession& ftp, const wxString& pattern)
         if (wxMatchWild(pattern, entry.name, false))
             names.push_back(entry);
     }
-    return names;
+    return true;
 }
 
 // Reads a number of one to `most` digits at `at`; false when there is none.
@@ -546,15 +640,29 @@ bool Transfer(CFtpSession& ftp, const ListedName& name, const CShareFolder& fold
     const long long expected = ftp.RemoteSize(name.bytes);
     if (ftp.Cancelled())
         return false;
+    if (expected >= 0 && uint64_t(expected) > kMaxArchive)
+    {
+        ftp.Refuse(wxString::Format("The FTP server gives %lld bytes for %s, more than a job jacket may have "
+                                    "(%llu MB): it was not downloaded.",
+                                    expected, name.name, (unsigned long long)(kMaxArchive >> 20)));
+        return false;
+    }
     const std::unique_ptr<CFilePart> part = folder.NewFile(name.name);
     if (!part->IsOpen())
         return false;
     uint64_t received = 0;
-    const auto got = ftp.Retrieve("RETR", name.bytes, expected >= 0 ? uint64_t(expected) : kMaxUnannounced,
+    const auto got = ftp.Retrieve("RETR", name.bytes, expected >= 0 ? uint64_t(expected) : kMaxArchive,
                                   [&](const char* bytes, size_t n) {
                                       received += n;
                                       return part->Write(bytes, n);
                                   });
+    if (got == CFtpSession::Outcome::TooLong)
+        ftp.Refuse(expected >= 0 ? wxString::Format("The FTP server sent more of %s than the %lld bytes it gives for "
+                                                    "it: nothing was written.",
+                                                    name.name, expected)
+                                 : wxString::Format("The FTP server sent more of %s than a job jacket may have "
+                                                    "(%llu MB): nothing was written.",
+                                                    name.name, (unsigned long long)(kMaxArchive >> 20)));
     return got == CFtpSession::Outcome::Whole && (expected < 0 || received == uint64_t(expected)) && part->Commit();
 }
 
@@ -591,9 +699,20 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     if (!ftp.EnterFolder(serverFolder))
         return false;
     KVLOG("zip File spec on FTP Server", pattern);
-    const std::vector<ListedName> names = ListArchives(ftp, pattern);
+    std::vector<ListedName> names;
+    const bool listed = ListArchives(ftp, pattern, names);
     if (ftp.Cancelled())
         return false;
+    // A listing that did not come is no empty folder.
+    if (!listed)
+    {
+        KVLOG("The FTP server gave no listing of the folder", serverFolder);
+        ftp.Close();
+        ftp.EndWait();
+        if (!ftp.Refusal().empty())
+            ShowMessage(ftp.Refusal(), "Download File From FTP Server", wxOK | wxICON_ERROR);
+        return false;
+    }
     wxString count;
     KVLOG("total zip File on FTP Server", LongToString(count, int32_t(names.size())));
     if (names.empty())
@@ -623,6 +742,10 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     if (!downloaded)
     {
         KVLOG("reading zip File From FTP Server", "Unable to read latest zip file");
+        ftp.Close();
+        ftp.EndWait();
+        if (!ftp.Refusal().empty())
+            ShowMessage(ftp.Refusal(), "Download File From FTP Server", wxOK | wxICON_ERROR);
         return false;
     }
     ftp.EndWait();
@@ -630,7 +753,7 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
 
     // A listing may name a file twice; the downloaded one keeps its name.
     std::set<std::string> done{names[chosen].bytes};
-    std::vector<wxString> kept;
+    std::vector<ListedName> notRenamed;
     for (const ListedName& entry : names)
     {
         if (!done.insert(entry.bytes).second)
@@ -638,11 +761,31 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         if (ftp.Cancelled() || !ftp.Rename(entry.bytes, "old_" + entry.bytes))
         {
             KVLOG("The job jacket could not be renamed to old_ on the FTP server", entry.name);
-            kept.push_back(entry.name);
+            notRenamed.push_back(entry);
         }
     }
+    // Another workstation importing the same ad renames the same names: one
+    // gone from the folder since is no longer there for a later import.
+    std::vector<wxString> kept;
+    std::vector<ListedName> now;
+    const bool relisted = !notRenamed.empty() && !ftp.Cancelled() && ftp.ListNames(now, wxString());
+    std::set<std::string> still;
+    for (const ListedName& entry : now)
+        still.insert(entry.bytes);
+    for (const ListedName& entry : notRenamed)
+        if (!relisted || still.count(entry.bytes))
+            kept.push_back(entry.name);
     ftp.Close();
     ftp.EndWait();
+    // The user who ended the renames ended the import with them: the archive
+    // fetched for it goes, and stays on the server under its name, so the
+    // next import takes it and renames the older ones then.
+    if (ftp.Cancelled())
+    {
+        KVLOG("The download was cancelled while older job jackets were renamed", newest);
+        CShareFolder::Open(localFolder).Remove(newest);
+        return false;
+    }
     if (!kept.empty())
     {
         wxString list;
@@ -655,8 +798,7 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
                              "there.",
                     "Download File From FTP Server", wxOK | wxICON_WARNING);
     }
-    // The user who ended the renames ended the import with them.
-    return !ftp.Cancelled();
+    return true;
 }
 
 bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString& user,
@@ -676,6 +818,11 @@ bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString
         renamed = !ftp.Cancelled() && ftp.Rename(bytes, Utf8(prefix) + bytes);
     }
     return renamed;
+}
+
+FtpNameLookup ReplaceFtpNameLookup(FtpNameLookup lookup)
+{
+    return g_lookup.exchange(lookup ? lookup : &::getaddrinfo);
 }
 
 void SetFtpTimeoutSeconds(int seconds)

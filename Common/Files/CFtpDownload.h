@@ -3,16 +3,20 @@
 /// archive, and marking archives on the server by renaming them.
 #include <wx/string.h>
 
-/// Every wait on the server is bounded (a reply within the time-out, a data
-/// connection silent no longer, an archive by the size the server gives) and,
-/// on a thread with a call wait installed (the UI thread), shown and ended by
-/// the user through it (IWsCallWait): an ended wait fails the operation with
-/// nothing written or renamed after it.
+struct addrinfo;
+
+/// Every wait on the server is bounded (the look-up of its name and a reply
+/// within the time-out, a data connection silent no longer, an archive by the
+/// size the server gives and at most 2 GiB) and, on a thread with a call wait
+/// installed (the UI thread), shown and ended by the user through it
+/// (IWsCallWait): an ended wait fails the operation with nothing written or
+/// renamed after it, and shows no box of a failure.
 
 /// Downloads the newest archive matching `pattern` (a name part, "_*" and
 /// ".zip"; archive names carry their date after their last "_") from
 /// `serverFolder` into `localFolder`, then renames every other listed archive
-/// to "old_" + its name; those it could not rename are told in one box. True
+/// to "old_" + its name; those it could not rename are told in one box, as is
+/// what it refused of the server (a listing or an archive too large). True
 /// only when the whole archive arrived and the user did not end the work;
 /// `newest` holds its name once it is known. `unused` plays no part.
 bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, const wxString& host,
@@ -35,3 +39,9 @@ bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString
 /// operation counts as failed. Process-wide; 60 unless set.
 void SetFtpTimeoutSeconds(int seconds);
 int FtpTimeoutSeconds();
+
+/// Test seam: the host-name look-up (getaddrinfo's contract) the download
+/// uses for a name that is no address; null: getaddrinfo again. Returns the
+/// previous one.
+using FtpNameLookup = int (*)(const char*, const char*, const struct addrinfo*, struct addrinfo**);
+FtpNameLookup ReplaceFtpNameLookup(FtpNameLookup lookup);

@@ -312,7 +312,11 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     stepText(30, " 30% ");
     if (!downloaded)
     {
-        ShowMessage("Error while Downloading File! ", "Download File From FTP Server", wxOK);
+        // The user who ended the download's wait was told nothing failed.
+        if (CWsSettlingCalls::WorkCancelled())
+            ImportLog("The download of the job jacket was cancelled.", fileName);
+        else
+            ShowMessage("Error while Downloading File! ", "Download File From FTP Server", wxOK);
         stepText(100, " 100% ");
         return false;
     }
@@ -449,9 +453,14 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         historyWritten)
     {
         ImportLog("The job jacket could not be marked processed on the FTP server.", fileName);
-        ShowMessage("The job jacket is imported, but " + fileName + " could not be renamed to processed_" + fileName +
-                        " on the FTP server. If it is still there under its name, the next import takes it again: "
-                        "rename it there.",
+        // Ended by the user, the rename may or may not have been done.
+        const wxString why =
+            CWsSettlingCalls::WorkCancelled()
+                ? "the renaming of " + fileName + " to processed_" + fileName +
+                      " on the FTP server was cancelled: it may or may not have been done."
+                : fileName + " could not be renamed to processed_" + fileName + " on the FTP server.";
+        ShowMessage("The job jacket is imported, but " + why +
+                        " If it is still there under its name, the next import takes it again: rename it there.",
                     "Importing Job Jacket", wxOK | wxICON_WARNING);
     }
     stepText(100, " 100% ");

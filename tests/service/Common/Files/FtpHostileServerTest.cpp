@@ -16,13 +16,16 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <fcntl.h>
 #include <functional>
 #include <map>
+#include <netdb.h>
 #include <set>
 #include <string>
 #include <sys/stat.h>
+#include <thread>
 #include <vector>
 
 namespace
@@ -222,6 +225,24 @@ TEST_F(FtpHostileServerTest, ASilentServerOrAnEndlessReplyFailsWithinTheTimeOut)
     }
 }
 
+TEST_F(FtpHostileServerTest, AServerThatSaysWaitWithoutEndFailsWithinTheTimeOut)
+{
+    SetFtpTimeoutSeconds(2);
+    for (const char* at : {"greeting", "CWD", "RETR"})
+    {
+        SCOPED_TRACE(at);
+        const auto server = Serve(kTwoArchives, std::string("\"waiting_at\": \"") + at + "\"");
+        // The user would end it; the test ends it late, so that it ends.
+        const Clock::time_point began = Clock::now();
+        UserWait user([&] { return Clock::now() - began > std::chrono::seconds(20); });
+        bool ok = true;
+        EXPECT_LT(Download(*server, ok, &user).count(), 10);
+        EXPECT_FALSE(ok);
+        EXPECT_FALSE(user.cancelled);
+        EXPECT_TRUE(LocalNames().empty());
+    }
+}
+
 TEST_F(FtpHostileServerTest, MoreThanTheAnnouncedSizeIsRefusedWithNothingWritten)
 {
     SetFtpTimeoutSeconds(60);
@@ -257,6 +278,8 @@ TEST_F(FtpHostileServerTest, TheUserEndsADrippingTransferWithNothingWrittenOrRen
     bool again = true;
     EXPECT_LT(Download(*server, again, &user).count(), 5);
     EXPECT_FALSE(again);
+    // And told as no failure ("Unable to Connect ftp.Problem with ftp name").
+    EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
 TEST_F(FtpHostileServerTest, ADrippingTransferNobodyWatchesEndsAtItsSlowestRate)
@@ -269,7 +292,7 @@ TEST_F(FtpHostileServerTest, ADrippingTransferNobodyWatchesEndsAtItsSlowestRate)
     EXPECT_TRUE(LocalNames().empty());
 }
 
-TEST_F(FtpHostileServerTest, ThousandsOfRenamesCanBeCancelledAndWhatWasLeftIsTold)
+TEST_F(FtpHostileServerTest, ThousandsOfRenamesCanBeCancelledAndTheNextImportTakesTheNewestAgain)
 {
     std::map<std::string, std::string> files = {{"SHOP_12-31-2014.zip", "newest"}};
     for (int i = 0; i < 3000; ++i)
@@ -280,19 +303,22 @@ TEST_F(FtpHostileServerTest, ThousandsOfRenamesCanBeCancelledAndWhatWasLeftIsTol
     Download(*server, ok, &user);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(user.cancelled);
-    EXPECT_LT(Renames().size(), 2999u);
-    EXPECT_EQ(LocalNames(), (std::set<wxString>{"SHOP_12-31-2014.zip"}));
-    ASSERT_EQ(m_prompt->Shown().size(), 2u);
+    const std::vector<std::string> renamed = Renames();
+    EXPECT_LT(renamed.size(), 2999u);
+    for (const std::string& r : renamed)
+        EXPECT_NE(r, "SHOP_12-31-2014.zip");
+    // The import ends with the Cancel: the archive fetched for it goes, and no
+    // box speaks of renames a later import would need (it takes the newest,
+    // still there under its name, and renames the older ones then).
+    EXPECT_TRUE(LocalNames().empty());
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_EQ(m_prompt->Shown()[0].message, "File has been downloaded!");
-    // A rename the user ended while it waited for its answer counts as not done.
-    const std::vector<std::string> sent = Commands();
-    const size_t done = size_t(std::count_if(sent.begin(), sent.end(), [](const std::string& c) {
-        return c.rfind("RNTO ", 0) == 0;
-    }));
-    const wxString told = m_prompt->Shown()[1].message;
-    EXPECT_TRUE(told.Find(wxString::Format("(%zu in all)", 3000 - done)) != wxNOT_FOUND ||
-                told.Find(wxString::Format("(%zu in all)", 3001 - done)) != wxNOT_FOUND)
-        << told;
+
+    bool again = false;
+    Download(*server, again);
+    EXPECT_TRUE(again);
+    EXPECT_EQ(newest, "SHOP_12-31-2014.zip");
+    EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_12-31-2014.zip")), "newest");
 }
 
 TEST_F(FtpHostileServerTest, ANameListedInTheWindowsCodePageIsFetchedAndMarkedByItsBytes)
@@ -324,6 +350,73 @@ TEST_F(FtpHostileServerTest, EachOlderArchiveIsRenamedOnceHoweverOftenItIsListed
     EXPECT_EQ(m_prompt->Shown()[1].message.Find("SHOP_12-01-2014.zip"), wxNOT_FOUND);
 }
 
+TEST_F(FtpHostileServerTest, ListingLinesEndedByCarriageReturnOrLineFeedAloneAreNames)
+{
+    for (const char* end : {"\\r", "\\n"})
+    {
+        SCOPED_TRACE(end);
+        wxRemoveFile(m_server.File("commands.log"));
+        const auto server = Serve(kTwoArchives, std::string("\"listing_end\": \"") + end + "\"");
+        bool ok = false;
+        Download(*server, ok);
+        ASSERT_TRUE(ok);
+        EXPECT_EQ(newest, "SHOP_12-03-2014.zip");
+        EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_12-03-2014.zip")), kArchive);
+        EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-01-2014.zip"}));
+    }
+}
+
+TEST_F(FtpHostileServerTest, OlderArchivesAnotherWorkstationRenamedMeanwhileAreNotToldAsLeft)
+{
+    const auto server = Serve(kTwoArchives, "\"taken_by_other\": true");
+    bool ok = false;
+    Download(*server, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-01-2014.zip"}));
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "File has been downloaded!");
+}
+
+TEST_F(FtpHostileServerTest, APassiveReplyNamingAnotherHostOrNoPortReachesNoOtherMachine)
+{
+    SetFtpTimeoutSeconds(5);
+    const struct
+    {
+        const char* pasv;
+        bool downloaded;
+    } cases[] = {
+        // Another machine: the data connection goes to the server all the same.
+        {"227 Entering Passive Mode (192,0,2,7,{p1},{p2})", true},
+        {"227 =127,0,0,1,{p1},{p2}", true},
+        {"227 Entering Passive Mode (127,0,0,1,0,0)", false},
+        {"227 Entering Passive Mode (127,0,0,1,256,1)", false},
+        {"227 Entering Passive Mode (127,0,0,1,-1,5)", false},
+        {"227 Entering Passive Mode (127,0,0,1)", false},
+        {"227-Entering Passive Mode\\r\\n227 (127,0,0,1,{p1},{p2})", false},
+        {"200 no passive mode here", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.pasv);
+        m_prompt->Clear();
+        wxRemoveFile(m_server.File("commands.log"));
+        const auto server = Serve(kTwoArchives, std::string("\"pasv\": \"") + c.pasv + "\"");
+        bool ok = !c.downloaded;
+        EXPECT_LT(Download(*server, ok).count(), 20);
+        EXPECT_EQ(ok, c.downloaded);
+        if (c.downloaded)
+        {
+            EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_12-03-2014.zip")), kArchive);
+            EXPECT_TRUE(wxRemoveFile(m_local.File("SHOP_12-03-2014.zip")));
+            continue;
+        }
+        EXPECT_TRUE(LocalNames().empty());
+        EXPECT_TRUE(Renames().empty());
+        // No listing came: not "No zip file found.".
+        EXPECT_TRUE(m_prompt->Shown().empty());
+    }
+}
+
 TEST_F(FtpHostileServerTest, DatesAreReadMonthFirstInEveryName)
 {
     // Not month first for one name and day first for another: a date that
@@ -350,4 +443,124 @@ TEST_F(FtpHostileServerTest, PartFilesOfATransferCutShortLongAgoAreRemoved)
     Download(*server, ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(LocalNames(), (std::set<wxString>{".kvpart-Fresh123", "SHOP_12-03-2014.zip"}));
+}
+
+TEST_F(FtpHostileServerTest, ASizeThatLiesOrIsTooLargeTakesNoMoreThanTheArchive)
+{
+    SetFtpTimeoutSeconds(60);
+    const struct
+    {
+        const char* size;
+        const char* retr;
+        bool downloaded;
+        const char* told;  // the box, when the client refused something
+    } cases[] = {
+        {"\"10\"", "normal", false, "more of SHOP_12-03-2014.zip than the 10 bytes it gives"},
+        {"\"40000\"", "normal", false, nullptr},
+        {"\"-5\"", "normal", true, nullptr},
+        {"\"\"", "normal", true, nullptr},
+        {"\"9223372036854775807\"", "endless", false, "more than a job jacket may have (2048 MB)"},
+        {"\"2147483649\"", "normal", false, "2147483649 bytes for SHOP_12-03-2014.zip"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.size);
+        m_prompt->Clear();
+        wxRemoveFile(m_server.File("commands.log"));
+        const auto server = Serve(kTwoArchives, std::string("\"size\": ") + c.size + ", \"retr\": \"" + c.retr + "\"");
+        bool ok = !c.downloaded;
+        EXPECT_LT(Download(*server, ok).count(), 20);
+        EXPECT_EQ(ok, c.downloaded);
+        if (c.downloaded)
+        {
+            EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_12-03-2014.zip")), kArchive);
+            EXPECT_TRUE(wxRemoveFile(m_local.File("SHOP_12-03-2014.zip")));
+            continue;
+        }
+        EXPECT_TRUE(LocalNames().empty());
+        EXPECT_TRUE(Renames().empty());
+        if (c.told)
+        {
+            ASSERT_EQ(m_prompt->Shown().size(), 1u);
+            EXPECT_NE(m_prompt->Shown()[0].message.Find(c.told), wxNOT_FOUND) << m_prompt->Shown()[0].message;
+        }
+        else
+            EXPECT_TRUE(m_prompt->Shown().empty());
+    }
+}
+
+TEST_F(FtpHostileServerTest, AListingThatDidNotComeIsNoEmptyFolder)
+{
+    SetFtpTimeoutSeconds(2);
+    for (const char* setting : {"\"close_at\": \"NLST\"", "\"stall_at\": \"NLST\""})
+    {
+        SCOPED_TRACE(setting);
+        m_prompt->Clear();
+        const auto server = Serve(kTwoArchives, setting);
+        bool ok = true;
+        EXPECT_LT(Download(*server, ok).count(), 20);
+        EXPECT_FALSE(ok);
+        // Not "No zip file found.": the folder may hold archives.
+        EXPECT_TRUE(m_prompt->Shown().empty());
+    }
+}
+
+namespace
+{
+std::atomic<int> g_lookupsEnded{0};
+// A name server that does not answer for a while.
+int StalledLookup(const char*, const char*, const addrinfo*, addrinfo**)
+{
+    std::this_thread::sleep_for(std::chrono::seconds(4));
+    ++g_lookupsEnded;
+    return EAI_AGAIN;
+}
+// A name server that answers at once: the name is the loopback address.
+int LoopbackLookup(const char*, const char* service, const addrinfo* hints, addrinfo** found)
+{
+    return ::getaddrinfo("127.0.0.1", service, hints, found);
+}
+}  // namespace
+
+TEST_F(FtpHostileServerTest, AStalledNameLookUpEndsWithTheTimeOutOrTheUsersCancel)
+{
+    const auto server = Serve(kTwoArchives);
+    const auto download = [&](IWsCallWait& wait, bool& ok) {
+        ScopedCallWait installed(&wait);
+        const Clock::time_point began = Clock::now();
+        RunOnMainLoop([&] {
+            ok = DownloadZipFromFtp(m_local.Path(), "SHOP_*.zip", "ftp.outsourcer.example", "outsourcer", "pw",
+                                    server->Port(), "jackets", "", newest);
+        });
+        return Clock::now() - began;
+    };
+    const FtpNameLookup previous = ReplaceFtpNameLookup(&StalledLookup);
+    SetFtpTimeoutSeconds(1);
+    bool ok = true;
+    UserWait patient;
+    EXPECT_LT(download(patient, ok), std::chrono::seconds(3));
+    EXPECT_FALSE(ok);
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "Unable to Connect ftp.Problem with ftp name");
+
+    m_prompt->Clear();
+    SetFtpTimeoutSeconds(60);
+    UserWait user([] { return true; });
+    EXPECT_LT(download(user, ok), std::chrono::seconds(3));
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(user.cancelled);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+
+    // A name the name server answers is connected to.
+    ReplaceFtpNameLookup(&LoopbackLookup);
+    UserWait another;
+    EXPECT_LT(download(another, ok), std::chrono::seconds(20));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_12-03-2014.zip")), kArchive);
+    ReplaceFtpNameLookup(previous);
+    // The look-ups given up on end on their own, freeing what they found.
+    const Clock::time_point waited = Clock::now();
+    while (g_lookupsEnded < 2 && Clock::now() - waited < std::chrono::seconds(20))
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(g_lookupsEnded, 2);
 }

@@ -5,7 +5,9 @@ Prints the port it listens on, then serves until it is terminated.
 
 CONFIG holds:
   files      {name (latin-1 text of its bytes): content (latin-1 text)}
-  listing    names NLST gives, in order (default: the files' names, sorted)
+  listing    names NLST gives, in order (default: the files' names then, sorted)
+  taken_by_other  at RNFR the file is renamed "old_" by another client first
+  listing_end  what ends each listed name (default CR LF)
   log        file every received command line is appended to (latin-1)
   close_at   command (USER, CWD, NLST, SIZE, RETR, RNFR, ...) at which the
              server closes the control connection without a reply; "RETR"
@@ -13,6 +15,12 @@ CONFIG holds:
              data of RETR instead of confirming it
   stall_at   command at which the server stops answering, the connection open
   endless_reply_at  command answered with a line that never ends
+  waiting_at "greeting", or a command (RETR: after its data) answered with
+             "120 wait" every 0.5 s without end
+  size       what SIZE answers for every file: the text after "213 ", or
+             "" for "550" (default: the file's true size)
+  pasv       the passive-mode reply, "{p1}" and "{p2}" standing for the two
+             numbers of the port listened on
   retr       how RETR sends: "normal", "drip" (a byte every 0.3 s) or
              "endless" (bytes without end)
 """
@@ -27,12 +35,17 @@ def main():
     with open(sys.argv[1], encoding="utf-8") as f:
         config = json.load(f)
     files = {k.encode("latin-1"): v.encode("latin-1") for k, v in config.get("files", {}).items()}
-    listing = [n.encode("latin-1") for n in config.get("listing", [])] or sorted(files)
+    listing = [n.encode("latin-1") for n in config.get("listing", [])]
+    taken_by_other = config.get("taken_by_other", False)
     log_path = config.get("log", "")
     close_at = config.get("close_at", "")
     stall_at = config.get("stall_at", "")
     endless_reply_at = config.get("endless_reply_at", "")
+    waiting_at = config.get("waiting_at", "")
+    listing_end = config.get("listing_end", "\r\n").encode("latin-1")
     retr = config.get("retr", "normal")
+    size = config.get("size")
+    pasv = config.get("pasv", "227 Entering Passive Mode (127,0,0,1,{p1},{p2})")
     lock = threading.Lock()
 
     def log(line):
@@ -53,7 +66,14 @@ def main():
             data, _ = data_listener.accept()
             return data
 
+        def wait_forever():
+            while True:
+                reply("120 wait a moment")
+                time.sleep(0.5)
+
         try:
+            if waiting_at == "greeting":
+                wait_forever()
             reply("220 hostile server")
             while True:
                 while b"\n" not in buffer:
@@ -71,6 +91,8 @@ def main():
                 if verb == stall_at:
                     time.sleep(3600)
                     return
+                if verb == waiting_at and verb != "RETR":
+                    wait_forever()
                 if verb == endless_reply_at:
                     conn.sendall(b"200 ")
                     while True:
@@ -86,18 +108,20 @@ def main():
                     data_listener.bind(("127.0.0.1", 0))
                     data_listener.listen(1)
                     port = data_listener.getsockname()[1]
-                    reply("227 Entering Passive Mode (127,0,0,1,%d,%d)" % (port >> 8, port & 255))
+                    reply(pasv.replace("{p1}", str(port >> 8)).replace("{p2}", str(port & 255)))
                 elif verb == "NLST":
                     if arg:
                         reply("550 no wildcards here")
                         continue
                     reply("150 listing")
                     data = accept_data()
-                    data.sendall(b"".join(n + b"\r\n" for n in listing))
+                    data.sendall(b"".join(n + listing_end for n in listing or sorted(files)))
                     data.close()
                     reply("226 done")
                 elif verb == "SIZE":
-                    if arg in files:
+                    if size is not None:
+                        reply("213 " + size if size else "550 no size here")
+                    elif arg in files:
                         reply("213 %d" % len(files[arg]))
                     else:
                         reply("550 no such file")
@@ -127,8 +151,12 @@ def main():
                     data.close()
                     if close_at == "226":
                         return
+                    if waiting_at == "RETR":
+                        wait_forever()
                     reply("226 done")
                 elif verb == "RNFR":
+                    if taken_by_other and arg in files:
+                        files[b"old_" + arg] = files.pop(arg)
                     if arg in files:
                         rename_from = arg
                         reply("350 go on")

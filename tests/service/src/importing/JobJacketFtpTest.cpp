@@ -563,3 +563,88 @@ TEST_F(JobJacketFtpTest, FailedDownloadsTouchNothing)
     EXPECT_TRUE(m_service->Procedures().empty());
     EXPECT_EQ(LogText().find("wrong-Secret-77"), std::string::npos);
 }
+
+// The user who ends the download's wait, or ended the import's wait before
+// the download began, is told of no failure: no "Unable to Connect", no
+// "Error while Downloading File!"; nothing lands in the ad folder, nothing
+// is written to the service, and a later import works.
+TEST_F(JobJacketFtpTest, ACancelledDownloadIsToldAsNoFailure)
+{
+    for (const char* setting : {"\"stall_at\": \"CWD\"", "\"stall_at\": \"SIZE\"", "\"retr\": \"drip\"", ""})
+    {
+        SCOPED_TRACE(setting);
+        m_prompt->Clear();
+        const wxString config = m_dir.File("hostile.json");
+        ASSERT_TRUE(WriteFileBytes(config, std::string("{\"files\": {\"4711_12-05-2026.zip\": \"zip bytes\"}") +
+                                               (*setting ? ", " : "") + setting + "}"));
+        HostileFtpServer hostile(std::string(config.fn_str()));
+        ASSERT_TRUE(hostile.Ok());
+        Settings(hostile.Port());
+        // "": the user pressed Cancel before the download began.
+        CancellingWait wait(std::chrono::milliseconds(0));
+        if (!*setting)
+        {
+            EXPECT_FALSE(wait.Waiting(std::chrono::milliseconds(0)));
+        }
+        {
+            const ScopedCallWait installed(&wait);
+            EXPECT_FALSE(Import());
+        }
+        EXPECT_EQ(Boxes(), std::vector<wxString>{});
+        wxArrayString left;
+        wxDir::GetAllFiles(m_files.File("ads/4711"), &left, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+        EXPECT_EQ(left.size(), 0u);
+        EXPECT_TRUE(m_service->Procedures().empty());
+    }
+    Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "new layout"}});
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    EXPECT_TRUE(Import());
+    EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "new layout");
+}
+
+// The user ends the wait of the rename to processed_ once the server has the
+// command: the import is done, and whether the rename was is not known, so
+// the box does not say it could not be done.
+TEST_F(JobJacketFtpTest, ACancelledRenameToProcessedIsToldAsCancelled)
+{
+    Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "new layout"}});
+    std::string zip;
+    for (unsigned char c : ReadFileBytes(m_server.File("in/proof/4711_12-05-2026.zip")))
+        zip += c < 0x80 && c >= 0x20 && c != '"' && c != '\\' ? std::string(1, char(c))
+                                                              : wxString::Format("\\u%04x", c).ToStdString();
+    const wxString log = m_dir.File("commands.log");
+    const wxString config = m_dir.File("hostile.json");
+    ASSERT_TRUE(WriteFileBytes(config, "{\"log\": \"" + std::string(log.fn_str()) +
+                                           "\", \"stall_at\": \"RNFR\", \"files\": {\"4711_12-05-2026.zip\": \"" + zip +
+                                           "\"}}"));
+    HostileFtpServer hostile(std::string(config.fn_str()));
+    ASSERT_TRUE(hostile.Ok());
+    Settings(hostile.Port());
+    struct AtTheRename : IWsCallWait
+    {
+        explicit AtTheRename(wxString file) : log(std::move(file)) {}
+        bool MayCall() override { return !cancelled; }
+        bool Waiting(std::chrono::milliseconds) override
+        {
+            if (ReadFileBytes(log).find("RNFR") != std::string::npos)
+                cancelled = true;
+            return !cancelled;
+        }
+        void WaitOver() override {}
+        wxString log;
+        bool cancelled = false;
+    } user(log);
+    {
+        const ScopedCallWait installed(&user);
+        EXPECT_TRUE(Import());
+    }
+    EXPECT_TRUE(user.cancelled);
+    const std::vector<wxString> boxes = Boxes();
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_TRUE(boxes.back().Contains("the renaming of 4711_12-05-2026.zip to processed_4711_12-05-2026.zip on the "
+                                      "FTP server was cancelled"))
+        << boxes.back();
+    EXPECT_FALSE(boxes.back().Contains("could not be renamed")) << boxes.back();
+}
