@@ -155,18 +155,21 @@ TEST_P(StatusReportsServiceTest, ReportedStatusReachesTheDatabaseAndTheRow)
 TEST_P(StatusReportsServiceTest, AnUnlistedAdFollowsItsOwnGroup)
 {
     // A1002 belongs to Classified, whose proof status it has: closing keeps it.
+    // Each report is judged by its ad's group, and leaves the user's group as it was:
+    // a report may arrive while a command of the user's waits on a question.
+    const wxString before = CReadPrefs::Instance()->GetRootPath();
     m_service.RunSql("UPDATE AOADINFO SET PRODSTATUSID = 3 WHERE ID = 1002");
     auto closing = Report("A1002", "Closing an Ad", "Approved");
     ChangeStatusByAdNumber(closing.get());
     EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1002"), "3");
-    EXPECT_EQ(CReadPrefs::Instance()->GetRootPath(), "S:\\Ads\\Classified");
+    EXPECT_EQ(CReadPrefs::Instance()->GetRootPath(), before);
 
     // The same report for A1001 (Display Ads, no proof status) is carried out.
     m_service.RunSql("UPDATE AOADINFO SET PRODSTATUSID = 3 WHERE ID = 1001");
     auto display = Report("A1001", "Closing an Ad", "Approved");
     ChangeStatusByAdNumber(display.get());
     EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1001"), "4");
-    EXPECT_EQ(CReadPrefs::Instance()->GetRootPath(), "S:\\Ads\\Display");
+    EXPECT_EQ(CReadPrefs::Instance()->GetRootPath(), before);
 }
 
 TEST_P(StatusReportsServiceTest, ClosingAnAdInTheFinalStatusOnlyEndsTheSession)
