@@ -68,7 +68,6 @@ struct LiveCall
     IWsCallWait* wait = nullptr;
     bool asked = false;
     Clock::time_point began;
-    Clock::time_point deadline = Clock::time_point::max();
 };
 struct LiveCalls
 {
@@ -97,8 +96,7 @@ struct CallView
 {
     IWsCallWait* wait = nullptr;
     Clock::time_point began;
-    Clock::time_point deadline = Clock::time_point::max();
-    bool Watched() const { return wait || deadline != Clock::time_point::max(); }
+    bool Watched() const { return wait != nullptr; }
 };
 
 CallView ViewOf(const struct soap* soap)
@@ -108,7 +106,7 @@ CallView ViewOf(const struct soap* soap)
     auto it = live.calls.find(soap);
     if (it == live.calls.end())
         return {};
-    return {it->second.wait, it->second.began, it->second.deadline};
+    return {it->second.wait, it->second.began};
 }
 
 // The call ends as `error`; its connection, if any, is shut so that nothing
@@ -148,10 +146,10 @@ bool GoOnWaiting(const struct soap* soap, const CallView& view)
 // Waits in slices until the connection is ready for `events` (or reports
 // an error the runtime then reads), asking the call's wait between slices.
 // False when the call ended meanwhile: cancelled, or past `timeoutSeconds`
-// or its deadline (soap->error says which).
+// (soap->error says which).
 bool WaitForConnection(struct soap* soap, const CallView& view, short events, int timeoutSeconds)
 {
-    Clock::time_point limit = view.deadline;
+    Clock::time_point limit = Clock::time_point::max();
     if (timeoutSeconds > 0)
         limit = std::min(limit, Clock::now() + std::chrono::seconds(timeoutSeconds));
     for (;;)
@@ -181,7 +179,7 @@ bool WaitForConnection(struct soap* soap, const CallView& view, short events, in
 SOAP_SOCKET OpenWatched(struct soap* soap, const CallView& view, const char* endpoint, const char* host, int port)
 {
     const int timeout = soap->connect_timeout;
-    Clock::time_point limit = view.deadline;
+    Clock::time_point limit = Clock::time_point::max();
     if (timeout > 0)
         limit = std::min(limit, view.began + std::chrono::seconds(timeout));
     SOAP_SOCKET socket = SOAP_INVALID_SOCKET;

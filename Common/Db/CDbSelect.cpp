@@ -365,6 +365,13 @@ bool CDbSelect::Run(const wxString& sql, DbFailure report)
     return true;
 }
 
+void CountServiceFailure(int status)
+{
+    t_lastRefused = WsServiceRefused(status);
+    if (status != 0 && WsServiceAnswered(status))
+        ++t_tally.refused;
+}
+
 DbCallTally ThreadDbCallTally()
 {
     return t_tally;

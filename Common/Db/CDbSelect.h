@@ -90,6 +90,9 @@ struct DbCallTally
     bool lastEmpty = false; ///< the last select answered had no row
 };
 DbCallTally ThreadDbCallTally();
+/// Counts a failed call of another operation (the dialect, a procedure) as
+/// the statements' failures are counted: `status` is its wrapper's result.
+void CountServiceFailure(int status);
 
 /// Sends one INSERT, UPDATE or DELETE; true when the service reports it done.
 /// A failed call shows the box; a write not done returns false silently.

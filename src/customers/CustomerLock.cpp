@@ -157,8 +157,10 @@ bool LockCustomer(const wxString& accountId, bool lock)
     DbCall call = CallDbWrite(insert, updated);
     if (call == DbCall::Refused)
         return false;
+    bool plain = false;
     if (call == DbCall::Failed && LastDbCallRefused())
     {
+        plain = true;
         KVLOG("The service refused the guarded customer lock; it is taken the plain way", insert);
         updated = false;
         call = CallDbWrite(FillSqlTemplate(kPlainInsert, {account, user, CustomerLockTimeValue(now)}), updated);
@@ -190,6 +192,25 @@ bool LockCustomer(const wxString& accountId, bool lock)
     }
     if (!read && !RunTwoColumnQuery(rowsSql, users, times))
     {
+        // A service that refuses the read-back leaves the insert's own answer:
+        // a row that went in is the lock, as other clients take it; a guarded
+        // insert that found a row met another's lock.
+        if (LastDbCallRefused() && call == DbCall::Answered && !CWsSettlingCalls::WorkCancelled())
+        {
+            settling.End();
+            KVLOG("The service refused the read-back of the customer's lock; the insert's answer stands", insert);
+            if (updated)
+            {
+                std::lock_guard<std::mutex> guard(g_heldLock);
+                g_heldSince[account] = now;
+                return true;
+            }
+            if (!plain)
+            {
+                RefuseLockedCustomer();
+                return false;
+            }
+        }
         if (call == DbCall::Failed)
             KVLOG("The customer's lock insert got no answer", insert);
         // Not known whether it went in: it must not stay in the user's name.

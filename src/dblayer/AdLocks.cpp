@@ -279,7 +279,10 @@ CAdLockKey PrintAdLockKey(const wxString& adId, bool preprint)
     return key;
 }
 
-bool ReadAdLock(const CAdLockKey& key, CAdLock& holder)
+namespace
+{
+/// Every lock row the ad has (a plain insert beside another's leaves two).
+bool ReadAdLocks(const CAdLockKey& key, std::vector<CAdLock>& locks)
 {
     const wxString sql = FillSqlTemplate(kLockRow, {LockTimeText(), key.objectId, SqlInt(key.kind), UnitClause(key)});
     for (int attempt = 0; attempt < 2; ++attempt)
@@ -291,10 +294,22 @@ bool ReadAdLock(const CAdLockKey& key, CAdLock& holder)
             held.emplace();
         if (!RunThreeColumnQuery(sql, users, times, reasons))
             continue;
-        holder = users.empty() ? CAdLock() : AdLockOf(users.front(), times.front(), reasons.front());
+        locks.clear();
+        for (size_t i = 0; i < users.size() && i < times.size() && i < reasons.size(); ++i)
+            locks.push_back(AdLockOf(users[i], times[i], reasons[i]));
         return true;
     }
     return false;
+}
+}  // namespace
+
+bool ReadAdLock(const CAdLockKey& key, CAdLock& holder)
+{
+    std::vector<CAdLock> locks;
+    if (!ReadAdLocks(key, locks))
+        return false;
+    holder = locks.empty() ? CAdLock() : locks.front();
+    return true;
 }
 
 AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& taken, CAdLock* holder)
@@ -352,9 +367,27 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
     CLockInsertSettling settling(_("The wait for the web service was cancelled before the ad's lock could be checked. "
                                    "The ad may remain locked in your name; a forced check-in of the ad frees it."),
                                  _("Ad Lock"));
-    CAdLock found;
-    if (!ReadAdLock(key, found))
+    std::vector<CAdLock> rows;
+    if (!ReadAdLocks(key, rows))
     {
+        // A service that refuses the read-back leaves the insert's own answer:
+        // one that landed is the lock, as other clients take it; a guarded
+        // one that found a row is another's lock.
+        if (LastDbCallRefused() && call == DbCall::Answered && !CWsSettlingCalls::WorkCancelled())
+        {
+            KVLOG("The service refused the read-back of the ad's lock; the insert's answer stands", sent);
+            if (updated)
+            {
+                settling.End();
+                taken = mine;
+                return AdLockResult::Locked;
+            }
+            if (sent == insert)
+            {
+                settling.End();
+                return AdLockResult::AlreadyLocked;
+            }
+        }
         // Unknown whether it went in: it must not stay in the user's name.
         const bool released = ReleaseAdLock(key, mine);
         if (unanswered || !released)
@@ -363,8 +396,29 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
         settling.Tell(released);
         return AdLockResult::NotLocked;
     }
-    if (found.SameLock(mine) && found.reason == reason)
+    // The lock is this insert's only while it is the ad's only row: a plain
+    // insert lands beside another's, and of two such rows neither holds.
+    bool ours = false;
+    CAdLock found;
+    for (const CAdLock& row : rows)
     {
+        if (!ours && row.SameLock(mine) && row.reason == reason)
+            ours = true;
+        else if (!found.IsSet())
+            found = row;
+    }
+    if (ours && found.IsSet())
+    {
+        KVLOG("The ad's lock went in beside another's; it is taken back", sent);
+        if (ReleaseAdLock(key, mine))
+            ForgetAbandonedLockInsert(
+                FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(mine)}));
+        else
+            mayStillLand();
+    }
+    else if (ours)
+    {
+        found = mine;
         // The user gave the work up: its lock goes with it.
         if (CWsSettlingCalls::WorkCancelled())
         {
@@ -381,7 +435,7 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
         return AdLockResult::Locked;
     }
     settling.End();
-    if (unanswered)
+    if (unanswered && !ours)
         mayStillLand();
     if (found.IsSet())
     {

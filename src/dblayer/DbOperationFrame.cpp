@@ -11,8 +11,11 @@ bool IsOracleDatabase(bool& isOracle)
 {
     const std::string url = SevenBitText(GetDbServiceUrl());
     bool answer = false;
-    if (WsIsOracleDSN(url.c_str(), answer) != 0)
+    const int status = WsIsOracleDSN(url.c_str(), answer);
+    if (status != 0)
     {
+        // A fault is the service's answer: start-up tells it as one, not as a service out of reach.
+        CountServiceFailure(status);
         ShowWebserviceError();
         return false;
     }

@@ -1,5 +1,7 @@
 #include "src/internetads/InternetAdRules.h"
 
+#include "Common/Base/CommandIds.h"
+
 #include "src/search/XMLWriter.h"
 
 #include "Common/Text/CodePage.h"
@@ -11,6 +13,25 @@
 #include <utility>
 
 // ---- Context menu -------------------------------------------------------------------
+
+int InternetMenuCommandId(int menuId)
+{
+    static const std::map<int, int> commands = {
+        {kInetMenuChangeStatus, KV_ID_MODIFY_STATUS},
+        {kInetMenuAssignedTo, KV_ID_MODIFY_ASSIGNED_TO},
+        {kInetMenuStartAd, KV_ID_START_AD},
+        {kInetMenuRestartAd, KV_ID_RESTART_AD},
+        {kInetMenuAssignPriority, KV_ID_ASSIGN_PRIORITY},
+        {kInetMenuOutsource, KV_ID_OUTSOURCER},
+        {kInetMenuImportJobJacket, KV_ID_IMPORT_JOB_JACKET},
+        {kInetMenuAssignComplexity, KV_ID_ASSIGN_COMPLEXITY},
+        {kInetMenuLocateAd, KV_ID_LOCATE_AD},
+        {kInetMenuEmailCustomer, KV_ID_EMAIL_PROOF_TO_CUSTOMER},
+        {kInetMenuEmailSalesRep, KV_ID_EMAIL_PROOF_TO_SALES_REP},
+    };
+    const auto found = commands.find(menuId);
+    return found == commands.end() ? 0 : found->second;
+}
 
 InternetMenuState InternetMenuStateFor(const InternetMenuInputs& in)
 {

@@ -50,6 +50,9 @@ struct InternetMenuState
 };
 
 InternetMenuState InternetMenuStateFor(const InternetMenuInputs& in);
+/// The main menu's command a context-menu item stands for (0: none): the
+/// item needs what that command needs.
+int InternetMenuCommandId(int menuId);
 
 // ---- Names of an ad's files ----------------------------------------------------------
 

@@ -11,6 +11,7 @@
 #include "Common/Prefs/ListColumnSets.h"
 #include "Common/Prefs/PrefsState.h"
 #include "src/internetads/CInternetAdController.h"
+#include "src/internetads/InternetAdRules.h"
 #include "src/internetads/InternetListState.h"
 #include "src/internetads/InternetProofMail.h"
 #include "Common/Base/Prompt.h"
@@ -28,6 +29,7 @@
 #include "src/actions/ui/CChangeStatusDlg.h"
 #include "src/actions/ui/CProdComplexityDlg.h"
 #include "Common/Session/CUser.h"
+#include "Common/Session/StartupLoaders.h"
 #include "Common/Base/StatusTextGuard.h"
 #include "src/lists/ColumnMoves.h"
 #include "src/printlist/PrintListData.h"
@@ -564,6 +566,9 @@ void CInternetAdView::OnItemRightClick(wxGridEvent& event)
 
 void CInternetAdView::OnAdMenuCommand(wxCommandEvent& event)
 {
+    // The list's own menu needs what the main menu's command needs.
+    if (RefuseWithoutStartupParts(StartupPartsNeeded(InternetMenuCommandId(event.GetId()))))
+        return;
     switch (event.GetId())
     {
     case kInetMenuChangeStatus:

@@ -12,8 +12,10 @@
 #include "src/search/SavedSearch.h"
 #include "tests/support/DbServiceFixture.h"
 
+#include <chrono>
 #include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -201,6 +203,18 @@ TEST_P(AddedStatementsRefusedTest, EachAddedStatementRefusedLeavesTheRoadAsOther
                     One("SELECT COUNT(*) FROM LOCKOBJECT WHERE OBJECTTYPE = 1 AND OBJECTID = 160 AND USERID = 1");
          },
          "locked 1"},
+        {"customer lock, its read-back refused", "WS_ExecuteSelect", "as COL2 from LOCKOBJECT", 0,
+         [&] {
+             m_service.RunSql("DELETE FROM LOCKOBJECT WHERE OBJECTTYPE = 1 AND OBJECTID = 160");
+             const bool locked = LockCustomer("160", true);
+             const std::string held =
+                 One("SELECT COUNT(*) FROM LOCKOBJECT WHERE OBJECTTYPE = 1 AND OBJECTID = 160 AND USERID = 1");
+             const bool released = LockCustomer("160", false);
+             return std::string(locked ? "locked" : "not locked") + " " + held + " " +
+                    (released ? "released " : "kept ") +
+                    One("SELECT COUNT(*) FROM LOCKOBJECT WHERE OBJECTTYPE = 1 AND OBJECTID = 160");
+         },
+         "locked 1 released 0"},
         {"internet complexity, its deadline refused", "WS_DoDatabaseWrite", oracle ? "SYSDATE <" : "GETDATE() <", 0,
          [&] {
              // The unit is seeded with complexity 2.
@@ -228,6 +242,106 @@ TEST_P(AddedStatementsRefusedTest, EachAddedStatementRefusedLeavesTheRoadAsOther
         m_service.ClearFaults();
         ResetAbandonedLockInserts();
     }
+}
+
+// Two workstations take the same ad through the plain insert, the guarded one
+// refused: the lock is one's only while its row is the ad's only row, and a
+// row that went in beside another's is taken back; a refused read-back leaves
+// the insert's own answer.
+TEST_P(AddedStatementsRefusedTest, TwoWorkstationsThroughThePlainLockInsertLeaveOneHolder)
+{
+    const char* const lockRead = "REASON AS COL3 FROM KV_LockObject";
+    struct Case
+    {
+        const char* what;
+        std::function<std::string()> run;
+        std::string expected;
+    };
+    const auto take = [](int32_t user) {
+        LoggedInUserId = user;
+        CAdLock taken, holder;
+        const AdLockResult result = LockAdForEditing("A1000", "1000", false, taken, &holder);
+        LoggedInUserId = 1;
+        return std::string(result == AdLockResult::Locked          ? "locked"
+                           : result == AdLockResult::AlreadyLocked ? "held by " + std::to_string(holder.userId)
+                                                                   : "not locked");
+    };
+    const Case cases[] = {
+        {"the other's row went in first",
+         [&] {
+             const std::string theirs = take(2);
+             const std::string mine = take(1);
+             return theirs + ", " + mine + " [" + Locks("1000") + "]";
+         },
+         "locked, held by 2 [2 Ad is Opened;]"},
+        {"the other's row goes in between this insert and its read-back",
+         [&] {
+             m_service.ClearLog();
+             m_service.InjectFault("WS_ExecuteSelect", FaultMode::Delay, 1, 2.0, lockRead);
+             std::thread other([&] {
+                 for (int wait = 0; wait < 100; ++wait)
+                 {
+                     for (const TestServiceProcess::LoggedRequest& request : m_service.RequestLog())
+                         if (request.outcome == "ok" && request.text.find("Values(2, 1000, 1,") != std::string::npos)
+                         {
+                             m_service.RunSql("INSERT INTO KV_LOCKOBJECT (USERID, OBJECTID, OBJECTTYPE, ISPREPRINT, "
+                                              "CAMPAIGNUNITID, LOCKTIME, REASON) SELECT 2, OBJECTID, OBJECTTYPE, "
+                                              "ISPREPRINT, CAMPAIGNUNITID, LOCKTIME, REASON FROM KV_LOCKOBJECT WHERE "
+                                              "OBJECTID = 1000 AND OBJECTTYPE = 2");
+                             return;
+                         }
+                     std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                 }
+             });
+             const std::string mine = take(1);
+             other.join();
+             return mine + " [" + Locks("1000") + "]";
+         },
+         "held by 2 [2 Ad is Opened;]"},
+        {"the read-back refused after the plain insert landed",
+         [&] {
+             m_service.InjectFault("WS_ExecuteSelect", FaultMode::SoapFault, 0, 0, lockRead);
+             const std::string mine = take(1);
+             return mine + " [" + Locks("1000") + "]";
+         },
+         "locked [1 Ad is Opened;]"},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(m_service.Start()) << m_service.Error();
+        StartSession();
+        LoadUsers();
+        m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = 1000");
+        ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", FaultMode::SoapFault, 0, 0, "WHERE NOT EXISTS"));
+        m_prompt->Clear();
+        EXPECT_EQ(c.run(), c.expected) << c.what;
+        std::string boxes;
+        for (const RecordedPrompt& shown : m_prompt->Shown())
+            boxes += shown.message.ToStdString() + "\n";
+        EXPECT_TRUE(boxes.empty()) << c.what << ": " << boxes;
+        m_service.ClearFaults();
+        ResetAbandonedLockInserts();
+        m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = 1000");
+    }
+}
+
+// The guarded insert answered, its read-back refused: the insert's own answer is the outcome, as the lock
+// is taken where the service holds no more than the insert.
+TEST_P(AddedStatementsRefusedTest, LockReadBackRefusedLeavesTheGuardedInsertsAnswer)
+{
+    ASSERT_TRUE(m_service.Start()) << m_service.Error();
+    StartSession();
+    LoadUsers();
+    m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = 1000");
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", FaultMode::SoapFault, 0, 0, "REASON AS COL3 FROM KV_LockObject"));
+    m_prompt->Clear();
+    CAdLock mine, holder;
+    EXPECT_EQ(LockAdForEditing("A1000", "1000", false, mine, &holder), AdLockResult::Locked);
+    EXPECT_EQ(Locks("1000"), "1 Ad is Opened;");
+    EXPECT_EQ(mine.userId, 1);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+    m_service.ClearFaults();
+    m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = 1000");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, AddedStatementsRefusedTest, ::testing::Values("oracle", "sqlserver"));

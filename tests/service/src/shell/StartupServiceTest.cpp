@@ -403,18 +403,21 @@ TEST_P(StartupServiceTest, StopsOnlyWithoutWhatItCannotStartWithoutAndTellsTheTr
         const char* sql;
         TestServiceProcess::FaultMode mode;
         const char* says;
+        const char* operation = "WS_ExecuteSelect";
     };
     const Case cases[] = {
         {"VERSIONNUMBERS", TestServiceProcess::FaultMode::SoapFault, "Not sent: database version"},
         {"KV_PRODGROUPUSERS", TestServiceProcess::FaultMode::SoapFault, "Not sent: your production groups"},
         {"FROM PRODUCTIONGROUP ", TestServiceProcess::FaultMode::SoapFault, "Not sent: production groups"},
         {"'Password interval'", TestServiceProcess::FaultMode::SoapFault, "Not sent: password policy"},
+        {"", TestServiceProcess::FaultMode::SoapFault, "Not sent: database dialect", "WS_IsOracleDSN"},
         {"KV_PRODGROUPUSERS", TestServiceProcess::FaultMode::Http404, "could not be reached"},
+        {"", TestServiceProcess::FaultMode::Http404, "could not be reached", "WS_IsOracleDSN"},
     };
     for (const Case& c : cases)
     {
         Restart();
-        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", c.mode, 0, 0, c.sql));
+        ASSERT_TRUE(m_service.InjectFault(c.operation, c.mode, 0, 0, c.sql));
         const int framesBefore = m_host.frames;
         EXPECT_FALSE(Run()) << c.sql;
         ASSERT_EQ(1u, Messages().size()) << c.sql << ::testing::PrintToString(Messages());

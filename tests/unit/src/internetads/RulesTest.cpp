@@ -2,8 +2,12 @@
 // enabling, file names, output paths, mail lists, the settings document and
 // its command-line form.
 #include "src/internetads/InternetAdRules.h"
+#include "src/lists/AdCommands.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
 
 namespace
 {
@@ -79,6 +83,29 @@ TEST(InternetMenuRules, EnablingTable)
     }
     EXPECT_EQ(InternetMenuStateFor(one).startLabel, "Start Ad\tAlt-B");
     EXPECT_EQ(InternetMenuStateFor(full).startLabel, "Open Ad\tAlt-B");
+}
+
+// The list's own menu refuses as the main menu does when a part the service
+// did not send at start-up is missing.
+TEST(InternetMenuRules, ContextItemsNeedWhatTheirCommandsNeed)
+{
+    const struct
+    {
+        int item;
+        const char* needs;  ///< one part it needs; "" for none
+    } cases[] = {
+        {kInetMenuChangeStatus, "production statuses"},  {kInetMenuAssignedTo, "user directory"},
+        {kInetMenuStartAd, "production actions"},        {kInetMenuRestartAd, "production statuses"},
+        {kInetMenuAssignComplexity, "production complexities"}, {kInetMenuOutsource, "outsourcing settings"},
+        {kInetMenuImportJobJacket, "component folders"}, {kInetMenuLocateAd, ""},
+    };
+    for (const auto& c : cases)
+    {
+        const std::vector<const char*>& needs = StartupPartsNeeded(InternetMenuCommandId(c.item));
+        const bool found = std::any_of(needs.begin(), needs.end(),
+                                       [&](const char* part) { return std::string(part) == c.needs; });
+        EXPECT_EQ(*c.needs == 0 ? needs.empty() : found, true) << c.item << " " << c.needs;
+    }
 }
 
 TEST(InternetFileNames, PrefixBaseAndFinalName)
