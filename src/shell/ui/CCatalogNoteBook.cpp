@@ -145,8 +145,13 @@ void CCatalogNoteBook::PageChanged(int page)
             selects = true;
         }
     }
-    if (CMainPropertySheet* details = CMainPropertySheet::Instance(); details && !selects)
-        details->UpdateScheduleTabTitle(-1);
+    if (CMainPropertySheet* details = CMainPropertySheet::Instance())
+    {
+        if (selects)
+            details->RetitleSchedulePage();
+        else
+            details->UpdateScheduleTabTitle(-1);
+    }
     if (CStatusBar* status = CStatusBar::Instance())
         status->UpdateAdCount();
     if (CPreviewPaneSplitter* previewSplitter = CPreviewPaneSplitter::Instance())
