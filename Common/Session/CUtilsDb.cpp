@@ -7,6 +7,7 @@
 #include "Common/Session/CUser.h"
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Db/CUtilsSql.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Base/ClientVersion.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/QueryRunners.h"
@@ -70,11 +71,13 @@ bool AppendIdCondition(wxString& sql, const char* prefix, const wxString& id)
 }
 
 /// A count of camera-ready components: a failed call is no count of 0.
-CameraReadyLookup CameraReadyCount(const wxString& sql)
+CameraReadyLookup CameraReadyCount(const wxString& sql, DbFailure report = DbFailure::ShowBox)
 {
-    std::vector<wxString> counts;
-    if (!RunListQuery(sql, counts))
+    CDbSelect select;
+    if (!select.Run(sql, report))
         return CameraReadyLookup::Failed;
+    std::vector<wxString> counts;
+    ReadListRows(select.Result(), counts);
     return !counts.empty() && IsNonZero(counts.front()) ? CameraReadyLookup::Attached : CameraReadyLookup::None;
 }
 
@@ -232,10 +235,12 @@ CameraReadyLookup CountCameraReadyByNumber(const wxString& number, int preprint,
     return CameraReadyCount(sql);
 }
 
-CameraReadyLookup CountCameraReadyComponents(const wxString& number, int preprint, int internet,
-                                             const wxString& componentId)
+namespace
 {
-    wxString sql;
+/// The camera-ready count of the ad, preprint or internet ad; false for an
+/// internet number without a numeric unit.
+bool CameraReadySql(const wxString& number, int preprint, int internet, wxString& sql)
+{
     if (internet)
     {
         // An internet ad's number is its campaign number and unit joined by "-".
@@ -243,7 +248,7 @@ CameraReadyLookup CountCameraReadyComponents(const wxString& number, int preprin
         const wxString campaign = dash == wxString::npos ? wxString() : number.substr(0, dash);
         wxString unit;
         if (!SqlCheckedInt(dash == wxString::npos ? number : number.substr(dash + 1), unit))
-            return CameraReadyLookup::Failed;
+            return false;
         sql = FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_GRAPHICASINTERNETADINFO WHERE ISCAMERAREADY = 1 AND "
                               "CAMPAIGNID = (SELECT ID  FROM AOINCAMPAIGN WHERE CAMPAIGNNUMBER = '^1') AND "
                               "CAMPAIGNUNIT = ^2 ",
@@ -253,9 +258,28 @@ CameraReadyLookup CountCameraReadyComponents(const wxString& number, int preprin
     {
         sql = CameraReadyByNumberSql(number, preprint);
     }
-    if (!AppendIdCondition(sql, "AND GRAPHICADLOGOID = ", componentId))
+    return true;
+}
+}  // namespace
+
+CameraReadyLookup CountCameraReadyComponents(const wxString& number, int preprint, int internet,
+                                             const wxString& componentId)
+{
+    wxString sql;
+    if (!CameraReadySql(number, preprint, internet, sql) ||
+        !AppendIdCondition(sql, "AND GRAPHICADLOGOID = ", componentId))
         return CameraReadyLookup::Failed;
     return CameraReadyCount(sql);
+}
+
+CameraReadyLookup LookForOtherCameraReady(const wxString& number, int preprint, int internet,
+                                          const wxString& leaveOutId)
+{
+    wxString sql;
+    if (!CameraReadySql(number, preprint, internet, sql) ||
+        !AppendIdCondition(sql, "AND GRAPHICADLOGOID <> ", leaveOutId))
+        return CameraReadyLookup::Failed;
+    return CameraReadyCount(sql, DbFailure::Quiet);
 }
 
 ChecksumLookup FindComponentByChecksum(uint32_t checksum, bool restrict, wxString& group, wxString& componentId,

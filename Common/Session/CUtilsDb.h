@@ -49,6 +49,11 @@ CameraReadyLookup CountCameraReadyByNumber(const wxString& number, int preprint,
 /// internet ad ("campaign-unit"), limited to `componentId` when given.
 CameraReadyLookup CountCameraReadyComponents(const wxString& number, int preprint, int internet,
                                              const wxString& componentId);
+/// Whether a camera-ready component other than `leaveOutId` is attached to
+/// the ad, preprint or internet ad. A look after the writes that the road
+/// can go without: a failed call shows nothing (Failed), the caller logs it.
+CameraReadyLookup LookForOtherCameraReady(const wxString& number, int preprint, int internet,
+                                          const wxString& leaveOutId);
 
 /// A component found by its checksum.
 struct CComponentMatch

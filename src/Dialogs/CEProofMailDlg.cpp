@@ -174,7 +174,7 @@ bool CEProofMailDlg::IsValidMailId(const wxString& address)
 void CEProofMailDlg::AddAddress(int page)
 {
     CAddressPage& p = m_pages[page];
-    const wxString text = p.entry->GetValue();
+    const wxString text = p.entry->GetValue().Strip(wxString::both);
     if (!IsValidMailId(text))
         return;
     if (!ListHoldsAddress(ListItems(p.list), text) && !text.empty())

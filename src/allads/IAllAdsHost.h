@@ -10,8 +10,6 @@ public:
     virtual bool IsSearchRunning() const = 0;
     /// Turns the catalog notebook to `page` (1 print ads, 2 internet ads).
     virtual void ShowCatalogPage(int page) = 0;
-    /// The detail notebook loads its shown page for the current selection.
-    virtual void ReloadDetailPage() = 0;
     /// The rows of the lists changed: the status bar's ad count follows.
     virtual void ShowAdCount() = 0;
 };

@@ -8,6 +8,7 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/RefData/CKVAttributeTbl.h"
@@ -32,8 +33,9 @@ void DropAssociations(CImportAssocData& data)
 }
 /// Another workstation may have associated a camera-ready component between
 /// the look before the import and its writes: the ad then has two, and the
-/// user is told which ads (the read-back leaves this component out). A look
-/// that gets no answer has told so itself.
+/// user is told which ads (the read-back leaves this component out). The
+/// import has landed whatever this look gets: one without an answer is
+/// logged, and the user hears nothing of it.
 void TellCameraReadyTakenMeanwhile(const CImportAssocData& data, const wxString& componentId,
                                    const CSaveImportOps& ops)
 {
@@ -42,9 +44,12 @@ void TellCameraReadyTakenMeanwhile(const CImportAssocData& data, const wxString&
     {
         if (!data.assocIsCameraReady[i])
             continue;
-        if (ops.hasCameraReady(data.assocAdNumbers[i], data.assocIsPreprint[i], data.assocIsInternet[i],
-                               componentId) == CameraReadyLookup::Attached)
+        const CameraReadyLookup other = ops.hasCameraReady(data.assocAdNumbers[i], data.assocIsPreprint[i],
+                                                           data.assocIsInternet[i], componentId);
+        if (other == CameraReadyLookup::Attached)
             twice << (twice.empty() ? "" : ", ") << data.assocAdNumbers[i];
+        else if (other == CameraReadyLookup::Failed)
+            KVLOG("Camera-ready read-back after the import not answered", data.assocAdNumbers[i]);
     }
     if (!twice.empty())
         ShowMessage(wxString::Format(_("Another camera ready component was associated with %s at the same time: "
@@ -89,7 +94,8 @@ CSaveImportOps DefaultSaveImportOps()
         return LookUpImportAdNumber(number, CurrentAdLookupContext());
     };
     ops.hasCameraReady = [](const wxString& number, int preprint, int internet, const wxString& leaveOut) {
-        return CountCameraReadyComponents(number, preprint, internet, leaveOut);
+        return leaveOut.empty() ? CountCameraReadyComponents(number, preprint, internet, wxString())
+                                : LookForOtherCameraReady(number, preprint, internet, leaveOut);
     };
     ops.fileServerFolderExists = [](const wxString& groupName) {
         const wxString path = GetGroupFileServerPath(groupName);

@@ -56,7 +56,8 @@ struct CSaveImportOps
     std::function<int32_t(const wxString& groupId, int32_t typeId)> templateAttribute;
     std::function<CAdLookupHit(const wxString& number)> lookUpAdNumber;
     /// Whether the ad has a camera-ready component, other than `leaveOut`
-    /// when that is not empty.
+    /// when that is not empty: that look comes after the writes, and one
+    /// without an answer shows nothing.
     std::function<CameraReadyLookup(const wxString& number, int preprint, int internet, const wxString& leaveOut)>
         hasCameraReady;
     std::function<bool(const wxString& groupName)> fileServerFolderExists;

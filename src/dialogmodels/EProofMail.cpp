@@ -209,8 +209,10 @@ bool IsValidMailAddress(const wxString& address)
 
 bool ListHoldsAddress(const std::vector<wxString>& list, const wxString& text)
 {
+    // Blanks around a typed address make no other address.
+    const wxString address = text.Strip(wxString::both);
     for (const wxString& item : list)
-        if (item.IsSameAs(text, false))
+        if (item.Strip(wxString::both).IsSameAs(address, false))
             return true;
     return false;
 }
@@ -235,7 +237,7 @@ std::vector<wxString> AddressesOnce(const std::vector<wxString>& addresses)
     std::vector<wxString> kept;
     for (const wxString& address : addresses)
         if (!ListHoldsAddress(kept, address))
-            kept.push_back(address);
+            kept.push_back(address.Strip(wxString::both));
     return kept;
 }
 

@@ -35,8 +35,9 @@ bool ListHoldsAddress(const std::vector<wxString>& list, const wxString& text);
 /// ",", each Cc address followed by ";", ",", each Bcc address followed by ";".
 wxString BuildCameraReadyRecipients(const std::vector<wxString>& to, const std::vector<wxString>& cc,
                                     const std::vector<wxString>& bcc);
-/// Each address once, in order, the first form kept: two forms that differ
-/// in letter case are one address, as the dialog's lists take them.
+/// Each address once, in order, the first form kept without the blanks
+/// around it: two forms that differ in letter case or in those blanks are
+/// one address, as the dialog's lists take them.
 std::vector<wxString> AddressesOnce(const std::vector<wxString>& addresses);
 
 /// 2 for an internet ad, else 1 for a preprint, else 0.

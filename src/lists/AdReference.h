@@ -5,7 +5,6 @@
 /// bare row number. It is a snapshot: what the pages and commands read of
 /// the ad travels with it, so none of them calls back up to the list.
 #include "Common/Db/PrintAdFields.h"
-#include "Common/Db/WebserviceErrors.h"
 
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -73,12 +72,3 @@ struct AdReference
     bool IsPrint() const { return kind == kAdRefPrint || kind == kAdRefPreprint; }
     bool IsInternet() const { return kind == kAdRefInternet; }
 };
-
-/// The ad whose detail pages wait for idle time: the print or internet list
-/// sets it when its selection changes, the idle handler takes it. No ad when
-/// nothing waits. `work` is the click the pages load for, shared with the
-/// preview loaded meanwhile: one box when the service is gone.
-void SetPendingDetailAd(const AdReference& ad, const CWebserviceWork& work = CWebserviceWork());
-const AdReference& PendingDetailAd();
-const CWebserviceWork& PendingDetailWork();
-void ClearPendingDetailAd();

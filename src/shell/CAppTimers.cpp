@@ -38,22 +38,6 @@ void CAppTimers::RunAutomaticRefresh(const std::function<void()>& refresh,
         g_bAutoRefreshing = false;
 }
 
-CAppTimers::DetailRefresh CAppTimers::ChooseDetailRefresh(int page, int selectedCount, int deferredRow,
-                                                           long allAdsRowKind)
-{
-    if (selectedCount != 1 || deferredRow < 0)
-        return DetailRefresh::None;
-    if (page == 0)
-    {
-        if (allAdsRowKind == 0 || allAdsRowKind == 1)
-            return DetailRefresh::Print;
-        return allAdsRowKind == 2 ? DetailRefresh::Internet : DetailRefresh::None;
-    }
-    if (page == 1)
-        return DetailRefresh::Print;
-    return page == 2 ? DetailRefresh::Internet : DetailRefresh::None;
-}
-
 void CAppTimers::SetHandler(int type, Handler handler)
 {
     m_handlers[type] = std::move(handler);

@@ -32,18 +32,6 @@ public:
     /// while one runs (from inside a box it shows) does not run.
     static void RunAutomaticRefresh(const std::function<void()>& refresh, const std::function<bool()>& searchRunning);
 
-    /// Which list's detail panes the idle handler loads for the deferred row:
-    /// the catalog page (0 all ads, 1 print, 2 internet), the number of rows
-    /// selected on it, the deferred row (-1 none) and, on the all-ads page,
-    /// the selected row's ad kind (0 or 1 print, 2 internet).
-    enum class DetailRefresh
-    {
-        None,
-        Print,
-        Internet
-    };
-    static DetailRefresh ChooseDetailRefresh(int page, int selectedCount, int deferredRow, long allAdsRowKind);
-
     /// Handlers by request kind; a kind without one is dropped unhandled.
     void SetHandler(int type, Handler handler);
     /// Whether a layout-application document is open (none by default).

@@ -102,47 +102,32 @@ void CAllAdView::FillList()
     m_handlingSelection = false;
 }
 
-namespace
-{
-// The ad picked on "All Ads" takes the place of the first selected row of its
-// own list; further selected rows there stay selected.
-void TakeOverFirstSelected(CKvListCtrl& list, int row)
-{
-    const std::vector<int> selected = list.GetSelectedItems();
-    if (!selected.empty())
-        list.SelectItem(selected.front(), false);
-    list.SelectItem(row, true);
-    list.EnsureVisible(row);
-}
-}  // namespace
-
 void CAllAdView::SelectInOwnList(int allRow, bool switchPage)
 {
+    // The ad picked here is the only one selected in its own list: the
+    // commands this page offers act on that list's selection, and a row left
+    // selected there beside it was acted on, or made them do nothing. Its
+    // selection loads the detail page once; with the page turned, the turn
+    // loads it.
     const OwnListTarget target = OwnListOf({m_data->GetKind(allRow), m_data->GetPageRow(allRow)});
     if (target.page == 1)
     {
         CPrintAdView* print = CPrintAdView::Instance();
         if (!print || target.row < 0 || target.row >= print->Data().GetItemCount())
             return;
-        TakeOverFirstSelected(*print, target.row);
-        print->OnRowSelected(target.row);
+        print->SelectAlone(target.row, !switchPage);
     }
     else if (target.page == 2)
     {
         CInternetAdView* internet = CInternetAdView::Instance();
         if (!internet || target.row < 0 || target.row >= internet->Data().GetItemCount())
             return;
-        TakeOverFirstSelected(*internet, target.row);
-        internet->OnItemSelectedAd(target.row);
+        internet->SelectAlone(target.row, !switchPage);
     }
     else
         return;
-    if (!m_host)
-        return;
-    if (switchPage)
+    if (m_host && switchPage)
         m_host->ShowCatalogPage(target.page);
-    else
-        m_host->ReloadDetailPage();
 }
 
 int CAllAdView::FindColumnByHeader(const wxString& header) const

@@ -39,7 +39,7 @@ public:
     /// The own-list row of an all-ads row; -1 when it is not in the map.
     int GetPageRow(int allRow) const { return m_data->GetPageRow(allRow); }
     /// Selects the row's ad alone in its own list; turns to that list's
-    /// page with `switchPage`, else reloads the detail page.
+    /// page with `switchPage`, else that selection loads the detail page.
     void SelectInOwnList(int allRow, bool switchPage);
     int FindColumnByHeader(const wxString& header) const;
     void MoveColumn(int from, int to);

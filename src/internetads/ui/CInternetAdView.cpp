@@ -354,10 +354,11 @@ void CInternetAdView::SelectOnly(int row)
     m_handlingSelection = handling;
 }
 
-void CInternetAdView::SelectAlone(int row)
+void CInternetAdView::SelectAlone(int row, bool current)
 {
     SelectOnly(row);
-    OnItemSelectedAd(row);
+    if (current)
+        OnItemSelectedAd(row);
 }
 
 void CInternetAdView::OnRangeSelected(wxGridRangeSelectEvent& event)
@@ -385,7 +386,7 @@ void CInternetAdView::OnItemSelectedAd(int a)
     m_selectedCampaign = ad->m_strAdNumber;
     if (CReadPrefs* prefs = CReadPrefs::Instance())
         prefs->SelectProdGroup(ad->m_nProdGroupId);
-    // The main window loads the detail pages for it at idle time.
+    // The main window loads the detail page on show for it.
     if (m_host)
         m_host->ShowAdDetails(m_pane->GetAdReference(a));
 }

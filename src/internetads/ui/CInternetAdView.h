@@ -9,7 +9,7 @@
 /// moves of its control (6100), sorts on a header click, keeps column
 /// widths, copies the selected campaign numbers with Ctrl+C and makes the
 /// row selected alone the current ad: its production group becomes current
-/// and the main window loads the detail pages for it at idle time.
+/// and the main window loads the detail page on show for it.
 #include "Common/Base/CSingleton.h"
 #include "Common/Prefs/CListColumn.h"
 #include "src/internetads/CInternetAdController.h"
@@ -83,8 +83,8 @@ public:
     const wxString& GetSelectedCampaignNumber() const { return m_selectedCampaign; }
     /// Selects exactly `row` and shows it.
     void SelectOnly(int row);
-    /// The same, and the row becomes the current ad.
-    void SelectAlone(int row);
+    /// The same, and with `current` the row becomes the current ad.
+    void SelectAlone(int row, bool current = true);
 
     // ---- Columns and keys -------------------------------------------------
     /// What a click on list column `col`'s header does.

@@ -1,6 +1,7 @@
 #include "src/panes/ui/CPreviewPane.h"
 
 #include "Common/Base/CommandIds.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/Dialogs/CPrevDlg.h"

@@ -401,6 +401,16 @@ void CPrintAdView::OnRowSelected(int row)
     RefreshDetailPanes(row);
 }
 
+void CPrintAdView::SelectAlone(int row, bool current)
+{
+    const bool handling = m_handlingSelection;
+    m_handlingSelection = true;
+    SelectOnly(row);
+    m_handlingSelection = handling;
+    if (current)
+        OnRowSelected(row);
+}
+
 void CPrintAdView::FocusRow(int row)
 {
     if (row < 0 || row >= Data().GetItemCount())
@@ -567,8 +577,8 @@ void CPrintAdView::RefillAfterSearch()
     {
         const int current = m_controller.FindRowByAdKey(m_currentAdKey);
         const int row = current >= 0 ? current : 0;
-        SelectOnly(row);
-        OnRowSelected(row);
+        // Selected as the list's own pick, the row loaded the page twice.
+        SelectAlone(row, true);
         SetFocus();
         CSearchState::Instance().SetListStateBits(1);
         // Child-ad and all-ads searches show the first joint ad open.
@@ -691,7 +701,7 @@ void CPrintAdView::RefreshAll()
     }
     m_handlingSelection = false;
     if (!any)
-        SelectOnly(0);
+        SelectAlone(0, false);
     const std::vector<int> now = GetSelectedItems();
     if (now.size() == 1)
         OnRowSelected(now.front());

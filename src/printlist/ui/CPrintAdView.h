@@ -160,6 +160,10 @@ public:
     void FocusRow(int row);
     /// Records a single selection: the current ad and group.
     void OnRowSelected(int row);
+    /// Selects exactly `row` as another list picks it (the list's own
+    /// selection handling stays out) and, with `current`, makes it the
+    /// current ad, which loads the detail page once.
+    void SelectAlone(int row, bool current);
     /// Runs the last search again and restores the open joint ads and the selection.
     void RefreshAll();
 

@@ -146,7 +146,10 @@ void AddPrintAdCommands(CPrintAdView& view)
     const auto first = [v] { return FirstRow(*v); };
 
     add(KV_ID_REFRESH_SELECTED, kNotInternet, [v] { RefreshSelected(*v); });
-    add(KV_ID_EMAIL_AS_EPROOF, kNotInternet, [v, &c] { EmailAsEproof(*v, c); });
+    // "All Ads" runs it only with one row selected there (the page of its
+    // kind is then in view): with none or several, the print list's own
+    // selection is no ad the user picked on that page.
+    add(KV_ID_EMAIL_AS_EPROOF, kPrintAdPage, [v, &c] { EmailAsEproof(*v, c); });
     add(KV_ID_EMAIL_AS_CAMERA_READY, kEveryAdPage, [v] { EmailAsCameraReady(SelectionOf(*v)); });
     add(KV_ID_MODIFY_ASSIGNED_TO, kNotInternet, [v] { ModifyAssignedTo(*v); });
     add(KV_ID_MODIFY_STATUS, kNotInternet, [v] { ModifyStatus(*v); });

@@ -125,6 +125,9 @@ void CCatalogNoteBook::OnPageChanged(wxBookCtrlEvent& event)
 void CCatalogNoteBook::PageChanged(int page)
 {
     m_currentPage = page;
+    // The list's selection loads the detail page on show (once); only a page
+    // without a row to select has it loaded here, which empties it.
+    bool selects = false;
     if (IAdListView* list = ListOfPage(page))
     {
         const std::vector<int> selected = list->GetSelectedRows();
@@ -133,15 +136,22 @@ void CCatalogNoteBook::PageChanged(int page)
             const int row = selected.front();
             list->OnRowSelected(row);
             list->FocusRow(row);
+            selects = true;
         }
         else if (list->GetItemCount() > 0)
         {
             list->SelectRow(0);
             list->FocusRow(0);
+            selects = true;
         }
     }
     if (CMainPropertySheet* details = CMainPropertySheet::Instance())
-        details->UpdateScheduleTabTitle(-1);
+    {
+        if (selects)
+            details->RetitleSchedulePage();
+        else
+            details->UpdateScheduleTabTitle(-1);
+    }
     if (CStatusBar* status = CStatusBar::Instance())
         status->UpdateAdCount();
     if (CPreviewPaneSplitter* previewSplitter = CPreviewPaneSplitter::Instance())

@@ -1,46 +1,12 @@
 #include "src/shell/ui/CMainFrameHost.h"
 
-#include "Common/Base/ReentryGuard.h"
-#include "Common/Db/WebserviceErrors.h"
 #include "Common/Prefs/CReadPrefs.h"
-#include "src/lists/AdReference.h"
-#include "src/shell/CAppTimers.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CFrame.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/CStatusBar.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/Splitters.h"
-
-#include <wx/utils.h>
-
-namespace
-{
-// The status-bar field that shows what the program is doing.
-constexpr int kActivityField = 3;
-
-// Loads the shown detail page for the ad, with the activity shown meanwhile;
-// a part of `work`, the click that selected the ad.
-void LoadDetailsFor(const AdReference& ad, const CWebserviceWork& work)
-{
-    CFrame* frame = CFrame::Get();
-    wxString saved;
-    if (frame && frame->GetStatusBar())
-    {
-        saved = frame->GetStatusBar()->GetStatusText(kActivityField);
-        frame->SetStatusText(_("Accessing Webmethods ....."), kActivityField);
-    }
-    {
-        wxBusyCursor busy;
-        const CWebserviceErrorScope oneReport(work);
-        if (CMainPropertySheet* sheet = CMainPropertySheet::Instance())
-            if (IDetailPage* page = sheet->GetDetailPage(sheet->GetSelection()))
-                page->LoadAd(ad);
-    }
-    if (frame && frame->GetStatusBar())
-        frame->SetStatusText(saved, kActivityField);
-}
-}  // namespace
 
 namespace MainFrameHost
 {
@@ -86,35 +52,14 @@ void MoveSearchSashBack()
 
 void OnIdle()
 {
-    // A page load that fails shows a box, whose event loop runs idle time
-    // again: the load waiting further up the stack is the only one.
-    static bool loading = false;
-    CReentryGuard guard(loading);
-    if (!guard.Entered())
-        return;
+    // A list's selection loads the detail page on show itself, once: idle
+    // time only keeps the tools in step with the page.
     CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
     if (!catalog)
         return;
     const int page = catalog->GetCurrentPage();
     if (CFrame* frame = CFrame::Get())
         frame->EnableToolsForPage(page == 0, page);
-    const AdReference pending = PendingDetailAd();
-    const CWebserviceWork work = PendingDetailWork();
-    if (!pending.IsAd())
-        return;
-    IAdListView* list = catalog->ListOfPage(page);
-    if (!list)
-        return;
-    const std::vector<int> selected = list->GetSelectedRows();
-    const long kind = page == 0 && selected.size() == 1 ? list->GetAdReference(selected.front()).kind : -1;
-    if (CAppTimers::ChooseDetailRefresh(page, static_cast<int>(selected.size()), pending.row, kind) !=
-        CAppTimers::DetailRefresh::None)
-    {
-        // Taken before loading: a failed load is not tried again at the next
-        // idle time, and an ad selected meanwhile waits for its own turn.
-        ClearPendingDetailAd();
-        LoadDetailsFor(pending, work);
-    }
 }
 
 bool IsSearchRunning()

@@ -16,7 +16,7 @@ wxFrame* Create(const wxString& title);
 void RestoreLayout(const CReadPrefs& prefs);
 void ShowServiceStatus(const CServiceStatus::Entries& entries);
 void MoveSearchSashBack();
-/// Tools for the current page and the detail panes of a newly selected row.
+/// Tools for the current page (a list's selection loads the detail page itself).
 void OnIdle();
 bool IsSearchRunning();
 /// The automatic refresh of the print and internet lists.

@@ -76,6 +76,12 @@ void CMainPropertySheet::OnPageChanged(wxBookCtrlEvent& event)
     UpdateScheduleTabTitle(event.GetSelection());
 }
 
+void CMainPropertySheet::RetitleSchedulePage()
+{
+    if (const CCatalogNoteBook* catalog = CCatalogNoteBook::Instance())
+        SetPageText(kDetailSchedule, ScheduleTabTitle(catalog->GetCurrentAdKind()));
+}
+
 void CMainPropertySheet::UpdateScheduleTabTitle(int page)
 {
     CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
@@ -94,7 +100,7 @@ void CMainPropertySheet::UpdateScheduleTabTitle(int page)
         if (row != -1)
             ad = list->GetAdReference(row);
     }
-    SetPageText(kDetailSchedule, ScheduleTabTitle(catalog->GetCurrentAdKind()));
+    RetitleSchedulePage();
     if (page == -1)
         page = GetSelection();
     if (IDetailPage* detail = GetDetailPage(page))

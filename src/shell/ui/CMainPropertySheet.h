@@ -19,6 +19,8 @@ public:
     /// Re-titles the schedule page ("Flights" for internet ads) and loads
     /// page `page` (-1: the current one) for the current catalog selection.
     void UpdateScheduleTabTitle(int page);
+    /// Re-titles the schedule page only, for the current ad kind.
+    void RetitleSchedulePage();
     IDetailPage* GetDetailPage(int page) const;
 
 private:

@@ -1,5 +1,6 @@
 #include "src/shell/ui/FramePrintListHost.h"
 
+#include "Common/Db/WebserviceErrors.h"
 #include "src/panes/ui/COrderInfoPanel.h"
 #include "src/printlist/PrintListHost.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
@@ -50,21 +51,16 @@ public:
             for (int page = kDetailOrderInfo; page <= kDetailCustomerInfo; ++page)
                 if (IDetailPage* detail = sheet->GetDetailPage(page))
                     detail->LoadAd(AdReference());
-            ClearPendingDetailAd();
             return;
         }
-        // One click: the preview, the shown page now and the pages at idle
-        // time fail with one box between them.
+        // One click: the preview and the page on show fail with one box
+        // between them.
         const CWebserviceWork click;
         const CWebserviceErrorScope oneReport(click);
         if (CPreviewPaneSplitter* splitter = CPreviewPaneSplitter::Instance())
             if (IPreviewPane* preview = splitter->GetPreviewPane())
                 preview->ShowPreview(ad, click);
-        // The page on show loads here, once: left pending as well, it loaded
-        // again at idle time, read everything twice per click and told a
-        // failed read twice. Nothing pending runs inside this load's boxes.
-        ClearPendingDetailAd();
-        // A list that is not on show (refreshed beside the one that is)
+        // The page on show loads here, once. A list that is not on show (refreshed beside the one that is)
         // loads nothing: the page shows the selection of the list on show.
         if (IsSelectedOnShow(ad))
             sheet->UpdateScheduleTabTitle(-1);

@@ -6,7 +6,6 @@
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CFrame.h"
 #include "src/shell/ui/CMainFrameHost.h"
-#include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/CStatusBar.h"
 #include "src/shell/ui/FramePrintListHost.h"
 #include "src/shell/ui/ShellPanes.h"
@@ -21,11 +20,6 @@ public:
     {
         if (CCatalogNoteBook* catalog = CCatalogNoteBook::Instance())
             catalog->SetSelection(page);
-    }
-    void ReloadDetailPage() override
-    {
-        if (CMainPropertySheet* sheet = CMainPropertySheet::Instance())
-            sheet->UpdateScheduleTabTitle(-1);
     }
     void ShowAdCount() override
     {

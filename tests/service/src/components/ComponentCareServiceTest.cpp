@@ -1106,3 +1106,41 @@ TEST_P(ComponentCareServiceTest, TheImportButtonThatCameSecondGoesOnAsItsLookupW
     }
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
+
+// After an import's writes, the save looks for a camera-ready component of
+// another workstation on each ad it marked: its own link is no second one,
+// another's is, and a look without an answer shows the user nothing (the
+// import landed).
+TEST_P(ComponentCareServiceTest, TheLookAfterAnImportCountsOnlyAnotherCameraReadyComponent)
+{
+    SeeInternetAds();
+    m_service.RunSql("DELETE FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1000");
+    m_service.RunSql("DELETE FROM KV_GRAPHICASINTERNETADINFO WHERE CAMPAIGNID = 4001 AND CAMPAIGNUNIT = 4110");
+    m_service.RunSql("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID, ISCAMERAREADY) "
+                     "VALUES (1000, 0, 7004, 1)");
+    m_service.RunSql("INSERT INTO KV_GRAPHICASINTERNETADINFO (CAMPAIGNID, CAMPAIGNUNIT, GRAPHICADLOGOID, "
+                     "ISCAMERAREADY) VALUES (4001, 4110, 7004, 1)");
+    const CSaveImportOps ops = DefaultSaveImportOps();
+    const struct
+    {
+        const char* number;
+        int internet;
+    } ads[] = {{"A1000", 0}, {"W4001-4110", 1}};
+    for (const auto& ad : ads)
+    {
+        SCOPED_TRACE(ad.number);
+        EXPECT_EQ(CameraReadyLookup::None, ops.hasCameraReady(ad.number, 0, ad.internet, "7004")) << "our own";
+        EXPECT_EQ(CameraReadyLookup::Attached, ops.hasCameraReady(ad.number, 0, ad.internet, "7005"))
+            << "another's";
+        EXPECT_EQ(CameraReadyLookup::Attached, ops.hasCameraReady(ad.number, 0, ad.internet, wxString()))
+            << "the look before the import";
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Http500, 1, 0,
+                                          "GRAPHICADLOGOID <>"));
+        EXPECT_EQ(CameraReadyLookup::Failed, ops.hasCameraReady(ad.number, 0, ad.internet, "7004"));
+        m_service.ClearFaults();
+    }
+    EXPECT_TRUE(m_prompt->Shown().empty());
+    m_service.RunSql("DELETE FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1000 AND GRAPHICADLOGOID = 7004");
+    m_service.RunSql("DELETE FROM KV_GRAPHICASINTERNETADINFO WHERE CAMPAIGNID = 4001 AND CAMPAIGNUNIT = 4110");
+    CUser::Reset();
+}

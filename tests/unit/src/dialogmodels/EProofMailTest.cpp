@@ -109,6 +109,11 @@ TEST(EProofMailRules, AListHoldsEachAddressOnceInItsFirstForm)
     const std::vector<wxString> to = {"A@x.org", "c@x.org", "a@x.org", "A@x.org", "d@x.org"};
     EXPECT_EQ(AddressesOnce(to), (std::vector<wxString>{"A@x.org", "c@x.org", "d@x.org"}));
     EXPECT_TRUE(AddressesOnce({}).empty());
+    // A typed address with blanks around it is the one already listed.
+    EXPECT_EQ(AddressesOnce({" a@x.org", "A@x.org ", "\ta@x.org", "b@x.org"}),
+              (std::vector<wxString>{"a@x.org", "b@x.org"}));
+    EXPECT_TRUE(ListHoldsAddress({"a@x.org"}, "  A@x.org "));
+    EXPECT_TRUE(ListHoldsAddress({" a@x.org"}, "a@x.org"));
 }
 
 TEST(EProofMailRules, SalesRepDocumentIsEscapedAndUtf8)

@@ -129,25 +129,6 @@ TEST(AppTimers, RequestTimerRunsOnlyWithOpenDocumentAndWaitingRequests)
     EXPECT_FALSE(CAppTimers::MayAutoRefresh(true, true, true));
 }
 
-TEST(AppTimers, DeferredRowLoadsTheDetailsOfOneSelectedRow)
-{
-    using R = CAppTimers::DetailRefresh;
-    struct Case
-    {
-        int page, selected, row;
-        long kind;
-        R expected;
-    };
-    const Case cases[] = {
-        {1, 1, 3, -1, R::Print},   {2, 1, 0, -1, R::Internet}, {1, 2, 3, -1, R::None},
-        {1, 1, -1, -1, R::None},   {0, 1, 4, 0, R::Print},     {0, 1, 4, 1, R::Print},
-        {0, 1, 4, 2, R::Internet}, {0, 1, 4, 7, R::None},      {3, 1, 4, 0, R::None},
-    };
-    for (const Case& c : cases)
-        EXPECT_EQ(c.expected, CAppTimers::ChooseDetailRefresh(c.page, c.selected, c.row, c.kind))
-            << c.page << " " << c.selected << " " << c.row << " " << c.kind;
-}
-
 namespace
 {
 struct CountedRequest : ARequest

@@ -11,6 +11,8 @@
 #include "src/allads/ui/CAllAdView.h"
 #include "src/internetads/CInternetAdController.h"
 #include "src/internetads/ui/CInternetAdView.h"
+#include "Common/Base/CommandIds.h"
+#include "src/lists/AdCommands.h"
 #include "src/lists/AdReference.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/PrintListHost.h"
@@ -44,12 +46,10 @@ public:
     void ShowAdDetails(const AdReference& ad) override { shown.push_back(ad); }
     void ShowStatusInOrderInfo(const wxString&) override {}
     void ShowCatalogPage(int page) override { notebook->SetSelection(static_cast<size_t>(page)); }
-    void ReloadDetailPage() override { ++reloads; }
     void ShowAdCount() override { ++counts; }
 
     wxNotebook* notebook = nullptr;
     std::vector<AdReference> shown;
-    int reloads = 0;
     int counts = 0;
 };
 
@@ -261,7 +261,7 @@ TEST_P(ResultListsGuiTest, HeaderClicksSortWithTheirArrowAndAHeaderDragMovesACol
     EXPECT_EQ(InternetColumnSet[static_cast<size_t>(typeCol)].m_header, "Campaign Unit");
 }
 
-TEST_P(ResultListsGuiTest, CtrlCCopiesTheSelectedCampaignsAndAnAllAdsRowReplacesTheFirstSelectedInItsOwnList)
+TEST_P(ResultListsGuiTest, CtrlCCopiesTheSelectedCampaignsAndAnAllAdsRowIsSelectedAloneInItsOwnList)
 {
     Search();
     Show(kInternetPage);
@@ -291,23 +291,45 @@ TEST_P(ResultListsGuiTest, CtrlCCopiesTheSelectedCampaignsAndAnAllAdsRowReplaces
     wxTheClipboard->Close();
     EXPECT_EQ(text.GetText(), expected);
 
-    // Two print ads selected; a third one picked on "All Ads" takes the place
-    // of the first of them only.
-    ASSERT_GE(CPrintAdController::Instance()->GetRowCount(), 3);
-    m_print->ClearSelection();
-    m_print->SelectItem(0, true);
-    m_print->SelectItem(1, true);
+    // Two print ads selected; a third one picked on "All Ads" is the only one
+    // selected there, what the commands of "All Ads" act on, and its details
+    // are shown once, with nothing else shown before.
+    ASSERT_GE(CPrintAdController::Instance()->GetRowCount(), 4);
     Show(kAllPage);
-    ClickRow(*m_all, kInternetRows + 2);
-    EXPECT_EQ(m_print->GetSelectedItems(), (std::vector<int>{1, 2}));
-    EXPECT_EQ(m_hosts.notebook->GetSelection(), kAllPage);
-    EXPECT_GT(m_hosts.reloads, 0);
+    const auto picked = [this](int printRow) {
+        m_print->ClearSelection();
+        m_print->SelectItem(0, true);
+        m_print->SelectItem(1, true);
+        Settle(2);
+        const size_t before = m_hosts.shown.size();
+        ClickRow(*m_all, kInternetRows + printRow);
+        EXPECT_EQ(m_print->GetSelectedItems(), (std::vector<int>{printRow}));
+        EXPECT_EQ(m_hosts.notebook->GetSelection(), kAllPage);
+        ASSERT_EQ(m_hosts.shown.size(), before + 1);
+        EXPECT_EQ(m_hosts.shown.back().adNumber, CPrintAdController::Instance()->GetAdNumber(printRow));
+    };
+    picked(2);
+    picked(3);
+    // A row picked with none selected in its own list.
+    m_print->ClearSelection();
+    Settle(2);
+    const size_t before = m_hosts.shown.size();
+    ClickRow(*m_all, kInternetRows + 1);
+    EXPECT_EQ(m_print->GetSelectedItems(), (std::vector<int>{1}));
+    EXPECT_EQ(m_hosts.shown.size(), before + 1);
+
+    // With two rows selected on "All Ads" its one command, Email as Eproof,
+    // has no ad to act on: the print list's selection is none of them.
+    m_all->SelectItem(kInternetRows + 3, true);
+    Settle(2);
+    ASSERT_EQ(m_all->GetSelectedItems().size(), 2u);
+    EXPECT_EQ(CAdCommands::Instance().Find(kOtherAdPage, KV_ID_EMAIL_AS_EPROOF), nullptr);
 
     // A double-click on an internet row turns to the internet page with that
-    // row in place of the first of the three selected there.
+    // row alone selected there.
     ClickRow(*m_all, 1, true);
     EXPECT_EQ(m_hosts.notebook->GetSelection(), kInternetPage);
-    EXPECT_EQ(m_internet->GetSelectedItems(), (std::vector<int>{1, 2}));
+    EXPECT_EQ(m_internet->GetSelectedItems(), (std::vector<int>{1}));
 }
 
 TEST_P(ResultListsGuiTest, TheAllAdsListFollowsThePrintRowsAsAJointAdOpensClosesAndIsRefreshed)

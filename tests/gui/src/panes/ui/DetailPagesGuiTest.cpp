@@ -26,6 +26,7 @@
 #include "tests/support/GuiSettle.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <wx/stattext.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -199,6 +200,70 @@ TEST_P(DetailPagesGuiTest, AClickLoadsThePageOnceAndAFailedLoadShowsNothingOfAno
     EXPECT_EQ(order->Model().Person(kPersonCustomer), "");
     EXPECT_EQ(m_prompt->Shown().size(), 1u);
     SaveScreenshot(m_app->GetMainFrame(), wxString("order_info_not_read_") + GetParam());
+}
+
+// Every way of picking an ad reads the page on show once: a search, the
+// keys of the print list, a turn of the catalog's page and a click on "All
+// Ads", where a new search, a turn and a pick there read it twice or three
+// times.
+TEST_P(DetailPagesGuiTest, EveryWayOfPickingAnAdReadsThePageOnce)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    ShowPage(kDetailOrderInfo);
+    CPrintAdView* view = CPrintAdView::Instance();
+    ASSERT_NE(view, nullptr);
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return rows.GetRowCount() > 3; }, 30000));
+    Settle(10);
+    const auto orderReads = [this] {
+        int reads = 0;
+        for (const TestServiceProcess::LoggedRequest& request : m_service.RequestLog())
+            reads += request.text == "PI_KV_FetchOrderInfo" ? 1 : 0;
+        return reads;
+    };
+    CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
+    ASSERT_NE(catalog, nullptr);
+    const auto key = [view](int code) {
+        return [view, code] {
+            view->SetFocus();
+            Settle(3);
+            wxUIActionSimulator().Char(code);
+        };
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+    } gestures[] = {
+        {"a new search",
+         [this] {
+             CSearchState::Instance().SetSearchCriteria(
+                 {{"Deadline", "", "", "", "1"}, {"Dates", "", "", "", "-3,+1"}});
+             StartSearch();
+             WaitForSearch();
+         }},
+        {"Down", key(WXK_DOWN)},
+        {"End", key(WXK_END)},
+        {"Home", key(WXK_HOME)},
+        {"Page Down", key(WXK_PAGEDOWN)},
+        {"the All Ads page", [catalog] { catalog->SetSelection(kCatalogAllAds); }},
+        {"a click on All Ads",
+         [catalog] {
+             auto* all = dynamic_cast<CKvListCtrl*>(catalog->GetAllAdsPage()->GetWindow());
+             ASSERT_NE(all, nullptr);
+             ClickMouse(CellPoint(*all, all->GetNumberRows() - 2, 1));
+         }},
+        {"the Print Ads page", [catalog] { catalog->SetSelection(kCatalogPrintAds); }},
+    };
+    for (const auto& gesture : gestures)
+    {
+        SCOPED_TRACE(gesture.what);
+        ASSERT_TRUE(m_service.ClearLog());
+        gesture.act();
+        Settle(25);
+        EXPECT_EQ(orderReads(), 1);
+    }
+    EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, DetailPagesGuiTest, ::testing::Values("oracle", "sqlserver"));
