@@ -28,6 +28,14 @@ thread_local IChildWait* t_wait = nullptr;
 // there is waited for without asking.
 thread_local bool t_askingWait = false;
 std::atomic<bool> g_abandoned{false};
+// The thread that quits may still draw what its last windows need, as it may
+// still call the service; the children of every other thread go.
+std::atomic<std::thread::id> g_quitter{};
+
+bool AbandonedHere()
+{
+    return g_abandoned && std::this_thread::get_id() != g_quitter.load();
+}
 
 // The thread's wait and the quit's, asked while one child runs.
 class Watch
@@ -45,11 +53,11 @@ public:
     Watch(const Watch&) = delete;
     Watch& operator=(const Watch&) = delete;
 
-    bool MayStart() const { return !g_abandoned && (!m_wait || m_wait->MayStart()); }
+    bool MayStart() const { return !AbandonedHere() && (!m_wait || m_wait->MayStart()); }
 
     bool GoOn(std::chrono::milliseconds waited)
     {
-        if (g_abandoned)
+        if (AbandonedHere())
             return false;
         if (m_options.keepWaiting && !m_options.keepWaiting(waited))
             return false;
@@ -180,6 +188,7 @@ IChildWait* CChildProcess::ReplaceThreadWait(IChildWait* wait)
 
 void CChildProcess::AbandonChildren()
 {
+    g_quitter = std::this_thread::get_id();
     g_abandoned = true;
 }
 

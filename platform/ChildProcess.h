@@ -50,8 +50,9 @@ public:
     /// none); returns the previous one. The caller keeps it alive while installed.
     static IChildWait* ReplaceThreadWait(IChildWait* wait);
 
-    /// For a program that quits: every child running is killed at once, on
-    /// whichever thread it was started, and none starts any more.
+    /// For a program that quits: every child running on another thread than
+    /// the calling (quitting) one is killed at once, and none starts there
+    /// any more; the quitting thread's own children run as before.
     static void AbandonChildren();
     /// Children start again (tests).
     static void ResumeChildren();
