@@ -978,6 +978,10 @@ bool CImportDlg::ShowPreview()
     else
         m_sizeLabel->SetLabel("0 x 0");
     ShowPicture(picture);
+    // The line is longer than the size's room: its tip and the preview's show it whole.
+    const wxString tip = failed ? tooLarge : wxString();
+    m_sizeLabel->SetToolTip(tip);
+    m_previewBitmap->SetToolTip(tip);
 
     // Whether the ad has its camera-ready component decides what may be
     // marked: unread, the file is not offered on a guess (the box told why).
