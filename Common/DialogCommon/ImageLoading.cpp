@@ -178,7 +178,7 @@ bool LoadImageFromFile(const wxString& path, wxImage& picture, wxString* tooLarg
     return loaded;
 }
 
-bool LoadShareImage(const wxString& path, wxImage& picture)
+bool LoadShareImage(const wxString& path, wxImage& picture, wxString* tooLarge)
 {
     const CShareFileReader file(path);
     // Decoded from the bytes read through what was opened; an EPS gives the
@@ -199,9 +199,9 @@ bool LoadShareImage(const wxString& path, wxImage& picture)
         }
         const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
         size_t offset = 0, length = 0;
-        return DecodePicture(data, bytes.size(), picture, path) ||
+        return DecodePicture(data, bytes.size(), picture, path, tooLarge) ||
                (FindEpsTiffSection(data, bytes.size(), offset, length) &&
-                DecodePicture(data + offset, length, picture, path));
+                DecodePicture(data + offset, length, picture, path, tooLarge));
     }
     catch (const std::bad_alloc&)
     {

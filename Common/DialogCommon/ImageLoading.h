@@ -47,5 +47,6 @@ bool LoadImageFromFile(const wxString& path, wxImage& picture, wxString* tooLarg
 
 /// The same for a file on the share (a component's preview, an ad's
 /// picture): read from the file held open (CShareFileReader), so a link
-/// anywhere on its path shows nothing; one past the bound is logged.
-bool LoadShareImage(const wxString& path, wxImage& picture);
+/// anywhere on its path shows nothing; one past the bound is logged. A
+/// picture of more pixels than DecodePicture takes is told in `*tooLarge`.
+bool LoadShareImage(const wxString& path, wxImage& picture, wxString* tooLarge = nullptr);

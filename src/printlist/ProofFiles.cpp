@@ -39,10 +39,10 @@ std::vector<wxString> FilesOfStem(const wxString& stem, bool preprint, int pages
     return found;
 }
 
-wxString MakeProofImage(const wxString& localFile)
+wxString MakeProofImage(const wxString& localFile, wxString& tooLarge)
 {
     wxString image;
-    if (RenderPageToJpeg(localFile, image, 1))
+    if (RenderPageToJpeg(localFile, image, 1, &tooLarge))
         return image;
     image.clear();
     if (localFile.Lower().EndsWith(".eps") && ExtractEpsTiffPreview(localFile, image))
@@ -62,13 +62,13 @@ std::vector<wxString> FindProofFiles(const wxString& folder, const wxString& adN
     return FilesOfStem(folder + "\\" + adNumber + "_" + customer, preprint, pages, find);
 }
 
-std::function<wxString(const wxString& localProofFile)>& ProofImageMaker()
+std::function<wxString(const wxString& localProofFile, wxString& tooLarge)>& ProofImageMaker()
 {
-    static std::function<wxString(const wxString&)> maker = MakeProofImage;
+    static std::function<wxString(const wxString&, wxString&)> maker = MakeProofImage;
     return maker;
 }
 
-std::vector<wxString> CollectProofFiles(int row)
+std::vector<wxString> CollectProofFiles(int row, std::vector<wxString>* tooLarge)
 {
     const CPrintAdController* controller = CPrintAdController::Instance();
     CReadPrefs* prefs = CReadPrefs::Instance();
@@ -89,7 +89,10 @@ std::vector<wxString> CollectProofFiles(int row)
     for (const wxString& file : files)
     {
         const wxString copy = CopyRealFile(file, copies.Path());
-        images.push_back(copy.empty() ? wxString() : ProofImageMaker()(copy));
+        wxString refused;
+        images.push_back(copy.empty() ? wxString() : ProofImageMaker()(copy, refused));
+        if (tooLarge)
+            tooLarge->push_back(images.back().empty() ? refused : wxString());
     }
     return images;
 }

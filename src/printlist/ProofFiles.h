@@ -21,12 +21,14 @@ std::vector<wxString> FindProofFiles(const wxString& folder, const wxString& adN
 
 /// Makes the image of one proof file: the first page rendered to a temporary
 /// JPEG; for an EPS that does not render, its embedded TIFF preview. Empty
-/// when neither worked. Replaceable in tests.
-std::function<wxString(const wxString& localProofFile)>& ProofImageMaker();
+/// when neither worked; a page larger than a picture may be is told in
+/// `tooLarge`. Replaceable in tests.
+std::function<wxString(const wxString& localProofFile, wxString& tooLarge)>& ProofImageMaker();
 
 /// The images of print row `row`'s proof, one per proof file found (an
 /// empty path where no image could be made); empty when the row has no
 /// proof file. A proof counts only as a file of its own, reached without a
 /// link; the image is made from a private copy of it. Makes the row's
-/// production group current.
-std::vector<wxString> CollectProofFiles(int row);
+/// production group current. `tooLarge`, when given, gets one line per
+/// image: why no image could be made when its page is too large, else empty.
+std::vector<wxString> CollectProofFiles(int row, std::vector<wxString>* tooLarge = nullptr);

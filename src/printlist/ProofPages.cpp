@@ -86,7 +86,7 @@ wxString TotalInsertionsSql(bool preprint, bool oracle, int adId)
     return sum + table + wxString::Format("%d", adId);
 }
 
-wxString BuildProofPageHtml(const KvProofPageData& data, const wxString& imagePath)
+wxString BuildProofPageHtml(const KvProofPageData& data, const wxString& imagePath, const wxString& tooLarge)
 {
     wxString html = wxString("<html><body>") + kTableOpen;
     size_t rows = 0;
@@ -121,9 +121,12 @@ wxString BuildProofPageHtml(const KvProofPageData& data, const wxString& imagePa
         html += "</Table>";
     }
     // A proof no picture could be made of says so, where an image would
-    // show only the toolkit's broken-image sign.
+    // show only the toolkit's broken-image sign; one whose page is too large
+    // says that.
     if (imagePath.empty())
-        html += "<Table><tr><td>" + Escaped(_("No picture could be made of this proof file.")) + "</td></tr></table>";
+        html += "<Table><tr><td>" +
+                Escaped(tooLarge.empty() ? _("No picture could be made of this proof file.") : tooLarge) +
+                "</td></tr></table>";
     else
         html += "<Table><tr><td><IMG SRC=\"" + Escaped(AfterLastSeparator(imagePath)) + "\"></td></tr></table>";
     html += "</body></html>";

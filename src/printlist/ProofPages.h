@@ -32,7 +32,8 @@ wxString TotalInsertionsSql(bool preprint, bool oracle, int adId);
 /// name alone (the page is printed with the image's folder as base path).
 /// Texts of the ad are escaped, so an "&" or "<" in a customer name prints
 /// as it stands.
-wxString BuildProofPageHtml(const KvProofPageData& data, const wxString& imagePath);
+wxString BuildProofPageHtml(const KvProofPageData& data, const wxString& imagePath,
+                            const wxString& tooLarge = wxString());
 
 /// Everything a proof page of print row `row` needs, read from the row, the
 /// preferences and (with the schedule switch on) the database.

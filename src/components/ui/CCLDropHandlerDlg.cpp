@@ -174,9 +174,14 @@ void CCLDropHandlerDlg::LoadPreview(wxImage& image)
     }
     else if (ShareFileExists(preview))
     {
-        if (!LoadShareImage(preview, image))
+        wxString tooLarge;
+        if (!LoadShareImage(preview, image, &tooLarge))
         {
-            ShowMissingComponentFile();
+            // A preview too large to be shown is there: that is told, not a missing file.
+            if (tooLarge.empty())
+                ShowMissingComponentFile();
+            else
+                ShowMessage(tooLarge, _("Component Error"), wxOK | wxICON_ERROR);
             return;
         }
     }

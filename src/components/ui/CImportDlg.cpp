@@ -889,16 +889,21 @@ bool CImportDlg::ShowPreview()
     const int32_t type = CGraphicTypeTbl::Instance()->FindByExtension(extension, asset);
     wxImage picture;
     bool failed = false;
+    // Why no picture could be made, when it is too large to be.
+    wxString tooLarge;
     wxString width, height;
     if (extension.empty() || type != -1)
     {
         picture = m_noPreview;
         auto loadPreview = [&](int statusPicture) {
             wxImage loaded;
-            if (LoadImageFromFile(m_previewFilePath, loaded))
+            if (LoadImageFromFile(m_previewFilePath, loaded, &tooLarge))
                 picture = loaded;
             else
+            {
                 picture = GetStatusBitmap(statusPicture).ConvertToImage();
+                failed = true;
+            }
         };
         if (asset && type != -1)
         {
@@ -907,7 +912,7 @@ bool CImportDlg::ShowPreview()
         }
         else if (extension == "psd")
         {
-            if (!(ConvertPsdToJpeg(m_filePath, m_previewFilePath) && LoadImageFromFile(m_previewFilePath, picture)))
+            if (!(ConvertPsdToJpeg(m_filePath, m_previewFilePath) && LoadImageFromFile(m_previewFilePath, picture, &tooLarge)))
             {
                 DropFailedImportPreview(m_previewFilePath);
                 picture = m_noPreview;
@@ -921,7 +926,7 @@ bool CImportDlg::ShowPreview()
         }
         else if (extension == "jpg" && m_colourContent == 4)
         {
-            if (!(ConvertCmykJpegToRgb(m_filePath, m_previewFilePath) && LoadImageFromFile(m_previewFilePath, picture)))
+            if (!(ConvertCmykJpegToRgb(m_filePath, m_previewFilePath) && LoadImageFromFile(m_previewFilePath, picture, &tooLarge)))
             {
                 DropFailedImportPreview(m_previewFilePath);
                 picture = m_noPreview;
@@ -930,7 +935,7 @@ bool CImportDlg::ShowPreview()
         }
         else if (extension == "pdf")
         {
-            if (RenderPageToJpeg(m_filePath, m_previewFilePath, 1))
+            if (RenderPageToJpeg(m_filePath, m_previewFilePath, 1, &tooLarge))
                 loadPreview(8);
             else
             {
@@ -941,7 +946,7 @@ bool CImportDlg::ShowPreview()
         }
         else if (extension == "eps")
         {
-            if (RenderPageToJpeg(m_filePath, m_previewFilePath, 1))
+            if (RenderPageToJpeg(m_filePath, m_previewFilePath, 1, &tooLarge))
                 loadPreview(9);
             else if (ExtractEpsTiffPreview(m_filePath, m_previewFilePath))
                 loadPreview(9);
@@ -951,13 +956,15 @@ bool CImportDlg::ShowPreview()
                 failed = true;
             }
         }
-        else if (!LoadImageFromFile(m_filePath, picture))
+        else if (!LoadImageFromFile(m_filePath, picture, &tooLarge))
         {
             picture = m_noPreview;
             failed = true;
         }
     }
-    if (extension == "eps")
+    if (failed && !tooLarge.empty())
+        m_sizeLabel->SetLabel(tooLarge);
+    else if (extension == "eps")
     {
         int h = 0, w = 0;
         ReadEpsBoundingBox(m_filePath, h, w);
@@ -971,6 +978,10 @@ bool CImportDlg::ShowPreview()
     else
         m_sizeLabel->SetLabel("0 x 0");
     ShowPicture(picture);
+    // The line is longer than the size's room: its tip and the preview's show it whole.
+    const wxString tip = failed ? tooLarge : wxString();
+    m_sizeLabel->SetToolTip(tip);
+    m_previewBitmap->SetToolTip(tip);
 
     // Whether the ad has its camera-ready component decides what may be
     // marked: unread, the file is not offered on a guess (the box told why).

@@ -127,7 +127,7 @@ public:
     bool BuildResultsPrintHtml(int pageWidth, wxString& text) const;
     /// The proof images of the first selected row; empty without a selection
     /// or a proof file.
-    std::vector<wxString> CollectProofFiles() const;
+    std::vector<wxString> CollectProofFiles(std::vector<wxString>* tooLarge = nullptr) const;
     /// Re-reads the ad of list row `row` and shows it again.
     void RefreshSelectedAd(int row, bool several);
 

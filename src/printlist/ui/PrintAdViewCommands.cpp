@@ -411,10 +411,10 @@ bool CPrintAdView::BuildResultsCsv(wxString& text) const
     return ::BuildResultsCsv(Data(), ShownColumnCount(), text);
 }
 
-std::vector<wxString> CPrintAdView::CollectProofFiles() const
+std::vector<wxString> CPrintAdView::CollectProofFiles(std::vector<wxString>* tooLarge) const
 {
     const std::vector<int> selected = GetSelectedItems();
-    return selected.empty() ? std::vector<wxString>() : ::CollectProofFiles(selected.front());
+    return selected.empty() ? std::vector<wxString>() : ::CollectProofFiles(selected.front(), tooLarge);
 }
 
 void CPrintAdView::RefreshSelectedAd(int row, bool /*several*/)

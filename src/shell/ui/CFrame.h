@@ -77,7 +77,7 @@ public:
     wxHtmlEasyPrinting* GetHtmlPrinter() const { return m_htmlPrinter; }
     /// The proof page of one image of the first selected print row; empty
     /// when no print row is selected.
-    wxString BuildProofHtml(const wxString& imagePath);
+    wxString BuildProofHtml(const wxString& imagePath, const wxString& tooLarge = wxString());
     wxStaticText* GetToolbarSpacer() const { return m_spacer; }
     /// The length limit of the quick-search text (13, 20 or 25).
     int GetQuickSearchLimit() const { return m_quickSearchLimit; }

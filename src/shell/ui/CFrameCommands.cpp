@@ -189,13 +189,14 @@ bool ResultsForPrinting(wxHtmlEasyPrinting* printer, wxString& table)
     return true;
 }
 
-/// The proof pages of the selected print ad; empty without a selection or images.
-std::vector<wxString> ProofImages()
+/// The proof pages of the selected print ad; empty without a selection or
+/// images. `tooLarge` gets, per image, why a page too large has none.
+std::vector<wxString> ProofImages(std::vector<wxString>& tooLarge)
 {
     CPrintAdView* view = PrintView();
     if (!view || FirstSelected(PrintList()) < 0)
         return {};
-    return view->CollectProofFiles();
+    return view->CollectProofFiles(&tooLarge);
 }
 }  // namespace
 
@@ -218,10 +219,10 @@ void CFrame::OnPrintPreview(wxCommandEvent&)
         m_htmlPrinter->PreviewText(table);
 }
 
-wxString CFrame::BuildProofHtml(const wxString& imagePath)
+wxString CFrame::BuildProofHtml(const wxString& imagePath, const wxString& tooLarge)
 {
     const int row = FirstSelected(PrintList());
-    return row < 0 ? wxString() : BuildProofPageHtml(ReadProofPageData(row), imagePath);
+    return row < 0 ? wxString() : BuildProofPageHtml(ReadProofPageData(row), imagePath, tooLarge);
 }
 
 void CFrame::OnPrintProof(wxCommandEvent&)
@@ -240,10 +241,17 @@ void CFrame::OnProofPrintPreview(wxCommandEvent&)
 
 std::vector<wxString> CFrame::PrintProofPages(bool preview)
 {
-    const std::vector<wxString> images = ProofImages();
+    std::vector<wxString> tooLarge;
+    const std::vector<wxString> images = ProofImages(tooLarge);
     if (images.empty())
         return images;
-    const KvProofJob job = BuildProofJob(images, [this](const wxString& image) { return BuildProofHtml(image); });
+    // The pages are built in the images' order.
+    size_t at = 0;
+    const KvProofJob job = BuildProofJob(images, [this, &tooLarge, &at](const wxString& image) {
+        const wxString why = at < tooLarge.size() ? tooLarge[at] : wxString();
+        ++at;
+        return BuildProofHtml(image, why);
+    });
     if (preview)
         m_htmlPrinter->PreviewText(job.html, job.basePath);
     else

@@ -256,7 +256,9 @@ TEST(LoadImageFromFileTest, PixelBombsAreRefusedBeforeTheyAreDecoded)
         wxString told;
         EXPECT_FALSE(LoadImageFromFile(dir.File(c.name), loaded, &told));
         EXPECT_TRUE(told.StartsWith("The picture is ")) << told;
-        EXPECT_FALSE(LoadShareImage("S:\\" + wxString(c.name), loaded));
+        wxString toldOnTheShare;
+        EXPECT_FALSE(LoadShareImage("S:\\" + wxString(c.name), loaded, &toldOnTheShare));
+        EXPECT_EQ(toldOnTheShare, told);
         EXPECT_FALSE(loaded.IsOk());
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     }

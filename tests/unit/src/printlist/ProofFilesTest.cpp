@@ -72,12 +72,14 @@ TEST(ProofFiles, AnEpsProofBecomesARenderedImageAndAnUnreadableOneNone)
     ASSERT_TRUE(LocateGhostscript(library)) << "Ghostscript is not installed";
 
     WriteFileBytes(dir.File("Q-982.eps"), BoxEps(10, 20, 110, 220));
-    const wxString image = ProofImageMaker()(dir.File("Q-982.eps"));
+    wxString told;
+    const wxString image = ProofImageMaker()(dir.File("Q-982.eps"), told);
     EXPECT_TRUE(wxFileExists(image));
     EXPECT_EQ(ReadFileBytes(image).substr(0, 2), "\xff\xd8");
     // Neither renders nor carries a preview.
     WriteFileBytes(dir.File("bad.eps"), "not PostScript");
-    EXPECT_TRUE(ProofImageMaker()(dir.File("bad.eps")).empty());
+    EXPECT_TRUE(ProofImageMaker()(dir.File("bad.eps"), told).empty());
+    EXPECT_TRUE(told.empty()) << "not a picture too large";
 
     CGhostscript::SetInstallation("", "");
     IRegistry::Replace(nullptr);
@@ -102,7 +104,8 @@ TEST(ProofFiles, AProofReachesNothingButItsPageAndAHugePageIsNotDrawn)
     setenv("TMPDIR", shared.Path().fn_str(), 1);
 
     WriteFileBytes(dir.File("A1000.eps"), BoxEps(0, 0, 50, 40, ReachIntoFolder(std::string(shared.Path().fn_str()))));
-    const wxString image = ProofImageMaker()(dir.File("A1000.eps"));
+    wxString told;
+    const wxString image = ProofImageMaker()(dir.File("A1000.eps"), told);
     EXPECT_EQ(ReadFileBytes(image).substr(0, 2), "\xff\xd8");
     EXPECT_EQ(ReadFileBytes(elsewhere.File("bashrc")), "untouched\n");
     wxArrayString there;
@@ -111,7 +114,8 @@ TEST(ProofFiles, AProofReachesNothingButItsPageAndAHugePageIsNotDrawn)
 
     WriteFileBytes(dir.File("Q-982.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 30001 10\nshowpage\n");
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_TRUE(ProofImageMaker()(dir.File("Q-982.eps")).empty());
+    EXPECT_TRUE(ProofImageMaker()(dir.File("Q-982.eps"), told).empty());
+    EXPECT_TRUE(told.StartsWith("The picture is ")) << told;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
 
     if (before.empty())

@@ -77,6 +77,11 @@ TEST(ProofPage, AProofWithoutAPictureSaysSoInsteadOfABrokenImage)
     const wxString html = BuildProofPageHtml(Header({}, {}, {}), "");
     EXPECT_EQ(html.find("<IMG"), wxString::npos) << html;
     EXPECT_NE(html.find("No picture could be made of this proof file."), wxString::npos) << html;
+
+    // A page too large to be drawn says that instead, once.
+    const wxString huge = BuildProofPageHtml(Header({}, {}, {}), "", "The picture is 40000 x 10 pixels & more");
+    EXPECT_EQ(huge.find("No picture could be made"), wxString::npos) << huge;
+    EXPECT_NE(huge.find("The picture is 40000 x 10 pixels &amp; more"), wxString::npos) << huge;
 }
 
 TEST(ProofStatements, ScheduleAndTotalInsertionsPerDialectAndKind)

@@ -18,6 +18,7 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/dnd.h>
+#include <wx/image.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
 
@@ -116,6 +117,23 @@ TEST_P(ComponentCareGuiTest, StatusDialogUnassociateAndADropOnThePreview)
     for (const auto& prompt : m_prompt->Shown())
         if (prompt.caption != "Skip Preflight" && prompt.caption != "Warning")
             ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+
+    // A preview too large to be shown is told as that, not as a missing file.
+    m_prompt->Clear();
+    wxImage strip(30001, 1);
+    ASSERT_TRUE(strip.SaveFile(LocalDrivesRoot() + "/S/Comp/Display/7006/LowRes/7006.jpg", wxBITMAP_TYPE_JPEG));
+    OnceShown tooLarge([&] {
+        if (auto* dialog = ShownDialog<CCLDropHandlerDlg>())
+            dialog->EndModal(kDropCancel);
+    });
+    target->OnDropText(10, 10, ",7006,1,Bakery logo,jpg,2,Present");
+    Settle();
+    std::vector<wxString> told;
+    for (const auto& prompt : m_prompt->Shown())
+        if (prompt.caption != "Skip Preflight" && prompt.caption != "Warning")
+            told.push_back(prompt.message);
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_TRUE(told[0].StartsWith("The picture is 30001 x 1 pixels")) << told[0];
 
     // Three dropped at once, "Associate All" on the first dialog: the
     // archived one and the one the ad already has are refused, the banner is

@@ -356,6 +356,32 @@ TEST_P(ComponentImportGuiTest, ADroppedPdfIsImportedForTheSelectedAd)
     EXPECT_EQ(customerLinks, "1");
 }
 
+// A dropped file whose page is larger than a picture may be shows, where its
+// size would stand, why there is no preview, and no box.
+TEST_P(ComponentImportGuiTest, AFileTooLargeToPreviewSaysSoInPlaceOfItsSize)
+{
+    CComponentsPane* pane = OpenFloristsComponents();
+    ASSERT_NE(pane, nullptr);
+    const wxString eps = m_files.File("Huge.eps");
+    ASSERT_TRUE(WriteFileBytes(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 30001 10\nshowpage\n"));
+    ScopedTestPrompt prompt;
+    bool shown = false;
+    OnceShown act([&] {
+        CImportDlg* dialog = ShownDialog<CImportDlg>();
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        SaveScreenshot(dialog, wxString("import_too_large_") + GetParam());
+        EXPECT_TRUE(dialog->SizeLabel()->GetLabel().StartsWith("The picture is 30001 x 10 pixels"))
+            << dialog->SizeLabel()->GetLabel();
+        EXPECT_EQ(dialog->SizeLabel()->GetToolTipText(), dialog->SizeLabel()->GetLabel());
+        dialog->EndModal(wxID_CANCEL);
+    });
+    CDnDComponent target(pane);
+    target.OnDropFiles(0, 0, wxArrayString(1, &eps));
+    EXPECT_TRUE(shown);
+    EXPECT_TRUE(prompt->Shown().empty());
+}
+
 TEST_P(ComponentImportGuiTest, NothingSelectedOrAMissingFileImportsNothing)
 {
     CComponentsPane* pane = OpenFloristsComponents();
