@@ -451,7 +451,9 @@ TEST_F(PluginReportsTest, AReportWhoseActionIsNotKnownWritesNothingAndIsToldOnce
         EXPECT_EQ(Boxes(), std::vector<wxString>{"This needs the production actions, which the service did not send "
                                                  "when Kestrovan started. It can be done after the next start."});
         if (c.kind == CHANGESTATUS_REQUEST && std::string(c.action) == "Closing an Ad")
+        {
             EXPECT_FALSE(InDesignOpenDocs.Contains("A1"));
+        }
         while (InDesignOpenDocs.EraseFirst("A1"))
             ;
     }
