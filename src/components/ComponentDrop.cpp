@@ -10,6 +10,7 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Session/ComponentChecks.h"
+#include "Common/Session/StartupLoaders.h"
 #include "Common/Text/NumberText.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "src/components/ComponentSizeCheck.h"
@@ -43,6 +44,13 @@ CDroppedComponent ParseComponentDragEntry(const wxString& entry)
     component.colorContent = field(5).ToLong(&code) ? static_cast<int>(code) : 0;
     component.fileStatus = field(6);
     return component;
+}
+
+bool RefuseComponentWriteWithoutStartupParts()
+{
+    static const std::vector<const char*> parts = {"graphic types", "attributes", "component statuses",
+                                                   "component folders"};
+    return RefuseWithoutStartupParts(parts);
 }
 
 void RunComponentDrop(const wxString& text, const DropDialog& dialog, const DropAssociateAll& associateAll)
@@ -83,6 +91,8 @@ bool DropComponentsOnSelectedAd(const wxString& text, int catalogKind, IPreviewD
     const CWebserviceErrorScope oneReport;
     const AdReference ad = list.SelectedAd();
     if (!ad.IsAd() || ad.print.Field(PrintAdField::OutsideUserGroups) == "1")
+        return true;
+    if (RefuseComponentWriteWithoutStartupParts())
         return true;
     RunComponentDrop(
         text,

@@ -48,6 +48,11 @@ using DropDialog = std::function<int(const wxString& entry, bool several, int& c
 /// camera-ready value.
 using DropAssociateAll = std::function<void(const wxString& remaining, int cameraReady)>;
 
+/// Refuses, naming the part in one box, when a start-up part an import or
+/// an association of components writes by (graphic types, attributes,
+/// component statuses, component folders) did not come: true when refused.
+bool RefuseComponentWriteWithoutStartupParts();
+
 /// The drop loop: one dialog per entry until Cancel All, or Associate All
 /// hands the current and every later entry to `associateAll`.
 void RunComponentDrop(const wxString& text, const DropDialog& dialog, const DropAssociateAll& associateAll);

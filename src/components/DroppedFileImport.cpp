@@ -14,6 +14,7 @@
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Session/SharedLookups.h"
 #include "Common/Text/CUtils.h"
+#include "src/components/ComponentDrop.h"
 #include "src/components/ComponentImport.h"
 #include "src/components/ComponentSizeCheck.h"
 #include "src/components/ImportEngineCalls.h"
@@ -72,6 +73,13 @@ DropTargetVerdict CollectDropTargets(CDropTargets& targets)
 {
     const auto& road = DropTargetsOfCatalog();
     return road ? road(targets) : DropTargetVerdict::NothingSelected;
+}
+
+DropTargetVerdict CollectFileDropTargets(CDropTargets& targets)
+{
+    if (RefuseComponentWriteWithoutStartupParts())
+        return DropTargetVerdict::Refused;
+    return CollectDropTargets(targets);
 }
 
 void TakeSelectedAds(CComponentImportSettings& settings, const CDropTargets& current)

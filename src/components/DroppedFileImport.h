@@ -46,6 +46,11 @@ std::function<DropTargetVerdict(CDropTargets& targets)>& DropTargetsOfCatalog();
 /// (the Components page on its own has no list).
 DropTargetVerdict CollectDropTargets(CDropTargets& targets);
 
+/// Where a drop of files on the Components page begins: refused, naming
+/// the part, when a start-up part the import writes by did not come (before
+/// any dialog); else the targets as CollectDropTargets takes them.
+DropTargetVerdict CollectFileDropTargets(CDropTargets& targets);
+
 /// Replaces the ads of `settings` by the selected ones, each with its own
 /// number, id, colour and kind, its customer once, not camera-ready.
 void TakeSelectedAds(CComponentImportSettings& settings, const CDropTargets& current);

@@ -129,7 +129,7 @@ void DropComponentsOnRow(const wxString& text, int32_t row)
     // dialogs, is one piece of work, whose outage is told once.
     const CWebserviceErrorScope oneReport;
     const CPrintAdController& rows = *CPrintAdController::Instance();
-    if (!IsRowFlag47(rows, row))
+    if (!IsRowFlag47(rows, row) || RefuseComponentWriteWithoutStartupParts())
         return;
     const AdReference ad = rows.AdReferenceOf(row);
     const std::vector<wxString> entries = SplitComponentDragText(text);

@@ -3,6 +3,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CodePage.h"
 #include "src/layoutapps/CallbackHandlers.h"
+#include "src/components/ComponentDrop.h"
 #include "src/layoutapps/NetworkClient.h"
 #include "src/printlist/PrintListState.h"
 
@@ -63,6 +64,14 @@ void CImportRequestQueue::OnImportTimer()
 
 void CImportRequestQueue::ProcessQueue()
 {
+    // Without a part the import writes by, the batch imports nothing: one
+    // box names the part, and the plug-in gets no components.
+    if (RefuseComponentWriteWithoutStartupParts())
+    {
+        KVLOG("Plug-in imports not done for want of a start-up part", wxString::Format("%zu requests", ImportRequestQueue.size()));
+        ImportRequestQueue.clear();
+        return;
+    }
     CRefreshComponentRequest answer;
     int32_t target = 0;
     const auto& importFile = ImportFileDialogRunner();

@@ -261,6 +261,17 @@ bool RefuseUnknownAd(const CReportedAd& ad)
                 wxGetTranslation("Operation Error"), wxOK | wxICON_INFORMATION);
     return true;
 }
+/// A report whose action has no id because the production actions did not
+/// come at start-up is not applied: its history would name action 0. The
+/// user is told once, naming the part.
+bool RefuseReportWithoutAction(const wxString& actionName, const wxString& adNumber)
+{
+    const wxString part = wxGetTranslation("production actions");
+    if (GetProdActionId(actionName) != 0 || !StartupPartMissing(part))
+        return false;
+    KVLOG("Plug-in report not applied: its action is not known without the production actions", adNumber);
+    return RefuseWithoutStartupPart(part);
+}
 }  // namespace
 
 void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
@@ -309,7 +320,10 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
 
     if (RefuseUnknownAd(ad))
         return;
-    if (action == kCreateOutput && request->m_skipProof == "1")
+    const bool skipProof = action == kCreateOutput && request->m_skipProof == "1";
+    if ((skipProof && RefuseReportWithoutAction(kSkipProof, ad.number)) || RefuseReportWithoutAction(action, ad.number))
+        return;
+    if (skipProof)
         WriteSkipProofHistory(ad.recordId, ad.number, ad.preprint);
 
     // Preflight reports keep the status: only the comment and history go in.
@@ -393,7 +407,7 @@ void AddCommentByAdNumber(const CChangeStatusRequest* request)
         KVLOG("Plug-in report not applied: the ad could not be looked up", ad.number);
         return;
     }
-    if (RefuseUnknownAd(ad))
+    if (RefuseUnknownAd(ad) || RefuseReportWithoutAction(kComments, ad.number))
         return;
 
     const wxString comment = Widen(request->m_prodComments);

@@ -32,7 +32,7 @@ bool CDnDComponent::ImportDroppedFiles(const wxArrayString& files)
     if (CKvProdGroupUsersTbl::Instance()->GetGroupIds().empty())
         return false;
     CDropTargets targets;
-    switch (CollectDropTargets(targets))
+    switch (CollectFileDropTargets(targets))
     {
     case DropTargetVerdict::NothingSelected: return true;
     case DropTargetVerdict::Refused: return false;

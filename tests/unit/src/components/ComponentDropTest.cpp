@@ -1,5 +1,6 @@
 // Component texts dropped on an ad: the drag text, the loop of dialogs and
 // the records of a camera-ready size failure.
+#include "Common/Base/SessionState.h"
 #include "Common/Prefs/CCompGroupPrefs.h"
 #include "Common/Prefs/PrefsState.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
@@ -221,4 +222,42 @@ TEST_F(DroppedFileLookTest, AnUnansweredLookImportsNothing)
         IWsBackend::Replace(previous);
     }
     CompGroupPrefsList = groups;
+}
+
+namespace
+{
+using FileDropPartsTest = DbTestFixture;
+} // namespace
+
+// Files dropped on the Components page, while a start-up part the import
+// writes by did not come: refused, naming the part, before the ads are taken
+// or the import dialog opens.
+TEST_F(FileDropPartsTest, AMissingStartUpPartRefusesTheImportBeforeAnyDialog)
+{
+    int taken = 0;
+    const auto previous = DropTargetsOfCatalog();
+    DropTargetsOfCatalog() = [&taken](CDropTargets&) {
+        ++taken;
+        return DropTargetVerdict::Ready;
+    };
+    for (const char* part : {"graphic types", "attributes", "component statuses", "component folders"})
+    {
+        SCOPED_TRACE(part);
+        StartupPartsMissing.Set({"production actions", part});
+        m_prompt->Clear();
+        CDropTargets targets;
+        EXPECT_EQ(DropTargetVerdict::Refused, CollectFileDropTargets(targets));
+        EXPECT_EQ(0, taken);
+        EXPECT_EQ(std::vector<wxString>{"This needs the " + wxString(part) +
+                                        ", which the service did not send when Kestrovan started. It can be done "
+                                        "after the next start."},
+                  Boxes());
+    }
+    StartupPartsMissing.Set({"production actions"});
+    m_prompt->Clear();
+    CDropTargets targets;
+    EXPECT_EQ(DropTargetVerdict::Ready, CollectFileDropTargets(targets));
+    EXPECT_EQ(1, taken);
+    EXPECT_TRUE(Boxes().empty());
+    DropTargetsOfCatalog() = previous;
 }

@@ -168,6 +168,34 @@ TEST_F(ComponentDropsTest, TheDropDialogsAnswersDecideWhatIsAssociated)
     EXPECT_TRUE(Boxes().empty());
 }
 
+// A start-up part a link writes by that the service did not send refuses the
+// drop, on the row as on the preview, naming the part, before any dialog.
+TEST_F(ComponentDropsTest, AMissingStartUpPartRefusesTheDropBeforeAnyDialog)
+{
+    Linked("101");
+    for (const char* part : {"graphic types", "attributes", "component statuses", "component folders"})
+        for (const bool onPreview : {false, true})
+        {
+            SCOPED_TRACE(std::string(part) + (onPreview ? ", on the preview" : ", on the row"));
+            StartupPartsMissing.Set({part});
+            m_prompt->Clear();
+            m_asked.clear();
+            m_answers = {4};
+            const size_t before = Writes().size();
+            Drop(onPreview, Text({Entry("101")}));
+            EXPECT_TRUE(m_asked.empty());
+            EXPECT_EQ(before, Writes().size());
+            EXPECT_EQ(std::vector<wxString>{"This needs the " + wxString(part) +
+                                            ", which the service did not send when Kestrovan started. It can be "
+                                            "done after the next start."},
+                      Boxes());
+        }
+    StartupPartsMissing.Set({});
+    m_answers = {4};
+    Drop(false, Text({Entry("101")}));
+    EXPECT_EQ(std::vector<wxString>{"Logo 101"}, m_asked);
+}
+
 TEST_F(ComponentDropsTest, NoRowOrARowOutsideTheUsersGroupsTakesNothing)
 {
     for (int row : {-1, 1, 2})

@@ -252,3 +252,19 @@ TEST_F(ImportRequestsTest, RequestsLeftWhenTheListGoesAreLogged)
     ASSERT_NE(at, std::string::npos) << log;
     EXPECT_NE(log.rfind("Plug-in report not handled, the program quit: ", at), std::string::npos) << log;
 }
+
+// A batch while a part the import writes by did not come at start-up imports
+// nothing, sends no components and tells the part once.
+TEST_F(ImportRequestsTest, AMissingStartUpPartImportsNothingAndIsToldOnce)
+{
+    m_results["/art/logo.eps"] = {5100, "501", "S:\\Comp\\501.eps"};
+    StartupPartsMissing.Set({"component folders"});
+    m_queue.OnImportComponentRequest(Request("Q-982", 1, {"/art/logo.eps"}));
+    m_queue.OnImportComponentRequest(Request("Q-983", 1, {"/art/logo.eps"}));
+    TickUntilIdle();
+    EXPECT_TRUE(m_imported.empty());
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_EQ(m_queue.GetQueueLength(), 0u);
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"This needs the component folders, which the service did not send when "
+                                             "Kestrovan started. It can be done after the next start."});
+}

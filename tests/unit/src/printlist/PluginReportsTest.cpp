@@ -409,3 +409,52 @@ TEST_F(PluginReportsTest, AStepWhoseWriteMayStillLandIsToldAsNotKnownOnce)
         EXPECT_EQ(Boxes(), std::vector<wxString>{c.told});
     }
 }
+
+// Without the production actions from start-up a report's history would name
+// action 0: nothing is written, the user is told once, naming the part, and a
+// close still ends the ad's session as it does when its write is refused.
+TEST_F(PluginReportsTest, AReportWhoseActionIsNotKnownWritesNothingAndIsToldOnce)
+{
+    const struct
+    {
+        const char* what;
+        int kind;
+        const char* action;
+        const char* skipProof;
+    } cases[] = {
+        {"a close", CHANGESTATUS_REQUEST, "Closing an Ad", ""},
+        {"an output with its proof skipped", CHANGESTATUS_REQUEST, "Create Output", "1"},
+        {"a comment", ADDCOMMENT_REQUEST, "Add Comments", ""},
+    };
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsIsAutoChangeStatusCheck, "1");
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"55"});
+    ProdActionIds.Clear();
+    StartupPartsMissing.Set({"production actions"});
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        InDesignOpenDocs.Add({"A1", ""});
+        m_prompt->Clear();
+        const size_t before = m_service->Procedures().size();
+        CChangeStatusRequest request(c.kind);
+        request.m_order = "A1";
+        request.m_action = c.action;
+        request.m_prodStatus = "Proof Sent";
+        request.m_prodComments = "call the customer";
+        request.m_skipProof = c.skipProof;
+        if (c.kind == ADDCOMMENT_REQUEST)
+            AddCommentByAdNumber(&request);
+        else
+            ChangeStatusByAdNumber(&request);
+        for (const Values& call : CallsSince(before))
+            EXPECT_TRUE(call[0] != "PDU_KV_CHANGESTATUS" && call[0] != "Pi_Aoadhistory") << call[0];
+        EXPECT_EQ(Boxes(), std::vector<wxString>{"This needs the production actions, which the service did not send "
+                                                 "when Kestrovan started. It can be done after the next start."});
+        if (c.kind == CHANGESTATUS_REQUEST && std::string(c.action) == "Closing an Ad")
+        {
+            EXPECT_FALSE(InDesignOpenDocs.Contains("A1"));
+        }
+        while (InDesignOpenDocs.EraseFirst("A1"))
+            ;
+    }
+}
