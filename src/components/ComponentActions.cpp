@@ -106,7 +106,13 @@ SettledWrite MarkLinkProcessed(const CCameraReadyAd& ad, const wxString& compone
                                wxString before)
 {
     if (before.empty())
+    {
+        // Only a lost answer needs it: refused or unread, the mark still
+        // goes, and its own call tells an outage.
+        CHeldWebserviceError quiet;
         before = StoredLinkState(ad, componentId);
+        quiet.End();
+    }
     CHeldWebserviceError held;
     if (MarkCameraReadyProcessed(ad.adId, ad.internet ? ad.unitId : wxString(), componentId, ad.internet,
                                  ad.preprint, state))

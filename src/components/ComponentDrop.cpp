@@ -14,6 +14,7 @@
 #include "Common/Text/NumberText.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "src/components/ComponentSizeCheck.h"
+#include "src/lists/AdCommands.h"
 #include "webservice/WsSettlingCalls.h"
 
 #include <wx/intl.h>
@@ -48,9 +49,7 @@ CDroppedComponent ParseComponentDragEntry(const wxString& entry)
 
 bool RefuseComponentWriteWithoutStartupParts()
 {
-    static const std::vector<const char*> parts = {"graphic types", "attributes", "component statuses",
-                                                   "component folders"};
-    return RefuseWithoutStartupParts(parts);
+    return RefuseWithoutStartupParts(ComponentStartupParts());
 }
 
 void RunComponentDrop(const wxString& text, const DropDialog& dialog, const DropAssociateAll& associateAll)

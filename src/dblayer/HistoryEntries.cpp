@@ -95,10 +95,15 @@ bool CompleteAdHistoryEntry(int32_t historyId, int32_t previousStatusId, int32_t
     int32_t entryId = 0;
     if (InsertAdHistoryEntry(entryId, historyId, previousStatusId, newStatusId, actionId))
         return true;
+    // Only this try again needs the count: refused or lost, it is told
+    // nowhere, and the entry stays as the failed call left it.
     wxString links;
-    if (!RunScalarQuery(wxString::Format("SELECT COUNT(*) AS COL FROM KV_AOADHISTORY WHERE AOADHISTORYID = %d",
-                                         static_cast<int>(historyId)),
-                        links))
+    CHeldWebserviceError quiet;
+    const bool read = RunScalarQuery(
+        wxString::Format("SELECT COUNT(*) AS COL FROM KV_AOADHISTORY WHERE AOADHISTORYID = %d", static_cast<int>(historyId)),
+        links);
+    quiet.End();
+    if (!read)
         return false;
     if (links != "0")
         return true;

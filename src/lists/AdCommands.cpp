@@ -5,6 +5,7 @@
 #include "Common/Session/StartupLoaders.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <map>
 
 namespace
@@ -56,6 +57,26 @@ void RowGroupHandlerReturned()
     }
 }
 
+const std::vector<const char*>& ComponentStartupParts()
+{
+    // The component folders come last: what only shows or sends components
+    // takes the parts before them.
+    static const std::vector<const char*> parts = {"graphic types", "attributes", "component statuses",
+                                                   "component folders"};
+    return parts;
+}
+
+namespace
+{
+// `first` followed by the first `count` component parts.
+std::vector<const char*> WithComponentParts(std::vector<const char*> first, size_t count)
+{
+    const std::vector<const char*>& component = ComponentStartupParts();
+    first.insert(first.end(), component.begin(), component.begin() + static_cast<std::ptrdiff_t>(count));
+    return first;
+}
+}  // namespace
+
 const std::vector<const char*>& StartupPartsNeeded(int id)
 {
     // The history rows of a status change, an open, a restart or a revert
@@ -78,9 +99,8 @@ const std::vector<const char*>& StartupPartsNeeded(int id)
         {KV_ID_BLEED_INFO, {"page types", "preprint types"}},
         {KV_ID_EMAIL_AS_CAMERA_READY, {"camera-ready production method"}},
         {KV_ID_CAMERA_READY_EMAIL_TO_CUSTOMER, {"camera-ready production method"}},
-        {KV_ID_OUTSOURCER, {"outsourcing settings", "graphic types", "attributes", "component statuses"}},
-        {KV_ID_IMPORT_JOB_JACKET, {"outsourcing settings", "graphic types", "attributes", "component statuses",
-                                   "component folders"}},
+        {KV_ID_OUTSOURCER, WithComponentParts({"outsourcing settings"}, ComponentStartupParts().size() - 1)},
+        {KV_ID_IMPORT_JOB_JACKET, WithComponentParts({"outsourcing settings"}, ComponentStartupParts().size())},
         {KV_ID_CREATE_FINAL_OUTPUT, {"production group settings"}},
     };
     static const std::vector<const char*> none;

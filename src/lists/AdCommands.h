@@ -42,6 +42,11 @@ struct KvAdSelectionRules
     std::function<bool()> firstRowReminderSettings;
 };
 
+/// The start-up parts a component is written by: its graphic type,
+/// attribute and status, and the component folders an import writes into
+/// (the last one). The component imports and drops refuse without them.
+const std::vector<const char*>& ComponentStartupParts();
+
 /// What the command `id` works from that start-up may have gone without
 /// (the parts as start-up names them): without one of them it refuses,
 /// naming it, rather than write or make anything from a table it lacks.

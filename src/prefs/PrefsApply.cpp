@@ -1,11 +1,16 @@
 #include "src/prefs/PrefsApply.h"
 
+#include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/ListColumnSets.h"
 #include "Common/Prefs/PrefsState.h"
+#include "Common/Session/StartupLoaders.h"
 #include "src/prefs/ColumnWorkingCopy.h"
 #include "src/prefs/PrefsRules.h"
+
+#include <wx/translation.h>
 
 #include <algorithm>
 
@@ -173,6 +178,20 @@ CPrefsUserValues UserValuesAsStored()
     v.ghostscriptError = prefs.Flag(CReadPrefs::ShowGhostScriptErr);
     v.currentPage = std::max(0, PrefsRules::StoredPageToRestore(prefs.GetPreferenceLastPageSelected(), 9));
     return v;
+}
+
+bool ShowPreferencesIfSettingsRead(const std::function<void()>& show)
+{
+    if (StartupPartMissing(wxGetTranslation("your settings")))
+    {
+        KVLOG("Refused for want of a start-up part", "your settings");
+        ShowMessage(wxGetTranslation("Preferences need your settings, which the service did not send when Kestrovan "
+                                     "started. They can be changed after the next start."),
+                    wxGetTranslation("Message"), wxOK | wxICON_INFORMATION);
+        return false;
+    }
+    show();
+    return true;
 }
 
 void ResetAndApplyColumns(bool internet)

@@ -80,6 +80,13 @@ CPrefsUserValues UserValuesAsStored();
 /// with the user's other preferences as stored, as an unshown dialog would.
 void ResetAndApplyColumns(bool internet);
 
+/// Runs `show` (the preferences dialog, on any of its pages) unless the
+/// user's settings were not read at start-up: the dialog would offer the
+/// defaults as the user's own, and nothing is written back over settings
+/// that were never read. Then it refuses, naming the part in one box.
+/// True when shown.
+bool ShowPreferencesIfSettingsRead(const std::function<void()>& show);
+
 /// The lists' side of the refresh after OK.
 struct CPrefsListRefresh
 {

@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
@@ -161,7 +162,8 @@ bool PutBackStatusSetMeanwhile(const CReportedAd& ad, const std::vector<int32_t>
             const CHeldWebserviceError held;
             previousRead = RunScalarQuery(sql, previousText);
         }
-        previousRead = previousRead || RunScalarQuery(sql, previousText);
+        // Refused, it costs only the put-back: no second try, no box.
+        previousRead = previousRead || (!LastDbCallRefused() && RunScalarQuery(sql, previousText));
         if (!previousRead)
             KVLOG("Plug-in report: whether a final or proof status set meanwhile was replaced is not known", ad.number);
     }

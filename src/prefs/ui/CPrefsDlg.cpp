@@ -1024,6 +1024,8 @@ void CPrefsDlg::OnToDoSearchChanged(wxCommandEvent&)
 
 void ShowPreferencesDialog(wxWindow* parent)
 {
-    CPrefsDlg dialog(parent);
-    dialog.ShowModal();
+    ShowPreferencesIfSettingsRead([parent] {
+        CPrefsDlg dialog(parent);
+        dialog.ShowModal();
+    });
 }

@@ -1,5 +1,6 @@
 #include "src/prefs/ui/PrefsWiring.h"
 
+#include "src/prefs/PrefsApply.h"
 #include "src/prefs/PrefsHost.h"
 #include "src/prefs/ui/CPrefsDlg.h"
 #include "src/internetads/ui/CInternetAdView.h"
@@ -25,16 +26,20 @@ void WirePreferencesToWindows()
             tree->UpdateToDoLabel();
     };
     CPrintAdView::SetColumnDialog([](wxWindow* parent) {
-        CPrefsDlg dialog(parent);
-        dialog.SelectPage(5);
-        dialog.SelectColumnListPage(false);
-        dialog.ShowModal();
+        ShowPreferencesIfSettingsRead([parent] {
+            CPrefsDlg dialog(parent);
+            dialog.SelectPage(5);
+            dialog.SelectColumnListPage(false);
+            dialog.ShowModal();
+        });
     }, [] { ResetAndApplyColumns(false); });
     CInternetAdView::SetColumnDialog([](wxWindow* parent) {
-        CPrefsDlg dialog(parent);
-        dialog.SelectPage(5);
-        dialog.SelectColumnListPage(true);
-        dialog.ShowModal();
+        ShowPreferencesIfSettingsRead([parent] {
+            CPrefsDlg dialog(parent);
+            dialog.SelectPage(5);
+            dialog.SelectColumnListPage(true);
+            dialog.ShowModal();
+        });
     }, [] { ResetAndApplyColumns(true); });
     CPrefsListRefresh& lists = host.lists;
     lists.collectPrintSelection = [] {

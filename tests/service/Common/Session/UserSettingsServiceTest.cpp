@@ -276,6 +276,9 @@ TEST_P(SettingsServiceTest, AFailedReadInsertsNothingAndWritesNothingBack)
 
     m_service.ClearLog();
     prefs.SetFrameWidth(640);
+    // A column dragged wider is a layout change: it stays unwritten too.
+    ASSERT_FALSE(PrintColumnSet.empty());
+    PrintColumnSet.front().m_width += 10;
     EXPECT_TRUE(prefs.SaveChangedUserSettings());
     EXPECT_TRUE(Updates(m_service).empty());
 }

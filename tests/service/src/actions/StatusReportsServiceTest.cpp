@@ -243,6 +243,9 @@ TEST_P(StatusReportsServiceTest, AClosesStatusIsRecordedAsAChangeAndAFinalSetMea
         /// A third workstation's status just after the close's write (0: none):
         /// a later decision, which the put-back does not replace.
         int third = 0;
+        /// The service refuses the read of the entry's previous status: the
+        /// put-back does not go on a guess, and the refused read is told nowhere.
+        bool previousRefused = false;
     } cases[] = {
         {"A1000", false, false, 4, {{"1", "4"}}},
         {"A1000", false, true, 5, {{"5", "4"}, {"4", "5"}}},
@@ -250,11 +253,14 @@ TEST_P(StatusReportsServiceTest, AClosesStatusIsRecordedAsAChangeAndAFinalSetMea
         {"PP3000", true, true, 5, {{"5", "4"}, {"4", "5"}}},
         {"A1000", false, true, 2, {{"5", "4"}}, 2},
         {"PP3000", true, true, 2, {{"5", "4"}}, 2},
+        {"A1000", false, true, 4, {{"5", "4"}}, 0, true},
+        {"PP3000", true, true, 4, {{"5", "4"}}, 0, true},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.number + std::string(c.finalMeanwhile ? ", final set meanwhile" : "") +
-                     (c.third ? ", a third's status after the write" : ""));
+                     (c.third ? ", a third's status after the write" : "") +
+                     (c.previousRefused ? ", its previous status refused" : ""));
         const std::string status = c.preprint ? "SELECT PRODSTATUSID FROM KV_PREPRINTINFO WHERE PREPRINTINFOID = 3000"
                                               : "SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1000";
         m_service.RunSql(c.preprint ? "UPDATE KV_PREPRINTINFO SET PRODSTATUSID = 1 WHERE PREPRINTINFOID = 3000"
@@ -283,10 +289,16 @@ TEST_P(StatusReportsServiceTest, AClosesStatusIsRecordedAsAChangeAndAFinalSetMea
             };
         const auto previous =
             IWsBackend::Replace(std::make_shared<FinalSetMeanwhile>(std::move(other), std::move(third)));
+        if (c.previousRefused)
+        {
+            ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::SoapFault, 0, 0,
+                                              "SELECT PrevProdStatusId AS COL FROM"));
+        }
         auto closing = Report(c.number, "Closing an Ad", "Approved");
         closing->m_isPrePrint = c.preprint ? 1 : 0;
         ChangeStatusByAdNumber(closing.get());
         IWsBackend::Replace(previous);
+        ASSERT_TRUE(m_service.ClearFaults());
 
         EXPECT_EQ(One(status), std::to_string(c.status));
         EXPECT_EQ(m_service.RunSql(entries), c.entries);

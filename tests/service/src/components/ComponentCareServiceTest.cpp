@@ -152,6 +152,26 @@ TEST_P(ComponentCareServiceTest, CameraReadyForAnAdOfTheOtherGroupUsesItsIdentic
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
+// The link's state read before marking it processed only settles a lost
+// answer later: refused, the mark goes out as the road sends it, untold.
+TEST_P(ComponentCareServiceTest, CameraReadyGoesOnWhenItsLinkCannotBeReadFirst)
+{
+    CComponentRow row;
+    row.id = "7006";
+    row.productionGroupId = "1";
+    CCameraReadyAd ad;
+    ad.adId = "1002";
+    ad.productionGroupId = "1";
+    ad.adNumber = "A1002";
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::SoapFault, 0, 0,
+                                      "SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASADINFO"));
+    EXPECT_TRUE(AutoProcessCameraReady(row, ad));
+    ASSERT_TRUE(m_service.ClearFaults());
+    EXPECT_EQ("2", Scalar("SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1002 AND "
+                          "GRAPHICADLOGOID = 7006"));
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
 TEST_P(ComponentCareServiceTest, CameraReadyForAnInternetAdOfTheOtherGroupUsesItsIdenticalComponent)
 {
     // As above for a campaign unit: its links are marked by the unit column

@@ -27,6 +27,7 @@ const std::string kDeleteRow =
     "DELETE FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID IN (77) AND NOT EXISTS (SELECT 1 FROM KV_GRAPHICASADINFO "
     "WHERE GRAPHICADLOGOID = 77) AND NOT EXISTS (SELECT 1 FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = 77) "
     "AND NOT EXISTS (SELECT 1 FROM KV_GRAPHICASCUSTOMER WHERE GRAPHICADLOGOID = 77)";
+const std::string kPlainDeleteRow = "DELETE FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID IN (77)";
 const std::string kRowLeft = "SELECT COUNT(*) AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = 77";
 /// The look after the insert for another component of the file (in any group).
 const std::string kSameFile = "SELECT G.GRAPHICADLOGOID AS COL1, G.ASSIGNEDPRODUCTIONGROUP AS COL2, G.GRAPHICTYPE AS "
@@ -181,6 +182,14 @@ TEST_F(ComponentImportTest, AFailureAtEachStepRemovesWhatWasWritten)
              s.Answer(kRowLeft, ResultXml({{{"COL", "1"}}}));
          },
          true, {kDeleteAdLinks, kDeleteCustomerLinks, kDeleteRow}, kImportRowLeftBehind, nullptr},
+        // A service that refuses the guard takes the delete as other
+        // clients send it: the row goes, and the import ends as a failed copy.
+        {"row delete, its guard refused",
+         [](FakeWsBackend& s) {
+             s.AnswerWrite(kDeleteRow, SOAP_FAULT, false);
+             s.AnswerWrite(kPlainDeleteRow, 0, true);
+         },
+         true, {kDeleteAdLinks, kDeleteCustomerLinks, kDeleteRow, kPlainDeleteRow}, kImportCopyFailed, nullptr},
         // Ours is taken back before anything of it is stored (it has no
         // links yet), however it ends.
         {"another came first", AnotherCameFirst, false, {kDeleteRow}, kImportChecksumTaken, nullptr},

@@ -6,6 +6,7 @@
 #include "Common/Prefs/ListColumnSets.h"
 #include "src/prefs/ColumnWorkingCopy.h"
 #include "tests/unit/Common/Prefs/PrefsFixture.h"
+#include "tests/support/TestPrompt.h"
 
 #include <wx/filename.h>
 
@@ -191,5 +192,42 @@ TEST(PrefsListRefresh, ReselectFallsBackToTheFirstRow)
     ReselectRows({"gone"}, find, [&] { ++clears; }, [&](int row) { selected.push_back(row); });
     EXPECT_EQ(selected, (std::vector<int>{0}));
     EXPECT_EQ(clears, 2);
+}
+
+// Without the user's settings the dialog would show the defaults as the
+// user's own: the preferences, from the menu or a list's columns, refuse,
+// naming the part once; any other missing part leaves them to open.
+TEST_F(PrefsApply, PreferencesRefuseOnlyWithoutTheUsersSettings)
+{
+    ScopedTestPrompt prompt;
+    struct Case
+    {
+        std::vector<wxString> missing;
+        bool shown;
+    };
+    const Case cases[] = {
+        {{"your settings"}, false},
+        {{"production actions", "your settings", "component folders"}, false},
+        {{"production actions", "internet ad tables"}, true},
+        {{}, true},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(::testing::PrintToString(c.missing.size()) + " parts missing");
+        StartupPartsMissing.Set(c.missing);
+        prompt->Clear();
+        int opened = 0;
+        EXPECT_EQ(c.shown, ShowPreferencesIfSettingsRead([&] { ++opened; }));
+        EXPECT_EQ(c.shown ? 1 : 0, opened);
+        const std::vector<RecordedPrompt> boxes = prompt->Shown();
+        ASSERT_EQ(c.shown ? 0u : 1u, boxes.size());
+        if (!c.shown)
+        {
+            EXPECT_EQ("Preferences need your settings, which the service did not send when Kestrovan started. They "
+                      "can be changed after the next start.",
+                      boxes.front().message);
+        }
+    }
+    StartupPartsMissing.Set({});
 }
 }  // namespace
