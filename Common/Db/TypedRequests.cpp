@@ -3,6 +3,7 @@
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Base/Prompt.h"
 #include "webservice/WsOperations.h"
 
@@ -59,8 +60,8 @@ bool HandleRestartAd(int32_t& historyId, const wxString& adId, int32_t newStatus
     return true;
 }
 
-bool RevertStatus(int32_t& historyId, int32_t& statusId, int32_t adId, const wxString& workStation, int32_t userId,
-                  bool preprint)
+WriteResult RevertStatus(int32_t& historyId, int32_t& statusId, int32_t adId, const wxString& workStation,
+                         int32_t userId, bool preprint, const Settle& settle)
 {
     CRevertStatusCall call;
     call.adInfoId = adId;
@@ -68,20 +69,29 @@ bool RevertStatus(int32_t& historyId, int32_t& statusId, int32_t adId, const wxS
     call.workStation = SevenBitText(workStation);
     call.userId = std::to_string(userId);
     CRevertStatusResult result;
-    CWsErrorReport report;
-    if (WsRevertStatus(Endpoint().c_str(), call, result, &report) != 0)
+    const WriteResult reverted = RunWrite(WriteCall::Request("WS_RevertStatus",
+                                                             [&] {
+                                                                 CWsErrorReport report;
+                                                                 result = CRevertStatusResult();
+                                                                 const int status = WsRevertStatus(
+                                                                     Endpoint().c_str(), call, result, &report);
+                                                                 CountServiceFailure(status);
+                                                                 WriteResult r = WriteResultOf(status, &report);
+                                                                 // An answer without a history id is its refusal.
+                                                                 if (r.IsLanded() && result.historyId < 0)
+                                                                     return WriteResult::RefusedWith(
+                                                                         result.errorDescription);
+                                                                 if (r.IsRefused() && !result.errorDescription.empty())
+                                                                     r.serviceWords = result.errorDescription;
+                                                                 return r;
+                                                             }),
+                                          settle);
+    if (reverted.IsLanded() && !reverted.settled)
     {
-        ShowWebserviceError();
-        return false;
+        historyId = result.historyId;
+        statusId = result.statusId;
     }
-    if (report.isError != 0 || result.historyId < 0)
-    {
-        ShowServiceRefusal(result.errorDescription.empty() ? report.errorDescription : result.errorDescription);
-        return false;
-    }
-    historyId = result.historyId;
-    statusId = result.statusId;
-    return true;
+    return reverted;
 }
 
 bool DoComponentPreflight(int32_t& code, const wxString& componentId, int32_t applicationId, int32_t preflightStatus,

@@ -320,7 +320,7 @@ TEST_P(ProceduresServiceTest, TypedRequests)
     m_prompt->Clear();
 
     int32_t status = 0;
-    ASSERT_TRUE(RevertStatus(history, status, 1001, WorkStationName(), 1, true));
+    ASSERT_TRUE(RevertStatus(history, status, 1001, WorkStationName(), 1, true, Settle::None()).IsLanded());
     EXPECT_EQ(status, 1);
     EXPECT_EQ(m_service.RunSql(actions + std::to_string(history)), (Rows{{"WS_RevertStatus", "1001", "none", "1", "none"}}));
     const auto log = m_service.RequestLog();
@@ -338,13 +338,14 @@ TEST_P(ProceduresServiceTest, TypedRequests)
     history = 41;
     status = 42;
     EXPECT_FALSE(HandleRestartAd(history, "1000", 1, "", 6, 0));
-    EXPECT_FALSE(RevertStatus(history, status, 1001, WorkStationName(), 1, false));
+    // The revert is quiet: its caller tells.
+    EXPECT_FALSE(RevertStatus(history, status, 1001, WorkStationName(), 1, false, Settle::None()).IsLanded());
     EXPECT_EQ(history, 41);
     EXPECT_EQ(status, 42);
     code = 43;
     EXPECT_FALSE(DoComponentPreflight(code, "9", 1, 1, "Manual Preflight"));
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(m_prompt->Shown().size(), 3u);
+    EXPECT_EQ(m_prompt->Shown().size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, ProceduresServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -78,7 +78,7 @@ TEST_P(DbLayerServiceTest, HistoryEntriesAreStoredAndReadBack)
 TEST_P(DbLayerServiceTest, AdAssignmentsAndQueuesChangeTheirTables)
 {
     int32_t id = 0;
-    EXPECT_TRUE(SetAdGutterSize(id, "1000", 2));
+    EXPECT_TRUE(SetAdGutterSize("1000", 2, Settle::None()).IsLanded());
     EXPECT_EQ(One("SELECT GUTTERSIZEID FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 1000"), "2");
     EXPECT_TRUE(SetAdProdComplexity(id, "1001", "3"));
     EXPECT_EQ(One("SELECT COMPLEXITYID FROM KV_AOADPRODCOMPLEXITY WHERE ADINFOID = 1001"), "3");
@@ -111,9 +111,11 @@ TEST_P(DbLayerServiceTest, AdAssignmentsAndQueuesChangeTheirTables)
     EXPECT_EQ(QueueOutsourcing({"", "", "0", "1", "0", "1", "studio", ""}), QueueAnswer::Refused);
     EXPECT_EQ(One("SELECT COUNT(*) FROM KV_OUTSOURCEQUEUE"), "1");
 
-    EXPECT_EQ(UpdateReminderQueue("A1000"), 1);
-    EXPECT_EQ(UpdateReminderQueue("A1001"), -2) << "its reminder is disabled";
-    EXPECT_EQ(UpdateReminderQueue("A1002"), 0) << "it has no reminder";
+    EXPECT_EQ(UpdateReminderQueue("A1000").FirstNumber(), 1);
+    EXPECT_EQ(UpdateReminderQueue("A1001").FirstNumber(), -2) << "its reminder is disabled";
+    const WriteResult none = UpdateReminderQueue("A1002");
+    EXPECT_TRUE(none.IsLanded());
+    EXPECT_EQ(none.FirstNumber(), 0) << "it has no reminder";
     EXPECT_EQ(One("SELECT GROUP_CONCAT(AOADINFOID) FROM KV_REMINDERQUEUE Q JOIN KV_SERVICEREMINDERS S ON "
                   "S.QUEUEID = Q.ID"),
               "1000");

@@ -64,12 +64,20 @@ TEST_F(TypedRequestsTest, RestartSendsItsRecordAndNeedsAPositiveIdWithoutError)
     }
 }
 
+// Quiet: the refusal carries the service's words for the caller to tell,
+// and a lost answer is settled as the caller says, never by a second revert.
 TEST_F(TypedRequestsTest, RevertSetsBothIdsOnlyOnSuccess)
 {
+    int reads = 0;
+    EndState found = EndState::NotThere;
+    const Settle settle = Settle::ReadEndState([&] {
+        ++reads;
+        return found;
+    });
     m_service->revertResult.historyId = 8;
     m_service->revertResult.statusId = 3;
     int32_t history = -1, status = -1;
-    EXPECT_TRUE(RevertStatus(history, status, 55, "ws-01", 42, true));
+    EXPECT_TRUE(RevertStatus(history, status, 55, "ws-01", 42, true, settle).IsLanded());
     EXPECT_EQ(history * 10 + status, 83);
     EXPECT_EQ(m_service->lastRevert.adInfoId, 55);
     EXPECT_EQ(m_service->lastRevert.preprintFlag, 1);
@@ -78,18 +86,25 @@ TEST_F(TypedRequestsTest, RevertSetsBothIdsOnlyOnSuccess)
 
     m_service->revertResult.historyId = 0;  // the first history row is a valid one
     history = status = -1;
-    EXPECT_TRUE(RevertStatus(history, status, 55, "ws-01", 42, true));
+    EXPECT_TRUE(RevertStatus(history, status, 55, "ws-01", 42, true, settle).IsLanded());
     EXPECT_EQ(history * 10 + status, 3);
 
     m_service->revertResult.historyId = -1;
     m_service->revertResult.errorDescription = "Nothing to revert";
     history = status = -1;
-    EXPECT_FALSE(RevertStatus(history, status, 55, "ws-01", 42, false));
+    const WriteResult refused = RevertStatus(history, status, 55, "ws-01", 42, false, settle);
+    EXPECT_TRUE(refused.IsRefused());
+    EXPECT_EQ(refused.serviceWords, "Nothing to revert");
     EXPECT_EQ(history + status, -2);
     EXPECT_EQ(m_service->lastRevert.preprintFlag, 0);
+    EXPECT_EQ(reads, 0);
     m_service->revertStatus = 28;
-    EXPECT_FALSE(RevertStatus(history, status, 55, "ws-01", 42, false));
-    EXPECT_EQ(Boxes(), (std::vector<wxString>{"Nothing to revert", kWebserviceProblem}));
+    EXPECT_TRUE(RevertStatus(history, status, 55, "ws-01", 42, false, settle).IsUnknown());
+    found = EndState::There;
+    EXPECT_TRUE(RevertStatus(history, status, 55, "ws-01", 42, false, settle).IsLanded());
+    EXPECT_EQ(history + status, -2);
+    EXPECT_EQ(reads, 2);
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(TypedRequestsTest, PreflightPassesCodesOnAndExplainsAMissingScenario)

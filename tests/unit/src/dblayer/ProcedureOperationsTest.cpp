@@ -136,16 +136,14 @@ TEST_F(ProcedureOperationsTest, ValuesGoInOrderWithTheirFormsAndAnswersGiveTheRe
          {"17", "2", "3", "8"}, 0, 0, {"0"}, "false 0"},
         {"gutter size", "PI_KV_ADINFOASGUTTERSIZE", true,
          [&] {
-             id = -5;
-             const bool ok = SetAdGutterSize(id, "1000", 2);
-             return Text(ok, id);
+             const WriteResult r = SetAdGutterSize("1000", 2, Settle::None());
+             return Text(r.IsLanded(), r.IsLanded() ? r.FirstNumber() : -5);
          },
          {"1000", "2"}, 0, 0, {"4"}, "true 4"},
         {"gutter size, error reported", "PI_KV_ADINFOASGUTTERSIZE", true,
          [&] {
-             id = -5;
-             const bool ok = SetAdGutterSize(id, "1000", 2);
-             return Text(ok, id);
+             const WriteResult r = SetAdGutterSize("1000", 2, Settle::None());
+             return Text(r.IsLanded(), r.IsLanded() ? r.FirstNumber() : -5);
          },
          {"1000", "2"}, 0, 1, {"4"}, "false -5"},
         {"group settings link without a group", "PI_KV_PRODGROUPSHAPPSETTINGS", true,
@@ -239,10 +237,13 @@ TEST_F(ProcedureOperationsTest, ValuesGoInOrderWithTheirFormsAndAnswersGiveTheRe
          "true"},
         {"delete contact person", "PD_CONTACTPERSON", true,
          [&] { return wxString(DeleteContactPerson("") ? "true" : "false"); }, {"0", "-1"}, 28, 0, {}, "false"},
-        {"reminder", "PU_KV_REMINDERQUEUE", true, [&] { return wxString::Format("%d", UpdateReminderQueue("A1000")); },
-         {"A1000"}, 0, 0, {"1"}, "1"},
-        {"reminder failed", "PU_KV_REMINDERQUEUE", true,
-         [&] { return wxString::Format("%d", UpdateReminderQueue("")); }, {"DBNull"}, 28, 0, {}, "0"},
+        {"reminder", "PU_KV_REMINDERQUEUE", true,
+         [&] { return wxString::Format("%d", UpdateReminderQueue("A1000").FirstNumber()); }, {"A1000"}, 0, 0, {"1"},
+         "1"},
+        // Not sent again: the customer could get two reminders.
+        {"reminder unanswered", "PU_KV_REMINDERQUEUE", true,
+         [&] { return wxString(UpdateReminderQueue("").IsUnknown() ? "not known" : "known"); }, {"DBNull"}, 28, 0,
+         {}, "not known"},
         {"external category", "PS_KV_ExternalCategory", true,
          [&] {
              category = "caller";
@@ -275,7 +276,7 @@ TEST_F(ProcedureOperationsTest, ValuesGoInOrderWithTheirFormsAndAnswersGiveTheRe
         // tell what that settled. The account notes tell a refusal themselves.
         const std::string name = c.procedure;
         const bool settled = name == "PI_KV_CAMERAREADYQUEUE" || name == "PI_KV_OUTSOURCEQUEUE" ||
-                             name == "PDU_CONTACTPERSONDETAILS";
+                             name == "PDU_CONTACTPERSONDETAILS" || name == "PU_KV_REMINDERQUEUE";
         const bool refusalTold = name == "PI_KV_ACCOUNTNOTES" && c.isError != 0;
         EXPECT_EQ(Boxes().size(), (c.status != 0 && !settled) || refusalTold ? 1u : 0u) << c.what;
     }

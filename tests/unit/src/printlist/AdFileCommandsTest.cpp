@@ -415,6 +415,26 @@ TEST_F(AdFileCommandsTest, AnAdWithAFileNotDeliveredKeepsItsNamesAndStatus)
     EXPECT_EQ(m_service->Procedures().size(), 1u);
 }
 
+// The status's answer was lost and the ad has that status already (a
+// plug-in's Create Output report, another workstation): only the output's
+// own history entry would show it landed. Not found, it is told as not
+// known, and the outputs keep their "_Final" names, the row its status.
+TEST_F(AdFileCommandsTest, AFinalOutputStatusNotKnownToHaveLandedRenamesNothing)
+{
+    Grant({"13"});
+    Touch("M:\\ads\\A1\\A1_Final.pdf");
+    Load({Numbered("A1", 1000)});
+    m_service->Answer("SELECT PRODSTATUSID AS COL FROM AOADINFO WHERE ID = 1000", ResultXml({{{"COL", "5"}}}));
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 28, 0, {});
+    EXPECT_FALSE(CreateFinalOutput({0}));
+    EXPECT_EQ(Files("M:\\ads\\A1"), "A1_Final.pdf");
+    EXPECT_EQ(Rows().GetStatusId(0), 6);
+    EXPECT_EQ(ProcedureNames(), std::vector<std::string>{"PDU_KV_CHANGESTATUS"});
+    EXPECT_TRUE(m_lists->historyRows.empty());
+    EXPECT_EQ(Messages(), std::vector<wxString>{"The service did not answer: whether the final output's status was "
+                                                "set is not known. Look in the ad's history before doing it again."});
+}
+
 TEST_F(AdFileCommandsTest, FinalOutputRefusals)
 {
     Touch("M:\\ads\\A1\\A1_Final.pdf");
@@ -1200,7 +1220,7 @@ TEST_F(AdFileCommandsTest, RestartFinalOutputAndTheAdFolderNeverGoThroughALink)
 TEST_F(AdFileCommandsTest, AGutterRowNotLookedForGetsNoSecondRow)
 {
     m_service->Fail("Select Count(*) as COL FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 1000");
-    EXPECT_FALSE(SetGutterSize("1000", 2));
+    EXPECT_FALSE(SetGutterSize("1000", 2).IsLanded());
     EXPECT_TRUE(m_service->Procedures().empty());
     for (const std::string& sql : m_service->Sent())
         EXPECT_EQ(sql.find("UPDATE KV_ADINFOASGUTTERSIZE"), std::string::npos) << sql;

@@ -315,21 +315,33 @@ TEST_F(PrintAdActionsTest, GutterSizeIsCommentedInTheUsersUnit)
     }
 }
 
+// A reminder whose answer was lost may have been queued: it is told as not
+// known, once, and not sent again (the customer would get two).
 TEST_F(PrintAdActionsTest, SendReminderAnswers)
 {
     const struct
     {
         const char* answer;
         const char* message;  // "" when none
+        int status = 0;
+        int isError = 0;
     } cases[] = {{"1", "Manually Send Reminder is successfully queued."},
                  {"-2", "Reminder is disabled for this Ad.\nyou can not send Reminder Manually."},
-                 {"0", ""}};
+                 {"0", ""},
+                 {"", "The service did not answer: whether the reminder was queued is not known. Look in the "
+                      "reminder queue before doing it again.", 28},
+                 {"", "no such ad", 0, 1}};
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.message);
         m_prompt->Clear();
-        m_service->AnswerProcedure("PU_KV_REMINDERQUEUE", 0, 0, {c.answer});
+        m_service->AnswerProcedure("PU_KV_REMINDERQUEUE", c.status, c.isError,
+                                   *c.answer ? std::vector<std::string>{c.answer} : std::vector<std::string>{},
+                                   c.isError ? "no such ad" : "");
         m_view.selected = {0};
+        const size_t before = m_service->Procedures().size();
         Rows().RunReminderCommand(true);
+        ASSERT_EQ(m_service->Procedures().size(), before + 1);
         EXPECT_EQ(m_service->Procedures().back().values, std::vector<std::string>{"A1"});
         if (*c.message)
         {
