@@ -148,9 +148,9 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
     // status: the ad may have had it already (a plug-in's report, another
     // workstation). One that may still land keeps the outputs' "_Final"
     // names, so that the user is not invited to create them again.
-    const WriteResult written = ChangeAdStatusSettled(historyId, adId + ",", statusId, comment,
+    const SettledWrite written = ChangeAdStatusSettled(historyId, adId + ",", statusId, comment,
                                                       ProdActionIdOrNone("Create Final Output"), preprint ? 1 : 0, 0);
-    if (!TellHistoryWrite(written, _("Unable to Update Comments in Database"), _("the final output's status was set"),
+    if (!TellSettledWrite(written, _("Unable to Update Comments in Database"), _("the final output's status was set"),
                           wxOK | wxCENTRE))
     {
         KVLOG("Create Final Output: the status was not written, or whether it was is not known", adNumber);

@@ -871,7 +871,8 @@ TEST_F(AdFileCommandsTest, FinalOutputAndRestartStayOnTheirAdsWhenASearchRefills
         Touch(wxString::Format("M:\\ads\\%s\\%s_Final.pdf", ad, ad));
     const CPrintAdSearch a1 = Numbered("A1", 1000), b2 = Numbered("B2", 1001), c3 = Numbered("C3", 1002);
     // While a lock or status of A1 is waited for, a search puts the unselected C3 where B2 was.
-    const char* const during[] = {"Insert Into KV_LockObject", "SELECT PRODSTATUSID"};
+    const char* const ownEntry = "SELECT COUNT(DISTINCT AdInfoID)";
+    const char* const during[] = {"Insert Into KV_LockObject", ownEntry};
     for (const char* statement : during)
     {
         SCOPED_TRACE(statement);
@@ -883,18 +884,18 @@ TEST_F(AdFileCommandsTest, FinalOutputAndRestartStayOnTheirAdsWhenASearchRefills
         Load({a1, b2, c3});
         bool refilled = false;
         m_service->whileWaited = [&](const std::string& sql) {
+            // The status's own entry is found in the ad's history.
+            if (sql.rfind(ownEntry, 0) == 0)
+                m_service->Answer(sql, ResultXml({{{"COL1", "1"}, {"COL2", "41"}}}));
             if (!refilled && sql.rfind(statement, 0) == 0)
             {
                 refilled = true;
                 Load({b2, c3, a1});
             }
         };
-        // A lost status answer, settled by reading it back, for the second statement.
-        if (std::string(statement) == "SELECT PRODSTATUSID")
-        {
+        // A lost status answer, settled by its own history entry, for the second statement.
+        if (std::string(statement) == ownEntry)
             m_service->AnswerProcedureOnce("PDU_KV_CHANGESTATUS", 28, {});
-            m_service->Answer("SELECT PRODSTATUSID AS COL FROM AOADINFO WHERE ID = 1000", ResultXml({{{"COL", "5"}}}));
-        }
         EXPECT_TRUE(CreateFinalOutput({0, 1}));
         m_service->whileWaited = nullptr;
         ASSERT_TRUE(refilled);

@@ -378,6 +378,8 @@ TEST_F(PrintAdActionsTest, ToggleReminderAsksAndWritesTheOtherValue)
                  {"0", "Reminder is enabled for this Ad.\nAre you sure you want to disable it?", wxNO, ""},
                  {"2", "", 0, ""},
                  {"", "", 0, ""}};
+    // The service changes the row it names.
+    m_service->AnswerWritesStartingWith("UPDATE KV_REMINDERQUEUE");
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.current);
@@ -404,6 +406,46 @@ TEST_F(PrintAdActionsTest, ToggleReminderAsksAndWritesTheOtherValue)
                                                        "'A1')"});
         else
             EXPECT_TRUE(writes.empty());
+    }
+}
+
+// A switch the service did not make is told; one whose answer was lost is
+// sent once more (it sets a value), and told as not known only when that
+// answer is lost too.
+TEST_F(PrintAdActionsTest, ToggleReminderTellsASwitchNotMade)
+{
+    const std::string read =
+        "SELECT REMINDEROVERRULE FROM KV_REMINDERQUEUE WHERE AOADINFOID = (SELECT ID FROM AOADINFO WHERE ADNUMBER=  "
+        "'A1')";
+    const std::string write =
+        "UPDATE KV_REMINDERQUEUE SET REMINDEROVERRULE=1  WHERE AOADINFOID = (SELECT ID FROM AOADINFO WHERE ADNUMBER=  "
+        "'A1')";
+    const struct
+    {
+        const char* what;
+        int status;
+        bool updated;
+        size_t sent;
+        const char* told;  // "": nothing after the question
+    } cases[] = {
+        {"not updated", 0, false, 1, "The reminder setting of this Ad could not be changed."},
+        {"lost twice", 28, false, 2,
+         "The service did not answer: whether the reminder setting was changed is not known. Look in the ad's "
+         "reminder setting before doing it again."},
+    };
+    m_service->Answer(read, ResultXml({{{"COL", "0"}}}));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        m_service->ClearSent();
+        m_service->AnswerWrite(write, c.status, c.updated);
+        m_prompt->Answer(wxYES);
+        m_view.selected = {0};
+        Rows().RunReminderCommand(false);
+        EXPECT_EQ(SentLike("UPDATE KV_REMINDERQUEUE").size(), c.sent);
+        ASSERT_EQ(m_prompt->Shown().size(), 2u);
+        EXPECT_EQ(m_prompt->Shown()[1].message, c.told);
     }
 }
 

@@ -3,6 +3,7 @@
 // fakes for the dialogs and the layout applications.
 #include "tests/unit/src/printlist/PrintListFixture.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Files/CLaunchApp.h"
 #include "Common/RefData/CAoAdOrderStatusTbl.h"
 #include "Common/RefData/CAoColorsTbl.h"
