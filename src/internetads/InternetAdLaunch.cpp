@@ -10,6 +10,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Files/CLaunchApp.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Files/ShellUtils.h"
@@ -475,9 +476,13 @@ bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
     }
     if (outcome == SettledWrite::NotKnown)
     {
-        // It may still land: the files stay, and doing it again could do it twice.
-        ShowWriteNotKnown(restart ? wxGetTranslation("the restart was recorded")
-                                  : wxGetTranslation("the status was changed"));
+        // It may still land, and doing it again could do it twice. A restart's
+        // files are put back (InternetAdRestart): the user reads that too.
+        if (restart)
+            TellNotKnown(wxGetTranslation("the restart was recorded"),
+                         wxGetTranslation("the ad's history (the ad's files were put back)"));
+        else
+            ShowWriteNotKnown(wxGetTranslation("the status was changed"));
         return false;
     }
     if (outcome == SettledWrite::Refused && restart && statusIn)

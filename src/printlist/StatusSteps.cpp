@@ -4,6 +4,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
@@ -112,10 +113,13 @@ bool ChangeStatusOnRestart(const AdReference& ad, const ShowStatusDialog& showDi
     // goes on to discard the files set aside, rather than put them back.
     const SettledWrite outcome = HandleRestartAdSettled(historyId, step.adId, statusId, " ",
                                                         GetProdActionId(kActionRestartAnAd), step.preprint ? 1 : 0);
-    // One that may still land keeps the files, and is told so: restarting
-    // again would record it twice. The caller's failure word stays quiet.
+    // One that may still land has the caller put the files back, and the
+    // user reads that: should it land, the ad is restarted with its old
+    // files. Restarting again would record it twice. The caller's failure
+    // word stays quiet; a refusal is told by that word alone.
     if (outcome == SettledWrite::NotKnown)
-        ShowWriteNotKnown(wxGetTranslation("the restart was recorded"));
+        TellNotKnown(wxGetTranslation("the restart was recorded"),
+                     wxGetTranslation("the ad's history (the ad's files were put back)"));
     if (outcome != SettledWrite::Written)
         return false;
     CAdRowChange change = historyId >= 0 ? NewStatus(step, statusId, status) : step.ad;

@@ -14,6 +14,8 @@
 #include "src/printlist/CommandProgress.h"
 #include "src/printlist/PreflightFiles.h"
 #include "src/printlist/ProofDocuments.h"
+#include "src/printlist/StatusSteps.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "platform/Processes.h"
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/FakeProcesses.h"
@@ -792,6 +794,49 @@ TEST_F(AdFileCommandsTest, FailedStatusStepPutsTheFilesBack)
     EXPECT_EQ(RestartAd(0), RestartOutcome::StatusFailed);
     EXPECT_EQ(Files("M:\\ads\\A1"), "A1.indd A1_1/old.indd");
     EXPECT_EQ(Messages(), std::vector<wxString>{"Operation could not be completed due to database error"});
+}
+
+// The restart's record, refused or not known to have landed: the files go
+// back and the user reads one box. A refusal is the road's word; a record
+// that may still land says the files were put back, since should it land
+// the ad is restarted with its old files.
+TEST_F(AdFileCommandsTest, ARestartRecordNotMadeOrNotKnownPutsTheFilesBackAndSaysSoOnce)
+{
+    SetGroup(CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, "1");
+    SetGroup(CProdGroupPrefs::PrefsIsRestartAdCheck, "0");
+    SetGroup(CProdGroupPrefs::PrefsRestartAdStatus, "5");
+    SetRestartStatusStep([](int32_t row) {
+        CAdRowChanges changes;
+        return ChangeStatusOnRestart(Rows().AdReferenceOf(row), nullptr, changes);
+    });
+    const struct
+    {
+        const char* what;
+        int status;
+        int isError;
+        const char* told;
+    } cases[] = {
+        {"answer lost, not in the history", 28, 0,
+         "The service did not answer: whether the restart was recorded is not known. Look in the ad's history (the "
+         "ad's files were put back) before doing it again."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        Touch("M:\\ads\\A1\\A1.indd");
+        Load({Numbered("A1", 1000)});
+        m_service->restartStatus = c.status;
+        m_service->restartRet = c.isError ? -1 : 0;
+        m_service->restartReport.isError = c.isError;
+        m_service->restartReport.errorDescription = c.isError ? "The ad is in use" : "";
+        {
+            const CWebserviceErrorScope piece;
+            EXPECT_EQ(RestartAd(0), RestartOutcome::StatusFailed);
+        }
+        EXPECT_EQ(Files("M:\\ads\\A1"), "A1.indd");
+        EXPECT_EQ(Messages(), std::vector<wxString>{c.told});
+    }
 }
 
 TEST_F(AdFileCommandsTest, RestartCommandAsksFirstAndDropsTheGutterSize)
