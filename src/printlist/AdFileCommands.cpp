@@ -144,16 +144,16 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
     const wxString adNumber = rows.GetAdNumber(row);
     const bool preprint = rows.IsPreprint(row);
     int32_t historyId = 0;
-    // A lost answer is settled by the output's own history entry, not by the
-    // status: the ad may have had it already (a plug-in's report, another
-    // workstation). One that may still land keeps the outputs' "_Final"
-    // names, so that the user is not invited to create them again.
-    const SettledWrite written = ChangeAdStatusSettled(historyId, adId + ",", statusId, comment,
-                                                      ProdActionIdOrNone("Create Final Output"), preprint ? 1 : 0, 0);
-    if (!TellSettledWrite(written, _("Unable to Update Comments in Database"), _("the final output's status was set"),
+    // A lost answer is settled by the status change's own history entry: the
+    // status alone may be the ad's already (a plug-in's Create Output report,
+    // another workstation). One that may still land leaves the outputs where
+    // they are, and is told so, not invited again.
+    if (!TellHistoryWrite(ChangeAdStatusSettled(historyId, adId + ",", statusId, comment,
+                                                ProdActionIdOrNone("Create Final Output"), preprint ? 1 : 0, 0),
+                          _("Unable to Update Comments in Database"), _("the final output's status was set"),
                           wxOK | wxCENTRE))
     {
-        KVLOG("Create Final Output: the status was not written, or whether it was is not known", adNumber);
+        KVLOG("Create Final Output: the status was not recorded", adNumber);
         return false;
     }
     // The row the ad is on now: a search may have refilled the rows while the status was waited for.

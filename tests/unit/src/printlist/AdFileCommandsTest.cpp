@@ -816,6 +816,7 @@ TEST_F(AdFileCommandsTest, ARestartRecordNotMadeOrNotKnownPutsTheFilesBackAndSay
         int isError;
         const char* told;
     } cases[] = {
+        {"refused", 0, 1, "Operation could not be completed due to database error"},
         {"answer lost, not in the history", 28, 0,
          "The service did not answer: whether the restart was recorded is not known. Look in the ad's history (the "
          "ad's files were put back) before doing it again."},
@@ -916,8 +917,7 @@ TEST_F(AdFileCommandsTest, FinalOutputAndRestartStayOnTheirAdsWhenASearchRefills
         Touch(wxString::Format("M:\\ads\\%s\\%s_Final.pdf", ad, ad));
     const CPrintAdSearch a1 = Numbered("A1", 1000), b2 = Numbered("B2", 1001), c3 = Numbered("C3", 1002);
     // While a lock or status of A1 is waited for, a search puts the unselected C3 where B2 was.
-    const char* const ownEntry = "SELECT COUNT(DISTINCT AdInfoID)";
-    const char* const during[] = {"Insert Into KV_LockObject", ownEntry};
+    const char* const during[] = {"Insert Into KV_LockObject", "SELECT COUNT(DISTINCT AdInfoID)"};
     for (const char* statement : during)
     {
         SCOPED_TRACE(statement);
@@ -929,18 +929,18 @@ TEST_F(AdFileCommandsTest, FinalOutputAndRestartStayOnTheirAdsWhenASearchRefills
         Load({a1, b2, c3});
         bool refilled = false;
         m_service->whileWaited = [&](const std::string& sql) {
-            // The status's own entry is found in the ad's history.
-            if (sql.rfind(ownEntry, 0) == 0)
-                m_service->Answer(sql, ResultXml({{{"COL1", "1"}, {"COL2", "41"}}}));
             if (!refilled && sql.rfind(statement, 0) == 0)
             {
                 refilled = true;
                 Load({b2, c3, a1});
             }
         };
-        // A lost status answer, settled by its own history entry, for the second statement.
-        if (std::string(statement) == ownEntry)
+        // A lost status answer, settled by its entry in the history, for the second statement.
+        if (std::string(statement) != "Insert Into KV_LockObject")
+        {
             m_service->AnswerProcedureOnce("PDU_KV_CHANGESTATUS", 28, {});
+            m_service->AnswerStartingWith(statement, ResultXml({{{"COL1", "1"}, {"COL2", "77"}}}));
+        }
         EXPECT_TRUE(CreateFinalOutput({0, 1}));
         m_service->whileWaited = nullptr;
         ASSERT_TRUE(refilled);
