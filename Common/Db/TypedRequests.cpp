@@ -3,6 +3,7 @@
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Base/Prompt.h"
 #include "webservice/WsOperations.h"
 
@@ -14,25 +15,11 @@ std::string Endpoint()
 {
     return SevenBitText(GetDbServiceUrl());
 }
+}  // namespace
 
-/// The service refused the operation: its own words, or the general ones
-/// when it gave none.
-void ShowServiceRefusal(const std::string& description)
+WriteCall HandleRestartAdCall(const wxString& adId, int32_t newStatusId, const wxString& comment, int32_t actionId,
+                              int32_t isPreprint)
 {
-    if (description.empty())
-    {
-        ShowWebserviceError();
-        return;
-    }
-    ShowMessage(DecodeDbText(description.c_str()), wxGetTranslation("Webservice Error"), wxOK | wxICON_ERROR);
-}
-}
-
-bool HandleRestartAd(int32_t& historyId, const wxString& adId, int32_t newStatusId, const wxString& comment,
-                     int32_t actionId, int32_t isPreprint, bool* answered)
-{
-    if (answered)
-        *answered = false;
     CRestartAdCall call;
     call.AdInfoId = SevenBitText(adId);
     call.Comments = SevenBitText(comment);
@@ -41,26 +28,21 @@ bool HandleRestartAd(int32_t& historyId, const wxString& adId, int32_t newStatus
     call.ActionId = actionId;
     call.NewStatusId = newStatusId;
     call.IsPreprint = isPreprint;
-    int returned = 0;
-    CWsErrorReport report;
-    if (WsHandleRestartAd(Endpoint().c_str(), call, returned, &report) != 0)
-    {
-        ShowWebserviceError();
-        return false;
-    }
-    if (answered)
-        *answered = true;
-    if (report.isError != 0 || returned <= 0)
-    {
-        ShowServiceRefusal(report.errorDescription);
-        return false;
-    }
-    historyId = returned;
-    return true;
+    return WriteCall::Request("WS_HandleRestartAd", [call] {
+        int returned = 0;
+        CWsErrorReport report;
+        WriteResult result = WriteResultOf(WsHandleRestartAd(Endpoint().c_str(), call, returned, &report), &report);
+        if (!result.IsLanded())
+            return result;
+        // No history id: the service did not restart it.
+        if (returned <= 0)
+            return WriteResult::RefusedWith(report.errorDescription);
+        return WriteResult::Done({CProcOutputPair{"HistoryId", std::to_string(returned)}});
+    });
 }
 
-bool RevertStatus(int32_t& historyId, int32_t& statusId, int32_t adId, const wxString& workStation, int32_t userId,
-                  bool preprint)
+WriteResult RevertStatus(int32_t& historyId, int32_t& statusId, int32_t adId, const wxString& workStation,
+                         int32_t userId, bool preprint, const Settle& settle)
 {
     CRevertStatusCall call;
     call.adInfoId = adId;
@@ -68,20 +50,29 @@ bool RevertStatus(int32_t& historyId, int32_t& statusId, int32_t adId, const wxS
     call.workStation = SevenBitText(workStation);
     call.userId = std::to_string(userId);
     CRevertStatusResult result;
-    CWsErrorReport report;
-    if (WsRevertStatus(Endpoint().c_str(), call, result, &report) != 0)
+    const WriteResult reverted = RunWrite(WriteCall::Request("WS_RevertStatus",
+                                                             [&] {
+                                                                 CWsErrorReport report;
+                                                                 result = CRevertStatusResult();
+                                                                 const int status = WsRevertStatus(
+                                                                     Endpoint().c_str(), call, result, &report);
+                                                                 CountServiceFailure(status);
+                                                                 WriteResult r = WriteResultOf(status, &report);
+                                                                 // An answer without a history id is its refusal.
+                                                                 if (r.IsLanded() && result.historyId < 0)
+                                                                     return WriteResult::RefusedWith(
+                                                                         result.errorDescription);
+                                                                 if (r.IsRefused() && !result.errorDescription.empty())
+                                                                     r.serviceWords = result.errorDescription;
+                                                                 return r;
+                                                             }),
+                                          settle);
+    if (reverted.IsLanded() && !reverted.settled)
     {
-        ShowWebserviceError();
-        return false;
+        historyId = result.historyId;
+        statusId = result.statusId;
     }
-    if (report.isError != 0 || result.historyId < 0)
-    {
-        ShowServiceRefusal(result.errorDescription.empty() ? report.errorDescription : result.errorDescription);
-        return false;
-    }
-    historyId = result.historyId;
-    statusId = result.statusId;
-    return true;
+    return reverted;
 }
 
 bool DoComponentPreflight(int32_t& code, const wxString& componentId, int32_t applicationId, int32_t preflightStatus,

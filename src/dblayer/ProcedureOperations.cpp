@@ -8,6 +8,7 @@
 #include "Common/Text/NumberText.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "src/dblayer/DbOperationFrame.h"
 #include "webservice/WsSettlingCalls.h"
 
@@ -27,11 +28,14 @@ wxString UnlessNull(const wxString& value)
 }
 }  // namespace
 
-bool SetAdGutterSize(int32_t& id, const wxString& adId, int32_t gutterSizeId)
+WriteResult SetAdGutterSize(const wxString& adId, int32_t gutterSizeId, const Settle& settle)
 {
     CProcedureValues values;
     values.IdText(adId).Number(gutterSizeId);
-    return UsualProcedureResult(RunProcedure("PI_KV_ADINFOASGUTTERSIZE", 1, values), id);
+    return RunWrite(WriteCall::Procedure("PI_KV_ADINFOASGUTTERSIZE", 1, values).DoneWhen([](const WriteResult& r) {
+                        return r.FirstNumber() > 0;
+                    }),
+                    settle);
 }
 
 bool SaveProdGroupShAppSettings(int32_t& id, int32_t productionGroupId, int32_t settingsRowId)
@@ -344,12 +348,13 @@ bool DeleteContactPerson(const wxString& contactPersonId)
     return RunProcedure("PD_CONTACTPERSON", 1, values).succeeded;
 }
 
-int32_t UpdateReminderQueue(const wxString& adNumber)
+WriteResult UpdateReminderQueue(const wxString& adNumber)
 {
     CProcedureValues values;
     values.IdText(adNumber, DbNull::WhenEmpty);
-    const CProcedureAnswer answer = RunProcedure("PU_KV_REMINDERQUEUE", 1, values);
-    return answer.HasValue() ? answer.FirstNumber() : 0;
+    // Sent again, a lost request could queue the customer a second reminder,
+    // and nothing the program may read tells whether it is queued.
+    return RunWrite(WriteCall::Procedure("PU_KV_REMINDERQUEUE", 1, values), Settle::None());
 }
 
 bool GetExternalCategory(wxString& category)

@@ -5,13 +5,16 @@
 /// category. A call the service marks as failed counts as a failed call.
 #include "Common/Db/CContactPersonRow.h"
 #include "Common/Db/CSevenColumnRow.h"
+#include "Common/Db/WriteResult.h"
 #include <wx/string.h>
 #include <array>
 #include <cstdint>
 
-/// The three operations below answer an id in `id`: true when it is
+/// Adds the ad's gutter-size row, quietly: landed when the procedure answers
+/// a positive id (its first value). A lost answer is settled as `settle` says.
+WriteResult SetAdGutterSize(const wxString& adId, int32_t gutterSizeId, const Settle& settle);
+/// The two operations below answer an id in `id`: true when it is
 /// positive; `id` is untouched when none came back.
-bool SetAdGutterSize(int32_t& id, const wxString& adId, int32_t gutterSizeId);
 /// A group id of 0 or less is sent as NULL.
 bool SaveProdGroupShAppSettings(int32_t& id, int32_t productionGroupId, int32_t settingsRowId);
 bool SetAdProdComplexity(int32_t& id, const wxString& adId, const wxString& complexityId);
@@ -94,8 +97,10 @@ bool SaveOrderNotes(const wxString& orderKey, const wxString& notes);
 /// An empty id is sent as -1. A lost answer is settled by sending the
 /// delete once more.
 bool DeleteContactPerson(const wxString& contactPersonId);
-/// Queues a manual reminder for the ad; the procedure's answer, 0 when none.
-int32_t UpdateReminderQueue(const wxString& adNumber);
+/// Queues a manual reminder for the ad, quietly; landed, the procedure's
+/// answer is its first value (1 queued, -2 the ad's reminder is disabled).
+/// A lost answer is not known: a second send could send a second reminder.
+WriteResult UpdateReminderQueue(const wxString& adNumber);
 /// The external category text into `category`; true when the procedure's
 /// first answer is positive. The text is untouched when none came back.
 bool GetExternalCategory(wxString& category);

@@ -10,6 +10,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Files/CLaunchApp.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Files/ShellUtils.h"
@@ -465,7 +466,7 @@ bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
     const wxString campaignId = LongText(GetCampaignId(i));
     int32_t historyId = 0;
     bool statusIn = false;
-    const SettledWrite outcome = WriteInternetStatus({AdReferenceOf(i)}, statusId, " ",
+    const Landed outcome = WriteInternetStatus({AdReferenceOf(i)}, statusId, " ",
                                                      std::max(0, ProdActionIdOrNone(action)), restart, historyId,
                                                      &statusIn);
     // A status that went in shows, though the restart's record failed. No
@@ -476,14 +477,18 @@ bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
         if (m_view)
             m_view->SetCellByColumnTitle(i, wxGetTranslation("Status"), GetStatusName(statusId));
     }
-    if (outcome == SettledWrite::NotKnown)
+    if (outcome == Landed::Unknown)
     {
-        // It may still land: the files stay, and doing it again could do it twice.
-        ShowWriteNotKnown(restart ? wxGetTranslation("the restart was recorded")
-                                  : wxGetTranslation("the status was changed"));
+        // It may still land, and doing it again could do it twice. A restart's
+        // files are put back (InternetAdRestart): the user reads that too.
+        if (restart)
+            TellNotKnown(wxGetTranslation("the restart was recorded"),
+                         wxGetTranslation("the ad's history (the ad's files were put back)"));
+        else
+            ShowWriteNotKnown(wxGetTranslation("the status was changed"));
         return false;
     }
-    if (outcome == SettledWrite::Refused && restart && statusIn)
+    if (outcome == Landed::No && restart && statusIn)
     {
         // The status stands (the row shows it); only the restart's record was
         // refused, and the caller keeps the files: the user reads just that.
@@ -494,7 +499,7 @@ bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
                             wxGetTranslation("Application Error"), wxOK | wxCENTRE);
         return false;
     }
-    if (outcome == SettledWrite::Refused)
+    if (outcome == Landed::No)
     {
         ShowDatabaseFailure(restart ? wxGetTranslation("Operation could not be completed due to database error")
                                     : wxGetTranslation("Unable to Update Status in Database"),

@@ -15,7 +15,10 @@
 #include "platform/Processes.h"
 #include "src/dblayer/AdLocks.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include <wx/intl.h>
+
+#include <algorithm>
 
 COpenDocList QuarkOpenDocs;
 COpenDocList InDesignOpenDocs;
@@ -181,13 +184,31 @@ void UpdateStatusInList(const wxString& adNumber, const wxString& recordId, cons
     if (recordId.empty() || currentStatus.empty() || StatusWrittenHere(recordId, preprint) != DbToInt(currentStatus))
         return;
     int32_t historyId = -1, statusId = -1;
-    if (!RevertStatus(historyId, statusId, DbToInt(recordId), WorkStationName(), LoggedInUserId, preprint) ||
-        historyId < 0)
+    // A lost answer is settled by the ad's status: reverted, it is no longer
+    // the one written here. Sent again, it would take back one more change.
+    const Settle byStatus = Settle::ReadEndState([&] {
+        wxString id, now, group;
+        if (!LookUpAdByNumber(adNumber, preprint, id, now, group) || id.empty() || now.empty())
+            return EndState::Unread;
+        if (now == currentStatus)
+            return EndState::NotThere;
+        statusId = DbToInt(now);
+        return EndState::There;
+    });
+    const WriteResult reverted =
+        RevertStatus(historyId, statusId, DbToInt(recordId), WorkStationName(), LoggedInUserId, preprint, byStatus);
+    WriteWords words;
+    words.caption = "Webservice Error";
+    words.style = wxOK | wxICON_ERROR;
+    words.whether = wxString::Format(_("the status of ad %s was put back"), adNumber);
+    words.lookIn = _("the ad's history");
+    if (!TellWrite(reverted, words) || statusId < 0)
         return;
     CPrintRowNotice notice(adNumber, preprint);
     notice.statusId = statusId;
     notice.statusName = ProdStatusName(statusId);
-    notice.latestHistoryId = static_cast<unsigned long>(historyId);
+    // A revert found by its status: the ad's newest entry shows.
+    notice.latestHistoryId = static_cast<unsigned long>(std::max(historyId, 0));
     notice.recordId = recordId;
     PostPrintRowNotice(std::move(notice));
 }

@@ -6,6 +6,7 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SettingsLoaders.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Text/NumberText.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/dblayer/NamedSelects.h"
@@ -102,25 +103,45 @@ void DeleteGutterSize(int32_t row)
 void DeleteAdGutterSize(const wxString& adId)
 {
     wxString id;
-    if (SqlCheckedInt(adId, id) && HasGutterRow(id))
-        DeleteRows(FillSqlTemplate("DELETE FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = ^1", {id}));
+    if (!SqlCheckedInt(adId, id) || !HasGutterRow(id))
+        return;
+    // The delete names the ad's rows: sent again, it does no harm.
+    const WriteResult deleted =
+        RunWrite(WriteCall::Statement(FillSqlTemplate("DELETE FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = ^1", {id})),
+                 Settle::SendAgain());
+    // A refusal leaves only the stored choice behind, as before the restart.
+    if (deleted.IsRefused())
+        return;
+    WriteWords words;
+    words.whether = _("the ad's gutter size was removed");
+    words.lookIn = _("the gutter size the ad's next start offers");
+    TellWrite(deleted, words);
 }
 
-bool SetGutterSize(const wxString& adId, int32_t gutterSizeId)
+WriteResult SetGutterSize(const wxString& adId, int32_t gutterSizeId)
 {
     wxString id;
     if (!SqlCheckedInt(adId, id))
-        return false;
+        return WriteResult::RefusedWith(std::string());
     // Not read, the row is not known missing: a second one would be added.
+    // Its failure box told why: the caller's word after it stays quiet.
     bool read = false;
     const bool has = HasGutterRow(id, &read);
     if (!read)
-        return false;
+        return WriteResult::RefusedWith(std::string());
     if (has)
-        return RunWriteQuery(FillSqlTemplate("UPDATE KV_ADINFOASGUTTERSIZE SET GUTTERSIZEID = ^1 WHERE AOADINFOID = ^2",
-                                             {SqlInt(gutterSizeId), id}));
-    int32_t rowId = 0;
-    return ::SetAdGutterSize(rowId, id, gutterSizeId);
+        // The value is set, not changed by steps: sending it again does no harm.
+        return RunWrite(WriteCall::Statement(FillSqlTemplate(
+                            "UPDATE KV_ADINFOASGUTTERSIZE SET GUTTERSIZEID = ^1 WHERE AOADINFOID = ^2",
+                            {SqlInt(gutterSizeId), id})),
+                        Settle::SendAgain());
+    // A lost insert is settled by the ad's row: there, it went in; not
+    // there, it may still, and a second insert would add a second row.
+    return ::SetAdGutterSize(id, gutterSizeId, Settle::ReadEndState([&] {
+                                 bool again = false;
+                                 const bool there = HasGutterRow(id, &again);
+                                 return !again ? EndState::Unread : there ? EndState::There : EndState::NotThere;
+                             }));
 }
 
 bool ConfirmPickup(int32_t state)

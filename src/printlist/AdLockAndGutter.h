@@ -4,6 +4,7 @@
 /// choice (KV_ADINFOASGUTTERSIZE, at most one row per ad), the question
 /// about a pickup that is not ready, and whether an ad's history says it
 /// was archived. Rows are controller rows.
+#include "Common/Db/WriteResult.h"
 #include "src/dblayer/AdLocks.h"
 
 #include <wx/string.h>
@@ -20,9 +21,11 @@ bool GetAdLockDetails(int32_t row, wxString& userName, wxString& telephone, wxSt
 void DeleteGutterSize(int32_t row);
 /// The same for the ad with database id `adId`, wherever its row is.
 void DeleteAdGutterSize(const wxString& adId);
-/// Records the gutter size for the ad (its database id): an update when the
-/// ad has a row, else the insert procedure. The outcome of that write.
-bool SetGutterSize(const wxString& adId, int32_t gutterSizeId);
+/// Records the gutter size for the ad (its database id), quietly: an update
+/// when the ad has a row, else the insert procedure. The outcome of that
+/// write (refused, too, when the row could not be looked for: its failure
+/// box told why).
+WriteResult SetGutterSize(const wxString& adId, int32_t gutterSizeId);
 /// State 1 (pickup not built) and 2 (its document missing) ask whether to go
 /// on; true for Yes and, without a question, for any other state.
 bool ConfirmPickup(int32_t state);

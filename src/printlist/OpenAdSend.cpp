@@ -451,7 +451,9 @@ void FinishOpenAdRequest(int32_t row, const wxString& gutterText, COpenAdRequest
     std::vector<std::string> users, actions, comments, dates, statuses;
     bool read = false;
     {
-        CWebserviceFailuresDeferred quiet;
+        // Only logged: the rest of the start tells its own failures, a
+        // refusal among them, so this read must not count as its box.
+        const CHeldWebserviceError logged;
         read = history->GetHistoryLines(rows.AdReferenceOf(row), users, actions, comments, dates, statuses);
     }
     if (!read)

@@ -14,6 +14,7 @@
 #include "Common/Text/LengthUnits.h"
 #include "Common/Text/NumberText.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "src/actions/ChangeStatusSeam.h"
 #include "src/actions/OrderLockCheck.h"
 #include "src/actions/ProdActionIds.h"
@@ -215,7 +216,7 @@ bool CPrintAdController::UpdateRowAfterResize(int32_t i, double oldWidth, double
     }
     const int32_t statusId = StatusIdOf(statusName);
     int32_t historyId = -1;
-    if (!TellSettledWrite(ChangeAdStatusSettled(historyId, adId + ",", statusId, comment,
+    if (!TellHistoryWrite(ChangeAdStatusSettled(historyId, adId + ",", statusId, comment,
                                                 ProdActionIdOrNone("Resize Ad"), preprint ? 1 : 0, 0),
                           _("Unable to Update Status in Database"), _("the resize was recorded")))
         return false;
@@ -239,7 +240,7 @@ bool CPrintAdController::AddResizeHistory(const wxString& adId, const wxString& 
     const int32_t oldId = DbToInt(oldStatusId);
     const int32_t newId = DbToInt(newStatusId);
     int32_t historyId = -1;
-    if (TellSettledWrite(ChangeAdStatusSettled(historyId, adId + ",", newId, comment,
+    if (TellHistoryWrite(ChangeAdStatusSettled(historyId, adId + ",", newId, comment,
                                                ProdActionIdOrNone("Resize Ad"), 0, 0),
                          _("Unable to Update Comments in Database"), _("the resize was recorded")))
         AddLocalHistoryRow("Resize Ad", comment, oldId, newId);
@@ -261,7 +262,7 @@ void CPrintAdController::AddGutterSizeHistory(const wxString& gutterName, const 
     int32_t historyId = -1;
     // A lost answer is settled by the ad's history: one that may still land
     // is not told as a failure (choosing the gutter again would record it twice).
-    if (TellSettledWrite(ChangeAdStatusSettled(historyId, adId + ",", -1, comment,
+    if (TellHistoryWrite(ChangeAdStatusSettled(historyId, adId + ",", -1, comment,
                                                ProdActionIdOrNone("Gutter Size Used"), 0, 0),
                          _("Unable to Update Comments in Database"), _("the gutter size was recorded")))
         AddLocalHistoryRow("Gutter Size Used", comment);
@@ -293,10 +294,16 @@ void CPrintAdController::SendReminder(const wxString&)
     CollectSelectedAdNumbers(numbers);
     if (numbers.size() != 1)
         return;
-    const int32_t result = UpdateReminderQueue(numbers.front());
-    if (result == 1)
+    const WriteResult queued = UpdateReminderQueue(numbers.front());
+    WriteWords words;
+    words.caption = _("Reminder Service Error");
+    words.whether = _("the reminder was queued");
+    words.lookIn = _("the reminder queue");
+    if (!TellWrite(queued, words))
+        return;
+    if (queued.FirstNumber() == 1)
         ShowMessage(_("Manually Send Reminder is successfully queued."), _("Success"), wxOK | wxCENTRE);
-    else if (result == -2)
+    else if (queued.FirstNumber() == -2)
         ShowMessage(_("Reminder is disabled for this Ad.\nyou can not send Reminder Manually."),
                     _("Reminder Service Error"), wxOK | wxCENTRE);
 }
@@ -328,9 +335,18 @@ void CPrintAdController::ToggleReminder()
         return;
     if (!AskYesNo(question, _("Reminder Service Error"), wxYES_NO))
         return;
-    RunWriteQuery(FillSqlTemplate("UPDATE KV_REMINDERQUEUE SET REMINDEROVERRULE=^2  WHERE AOADINFOID = (SELECT ID "
-                                  "FROM AOADINFO WHERE ADNUMBER=  '^1')",
-                                  {number, newValue}));
+    // The value is set, not flipped: sending it again does no harm.
+    const WriteResult set = RunWrite(
+        WriteCall::Statement(FillSqlTemplate("UPDATE KV_REMINDERQUEUE SET REMINDEROVERRULE=^2  WHERE AOADINFOID = "
+                                             "(SELECT ID FROM AOADINFO WHERE ADNUMBER=  '^1')",
+                                             {number, newValue})),
+        Settle::SendAgain());
+    WriteWords words;
+    words.refused = _("The reminder setting of this Ad could not be changed.");
+    words.caption = _("Reminder Service Error");
+    words.whether = _("the reminder setting was changed");
+    words.lookIn = _("the ad's reminder setting");
+    TellWrite(set, words);
 }
 
 // ---- Collectors -------------------------------------------------------------------

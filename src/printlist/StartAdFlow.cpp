@@ -18,6 +18,7 @@
 #include "Common/Text/LengthUnits.h"
 #include "src/actions/AdLockStatus.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "src/actions/CActionManager.h"
 #include "src/actions/OrderLockCheck.h"
 #include "src/dblayer/AdLocks.h"
@@ -392,11 +393,19 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
     }
     // The gutter picked is the first thing written: a start that lost the
     // lock or could not read its request leaves the stored one alone.
-    if (gutter.picked && !SetGutterSize(wxString::Format("%d", ad.m_nAdId), gutter.id))
+    if (gutter.picked)
     {
-        giveUp();
-        StartAdDatabaseErrorBox();
-        return opened;
+        const WriteResult stored = SetGutterSize(wxString::Format("%d", ad.m_nAdId), gutter.id);
+        WriteWords words;
+        words.refused = _(kStartAdDatabaseError);
+        words.caption = _(kStartAdApplicationError);
+        words.whether = _("the gutter size picked was stored");
+        words.lookIn = _("the gutter size the ad's next start offers");
+        if (!TellWrite(stored, words))
+        {
+            giveUp();
+            return opened;
+        }
     }
     OpenManuscript(ad.m_strAdNumber);
     // Each wait on the service lets a search that ends meanwhile refill the

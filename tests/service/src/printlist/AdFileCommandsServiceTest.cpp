@@ -92,8 +92,8 @@ TEST_P(AdFileCommandsServiceTest, LockDetailsGutterSizeAndArchive)
     EXPECT_EQ(reason, "Ad is Opened");
     EXPECT_FALSE(time.empty());
 
-    EXPECT_TRUE(SetGutterSize("1000", 1));
-    EXPECT_TRUE(SetGutterSize("1000", 2));
+    EXPECT_TRUE(SetGutterSize("1000", 1).IsLanded());
+    EXPECT_TRUE(SetGutterSize("1000", 2).IsLanded());
     EXPECT_EQ(One("SELECT COUNT(*) || '/' || MAX(GUTTERSIZEID) FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 1000"),
               "1/2");
     wxString gutter, size;

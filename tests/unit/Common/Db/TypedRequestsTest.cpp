@@ -25,9 +25,10 @@ protected:
 TEST_F(TypedRequestsTest, RestartSendsItsRecordAndNeedsAPositiveIdWithoutError)
 {
     m_service->restartRet = 77;
-    int32_t history = -100;
-    EXPECT_TRUE(HandleRestartAd(history, "1234", 5, wxString(L"r\u00E9start"), 6, 1));
-    EXPECT_EQ(history, 77);
+    const WriteResult landed =
+        RunWrite(HandleRestartAdCall("1234", 5, wxString(L"r\u00E9start"), 6, 1), Settle::None());
+    ASSERT_TRUE(landed.IsLanded());
+    EXPECT_EQ(landed.FirstNumber(), 77);
     const CRestartAdCall& sent = m_service->lastRestart;
     EXPECT_EQ(sent.AdInfoId, "1234");
     EXPECT_EQ(sent.Comments, "r_start");
@@ -42,13 +43,13 @@ TEST_F(TypedRequestsTest, RestartSendsItsRecordAndNeedsAPositiveIdWithoutError)
         int ret;
         int isError;
         const char* description;
-        const char* shown;
+        const char* outcome;  // what became of it, and the service's words
     };
     const Case cases[] = {
-        {0, 0, 0, "", "Problem with Webservice, Please contact your network administrator"},
-        {0, -3, 0, "Ad is in use", "Ad is in use"},
-        {0, 90, 1, "Status not allowed", "Status not allowed"},
-        {28, 90, 0, "", "Problem with Webservice, Please contact your network administrator"},
+        {0, 0, 0, "", "refused: "},
+        {0, -3, 0, "Ad is in use", "refused: Ad is in use"},
+        {0, 90, 1, "Status not allowed", "refused: Status not allowed"},
+        {28, 90, 0, "", "not known: "},
     };
     for (const Case& c : cases)
     {
@@ -57,19 +58,28 @@ TEST_F(TypedRequestsTest, RestartSendsItsRecordAndNeedsAPositiveIdWithoutError)
         m_service->restartRet = c.ret;
         m_service->restartReport.isError = c.isError;
         m_service->restartReport.errorDescription = c.description;
-        history = -100;
-        EXPECT_FALSE(HandleRestartAd(history, "1", 2, "", 3, 0));
-        EXPECT_EQ(history, -100);
-        EXPECT_EQ(Boxes(), std::vector<wxString>{c.shown});
+        const WriteResult r = RunWrite(HandleRestartAdCall("1", 2, "", 3, 0), Settle::None());
+        EXPECT_EQ((r.IsRefused() ? "refused: " : r.IsUnknown() ? "not known: " : "other: ") + r.serviceWords,
+                  c.outcome);
+        // Quiet: the road tells it once, in its words or the service's.
+        EXPECT_TRUE(Boxes().empty());
     }
 }
 
+// Quiet: the refusal carries the service's words for the caller to tell,
+// and a lost answer is settled as the caller says, never by a second revert.
 TEST_F(TypedRequestsTest, RevertSetsBothIdsOnlyOnSuccess)
 {
+    int reads = 0;
+    EndState found = EndState::NotThere;
+    const Settle settle = Settle::ReadEndState([&] {
+        ++reads;
+        return found;
+    });
     m_service->revertResult.historyId = 8;
     m_service->revertResult.statusId = 3;
     int32_t history = -1, status = -1;
-    EXPECT_TRUE(RevertStatus(history, status, 55, "ws-01", 42, true));
+    EXPECT_TRUE(RevertStatus(history, status, 55, "ws-01", 42, true, settle).IsLanded());
     EXPECT_EQ(history * 10 + status, 83);
     EXPECT_EQ(m_service->lastRevert.adInfoId, 55);
     EXPECT_EQ(m_service->lastRevert.preprintFlag, 1);
@@ -78,18 +88,25 @@ TEST_F(TypedRequestsTest, RevertSetsBothIdsOnlyOnSuccess)
 
     m_service->revertResult.historyId = 0;  // the first history row is a valid one
     history = status = -1;
-    EXPECT_TRUE(RevertStatus(history, status, 55, "ws-01", 42, true));
+    EXPECT_TRUE(RevertStatus(history, status, 55, "ws-01", 42, true, settle).IsLanded());
     EXPECT_EQ(history * 10 + status, 3);
 
     m_service->revertResult.historyId = -1;
     m_service->revertResult.errorDescription = "Nothing to revert";
     history = status = -1;
-    EXPECT_FALSE(RevertStatus(history, status, 55, "ws-01", 42, false));
+    const WriteResult refused = RevertStatus(history, status, 55, "ws-01", 42, false, settle);
+    EXPECT_TRUE(refused.IsRefused());
+    EXPECT_EQ(refused.serviceWords, "Nothing to revert");
     EXPECT_EQ(history + status, -2);
     EXPECT_EQ(m_service->lastRevert.preprintFlag, 0);
+    EXPECT_EQ(reads, 0);
     m_service->revertStatus = 28;
-    EXPECT_FALSE(RevertStatus(history, status, 55, "ws-01", 42, false));
-    EXPECT_EQ(Boxes(), (std::vector<wxString>{"Nothing to revert", kWebserviceProblem}));
+    EXPECT_TRUE(RevertStatus(history, status, 55, "ws-01", 42, false, settle).IsUnknown());
+    found = EndState::There;
+    EXPECT_TRUE(RevertStatus(history, status, 55, "ws-01", 42, false, settle).IsLanded());
+    EXPECT_EQ(history + status, -2);
+    EXPECT_EQ(reads, 2);
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(TypedRequestsTest, PreflightPassesCodesOnAndExplainsAMissingScenario)

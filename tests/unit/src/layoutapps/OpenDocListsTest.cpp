@@ -1,6 +1,7 @@
 // The open-document lists, the running-application tests and the handling of
 // close reports, over a fake service, fake processes and fake result lists.
 #include "Common/Base/SessionState.h"
+#include "Common/Db/StoredProcedures.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "tests/support/DbTestFixture.h"
@@ -201,6 +202,56 @@ TEST_F(OpenDocListsTest, ASessionEndInAnOutageIsOneBox)
     const std::vector<wxString> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 1u) << boxes.front();
     EXPECT_TRUE(boxes[0].StartsWith("The service did not answer: whether the editing session of ad A1000 ")) << boxes[0];
+}
+
+// The revert of a closed document's status: told once when refused (the
+// service's words), and a lost answer settled by the ad's status, never by
+// a second revert, which would take one more change back.
+TEST_F(OpenDocListsTest, ARevertIsToldOnceAndALostAnswerIsSettledByTheStatus)
+{
+    const std::string row = "SELECT ID as COL1, PRODSTATUSID as COL2, ASSIGNEDPRODUCTIONGROUP as COL3 "
+                            "\t\t\t\t\t\t\t\t\t\tFrom AOADINFO WHERE ADNUMBER = 'A1000'";
+    const struct
+    {
+        const char* what;
+        int status;
+        int32_t historyId;
+        const char* refusal;
+        const char* statusNow;
+        int32_t shownStatus;  ///< -1: no notice
+        const char* told;     ///< "": nothing
+    } cases[] = {
+        {"reverted", 0, 8, "", "5", 3, ""},
+        {"refused", 0, -1, "Nothing to revert", "5", -1, "Nothing to revert"},
+        {"answer lost, the status went back", 28, 8, "", "4", 4, ""},
+        {"answer lost, the status as written", 28, 8, "", "5", -1,
+         "The service did not answer: whether the status of ad A1000 was put back is not known. Look in the ad's "
+         "history before doing it again."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        m_notices.Take();
+        RecordStatusWrittenHere("1000", false, 5);
+        m_service->revertStatus = c.status;
+        m_service->revertResult.historyId = c.historyId;
+        m_service->revertResult.statusId = 3;
+        m_service->revertResult.errorDescription = c.refusal;
+        m_service->Answer(row, ResultXml({{{"COL1", "1000"}, {"COL2", c.statusNow}, {"COL3", "1"}}}));
+        m_service->lastRevert = CRevertStatusCall();
+        UpdateStatusInList("A1000", "1000", "5", false);
+        EXPECT_EQ(m_service->lastRevert.adInfoId, 1000);
+        const std::vector<CPrintRowNotice> notices = m_notices.Take();
+        if (c.shownStatus < 0)
+            EXPECT_TRUE(notices.empty());
+        else
+        {
+            ASSERT_EQ(notices.size(), 1u);
+            EXPECT_EQ(notices[0].statusId.value_or(-1), c.shownStatus);
+        }
+        EXPECT_EQ(Boxes(), *c.told ? std::vector<wxString>{c.told} : std::vector<wxString>{});
+    }
 }
 
 TEST_F(OpenDocListsTest, CloseReportOfAnAdInNoListNeitherUnlocksNorEndsTheSession)

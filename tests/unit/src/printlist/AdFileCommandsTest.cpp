@@ -14,6 +14,8 @@
 #include "src/printlist/CommandProgress.h"
 #include "src/printlist/PreflightFiles.h"
 #include "src/printlist/ProofDocuments.h"
+#include "src/printlist/StatusSteps.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "platform/Processes.h"
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/FakeProcesses.h"
@@ -415,6 +417,26 @@ TEST_F(AdFileCommandsTest, AnAdWithAFileNotDeliveredKeepsItsNamesAndStatus)
     EXPECT_EQ(m_service->Procedures().size(), 1u);
 }
 
+// The status's answer was lost and the ad has that status already (a
+// plug-in's Create Output report, another workstation): only the output's
+// own history entry would show it landed. Not found, it is told as not
+// known, and the outputs keep their "_Final" names, the row its status.
+TEST_F(AdFileCommandsTest, AFinalOutputStatusNotKnownToHaveLandedRenamesNothing)
+{
+    Grant({"13"});
+    Touch("M:\\ads\\A1\\A1_Final.pdf");
+    Load({Numbered("A1", 1000)});
+    m_service->Answer("SELECT PRODSTATUSID AS COL FROM AOADINFO WHERE ID = 1000", ResultXml({{{"COL", "5"}}}));
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 28, 0, {});
+    EXPECT_FALSE(CreateFinalOutput({0}));
+    EXPECT_EQ(Files("M:\\ads\\A1"), "A1_Final.pdf");
+    EXPECT_EQ(Rows().GetStatusId(0), 6);
+    EXPECT_EQ(ProcedureNames(), std::vector<std::string>{"PDU_KV_CHANGESTATUS"});
+    EXPECT_TRUE(m_lists->historyRows.empty());
+    EXPECT_EQ(Messages(), std::vector<wxString>{"The service did not answer: whether the final output's status was "
+                                                "set is not known. Look in the ad's history before doing it again."});
+}
+
 TEST_F(AdFileCommandsTest, FinalOutputRefusals)
 {
     Touch("M:\\ads\\A1\\A1_Final.pdf");
@@ -774,6 +796,50 @@ TEST_F(AdFileCommandsTest, FailedStatusStepPutsTheFilesBack)
     EXPECT_EQ(Messages(), std::vector<wxString>{"Operation could not be completed due to database error"});
 }
 
+// The restart's record, refused or not known to have landed: the files go
+// back and the user reads one box. A refusal is the road's word; a record
+// that may still land says the files were put back, since should it land
+// the ad is restarted with its old files.
+TEST_F(AdFileCommandsTest, ARestartRecordNotMadeOrNotKnownPutsTheFilesBackAndSaysSoOnce)
+{
+    SetGroup(CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, "1");
+    SetGroup(CProdGroupPrefs::PrefsIsRestartAdCheck, "0");
+    SetGroup(CProdGroupPrefs::PrefsRestartAdStatus, "5");
+    SetRestartStatusStep([](int32_t row) {
+        CAdRowChanges changes;
+        return ChangeStatusOnRestart(Rows().AdReferenceOf(row), nullptr, changes);
+    });
+    const struct
+    {
+        const char* what;
+        int status;
+        int isError;
+        const char* told;
+    } cases[] = {
+        {"refused", 0, 1, "Operation could not be completed due to database error"},
+        {"answer lost, not in the history", 28, 0,
+         "The service did not answer: whether the restart was recorded is not known. Look in the ad's history (the "
+         "ad's files were put back) before doing it again."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        Touch("M:\\ads\\A1\\A1.indd");
+        Load({Numbered("A1", 1000)});
+        m_service->restartStatus = c.status;
+        m_service->restartRet = c.isError ? -1 : 0;
+        m_service->restartReport.isError = c.isError;
+        m_service->restartReport.errorDescription = c.isError ? "The ad is in use" : "";
+        {
+            const CWebserviceErrorScope piece;
+            EXPECT_EQ(RestartAd(0), RestartOutcome::StatusFailed);
+        }
+        EXPECT_EQ(Files("M:\\ads\\A1"), "A1.indd");
+        EXPECT_EQ(Messages(), std::vector<wxString>{c.told});
+    }
+}
+
 TEST_F(AdFileCommandsTest, RestartCommandAsksFirstAndDropsTheGutterSize)
 {
     Touch("M:\\ads\\A1\\A1.indd");
@@ -851,7 +917,7 @@ TEST_F(AdFileCommandsTest, FinalOutputAndRestartStayOnTheirAdsWhenASearchRefills
         Touch(wxString::Format("M:\\ads\\%s\\%s_Final.pdf", ad, ad));
     const CPrintAdSearch a1 = Numbered("A1", 1000), b2 = Numbered("B2", 1001), c3 = Numbered("C3", 1002);
     // While a lock or status of A1 is waited for, a search puts the unselected C3 where B2 was.
-    const char* const during[] = {"Insert Into KV_LockObject", "SELECT PRODSTATUSID"};
+    const char* const during[] = {"Insert Into KV_LockObject", "SELECT COUNT(DISTINCT AdInfoID)"};
     for (const char* statement : during)
     {
         SCOPED_TRACE(statement);
@@ -869,11 +935,11 @@ TEST_F(AdFileCommandsTest, FinalOutputAndRestartStayOnTheirAdsWhenASearchRefills
                 Load({b2, c3, a1});
             }
         };
-        // A lost status answer, settled by reading it back, for the second statement.
-        if (std::string(statement) == "SELECT PRODSTATUSID")
+        // A lost status answer, settled by its entry in the history, for the second statement.
+        if (std::string(statement) != "Insert Into KV_LockObject")
         {
             m_service->AnswerProcedureOnce("PDU_KV_CHANGESTATUS", 28, {});
-            m_service->Answer("SELECT PRODSTATUSID AS COL FROM AOADINFO WHERE ID = 1000", ResultXml({{{"COL", "5"}}}));
+            m_service->AnswerStartingWith(statement, ResultXml({{{"COL1", "1"}, {"COL2", "77"}}}));
         }
         EXPECT_TRUE(CreateFinalOutput({0, 1}));
         m_service->whileWaited = nullptr;
@@ -1200,7 +1266,7 @@ TEST_F(AdFileCommandsTest, RestartFinalOutputAndTheAdFolderNeverGoThroughALink)
 TEST_F(AdFileCommandsTest, AGutterRowNotLookedForGetsNoSecondRow)
 {
     m_service->Fail("Select Count(*) as COL FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 1000");
-    EXPECT_FALSE(SetGutterSize("1000", 2));
+    EXPECT_FALSE(SetGutterSize("1000", 2).IsLanded());
     EXPECT_TRUE(m_service->Procedures().empty());
     for (const std::string& sql : m_service->Sent())
         EXPECT_EQ(sql.find("UPDATE KV_ADINFOASGUTTERSIZE"), std::string::npos) << sql;

@@ -394,8 +394,8 @@ TEST_F(PluginReportsTest, AStepWhoseWriteMayStillLandIsToldAsNotKnownOnce)
          "before doing it again."},
         {"restart",
          [&](CAdRowChanges& changes) { return ChangeStatusOnRestart(PrintAdOf(*m_lists, 0), nullptr, changes); },
-         "The service did not answer: whether the restart was recorded is not known. Look in the ad's history before "
-         "doing it again."},
+         "The service did not answer: whether the restart was recorded is not known. Look in the ad's history (the "
+         "ad's files were put back) before doing it again."},
     };
     for (const auto& c : cases)
     {

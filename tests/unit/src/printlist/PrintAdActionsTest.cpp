@@ -315,21 +315,33 @@ TEST_F(PrintAdActionsTest, GutterSizeIsCommentedInTheUsersUnit)
     }
 }
 
+// A reminder whose answer was lost may have been queued: it is told as not
+// known, once, and not sent again (the customer would get two).
 TEST_F(PrintAdActionsTest, SendReminderAnswers)
 {
     const struct
     {
         const char* answer;
         const char* message;  // "" when none
+        int status = 0;
+        int isError = 0;
     } cases[] = {{"1", "Manually Send Reminder is successfully queued."},
                  {"-2", "Reminder is disabled for this Ad.\nyou can not send Reminder Manually."},
-                 {"0", ""}};
+                 {"0", ""},
+                 {"", "The service did not answer: whether the reminder was queued is not known. Look in the "
+                      "reminder queue before doing it again.", 28},
+                 {"", "no such ad", 0, 1}};
     for (const auto& c : cases)
     {
+        SCOPED_TRACE(c.message);
         m_prompt->Clear();
-        m_service->AnswerProcedure("PU_KV_REMINDERQUEUE", 0, 0, {c.answer});
+        m_service->AnswerProcedure("PU_KV_REMINDERQUEUE", c.status, c.isError,
+                                   *c.answer ? std::vector<std::string>{c.answer} : std::vector<std::string>{},
+                                   c.isError ? "no such ad" : "");
         m_view.selected = {0};
+        const size_t before = m_service->Procedures().size();
         Rows().RunReminderCommand(true);
+        ASSERT_EQ(m_service->Procedures().size(), before + 1);
         EXPECT_EQ(m_service->Procedures().back().values, std::vector<std::string>{"A1"});
         if (*c.message)
         {
@@ -366,6 +378,8 @@ TEST_F(PrintAdActionsTest, ToggleReminderAsksAndWritesTheOtherValue)
                  {"0", "Reminder is enabled for this Ad.\nAre you sure you want to disable it?", wxNO, ""},
                  {"2", "", 0, ""},
                  {"", "", 0, ""}};
+    // The service changes the row it names.
+    m_service->AnswerWritesStartingWith("UPDATE KV_REMINDERQUEUE");
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.current);
@@ -392,6 +406,46 @@ TEST_F(PrintAdActionsTest, ToggleReminderAsksAndWritesTheOtherValue)
                                                        "'A1')"});
         else
             EXPECT_TRUE(writes.empty());
+    }
+}
+
+// A switch the service did not make is told; one whose answer was lost is
+// sent once more (it sets a value), and told as not known only when that
+// answer is lost too.
+TEST_F(PrintAdActionsTest, ToggleReminderTellsASwitchNotMade)
+{
+    const std::string read =
+        "SELECT REMINDEROVERRULE FROM KV_REMINDERQUEUE WHERE AOADINFOID = (SELECT ID FROM AOADINFO WHERE ADNUMBER=  "
+        "'A1')";
+    const std::string write =
+        "UPDATE KV_REMINDERQUEUE SET REMINDEROVERRULE=1  WHERE AOADINFOID = (SELECT ID FROM AOADINFO WHERE ADNUMBER=  "
+        "'A1')";
+    const struct
+    {
+        const char* what;
+        int status;
+        bool updated;
+        size_t sent;
+        const char* told;  // "": nothing after the question
+    } cases[] = {
+        {"not updated", 0, false, 1, "The reminder setting of this Ad could not be changed."},
+        {"lost twice", 28, false, 2,
+         "The service did not answer: whether the reminder setting was changed is not known. Look in the ad's "
+         "reminder setting before doing it again."},
+    };
+    m_service->Answer(read, ResultXml({{{"COL", "0"}}}));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        m_service->ClearSent();
+        m_service->AnswerWrite(write, c.status, c.updated);
+        m_prompt->Answer(wxYES);
+        m_view.selected = {0};
+        Rows().RunReminderCommand(false);
+        EXPECT_EQ(SentLike("UPDATE KV_REMINDERQUEUE").size(), c.sent);
+        ASSERT_EQ(m_prompt->Shown().size(), 2u);
+        EXPECT_EQ(m_prompt->Shown()[1].message, c.told);
     }
 }
 

@@ -3,6 +3,7 @@
 // fakes for the dialogs and the layout applications.
 #include "tests/unit/src/printlist/PrintListFixture.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Files/CLaunchApp.h"
 #include "Common/RefData/CAoAdOrderStatusTbl.h"
 #include "Common/RefData/CAoColorsTbl.h"
@@ -851,6 +852,37 @@ TEST_F(StartAdTest, TheDocumentDecidesTheApplicationAndTheGutterPickerIsRecorded
         for (const std::string& value : call.values)
             recorded = recorded || StartsWith(value, "Name :Narrow");
     EXPECT_TRUE(recorded);
+}
+
+// The history read again for the plug-in is only logged when it fails: it
+// leaves the rest of the start to tell its own failures, as a gutter size
+// whose record the service refused.
+TEST_F(StartAdTest, AHistoryNotReadAgainLeavesALaterRefusalOfTheStartToBeTold)
+{
+    struct ReadAgainFails : FakeAdLists
+    {
+        int reads = 0;
+        bool GetHistoryLines(const AdReference&, std::vector<std::string>&, std::vector<std::string>&,
+                             std::vector<std::string>&, std::vector<std::string>&,
+                             std::vector<std::string>&) override
+        {
+            std::vector<wxString> names;
+            return ++reads == 1 || RunListQuery(ReadingHistoryPage::kHistoryLinesSql, names);
+        }
+    };
+    auto history = std::make_shared<ReadAgainFails>();
+    SetHistoryPage(history);
+    m_backend->Fail(ReadingHistoryPage::kHistoryLinesSql);
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 1, {}, "refused");
+    CPrintAdController::Instance()->GetRow(0).m_bDoubleTruck = true;
+    {
+        const CWebserviceErrorScope piece;
+        Run();
+    }
+    SetHistoryPage(nullptr);
+    EXPECT_EQ(history->reads, 2);
+    EXPECT_EQ(m_sent, std::vector<int>{1});
+    EXPECT_EQ(Messages(), std::vector<wxString>{"Unable to Update Comments in Database"});
 }
 
 TEST_F(StartAdTest, AMissingApplicationIsLoggedWithTheKeysToCheck)
