@@ -53,13 +53,13 @@ struct MarkRefused
     std::string expected;
 };
 
-const char* Outcome(SettledWrite outcome)
+const char* Outcome(const WriteResult& outcome)
 {
-    switch (outcome)
+    switch (outcome.landed)
     {
-    case SettledWrite::Written: return "written";
-    case SettledWrite::Refused: return "refused";
-    case SettledWrite::NotKnown: return "not known";
+    case Landed::Yes: return "written";
+    case Landed::No: return "refused";
+    case Landed::Unknown: return "not known";
     }
     return "?";
 }
@@ -71,7 +71,7 @@ TEST_P(HistoryMarksRefusedTest, ARefusedMarkOrReadBackCostsOnlyItself)
         {"a status change, the print history's mark refused", "MAX(ID) AS COL FROM AOADHISTORY",
          [&] {
              int32_t historyId = 0;
-             const SettledWrite outcome = ChangeAdStatusSettled(historyId, "1000,", 5, "c", 1, 0, 1);
+             const WriteResult outcome = ChangeAdStatusSettled(historyId, "1000,", 5, "c", 1, 0, 1);
              return std::string(Outcome(outcome)) + " " + std::to_string(Sent("PDU_KV_CHANGESTATUS")) + " " +
                     (historyId > 0 ? "entry" : "no entry");
          },
@@ -79,7 +79,7 @@ TEST_P(HistoryMarksRefusedTest, ARefusedMarkOrReadBackCostsOnlyItself)
         {"a status change, the preprint history's mark refused", "MAX(ID) AS COL FROM KV_AOPREPRINTHISTORY",
          [&] {
              int32_t historyId = 0;
-             const SettledWrite outcome = ChangeAdStatusSettled(historyId, "3000,", 5, "c", 1, 1, 1);
+             const WriteResult outcome = ChangeAdStatusSettled(historyId, "3000,", 5, "c", 1, 1, 1);
              return std::string(Outcome(outcome)) + " " + std::to_string(Sent("PDU_KV_CHANGESTATUS"));
          },
          "written 1"},
@@ -88,7 +88,7 @@ TEST_P(HistoryMarksRefusedTest, ARefusedMarkOrReadBackCostsOnlyItself)
              m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::Truncate, 1, 0,
                                    "PDU_KV_CHANGESTATUS");
              int32_t historyId = 0;
-             const SettledWrite outcome = ChangeAdStatusSettled(historyId, "1000,", 5, "c", 1, 0, 1);
+             const WriteResult outcome = ChangeAdStatusSettled(historyId, "1000,", 5, "c", 1, 0, 1);
              return std::string(Outcome(outcome)) + " " + std::to_string(Sent("PDU_KV_CHANGESTATUS"));
          },
          "not known 1"},
@@ -96,7 +96,7 @@ TEST_P(HistoryMarksRefusedTest, ARefusedMarkOrReadBackCostsOnlyItself)
          [&] {
              m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::IsError, 1, 0,
                                    "Pi_KV_AoAdHistory");
-             const bool completed = CompleteAdHistoryEntry(1, 4, 5, "1");
+             const bool completed = CompleteAdHistoryEntry(1, 4, 5, "1").IsLanded();
              return std::string(completed ? "completed" : "not completed") + " " +
                     std::to_string(Sent("Pi_KV_AoAdHistory"));
          },
