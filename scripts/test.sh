@@ -8,7 +8,9 @@
 #                builds and runs the unit and service tests;
 #   build-tsan/  ThreadSanitizer, windowless; builds only the test programs
 #                that start threads and runs those tests (tests/CMakeLists.txt,
-#                KV_THREADED_TESTS).
+#                KV_THREADED_TESTS), but for the interleaving walks'
+#                enumerations, which run in build-asan/ only
+#                (KV_WALK_ENUMERATIONS).
 # Each tree's tests run while the next tree builds; their output follows in
 # order once all have run. Arguments go to the normal tree's ctest.
 set -euo pipefail

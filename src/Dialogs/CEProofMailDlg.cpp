@@ -14,6 +14,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace
 {
 enum
@@ -33,6 +35,8 @@ enum
     kPageBcc = 2
 };
 constexpr size_t kCommentLimit = 255;
+/// The addresses a list shows without scrolling.
+constexpr int kAddressesInView = 6;
 
 std::vector<wxString> ListItems(const wxListBox* list)
 {
@@ -118,11 +122,17 @@ wxWindow* CEProofMailDlg::CreatePage(int page, int entryHeight)
     row->Add(p.remove, 0, wxALIGN_CENTER_VERTICAL);
     column->Add(row, 0, wxALL | wxEXPAND, 3);
     p.list = new wxListBox(panel, ID_MAIL_LIST + page, wxDefaultPosition, wxSize(-1, 70), 0, nullptr, wxLB_SINGLE);
-    // Room for the scrollbar GTK gives the list once it holds an address:
-    // measured with one in it, as an empty list needs none.
+    // Every address listed is mailed, so the usual few are all in view. GTK
+    // draws a row a few pixels taller than its text, and knows its rows'
+    // height only once it has drawn them; the room for its scrollbar is
+    // measured with an address in it, as an empty list needs none. More
+    // addresses keep a scrollbar in view, where GTK's own shows only under
+    // the pointer.
     p.list->Append(wxT("@"));
-    p.list->SetMinSize(wxSize(-1, std::max(70, ToolkitMinimumSize(p.list).GetHeight())));
+    const int rows = kAddressesInView * (p.list->GetTextExtent(wxT("@")).GetHeight() + 8);
+    p.list->SetMinSize(wxSize(-1, std::max({70, rows, ToolkitMinimumSize(p.list).GetHeight()})));
     p.list->Clear();
+    ShowScrollbarsWhenNeeded(p.list);
     column->Add(p.list, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 3);
     p.add->Disable();
     p.remove->Disable();

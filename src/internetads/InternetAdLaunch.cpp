@@ -215,6 +215,9 @@ std::optional<InternetAdSettings> CInternetAdController::GatherInternetAdSetting
     const wxString customer = GetCustomerName(i);
     const int32_t group = GetProdGroupId(i);
     const int32_t unit = GetCampaignUnitId(i);
+    // The unit's own group, not whichever the list's selection made current
+    // while the launch's dialogs were open.
+    CReadPrefs::Instance()->SelectProdGroup(group);
 
     adFolder = BuildAdFolderPath(adNumber, customer, group, false);
     if (!adFolder.empty())

@@ -1,6 +1,7 @@
 #include "src/lists/AdCommands.h"
 
 #include "Common/Base/CommandIds.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/StartupLoaders.h"
 
 #include <algorithm>
@@ -13,7 +14,47 @@ CAdCommands& Table()
     static CAdCommands table;
     return table;
 }
+
+// Event handlers run on the UI thread only.
+int g_handlerDepth = 0;
+/// The group of a row selected inside another handler, not yet made current.
+int32_t g_heldRowGroup = -1;
+bool g_rowGroupHeld = false;
+
+void MakeGroupCurrent(int32_t groupId)
+{
+    if (CReadPrefs* prefs = CReadPrefs::Instance())
+        prefs->SelectProdGroup(groupId);
+}
 }  // namespace
+
+void SelectRowGroup(int32_t groupId)
+{
+    if (g_handlerDepth > 1)
+    {
+        g_heldRowGroup = groupId;
+        g_rowGroupHeld = true;
+        return;
+    }
+    g_rowGroupHeld = false;
+    MakeGroupCurrent(groupId);
+}
+
+void RowGroupHandlerStarted()
+{
+    ++g_handlerDepth;
+}
+
+void RowGroupHandlerReturned()
+{
+    if (g_handlerDepth > 0)
+        --g_handlerDepth;
+    if (g_handlerDepth == 0 && g_rowGroupHeld)
+    {
+        g_rowGroupHeld = false;
+        MakeGroupCurrent(g_heldRowGroup);
+    }
+}
 
 const std::vector<const char*>& StartupPartsNeeded(int id)
 {

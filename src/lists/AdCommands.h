@@ -5,6 +5,7 @@
 /// them out when it goes. The main window's handlers and its menu-open rules
 /// ask here for the owner of the page in view, and the popup menus read the
 /// same rules, so a command has one rule wherever it is offered.
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -45,6 +46,18 @@ struct KvAdSelectionRules
 /// (the parts as start-up names them): without one of them it refuses,
 /// naming it, rather than write or make anything from a table it lacks.
 const std::vector<const char*>& StartupPartsNeeded(int id);
+
+/// A list whose selection moves to a row makes that row's production group
+/// current, so that what is read next is the row's. Work going on keeps the
+/// group it chose: a selection that moves inside another event handler (a
+/// search that ends, a refresh, while a command's box is open) has its row's
+/// group made current once the outermost handler has returned, and a command
+/// reads its own group's settings after its box.
+void SelectRowGroup(int32_t groupId);
+/// The application's handler dispatch (UI thread): a handler starts, one
+/// within another, and returns.
+void RowGroupHandlerStarted();
+void RowGroupHandlerReturned();
 
 class CAdCommands
 {

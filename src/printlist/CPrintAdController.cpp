@@ -363,11 +363,19 @@ bool CPrintAdController::FetchJointChildren(const wxString& parentNumber, std::v
 {
     // Databases keep a child's joint ad number in more than one form (the
     // parent's whole number, or its number without "-01", with or without
-    // the leading zeros): every spelling of the parent's number is asked for.
+    // the leading zeros): every spelling of a "-01" parent's number is asked
+    // for. A parent numbered without "-01" is asked for exactly as it is:
+    // its bare spellings are those of another parent's children.
+    const wxString spellings =
+        parentNumber.EndsWith("-01") ? AdNumberSpellings(parentNumber) : SqlQuote(parentNumber);
+    // The children are looked up as the list's own search would find them
+    // outside All Ads, whichever search the list shows now: the All-Ads
+    // query drops the joint and the child conditions.
     CSearchAdsHelper search;
+    search.m_outsideAllAds = true;
     const CReadPrefs* prefs = CReadPrefs::Instance();
     const wxString extra = prefs && prefs->Flag(CReadPrefs::PrefsShowExactChildAd) ? CSearchState::Instance().GetChildAdFilter() : wxString();
-    search.AddCriterion(kCritJointAdNumber, "(" + AdNumberSpellings(parentNumber) + ")", -1, extra);
+    search.AddCriterion(kCritJointAdNumber, "(" + spellings + ")", -1, extra);
     return FetchRowsInto(search.BuildSearchWhere(0), children);
 }
 

@@ -238,6 +238,8 @@ bool StartAdPassesChecks(int32_t& row, IStartAdUi& ui, const CLayoutAppLauncher&
     CReadPrefs::Instance()->SelectProdGroup(ad.m_nProdGroupId);
     if (!DecideGutter(row, ui, gutter) || (row = RowAfterBox(ad)) < 0)
         return false;
+    // What follows reads the ad's group, whatever ran inside the question.
+    CReadPrefs::Instance()->SelectProdGroup(ad.m_nProdGroupId);
     if (ad.m_nPageCount > 20)
     {
         ShowMessage(_("Page Count too big! Should not exceed 20"), _("Error"), wxOK | wxICON_INFORMATION);

@@ -30,6 +30,11 @@ CSearchAdsHelper::CSearchAdsHelper()
     }
 }
 
+bool CSearchAdsHelper::IsAllAds() const
+{
+    return !m_outsideAllAds && CSearchState::Instance().IsAllAdsSearch();
+}
+
 wxString CSearchAdsHelper::BuildSearchWhere(int32_t printKind)
 {
     // Which kinds the list's search fetches is the search's own business
@@ -46,7 +51,7 @@ wxString CSearchAdsHelper::BuildSearchWhere(int32_t printKind)
         if (!Has(m_printWhere, condition))
             m_printWhere += " AND " + condition;
     wxString result = m_printQuery;
-    if (!CSearchState::Instance().IsAllAdsSearch())
+    if (!IsAllAds())
         return result + m_printWhere;
     // The wrapped print query of an All-Ads search holds "WHERE 1<>0" only in
     // its inner query, so the conditions land there.

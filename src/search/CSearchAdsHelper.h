@@ -133,10 +133,15 @@ public:
     wxString m_preprintWhere;
     bool m_preprintsOnly = false;
     bool m_internetOnly = false;
+    /// Built as a search outside All Ads, whatever search the list shows (the
+    /// children of a joint ad).
+    bool m_outsideAllAds = false;
     int32_t m_prodGroupCount = 0;
     wxString m_jointAdsQuery;
 
 private:
+    /// The text is built for an All-Ads search.
+    bool IsAllAds() const;
     void AddAdNumberCriterion(int32_t code, const wxString& value, int32_t mode);
     void AddJointAdCriterion(const wxString& value, const wxString& extra);
     void AddProofDeadlineComparison(const wxString& o, const wxString& v);

@@ -53,7 +53,7 @@ wxString FoldUnit(const wxString& c, const wxString& unit)
 
 void CSearchAdsHelper::AddCriterion(int32_t code, const wxString& value, int32_t mode, const wxString& extra)
 {
-    const bool allAds = CSearchState::Instance().IsAllAdsSearch();
+    const bool allAds = IsAllAds();
     const bool oracle = IsOracleDialect;
     const wxString& v = value;
     switch (code)
@@ -243,7 +243,7 @@ void CSearchAdsHelper::AddAdNumberCriterion(int32_t code, const wxString& value,
               "KV.CAMPAIGNID = A.ID AND A.CAMPAIGNNUMBER " + c + (unit.empty() ? wxString() : UnitCondition(unit)));
         return;
     }
-    if (CSearchState::Instance().IsAllAdsSearch())
+    if (IsAllAds())
         return;
     if (code == kCritExternalAdNumber)
         First(m_printQuery, "A.Id = G.AdId", "A.Id = G.AdId AND A.ExternalAdNumber " + c);
@@ -254,7 +254,7 @@ void CSearchAdsHelper::AddAdNumberCriterion(int32_t code, const wxString& value,
 
 void CSearchAdsHelper::AddJointAdCriterion(const wxString& value, const wxString& extra)
 {
-    const bool allAds = CSearchState::Instance().IsAllAdsSearch();
+    const bool allAds = IsAllAds();
     wxString s;
     if (value != "NULL" && !value.empty())
     {

@@ -291,7 +291,7 @@ void CSearchAdsHelper::AddPubDateRange(const wxString& from, const wxString& to)
     p = Filled(p, one, two);
     q = Filled(q, one, two);
     j = Filled(j, one, two);
-    if (CSearchState::Instance().IsAllAdsSearch())
+    if (IsAllAds())
     {
         j = " INNER JOIN RTCHARGEENTRYELEM RT ON E.ID = RT.ADRUNSCHEDULEID " + j + " INNER JOIN AOADINFO A ";
         All(m_jointQuery, "INNER JOIN AOADINFO A", j);

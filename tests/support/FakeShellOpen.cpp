@@ -1,5 +1,7 @@
 #include "tests/support/FakeShellOpen.h"
 
+#include <thread>
+
 bool FakeShellOpen::Open(const wxString& path, const std::vector<wxString>& args)
 {
     std::lock_guard<std::mutex> guard(m_lock);
@@ -10,7 +12,14 @@ bool FakeShellOpen::Open(const wxString& path, const std::vector<wxString>& args
 bool FakeShellOpen::OpenWatched(const wxString& path, const std::vector<wxString>& args, Failed failed)
 {
     if (Open(path, args))
+    {
+        if (m_givesUpWhileOpening && failed)
+        {
+            std::thread watcher(failed, wxString("the desktop gave up"));
+            watcher.join();
+        }
         return true;
+    }
     if (failed)
         failed(wxString::Format("no program on this computer opens \"%s\"", path));
     return false;

@@ -20,9 +20,13 @@ public:
     std::vector<RecordedOpen> Opened() const;
     /// Whether the desktop can open what is asked (true); recorded either way.
     void SetCanOpen(bool can) { m_canOpen = can; }
+    /// Whether the desktop, having taken a watched open, gives up on it from
+    /// a thread of its own before OpenWatched returns ("the desktop gave up").
+    void SetGivesUpWhileOpening(bool givesUp) { m_givesUpWhileOpening = givesUp; }
 
 private:
     std::atomic<bool> m_canOpen{true};
+    std::atomic<bool> m_givesUpWhileOpening{false};
     mutable std::mutex m_lock;
     std::vector<RecordedOpen> m_opened;
 };

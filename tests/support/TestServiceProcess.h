@@ -23,7 +23,9 @@ class TestServiceProcess
 {
 public:
     /// How the next calls of an operation fail (see InjectFault).
-    enum class FaultMode { Http500, Http404, SoapFault, Delay, Truncate, IsError };
+    /// NotUpdated (WS_DoDatabaseWrite only): the statement is not run and the
+    /// answer says it updated nothing.
+    enum class FaultMode { Http500, Http404, SoapFault, Delay, Truncate, IsError, NotUpdated };
 
     /// One call the service received, in arrival order.
     struct LoggedRequest

@@ -384,8 +384,7 @@ void CInternetAdView::OnItemSelectedAd(int a)
     if (!ad)
         return;
     m_selectedCampaign = ad->m_strAdNumber;
-    if (CReadPrefs* prefs = CReadPrefs::Instance())
-        prefs->SelectProdGroup(ad->m_nProdGroupId);
+    SelectRowGroup(ad->m_nProdGroupId);
     // The main window loads the detail page on show for it.
     if (m_host)
         m_host->ShowAdDetails(m_pane->GetAdReference(a));

@@ -395,9 +395,8 @@ void CPrintAdView::OnRowSelected(int row)
     m_currentAdNumber = AdNumberOf(row);
     m_currentAdKey = m_controller.AdKeyOf(row);
     m_selectedPrintRow = row;
-    if (CReadPrefs* prefs = CReadPrefs::Instance())
-        if (m_controller.IsInside(row))
-            prefs->SelectProdGroup(m_controller.GetProdGroupId(row));
+    if (m_controller.IsInside(row))
+        SelectRowGroup(m_controller.GetProdGroupId(row));
     RefreshDetailPanes(row);
 }
 

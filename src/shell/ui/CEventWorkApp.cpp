@@ -2,6 +2,7 @@
 
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/DialogCommon/HandlerWork.h"
+#include "src/lists/AdCommands.h"
 #include "src/shell/ui/CServiceWait.h"
 
 #include <wx/event.h>
@@ -54,12 +55,19 @@ void CEventWorkApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& func
     // Ends the handler's work however it returns.
     struct Depth
     {
-        Depth() { ++t_handlerDepth; }
+        Depth()
+        {
+            ++t_handlerDepth;
+            if (wxThread::IsMain())
+                RowGroupHandlerStarted();
+        }
         ~Depth()
         {
             if (CServiceWait* wait = CServiceWait::Get(); wait && wxThread::IsMain())
                 wait->HandlerReturned(t_handlerDepth);
             --t_handlerDepth;
+            if (wxThread::IsMain())
+                RowGroupHandlerReturned();
         }
     } depth;
     const CWebserviceErrorScope oneReport;

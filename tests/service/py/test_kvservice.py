@@ -865,6 +865,15 @@ class FaultAndHookTests(BothDialects):
         self.assertEqual([["0", "0"]], service.sql(
             "SELECT (SELECT COUNT(*) FROM SHAPPSETTINGS WHERE VARNAME = 'A' AND PROGRAMID = 161), "
             "(SELECT COUNT(*) FROM KV_SERVICEPASSWORDRESETS WHERE CONTACTPERSONID = '77')"))
+        # A write answered "not updated" ran nothing.
+        service.control("fault", op="WS_DoDatabaseWrite", mode="notupdated", count="1")
+        write = text_request("WS_DoDatabaseWrite",
+                             strQuery="INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) "
+                                      "VALUES (2, 161, 'NotUpdated', 'x')")
+        self.assertEqual("false", service.result("WS_DoDatabaseWrite", write).findtext(q("m_bUpdate")))
+        self.assertEqual([["0"]], service.sql("SELECT COUNT(*) FROM SHAPPSETTINGS WHERE VARNAME = 'NotUpdated'"))
+        self.assertEqual("true", service.result("WS_DoDatabaseWrite", write).findtext(q("m_bUpdate")))
+        self.assertEqual([["1"]], service.sql("SELECT COUNT(*) FROM SHAPPSETTINGS WHERE VARNAME = 'NotUpdated'"))
         # A truncated answer announces its full length and ends early.
         service.control("fault", op="WS_ExecuteSelect", mode="truncate")
         body = envelope(self.SELECT)
@@ -883,7 +892,7 @@ class FaultAndHookTests(BothDialects):
         self.assertLess(len(rest), length)
         # Bad settings are refused.
         for form in ({"op": "WS_ExecuteSelect", "mode": "iserror"}, {"op": "WS_Nothing", "mode": "http500"},
-                     {"op": "*", "mode": "explode"}):
+                     {"op": "*", "mode": "explode"}, {"op": "WS_ExecuteSelect", "mode": "notupdated"}):
             status, _ = service.post("/_test/fault", urllib.parse.urlencode(form).encode())
             self.assertEqual(400, status, form)
 

@@ -8,6 +8,7 @@
 #include "tests/support/GuiSettle.h"
 #include "tests/support/TestPrompt.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -110,6 +111,46 @@ TEST_F(EProofMailGuiTest, AddressesAreCollectedPerPageAndSentToTheSalesRep)
     const std::string& xml = m_service->sent[0];
     EXPECT_NE(xml.find("<TO>cust@example.org</TO><CC>desk@example.org</CC><BCC></BCC>"), std::string::npos);
     EXPECT_NE(xml.find("<![CDATA[Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC & <ok>]]>"), std::string::npos);
+}
+
+// Every address the mail goes to is in view: the usual few without
+// scrolling, more beside a scrollbar that stays in view (GTK's own shows
+// only under the pointer); the dialog fits a 1024x768 screen.
+TEST_F(EProofMailGuiTest, EveryAddressTheMailGoesToIsInView)
+{
+    using OverlayOf = int (*)(void* scrolledWindow);
+    const auto overlay =
+        reinterpret_cast<OverlayOf>(dlsym(RTLD_DEFAULT, "gtk_scrolled_window_get_overlay_scrolling"));
+    ASSERT_TRUE(overlay);
+    const struct
+    {
+        int addresses;
+        bool scrolls;
+    } cases[] = {{4, false}, {6, false}, {9, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.addresses);
+        wxString toList;
+        for (int i = 1; i <= c.addresses; ++i)
+            toList << (i > 1 ? "; " : "") << wxString::Format("reader%d@example.org", i);
+        CEProofMailDlg dialog(nullptr, wxDEFAULT_DIALOG_STYLE, 2);
+        OnceShown act([&] {
+            Settle();
+            wxListBox* list = dialog.GetList(0);
+            EXPECT_EQ(static_cast<int>(list->GetCount()), c.addresses);
+            if (c.scrolls)
+                EXPECT_LT(list->GetCountPerPage(), c.addresses);
+            else
+                EXPECT_GE(list->GetCountPerPage(), c.addresses);
+            EXPECT_EQ(overlay(list->GetHandle()), 0) << "the scrollbar stays in view";
+            EXPECT_LE(dialog.GetSize().GetHeight(), 700);
+            EXPECT_LE(dialog.GetSize().GetWidth(), 1024);
+            SaveScreenshot(&dialog, wxString::Format("eproof_mail_%d_addresses", c.addresses));
+            Press(dialog.FindWindow(wxID_CANCEL));
+        });
+        EXPECT_EQ(dialog.Run("0000004711-01", 0, toList, true, false, 0, "C-1", "", 0, 0), -1);
+    }
+    EXPECT_TRUE(m_service->sent.empty());
 }
 
 TEST_F(EProofMailGuiTest, CancelForAPlugInBringsItsApplicationBack)

@@ -173,6 +173,69 @@ TEST_P(SettingsServiceTest, AtQuitASlowServiceStillKeepsWhatTheUserChanged)
     EXPECT_EQ(Stored(m_service, "FrameHeight"), "700");
 }
 
+// Quit against a service slow on every write: each of the quit's writes
+// waits its own time, as every call does, so neither a budget the writes
+// share nor a wait counted from the first write cuts the later ones off.
+// The user would end one write's wait after 5 s; each takes 3.
+TEST_P(SettingsServiceTest, AtQuitEachSlowWriteWaitsItsOwnTime)
+{
+    CReadPrefs& prefs = Start(m_service.Url());
+    prefs.SetText(CReadPrefs::MaxResults, "300");
+    prefs.SetFrameHeight(700);
+    prefs.SetFrameWidth(900);
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Delay, 0, 3));
+    m_service.ClearLog();
+    AbandonWsCalls();
+    CancellingWait patient(std::chrono::seconds(5));
+    {
+        const ScopedCallWait watched(&patient);
+        EXPECT_TRUE(prefs.SaveChangedUserSettings());
+    }
+    ResumeWsCalls();
+    m_service.ClearFaults();
+    EXPECT_EQ(Updates(m_service).size(), 3u);
+    EXPECT_GT(patient.asked, 0);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+    EXPECT_EQ(Stored(m_service, "MaxResults"), "300");
+    EXPECT_EQ(Stored(m_service, "FrameHeight"), "700");
+    EXPECT_EQ(Stored(m_service, "FrameWidth"), "900");
+}
+
+// A write the service answers "not updated" saved nothing: the write-back
+// stops there and names what it left, as for a failed write; a setting's
+// write and a column's alike.
+TEST_P(SettingsServiceTest, AWriteAnsweredNotUpdatedIsNotSaved)
+{
+    const struct
+    {
+        const char* write;  ///< a piece of the write answered "not updated"
+        const char* named;  ///< how the box ends
+        bool settingLeft;   ///< a setting, not only a layout, was left unsaved
+    } cases[] = {
+        {"VarName='MaxResults'",
+         "Max Search Results, the main window's size, position and panes, the print list's columns", true},
+        {"VarName='FrameHeight'", "the main window's size, position and panes, the print list's columns", true},
+        {"#PRINT#", "the print list's columns", false},
+    };
+    for (const auto& c : cases)
+    {
+        ASSERT_TRUE(m_service.Reset());
+        m_prompt->Clear();
+        CReadPrefs& prefs = Start(m_service.Url());
+        prefs.SetText(CReadPrefs::MaxResults, "300");
+        prefs.SetFrameHeight(700);
+        PrintColumnSet[3].m_width = 55;
+        ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::NotUpdated, 1, 0,
+                                          c.write));
+        EXPECT_EQ(prefs.SaveChangedUserSettings(), !c.settingLeft) << c.write;
+        m_service.ClearFaults();
+        ASSERT_EQ(m_prompt->Shown().size(), 1u) << c.write;
+        const wxString box = m_prompt->Shown()[0].message;
+        EXPECT_TRUE(box.EndsWith(wxString("These settings of yours were not saved: ") + c.named)) << c.write << "\n"
+                                                                                                  << box;
+    }
+}
+
 // Quit against a service that holds every write: the wait shows as every
 // wait does, the user's Cancel ends it, and the user is told which settings
 // were not saved (the held one with them: its answer never came).

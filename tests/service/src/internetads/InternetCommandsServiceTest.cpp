@@ -17,11 +17,16 @@
 #include "src/actions/AdLockStatus.h"
 #include "src/internetads/CInternetAdController.h"
 #include "src/internetads/IInternetAdListView.h"
+#include "src/internetads/InternetAdRules.h"
 #include "tests/support/DbServiceFixture.h"
 #include "platform/PathMap.h"
+#include "platform/SystemPaths.h"
 #include "tests/support/FakeInternetAdListView.h"
 #include "tests/support/FakeShellOpen.h"
 #include "tests/support/FakeAdLists.h"
+#include "tests/support/TempDir.h"
+
+#include <wx/filename.h>
 
 #include <memory>
 
@@ -283,8 +288,10 @@ TEST_P(InternetCommandsServiceTest, StartAdSaysWhyAnAdItCouldNotLockStaysClosed)
 TEST_P(InternetCommandsServiceTest, AStartThatTookTheLockOverAndDidNotOpenLeavesNoLock)
 {
     // John has unit 4110 open; the user takes it over in the lock dialogs,
-    // and then Photoshop can't be found, or the addresses handed to it
-    // could not be read: the ad is not opened, and the lock taken over goes.
+    // and then Photoshop can't be found, the addresses handed to it could
+    // not be read, the desktop gives up on its script before its call
+    // returned, or Flash's settings document could not be written: the ad is
+    // not opened, and the lock taken over goes.
     TempDir share;
     CPathMap::SetTable({{"S:\\", share.Path() + "/"}});
     CProdGroupPrefs group;
@@ -292,21 +299,37 @@ TEST_P(InternetCommandsServiceTest, AStartThatTookTheLockOverAndDidNotOpenLeaves
     ProdGroupSettingsList = {group};
     CReadPrefs::Instance()->LoadGroupSettings(0);
     ScopedFakeShellOpen opened;
+    TempDir temp;
+    // The program's scripts, for the desktop to be handed Photoshop's.
+    ASSERT_TRUE(wxFileName::Mkdir(temp.File("scripts/JSFL"), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL));
+    ASSERT_TRUE(WriteFileBytes(temp.File("scripts/JSFL/runjavascript.vbs"), "' opens the ad"));
+    SetProgramScriptFolder(temp.File("scripts"));
     const struct
     {
         const char* what;
         int photoshop;
         const char* unread;  ///< a select that fails once; null none
-        const char* box;
+        const char* box;     ///< the box, or how it begins (`begins`)
+        int launch = 0;      ///< 0 Photoshop, 1 Flash
+        bool givesUp = false;
+        bool begins = false;
+        size_t handedOver = 0;  ///< scripts handed to the desktop
     } cases[] = {
         {"Photoshop not found", 0, nullptr, "Photoshop is not installed on your machine"},
         {"deliveries not read", 1, "AOADORDER.ADORDERNUMBER =",
          "Problem with Webservice, Please contact your network administrator"},
+        {"the desktop gave up on the script before its call returned", 1, nullptr,
+         "Photoshop could not be started: the desktop gave up.", 0, true, false, 1},
+        {"Flash's settings document not written", 1, nullptr, "Flash could not be started: ", 1, false, true, 0},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.what);
         CReadPrefs::Instance()->SetPhotoshopVersion(c.photoshop);
+        opened->SetGivesUpWhileOpening(c.givesUp);
+        // A temporary folder that is not there: the document cannot be put in place.
+        CSystemPaths::ReplaceTempFolder(temp.Path() + "/gone");
+        const size_t openedBefore = opened->Opened().size();
         m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE CAMPAIGNUNITID = 4110");
         m_service.RunSql("INSERT INTO KV_LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, ISPREPRINT, CAMPAIGNUNITID, "
                          "REASON, LOCKTIME) VALUES (2, 4001, 2, 2, 4110, 'Ad is Opened', '2026-01-02 03:04:05')");
@@ -321,14 +344,18 @@ TEST_P(InternetCommandsServiceTest, AStartThatTookTheLockOverAndDidNotOpenLeaves
             tookOver = ForceCheckin(ad, shown, taken);
             return tookOver ? 1 : -1;
         };
-        EXPECT_FALSE(Rows().BuildInternetAd(0, 0));
+        EXPECT_FALSE(Rows().BuildInternetAd(0, c.launch));
         EXPECT_TRUE(tookOver);
-        EXPECT_TRUE(opened->Opened().empty());
+        EXPECT_EQ(opened->Opened().size() - openedBefore, c.handedOver);
         EXPECT_EQ(One("SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE CAMPAIGNUNITID = 4110"), "0");
         ASSERT_EQ(m_prompt->Shown().size(), 1u);
-        EXPECT_EQ(m_prompt->Shown()[0].message, c.box);
+        const wxString box = m_prompt->Shown()[0].message;
+        EXPECT_TRUE(c.begins ? box.StartsWith(c.box) : box == c.box) << box;
         m_service.ClearFaults();
     }
+    opened->SetGivesUpWhileOpening(false);
+    CSystemPaths::ReplaceTempFolder(wxString());
+    SetProgramScriptFolder(wxString());
 }
 
 TEST_P(InternetCommandsServiceTest, AStatusChangeOrPriorityTheServiceRefusesIsTold)

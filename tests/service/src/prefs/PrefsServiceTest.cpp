@@ -158,6 +158,55 @@ TEST_P(PrefsServiceTest, ProofAddressesAreSavedAndReloaded)
     EXPECT_TRUE(LoadProofEmails(100).empty());
 }
 
+// An address stored already is not sent to be stored again, whoever stored
+// it and in whatever letter case: a second row would reach the customer's
+// proofs twice until a later save removed it. Only the new addresses go, in
+// one call, or none when nothing is new.
+TEST_P(PrefsServiceTest, AnAddressStoredAlreadyIsNotAddedAgain)
+{
+    const struct
+    {
+        const char* what;
+        const char* storedMeanwhile;  ///< by another administrator after the page loaded; null none
+        std::vector<const char*> added;
+        const char* sent;  ///< the addresses the add carries; null: no add
+        SaveEmailsResult result;
+    } cases[] = {
+        {"a shown address typed again in another letter case", nullptr, {"PROOFS@Bakery.example.invalid"}, nullptr,
+         SaveEmailsResult::NothingNew},
+        {"a shown address beside a new one", nullptr, {"proofs@bakery.example.invalid", "late@b.example"},
+         "late@b.example,", SaveEmailsResult::Saved},
+        {"an address stored by another administrator meanwhile", "other@b.example",
+         {"Other@b.example", "late@b.example"}, "late@b.example,", SaveEmailsResult::Saved},
+        {"only an address stored meanwhile", "other@b.example", {"other@b.example"}, nullptr,
+         SaveEmailsResult::NothingNew},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_service.Reset());
+        std::vector<ProofEmail> items = LoadProofEmails(100);
+        ASSERT_EQ(items.size(), 2u);
+        const std::vector<long> shown = ShownIds(items);
+        if (c.storedMeanwhile)
+            m_service.RunSql(std::string("INSERT INTO KV_CUSTOMERPROOFEMAIL (CUST_ID, PROOFEMAILADDRESS) VALUES (100, '") +
+                             c.storedMeanwhile + "')");
+        for (const char* address : c.added)
+            items.push_back({-1, address});
+        ASSERT_TRUE(m_service.ClearLog());
+        EXPECT_EQ(SaveProofEmails(100, shown, items), c.result);
+        std::vector<std::string> adds;
+        for (const auto& request : m_service.RequestLog())
+            if (request.text.find("PI_KV_CUSTOMERPROOFEMAIL") != std::string::npos)
+                adds.push_back(request.values.size() > 1 ? request.values[1] : "<no addresses>");
+        EXPECT_EQ(adds, c.sent ? std::vector<std::string>{c.sent} : std::vector<std::string>{});
+        EXPECT_EQ(One("SELECT COUNT(*) - COUNT(DISTINCT LOWER(PROOFEMAILADDRESS)) FROM KV_CUSTOMERPROOFEMAIL WHERE "
+                      "CUST_ID = 100"),
+                  "0");
+        EXPECT_TRUE(Boxes().empty());
+    }
+}
+
 TEST_P(PrefsServiceTest, PasswordResetReportsItsOutcome)
 {
     EXPECT_TRUE(ResetContactPasswords({"1", "2"}, "S3cret"));

@@ -191,4 +191,55 @@ TEST_P(PrintListRowsServiceTest, AJointAdsChildrenAreFoundInEveryStoredForm)
     EXPECT_TRUE(none.empty());
 }
 
+// Start Ad on a collapsed joint ad finds the children the [+] finds, during
+// an All-Ads search too, narrowed as the user's search is when "show exact
+// child ad" is on. A parent numbered without "-01" is looked up by its own
+// number only, never by the bare forms of another parent's children.
+TEST_P(PrintListRowsServiceTest, EveryRoadFindsTheChildrenOfItsOwnJointAd)
+{
+    const auto numbers = [](const std::vector<CPrintAdSearch>& children) {
+        std::set<wxString> found;
+        for (const CPrintAdSearch& child : children)
+            found.insert(child.m_strAdNumber);
+        return found;
+    };
+    CSearchState& state = CSearchState::Instance();
+    CReadPrefs::Instance()->SetFlag(CReadPrefs::PrefsShowExactChildAd, true);
+    state.SetChildAdFilter(" AND A.AdNumber <> '0000011403-01' ");
+    for (bool allAds : {false, true})
+    {
+        SCOPED_TRACE(allAds);
+        state.SetAllAdsSearch(allAds);
+        std::vector<CPrintAdSearch> children;
+        ASSERT_TRUE(Rows().FetchJointChildren(kParent, children));
+        EXPECT_EQ(numbers(children), std::set<wxString>{"0000011402-01"});
+        EXPECT_EQ(state.IsAllAdsSearch(), allAds) << "the search's own state is left as it was";
+    }
+    state.SetAllAdsSearch(false);
+    state.SetChildAdFilter(wxString());
+    CReadPrefs::Instance()->SetFlag(CReadPrefs::PrefsShowExactChildAd, false);
+
+    const struct
+    {
+        const char* stored;  ///< the children's joint ad number
+        const char* parent;
+        bool found;
+    } cases[] = {
+        {"11400", "0000011400", false},      // the bare form of 0000011400-01's children
+        {"011400", "0000011400", false},
+        {"0000011400", "0000011400", true},  // its own number
+        {"11400", "0000011400-01", true},
+        {"0000011400", "0000011400-01", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.stored) + " under " + c.parent);
+        m_service.RunSql(std::string("UPDATE AOADORDER SET JOINTADNUMBER = '") + c.stored + "' WHERE ID IN (653, 654)");
+        std::vector<CPrintAdSearch> children;
+        ASSERT_TRUE(Rows().FetchJointChildren(c.parent, children));
+        const std::set<wxString> both{"0000011402-01", "0000011403-01"};
+        EXPECT_EQ(numbers(children), c.found ? both : std::set<wxString>());
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, PrintListRowsServiceTest, ::testing::Values("oracle", "sqlserver"));

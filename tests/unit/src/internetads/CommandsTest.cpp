@@ -13,6 +13,7 @@
 #include "platform/SystemPaths.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/internetads/IInternetAdListView.h"
+#include "src/lists/AdCommands.h"
 #include "src/printlist/AdFileOps.h"
 #include "src/printlist/CommandProgress.h"
 #include "Common/Db/StoredProcedures.h"
@@ -745,6 +746,37 @@ TEST_F(InternetCommandsTest, FlashSettingsNeverGoThroughWhatStandsAtTheirName)
         EXPECT_TRUE(S_ISREG(info.st_mode));
         EXPECT_NE(ReadFileBytes(xml).find("<AdNumber>C1001-A-57</AdNumber>"), std::string::npos);
     }
+    CSystemPaths::ReplaceTempFolder(wxString());
+}
+
+// A search that ends while the launch's application choice is open selects a
+// unit of another group in the list: the settings handed over are the
+// started unit's group's, and the list's unit's group is current afterwards.
+TEST_F(InternetCommandsTest, ASelectionThatMovesUnderTheLaunchChoiceLeavesTheStartWithItsGroup)
+{
+    TempDir temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    ScopedFakeShellOpen shell;
+    ProdGroupSettingsList[0].Set(CProdGroupPrefs::WorkFlow, "PDF");
+    ProdGroupSettingsList[1].Set(CProdGroupPrefs::WorkFlow, "EPS");
+    CReadPrefs::Instance()->LoadGroupSettings(0);
+    CInternetAdSearch first = *Rows().GetRow(0), other = *Rows().GetRow(1);
+    other.m_nProdGroupId = 4;
+    Load({first, other});
+    m_view.whileOpen = [&] {
+        RowGroupHandlerStarted();
+        Load({other, first});
+        SelectRowGroup(4);
+        RowGroupHandlerReturned();
+    };
+    m_view.launchChoice = 1;
+    RowGroupHandlerStarted();
+    Rows().OnStartAdLaunch();
+    RowGroupHandlerReturned();
+    const std::string document = ReadFileBytes(temp.File("KestrovanInternetAd.xml"));
+    EXPECT_NE(document.find("<AdNumber>C1001-A-57</AdNumber>"), std::string::npos) << document;
+    EXPECT_NE(document.find("<FinalFormat>PDF</FinalFormat>"), std::string::npos) << document;
+    EXPECT_EQ(CReadPrefs::Instance()->GetCurrentGroupIndex(), 1);
     CSystemPaths::ReplaceTempFolder(wxString());
 }
 

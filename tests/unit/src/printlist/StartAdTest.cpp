@@ -16,6 +16,7 @@
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/layoutapps/PluginRequests.h"
+#include "src/lists/AdCommands.h"
 #include "src/lists/HistoryPage.h"
 #include "src/panes/OrderInfoModel.h"
 #include "src/printlist/OpenAdPanes.h"
@@ -899,6 +900,95 @@ TEST_F(StartAdTest, AReportDuringAQuestionLeavesTheStartWithItsGroup)
         EXPECT_EQ(m_ui.shown.front(), "gutter");
         EXPECT_EQ(m_launched, std::vector<wxString>{"InDesign 0"});
         EXPECT_EQ(CReadPrefs::Instance()->GetApplication(), "Adobe InDesign");
+    }
+}
+
+// A row a list selects makes its group current at once, but inside another
+// handler (a search or a refresh that ends while a command's box is open)
+// only once the outermost handler has returned.
+TEST_F(StartAdTest, ARowSelectedInsideAnotherHandlerHasItsGroupMadeCurrentAfterIt)
+{
+    CReadPrefs& prefs = *CReadPrefs::Instance();
+    const struct
+    {
+        int depth;  ///< handlers the selection runs in
+        int currentInside;
+    } cases[] = {{0, 1}, {1, 1}, {2, 0}, {3, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.depth);
+        prefs.LoadGroupSettings(0);
+        for (int d = 0; d < c.depth; ++d)
+            RowGroupHandlerStarted();
+        SelectRowGroup(4);
+        EXPECT_EQ(prefs.GetCurrentGroupIndex(), c.currentInside);
+        for (int d = 0; d < c.depth; ++d)
+        {
+            // The command's own choice stands until it returns.
+            if (d == c.depth - 1)
+            {
+                EXPECT_EQ(prefs.GetCurrentGroupIndex(), c.currentInside);
+            }
+            RowGroupHandlerReturned();
+        }
+        EXPECT_EQ(prefs.GetCurrentGroupIndex(), 1);
+    }
+    // The latest selection wins: one made at the top after a held one.
+    prefs.LoadGroupSettings(0);
+    RowGroupHandlerStarted();
+    RowGroupHandlerStarted();
+    SelectRowGroup(4);
+    RowGroupHandlerReturned();
+    SelectRowGroup(3);
+    RowGroupHandlerReturned();
+    EXPECT_EQ(prefs.GetCurrentGroupIndex(), 0);
+}
+
+// A search that ends or a refresh while Start Ad's dialogs are open selects a
+// Classified ad in the list: Start Ad still reads its own Display ad's group
+// (its application, its file server, the request's settings), and the
+// list's row is the group current once the command has returned.
+TEST_F(StartAdTest, ASelectionThatMovesUnderItsDialogsLeavesTheStartWithItsGroup)
+{
+    const struct
+    {
+        const char* name;
+        bool keepsRows;  ///< a refresh: the same rows, the selection moved
+    } cases[] = {{"a search ends", false}, {"a refresh", true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        // The Classified group starts QuarkXPress, from a file server that is not there.
+        ProdGroupSettingsList[1].Set(CProdGroupPrefs::Application, "QuarkXPress");
+        CPrintAdSearch chosen = Row();
+        chosen.m_bDoubleTruck = true;
+        CPrintAdSearch classified = Ad("0000011008-01", 4);
+        classified.m_nAdId = 78;
+        classified.m_strOrderNumber = "O-9";
+        Load({chosen, classified});
+        m_ui.whileOpen = [&] {
+            RowGroupHandlerStarted();
+            if (!c.keepsRows)
+                Load({classified, chosen});
+            SelectRowGroup(4);
+            RowGroupHandlerReturned();
+        };
+        RowGroupHandlerStarted();
+        Run();
+        EXPECT_EQ(CReadPrefs::Instance()->GetApplication(), "Adobe InDesign");
+        RowGroupHandlerReturned();
+        for (const wxString& message : Messages())
+            EXPECT_EQ(message.find("Please verify, FileServer Path"), wxString::npos) << message;
+        EXPECT_EQ(m_ui.shown, (std::vector<wxString>{"gutter", "status"}));
+        EXPECT_EQ(m_launched, std::vector<wxString>{"InDesign 0"});
+        ASSERT_EQ(m_requests.size(), 1u);
+        COpenAdRequest request;
+        ASSERT_TRUE(request.FromXml(m_requests.front()));
+        EXPECT_EQ(request.m_order, "0000123456-01");
+        EXPECT_FALSE(request.m_useColumnDef);  // the Display group's, not the Classified one's
+        EXPECT_EQ(CReadPrefs::Instance()->GetApplication(), "QuarkXPress");
     }
 }
 

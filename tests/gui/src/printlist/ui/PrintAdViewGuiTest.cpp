@@ -1,10 +1,13 @@
 // The print-ad list against the local test service: a search fills it, a
 // header click sorts it, the joint ad opens and closes on its expander,
 // Ctrl+C copies the selected ad numbers and a refresh keeps the selection.
+#include "Common/DialogCommon/HandlerWork.h"
+#include "Common/Prefs/CProdGroupPrefs.h"
 #include "Common/Prefs/ListColumnSets.h"
 #include "Common/Prefs/PrefsState.h"
 #include "Common/Base/CommandIds.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CPrefsReferenceTables.h"
 #include "Common/Session/CUser.h"
 #include "src/lists/AdCommands.h"
 #include "src/actions/ui/CChangeStatusDlg.h"
@@ -280,6 +283,44 @@ TEST_P(PrintAdViewGuiTest, ARefreshKeepsTheOpenJointAdAndTheSelectedAd)
     m_view->RefreshAll();
     Settle();
     EXPECT_EQ(m_view->GetSelectedItems(), std::vector<int>{0});
+}
+
+// A refresh that runs inside a command's box (the timer's, say) and selects
+// an ad of another group, as the command's ad left the list: the command
+// reads its own group after the box; once it has returned, the selected
+// ad's group is the current one.
+TEST_P(PrintAdViewGuiTest, ARefreshInsideACommandsBoxLeavesTheCommandItsGroup)
+{
+    // The user's two groups, as the session reads them.
+    CReadPrefs::SetReferenceData(std::make_shared<CPrefsReferenceTables>());
+    ProdGroupSettingsList = {CProdGroupPrefs(), CProdGroupPrefs()};
+    Search();
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    CReadPrefs& prefs = *CReadPrefs::Instance();
+    const int adCol = m_view->FindColumnByHeader("Ad Number");
+    ClickCell(0, adCol + 2, 10);
+    const int32_t firstGroup = prefs.GetCurrentGroupIndex();
+    wxString chosen;
+    for (int row = 1; row < rows.GetRowCount() && chosen.empty(); ++row)
+        if (!rows.IsJointChild(row) && rows.GetProdGroupId(row) != rows.GetProdGroupId(0))
+            chosen = rows.GetAdNumber(row);
+    ASSERT_FALSE(chosen.empty());
+    ClickCell(RowOf(chosen), adCol + 2, 10);
+    const int32_t chosenGroup = prefs.GetCurrentGroupIndex();
+    ASSERT_NE(chosenGroup, firstGroup);
+
+    RunAsEventHandler([&] {
+        // The command's box: the refresh runs as a handler within it.
+        RunAsEventHandler([&] {
+            rows.GetRow(RowOf(chosen)).m_nAdId = -5;
+            m_view->RefreshAll();
+        });
+        EXPECT_EQ(m_view->GetSelectedItems(), std::vector<int>{0});
+        EXPECT_EQ(prefs.GetCurrentGroupIndex(), chosenGroup);
+    });
+    EXPECT_EQ(prefs.GetCurrentGroupIndex(), firstGroup);
+    ProdGroupSettingsList.clear();
+    CReadPrefs::SetReferenceData(nullptr);
 }
 
 TEST_P(PrintAdViewGuiTest, TheAdMenuFollowsTheSelectionAndImportJobJacketOpensItsDialog)
