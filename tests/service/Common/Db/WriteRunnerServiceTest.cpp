@@ -42,7 +42,8 @@ const char* const kGutterWrite = "UPDATE KV_ADINFOASGUTTERSIZE SET GUTTERSIZEID 
 const char* const kComment = "Proof out";
 /// The status change sets this status on ad A1000 (seeded with 2).
 const int32_t kProofOut = 3;
-/// A write the service holds this long is past the short answer wait.
+/// A write the service holds this long is past the short answer wait, and
+/// the read-back that follows reaches the service well before it runs.
 const double kHoldSeconds = 1.0;
 const std::chrono::milliseconds kShortWait = 200ms;
 
@@ -241,7 +242,7 @@ const char* Name(Landed landed, NotLanded why)
 }
 }  // namespace
 
-TEST_P(WriteRunnerServiceTest, EachFateOfAWriteIsSettledAsItsRoadSaysAndToldOnce)
+TEST_P(WriteRunnerServiceTest, EachFateOfAWriteIsSettledAsItsRoadSaysAndShowsNothing)
 {
     const Landed Y = Landed::Yes, N = Landed::No, U = Landed::Unknown;
     const NotLanded R = NotLanded::Refused, S = NotLanded::NotSent;
