@@ -19,9 +19,11 @@ Test hooks, loopback only, on the same port:
                                SQL or procedure, values..., outcome
     POST /_test/log/clear
     POST /_test/fault          op=NAME|*&mode=http500|http404|soapfault|delay|
-                               truncate|iserror[&count=N][&seconds=S]
+                               truncate|iserror|notupdated[&count=N][&seconds=S]
                                (iserror: the call runs, then what it wrote
-                               is taken back and its answer reports an error)
+                               is taken back and its answer reports an error;
+                               notupdated: a write runs nothing and answers
+                               that it changed no row)
                                [&sql=TEXT: only calls whose SQL holds it]
     POST /_test/fault/clear
     POST /_test/canned         sql=...&columns=A,B&row=a1<TAB>b1&row=...
@@ -68,7 +70,7 @@ MAX_BODY = 8 * 1024 * 1024
 # so the client sees the answer rather than a reset connection.
 MAX_DRAIN = 64 * 1024 * 1024
 READ_TIMEOUT = 30
-FAULT_MODES = ("http500", "http404", "soapfault", "delay", "truncate", "iserror")
+FAULT_MODES = ("http500", "http404", "soapfault", "delay", "truncate", "iserror", "notupdated")
 
 
 def escape_field(text):
@@ -299,6 +301,9 @@ def soap_answer(state, body, action_header):
     try:
         if injected is not None and injected["mode"] == "iserror":
             result = refused_call(service, request)
+        elif injected is not None and injected["mode"] == "notupdated":
+            # As a statement whose WHERE found no row, or that a trigger kept.
+            result = [kvsoap.element("m_bUpdate", "false")]
         else:
             result = getattr(service, request.operation)(request)
         answer = kvsoap.envelope(request.operation, result)
@@ -350,6 +355,8 @@ def control_answer(state, command, path, form):
             raise ValueError("unknown fault mode: %s" % mode)
         if mode == "iserror" and op not in kvops.REPORTING:
             raise ValueError("%s carries no error report" % op)
+        if mode == "notupdated" and op != "WS_DoDatabaseWrite":
+            raise ValueError("%s is no statement write" % op)
         hooks.set_fault(op, mode, int(one("count", "0")), float(one("seconds", "0")), one("sql", ""))
         return "ok\n"
     if path == "/_test/fault/clear" and command == "POST":

@@ -494,7 +494,7 @@ bool TestServiceProcess::ClearLog()
 bool TestServiceProcess::InjectFault(const std::string& operation, FaultMode mode, int count, double delaySeconds,
                                      const std::string& onlySqlHolding)
 {
-    static const char* const names[] = {"http500", "http404", "soapfault", "delay", "truncate", "iserror"};
+    static const char* const names[] = {"http500", "http404", "soapfault", "delay", "truncate", "iserror", "notupdated"};
     char seconds[32];
     std::snprintf(seconds, sizeof seconds, "%.3f", delaySeconds);
     std::string body;

@@ -23,7 +23,7 @@ class TestServiceProcess
 {
 public:
     /// How the next calls of an operation fail (see InjectFault).
-    enum class FaultMode { Http500, Http404, SoapFault, Delay, Truncate, IsError };
+    enum class FaultMode { Http500, Http404, SoapFault, Delay, Truncate, IsError, NotUpdated };
 
     /// One call the service received, in arrival order.
     struct LoggedRequest

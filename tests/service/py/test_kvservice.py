@@ -881,9 +881,15 @@ class FaultAndHookTests(BothDialects):
         head, _, rest = answer.partition(b"\r\n\r\n")
         length = int(re.search(rb"Content-Length: (\d+)", head).group(1))
         self.assertLess(len(rest), length)
+        # A write that changed no row: it answers so, and runs nothing.
+        service.control("fault", op="WS_DoDatabaseWrite", mode="notupdated", count="1")
+        write = service.result("WS_DoDatabaseWrite", text_request(
+            "WS_DoDatabaseWrite", strQuery="UPDATE AOADPRODSTATUS SET RGBCOLOR = 'nu' WHERE ID = 5"))
+        self.assertEqual("false", write.findtext(q("m_bUpdate")))
+        self.assertEqual([["0"]], service.sql("SELECT COUNT(*) FROM AOADPRODSTATUS WHERE RGBCOLOR = 'nu'"))
         # Bad settings are refused.
         for form in ({"op": "WS_ExecuteSelect", "mode": "iserror"}, {"op": "WS_Nothing", "mode": "http500"},
-                     {"op": "*", "mode": "explode"}):
+                     {"op": "*", "mode": "explode"}, {"op": "WS_ExecuteSelect", "mode": "notupdated"}):
             status, _ = service.post("/_test/fault", urllib.parse.urlencode(form).encode())
             self.assertEqual(400, status, form)
 

@@ -66,6 +66,8 @@ TEST_F(CustomerLockTest, TakingTheLockIsSettledByWhatTheTableHolds)
     const std::string withLeftover = ResultXml(
         {{{"COL1", "7"}, {"COL2", "2026-02-01 09:00:00"}}, {{"COL1", "7"}, {"COL2", "2026-03-01 10:00:00"}}});
     const std::string another = ResultXml({{{"COL1", "3"}, {"COL2", "2026-03-01 10:00:00"}}});
+    // The same user's lock, taken on another workstation a moment before.
+    const std::string sameUserElsewhere = ResultXml({{{"COL1", "7"}, {"COL2", "2026-03-01 09:59:58"}}});
     const std::string none = ResultXml({});
     struct Case
     {
@@ -87,6 +89,9 @@ TEST_F(CustomerLockTest, TakingTheLockIsSettledByWhatTheTableHolds)
         {"the insert's answer lost, the row in", "0", 28, ours.c_str(), true, nullptr, 0},
         {"the insert's answer lost, no row", "0", 28, none.c_str(), false, kWebservice, 0},
         {"another user inserted in between", "0", 0, another.c_str(), false, kLocked, 0},
+        // The row is the user's, but not this insert's: it is no lock of this workstation.
+        {"the insert's answer lost, the user's row of another workstation in", "0", 28, sameUserElsewhere.c_str(),
+         false, kLocked, 0},
         {"the read-back fails twice: whatever went in is released", "0", 28, nullptr, false, kWebservice, 1},
     };
     for (const Case& c : cases)
