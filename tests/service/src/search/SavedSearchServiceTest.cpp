@@ -1171,6 +1171,26 @@ TEST_P(SearchTreeCommandsTest, CloneKeepsTheKindAndChecksTheName)
     EXPECT_EQ(Messages(), std::vector<wxString>{"Search could not be cloned"});
 }
 
+// A copy whose switch and every read of its pieces lost their answers may
+// still be in: one box says it is not known and where to look, not that it
+// could not be saved.
+TEST_P(SearchTreeCommandsTest, ACopyWhoseOutcomeIsLostIsToldAsNotKnown)
+{
+    ASSERT_TRUE(Stored("Shared.kvx", Document("Shared.kvx", "a"), 1, false));
+    m_answers = {"Lost copy"};
+    wxString newName;
+    SearchFolder folder;
+    {
+        StatementScript script(m_service);
+        script.At("WS_DoDatabaseWrite", "SET PROGRAMID = CASE", 1, StatementScript::Fate::Lost);
+        for (int read = 1; read <= 3; ++read)
+            script.At("WS_ExecuteSelect", " ID IN (", 1, StatementScript::Fate::Lost);
+        EXPECT_FALSE(CloneSearch("Shared.kvx", "Display Ads", newName, folder));
+    }
+    EXPECT_EQ(Messages(), std::vector<wxString>{"The service did not answer: whether the search was saved is not "
+                                                "known. Look in the searches tree before doing it again."});
+}
+
 TEST_P(SearchTreeCommandsTest, EditHandsTheSearchToItsPanelAndDeleteRemovesTheDefault)
 {
     ASSERT_TRUE(Stored("Shared.kvx", Document("Shared.kvx", "a"), 1, false));
