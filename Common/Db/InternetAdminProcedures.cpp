@@ -64,20 +64,21 @@ bool ChangeInternetAssignedTo(int32_t& historyId, const wxString& campaignIds, c
     return answer.Positive(historyId);
 }
 
-bool UpdateInternetPriority(const wxString& campaignIds, const wxString& unitIds, const wxString& priorityText,
-                            int32_t priority, bool* answered)
+WriteResult UpdateInternetPriority(const wxString& campaignIds, const wxString& unitIds, const wxString& priorityText,
+                                   int32_t priority, const Settle& settle)
 {
-    return UpdatePriority("PDU_KV_UPDATEINTERNETPRIORITY", campaignIds, unitIds, priorityText, priority, answered);
+    CProcedureValues values;
+    values.IdText(campaignIds, DbNull::WhenEmpty)
+        .IdText(unitIds, DbNull::WhenEmpty)
+        .IdText(WorkStationName(), DbNull::WhenEmpty)
+        .IdText(priorityText, DbNull::WhenEmpty)
+        .Number(LoggedInUserId)
+        .Number(priority);
+    return RunWrite(WriteCall::Procedure("PDU_KV_UPDATEINTERNETPRIORITY", 1, values), settle);
 }
 
-bool SaveShAppSetting(const wxString& name, const wxString& value, const wxString& programId, int32_t& id,
-                      const wxString& userId)
-{
-    return SaveShAppSettingAnswer(name, value, programId, userId).Positive(id);
-}
-
-CProcedureAnswer SaveShAppSettingAnswer(const wxString& name, const wxString& value, const wxString& programId,
-                                        const wxString& userId, DbFailure report)
+WriteResult SaveShAppSetting(const wxString& name, const wxString& value, const wxString& programId,
+                             const wxString& userId, const Settle& settle)
 {
     wxString storedValue = value;
     if (!IsOracleDialect)
@@ -92,7 +93,10 @@ CProcedureAnswer SaveShAppSettingAnswer(const wxString& name, const wxString& va
     values.IdText(programId, DbNull::WhenEmpty)
         .FreeText(storedName, DbNull::WhenEmpty)
         .FreeText(storedValue, DbNull::WhenEmpty);
-    return RunProcedure("PI_KV_SHAPPSETTINGS", 1, values, report);
+    return RunWrite(WriteCall::Procedure("PI_KV_SHAPPSETTINGS", 1, values).DoneWhen([](const WriteResult& r) {
+        return r.FirstNumber() > 0;
+    }),
+                    settle);
 }
 
 bool AllowSalesRepToApprove(int32_t& id, int32_t customerId, int32_t approvalChoice)

@@ -5,6 +5,7 @@
 /// followed by a comma.
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WriteResult.h"
 #include <wx/string.h>
 #include <cstdint>
 
@@ -22,17 +23,15 @@ bool RestartInternetAd(int32_t& historyId, wxString& campaignIds, wxString& unit
 /// ChangeInternetAdStatus.
 bool ChangeInternetAssignedTo(int32_t& historyId, const wxString& campaignIds, const wxString& unitIds,
                               int32_t assignedUserId, const wxString& comment, bool* answered = nullptr);
-/// `answered` as for ChangeInternetAdStatus.
-bool UpdateInternetPriority(const wxString& campaignIds, const wxString& unitIds, const wxString& priorityText,
-                            int32_t priority, bool* answered = nullptr);
-/// Inserts or updates one settings row; a user id "null" or empty belongs to
-/// no user. `id` gets the row's id; true when it is positive.
-bool SaveShAppSetting(const wxString& name, const wxString& value, const wxString& programId, int32_t& id,
-                      const wxString& userId);
-/// The same, with the procedure's whole answer: a caller that gives the
-/// write up on a refusal tells it from a lost answer.
-CProcedureAnswer SaveShAppSettingAnswer(const wxString& name, const wxString& value, const wxString& programId,
-                                        const wxString& userId, DbFailure report = DbFailure::ShowBox);
+/// Sets the ads' priority (the text goes into their history), quietly,
+/// settled as `settle` says; landed when the procedure says it was done.
+WriteResult UpdateInternetPriority(const wxString& campaignIds, const wxString& unitIds, const wxString& priorityText,
+                                   int32_t priority, const Settle& settle);
+/// Inserts or updates one settings row, quietly, settled as `settle` says;
+/// a user id "null" or empty belongs to no user. Landed only with a
+/// positive answer, the row's id (FirstNumber).
+WriteResult SaveShAppSetting(const wxString& name, const wxString& value, const wxString& programId,
+                             const wxString& userId, const Settle& settle);
 /// Whether the sales representative may approve the customer's proofs.
 bool AllowSalesRepToApprove(int32_t& id, int32_t customerId, int32_t approvalChoice);
 /// Adds proof e-mail addresses of a customer (each followed by a comma).

@@ -13,6 +13,8 @@
 #include "Common/Db/DbSession.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Prefs/ListColumnSets.h"
@@ -61,8 +63,15 @@ wxString StoredForm(const CReadPrefs& prefs, Key key)
 
 void InsertUserSetting(const wxString& name, const wxString& value, const wxString& userId)
 {
-    int32_t newId = 0;
-    SaveShAppSetting(name, value, kUserProgram, newId, userId);
+    // An insert: sent again it would add a second row. Lost, the next
+    // start reads whether it is there and adds it then.
+    const WriteResult r = SaveShAppSetting(name, value, kUserProgram, userId, Settle::None());
+    if (!r.IsLanded())
+    {
+        if (!r.IsRefused())
+            ShowWebserviceError();
+        KVLOG("A user setting was not added", name);
+    }
 }
 
 // Rewrites one stored column-layout row of the user.
@@ -70,7 +79,10 @@ void UpdateColumnRow(const wxString& header, const wxString& value)
 {
     wxString statement = "UPDATE SHAPPSETTINGS SET VarValue = '";
     CReadPrefs::BuildUpdateSuffix(statement, value, header);
-    RunWriteQuery(statement);
+    // Setting the same value twice does no harm; left undone, the next
+    // start upgrades it again.
+    if (!RunWrite(WriteCall::Statement(statement), Settle::SendAgain()).IsLanded())
+        KVLOG("A stored column layout was not upgraded", header);
 }
 
 // A stored column layout row ("1,4,120,1,#PRINT#", or the older "1,4,120")
@@ -219,7 +231,12 @@ bool FetchPrefsData(const wxString& select)
 bool DeleteRows(const wxString& statement)
 {
     LogQuery("Delete Rows Query ", statement);
-    return ExecuteDbWrite(statement);
+    // Deleting named rows twice does no harm. The caller tells its own
+    // failure; a service that failed it has had its box first.
+    const WriteResult r = RunWrite(WriteCall::Statement(statement), Settle::SendAgain());
+    if (!r.IsLanded() && !r.IsRefused())
+        ShowWebserviceError();
+    return r.IsLanded();
 }
 
 void ReInsertColumnPreferences(std::vector<CListColumn>& working, std::vector<CListColumn>& full)

@@ -179,8 +179,8 @@ bool AbortPreflight(int32_t& historyId, int32_t adId, int32_t preprintFlag, bool
     return answer.Positive(historyId);
 }
 
-bool UpdateSessionAndUnlock(int32_t& historyId, const wxString& adNumber, const wxString& idleTime, bool preprint,
-                            bool forced, bool* answered)
+WriteResult UpdateSessionAndUnlock(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
+                                   const Settle& settle)
 {
     CProcedureValues values;
     values.IdText(adNumber, DbNull::WhenEmpty)
@@ -188,8 +188,8 @@ bool UpdateSessionAndUnlock(int32_t& historyId, const wxString& adNumber, const 
         .Constant("0")
         .Flag(forced)
         .IdText(idleTime, DbNull::WhenEmpty);
-    const CProcedureAnswer answer = RunProcedure("PDU_KV_UPDATESESSIONANDUNLOCK", 1, values);
-    if (answered)
-        *answered = answer.answered;
-    return answer.Positive(historyId);
+    return RunWrite(WriteCall::Procedure("PDU_KV_UPDATESESSIONANDUNLOCK", 1, values).DoneWhen([](const WriteResult& r) {
+        return r.FirstNumber() > 0;
+    }),
+                    settle);
 }

@@ -82,7 +82,8 @@ bool UpdatePrintAdPriority(const wxString& adIds, const wxString& preprintFlags,
 /// Aborts the preflight of one ad; `historyId` gets the history row.
 /// `answered` (when given) tells whether any answer came.
 bool AbortPreflight(int32_t& historyId, int32_t adId, int32_t preprintFlag, bool* answered = nullptr);
-/// Ends an ad's editing session and releases its lock; `historyId` gets the history row.
-/// `answered` (when given) tells whether any answer came.
-bool UpdateSessionAndUnlock(int32_t& historyId, const wxString& adNumber, const wxString& idleTime, bool preprint,
-                            bool forced, bool* answered = nullptr);
+/// Ends an ad's editing session and releases its lock, quietly, settled as
+/// `settle` says; landed only with a positive answer, the session's history
+/// row (FirstNumber).
+WriteResult UpdateSessionAndUnlock(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,
+                                   const Settle& settle);

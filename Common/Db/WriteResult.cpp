@@ -57,6 +57,16 @@ int32_t WriteResult::FirstNumber() const
     return DbToInt(FirstValue().c_str());
 }
 
+namespace
+{
+const char* const kNotUpdated = "not updated";
+}  // namespace
+
+bool AnsweredUnchanged(const WriteResult& r)
+{
+    return r.IsRefused() && r.serviceWords == kNotUpdated;
+}
+
 WriteResult WriteResultOf(int status, const CWsErrorReport* report)
 {
     if (status == 0)
@@ -89,7 +99,7 @@ WriteResult SendStatement(const wxString& sql)
         if (updated)
             return WriteResult::Done();
         // The service ran it and says nothing changed: the write did not land.
-        return WriteResult::RefusedWith("not updated");
+        return WriteResult::RefusedWith(kNotUpdated);
     case DbCall::Failed:
         break;
     }

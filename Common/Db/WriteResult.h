@@ -70,6 +70,11 @@ struct [[nodiscard]] WriteResult
     bool HasValue() const { return IsLanded() && !outputs.empty(); }
 };
 
+/// Whether a statement ran and the service answered that it changed no row
+/// (its guard held it back, or what it removes was gone already): refused
+/// by its answer, not by the service.
+bool AnsweredUnchanged(const WriteResult& r);
+
 /// The result of a typed request's wrapper: `status` is its return, `report`
 /// the service's error report when the request has one. For the layer that
 /// sends typed requests (mails, restart, revert, preflight, password reset,

@@ -10,6 +10,7 @@
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 
 #include <wx/translation.h>
 #include "Common/Db/QueryRunners.h"
@@ -127,15 +128,14 @@ bool SameLayout(const std::vector<CListColumn>& live, const std::vector<CListCol
     return true;
 }
 
-// One write of the settings written back. Its failure is told once, by the
-// caller, with every setting it leaves unsaved.
+// One write of the settings written back: saved only when it landed (an
+// answer that it changed no row saved nothing). Its failure is told once,
+// by the caller, with every setting it leaves unsaved. A lost answer is not
+// sent again: the quit waits for no second call, and the setting is named
+// as not saved (the next exit writes it again).
 bool WriteSetting(const wxString& statement)
 {
-    bool updated = false;
-    const DbCall call = CallDbWrite(statement, updated);
-    if (call == DbCall::Failed)
-        LogWebserviceFailure();
-    return call == DbCall::Answered && updated;
+    return RunWrite(WriteCall::Statement(statement), Settle::None()).IsLanded();
 }
 
 // Writes every column of a changed layout again. False when a write failed:

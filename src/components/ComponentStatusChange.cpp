@@ -2,11 +2,13 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Db/CProcedureValues.h"
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Log/CLogWriter.h"
@@ -292,10 +294,35 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
     words.Tell();
     if (reactivated.empty())
         return allMarked;
-    int32_t historyId = 0;
-    if (ChangeComponentStatus(historyId, reactivated, -1, "Component Reactivated", WorkStationName(),
-                              ProdActionIdOrNone("Reactivate Component"), LoggedInUserId, -1, -1, 0))
+    // The record of the components' coming back. No table the program reads
+    // holds it, so a lost answer is told "not known"; the components are
+    // back either way and a second reactivation finds none to record again,
+    // so the work goes on.
+    CProcedureValues values;
+    values.IdText(reactivated)
+        .Number(-1, DbNull::WhenEmptyOrMinusOne)
+        .FreeText("Component Reactivated", DbNull::WhenEmpty)
+        .IdText(WorkStationName(), DbNull::WhenEmpty)
+        .Number(ProdActionIdOrNone("Reactivate Component"), DbNull::WhenEmptyOrMinusOne)
+        .Number(LoggedInUserId, DbNull::WhenEmptyOrMinusOne)
+        .Number(-1, DbNull::WhenEmptyOrMinusOne)
+        .Number(-1, DbNull::WhenEmptyOrMinusOne)
+        .Number(0);
+    const WriteResult record =
+        RunWrite(WriteCall::Procedure("PDU_KV_CLCHANGESTATUS", 1, values).DoneWhen([](const WriteResult& r) {
+            return r.FirstNumber() > 0;
+        }),
+                 Settle::None());
+    if (record.IsLanded())
         return allMarked;
+    if (record.IsUnknown())
+    {
+        TellNotKnown(_("the components' reactivation was recorded"), _("the components' history"));
+        return allMarked;
+    }
     KVLOG("The reactivation of components was not recorded", reactivated);
+    // Never sent: the outage box; refused: the caller's failure box says it.
+    if (record.IsNotSent())
+        TellWrite(record, WriteWords());
     return false;
 }

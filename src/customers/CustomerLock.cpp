@@ -5,6 +5,7 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Log/CLogWriter.h"
 #include "src/dblayer/AbandonedLockInserts.h"
 #include "src/dblayer/HistoryEntries.h"
@@ -100,8 +101,11 @@ bool ReadCustomerLockClock(wxString& now, wxString& deadline, wxString* late = n
 bool ReleaseCustomerRow(const wxString& account, const wxString& user, const wxString& lockTime)
 {
     const wxString sql = FillSqlTemplate(kReleaseOwnRow, {account, user, CustomerLockTimeText(), SqlEscape(lockTime)});
-    if (RunRepeatableWrite(sql))
+    const WriteResult r = RunWrite(WriteCall::Statement(sql), Settle::SendAgain());
+    if (r.IsLanded())
         return true;
+    if (!r.IsRefused())
+        ShowWebserviceError();
     KVLOG("The customer's lock could not be released; whether it is gone is not known", sql);
     return false;
 }
@@ -151,25 +155,71 @@ bool LockCustomer(const wxString& accountId, bool lock)
     const wxString insert = FillSqlTemplate(
         kGuardedInsert, {account, user, CustomerLockTimeValue(now), IsOracleDialect ? " FROM DUAL" : "",
                          (IsOracleDialect ? "SYSDATE < " : "GETDATE() < ") + CustomerLockTimeValue(deadline)});
+    const wxString plainInsert = FillSqlTemplate(kPlainInsert, {account, user, CustomerLockTimeValue(now)});
     // Whatever the insert's answer, the table tells whose lock stands; a
-    // lost answer is told only when the table cannot settle it.
+    // lost answer is told only when the table cannot settle it. Only the row
+    // this insert wrote is this lock's: the user's by its time, so that the
+    // same user's row of another workstation is none of it.
+    const wxString rowsSql = FillSqlTemplate(kCustomerLockRows, {account, CustomerLockTimeText()});
+    std::vector<wxString> users, times;
+    bool read = false;
+    const auto readRows = [&] {
+        users.clear();
+        times.clear();
+        read = RunTwoColumnQuery(rowsSql, users, times);
+        if (!read)
+            return EndState::Unread;
+        for (size_t i = 0; i < users.size() && i < times.size(); ++i)
+            if (users[i] == user && times[i] == now)
+                return EndState::There;
+        return EndState::NotThere;
+    };
+    // The guarded insert that ran and found a row inserted nothing: an
+    // answer, not a refusal of its form.
     bool updated = false;
-    DbCall call = CallDbWrite(insert, updated);
-    if (call == DbCall::Refused)
-        return false;
+    const WriteCall guarded = WriteCall::Request("Insert into LOCKOBJECT ... where NOT EXISTS", [&] {
+        int status = 0;
+        switch (CallDbWrite(insert, updated, &status))
+        {
+        case DbCall::Answered:
+            return WriteResult::Done();
+        case DbCall::Refused:
+            return WriteResult::RefusedWith("the statement holds a NUL character");
+        case DbCall::Failed:
+            break;
+        }
+        return WriteResultOf(status);
+    });
     bool plain = false;
-    if (call == DbCall::Failed && LastDbCallRefused())
-    {
+    const WriteCall plainCall = WriteCall::Request("Insert into LOCKOBJECT ... values", [&] {
         plain = true;
-        KVLOG("The service refused the guarded customer lock; it is taken the plain way", insert);
         updated = false;
-        call = CallDbWrite(FillSqlTemplate(kPlainInsert, {account, user, CustomerLockTimeValue(now)}), updated);
-        if (call == DbCall::Refused)
-            return false;
-        // Refused as well: nothing can land later.
-        if (call == DbCall::Failed && !LastDbCallRefused())
-            deadline = late;
+        const WriteResult r = WriteCall::Statement(plainInsert).SendOnce();
+        updated = r.IsLanded();
+        return r;
+    });
+    // The guarded insert carries its deadline; the plain one none, so a
+    // lost one of its may land as long as a call is held anywhere.
+    const WriteResult inserted =
+        RunWrite(guarded, Settle::ReadPastDeadline(readRows), plainCall, Settle::ReadEndState(readRows));
+    if (plain)
+        KVLOG("The service refused the guarded customer lock; it is taken the plain way", insert);
+    if (inserted.IsRefused())
+    {
+        // Refused in every form: nothing can land later.
+        ShowWebserviceError();
+        return false;
     }
+    if (inserted.IsNotSent())
+    {
+        TellWrite(inserted, WriteWords());
+        return false;
+    }
+    const bool unanswered = !inserted.IsLanded();
+    if (unanswered && plain)
+        deadline = late;
+    // Answered (not settled by the rows read back).
+    const bool answeredCall = !inserted.settled && inserted.IsLanded();
     // An insert without an answer that the read-back did not find may still
     // land before its deadline, in the name of a client that gave it up.
     const auto mayStillLand = [&] {
@@ -182,20 +232,18 @@ bool LockCustomer(const wxString& accountId, bool lock)
         _("The wait for the web service was cancelled before the customer's lock could be checked. The customer may "
           "remain locked for other users; your administrator frees it by removing its lock."),
         _("Customer Locked Error"));
-    const wxString rowsSql = FillSqlTemplate(kCustomerLockRows, {account, CustomerLockTimeText()});
-    std::vector<wxString> users, times;
-    bool read = false;
+    if (!inserted.settled)
     {
         // The second read settles the first's failure: only its own is told.
         const CHeldWebserviceError held;
-        read = RunTwoColumnQuery(rowsSql, users, times);
+        readRows();
     }
-    if (!read && !RunTwoColumnQuery(rowsSql, users, times))
+    if (!read && readRows() == EndState::Unread)
     {
         // A service that refuses the read-back leaves the insert's own answer:
         // a row that went in is the lock, as other clients take it; a guarded
         // insert that found a row met another's lock.
-        if (LastDbCallRefused() && call == DbCall::Answered && !CWsSettlingCalls::WorkCancelled())
+        if (LastDbCallRefused() && answeredCall && !CWsSettlingCalls::WorkCancelled())
         {
             settling.End();
             KVLOG("The service refused the read-back of the customer's lock; the insert's answer stands", insert);
@@ -211,11 +259,11 @@ bool LockCustomer(const wxString& accountId, bool lock)
                 return false;
             }
         }
-        if (call == DbCall::Failed)
+        if (unanswered)
             KVLOG("The customer's lock insert got no answer", insert);
         // Not known whether it went in: it must not stay in the user's name.
         const bool released = ReleaseCustomerRow(account, user, now);
-        if (call == DbCall::Failed || !released)
+        if (unanswered || !released)
             mayStillLand();
         KVLOG("The customer's lock could not be read back; whether it was taken is not known", insert);
         settling.Tell(released);
@@ -242,7 +290,7 @@ bool LockCustomer(const wxString& accountId, bool lock)
         return false;
     }
     settling.End();
-    if (!ours && call == DbCall::Failed)
+    if (!ours && unanswered)
         mayStillLand();
     if (ours && !others)
     {
@@ -258,7 +306,7 @@ bool LockCustomer(const wxString& accountId, bool lock)
         mayStillLand();
     if (others)
         RefuseLockedCustomer();
-    else if (call == DbCall::Failed)
+    else if (unanswered)
         ShowWebserviceError();
     else
         KVLOG("The customer could not be locked", insert);

@@ -5,6 +5,7 @@
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/DbSession.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/dblayer/HistoryEntries.h"
@@ -362,8 +363,10 @@ void SweepAbandonedLockInserts()
     {
         if (insert.deadline.empty())
             insert.deadline = ServerTimeAfter(now, insert.secondsFromClock);
-        bool updated = false;
-        const bool deleted = CallDbWrite(insert.deleteSql, updated) == DbCall::Answered;
+        // Not sent again here: the next sweep is its second try. Answered
+        // without a change, the row is not there.
+        const WriteResult r = RunWrite(WriteCall::Statement(insert.deleteSql), Settle::None());
+        const bool deleted = r.IsLanded() || AnsweredUnchanged(r);
         if (!deleted || now.length() != insert.deadline.length() || now < insert.deadline)
             left.push_back(std::move(insert));
         else

@@ -7,6 +7,7 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/PrintRowNotices.h"
@@ -179,15 +180,17 @@ enum class LockMark
     Marked,
     Gone,
     Unknown,
-    Refused  ///< the service refused the mark: the lock is as it was
+    Refused,  ///< the service refused the mark: the lock is as it was
+    NotSent   ///< the mark never left: the lock is as it was
 };
 
 /// Marks the lock `lock` with `mark` and the server's time now as its
 /// reason, naming it whole: only one mark can take, and whoever made it
 /// knows it is his. `marked` gets the lock as marked; `seen` (when given)
-/// the lock the read-back found.
+/// the lock the read-back found. `notSent` gets the mark's result when it
+/// never left, for the road to tell.
 LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& markText, CAdLock& marked,
-                    CAdLock* seen = nullptr)
+                    CAdLock* seen = nullptr, WriteResult* notSent = nullptr)
 {
     wxString now;
     std::time_t seconds = 0;
@@ -198,33 +201,60 @@ LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& 
     marked.reason = mark;
     const wxString sql = FillSqlTemplate(
         kMarkLock, {SqlEscape(mark), key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(lock)});
+    // A lost answer is settled by the lock read back: marked, the mark
+    // landed; still unmarked, it is sent once more (a mark names the lock
+    // whole, so a second one changes nothing once the first took).
+    CAdLock found;
+    bool read = false;
+    const auto readBack = [&] {
+        read = ReadAdLock(key, found);
+        if (read && seen)
+            *seen = found;
+        return !read ? EndState::Unread
+                     : found.SameLock(marked) && found.reason == mark ? EndState::There : EndState::NotThere;
+    };
     for (int attempt = 0; attempt < 2; ++attempt)
     {
-        // A lost answer is settled by the read-back: only what it finds is told.
-        CHeldWebserviceError held;
-        const bool answered = RunWriteQuery(sql);
-        held.End();
-        if (!answered && LastDbCallRefused())
+        read = false;
+        const WriteResult r = RunWrite(WriteCall::Statement(sql), Settle::ReadEndState(readBack));
+        if (r.IsRefused() && !AnsweredUnchanged(r))
         {
             KVLOG("The service refused the mark of the ad's lock; the session is ended without it", sql);
             return LockMark::Refused;
         }
-        const CWsSettlingCalls settling;
-        CAdLock found;
-        if (!ReadAdLock(key, found))
+        // Ended by the user before it left: the ending is given up.
+        if (r.IsNotSent() && CWsSettlingCalls::WorkCancelled())
             return LockMark::Unknown;
-        if (seen)
-            *seen = found;
-        if (found.SameLock(marked) && found.reason == mark)
+        if (r.IsNotSent())
+        {
+            if (notSent)
+                *notSent = r;
+            return LockMark::NotSent;
+        }
+        if (r.settled && r.IsLanded())
             return LockMark::Marked;
-        // Still unmarked after an answer, or anybody else's: not this one's to end.
-        if (answered || !found.SameLock(lock) || found.reason != lock.reason)
+        // An answer that it was done is checked by the lock read back too:
+        // a service may answer so for a statement that changed no row.
+        if (r.IsLanded())
+        {
+            const CWsSettlingCalls settling;
+            const EndState state = readBack();
+            return state == EndState::There ? LockMark::Marked
+                   : state == EndState::Unread ? LockMark::Unknown
+                                               : LockMark::Gone;
+        }
+        // Answered without a change: the lock is no longer as named, not
+        // this one's to end.
+        if (AnsweredUnchanged(r))
+            return readBack() == EndState::Unread ? LockMark::Unknown : LockMark::Gone;
+        if (!read)
+            return LockMark::Unknown;
+        // Anybody else's lock, or another mark: not this one's to end.
+        if (!found.SameLock(lock) || found.reason != lock.reason)
             return LockMark::Gone;
         // Unmarked, and the user gave the ending up: it is not sent again.
         if (CWsSettlingCalls::WorkCancelled())
             return LockMark::Unknown;
-        if (attempt == 1)
-            held.Tell();
     }
     return LockMark::Unknown;
 }
@@ -339,41 +369,78 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
     const wxString insert = FillSqlTemplate(
         kInsertLockIfFree, {key.objectId, SqlInt(mine.userId), ServerTimeValue(now), SqlInt(key.kind),
                             SqlEscape(reason), unit, IsOracleDialect ? " FROM DUAL" : "", UnitClause(key), deadline});
+    const wxString plain = FillSqlTemplate(kInsertLock, {key.objectId, SqlInt(mine.userId), ServerTimeValue(now),
+                                                         SqlInt(key.kind), SqlEscape(reason), unit});
     // Whatever the insert's answer, the table tells whose lock stands; only
-    // what it tells reaches the user.
-    CHeldWebserviceError held;
-    bool updated = false;
-    DbCall call = CallDbWrite(insert, updated);
-    wxString sent = insert;
-    if (call == DbCall::Failed && LastDbCallRefused())
-    {
-        // Without its guard the insert has no deadline either: one that got
-        // no answer may land as long as a command may hold its lock.
+    // what it tells reaches the user. A lost answer is settled by the rows
+    // read back: the guarded insert carries its deadline, the plain one none.
+    std::vector<CAdLock> rows;
+    bool rowsRead = false;
+    const auto readRows = [&] {
+        rowsRead = ReadAdLocks(key, rows);
+        if (!rowsRead)
+            return EndState::Unread;
+        for (const CAdLock& row : rows)
+            if (row.SameLock(mine) && row.reason == reason)
+                return EndState::There;
+        return EndState::NotThere;
+    };
+    // The guarded insert that ran and found the ad locked inserted nothing:
+    // an answer, not a refusal of its form.
+    bool lockedAlready = false;
+    const WriteCall guarded = WriteCall::Request("Insert Into KV_LockObject ... WHERE NOT EXISTS", [&] {
+        bool updated = false;
+        int status = 0;
+        switch (CallDbWrite(insert, updated, &status))
+        {
+        case DbCall::Answered:
+            lockedAlready = !updated;
+            return WriteResult::Done();
+        case DbCall::Refused:
+            return WriteResult::RefusedWith("the statement holds a NUL character");
+        case DbCall::Failed:
+            break;
+        }
+        return WriteResultOf(status);
+    });
+    // Without its guard the insert has no deadline either: one that got no
+    // answer may land as long as a command may hold its lock.
+    bool plainSent = false;
+    const WriteCall plainCall = WriteCall::Request("Insert Into KV_LockObject ... Values", [&] {
+        plainSent = true;
+        return WriteCall::Statement(plain).SendOnce();
+    });
+    const WriteResult inserted =
+        RunWrite(guarded, Settle::ReadPastDeadline(readRows), plainCall, Settle::ReadEndState(readRows));
+    const wxString sent = plainSent ? plain : insert;
+    if (plainSent)
         KVLOG("The service refused the guarded lock insert; the lock is taken the plain way", insert);
-        sent = FillSqlTemplate(kInsertLock, {key.objectId, SqlInt(mine.userId), ServerTimeValue(now),
-                                             SqlInt(key.kind), SqlEscape(reason), unit});
-        updated = false;
-        call = CallDbWrite(sent, updated);
-        if (call == DbCall::Failed && !LastDbCallRefused())
-            lateUntil = FormatServerTime(seconds + kAbandonedLockSeconds);
+    if (inserted.IsNotSent())
+    {
+        // Nothing left: no lock can land, and the user hears of the outage.
+        TellWrite(inserted, WriteWords());
+        return AdLockResult::NotLocked;
     }
-    if (call == DbCall::Failed)
-        ShowWebserviceError();
-    const bool answered = call == DbCall::Answered && updated;
-    const bool unanswered = call == DbCall::Failed;
-    held.End();
+    const bool unanswered = !inserted.IsLanded() && !inserted.IsRefused();
+    if (unanswered && plainSent)
+        lateUntil = FormatServerTime(seconds + kAbandonedLockSeconds);
+    // An answer the insert was done (or, guarded, that it found a lock).
+    const bool answeredCall = !inserted.settled && (inserted.IsLanded() || AnsweredUnchanged(inserted));
+    const bool updated = answeredCall && inserted.IsLanded() && !lockedAlready;
+    const bool answered = updated;
+    // Settled, the rows were read (or could not be): else they are read now.
+    const bool readFailed = inserted.settled && !rowsRead;
     // A Cancel of the insert leaves it unknown as well: what settles it goes
     // out, and settling calls the user cancelled are told by what they may leave.
     CLockInsertSettling settling(_("The wait for the web service was cancelled before the ad's lock could be checked. "
                                    "The ad may remain locked in your name; a forced check-in of the ad frees it."),
                                  _("Ad Lock"));
-    std::vector<CAdLock> rows;
-    if (!ReadAdLocks(key, rows))
+    if (!rowsRead && (readFailed || !ReadAdLocks(key, rows)))
     {
         // A service that refuses the read-back leaves the insert's own answer:
         // one that landed is the lock, as other clients take it; a guarded
         // one that found a row is another's lock.
-        if (LastDbCallRefused() && call == DbCall::Answered && !CWsSettlingCalls::WorkCancelled())
+        if (LastDbCallRefused() && answeredCall && !CWsSettlingCalls::WorkCancelled())
         {
             KVLOG("The service refused the read-back of the ad's lock; the insert's answer stands", sent);
             if (updated)
@@ -445,7 +512,10 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
     }
     if (answered)
         KVLOG("The ad could not be locked", sent);
-    held.Tell();
+    // Lost and not in the table, or refused in every form it was sent in:
+    // the service failed the user.
+    if (unanswered || (inserted.IsRefused() && !AnsweredUnchanged(inserted)))
+        ShowWebserviceError();
     return AdLockResult::NotLocked;
 }
 
@@ -486,9 +556,13 @@ bool ReleaseAdLock(const CAdLockKey& key, const CAdLock& lock)
         return false;
     const wxString sql =
         FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(lock)});
-    // Deleting one named lock twice does no harm; leaving it would.
-    if (RunRepeatableWrite(sql))
+    // Deleting one named lock twice does no harm; leaving it would. An
+    // answer that no row went means the lock is not there.
+    const WriteResult r = RunWrite(WriteCall::Statement(sql), Settle::SendAgain());
+    if (r.IsLanded() || AnsweredUnchanged(r))
         return true;
+    if (!r.IsRefused())
+        ShowWebserviceError();
     KVLOG("The ad's lock could not be released; whether it is gone is not known", sql);
     return false;
 }
@@ -528,7 +602,8 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
     const wxString mark = forced ? kTakeOverMark + SqlInt(LoggedInUserId) + " " + WorkStationName()
                                  : wxString(kClosingReason);
     CAdLock marked, seen;
-    const LockMark marking = MarkAdLock(key, lock, mark, marked, &seen);
+    WriteResult notSent;
+    const LockMark marking = MarkAdLock(key, lock, mark, marked, &seen, &notSent);
     // From here on the lock may carry the mark: it stays until the
     // procedure ends it, or until it counts as abandoned.
     const auto mayStayMarked = [&] {
@@ -545,6 +620,10 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
         // end one, by its procedure alone.
         marked = lock;
         break;
+    case LockMark::NotSent:
+        // Nothing went out: the lock is as it was, and the user hears of the outage.
+        TellWrite(notSent, WriteWords());
+        return AdSessionEnd::Failed;
     case LockMark::Gone:
         // The close met a take-over of its lock: the taker ends it, or, should
         // he give the take-over up, gives it back, in the name of a document
@@ -605,42 +684,63 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
             ShowLockedBy(adNumber, preprint, wxString());
         return AdSessionEnd::Cancelled;
     }
-    int32_t session = 0;
-    bool answered = false;
-    CHeldWebserviceError held;
-    bool ended = UpdateSessionAndUnlock(session, adNumber, idleTime, preprint, forced, &answered);
-    held.End();
-    if (!ended)
-    {
-        const CWsSettlingCalls settling;
+    // A lost answer is settled by the marked lock: gone, the procedure ran.
+    // Still there, the end may still be on its way: sent again, or the mark
+    // removed, it could land later and end whatever lock the ad has then,
+    // another holder's, so the marked lock keeps the ad for it.
+    bool unread = false;
+    const auto markedLockGone = [&] {
         CAdLock now;
-        if (!ReadAdLock(key, now))
+        unread = !ReadAdLock(key, now);
+        if (unread)
+            return EndState::Unread;
+        return !now.SameLock(marked) || now.reason != marked.reason ? EndState::There : EndState::NotThere;
+    };
+    const WriteResult end =
+        UpdateSessionAndUnlock(adNumber, idleTime, preprint, forced, Settle::ReadEndState(markedLockGone));
+    if (end.IsUnknown())
+    {
+        KVLOG(unread ? "The ad's lock could not be read back; whether its session ended is not known"
+                     : "The session's end got no answer and its lock stands; whether it is still on its way is not known",
+              adNumber);
+        return mayStayMarked();
+    }
+    if (end.IsNotLanded())
+    {
+        // Refused (or it never left), it can't land later, unless it ran
+        // and answered that it did not: the marked lock says which.
+        const EndState state = end.IsRefused() ? markedLockGone() : EndState::NotThere;
+        if (state == EndState::Unread)
         {
             KVLOG("The ad's lock could not be read back; whether its session ended is not known", adNumber);
             return mayStayMarked();
         }
-        // Gone: it ran and its answer was lost.
-        ended = !now.SameLock(marked) || now.reason != marked.reason;
-        if (!ended && !answered)
+        if (state == EndState::NotThere)
         {
-            // It did not run, or it is still on its way: sent again, or the
-            // mark removed, the first could land later and end whatever
-            // lock the ad has then, another holder's. The marked lock keeps
-            // the ad for it.
-            KVLOG("The session's end got no answer and its lock stands; whether it is still on its way is not known",
-                  adNumber);
-            return mayStayMarked();
-        }
-        if (!ended)
-        {
-            // Refused, it can't land later: without the record, at least the lock goes.
-            KVLOG("The session's end was refused; the ad's lock is released without it", adNumber);
+            // Without the record, at least the lock goes.
+            KVLOG("The session's end was not done; the ad's lock is released without it", adNumber);
             if (!ReleaseAdLock(key, marked))
-                return mayStayMarked();
+            {
+                if (!end.IsNotSent())
+                    return mayStayMarked();
+                // Nothing went out: the marked lock goes at this client's
+                // next lock read, or counts as abandoned.
+                RememberAbandonedLockInsertFromNextClock(
+                    FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(marked)}),
+                    kAbandonedLockSeconds);
+                TellWrite(end, WriteWords());
+                return AdSessionEnd::Failed;
+            }
             ShowLockedBy(adNumber, preprint, wxString());
+            if (end.IsNotSent())
+            {
+                TellWrite(end, WriteWords());
+                return AdSessionEnd::Failed;
+            }
             return AdSessionEnd::Refused;
         }
     }
+    const int32_t session = end.IsLanded() && !end.settled ? end.FirstNumber() : 0;
     ShowLockedBy(adNumber, preprint, wxString());
     if (sessionKey)
         *sessionKey = session;
@@ -675,10 +775,10 @@ void ShowSessionEndNotKnown(const wxString& adNumber, const wxString& markedUnti
     // A forced check-in is the only way out before the service acts; the
     // user is told from when it can be done.
     const wxString until = markedUntil.empty() ? wxString(_("a later time")) : markedUntil;
-    ShowOutcomeNotKnown(wxString::Format(_("The service did not answer: whether the editing session of ad %s was "
-                                           "ended is not known. The ad stays locked until the service ends it; if it "
-                                           "is still locked at %s, it can be checked in by force then."),
-                                         adNumber, until));
+    TellNotKnown(wxString::Format(_("the editing session of ad %s was ended"), adNumber),
+                 wxString::Format(_("Ad Lock Status (the ad stays locked until the service ends it; if it is still "
+                                    "locked at %s, it can be checked in by force then)"),
+                                  until));
 }
 
 bool WriteDeadlineCondition(wxString& condition)

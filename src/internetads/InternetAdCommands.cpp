@@ -7,6 +7,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/CAssociatedAdInfo.h"
 #include "Common/Db/QueryRunners.h"
@@ -260,35 +261,27 @@ bool CInternetAdController::AssignPriority()
     // written: the procedure's own entry in the ads' history tells (the
     // priority itself another workstation may have set meanwhile). Unread,
     // the write still goes; only a lost answer is then not known.
-    wxString mark;
-    bool marked = false;
-    {
-        const CHeldWebserviceError quiet;
-        marked = LastInternetHistoryEntry(campaignIds, unitIds, mark);
-    }
-    bool answered = false;
-    CHeldWebserviceError held;
-    const bool written = UpdateInternetPriority(campaignIds, unitIds, comment, priority, &answered);
-    // After a Cancel too: the read-back goes out; its failure is held as well.
-    const bool settled = written || (!answered && marked && [&] {
-        const CWsSettlingCalls settling;
-        int32_t entry = 0;
-        return InternetActionRecorded(campaignIds, unitIds, units.size(), mark, ProdActionIdOrNone("Assign Priority"),
-                                      -1, entry, true);
-    }());
-    held.End();
-    if (!settled && !answered)
-    {
-        // It may still land: assigning again would record it twice.
-        ShowWriteNotKnown(wxGetTranslation("the priority was assigned"));
+    const WriteResult r = UpdateInternetPriority(
+        campaignIds, unitIds, comment, priority,
+        Settle::OwnEntryAfterMark(
+            [&] {
+                wxString mark;
+                return LastInternetHistoryEntry(campaignIds, unitIds, mark) ? mark : wxString();
+            },
+            [&](const wxString& mark) {
+                int32_t entry = 0;
+                return InternetActionRecorded(campaignIds, unitIds, units.size(), mark,
+                                              ProdActionIdOrNone("Assign Priority"), -1, entry, true)
+                           ? EndState::There
+                           : EndState::NotThere;
+            }));
+    WriteWords words;
+    words.refused = wxGetTranslation("Unable to Update Comments in Database");
+    // It may still land: assigning again would record it twice.
+    words.whether = wxGetTranslation("the priority was assigned");
+    words.lookIn = wxGetTranslation("the ad's history");
+    if (!TellWrite(r, words))
         return true;
-    }
-    if (!settled)
-    {
-        held.Tell();
-        ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
-        return true;
-    }
     const wxString text = priority == 0 ? wxString() : wxString::Format("%ld", static_cast<long>(priority));
     // The rows of the ads: a search that ended while the dialog was open
     // has refilled them.

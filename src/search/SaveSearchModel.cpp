@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "src/search/SavedSearch.h"
 
@@ -107,6 +108,11 @@ SaveSearchOutcome SaveSearch(const SaveSearchInput& input, const SaveSearchHooks
     }
     if (result == SaveSearchResult::NameExists)
         return nameExists();
+    if (result == SaveSearchResult::NotKnown)
+    {
+        TellNotKnown(SavedSearchWhether(), SavedSearchLookIn());
+        return SaveSearchOutcome::Failed;
+    }
     if (result != SaveSearchResult::Saved)
     {
         ShowDatabaseFailure(_("Search could not be saved to db"), _("Database Error"), wxOK | wxICON_ERROR);

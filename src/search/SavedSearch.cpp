@@ -10,11 +10,13 @@
 #include "Common/Db/SettingsLoaders.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "src/search/SearchState.h"
 #include "src/search/XMLWriter.h"
+#include "webservice/CWsCallContext.h"
 
 #include <tinyxml2.h>
 
@@ -161,24 +163,22 @@ wxString LockedForSwitch()
     return IsOracleDialect ? wxString("SHAPPSETTINGS") : wxString("SHAPPSETTINGS WITH (UPDLOCK, HOLDLOCK)");
 }
 
-/// Sends a statement of the name's own protocol (a switch, a withdrawal, a
-/// clean-up of set-aside rows): a service that refuses it keeps no such rows,
-/// which is no failure to tell. Any other failure is told as always.
+/// Sends a statement of the name's own protocol that may run twice without
+/// harm (a withdrawal, a clean-up of set-aside rows): a service that refuses
+/// it keeps no such rows, which is no failure to tell; one that never left
+/// is the outage box. True when it ran (changing rows or not); `refused`
+/// gets whether the service refused it.
 bool ProtocolWrite(const wxString& sql, bool* refused = nullptr)
 {
-    CHeldWebserviceError held;
-    const bool done = RunWriteQuery(sql);
-    const bool wasRefused = !done && LastDbCallRefused();
+    const WriteResult r = RunWrite(WriteCall::Statement(sql), Settle::SendAgain());
+    const bool wasRefused = r.IsRefused() && !AnsweredUnchanged(r);
     if (wasRefused)
-    {
-        held.End();
         KVLOG("The service refused a statement of a saved search's protocol", sql);
-    }
-    else
-        held.Tell();
+    else if (r.IsNotSent())
+        TellWrite(r, WriteWords());
     if (refused)
         *refused = wasRefused;
-    return done;
+    return r.IsLanded() || AnsweredUnchanged(r);
 }
 
 /// Withdraws the pieces parked under the name (`ids` empty) or these pieces
@@ -235,25 +235,30 @@ PiecesWritten WritePieces(const wxString& storedName, const wxString& text, int3
     const wxString name = NameToWrite(storedName);
     for (const wxString& piece : CutSavedSearchText(text))
     {
-        int32_t id = 0;
-        if (written.empty() && program == kParkedProgram)
+        // A piece is not sent again: one whose answer was lost is parked
+        // where no list looks, and what is set aside under the name goes
+        // with the name's next operation (a plain piece stays, as the
+        // settings table's other clients leave one).
+        const WriteResult r = SaveShAppSetting(name, piece, program, user, Settle::None());
+        // Only the procedure's own answer that it wrote nothing (its error
+        // flag, or no id) says the service keeps no parked rows; a fault of
+        // the call leaves the old search as it is.
+        const bool procedureSaidNo =
+            r.IsRefused() && (!r.outputs.empty() || r.serviceWords != LastWsCallFailure());
+        if (written.empty() && program == kParkedProgram && procedureSaidNo)
         {
             // A service that keeps no rows under the parked program refuses
             // the first piece; the save then goes the plain way.
-            const CProcedureAnswer answer = SaveShAppSettingAnswer(name, piece, program, user, DbFailure::Quiet);
-            if (answer.answered && !answer.Positive(id))
-            {
-                KVLOG("The service refused a saved search's parked piece; it is saved without parking", storedName);
-                return PiecesWritten::Refused;
-            }
-            if (!answer.answered)
-            {
-                ShowWebserviceError();
-                return PiecesWritten::Failed;
-            }
+            KVLOG("The service refused a saved search's parked piece; it is saved without parking", storedName);
+            return PiecesWritten::Refused;
         }
-        else if (!SaveShAppSetting(name, piece, program, id, user))
+        if (!r.IsLanded())
+        {
+            if (!procedureSaidNo)
+                ShowWebserviceError();
             return PiecesWritten::Failed;
+        }
+        const int32_t id = r.FirstNumber();
         written.push_back(id);
         if (userSearch)
             continue;
@@ -340,19 +345,15 @@ enum class SwitchOutcome
     Refused    ///< the service refused the switch: nothing moved
 };
 
-/// Sends the switch and learns whether it put the new pieces in.
-SwitchOutcome RunSwitch(const wxString& storedName, const std::vector<int32_t>& written, const wxString& swap)
+/// Once no stop is needed (`stopped`) or one has been answered, where the
+/// new pieces are says whether the switch ran.
+SwitchOutcome LookWhereThePiecesAre(const wxString& storedName, const std::vector<int32_t>& written, bool stopped)
 {
-    // A lost answer does not say whether the switch ran, and one still under
-    // way may yet run. Withdrawing the pieces still parked stops it; once
-    // that is answered, nothing moves them any more and where they are says
-    // whether it ran.
-    bool refused = false;
-    bool settled = ProtocolWrite(swap, &refused);
-    if (refused)
-        return SwitchOutcome::Refused;
-    for (int attempt = 0; !settled && attempt < kStopAttempts; ++attempt)
-        settled = RunWriteQuery(WithdrawParked(storedName, written));
+    // A switch still under way may yet run: withdrawing the pieces still
+    // parked stops it; once that is answered, nothing moves them any more.
+    for (int attempt = 0; !stopped && attempt < kStopAttempts; ++attempt)
+        // This loop is the withdrawal's sending again.
+        stopped = RunWrite(WriteCall::Statement(WithdrawParked(storedName, written)), Settle::None()).IsLanded();
     std::vector<wxString> programs;
     bool read = false;
     for (int attempt = 0; !read && attempt < kReadAttempts; ++attempt)
@@ -364,7 +365,7 @@ SwitchOutcome RunSwitch(const wxString& storedName, const std::vector<int32_t>& 
     // them out since.
     if (read && !programs.empty() && !any(kParkedProgram) && !any(kWithdrawnProgram))
         return SwitchOutcome::In;
-    if (read && (any(kWithdrawnProgram) || (settled && any(kParkedProgram))))
+    if (read && (any(kWithdrawnProgram) || (stopped && any(kParkedProgram))))
         return SwitchOutcome::Out;
     if (read && programs.empty())
     {
@@ -376,6 +377,35 @@ SwitchOutcome RunSwitch(const wxString& storedName, const std::vector<int32_t>& 
                : "Whether a saved search was saved is not known; the service did not answer",
           storedName);
     return SwitchOutcome::NotKnown;
+}
+
+/// Sends the switch and learns whether it put the new pieces in.
+SwitchOutcome RunSwitch(const wxString& storedName, const std::vector<int32_t>& written, const wxString& swap)
+{
+    // A lost answer is settled by stopping the switch and then looking where
+    // the pieces are: what that finds is final.
+    SwitchOutcome seen = SwitchOutcome::NotKnown;
+    const WriteResult r =
+        RunWrite(WriteCall::Statement(swap), Settle::ReadPastDeadline([&] {
+                     seen = LookWhereThePiecesAre(storedName, written, false);
+                     return seen == SwitchOutcome::In    ? EndState::There
+                            : seen == SwitchOutcome::Out ? EndState::NotThere
+                                                         : EndState::Unread;
+                 }));
+    if (r.settled)
+        return seen;
+    if (r.IsRefused() && !AnsweredUnchanged(r))
+        return SwitchOutcome::Refused;
+    if (r.IsNotSent())
+    {
+        // It never left: nothing moved, and the user hears of the outage.
+        TellWrite(r, WriteWords());
+        return SwitchOutcome::Out;
+    }
+    // Answered: where the pieces are says whether it ran (a service may
+    // answer "done" for a switch whose guard held it back). One that said
+    // it did nothing is stopped first, as one without an answer.
+    return LookWhereThePiecesAre(storedName, written, r.IsLanded());
 }
 } // namespace
 
@@ -487,6 +517,16 @@ wxString StoredSearchName(const wxString& typedName)
     return AmpersandsWritten(typedName);
 }
 
+wxString SavedSearchWhether()
+{
+    return wxGetTranslation("the search was saved");
+}
+
+wxString SavedSearchLookIn()
+{
+    return wxGetTranslation("the searches tree");
+}
+
 SaveSearchResult StoreSavedSearch(const wxString& storedName, const wxString& text, int32_t groupId,
                                   bool isGeneral)
 {
@@ -519,7 +559,7 @@ SaveSearchResult StoreSavedSearch(const wxString& storedName, const wxString& te
         return StorePlainly(storedName, text, groupId, isGeneral);
     }
     if (outcome == SwitchOutcome::NotKnown)
-        return SaveSearchResult::Failed;
+        return SaveSearchResult::NotKnown;
     SaveSearchResult result = SaveSearchResult::Saved;
     // Not in: another search took the name meanwhile (its save took the
     // pieces of this one), as the name check would have said, or the save
@@ -607,47 +647,57 @@ SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& 
                                                   : SaveSearchResult::Failed;
     }
     if (outcome == SwitchOutcome::NotKnown)
-        return SaveSearchResult::Failed;
+        return SaveSearchResult::NotKnown;
     if (outcome == SwitchOutcome::Out)
         KVLOG("A saved search could not be replaced; the name holds what it held", storedName);
     ClearSetAside(storedName);
     return outcome == SwitchOutcome::In ? SaveSearchResult::Saved : SaveSearchResult::Failed;
 }
 
-bool DeleteSavedSearch(const wxString& storedName, SavedSearchRows rows)
+DeleteOutcome DeleteSavedSearch(const wxString& storedName, SavedSearchRows rows)
 {
     // The search and every piece parked under its name go out at one moment:
     // a switch that comes later finds neither its pieces nor a search to
-    // replace, and changes nothing.
-    bool refused = false;
-    const bool answered =
-        ProtocolWrite("UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN PROGRAMID = " + kParkedProgram + " THEN " +
-                          kWithdrawnProgram + " ELSE " + kRetiredProgram + " END WHERE " +
-                          NameCondition("VARNAME", storedName) + " AND (PROGRAMID = " + kParkedProgram +
-                          " OR (PROGRAMID = " + kProgram + OwnerCondition(rows) + "))",
-                      &refused);
-    bool gone = answered;
-    if (refused)
+    // replace, and changes nothing. A lost answer is settled by whether the
+    // search's rows are still there.
+    const auto stillThere = [&] {
+        std::vector<wxString> live;
+        for (int attempt = 0; attempt < kReadAttempts; ++attempt)
+            if (RunListQuery("SELECT ID as COL FROM SHAPPSETTINGS WHERE " + OldRowsCondition(storedName, rows), live))
+                return live.empty() ? EndState::There : EndState::NotThere;
+        return EndState::Unread;
+    };
+    const WriteResult r = RunWrite(
+        WriteCall::Statement("UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN PROGRAMID = " + kParkedProgram +
+                             " THEN " + kWithdrawnProgram + " ELSE " + kRetiredProgram + " END WHERE " +
+                             NameCondition("VARNAME", storedName) + " AND (PROGRAMID = " + kParkedProgram +
+                             " OR (PROGRAMID = " + kProgram + OwnerCondition(rows) + "))"),
+        Settle::ReadEndState(stillThere));
+    if (r.IsRefused() && !AnsweredUnchanged(r))
     {
         // A service that keeps no set-aside rows: the search goes as its
         // other clients take one out.
         KVLOG("The service refused setting a saved search aside; it is deleted plainly", storedName);
-        return DeletePlainly(storedName, rows);
+        return DeletePlainly(storedName, rows) ? DeleteOutcome::Deleted : DeleteOutcome::Failed;
     }
-    if (!answered)
+    if (r.IsNotSent())
     {
-        // The answer may have been lost after the search went out.
-        std::vector<wxString> live;
-        bool read = false;
-        for (int attempt = 0; !read && attempt < kReadAttempts; ++attempt)
-            read = RunListQuery("SELECT ID as COL FROM SHAPPSETTINGS WHERE " + OldRowsCondition(storedName, rows),
-                                live);
-        gone = read && live.empty();
-        ClearSetAside(storedName);
+        TellWrite(r, WriteWords());
+        return DeleteOutcome::Failed;
     }
-    else if (!RemoveRetired(storedName))
-        KVLOG(kSetAsideStays, storedName);
-    return gone;
+    if (r.IsLanded() && !r.settled)
+    {
+        if (!RemoveRetired(storedName))
+            KVLOG(kSetAsideStays, storedName);
+        return DeleteOutcome::Deleted;
+    }
+    // Nothing changed (gone already, or a lost answer read back): the rows
+    // still there say it.
+    const EndState state = r.IsLanded() ? EndState::There : AnsweredUnchanged(r) ? stillThere() : EndState::Unread;
+    ClearSetAside(storedName);
+    if (state == EndState::There)
+        return DeleteOutcome::Deleted;
+    return state == EndState::NotThere ? DeleteOutcome::Failed : DeleteOutcome::NotKnown;
 }
 
 bool ReadGroupSearchNames(int32_t groupId, std::vector<wxString>& names)
@@ -677,10 +727,14 @@ bool WriteDefaultSearchName(const wxString& name)
 {
     const wxString sql = "UPDATE SHAPPSETTINGS SET VarValue = '" + SqlEscape(name) + "' WHERE UserID =" +
                          UserIdText() + " AND ProgramID=" + kProgram + " AND VarName ='SavedDefaultSearchName'";
-    if (RunWriteQuery(sql))
-        return true;
-    ShowDatabaseFailure("Default search could not be saved to db", "Database Error", wxOK | wxICON_ERROR);
-    return false;
+    // Setting the user's own value twice does no harm.
+    WriteWords words;
+    words.refused = wxGetTranslation("Default search could not be saved to db");
+    words.caption = "Database Error";
+    words.style = wxOK | wxICON_ERROR;
+    words.whether = wxGetTranslation("the default search was saved");
+    words.lookIn = wxGetTranslation("the searches tree");
+    return TellWrite(RunWrite(WriteCall::Statement(sql), Settle::SendAgain()), words);
 }
 
 int32_t GetDefaultSearchDays()

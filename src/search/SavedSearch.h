@@ -48,7 +48,16 @@ enum class SaveSearchResult
 {
     Saved,
     NameExists,  ///< another saved search has the name; nothing was changed
-    Failed       ///< "Search could not be saved to db"; the old search is kept
+    Failed,      ///< "Search could not be saved to db"; the old search is kept
+    NotKnown     ///< the answer was lost and no read could tell whether it went in
+};
+
+/// What taking a saved search out came to.
+enum class DeleteOutcome
+{
+    Deleted,
+    Failed,   ///< the search is still there (the user has been told why)
+    NotKnown  ///< the answer was lost and no read could tell whether it went
 };
 
 /// The name a search the user typed as `typedName` (with ".kvx") is stored
@@ -56,6 +65,11 @@ enum class SaveSearchResult
 /// Every function here takes names in this spelling, as the searches tree
 /// lists them, so a name is written back exactly as it was read.
 wxString StoredSearchName(const wxString& typedName);
+
+/// The words of the "not known" box of a save whose outcome is not known:
+/// what may have been done, and where to look before doing it again.
+wxString SavedSearchWhether();
+wxString SavedSearchLookIn();
 
 /// Stores a new saved search: a group search when groupId > 0, a general one
 /// when isGeneral, else one of the logged-in user. The pieces are written set
@@ -102,9 +116,10 @@ SaveSearchResult ReplaceSavedSearch(const wxString& storedName, const wxString& 
 /// Takes a saved search out (its rows that `rows` picks) together with every
 /// piece parked under its name, in one statement, so that a save still under
 /// way at the service cannot bring it back; then removes what is set aside
-/// under the name, links before rows. True when the name no longer holds the
-/// search (read again when the statement's answer is lost).
-bool DeleteSavedSearch(const wxString& storedName, SavedSearchRows rows);
+/// under the name, links before rows. Deleted when the name no longer holds
+/// the search (read again when the statement's answer is lost), NotKnown
+/// when no read could tell.
+DeleteOutcome DeleteSavedSearch(const wxString& storedName, SavedSearchRows rows);
 
 /// Writes one group link (SaveProdGroupShAppSettings: out id, group id or
 /// -1 for none, settings row id). The database operations include the

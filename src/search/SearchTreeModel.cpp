@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
@@ -342,6 +343,11 @@ bool CloneSearch(const wxString& storedName, const wxString& parent, wxString& n
     const SaveSearchResult result = StoreSavedSearch(name, text, folder.groupId, folder.general);
     if (result == SaveSearchResult::NameExists)
         return nameExists();
+    if (result == SaveSearchResult::NotKnown)
+    {
+        TellNotKnown(SavedSearchWhether(), SavedSearchLookIn());
+        return false;
+    }
     if (result != SaveSearchResult::Saved)
     {
         ShowMessage(wxGetTranslation("Search could not be saved to db"), wxGetTranslation("Database Error"),
@@ -375,7 +381,10 @@ bool DeleteSearch(const wxString& storedName, const wxString& parent)
         hooks.clearAdvanced();
 
     const SavedSearchRows rows = parent == UserSearches() ? SavedSearchRows::OfUser : SavedSearchRows::AnyOwner;
-    if (!DeleteSavedSearch(storedName, rows))
+    const DeleteOutcome deleted = DeleteSavedSearch(storedName, rows);
+    if (deleted == DeleteOutcome::NotKnown)
+        TellNotKnown(_("the search was deleted"), SavedSearchLookIn());
+    if (deleted != DeleteOutcome::Deleted)
         return false;
     if (isDefault)
     {

@@ -890,6 +890,12 @@ class FaultAndHookTests(BothDialects):
         head, _, rest = answer.partition(b"\r\n\r\n")
         length = int(re.search(rb"Content-Length: (\d+)", head).group(1))
         self.assertLess(len(rest), length)
+        # A write that changed no row: it answers so, and runs nothing.
+        service.control("fault", op="WS_DoDatabaseWrite", mode="notupdated", count="1")
+        write = service.result("WS_DoDatabaseWrite", text_request(
+            "WS_DoDatabaseWrite", strQuery="UPDATE AOADPRODSTATUS SET RGBCOLOR = 'nu' WHERE ID = 5"))
+        self.assertEqual("false", write.findtext(q("m_bUpdate")))
+        self.assertEqual([["0"]], service.sql("SELECT COUNT(*) FROM AOADPRODSTATUS WHERE RGBCOLOR = 'nu'"))
         # Bad settings are refused.
         for form in ({"op": "WS_ExecuteSelect", "mode": "iserror"}, {"op": "WS_Nothing", "mode": "http500"},
                      {"op": "*", "mode": "explode"}, {"op": "WS_ExecuteSelect", "mode": "notupdated"}):

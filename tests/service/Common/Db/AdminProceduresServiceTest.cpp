@@ -1,5 +1,6 @@
 // The administration procedures against the local test service, in both
 // dialects: what the service stored is read back from its database.
+#include "Common/Db/WriteResult.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/InternetAdminProcedures.h"
 #include "tests/support/DbServiceFixture.h"
@@ -15,15 +16,17 @@ class AdminProceduresServiceTest : public DbServiceFixture
 
 TEST_P(AdminProceduresServiceTest, SettingsRolesAndProofAddressesAreStored)
 {
-    int32_t id = 0;
-    ASSERT_TRUE(SaveShAppSetting("Kv&Test", "it's", "161", id, "2"));
+    const WriteResult setting = SaveShAppSetting("Kv&Test", "it's", "161", "2", Settle::None());
+    ASSERT_TRUE(setting.IsLanded());
+    const int32_t id = setting.FirstNumber();
     EXPECT_GT(id, 0);
     EXPECT_EQ(m_service.RunSql("SELECT USERID, PROGRAMID, VARNAME, VARVALUE FROM SHAPPSETTINGS WHERE ID = " +
                                std::to_string(id)),
               (TestServiceProcess::Rows{{"2", "161", "Kv&amp;Test", "it's"}}));
 
-    int32_t shared = 0;
-    ASSERT_TRUE(SaveShAppSetting("KvShared", "1", "163", shared, "null"));
+    const WriteResult sharedSetting = SaveShAppSetting("KvShared", "1", "163", "null", Settle::None());
+    ASSERT_TRUE(sharedSetting.IsLanded());
+    const int32_t shared = sharedSetting.FirstNumber();
     EXPECT_EQ(m_service.RunSql("SELECT IFNULL(USERID, 'none') FROM SHAPPSETTINGS WHERE ID = " + std::to_string(shared)),
               (TestServiceProcess::Rows{{"none"}}));
 

@@ -1,6 +1,7 @@
 // Every stored procedure of the client and the typed requests against the
 // local test service, in both dialects: the result as the client judges it,
 // then what the service stored or received.
+#include "Common/Db/WriteResult.h"
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/InternetAdminProcedures.h"
@@ -17,6 +18,14 @@
 namespace
 {
 using Rows = TestServiceProcess::Rows;
+
+/// A session's end as the other procedures answer: done, and its id.
+bool Ended(int32_t& id, const WriteResult& r)
+{
+    if (r.IsLanded())
+        id = r.FirstNumber();
+    return r.IsLanded();
+}
 
 class ProceduresServiceTest : public DbServiceFixture
 {
@@ -199,16 +208,16 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
         // (yesterday evening), ended now; the id answered is the session's,
         // which the Sessions list reads back by.
         {"session closed and ad unlocked",
-         [](int32_t& id) { return UpdateSessionAndUnlock(id, "A1001", "35", false, false); }, true,
+         [](int32_t& id) { return Ended(id, UpdateSessionAndUnlock("A1001", "35", false, false, Settle::None())); }, true,
          "SELECT (SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1001), ADINFOID, USERID, "
          "IDLETIME, ENDDATE - STARTDATE > 0.25, DURATION = CAST(ROUND((ENDDATE - STARTDATE) * 86400) AS INTEGER), "
          "(SELECT COMMENTS FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_UPDATESESSIONANDUNLOCK' ORDER BY ID DESC "
          "LIMIT 1) FROM KV_SESSIONHISTORY WHERE ID = {id}",
          {{"0", "1001", "2", "35", "1", "1", "Session closed, idle time 35"}}},
         // No lock: no session to end, nothing recorded.
-        {"no lock, no session", [](int32_t& id) { return UpdateSessionAndUnlock(id, "A1002", "", false, false); },
+        {"no lock, no session", [](int32_t& id) { return Ended(id, UpdateSessionAndUnlock("A1002", "", false, false, Settle::None())); },
          false, "SELECT COUNT(*) FROM KV_SESSIONHISTORY WHERE ADINFOID = 1002", {{"0"}}},
-        {"session of an unknown ad", [](int32_t& id) { return UpdateSessionAndUnlock(id, "A9999", "", false, true); },
+        {"session of an unknown ad", [](int32_t& id) { return Ended(id, UpdateSessionAndUnlock("A9999", "", false, true, Settle::None())); },
          false, "SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_UPDATESESSIONANDUNLOCK'", {{"1"}}},
 
         {"internet ad status",
@@ -238,7 +247,7 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
         {"internet ad assigned to a user",
          [](int32_t& id) { return ChangeInternetAssignedTo(id, "4000,", "4100,", 3, ""); }, true,
          "SELECT ASSIGNEDTO FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100", {{"3"}}},
-        {"internet priority", [](int32_t&) { return UpdateInternetPriority("4000,", "4100,", "Urgent", 7); }, true,
+        {"internet priority", [](int32_t&) { return UpdateInternetPriority("4000,", "4100,", "Urgent", 7, Settle::None()).IsLanded(); }, true,
          "SELECT PRIORITY FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100", {{"7"}}},
     };
 

@@ -157,6 +157,35 @@ TEST_P(SettingsServiceTest, AFailedWriteEndsTheWriteBackWithOneMessage)
     CPathMap::SetTable({});
 }
 
+// A write the service ran and answered that it changed no row saved nothing:
+// the exit says so, as for a write that failed.
+TEST_P(SettingsServiceTest, AWriteAnsweredNotUpdatedIsNotCountedAsSaved)
+{
+    const struct
+    {
+        const char* what;
+        const char* sql;       // the write that changes nothing
+        bool keysSaved;        // what SaveChangedUserSettings answers
+        const char* named;     // in the box
+    } cases[] = {
+        {"a setting", "'MaxResults'", false, "Max Search Results"},
+        {"a column of the print list", "#PRINT#", true, "print list"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CReadPrefs& prefs = Start(m_service.Url());
+        prefs.SetText(CReadPrefs::MaxResults, "300");
+        PrintColumnSet[3].m_width = 55 + static_cast<int>(&c - cases);
+        m_prompt->Clear();
+        ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::NotUpdated, 1, 0, c.sql));
+        EXPECT_EQ(prefs.SaveChangedUserSettings(), c.keysSaved);
+        m_service.ClearFaults();
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_NE(m_prompt->Shown().back().message.find(c.named), wxString::npos) << m_prompt->Shown().back().message;
+    }
+}
+
 // Quit against a slow service that answers: the quit's own writes wait for
 // it, and what the user changed is kept.
 TEST_P(SettingsServiceTest, AtQuitASlowServiceStillKeepsWhatTheUserChanged)

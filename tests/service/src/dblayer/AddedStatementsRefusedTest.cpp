@@ -159,7 +159,7 @@ TEST_P(AddedStatementsRefusedTest, EachAddedStatementRefusedLeavesTheRoadAsOther
              if (StoreSavedSearch("Gone.kvx", Document("Gone.kvx"), -1, false) != SaveSearchResult::Saved)
                  return std::string("not stored first");
              m_service.InjectFault("WS_DoDatabaseWrite", FaultMode::SoapFault, 0, 0, "-1161");
-             const bool gone = DeleteSavedSearch("Gone.kvx", SavedSearchRows::OfUser);
+             const bool gone = (DeleteSavedSearch("Gone.kvx", SavedSearchRows::OfUser) == DeleteOutcome::Deleted);
              return std::string(gone ? "deleted" : "not deleted") + " " +
                     One("SELECT COUNT(*) FROM SHAPPSETTINGS WHERE VARNAME = 'Gone.kvx'");
          },

@@ -217,6 +217,16 @@ TEST_P(SaveSearchServiceTest, ClashesCancelsAndEditedSearches)
     m_service.ClearFaults();
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_EQ(m_prompt->Shown()[0].message, "Problem with Webservice, Please contact your network administrator");
+
+    // A store that never left is the outage, once.
+    m_prompt->Clear();
+    m_service.Stop();
+    {
+        const CWebserviceErrorScope okButton;
+        EXPECT_EQ(edited.Save(false, true, Dialog("User Searches", "ignored")), SaveSearchOutcome::Failed);
+    }
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "Problem with Webservice, Please contact your network administrator");
 }
 
 wxString Collected(const CSearchPanelModel& model)

@@ -343,7 +343,7 @@ private:
             answer = ResultName(ReplaceSavedSearch(kName, doc, 1, false, SavedSearchRows::AnyOwner));
             break;
         case Op::Delete:
-            answer = DeleteSavedSearch(kName, SavedSearchRows::AnyOwner) ? "deleted" : "not deleted";
+            answer = (DeleteSavedSearch(kName, SavedSearchRows::AnyOwner) == DeleteOutcome::Deleted) ? "deleted" : "not deleted";
             break;
         case Op::Load:
         {
@@ -582,8 +582,12 @@ private:
         std::ifstream file(LocalPathOf(log->GetPath()).utf8_string(), std::ios::binary);
         file.seekg(static_cast<std::streamoff>(m_logRead));
         const std::string text{std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-        for (size_t at = text.find("not known"); at != std::string::npos; at = text.find("not known", at + 1))
-            ++m_notKnownSeen;
+        // The protocol's own word that it could not learn; the write
+        // runner's lines about a statement it settled are not that.
+        for (const char* word : {"Whether a saved search was saved is not known",
+                                 "No stop of a saved search's switch was answered"})
+            for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+                ++m_notKnownSeen;
         m_logRead += text.size();
         return m_notKnownSeen;
     }

@@ -335,7 +335,7 @@ TEST_P(SavedSearchServiceTest, NamesWithAmpersandsAreFoundInEitherSpelling)
                      "<VarName>P&L.kvx</VarName><CustomerName>b</CustomerName></Request></Kestrovan>')");
     ASSERT_TRUE(LoadSavedSearch("P&L.kvx"));
     EXPECT_EQ(LoadedCustomer(), "b");
-    EXPECT_TRUE(DeleteSavedSearch("P&L.kvx", SavedSearchRows::OfUser));
+    EXPECT_TRUE((DeleteSavedSearch("P&L.kvx", SavedSearchRows::OfUser) == DeleteOutcome::Deleted));
     EXPECT_FALSE(SavedSearchExists("P&L.kvx"));
 }
 
@@ -386,7 +386,7 @@ TEST_P(SavedSearchServiceTest, AnyNameIsOneNameWhateverItHoldsAndWhateverTheWork
             EXPECT_EQ(listed, std::vector<wxString>{name});
             ASSERT_TRUE(LoadSavedSearch(name));
             EXPECT_EQ(LoadedCustomer(), "first");
-            EXPECT_TRUE(DeleteSavedSearch(name, SavedSearchRows::AnyOwner));
+            EXPECT_TRUE((DeleteSavedSearch(name, SavedSearchRows::AnyOwner) == DeleteOutcome::Deleted));
             EXPECT_FALSE(SavedSearchExists(other));
             EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM SHAPPSETTINGS WHERE VARNAME LIKE '%.kvx'")[0][0], "0");
         }
@@ -507,7 +507,7 @@ TEST_P(SavedSearchServiceTest, AReplaceWhileWritesFailKeepsTheOldSearchLoadable)
         // the delete takes everything; nothing set aside stays.
         if (c.thenDelete)
         {
-            EXPECT_TRUE(DeleteSavedSearch(name, c.kind));
+            EXPECT_TRUE((DeleteSavedSearch(name, c.kind) == DeleteOutcome::Deleted));
             EXPECT_TRUE(Rows(name).empty());
         }
         else
@@ -520,16 +520,20 @@ TEST_P(SavedSearchServiceTest, AReplaceWhileWritesFailKeepsTheOldSearchLoadable)
     }
 }
 
-TEST_P(SavedSearchServiceTest, ASaveWhoseAnswersAreLostReadsAgainBeforeItSaysFailed)
+TEST_P(SavedSearchServiceTest, ASaveWhoseAnswersAreLostReadsAgainBeforeItSaysNotKnown)
 {
     CPathMap::SetTable({{"C:\\dblogs", m_logs.Path()}});
     CLogWriter::Reset();
     CLogWriter::Instance("C:\\dblogs");
     const auto notKnown = [] {
+        // The protocol's own word that it could not learn (the runner's
+        // lines name the statement, not the search).
         const std::string text = ReadFileBytes(LocalPathOf(CLogWriter::Get()->GetPath()));
         size_t count = 0;
-        for (size_t at = text.find("not known"); at != std::string::npos; at = text.find("not known", at + 1))
-            ++count;
+        for (const char* word : {"Whether a saved search was saved is not known",
+                                 "No stop of a saved search's switch was answered"})
+            for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+                ++count;
         return count;
     };
     const struct
@@ -544,10 +548,10 @@ TEST_P(SavedSearchServiceTest, ASaveWhoseAnswersAreLostReadsAgainBeforeItSaysFai
         {"replace, one read lost", true, false, 1, SaveSearchResult::Saved},
         {"replace, switch and two reads lost", true, true, 2, SaveSearchResult::Saved},
         {"new save, one read lost", false, false, 1, SaveSearchResult::Saved},
-        // The client cannot learn: Failed, and the log says so; nothing is
-        // removed, and the name holds the new search.
-        {"replace, every read lost", true, false, 3, SaveSearchResult::Failed},
-        {"new save, switch and every read lost", false, true, 3, SaveSearchResult::Failed},
+        // The client cannot learn: not known, and the log says so; nothing
+        // is removed, and the name holds the new search.
+        {"replace, every read lost", true, false, 3, SaveSearchResult::NotKnown},
+        {"new save, switch and every read lost", false, true, 3, SaveSearchResult::NotKnown},
     };
     int n = 0;
     for (const SearchKind& kind : kKinds)
@@ -573,7 +577,7 @@ TEST_P(SavedSearchServiceTest, ASaveWhoseAnswersAreLostReadsAgainBeforeItSaysFai
                                     : StoreSavedSearch(name, doc, kind.groupId, kind.general),
                           c.result);
             }
-            EXPECT_EQ(notKnown() - before, c.result == SaveSearchResult::Failed ? 1u : 0u);
+            EXPECT_EQ(notKnown() - before, c.result == SaveSearchResult::NotKnown ? 1u : 0u);
             // The search went in whole either way.
             wxString text;
             ASSERT_TRUE(ReadSavedSearchText(name, text));
@@ -697,7 +701,7 @@ TEST_P(SavedSearchServiceTest, AReplaceAnsweredLateEndsAsItsAnswerSaysAndADelete
         ASSERT_TRUE(m_service.ClearFaults());
         if (c.then == Then::DeleteWhileHeld)
         {
-            EXPECT_TRUE(DeleteSavedSearch(c.name, rowsOf(c.general)));
+            EXPECT_TRUE((DeleteSavedSearch(c.name, rowsOf(c.general)) == DeleteOutcome::Deleted));
         }
     }
     std::this_thread::sleep_until(allRun);
@@ -705,7 +709,7 @@ TEST_P(SavedSearchServiceTest, AReplaceAnsweredLateEndsAsItsAnswerSaysAndADelete
     {
         if (c.then == Then::DeleteOnceAllRan)
         {
-            EXPECT_TRUE(DeleteSavedSearch(c.name, rowsOf(c.general)));
+            EXPECT_TRUE((DeleteSavedSearch(c.name, rowsOf(c.general)) == DeleteOutcome::Deleted));
         }
     }
 
@@ -861,17 +865,18 @@ TEST_P(SavedSearchServiceTest, ADeleteOverlappingAReplaceWhoseSwitchIsHeldStaysD
                                                   kind.rows);
                     script.StopHolding();
                 });
-                deleted = DeleteSavedSearch(name, rows);
+                deleted = (DeleteSavedSearch(name, rows) == DeleteOutcome::Deleted);
                 script.Release();
             }
             EXPECT_TRUE(deleted);
-            EXPECT_EQ(replaced, SaveSearchResult::Failed);
+            // The replace heard nothing of its switch: it cannot tell.
+            EXPECT_EQ(replaced, SaveSearchResult::NotKnown);
             EXPECT_FALSE(LoadSavedSearch(name));
             EXPECT_TRUE(m_service.RunSql("SELECT ID FROM SHAPPSETTINGS WHERE PROGRAMID = 161 AND VARNAME = '" + name +
                                          "'")
                             .empty());
             // What the late statements left goes with the name's next delete.
-            EXPECT_TRUE(DeleteSavedSearch(name, rows));
+            EXPECT_TRUE((DeleteSavedSearch(name, rows) == DeleteOutcome::Deleted));
             EXPECT_TRUE(Rows(name).empty());
             EXPECT_EQ(LeftOver(name), (std::vector<std::string>{"0", "0"}));
             m_prompt->Clear();
@@ -912,7 +917,7 @@ TEST_P(SavedSearchServiceTest, TheCleanUpsOwnFailuresLeaveNoOrphanAndTheNextOper
                         EXPECT_EQ(ReplaceSavedSearch(name, Document(name, "new"), 1, false, SavedSearchRows::AnyOwner),
                                   SaveSearchResult::Saved);
                     else
-                        EXPECT_TRUE(DeleteSavedSearch(name, SavedSearchRows::AnyOwner));
+                        EXPECT_TRUE((DeleteSavedSearch(name, SavedSearchRows::AnyOwner) == DeleteOutcome::Deleted));
                 }
                 // Nothing set aside can come in any more, and no link is
                 // without its row.
@@ -930,7 +935,7 @@ TEST_P(SavedSearchServiceTest, TheCleanUpsOwnFailuresLeaveNoOrphanAndTheNextOper
                 }
                 else
                 {
-                    EXPECT_TRUE(DeleteSavedSearch(name, SavedSearchRows::AnyOwner));
+                    EXPECT_TRUE((DeleteSavedSearch(name, SavedSearchRows::AnyOwner) == DeleteOutcome::Deleted));
                     EXPECT_TRUE(Rows(name).empty());
                 }
                 EXPECT_EQ(LeftOver(name), (std::vector<std::string>{"0", "0"}));
@@ -1014,7 +1019,7 @@ TEST_P(SavedSearchServiceTest, EveryOperationSendsItsWritesAsWritten)
         else if (c.operation == Replace)
             EXPECT_EQ(ReplaceSavedSearch("S.kvx", Document("S.kvx", "b"), -1, !user, c.kind), SaveSearchResult::Saved);
         else
-            EXPECT_TRUE(DeleteSavedSearch("S.kvx", c.kind));
+            EXPECT_TRUE((DeleteSavedSearch("S.kvx", c.kind) == DeleteOutcome::Deleted));
         std::vector<std::string> writes;
         for (const auto& request : m_service.RequestLog())
             if (request.operation == "WS_DoDatabaseWrite")
@@ -1164,6 +1169,26 @@ TEST_P(SearchTreeCommandsTest, CloneKeepsTheKindAndChecksTheName)
     EXPECT_TRUE(Messages().empty());
     EXPECT_FALSE(CloneSearch("Gone.kvx", "User Searches", newName, folder));
     EXPECT_EQ(Messages(), std::vector<wxString>{"Search could not be cloned"});
+}
+
+// A copy whose switch and every read of its pieces lost their answers may
+// still be in: one box says it is not known and where to look, not that it
+// could not be saved.
+TEST_P(SearchTreeCommandsTest, ACopyWhoseOutcomeIsLostIsToldAsNotKnown)
+{
+    ASSERT_TRUE(Stored("Shared.kvx", Document("Shared.kvx", "a"), 1, false));
+    m_answers = {"Lost copy"};
+    wxString newName;
+    SearchFolder folder;
+    {
+        StatementScript script(m_service);
+        script.At("WS_DoDatabaseWrite", "SET PROGRAMID = CASE", 1, StatementScript::Fate::Lost);
+        for (int read = 1; read <= 3; ++read)
+            script.At("WS_ExecuteSelect", " ID IN (", 1, StatementScript::Fate::Lost);
+        EXPECT_FALSE(CloneSearch("Shared.kvx", "Display Ads", newName, folder));
+    }
+    EXPECT_EQ(Messages(), std::vector<wxString>{"The service did not answer: whether the search was saved is not "
+                                                "known. Look in the searches tree before doing it again."});
 }
 
 TEST_P(SearchTreeCommandsTest, EditHandsTheSearchToItsPanelAndDeleteRemovesTheDefault)

@@ -1,5 +1,6 @@
 // Every procedure's values by position, and what each call counts as success.
 #include "tests/support/DbTestFixture.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/InternetAdminProcedures.h"
@@ -90,9 +91,9 @@ TEST_F(ProcedureTest, ValuesGoOutByPosition)
          "PDU_KV_UPDATEPRINTADPRIORITY", 1, {"1,2,", "0,1,", ws, "High", "42", "3"}},
         {"abort preflight", [&] { return AbortPreflight(out, 55, 1); }, "PDU_KV_ABORTPREFLIGHT", 1,
          {"55", "1", "42", ws, "Preflight Aborted by : "}},
-        {"forced check-in", [&] { return UpdateSessionAndUnlock(out, "A100", "", true, true); },
+        {"forced check-in", [&] { return UpdateSessionAndUnlock("A100", "", true, true, Settle::None()).IsLanded(); },
          "PDU_KV_UPDATESESSIONANDUNLOCK", 1, {"A100", "1", "0", "1", "DBNull"}},
-        {"closed document", [&] { return UpdateSessionAndUnlock(out, "", "35", false, false); },
+        {"closed document", [&] { return UpdateSessionAndUnlock("", "35", false, false, Settle::None()).IsLanded(); },
          "PDU_KV_UPDATESESSIONANDUNLOCK", 1, {"DBNull", "0", "0", "0", "35"}},
         {"component status",
          [&] { return ChangeComponentStatus(out, "5,6,", -1, "note", "ws1", 8, 42, -1, -1, 0); },
@@ -117,11 +118,11 @@ TEST_F(ProcedureTest, ValuesGoOutByPosition)
          "PDU_KV_INTERNETASSIGNTEDTO", 1, {"5,", "11,", "c", "DBNull", ws, "42"}},
         {"internet assign", [&] { return ChangeInternetAssignedTo(out, "5,", "11,", 12, ""); },
          "PDU_KV_INTERNETASSIGNTEDTO", 1, {"5,", "11,", "DBNull", "12", ws, "42"}},
-        {"internet priority", [&] { return UpdateInternetPriority("5,", "11,", "High", 2); },
+        {"internet priority", [&] { return UpdateInternetPriority("5,", "11,", "High", 2, Settle::None()).IsLanded(); },
          "PDU_KV_UPDATEINTERNETPRIORITY", 1, {"5,", "11,", ws, "High", "42", "2"}},
-        {"setting of no user", [&] { return SaveShAppSetting("A&B", "it's", "161", out, "null"); },
+        {"setting of no user", [&] { return SaveShAppSetting("A&B", "it's", "161", "null", Settle::None()).IsLanded(); },
          "PI_KV_SHAPPSETTINGS", 1, {"DBNull", "161", "A&amp;B", "it''s"}},
-        {"setting of a user named NULL", [&] { return SaveShAppSetting("Max", "", "", out, "NULL"); },
+        {"setting of a user named NULL", [&] { return SaveShAppSetting("Max", "", "", "NULL", Settle::None()).IsLanded(); },
          "PI_KV_SHAPPSETTINGS", 1, {"NULL", "DBNull", "Max", "DBNull"}},
         {"sales rep approval", [&] { return AllowSalesRepToApprove(out, 77, 2); }, "PI_KV_ALLOWSALESREPTOAPPROVE", 1,
          {"2", "77"}},
@@ -223,7 +224,14 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
         {"PI_KV_AUDITDETAIL", [](int32_t& o) { return InsertAuditDetail(o, 1, 161, 2, "d", 2, "a", "b", 3); },
          {{"id", 0, 0, {"5"}, true, 5}, {"empty", 0, 0, {""}, false, 0}, {"error", 0, 1, {"5"}, false, -100}}},
         {"PDU_KV_ABORTPREFLIGHT", [](int32_t& o) { return AbortPreflight(o, 1, 0); }, positive},
-        {"PDU_KV_UPDATESESSIONANDUNLOCK", [](int32_t& o) { return UpdateSessionAndUnlock(o, "A1", "", false, false); },
+        {"PDU_KV_UPDATESESSIONANDUNLOCK",
+         [](int32_t& o) {
+             const WriteResult r = UpdateSessionAndUnlock("A1", "", false, false, Settle::None());
+             // The answer's value, also one that says it was not done.
+             if (!r.outputs.empty())
+                 o = DbToInt(r.outputs.front().parameterValue.c_str());
+             return r.IsLanded();
+         },
          positive},
         {"PDU_KV_CLCHANGESTATUS",
          [](int32_t& o) { return ChangeComponentStatus(o, "1,", 2, "", "w", 3, 42, -1, -1, 0); },
@@ -238,12 +246,20 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
          positive},
         {"PDU_KV_INTERNETASSIGNTEDTO", [](int32_t& o) { return ChangeInternetAssignedTo(o, "1,", "2,", 3, ""); },
          positive},
-        {"PI_KV_SHAPPSETTINGS", [](int32_t& o) { return SaveShAppSetting("n", "v", "161", o, "42"); }, positive},
+        {"PI_KV_SHAPPSETTINGS",
+         [](int32_t& o) {
+             const WriteResult r = SaveShAppSetting("n", "v", "161", "42", Settle::None());
+             // The answer's value, also one that says it was not done.
+             if (!r.outputs.empty())
+                 o = DbToInt(r.outputs.front().parameterValue.c_str());
+             return r.IsLanded();
+         },
+         positive},
         {"PI_KV_ALLOWSALESREPTOAPPROVE", [](int32_t& o) { return AllowSalesRepToApprove(o, 1, 1); },
          {{"id", 0, 0, {"3"}, true, 3}, {"none", 0, 0, {}, false, -100}, {"error", 0, 1, {"3"}, false, -100}}},
         {"PDU_KV_UPDATEPRINTADPRIORITY", [](int32_t&) { return UpdatePrintAdPriority("1,", "0,", "p", 1); },
          {{"done", 0, 0, {}, true, -100}, {"error", 0, 1, {}, false, -100}, {"failed", 28, 0, {}, false, -100}}},
-        {"PDU_KV_UPDATEINTERNETPRIORITY", [](int32_t&) { return UpdateInternetPriority("1,", "2,", "p", 1); },
+        {"PDU_KV_UPDATEINTERNETPRIORITY", [](int32_t&) { return UpdateInternetPriority("1,", "2,", "p", 1, Settle::None()).IsLanded(); },
          {{"done", 0, 0, {"0"}, true, -100}, {"error", 0, 1, {}, false, -100}}},
         {"PDU_KV_MANAGEINTERNETASSOC", [](int32_t&) { return ManageInternetAssociation("1,", "2,", "1,", "9", 1); },
          {{"done", 0, 0, {}, true, -100}, {"error", 0, 1, {}, false, -100}}},
@@ -266,8 +282,12 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
             int32_t out = -100;
             EXPECT_EQ(p.run(out), c.result) << p.name << " " << c.label;
             EXPECT_EQ(out, c.out) << p.name << " " << c.label;
-            // The status change is quiet: its roads tell what it settles.
-            const bool quiet = std::string(p.name) == "PDU_KV_CHANGESTATUS";
+            // The procedures that run through the quiet write runner show
+            // nothing: their roads tell.
+            const bool quiet = std::string(p.name) == "PDU_KV_CHANGESTATUS" ||
+                               std::string(p.name) == "PDU_KV_UPDATESESSIONANDUNLOCK" ||
+                               std::string(p.name) == "PI_KV_SHAPPSETTINGS" ||
+                               std::string(p.name) == "PDU_KV_UPDATEINTERNETPRIORITY";
             EXPECT_EQ(Boxes().size(), c.status != 0 && !quiet ? 1u : 0u) << p.name << " " << c.label;
         }
     EXPECT_NE(LogText().find("reported an error"), std::string::npos);

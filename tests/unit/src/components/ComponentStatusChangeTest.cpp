@@ -4,6 +4,8 @@
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
 
+#include "webservice/CWsCallContext.h"
+
 #include <optional>
 
 namespace
@@ -296,4 +298,78 @@ TEST_F(ComponentStatusChangeTest, AReactivationNotRecordedIsNoSuccess)
     m_service->AnswerProcedure(kStatus, 0, 1, {}, "refused");
     EXPECT_FALSE(ReactivateComponents({"12"}, {"1"}, {"1"}, {"tif"}));
     EXPECT_TRUE(m_share->Has("Comp/Ads/12/Original/12.tif"));
+}
+
+namespace
+{
+/// The reactivation's record meets `fate`: answered, lost after it left, or
+/// never sent.
+class RecordFateBackend : public FakeWsBackend
+{
+public:
+    enum Fate
+    {
+        Answered,
+        Lost,
+        NeverSent
+    } fate = Answered;
+
+    int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
+                                CWsErrorReport* report) override
+    {
+        const int answer = FakeWsBackend::ExecuteProcedureRequest(url, call, outputs, report);
+        if (call.procedureName != kStatus || fate == Answered)
+            return answer;
+        if (fate == NeverSent)
+            WsNoteRequestNotSent();
+        return 28;
+    }
+};
+}  // namespace
+
+// The record of components' coming back is told as what it came to: a lost
+// answer once as "not known" (the components are back, the work goes on),
+// one that never left as the outage; it is never sent twice.
+TEST_F(ComponentStatusChangeTest, AReactivationsRecordIsToldAsWhatItCameTo)
+{
+    const struct
+    {
+        const char* what;
+        RecordFateBackend::Fate fate;
+        bool done;
+        const char* box;  // the start of the one box, or none
+        const char* id;
+    } cases[] = {
+        {"answered", RecordFateBackend::Answered, true, nullptr, "12"},
+        {"lost", RecordFateBackend::Lost, true,
+         "The service did not answer: whether the components' reactivation was recorded is not known.", "13"},
+        {"never sent", RecordFateBackend::NeverSent, false, "Problem with Webservice", "14"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        auto service = std::make_shared<RecordFateBackend>();
+        service->fate = c.fate;
+        service->AnswerProcedure(kStatus, 0, 0, {"900"});
+        service->AnswerWrite(std::string("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = ") + c.id,
+                             0, true);
+        const auto previous = IWsBackend::Replace(service);
+        m_prompt->Clear();
+        Archive(c.id);
+        EXPECT_EQ(c.done, ReactivateComponents({c.id}, {"1"}, {"1"}, {"tif"}));
+        EXPECT_EQ(1u, service->Procedures().size());
+        // The previews' own box (no picture is made of these files) aside.
+        std::vector<wxString> boxes;
+        for (const wxString& box : Boxes())
+            if (!box.StartsWith("The previews of these components"))
+                boxes.push_back(box);
+        if (!c.box)
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
+        else
+        {
+            ASSERT_EQ(1u, boxes.size());
+            EXPECT_TRUE(boxes[0].StartsWith(c.box)) << boxes[0];
+        }
+        IWsBackend::Replace(previous);
+    }
 }
