@@ -311,7 +311,9 @@ WriteResult RunWrite(const WriteCall& call, const Settle& settle)
 WriteResult RunWrite(const WriteCall& added, const Settle& addedSettle, const WriteCall& plain, const Settle& plainSettle)
 {
     WriteResult result = RunWrite(added, addedSettle);
-    if (!result.IsRefused())
+    // Only the service's refusal of the added form gives way: an answer that
+    // it ran and changed nothing is the guard at work.
+    if (!result.IsRefused() || AnsweredUnchanged(result))
         return result;
     KVLOG("The service refused a guarded form; the plain one goes instead", added.Name());
     return RunWrite(plain, plainSettle);
@@ -350,7 +352,8 @@ bool TellWrite(const WriteResult& result, const WriteWords& words)
         return false;
     }
     wxString text = words.refused;
-    if (text.empty())
+    // "Changed nothing" is no sentence for the user.
+    if (text.empty() && !AnsweredUnchanged(result))
         text = wxString::FromUTF8(result.serviceWords.c_str());
     if (text.empty())
         text = wxGetTranslation("Problem with Webservice, Please contact your network administrator");

@@ -254,6 +254,26 @@ TEST_F(WriteRunnerTest, AGuardedFormRefusedGivesWayToThePlainOne)
                                    WriteCall::Statement(kWrite), Settle::ReadEndState(ReadBack));
     EXPECT_TRUE(r.IsLanded());
     EXPECT_EQ(backend->order, (std::vector<std::string>{guarded, kWrite}));
+
+    // The guarded form ran and changed nothing: its guard held, and the
+    // plain form does not go.
+    struct GuardHeld : RunnerBackend
+    {
+        std::string guardedSql;
+        std::vector<std::string> order;
+        int DoDatabaseWrite(const char*, const std::string& sql, bool& updated) override
+        {
+            order.push_back(sql);
+            updated = false;
+            return 0;
+        }
+    };
+    auto held = std::make_shared<GuardHeld>();
+    IWsBackend::Replace(held);
+    const WriteResult h = RunWrite(WriteCall::Statement(guarded), Settle::ReadPastDeadline(ReadBack),
+                                   WriteCall::Statement(kWrite), Settle::ReadEndState(ReadBack));
+    EXPECT_TRUE(AnsweredUnchanged(h));
+    EXPECT_EQ(held->order, std::vector<std::string>{guarded});
     EXPECT_TRUE(Boxes().empty());
 }
 
