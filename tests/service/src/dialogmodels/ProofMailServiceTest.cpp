@@ -93,7 +93,7 @@ TEST_P(ProofMailService, CameraReadyAndOutsourcingRequestsAreQueued)
 TEST_P(ProofMailService, ACutAnswerIsToldNotKnownAndARefusalAFailure)
 {
     const wxString notKnown = "The service did not answer: whether the mail was sent is not known. Look in the ad's "
-                              "history or ask the recipient before sending it again.";
+                              "history or ask the recipient before doing it again.";
     const struct
     {
         const char* operation;
