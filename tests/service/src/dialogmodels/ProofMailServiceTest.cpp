@@ -195,7 +195,7 @@ TEST_P(ProofMailService, AddressesWithControlCharactersNeverLeave)
              info.adNumber = "A1000";
              info.outsourceAction = "Killed Ad";
              info.toEmailId = to.back();
-             SendOutsourceMail(info);
+             (void)SendOutsourceMail(info);
          },
          "SELECT TOLIST FROM KV_SERVICEMAILS WHERE OPERATION = 'WS_SendMailToOutsourcer'", true},
         {"outsource queue", [](const std::vector<wxString>& to) {

@@ -2,6 +2,7 @@
 
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "webservice/CWsCallContext.h"
 #include "tests/support/DbTestFixture.h"
 
 #include <gtest/gtest.h>

@@ -7,6 +7,7 @@
 #include "Common/RefData/CAoColorsTbl.h"
 #include "Common/Session/LoginState.h"
 #include "platform/PathMap.h"
+#include "webservice/CWsCallContext.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/unit/src/importing/FolderSnapshot.h"
 
