@@ -1,8 +1,6 @@
 #include "src/Dialogs/CSetKVPasswordDlg.h"
 
-#include "Common/Base/Prompt.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
-#include "src/dblayer/AdBlobTexts.h"
 
 #include <wx/button.h>
 #include <wx/sizer.h>
@@ -28,19 +26,7 @@ CSetKVPasswordDlg::CSetKVPasswordDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, _("Password Dialog"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX),
       m_policy(CPasswordPolicy::Loaded()),
-      m_resetter([](const wxString& id, const wxString& password, bool ownPassword) {
-          bool answered = true;
-          if (ResetContactPersonPassword(id, password, ownPassword, &answered))
-              return true;
-          if (answered)
-              return false;
-          // The password may be set: a second try would record a second
-          // reset, so the user hears that it is not known and the dialog is done.
-          ShowMessage(_("The web service did not answer, so whether the password was set is not known. If the new "
-                        "password is refused, set it again."),
-                      _("Password Dialog"), wxOK | wxCENTRE | wxICON_WARNING);
-          return true;
-      })
+      m_resetter(SetPasswordThroughService)
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
     column->Add(new wxStaticText(this, wxID_STATIC, _("Enter Password")), 0, wxLEFT | wxRIGHT | wxTOP, 5);
@@ -130,9 +116,7 @@ void CSetKVPasswordDlg::OnOK(wxCommandEvent&)
         EndModal(wxID_CANCEL);
         return;
     }
-    // The entries stay for another try.
-    ShowMessage(_("The password could not be set. Please try again."), _("Password Dialog"),
-                wxOK | wxCENTRE | wxICON_ERROR);
+    // The entries stay for another try; the resetter told why.
     m_ok->Enable();
 }
 

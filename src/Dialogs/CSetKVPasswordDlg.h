@@ -18,7 +18,8 @@ class CSetKVPasswordDlg : public wxDialog
 public:
     /// Sets the password of `id` (`ownPassword`: the user's own); true when
     /// the dialog is done: the service confirmed it, or it got no answer
-    /// and the user was told that the outcome is not known.
+    /// and the user was told that the outcome is not known. False: not set,
+    /// and the user was told why (SetPasswordThroughService).
     using Resetter = std::function<bool(const wxString& id, const wxString& password, bool ownPassword)>;
 
     explicit CSetKVPasswordDlg(wxWindow* parent);

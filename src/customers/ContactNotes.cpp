@@ -2,6 +2,7 @@
 #include "Common/Base/Prompt.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Db/WriteResult.h"
 #include "src/dblayer/NamedSelects.h"
 
 #include <wx/intl.h>
@@ -123,8 +124,20 @@ bool CContactNotesPanel::DeleteCurrent(const wxString& contactPersonId)
     if (!AskYesNo(_("Are you sure you want to Delete this Note? "), _("Confirm")))
         return false;
     // Deleting a named note twice does no harm: a lost answer is settled by a second try.
-    if (!RunRepeatableWrite(sql))
+    const WriteResult deleted = RunWrite(WriteCall::Statement(sql), Settle::SendAgain());
+    if (!deleted.IsLanded())
+    {
+        // A note the service did not delete (it is gone already, or the
+        // service refused) stays as it is listed; the rest is told.
+        if (!deleted.IsRefused())
+        {
+            WriteWords words;
+            words.whether = _("the note was deleted");
+            words.lookIn = _("the contact's notes");
+            TellWrite(deleted, words);
+        }
         return false;
+    }
     LoadNotes(contactPersonId);
     return true;
 }

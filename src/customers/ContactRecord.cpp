@@ -1,6 +1,7 @@
 #include "src/customers/ContactRecord.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SpecialisedQueries.h"
 #include "Common/Db/SqlText.h"
@@ -286,49 +287,53 @@ bool CContactRecordModel::Save(const CContactRecordFields& fields, const wxStrin
     person.isPrimaryContact = fields.primaryContact;
     person.businessAreaId = BusinessAreaIdText(fields, BusinessAreaTypeIds.Get(), BusinessAreaTypeNames.Get());
     m_saveNotKnown = false;
+    // 1 saved, -1 the e-mail address is in use (asked below), 0 not saved (told).
     const auto run = [&](const wxString& procedure) {
         // Read again for each call: the question between them may stay open long.
-        CContactPersonSave save{person, wxString(), newNote, procedure, true, wxString()};
+        CContactPersonSave save{person, wxString(), newNote, procedure, wxString()};
         // The mark first: the roles are read last, just before the save.
         if (!ReadContactSaveMark(save) || !RolesToSave(fields, save.roleIds))
-            return int32_t{-2};
-        const int32_t result = m_saver(save);
-        if (!save.known)
+            return 0;
+        const WriteResult saved = m_saver(save);
+        if (saved.IsLanded())
         {
-            // Saved again, a new person or note could be stored twice.
-            m_saveNotKnown = true;
-            Tell(_("The service did not answer: whether the contact person was saved is not known. Look in the "
-                   "customer's contacts before saving it again."));
-            return result;
-        }
-        if (result >= 1 && m_contactPersonId.empty())
-            m_contactPersonId = save.person.contactPersonId;
-        if (result >= 1)
+            if (m_contactPersonId.empty())
+                m_contactPersonId = save.person.contactPersonId;
             std::copy(std::begin(fields.roles), std::end(fields.roles), std::begin(m_loadedRoles));
-        // Every refusal but the address question is told (once: the failure
-        // box may have told it already).
-        if (result <= 0 && result != -1)
-            ShowDatabaseFailure(_("Record not save."), _("Error"), wxOK | wxCENTRE | wxICON_ERROR);
-        return result;
+            return 1;
+        }
+        if (ContactEmailInUse(saved))
+            return -1;
+        // Saved again, a new person or note could be stored twice.
+        m_saveNotKnown = saved.IsUnknown();
+        WriteWords words;
+        words.refused = _("Record not save.");
+        words.caption = _("Error");
+        words.style = wxOK | wxCENTRE | wxICON_ERROR;
+        words.whether = _("the contact person was saved");
+        words.lookIn = _("the customer's contacts");
+        TellWrite(saved, words);
+        return 0;
     };
-    const int32_t result = run("PDU_CONTACTPERSONDETAILS");
-    if (result >= 1)
+    const int result = run("PDU_CONTACTPERSONDETAILS");
+    if (result == 1)
         return true;
-    if (result != -1 || m_saveNotKnown)
+    if (result != -1)
         return false;
     if (!AskYesNo(_("Email ID Already Exist, Do you still want to save the record in the database ."), _("Warning")))
         return false;
-    return run("PDU_CONTACTPERSONDETEMAILEXIST") >= 1;
+    return run("PDU_CONTACTPERSONDETEMAILEXIST") == 1;
 }
 
 bool CContactRecordModel::Delete()
 {
     if (!AskYesNo(_("Are you sure you want to Delete this Contact Person? "), _("Confirm")))
         return false;
-    if (DeleteContactPerson(m_contactPersonId))
-        return true;
-    // A refusal the service answered is told too (once: the failure box may
-    // have told it already).
-    ShowDatabaseFailure(_("The contact person was not deleted."), _(kRecordCaption), wxOK | wxCENTRE | wxICON_ERROR);
-    return false;
+    WriteWords words;
+    words.refused = _("The contact person was not deleted.");
+    words.caption = _(kRecordCaption);
+    words.style = wxOK | wxCENTRE | wxICON_ERROR;
+    words.whether = _("the contact person was deleted");
+    words.lookIn = _("the customer's contacts");
+    return TellWrite(DeleteContactPerson(m_contactPersonId), words);
 }

@@ -4,6 +4,7 @@
 /// values of a save (with the question when the e-mail address is in use),
 /// and deleting the contact person.
 #include "Common/Db/CContactPersonRow.h"
+#include "Common/Db/WriteResult.h"
 #include "src/dblayer/ProcedureOperations.h"
 
 #include <wx/string.h>
@@ -89,7 +90,7 @@ class CContactRecordModel
 public:
     /// How the save reaches the database (tests answer without a service):
     /// SaveContactPersonDetails.
-    using Saver = std::function<int32_t(CContactPersonSave& save)>;
+    using Saver = std::function<WriteResult(CContactPersonSave& save)>;
     CContactRecordModel();
     void SetSaver(Saver saver) { m_saver = std::move(saver); }
 

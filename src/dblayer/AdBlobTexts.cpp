@@ -52,34 +52,55 @@ bool GetAdBlobData(bool isUpdate, const wxString& adNumber, bool isDigital, bool
     return ok;
 }
 
-bool ResetContactPersonPassword(const wxString& contactPersonId, const wxString& password, bool corvexChange,
-                                bool* answered)
+WriteResult UpdateAdBlobText(const wxString& adNumber, bool isDigital, bool isInternet, int32_t notesId,
+                             const wxString& notes)
 {
-    return ResetContactPersonsPassword({contactPersonId}, password, corvexChange, answered);
+    CBlobDataCall call;
+    call.adNumber = adNumber.empty() ? std::string("DBNull") : SevenBitText(adNumber);
+    call.IsDigital = isDigital;
+    call.IsInternet = isInternet;
+    call.InternalNotesId = 0;
+    call.IsUpdate = true;
+    call.NotesId = notesId;
+    call.Notes = EncodeSqlText(notes);
+    const std::string url = SevenBitText(GetDbServiceUrl());
+    const std::string userId = std::to_string(LoggedInUserId.load());
+    return RunWrite(WriteCall::Request("WS_GetAdBlobData",
+                                       [&] {
+                                           // The texts the answer carries are not wanted here.
+                                           CBlobTexts texts;
+                                           CWsErrorReport report;
+                                           return WriteResultOf(
+                                               WsGetAdBlobData(url.c_str(), call, texts, userId, &report), &report);
+                                       }),
+                    Settle::SendAgain());
 }
 
-bool ResetContactPersonsPassword(const std::vector<wxString>& contactPersonIds, const wxString& password,
-                                 bool corvexChange, bool* answered)
+WriteResult ResetContactPersonPassword(const wxString& contactPersonId, const wxString& password, bool corvexChange)
 {
-    if (answered)
-        *answered = true;
+    return ResetContactPersonsPassword({contactPersonId}, password, corvexChange);
+}
+
+WriteResult ResetContactPersonsPassword(const std::vector<wxString>& contactPersonIds, const wxString& password,
+                                        bool corvexChange)
+{
     if (password.empty() || contactPersonIds.empty())
-        return false;
+        return WriteResult::RefusedWith("no password, or nobody to set it for");
     CResetPasswordCall call;
     for (const wxString& id : contactPersonIds)
         call.contactIds.push_back(EncodeSqlText(id));
     call.password = SevenBitText(password);
     call.bCorvexChangePassword = corvexChange;
     int outcome = 0;
-    CWsErrorReport report;
     const std::string url = SevenBitText(GetDbServiceUrl());
-    if (WsResetContactPersonPassword(url.c_str(), call, outcome, &report) != 0)
-    {
-        // The reset may have been made: the caller says so. Sending it again
-        // would record a second reset.
-        if (answered)
-            *answered = false;
-        return false;
-    }
-    return report.isError == 0 && outcome != 0;
+    return RunWrite(WriteCall::Request("WS_ResetContactPersonPassword",
+                                       [&] {
+                                           outcome = 0;
+                                           CWsErrorReport report;
+                                           return WriteResultOf(
+                                               WsResetContactPersonPassword(url.c_str(), call, outcome, &report),
+                                               &report);
+                                       })
+                        .DoneWhen([&](const WriteResult&) { return outcome != 0; }),
+                    Settle::None());
 }

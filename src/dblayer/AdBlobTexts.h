@@ -1,6 +1,8 @@
 #pragma once
 /// The long texts of an ad order (read, or one of them updated) and the
 /// password reset of a contact person: typed requests of the service, no SQL.
+#include "Common/Db/WriteResult.h"
+
 #include <wx/string.h>
 #include <cstdint>
 #include <vector>
@@ -15,14 +17,17 @@ bool GetAdBlobData(bool isUpdate, const wxString& adNumber, bool isDigital, bool
                    wxString& kvOrderNotes, wxString& invoiceText, wxString& contentText, wxString& manuscriptText,
                    int32_t notesId, const wxString& notes);
 
-/// Sets a contact person's password. False without a password (nothing is
-/// sent), after a failed call and when the service confirmed nothing; the
-/// calling dialog tells the user. `answered` (when given) is false when the
-/// call got no answer: whether the reset was made is then not known. It is
-/// not sent again (that would record it twice) and nothing the client reads
-/// tells whether it was made.
-bool ResetContactPersonPassword(const wxString& contactPersonId, const wxString& password, bool corvexChange,
-                                bool* answered = nullptr);
+/// Stores `notes` as the text `notesId` names (1 production comments, 2
+/// invoice text, 3 manuscript) of the ad numbered `adNumber`, quietly. The
+/// text is written whole: a lost answer is settled by sending it once more.
+WriteResult UpdateAdBlobText(const wxString& adNumber, bool isDigital, bool isInternet, int32_t notesId,
+                             const wxString& notes);
+
+/// Sets a contact person's password, quietly. Without a password nothing is
+/// sent (refused); an answer that confirms nothing is the service's refusal.
+/// A lost answer stays not known: sent again it would record a second reset,
+/// and nothing the client reads tells whether it was made.
+WriteResult ResetContactPersonPassword(const wxString& contactPersonId, const wxString& password, bool corvexChange);
 /// The same for several contact persons at once (one request).
-bool ResetContactPersonsPassword(const std::vector<wxString>& contactPersonIds, const wxString& password,
-                                 bool corvexChange, bool* answered = nullptr);
+WriteResult ResetContactPersonsPassword(const std::vector<wxString>& contactPersonIds, const wxString& password,
+                                        bool corvexChange);

@@ -12,6 +12,8 @@
 #include "src/dblayer/DbOperationFrame.h"
 #include "webservice/WsSettlingCalls.h"
 
+#include <wx/intl.h>
+
 #include <vector>
 
 namespace
@@ -99,38 +101,34 @@ bool CallFetchOrderInfoProc(int32_t first, int32_t second, const wxString& third
     return HasProcedureOutput(answer, 0);
 }
 
-namespace
-{
-/// Runs a queue's procedure. The queues are the service's own: a request
-/// whose answer got lost can't be looked for, and sent again it could be
-/// queued twice, so its outcome stays not known.
-QueueAnswer RunQueueProcedure(const char* name, int outputs, const CProcedureValues& values)
-{
-    const CProcedureAnswer answer = RunProcedure(name, outputs, values, DbFailure::Quiet);
-    if (answer.answered)
-        return answer.succeeded ? QueueAnswer::Queued : QueueAnswer::Refused;
-    KVLOG(wxString(name) + ": whether the request was queued is not known", "");
-    return QueueAnswer::Unknown;
-}
-}  // namespace
-
-QueueAnswer QueueCameraReady(const CCameraReadyQueueEntry& entry)
+WriteResult QueueCameraReady(const CCameraReadyQueueEntry& entry)
 {
     CProcedureValues values;
     values.Number(entry.adId, DbNull::WhenEmptyOrMinusOne)
         .IdText(entry.recipients, DbNull::WhenEmpty)
         .IdText(entry.comment, DbNull::WhenEmpty);
-    const QueueAnswer queued = RunQueueProcedure("PI_KV_CAMERAREADYQUEUE", 0, values);
+    const WriteResult queued = RunWrite(WriteCall::Procedure("PI_KV_CAMERAREADYQUEUE", 0, values), Settle::None());
     LogQueued("CallPI_KV_CAMERAREADYQUEUE");
     return queued;
 }
 
-QueueAnswer QueueOutsourcing(const std::array<wxString, 8>& texts)
+WriteWords CameraReadyQueueWords()
+{
+    WriteWords words;
+    words.refused = _("CameraReady Mail Not queued.");
+    words.caption = _("Camera Ready Queue Error");
+    words.style = wxOK | wxICON_INFORMATION;
+    words.whether = _("the CameraReady Mail was queued");
+    words.lookIn = _("the queue");
+    return words;
+}
+
+WriteResult QueueOutsourcing(const std::array<wxString, 8>& texts)
 {
     CProcedureValues values;
     for (size_t i = 0; i < texts.size(); ++i)
         values.IdText(texts[i], i < 2 ? DbNull::WhenEmptyOrMinusOne : DbNull::WhenEmpty);
-    const QueueAnswer queued = RunQueueProcedure("PI_KV_OUTSOURCEQUEUE", 1, values);
+    const WriteResult queued = RunWrite(WriteCall::Procedure("PI_KV_OUTSOURCEQUEUE", 1, values), Settle::None());
     LogQueued("CALLPI_KV_OUTSOURCEQUEUE");
     return queued;
 }
@@ -194,17 +192,6 @@ int32_t ReadBackContactSave(const CContactPersonSave& save, const wxString& mark
     return 0;
 }
 
-int32_t ContactSaveResult(const CProcedureAnswer& answer, CContactPersonRow& person)
-{
-    if (!answer.HasValue())
-        return 0;
-    const int32_t value = answer.FirstNumber();
-    if (value <= 0)
-        return value;
-    if (person.contactPersonId.empty())
-        person.contactPersonId = ProcedureOutputText(answer, 0);
-    return 1;
-}
 }  // namespace
 
 const char* const kNoContactSaveMark = "none";
@@ -236,10 +223,9 @@ bool ReadContactSaveMark(CContactPersonSave& save)
     return true;
 }
 
-int32_t SaveContactPersonDetails(CContactPersonSave& save)
+WriteResult SaveContactPersonDetails(CContactPersonSave& save)
 {
     CContactPersonRow& person = save.person;
-    save.known = true;
     CProcedureValues values;
     values.IdText(person.accountId, DbNull::WhenEmpty)
         .IdText(person.contactPersonId.empty() ? wxString("-1") : person.contactPersonId)
@@ -259,44 +245,46 @@ int32_t SaveContactPersonDetails(CContactPersonSave& save)
     const std::string name = save.procedureName.utf8_str().data();
     const bool addsRows = person.contactPersonId.empty() || !save.newNote.empty();
     if (!ReadContactSaveMark(save))
-        return -2;  // nothing sent; the runner told why
-    const wxString mark = save.mark;
-    const CProcedureAnswer answer = RunProcedure(name.c_str(), 1, values, DbFailure::Quiet);
-    if (answer.answered)
-        return answer.succeeded ? ContactSaveResult(answer, person) : -2;
-    const CWsSettlingCalls settling;
-    if (!addsRows)
+        return WriteResult::NeverSent();  // the runner told why
+    WriteCall call = WriteCall::Procedure(name.c_str(), 1, values);
+    // The procedure answers the person's id, or 0 or less when it did not save.
+    call.DoneWhen([](const WriteResult& r) { return r.HasValue() && r.FirstNumber() > 0; });
+    WriteResult saved;
+    if (addsRows)
     {
+        // Sent twice, a new person or a new note would be stored twice: it is
+        // looked for after the mark read before.
+        const wxString mark = save.mark == kNoContactSaveMark ? wxString() : save.mark;
+        saved = RunWrite(call, Settle::OwnEntryAfterMark([mark] { return mark; }, [&save](const wxString& after) {
+                             int32_t found = ReadBackContactSave(save, after);
+                             // A second look settles the first's failure.
+                             if (found < 0)
+                                 found = ReadBackContactSave(save, after);
+                             if (found < 0)
+                                 return EndState::Unread;
+                             if (found == 0)
+                                 return EndState::NotThere;
+                             if (save.person.contactPersonId.empty())
+                                 save.person.contactPersonId = SqlInt(found);
+                             return EndState::There;
+                         }));
+    }
+    else
         // The same values again do no harm: the second answer settles the first.
-        const CProcedureAnswer again = RunProcedure(name.c_str(), 1, values, DbFailure::Quiet);
-        if (again.answered)
-            return again.succeeded ? ContactSaveResult(again, person) : -2;
-    }
-    else if (mark != kNoContactSaveMark)
-    {
-        int32_t found = -1;
-        {
-            // The second look settles the first's failure: only its own is told.
-            const CHeldWebserviceError held;
-            found = ReadBackContactSave(save, mark);
-        }
-        if (found < 0)
-            found = ReadBackContactSave(save, mark);
-        if (found > 0)
-        {
-            if (person.contactPersonId.empty())
-                person.contactPersonId = SqlInt(found);
-            return 1;
-        }
-    }
-    KVLOG(wxString(name) + ": whether the contact person was saved is not known", person.contactPersonId);
-    save.known = false;
-    return -2;
+        saved = RunWrite(call, Settle::SendAgain());
+    if (saved.HasValue() && person.contactPersonId.empty())
+        person.contactPersonId = DecodeDbText(saved.FirstValue().c_str());
+    return saved;
 }
 
-bool SaveAccountNotes(const wxString& accountId, const wxString& customerNotes, const wxString& adMaterial,
-                      const wxString& graphicalProfiles, const wxString& proofing, const wxString& imageBank,
-                      const wxString& selector)
+bool ContactEmailInUse(const WriteResult& saved)
+{
+    return saved.IsRefused() && !saved.outputs.empty() && DbToInt(saved.outputs.front().parameterValue.c_str()) == -1;
+}
+
+WriteResult SaveAccountNotes(const wxString& accountId, const wxString& customerNotes, const wxString& adMaterial,
+                             const wxString& graphicalProfiles, const wxString& proofing, const wxString& imageBank,
+                             const wxString& selector)
 {
     CProcedureValues values;
     values.IdText(accountId, DbNull::WhenEmpty)
@@ -306,46 +294,26 @@ bool SaveAccountNotes(const wxString& accountId, const wxString& customerNotes, 
         .FreeText(proofing, DbNull::WhenEmpty)
         .FreeText(imageBank, DbNull::WhenEmpty)
         .IdText(selector, DbNull::WhenEmpty);
-    const CProcedureAnswer answer = RunProcedure("PI_KV_ACCOUNTNOTES", 1, values, DbFailure::Quiet);
-    if (answer.answered)
-    {
-        if (!answer.succeeded)
-        {
-            const wxString why = WidenBytes(answer.errorDescription.c_str());
-            ShowDatabaseFailure(why.empty() ? wxString("The notes were not saved.") : "The notes were not saved: " + why,
-                                "Error", wxOK | wxCENTRE | wxICON_ERROR);
-        }
-        return answer.succeeded;
-    }
     // The row is written whole: the same texts again settle the first try.
-    const CWsSettlingCalls settling;
-    return RunProcedure("PI_KV_ACCOUNTNOTES", 1, values).succeeded;
+    return RunWrite(WriteCall::Procedure("PI_KV_ACCOUNTNOTES", 1, values), Settle::SendAgain());
 }
 
-bool SaveOrderNotes(const wxString& orderKey, const wxString& notes)
+WriteResult SaveOrderNotes(const wxString& orderKey, const wxString& notes)
 {
     CProcedureValues values;
     values.IdText(orderKey, DbNull::WhenEmpty).FreeText(notes, DbNull::WhenEmpty);
-    const CProcedureAnswer answer = RunProcedure("PI_KV_ORDERNOTES", 1, values, DbFailure::Quiet);
-    if (answer.answered)
-        return answer.succeeded;
     // The order's one notes text, written whole: the same text again settles
     // a first answer that got lost.
-    const CWsSettlingCalls settling;
-    return RunProcedure("PI_KV_ORDERNOTES", 1, values).succeeded;
+    return RunWrite(WriteCall::Procedure("PI_KV_ORDERNOTES", 1, values), Settle::SendAgain());
 }
 
-bool DeleteContactPerson(const wxString& contactPersonId)
+WriteResult DeleteContactPerson(const wxString& contactPersonId)
 {
     CProcedureValues values;
     values.Constant("0").IdText(contactPersonId.empty() ? wxString("-1") : contactPersonId);
-    const CProcedureAnswer answer = RunProcedure("PD_CONTACTPERSON", 1, values, DbFailure::Quiet);
-    if (answer.answered)
-        return answer.succeeded;
     // Deleted twice, the person is gone all the same: a second try settles
-    // the first's lost answer, and only its failure is told.
-    const CWsSettlingCalls settling;
-    return RunProcedure("PD_CONTACTPERSON", 1, values).succeeded;
+    // the first's lost answer.
+    return RunWrite(WriteCall::Procedure("PD_CONTACTPERSON", 1, values), Settle::SendAgain());
 }
 
 WriteResult UpdateReminderQueue(const wxString& adNumber)

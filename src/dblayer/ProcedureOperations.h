@@ -40,20 +40,15 @@ struct CCameraReadyQueueEntry
     wxString recipients;
     wxString comment;
 };
-/// What became of a request to a queue. A lost answer is settled by reading
-/// the queue back: Unknown only when that cannot tell (the request may
-/// still arrive), so the caller must not invite the user to send again.
-enum class QueueAnswer
-{
-    Queued,
-    Refused,  ///< not queued: the service refused it, or it was never sent
-    Unknown
-};
-/// Queues the request.
-QueueAnswer QueueCameraReady(const CCameraReadyQueueEntry& entry);
+/// Queues the request. The queues are the service's own: nothing reads
+/// them back, and sent again a request could be queued (and mailed) twice,
+/// so a lost answer stays not known.
+WriteResult QueueCameraReady(const CCameraReadyQueueEntry& entry);
+/// The camera-ready queue's words, alike on every road to it.
+WriteWords CameraReadyQueueWords();
 /// Queues an outsourcing request: the outsourcing dialog's eight texts in
-/// its order.
-QueueAnswer QueueOutsourcing(const std::array<wxString, 8>& texts);
+/// its order. Settled as the camera-ready queue.
+WriteResult QueueOutsourcing(const std::array<wxString, 8>& texts);
 
 /// A contact person to save, with the ids of its roles (each followed by a
 /// comma), the text of a new note (empty: none) and the procedure to use.
@@ -63,9 +58,6 @@ struct CContactPersonSave
     wxString roleIds;
     wxString newNote;
     wxString procedureName = "PDU_CONTACTPERSONDETAILS";
-    /// Out: false when no answer came and reading back could not find the
-    /// save (it may still land): the result is -2 then, and nothing was told.
-    bool known = true;
     /// The newest row a lost answer is read back against (see below); empty
     /// until read.
     wxString mark;
@@ -78,25 +70,29 @@ extern const char* const kNoContactSaveMark;
 /// service refused the read (kNoContactSaveMark); false: the runner told
 /// why, and nothing may be sent.
 bool ReadContactSaveMark(CContactPersonSave& save);
-/// 1 when saved (a new person's id is stored in the record), the
-/// procedure's own answer when it is 0 or less (-1: the e-mail address is
-/// in use), 0 without one, -2 when the call failed. A lost answer is
-/// settled: a new person or a new note by reading back what came after a
-/// mark read first, an update without a note (harmless twice) by sending it
-/// once more; only what that cannot settle is left not known.
-int32_t SaveContactPersonDetails(CContactPersonSave& save);
+/// Saves the contact person, quietly. Landed: saved (a new person's id is
+/// stored in the record). Refused: the service refused it, or the procedure
+/// answered 0 or less (ContactEmailInUse: -1). A lost answer is settled: a
+/// new person or a new note by finding it after the mark read first, an
+/// update without a note (harmless twice) by sending it once more; only what
+/// that cannot settle is not known. Nothing is sent when the mark cannot be
+/// read (NotSent: the runner told why).
+WriteResult SaveContactPersonDetails(CContactPersonSave& save);
+/// Whether the procedure refused the save because its e-mail address is in
+/// use by another contact person (its answer -1).
+bool ContactEmailInUse(const WriteResult& saved);
 
 /// The five notes of an account; `selector` "0" saves all five, "1" to "5"
-/// only the one at that position. False only when the call failed. The
-/// notes are one row per account, written whole: a lost answer is settled
-/// by sending them once more, and only that try's failure is told.
-bool SaveAccountNotes(const wxString& accountId, const wxString& customerNotes, const wxString& adMaterial,
-                      const wxString& graphicalProfiles, const wxString& proofing, const wxString& imageBank,
-                      const wxString& selector);
-bool SaveOrderNotes(const wxString& orderKey, const wxString& notes);
-/// An empty id is sent as -1. A lost answer is settled by sending the
-/// delete once more.
-bool DeleteContactPerson(const wxString& contactPersonId);
+/// only the one at that position. Quiet. The notes are one row per account,
+/// written whole: a lost answer is settled by sending them once more.
+WriteResult SaveAccountNotes(const wxString& accountId, const wxString& customerNotes, const wxString& adMaterial,
+                             const wxString& graphicalProfiles, const wxString& proofing, const wxString& imageBank,
+                             const wxString& selector);
+/// The order's one notes text, written whole: settled as the account notes.
+WriteResult SaveOrderNotes(const wxString& orderKey, const wxString& notes);
+/// An empty id is sent as -1; quiet. A lost answer is settled by sending
+/// the delete once more.
+WriteResult DeleteContactPerson(const wxString& contactPersonId);
 /// Queues a manual reminder for the ad, quietly; landed, the procedure's
 /// answer is its first value (1 queued, -2 the ad's reminder is disabled).
 /// A lost answer is not known: a second send could send a second reminder.

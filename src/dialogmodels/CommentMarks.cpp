@@ -1,8 +1,10 @@
 #include "src/dialogmodels/CommentMarks.h"
 #include "Common/Db/PrintAdFields.h"
 
-#include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Db/WriteResult.h"
+
+#include <wx/intl.h>
 
 namespace
 {
@@ -26,7 +28,19 @@ MarkAsReadOutcome MarkCommentRead(const AdReference& ad)
     if (!ad.IsAd() || !ad.IsPrint())
         return MarkAsReadOutcome::NoRow;
     const wxString sql = MarkAsReadSql(ad.print.preprint, ad.print.Field(PrintAdField::AdId));
-    if (sql.empty() || !RunWriteQuery(sql))
+    if (sql.empty())
         return MarkAsReadOutcome::Failed;
-    return MarkAsReadOutcome::Written;
+    // Clearing the marker twice does no harm: a lost answer is settled by a second try.
+    const WriteResult marked = RunWrite(WriteCall::Statement(sql), Settle::SendAgain());
+    if (marked.IsLanded())
+        return MarkAsReadOutcome::Written;
+    // A refusal leaves the marker as it was, quietly; the rest is told.
+    if (!marked.IsRefused())
+    {
+        WriteWords words;
+        words.whether = _("the comment was marked as read");
+        words.lookIn = _("the ad's comment marker");
+        TellWrite(marked, words);
+    }
+    return MarkAsReadOutcome::Failed;
 }

@@ -6,6 +6,7 @@
 #include "Common/Db/DbText.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "src/dblayer/OutgoingMail.h"
@@ -13,17 +14,15 @@
 #include "src/search/XMLWriter.h"
 #include "webservice/WsOperations.h"
 
+#include <wx/intl.h>
 #include <wx/tokenzr.h>
+
+#include <functional>
+#include <optional>
 
 namespace
 {
 const char* const kMailFailed = "Send mail operation failed.";
-const char* const kMailNotKnown =
-    "The service did not answer: whether the mail was sent is not known. Look in the ad's history or ask the "
-    "recipient before sending it again.";
-const char* const kQueueNotKnown =
-    "The service did not answer: whether the CameraReady Mail was queued is not known. Look in the queue before "
-    "sending it again.";
 // The service's answer for a mail whose recipient it does not know.
 constexpr int kRecipientNotFound = -7;
 // The sales-rep answer that means the mail went, though without a history row.
@@ -77,24 +76,45 @@ std::string MailUserIdText()
     return std::to_string(LoggedInUserId.load());
 }
 
-void ShowMailFailed(int code)
+// A mail answers a history id; a negative one is the service's refusal
+// (`sentWithout`, when given, is the answer of a mail that went without its
+// history row). The service keeps no record the client can read a mail back
+// from, and sent again it would reach the recipient twice: a lost answer
+// stays not known.
+WriteResult SendMail(const char* name, int& historyId, const std::function<int(int& historyId)>& send,
+                     std::optional<int> sentWithout = std::nullopt)
 {
-    ShowMessage(wxString(kMailFailed) + (code == kRecipientNotFound ? "Recipient address not found" : ""), "EProof",
-                wxOK | wxICON_ERROR);
+    const int before = historyId;
+    return RunWrite(WriteCall::Request(name,
+                                       [&] {
+                                           historyId = before;
+                                           return WriteResultOf(send(historyId));
+                                       })
+                        .DoneWhen([&](const WriteResult&) { return historyId >= 0 || historyId == sentWithout; }),
+                    Settle::None());
+}
+
+// Tells what came of a mail; true when it left (its outcome known or not).
+bool TellMail(const WriteResult& sent, int historyId)
+{
+    WriteWords words;
+    words.refused = wxString(kMailFailed) + (historyId == kRecipientNotFound ? "Recipient address not found" : "");
+    words.caption = "EProof";
+    words.style = wxOK | wxICON_ERROR;
+    words.whether = _("the mail was sent");
+    words.lookIn = _("the ad's history or ask the recipient");
+    TellWrite(sent, words);
+    return !sent.IsNotSent();
 }
 
 // The sales-rep and customer mails answer a history id, or a negative code.
 // A failure is shown, but the dialog ends with 0 either way: the openers'
-// status step follows every mail the user sent off. An answer that never
-// came is no failure: the service keeps no record the client can read the
-// mail back from, so the user is told it is not known, not invited to send
-// it again.
-CEProofMailOutcome MailHistoryOutcome(int transport, int historyId)
+// status step follows every mail the user sent off. A mail that never left
+// is the outage's: the dialog stays for another try.
+CEProofMailOutcome MailHistoryOutcome(const WriteResult& sent, int historyId)
 {
-    if (transport != 0)
-        ShowMessage(kMailNotKnown, "EProof", wxOK | wxICON_ERROR);
-    else if (historyId < 0 && historyId != kMailWithoutHistory)
-        ShowMailFailed(historyId);
+    if (!TellMail(sent, historyId))
+        return {false, 0};
     return {true, 0};
 }
 
@@ -115,16 +135,17 @@ CEProofMailOutcome QueueCameraReadyMail(const CEProofMailRequest& request, const
     entry.adId = static_cast<int32_t>(adId);
     entry.recipients = BuildCameraReadyRecipients(to, cc, bcc);
     entry.comment = comment;
-    const QueueAnswer queued = adId < 0 ? QueueAnswer::Refused : QueueCameraReady(entry);
-    if (queued == QueueAnswer::Unknown)
-    {
-        // Sending again could mail the customer twice: the dialog closes.
-        ShowMessage(kQueueNotKnown, "Camera Ready Queue Error", wxOK | wxICON_INFORMATION);
-        return {true, -1};
-    }
-    if (queued == QueueAnswer::Refused)
+    if (adId < 0)
     {
         ShowMessage("CameraReady Mail Not queued.", "Camera Ready Queue Error", wxOK | wxICON_INFORMATION);
+        return {false, 0};
+    }
+    const WriteResult queued = QueueCameraReady(entry);
+    if (!TellWrite(queued, CameraReadyQueueWords()))
+    {
+        // Sending again could mail the customer twice: the dialog closes.
+        if (queued.IsUnknown())
+            return {true, -1};
         return {false, 0};
     }
     ShowMessage("CameraReady Mail is Successfully queued.", "Success", wxOK | wxICON_INFORMATION);
@@ -156,8 +177,10 @@ CEProofMailOutcome SendToCustomer(const CEProofMailRequest& request, const wxStr
     if (!from.empty())
         call.fromEmailId = EncodeSqlText(from.front());
     int historyId = kWsMailFailed;
-    const int transport = WsSendMailToCustomer(MailServiceUrl().c_str(), call, historyId);
-    return MailHistoryOutcome(transport, historyId);
+    const WriteResult sent = SendMail("WS_SendMailToCustomer", historyId, [&](int& id) {
+        return WsSendMailToCustomer(MailServiceUrl().c_str(), call, id);
+    }, kMailWithoutHistory);
+    return MailHistoryOutcome(sent, historyId);
 }
 
 CEProofMailOutcome SendEProof(const CEProofMailRequest& request, const wxString& comment,
@@ -172,19 +195,14 @@ CEProofMailOutcome SendEProof(const CEProofMailRequest& request, const wxString&
     call.IsCustLinkLogin = prefs && prefs->Flag(CReadPrefs::PrefsEmbedCustomerCredentials) ? 1 : 0;
     call.strCustNum = SevenBitText(request.customerNumber);
     int historyId = 0;
-    // 0 would tell the openers the mail went: a call that never reached the
-    // service ends with -1 instead.
-    if (WsSendMailForProofing(MailServiceUrl().c_str(), call, historyId) != 0)
-    {
-        // The service keeps no record the client can read the mail back
-        // from: a lost answer is told as what it is, not as a failure that
-        // invites sending again.
-        ShowMessage(kMailNotKnown, "EProof", wxOK | wxICON_ERROR);
-        return {true, -1};
-    }
-    if (historyId < 0)
-        ShowMailFailed(historyId);
-    return {true, historyId};
+    const WriteResult sent = SendMail("WS_SendMailForProofing", historyId, [&](int& id) {
+        return WsSendMailForProofing(MailServiceUrl().c_str(), call, id);
+    });
+    if (!TellMail(sent, historyId))
+        return {false, 0};
+    // 0 would tell the openers the mail went: a mail whose answer never
+    // came ends with -1 instead.
+    return {true, sent.IsUnknown() ? -1 : historyId};
 }
 }  // namespace
 
@@ -293,8 +311,10 @@ CEProofMailOutcome SendProofMail(const CEProofMailRequest& request, const wxStri
         const std::string xml =
             BuildSalesRepMailXml(request, LoggedInUserId.load(), comment, sendTo, sendCc, sendBcc);
         int historyId = kWsMailFailed;
-        const int transport = WsSendMailToSalesRep(MailServiceUrl().c_str(), xml.c_str(), historyId);
-        return MailHistoryOutcome(transport, historyId);
+        const WriteResult sent = SendMail("WS_SendMailToSalesRep", historyId, [&](int& id) {
+            return WsSendMailToSalesRep(MailServiceUrl().c_str(), xml.c_str(), id);
+        }, kMailWithoutHistory);
+        return MailHistoryOutcome(sent, historyId);
     }
     if (request.toCustomer)
         return SendToCustomer(request, comment, sendTo, sendCc, sendBcc, from);

@@ -60,13 +60,14 @@ struct CEProofMailOutcome
 /// Send with the three page lists and the comment. An address (the sender's
 /// included) holding a control character is left out and named to the user.
 /// The dialog stays open when the To list is empty, when none of its
-/// addresses is left, or when a camera-ready mail was not queued.
+/// addresses is left, when a camera-ready mail was not queued, or when a
+/// mail or queue request never left (the outage box told why).
 /// Otherwise it closes: with 0 after the sales-rep and customer mails (a
 /// failure shows "Send mail operation failed." first), and with the e-proof
 /// mail's history id (negative after a refusal, -1 when no answer came: the
 /// user is told the outcome is not known). A camera-ready request whose
-/// outcome the queue cannot settle closes with -1 as well, so that the user
-/// is not invited to queue it twice.
+/// answer did not come closes with -1 as well, so that the user is not
+/// invited to queue it twice.
 CEProofMailOutcome SendProofMail(const CEProofMailRequest& request, const wxString& comment,
                                  const std::vector<wxString>& to, const std::vector<wxString>& cc,
                                  const std::vector<wxString>& bcc);

@@ -1,5 +1,7 @@
 #include "src/dialogmodels/NotesAndOrderTexts.h"
 
+#include "Common/Db/DbText.h"
+#include "Common/Db/WriteResult.h"
 #include "src/dblayer/AdBlobTexts.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/dialogmodels/DialogsState.h"
@@ -72,7 +74,21 @@ bool SaveNotesCategory(const wxString& accountId, const wxString& categoryName, 
 
 AccountNotesWriter DatabaseAccountNotesWriter()
 {
-    return SaveAccountNotes;
+    return [](const wxString& accountId, const wxString& customerNotes, const wxString& adMaterial,
+              const wxString& graphicalProfiles, const wxString& proofing, const wxString& imageBank,
+              const wxString& selector) {
+        const WriteResult saved =
+            SaveAccountNotes(accountId, customerNotes, adMaterial, graphicalProfiles, proofing, imageBank, selector);
+        WriteWords words;
+        // The service's cause is named only when it gave one.
+        const wxString why = WidenBytes(saved.serviceWords.c_str());
+        words.refused = why.empty() ? _("The notes were not saved.") : _("The notes were not saved: ") + why;
+        words.caption = _("Error");
+        words.style = wxOK | wxCENTRE | wxICON_ERROR;
+        words.whether = _("the notes were saved");
+        words.lookIn = _("the customer's notes");
+        return TellWrite(saved, words);
+    };
 }
 
 bool CloseNeedsQuestion(bool saved, const wxString& text, const wxString& openingText)
@@ -84,12 +100,25 @@ COrderTextWriters DatabaseOrderTextWriters()
 {
     COrderTextWriters writers;
     writers.blob = [](const wxString& adNumber, int kind, int updateType, const wxString& text) {
-        // The answer's eight texts are not wanted here.
-        std::array<wxString, 8> unused;
-        return GetAdBlobData(true, adNumber, kind == 0, kind == 2, 0, unused[0], unused[1], unused[2], unused[3],
-                             unused[4], unused[5], unused[6], unused[7], updateType, text);
+        WriteWords words;
+        // A refusal is told as a failing call is: in the service's words
+        // when it gave any.
+        words.caption = _("Webservice Error");
+        words.style = wxOK | wxICON_ERROR;
+        words.whether = _("the text was saved");
+        words.lookIn = _("the ad's order information");
+        return TellWrite(UpdateAdBlobText(adNumber, kind == 0, kind == 2, updateType, text), words);
     };
-    writers.orderNotes = SaveOrderNotes;
+    writers.orderNotes = [](const wxString& orderId, const wxString& notes) {
+        WriteWords words;
+        // A refusal is told as a failing save is: in the service's words
+        // when it gave any.
+        words.caption = _("Webservice Error");
+        words.style = wxOK | wxICON_ERROR;
+        words.whether = _("the order notes were saved");
+        words.lookIn = _("the order's notes");
+        return TellWrite(SaveOrderNotes(orderId, notes), words);
+    };
     return writers;
 }
 

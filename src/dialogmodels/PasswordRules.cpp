@@ -1,5 +1,7 @@
 #include "src/dialogmodels/PasswordRules.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Session/LoginState.h"
+#include "src/dblayer/AdBlobTexts.h"
 
 #include <wx/intl.h>
 
@@ -76,4 +78,17 @@ wxString NonAsciiPasswordMessage()
 {
     return _("The password contains characters that the service does not accept.\n"
              "Please use letters, digits and signs without accents.");
+}
+
+bool SetPasswordThroughService(const wxString& id, const wxString& password, bool ownPassword)
+{
+    const WriteResult set = ResetContactPersonPassword(id, password, ownPassword);
+    WriteWords words;
+    // The entries stay for another try.
+    words.refused = _("The password could not be set. Please try again.");
+    words.caption = _("Password Dialog");
+    words.style = wxOK | wxCENTRE | wxICON_ERROR;
+    words.whether = _("the password was set");
+    words.lookIn = _("a log-in with the new password");
+    return TellWrite(set, words) || set.IsUnknown();
 }

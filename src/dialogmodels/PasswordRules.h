@@ -28,3 +28,9 @@ wxString CheckPasswordRules(const wxString& first, const wxString& second, bool 
 /// sent as "_", so such a password is refused with this message.
 bool IsSevenBitPassword(const wxString& password);
 wxString NonAsciiPasswordMessage();
+
+/// Sets the password of `id` through the service (`ownPassword`: the user's
+/// own, else a contact person's). True when the dialog is done: it was set,
+/// or no answer came (the user is told that it is not known: a second reset
+/// would be recorded as well). False: not set, and the user was told why.
+bool SetPasswordThroughService(const wxString& id, const wxString& password, bool ownPassword);

@@ -9,6 +9,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Session/StartupLoaders.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 
 #include <wx/intl.h>
 
@@ -71,12 +72,13 @@ CRevertHistory DatabaseRevertHistory(std::function<void(const CHistoryRow&)> sho
         int32_t historyId = 0;
         // A lost answer is settled by the ad's history, so that the revert
         // is neither told as failed nor written twice.
-        const Landed outcome = ChangeAdStatusSettled(historyId, adId + ",", statusId, comment,
-                                                           GetProdActionId(kRevertAction), preprint ? 1 : 0, 0).landed;
-        // One that may still land is told so; the failure word after it stays quiet.
-        if (outcome == Landed::Unknown)
-            ShowWriteNotKnown(_("the revert was recorded"));
-        return outcome == Landed::Yes;
+        const WriteResult written = ChangeAdStatusSettled(historyId, adId + ",", statusId, comment,
+                                                          GetProdActionId(kRevertAction), preprint ? 1 : 0, 0);
+        // One that may still land, or never left, is told so here; a refusal
+        // is told by the road's own word, which stays quiet after these.
+        if (!written.IsRefused())
+            TellHistoryWrite(written, wxString(), _("the revert was recorded"));
+        return written.IsLanded();
     };
     history.historyShown = [] {
         return ShownHistoryPage() != nullptr;

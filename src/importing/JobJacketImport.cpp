@@ -26,6 +26,7 @@
 #include "webservice/WsSettlingCalls.h"
 
 #include <wx/filename.h>
+#include <wx/intl.h>
 
 namespace
 {
@@ -87,8 +88,8 @@ int32_t JobJacketStatusId(const wxString& groupId, const CJobJacketChoice& choic
     return value.ToLong(&id) ? static_cast<int32_t>(id) : 0;
 }
 
-OutsourceMailAnswer SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, const wxString& action,
-                                      bool internet)
+WriteResult SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, const wxString& action,
+                              bool internet)
 {
     COutsourceMailInfo info;
     info.appId = 2;
@@ -97,16 +98,15 @@ OutsourceMailAnswer SendJobJacketMail(const wxString& preprintText, const wxStri
     info.adNumber = adNumber;
     info.isPreprint = preprintText == "1" ? 1 : 0;
     info.userId = wxString::Format("%d", LoggedInUserId.load());
-    const OutsourceMailAnswer answer = SendOutsourceMail(info);
-    if (answer == OutsourceMailAnswer::Refused)
-        ShowMessage("The mail to the outsourcer was not sent: the outsourcer is not told that the job jacket "
-                    "arrived.",
-                    "Importing Job Jacket", wxOK | wxICON_ERROR);
-    else if (answer == OutsourceMailAnswer::Unknown)
-        ShowMessage("The service did not answer: whether the mail to the outsourcer was sent is not known. Look in "
-                    "the ad's history or ask the outsourcer before sending it again.",
-                    "Importing Job Jacket", wxOK | wxICON_INFORMATION);
-    return answer;
+    const WriteResult sent = SendOutsourceMail(info);
+    WriteWords words;
+    words.refused = "The mail to the outsourcer was not sent: the outsourcer is not told that the job jacket arrived.";
+    words.caption = "Importing Job Jacket";
+    words.style = wxOK | wxICON_ERROR;
+    words.whether = _("the mail to the outsourcer was sent");
+    words.lookIn = _("the ad's history or ask the outsourcer");
+    TellWrite(sent, words);
+    return sent;
 }
 
 bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, const wxString& adId,
@@ -417,7 +417,8 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
             adFolder.Remove(kJobJacketCompTemp);
         }
         const wxString action = choice.reason == "Proof" ? "JJ Proof" : "JJ Output";
-        SendJobJacketMail(ad.internet ? wxString("0") : ad.preprintText, adNumber, action, ad.internet);
+        // Told on its own; the import goes on whatever became of it.
+        (void)SendJobJacketMail(ad.internet ? wxString("0") : ad.preprintText, adNumber, action, ad.internet);
         stepText(90, " 90 ");
         stepText(95, " 95% ");
         historyWritten = WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,

@@ -6,6 +6,7 @@
 /// the "processed_" mark on the server. Internet ads are named by the
 /// campaign number, "-" and the campaign unit id.
 #include "Common/Db/CComponentFileInfo.h"
+#include "Common/Db/WriteResult.h"
 #include "src/importing/Outsourcing.h"
 #include "src/lists/AdRowChange.h"
 
@@ -79,8 +80,8 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
 /// The mail that tells the outsourcer the job jacket arrived ("JJ Proof" or
 /// "JJ Output"), sent once: a refusal is told as not sent, a lost answer as
 /// not known (the mail may have gone, so it is not sent again).
-OutsourceMailAnswer SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, const wxString& action,
-                                      bool internet);
+WriteResult SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, const wxString& action,
+                              bool internet);
 
 /// The whole import. True when the final history row was written (the
 /// dialog then offers no second import); the user is told when the archive

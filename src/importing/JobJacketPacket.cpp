@@ -15,6 +15,7 @@
 #include "Common/Session/LoginState.h"
 #include "Common/Text/NumberText.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "platform/AtomicFile.h"
 #include "src/actions/StatusChanges.h"
 #include "src/dblayer/HistoryEntries.h"
@@ -871,7 +872,7 @@ bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, i
     if (!ProdActionIds.Find("Import Job Jacket", actionText) || !actionText.ToLong(&actionId))
         actionId = 0;
     int32_t historyId = 0;
-    Landed outcome = Landed::No;
+    WriteResult written = WriteResult::RefusedWith(std::string());
     // An answer lost on its way back is settled by the ad's history, which
     // the procedure writes with the status: the user hears only what that
     // tells, and an entry that went in is not told as a failure.
@@ -885,25 +886,20 @@ bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, i
             unit.id = DbToInt(campaign);
             unit.internet.campaignId = unit.id;
             unit.internet.campaignUnitId = static_cast<int32_t>(campaignUnitId);
-            outcome = WriteInternetStatus({unit}, statusId, text, static_cast<int32_t>(actionId), false, historyId);
+            written = ResultOf(
+                WriteInternetStatus({unit}, statusId, text, static_cast<int32_t>(actionId), false, historyId));
         }
     }
     else
     {
-        outcome = ChangeAdStatusSettled(historyId, adId + ",", statusId, text, static_cast<int32_t>(actionId),
-                                        preprintText == "1" ? 1 : 0, 0)
-                      .landed;
+        written = ChangeAdStatusSettled(historyId, adId + ",", statusId, text, static_cast<int32_t>(actionId),
+                                        preprintText == "1" ? 1 : 0, 0);
     }
-    if (outcome != Landed::Yes)
+    if (!written.IsLanded())
     {
+        // Not known, it may still land: importing again could record it twice.
         if (!historyFailureTold || !*historyFailureTold)
-        {
-            // Not known, it may still land: importing again could record it twice.
-            if (outcome == Landed::Unknown)
-                ShowWriteNotKnown("the job jacket was recorded in the ad's history");
-            else
-                ShowDatabaseFailure("Unable to Update Comments in Database", "Message", wxOK);
-        }
+            TellHistoryWrite(written, "Unable to Update Comments in Database", "the job jacket was recorded");
         if (historyFailureTold)
             *historyFailureTold = true;
         return false;

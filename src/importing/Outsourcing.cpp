@@ -14,6 +14,7 @@
 #include "Common/RefData/CAoAdOrderStatusTbl.h"
 #include "Common/Session/LoginState.h"
 #include "Common/Text/CodePage.h"
+#include "Common/Db/WriteResult.h"
 #include "src/dblayer/AdBlobTexts.h"
 #include "src/dblayer/OutgoingMail.h"
 #include "src/dblayer/ProcedureOperations.h"
@@ -65,23 +66,25 @@ COutsourceMailInfo OutsourceMailFor(const COutsourceAd& ad, const wxString& adNu
 /// done with: the mail went, or no answer came and sending again could mail
 /// the outsourcer twice (the user is told its fate is not known). A mail the
 /// service refused is told as the other mails tell it, and Send stays for
-/// another try.
+/// another try, as it does after a mail that never left (the outage box).
 bool SendOutsourcerMail(const COutsourceAd& ad, const wxString& adNumber, const wxString& action,
                         const wxString& outsourcer, const wxString& comment)
 {
     // Stays positive when the mail never left: the address check told why.
     int serviceAnswer = 1;
-    const OutsourceMailAnswer answer =
+    const WriteResult sent =
         SendOutsourceMail(OutsourceMailFor(ad, adNumber, action, outsourcer, comment), &serviceAnswer);
-    if (answer == OutsourceMailAnswer::Unknown)
-        ShowMessage("The service did not answer: whether the mail to the outsourcer was sent is not known. Look in "
-                    "the ad's history or ask the outsourcer before sending it again.",
-                    "Outsourcing Request", wxOK | wxICON_INFORMATION);
-    else if (answer == OutsourceMailAnswer::Refused && serviceAnswer <= 0)
-        ShowMessage(wxString("Send mail operation failed.") +
-                        (serviceAnswer == kOutsourceRecipientNotFound ? "Recipient address not found" : ""),
-                    "Outsourcing Request", wxOK | wxICON_ERROR);
-    return answer != OutsourceMailAnswer::Refused;
+    if (sent.IsRefused() && serviceAnswer > 0)
+        return false;
+    WriteWords words;
+    words.refused = wxString("Send mail operation failed.") +
+                    (serviceAnswer == kOutsourceRecipientNotFound ? "Recipient address not found" : "");
+    words.caption = "Outsourcing Request";
+    words.style = wxOK | wxICON_ERROR;
+    words.whether = _("the mail to the outsourcer was sent");
+    words.lookIn = _("the ad's history or ask the outsourcer");
+    TellWrite(sent, words);
+    return sent.IsLanded() || sent.IsUnknown();
 }
 
 // New work orders and proof requests go into the database's queue.
@@ -97,18 +100,18 @@ COutsourceOutcome QueueOutsourceRequest(const COutsourceAd& ad, const wxString& 
     std::vector<wxString> to{outsourcer};
     if (!KeepSendableAddresses({{"To", &to}}, "Outsource queued Error."))
         return {};
-    const QueueAnswer queued = QueueOutsourcing(OutsourceQueueTexts(ad, action, outsourcer, comment));
-    if (queued == QueueAnswer::Unknown)
+    const WriteResult queued = QueueOutsourcing(OutsourceQueueTexts(ad, action, outsourcer, comment));
+    WriteWords words;
+    words.refused = "Ad is not added in Outsource queued.";
+    words.caption = "Outsource queued Error.";
+    words.style = wxOK | wxICON_INFORMATION;
+    words.whether = _("the ad was added to the Outsource queue");
+    words.lookIn = _("the queue");
+    if (!TellWrite(queued, words))
     {
         // Sending again could queue the request twice: the dialog closes.
-        ShowMessage("The service did not answer: whether the ad was added to the Outsource queue is not known. "
-                    "Look in the queue before sending it again.",
-                    "Outsource queued Error.", wxOK | wxICON_INFORMATION);
-        return {true, true};
-    }
-    if (queued == QueueAnswer::Refused)
-    {
-        ShowMessage("Ad is not added in Outsource queued.", "Outsource queued Error.", wxOK | wxICON_INFORMATION);
+        if (queued.IsUnknown())
+            return {true, true};
         return {};
     }
     ShowMessage("Ad  is Successfully Added to Outsource queued.", "Success", wxOK | wxICON_INFORMATION);
@@ -272,7 +275,7 @@ void CListAdKey::Assign(const wxString& group, const wxString& id, const wxStrin
     internet = isInternet;
 }
 
-OutsourceMailAnswer SendOutsourceMail(const COutsourceMailInfo& info, int* serviceAnswer)
+WriteResult SendOutsourceMail(const COutsourceMailInfo& info, int* serviceAnswer)
 {
     std::vector<wxString> to, from;
     if (!info.toEmailId.empty())
@@ -280,7 +283,7 @@ OutsourceMailAnswer SendOutsourceMail(const COutsourceMailInfo& info, int* servi
     if (!info.fromEmailId.empty())
         from.push_back(info.fromEmailId);
     if (!KeepSendableAddresses({{"To", &to}, {"From", &from}}, "Outsourcing Request"))
-        return OutsourceMailAnswer::Refused;
+        return WriteResult::RefusedWith("the outsourcer's address holds a control character");
     COutsourceMailCall call;
     call.appId = info.appId;
     call.userId = SevenBitText(info.userId);
@@ -294,11 +297,21 @@ OutsourceMailAnswer SendOutsourceMail(const COutsourceMailInfo& info, int* servi
     call.ToEmailId = SevenBitText(to.empty() ? wxString() : to.front());
     call.fromEmailId = SevenBitText(from.empty() ? wxString() : from.front());
     int historyId = kWsMailFailed;
-    if (WsSendMailToOutsourcer(SevenBitText(GetDbServiceUrl()).c_str(), call, historyId) != 0)
-        return OutsourceMailAnswer::Unknown;
-    if (serviceAnswer)
+    bool answered = false;
+    const WriteResult sent = RunWrite(WriteCall::Request("WS_SendMailToOutsourcer",
+                                                         [&] {
+                                                             historyId = kWsMailFailed;
+                                                             const WriteResult r = WriteResultOf(WsSendMailToOutsourcer(
+                                                                 SevenBitText(GetDbServiceUrl()).c_str(), call,
+                                                                 historyId));
+                                                             answered = r.IsLanded();
+                                                             return r;
+                                                         })
+                                          .DoneWhen([&](const WriteResult&) { return historyId > 0; }),
+                                      Settle::None());
+    if (answered && serviceAnswer)
         *serviceAnswer = historyId;
-    return historyId > 0 ? OutsourceMailAnswer::Sent : OutsourceMailAnswer::Refused;
+    return sent;
 }
 
 wxString OutsourcerAddress(const wxString& groupId)

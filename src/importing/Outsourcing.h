@@ -4,6 +4,7 @@
 /// proof requests, the mail for changed and killed ads (with the manuscript
 /// text and the request file in a changed print ad's folder), and the mail
 /// record the job-jacket import sends as well.
+#include "Common/Db/WriteResult.h"
 #include "src/importing/OutsourceRequest.h"
 
 #include <wx/string.h>
@@ -27,19 +28,16 @@ struct COutsourceMailInfo
     wxString toEmailId;
     wxString fromEmailId;
 };
-/// What became of a mail to the outsourcer.
-enum class OutsourceMailAnswer
-{
-    Sent,     ///< the service answered a history id above 0
-    Refused,  ///< not sent: the service answered so, or it never left
-    Unknown   ///< no answer came: the mail may have gone
-};
-/// Sends the mail (texts folded to 7 bits). An address holding a control
-/// character does not leave (the user is told): without its To address
-/// nothing is sent. `serviceAnswer`, when given, gets the number the service
-/// answered (its history id, or its code of refusal); it is left alone when
-/// nothing was sent or no answer came.
-OutsourceMailAnswer SendOutsourceMail(const COutsourceMailInfo& info, int* serviceAnswer = nullptr);
+/// Sends the mail (texts folded to 7 bits), quietly: the service answers a
+/// history id, and one of 0 or less is its refusal. The service keeps no
+/// record the client can read the mail back from, and sent again it would
+/// reach the outsourcer twice: a lost answer stays not known. An address
+/// holding a control character does not leave (the user is told): without
+/// its To address nothing is sent, and the mail is refused.
+/// `serviceAnswer`, when given, gets the number the service answered (its
+/// history id, or its code of refusal); it is left alone when nothing was
+/// sent or no answer came.
+WriteResult SendOutsourceMail(const COutsourceMailInfo& info, int* serviceAnswer = nullptr);
 
 /// Progress of a long step: value (0 to 100) and message.
 using OutsourceProgress = std::function<void(int value, const wxString& message)>;

@@ -6,6 +6,7 @@
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
@@ -23,9 +24,6 @@ namespace EproofAdmin
 {
 const char* const kApproveProofRole = "Approve Proof";
 const char* const kReadOnlyRole = "Read Only";
-const char* const kPasswordResetNotKnown =
-    "The web service did not answer the password reset, so whether the password was reset is not known. If the "
-    "contact cannot log in with it, reset it again.";
 
 namespace
 {
@@ -154,33 +152,35 @@ bool Holds(const std::vector<wxString>& holders, int32_t contact)
     return false;
 }
 
+/// Whether the contacts `ids` hold the role (`held`) or none of them does.
+EndState RoleHoldersAre(const wxString& ids, int32_t roleId, bool held)
+{
+    std::vector<wxString> holders;
+    if (!ReadRoleHolders(ids, roleId, holders))
+        return EndState::Unread;
+    return held != holders.empty() ? EndState::There : EndState::NotThere;
+}
+
 /// Grants the role to a contact. A lost answer is settled by reading the
 /// contact's roles back: a grant that landed is not sent again.
-bool GrantContactRole(int32_t contact, int32_t roleId)
+WriteResult GrantContactRole(int32_t contact, int32_t roleId)
 {
     CProcedureValues values;
     values.Number(contact).Number(roleId);
-    const CProcedureAnswer answer = RunProcedure("PI_KV_CONTACTPERSONIDASROLES", 1, values, DbFailure::Quiet);
-    if (answer.answered)
-        return answer.HasValue() && answer.FirstValue() != "0";
-    const CWsSettlingCalls settling;
-    std::vector<wxString> holders;
-    return ReadRoleHolders(SqlInt(contact), roleId, holders) && Holds(holders, contact);
+    return RunWrite(WriteCall::Procedure("PI_KV_CONTACTPERSONIDASROLES", 1, values).DoneWhen([](const WriteResult& r) {
+                        return r.HasValue() && r.FirstValue() != "0";
+                    }),
+                    Settle::ReadEndState([contact, roleId] { return RoleHoldersAre(SqlInt(contact), roleId, true); }));
 }
 
 /// Takes the role from the contacts that hold it; a lost answer is settled
 /// by reading back.
-bool WithdrawContactRole(const wxString& ids, int32_t roleId)
+WriteResult WithdrawContactRole(const wxString& ids, int32_t roleId)
 {
     const wxString sql = "DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(" + ids +
                          ") AND CONTACTPERSONROLEID = " + SqlInt(roleId);
-    bool updated = false;
-    const DbCall call = CallDbWrite(sql, updated);
-    if (call == DbCall::Answered)
-        return updated;
-    const CWsSettlingCalls settling;
-    std::vector<wxString> holders;
-    return call == DbCall::Failed && ReadRoleHolders(ids, roleId, holders) && holders.empty();
+    return RunWrite(WriteCall::Statement(sql),
+                    Settle::ReadEndState([ids, roleId] { return RoleHoldersAre(ids, roleId, false); }));
 }
 }  // namespace
 
@@ -221,43 +221,47 @@ bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProo
     for (Managed& role : roles)
         if (!ReadRoleHolders(ids, role.id, role.holders))
             return false;  // the runner told the user; nothing written
-    const auto refused = [] {
-        ShowDatabaseFailure(wxGetTranslation("Unable to Update Roles in Database"), wxGetTranslation("Error"),
-                            wxOK | wxICON_ERROR);
-        return false;
+    const auto told = [](const WriteResult& written) {
+        WriteWords words;
+        words.refused = wxGetTranslation("Unable to Update Roles in Database");
+        words.caption = wxGetTranslation("Error");
+        words.style = wxOK | wxICON_ERROR;
+        words.whether = wxGetTranslation("the contacts' roles were saved");
+        words.lookIn = wxGetTranslation("the contacts' roles");
+        return TellWrite(written, words);
     };
     for (const Managed& role : roles)
         if (role.wanted)
             for (const wxString& id : contactIds)
             {
                 const int32_t contact = DbToInt(id);
-                if (!Holds(role.holders, contact) && !GrantContactRole(contact, role.id))
-                    return refused();
+                if (!Holds(role.holders, contact) && !told(GrantContactRole(contact, role.id)))
+                    return false;
             }
     for (const Managed& role : roles)
-        if (!role.wanted && !role.holders.empty() && !WithdrawContactRole(ContactIdList(role.holders), role.id))
-            return refused();
+        if (!role.wanted && !role.holders.empty() && !told(WithdrawContactRole(ContactIdList(role.holders), role.id)))
+            return false;
     return true;
 }
 
 bool SaveSalesRepApproval(int32_t customerId, int32_t choice)
 {
-    int32_t id = 0;
-    bool first = false;
-    {
-        const CHeldWebserviceError held;
-        first = AllowSalesRepToApprove(id, customerId, choice);
-    }
-    if (first)
-        return true;
+    CProcedureValues values;
+    values.Number(choice).Number(customerId);
     // The procedure replaces the customer's one row: sent again, the choice
-    // settles a first answer that got lost, and only this try's failure is told.
-    const CWsSettlingCalls settling;
-    if (AllowSalesRepToApprove(id, customerId, choice))
-        return true;
-    ShowDatabaseFailure(_("The sales rep's approval was not saved."), _("Error"),
-                        wxOK | wxCENTRE | wxICON_ERROR);
-    return false;
+    // settles a first answer that got lost.
+    const WriteResult saved = RunWrite(
+        WriteCall::Procedure("PI_KV_ALLOWSALESREPTOAPPROVE", 1, values).DoneWhen([](const WriteResult& r) {
+            return r.FirstNumber() > 0;
+        }),
+        Settle::SendAgain());
+    WriteWords words;
+    words.refused = _("The sales rep's approval was not saved.");
+    words.caption = _("Error");
+    words.style = wxOK | wxCENTRE | wxICON_ERROR;
+    words.whether = _("the sales rep's approval was saved");
+    words.lookIn = _("the customer's approval setting");
+    return TellWrite(saved, words);
 }
 
 EmailCheck CheckProofEmail(const wxString& v)
@@ -483,19 +487,18 @@ bool PasswordEntriesMatch(const wxString& password, const wxString& again)
 
 bool ResetContactPasswords(const std::vector<wxString>& contactIds, const wxString& password)
 {
-    bool answered = true;
-    if (ResetContactPersonsPassword(contactIds, password, false, &answered))
-    {
-        ShowMessage(wxGetTranslation("The password has been reset."), wxGetTranslation("Information Alert"),
-                    wxOK | wxICON_INFORMATION);
-        return true;
-    }
     // Nothing the client reads tells whether a reset without an answer was
     // made: the user hears that, and no second reset goes out.
-    if (!answered)
-        ShowError(kPasswordResetNotKnown, "Webservice Error");
-    else
-        ShowError("The password could not be reset.", "Webservice Error");
-    return false;
+    WriteWords words;
+    words.refused = wxGetTranslation("The password could not be reset.");
+    words.caption = "Webservice Error";
+    words.style = wxOK | wxICON_ERROR;
+    words.whether = wxGetTranslation("the password was reset");
+    words.lookIn = wxGetTranslation("a log-in with the new password");
+    if (!TellWrite(ResetContactPersonsPassword(contactIds, password, false), words))
+        return false;
+    ShowMessage(wxGetTranslation("The password has been reset."), wxGetTranslation("Information Alert"),
+                wxOK | wxICON_INFORMATION);
+    return true;
 }
 }  // namespace EproofAdmin

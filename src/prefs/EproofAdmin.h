@@ -15,8 +15,6 @@ namespace EproofAdmin
 /// The two roles the page manages, by their names in KV_CONTACTPERSONROLES.
 extern const char* const kApproveProofRole;
 extern const char* const kReadOnlyRole;
-/// What the user hears of a password reset that got no answer.
-extern const char* const kPasswordResetNotKnown;
 
 /// The contacts of a customer; `rows` is replaced only when the select ran.
 bool LoadContacts(int32_t customerId, std::vector<CContactDetailsRow>& rows);

@@ -3,7 +3,7 @@
 #include "Common/Base/Prompt.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
-#include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/RefData/CAoProdMethodTbl.h"
 #include "Common/Session/CUser.h"
 #include "Common/Session/LoginState.h"
@@ -197,20 +197,8 @@ bool EmailAsCameraReady(const KvPrintSelection& selection)
         return false;
     CCameraReadyQueueEntry entry;
     entry.adId = static_cast<int32_t>(adId);
-    const QueueAnswer queued = QueueCameraReady(entry);
-    if (queued == QueueAnswer::Unknown)
-    {
-        ShowMessage(_("The service did not answer: whether the CameraReady Mail was queued is not known. Look in "
-                      "the queue before sending it again."),
-                    _("Camera Ready Queue Error"), wxOK | wxICON_INFORMATION);
+    if (!TellWrite(QueueCameraReady(entry), CameraReadyQueueWords()))
         return false;
-    }
-    if (queued == QueueAnswer::Refused)
-    {
-        ShowDatabaseFailure(_("CameraReady Mail Not queued."), _("Camera Ready Queue Error"),
-                            wxOK | wxICON_INFORMATION);
-        return false;
-    }
     ShowMessage(_("CameraReady Mail is Successfully queued."), _("Success"), wxOK | wxICON_INFORMATION);
     return true;
 }

@@ -487,9 +487,9 @@ private:
         }
         case Road::Outsourcing:
         {
-            const QueueAnswer answer =
+            const WriteResult answer =
                 QueueOutsourcing({"1000", "0", "0", "1", "0", "1", second ? "second-studio" : "first-studio", "c"});
-            return answer == QueueAnswer::Queued ? "queued" : answer == QueueAnswer::Refused ? "failed" : "not known";
+            return answer.IsLanded() ? "queued" : answer.IsNotLanded() ? "failed" : "not known";
         }
         case Road::CameraReadyComment:
         case Road::CameraReadyCase:
@@ -507,9 +507,9 @@ private:
         case Road::OutsourcingUnit:
         {
             // Two units of one internet campaign, asked of one outsourcer alike.
-            const QueueAnswer answer =
+            const WriteResult answer =
                 QueueOutsourcing({"4000", second ? "4101" : "4100", "2", "1", "0", "1", "first-studio", "c"});
-            return answer == QueueAnswer::Queued ? "queued" : answer == QueueAnswer::Refused ? "failed" : "not known";
+            return answer.IsLanded() ? "queued" : answer.IsNotLanded() ? "failed" : "not known";
         }
         }
         return std::string();
@@ -990,12 +990,12 @@ TEST_P(CustomerInterleavingTest, ALostQueueRequestIsNotKnownAndNotSentAgain)
     {
         LoseQueueAnswer lose(m_service, "PI_KV_CAMERAREADYQUEUE");
         const std::shared_ptr<IWsBackend> walk = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(lose));
-        EXPECT_EQ(QueueCameraReady({1000, kFirstArt, "it's"}), QueueAnswer::Unknown);
+        EXPECT_TRUE(QueueCameraReady({1000, kFirstArt, "it's"}).IsUnknown());
         IWsBackend::Replace(walk);
     }
     LoseQueueAnswer lose(m_service, "PI_KV_OUTSOURCEQUEUE");
     const std::shared_ptr<IWsBackend> walk = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(lose));
-    EXPECT_EQ(QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "first-studio", "it's"}), QueueAnswer::Unknown);
+    EXPECT_TRUE(QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "first-studio", "it's"}).IsUnknown());
     IWsBackend::Replace(walk);
 }
 

@@ -183,8 +183,8 @@ TEST_P(CustomersServiceTest, AccountNotesAreLoadedAndTheChangedOnesSaved)
 
 TEST_P(CustomersServiceTest, APasswordResetReachesTheServiceWithItsKind)
 {
-    EXPECT_TRUE(ResetContactPersonPassword("1", "Tulip2026", true));
-    EXPECT_TRUE(ResetContactPersonPassword("60", "Rose2026", false));
+    EXPECT_TRUE(ResetContactPersonPassword("1", "Tulip2026", true).IsLanded());
+    EXPECT_TRUE(ResetContactPersonPassword("60", "Rose2026", false).IsLanded());
     EXPECT_EQ(One("SELECT GROUP_CONCAT(CONTACTPERSONID || ':' || CORVEXCHANGE) FROM KV_SERVICEPASSWORDRESETS"),
               "1:1,60:0");
 }

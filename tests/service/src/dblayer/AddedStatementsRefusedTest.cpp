@@ -101,15 +101,15 @@ TEST_P(AddedStatementsRefusedTest, EachAddedStatementRefusedLeavesTheRoadAsOther
     const RefusedCase cases[] = {
         {"camera-ready queue, the queue not readable", "WS_ExecuteSelect", "KV_CAMERAREADYQUEUE", 0,
          [&] {
-             const QueueAnswer answer = QueueCameraReady({1000, "art@example.invalid", "proof"});
-             return std::string(answer == QueueAnswer::Queued ? "queued" : "not queued") + " " +
+             const WriteResult answer = QueueCameraReady({1000, "art@example.invalid", "proof"});
+             return std::string(answer.IsLanded() ? "queued" : "not queued") + " " +
                     std::to_string(Ran("PI_KV_CAMERAREADYQUEUE"));
          },
          "queued 1", false},
         {"outsourcing queue, the queue not readable", "WS_ExecuteSelect", "KV_OUTSOURCEQUEUE", 0,
          [&] {
-             const QueueAnswer answer = QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "studio", "urgent"});
-             return std::string(answer == QueueAnswer::Queued ? "queued" : "not queued") + " " +
+             const WriteResult answer = QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "studio", "urgent"});
+             return std::string(answer.IsLanded() ? "queued" : "not queued") + " " +
                     std::to_string(Ran("PI_KV_OUTSOURCEQUEUE"));
          },
          "queued 1", false},
@@ -120,8 +120,8 @@ TEST_P(AddedStatementsRefusedTest, EachAddedStatementRefusedLeavesTheRoadAsOther
              save.person.firstName = "Nell";
              save.person.lastName = "Refused";
              save.person.email = "nell@example.invalid";
-             const int32_t result = SaveContactPersonDetails(save);
-             return std::to_string(result) + " " +
+             const bool saved = SaveContactPersonDetails(save).IsLanded();
+             return std::string(saved ? "1" : "0") + " " +
                     One("SELECT COUNT(*) FROM CONTACTPERSON WHERE LASTNAME = 'Refused'");
          },
          "1 1"},

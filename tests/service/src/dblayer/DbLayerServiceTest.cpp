@@ -102,14 +102,14 @@ TEST_P(DbLayerServiceTest, AdAssignmentsAndQueuesChangeTheirTables)
                   row.text[5] + "|" + row.text[6],
               "|O-500|555-0110|Bea Baker|old|Booked|");
 
-    EXPECT_EQ(QueueCameraReady({1000, "art@example.invalid", kFreeText}), QueueAnswer::Queued);
+    EXPECT_TRUE(QueueCameraReady({1000, "art@example.invalid", kFreeText}).IsLanded());
     EXPECT_EQ(One("SELECT ADID || '/' || RECIPIENTS || '/' || COMMENTS FROM KV_CAMERAREADYQUEUE"),
               "1000/art@example.invalid/Zo_'s <proof> & co");
-    EXPECT_EQ(QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "studio", "it's urgent"}), QueueAnswer::Queued);
+    EXPECT_TRUE(QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "studio", "it's urgent"}).IsLanded());
     EXPECT_EQ(One("SELECT OBJECTID || '/' || PROOFREQUESTED || '/' || COMMENTS FROM KV_OUTSOURCEQUEUE"),
               "1000/1/it's urgent");
     // A queue entry the procedure refuses is no success.
-    EXPECT_EQ(QueueOutsourcing({"", "", "0", "1", "0", "1", "studio", ""}), QueueAnswer::Refused);
+    EXPECT_TRUE(QueueOutsourcing({"", "", "0", "1", "0", "1", "studio", ""}).IsRefused());
     EXPECT_EQ(One("SELECT COUNT(*) FROM KV_OUTSOURCEQUEUE"), "1");
 
     EXPECT_EQ(UpdateReminderQueue("A1000").FirstNumber(), 1);
@@ -140,10 +140,10 @@ TEST_P(DbLayerServiceTest, ContactPersonsAndNotesAreSavedAndReadBack)
     save.person.email = "bea@bakery.example.invalid";
     save.roleIds = wxString::Format("1,%d,", proofing);
     save.newNote = kFreeText;
-    EXPECT_EQ(SaveContactPersonDetails(save), -1) << "the e-mail address is in use";
+    EXPECT_TRUE(ContactEmailInUse(SaveContactPersonDetails(save))) << "the e-mail address is in use";
     EXPECT_TRUE(save.person.contactPersonId.empty());
     save.procedureName = "PDU_CONTACTPERSONDETEMAILEXIST";
-    ASSERT_EQ(SaveContactPersonDetails(save), 1);
+    ASSERT_TRUE(SaveContactPersonDetails(save).IsLanded());
     const wxString person = save.person.contactPersonId;
     ASSERT_FALSE(person.empty());
     EXPECT_EQ(First("SELECT FIRSTNAME as COL FROM CONTACTPERSON WHERE CONTACTPERSONID = " + person), kFreeText);
@@ -158,11 +158,11 @@ TEST_P(DbLayerServiceTest, ContactPersonsAndNotesAreSavedAndReadBack)
     ASSERT_EQ(notes.size(), 1u);
     EXPECT_EQ(notes[0].noteText, kFreeText);
 
-    EXPECT_TRUE(DeleteContactPerson(person));
+    EXPECT_TRUE(DeleteContactPerson(person).IsLanded());
     EXPECT_EQ(One("SELECT COUNT(*) FROM CONTACTPERSON WHERE CONTACTPERSONID = " + person.ToStdString()), "0");
 
-    EXPECT_TRUE(SaveAccountNotes("100", kFreeText, "material", "profiles", "proofing", "images", "0"));
-    EXPECT_TRUE(SaveAccountNotes("100", "", "", "new profiles", "", "", "3"));
+    EXPECT_TRUE(SaveAccountNotes("100", kFreeText, "material", "profiles", "proofing", "images", "0").IsLanded());
+    EXPECT_TRUE(SaveAccountNotes("100", "", "", "new profiles", "", "", "3").IsLanded());
     std::vector<CAccountNotesRow> account;
     EXPECT_TRUE(FetchKVAccountNotes("SELECT CUSTOMER_NOTES as COL1, ADMATERIAL_CONTACT as COL2, GRAPHICAL_PROFILES as "
                                     "COL3, PROOFING_CONTACT as COL4, IMAGE_BANK as COL5 FROM KV_ACCOUNTNOTES WHERE "
@@ -173,7 +173,7 @@ TEST_P(DbLayerServiceTest, ContactPersonsAndNotesAreSavedAndReadBack)
     EXPECT_EQ(account[0].graphicalProfiles, "new profiles");
     EXPECT_EQ(account[0].imageBank, "images");
 
-    EXPECT_TRUE(SaveOrderNotes("O-500", kFreeText));
+    EXPECT_TRUE(SaveOrderNotes("O-500", kFreeText).IsLanded());
     // The service keeps order notes to itself: no client statement reads them.
     EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ORDERNOTES WHERE ORDERKEY = 'O-500' AND NOTES LIKE 'Zo%''s <proof> & co'"),
               "1");
@@ -183,8 +183,7 @@ TEST_P(DbLayerServiceTest, ContactPersonsAndNotesAreSavedAndReadBack)
 TEST_P(DbLayerServiceTest, BlobTextsAndPasswordResetGoThroughTheirRequests)
 {
     wxString t[8];
-    ASSERT_TRUE(GetAdBlobData(true, "A1000", true, false, 0, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], 1,
-                              kFreeText));
+    ASSERT_TRUE(UpdateAdBlobText("A1000", true, false, 1, kFreeText).IsLanded());
     ASSERT_TRUE(GetAdBlobData(false, "A1000", true, false, 0, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], 0, ""));
     wxString joined;
     for (const wxString& text : t)
@@ -194,7 +193,7 @@ TEST_P(DbLayerServiceTest, BlobTextsAndPasswordResetGoThroughTheirRequests)
     ASSERT_TRUE(GetAdBlobData(false, "A1002", true, false, 0, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], 0, ""));
     EXPECT_EQ(t[1], wxString::FromUTF8("Men\xC3\xBC"));
 
-    EXPECT_TRUE(ResetContactPersonPassword("1", "n3w-secret", false));
+    EXPECT_TRUE(ResetContactPersonPassword("1", "n3w-secret", false).IsLanded());
     EXPECT_EQ(One("SELECT CONTACTPERSONID || '/' || CORVEXCHANGE FROM KV_SERVICEPASSWORDRESETS"), "1/0");
     EXPECT_EQ(One("SELECT COUNT(*) FROM KV_SERVICEPASSWORDRESETS WHERE PASSWORDHASH LIKE '%n3w-secret%'"), "0");
     EXPECT_TRUE(Boxes().empty());

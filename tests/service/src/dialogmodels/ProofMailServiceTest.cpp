@@ -93,7 +93,7 @@ TEST_P(ProofMailService, CameraReadyAndOutsourcingRequestsAreQueued)
 TEST_P(ProofMailService, ACutAnswerIsToldNotKnownAndARefusalAFailure)
 {
     const wxString notKnown = "The service did not answer: whether the mail was sent is not known. Look in the ad's "
-                              "history or ask the recipient before sending it again.";
+                              "history or ask the recipient before doing it again.";
     const struct
     {
         const char* operation;
@@ -195,7 +195,7 @@ TEST_P(ProofMailService, AddressesWithControlCharactersNeverLeave)
              info.adNumber = "A1000";
              info.outsourceAction = "Killed Ad";
              info.toEmailId = to.back();
-             SendOutsourceMail(info);
+             (void)SendOutsourceMail(info);
          },
          "SELECT TOLIST FROM KV_SERVICEMAILS WHERE OPERATION = 'WS_SendMailToOutsourcer'", true},
         {"outsource queue", [](const std::vector<wxString>& to) {

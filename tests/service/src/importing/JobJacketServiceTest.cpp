@@ -261,7 +261,7 @@ TEST_P(JobJacketService, EachStatementsFaultIsToldAsWhatBecameOfIt)
     ASSERT_TRUE(server.Ok());
     Settings(server.Port());
     const char* const notKnown = "The service did not answer: whether the mail to the outsourcer was sent is not "
-                                 "known. Look in the ad's history or ask the outsourcer before sending it again.";
+                                 "known. Look in the ad's history or ask the outsourcer before doing it again.";
     const struct
     {
         bool internet;

@@ -225,10 +225,12 @@ TEST_P(PrefsServiceTest, PasswordResetReportsItsOutcome)
         const char* box;
         const char* recorded;  ///< resets of contact 3 the service holds after it
     };
+    const char* const notKnown = "The service did not answer: whether the password was reset is not known. Look in a "
+                                 "log-in with the new password before doing it again.";
     const Case cases[] = {
         {"refused", Mode::IsError, "The password could not be reset.", "0"},
-        {"refused on its way", Mode::Http500, EproofAdmin::kPasswordResetNotKnown, "0"},
-        {"answer lost after it was made", Mode::Truncate, EproofAdmin::kPasswordResetNotKnown, "1"},
+        {"refused on its way", Mode::Http500, notKnown, "0"},
+        {"answer lost after it was made", Mode::Truncate, notKnown, "1"},
     };
     for (const Case& c : cases)
     {

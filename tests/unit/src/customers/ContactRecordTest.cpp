@@ -1,4 +1,5 @@
 #include "Common/Session/LoginState.h"
+#include "Common/Db/WriteResult.h"
 #include "src/customers/ContactRecord.h"
 #include "src/customers/ContactsList.h"
 #include "src/customers/CustomersState.h"
@@ -165,13 +166,17 @@ protected:
             m_calls.push_back({save.person, save.roleIds, save.newNote, save.procedureName});
             const int32_t result = results.at(m_calls.size() - 1);
             if (result == kNotKnown)
+                return WriteResult::Lost();
+            if (result >= 1)
             {
-                save.known = false;
-                return int32_t{-2};
+                if (save.person.contactPersonId.empty())
+                    save.person.contactPersonId = "41";
+                return WriteResult::Done({{"P1", std::to_string(result)}});
             }
-            if (result >= 1 && save.person.contactPersonId.empty())
-                save.person.contactPersonId = "41";
-            return result;
+            // The procedure's answer of 0 or less: not saved.
+            WriteResult refused = WriteResult::RefusedWith(std::string());
+            refused.outputs = {{"P1", std::to_string(result)}};
+            return refused;
         });
     }
     CContactRecordModel m_model;
@@ -209,7 +214,7 @@ TEST_F(ContactRecordModelTest, AnAddressInUseAsksAndSavesThroughTheSecondProcedu
     };
     const wxString question = "Email ID Already Exist, Do you still want to save the record in the database .";
     const wxString notKnown = "The service did not answer: whether the contact person was saved is not known. Look "
-                              "in the customer's contacts before saving it again.";
+                              "in the customer's contacts before doing it again.";
     const Case cases[] = {
         {{-1, 1}, wxYES, true, 2, {question}},
         {{-1, 0}, wxYES, false, 2, {question, "Record not save."}},
@@ -283,7 +288,7 @@ TEST_F(ContactRecordModelTest, ARecordNotReadIsNoEmptyRecordToSave)
         CContactRecordModel model;
         model.SetSaver([this](CContactPersonSave& save) {
             m_calls.push_back({save.person, save.roleIds, save.newNote, save.procedureName});
-            return int32_t{1};
+            return WriteResult::Done();
         });
         CContactRecordFields fields;
         EXPECT_FALSE(model.LoadContact(0, fields)) << what;

@@ -27,9 +27,19 @@ protected:
     }
 };
 
-wxString Queued(QueueAnswer answer)
+wxString Queued(const WriteResult& answer)
 {
-    return answer == QueueAnswer::Queued ? "true" : "false";
+    return answer.IsLanded() ? "true" : "false";
+}
+
+/// What a write came to, by name.
+wxString Outcome(const WriteResult& r)
+{
+    if (r.IsLanded())
+        return "landed";
+    if (r.IsUnknown())
+        return "not known";
+    return r.IsRefused() ? "refused" : "not sent";
 }
 
 wxString Text(bool ok, int32_t value)
@@ -82,8 +92,8 @@ TEST_F(ProcedureOperationsTest, ValuesGoInOrderWithTheirFormsAndAnswersGiveTheRe
         save.person.email = wxString::FromUTF8("zo\xC3\xAB@example.invalid");
         save.person.isPrimaryContact = true;
         save.roleIds = "1,3,";
-        const int32_t result = SaveContactPersonDetails(save);
-        return wxString::Format("%d %s", result, save.person.contactPersonId);
+        const WriteResult saved = SaveContactPersonDetails(save);
+        return (ContactEmailInUse(saved) ? wxString("in use") : Outcome(saved)) + " " + save.person.contactPersonId;
     };
     const std::vector<std::string> newPersonValues = {
         "100", "-1", "DBNull", kZoeUtf8, "DBNull", "DBNull", "DBNull", "DBNull", "DBNull", "zo_@example.invalid",
@@ -215,29 +225,29 @@ TEST_F(ProcedureOperationsTest, ValuesGoInOrderWithTheirFormsAndAnswersGiveTheRe
          {"1000", "0", "0", "1", "0", "1", "x", "y"}, 28, 0, {}, "false"},
         {"new contact person", "PDU_CONTACTPERSONDETAILS", true,
          newPerson, newPersonValues, 0, 0,
-         {"55"}, "1 55"},
+         {"55"}, "landed 55"},
         {"contact e-mail in use", "PDU_CONTACTPERSONDETAILS", true,
          newPerson, newPersonValues, 0, 0,
-         {"-1"}, "-1 "},
+         {"-1"}, "in use "},
         {"contact without answer", "PDU_CONTACTPERSONDETAILS", true,
          newPerson, newPersonValues, 0, 0,
-         {}, "0 "},
+         {}, "refused "},
         {"contact save failed", "PDU_CONTACTPERSONDETAILS", true,
          newPerson, newPersonValues, 28, 0,
-         {}, "-2 "},
+         {}, "not known "},
         {"account notes", "PI_KV_ACCOUNTNOTES", false,
          [&] {
-             return wxString(SaveAccountNotes("100", kZoe, "", "", "", "", "1") ? "true" : "false");
+             return Queued(SaveAccountNotes("100", kZoe, "", "", "", "", "1"));
          },
          {"100", kZoeUtf8, "DBNull", "DBNull", "DBNull", "DBNull", "1"}, 0, 0, {}, "true"},
         {"account notes refused", "PI_KV_ACCOUNTNOTES", false,
-         [&] { return wxString(SaveAccountNotes("", "", "", "", "", "", "") ? "true" : "false"); },
+         [&] { return Queued(SaveAccountNotes("", "", "", "", "", "", "")); },
          {"DBNull", "DBNull", "DBNull", "DBNull", "DBNull", "DBNull", "DBNull"}, 0, 1, {}, "false"},
         {"order notes", "PI_KV_ORDERNOTES", true,
-         [&] { return wxString(SaveOrderNotes("", kZoe) ? "true" : "false"); }, {"DBNull", kZoeUtf8}, 0, 0, {"1"},
+         [&] { return Queued(SaveOrderNotes("", kZoe)); }, {"DBNull", kZoeUtf8}, 0, 0, {"1"},
          "true"},
         {"delete contact person", "PD_CONTACTPERSON", true,
-         [&] { return wxString(DeleteContactPerson("") ? "true" : "false"); }, {"0", "-1"}, 28, 0, {}, "false"},
+         [&] { return Queued(DeleteContactPerson("")); }, {"0", "-1"}, 28, 0, {}, "false"},
         {"reminder", "PU_KV_REMINDERQUEUE", true,
          [&] { return wxString::Format("%d", UpdateReminderQueue("A1000").FirstNumber()); }, {"A1000"}, 0, 0, {"1"},
          "1"},
@@ -273,13 +283,13 @@ TEST_F(ProcedureOperationsTest, ValuesGoInOrderWithTheirFormsAndAnswersGiveTheRe
         ASSERT_EQ(calls.size(), before + (repeated ? 2 : 1)) << c.what;
         EXPECT_EQ(calls.back().procedureName, c.procedure) << c.what;
         EXPECT_EQ(calls.back().values, c.values) << c.what;
-        // A queue and a new contact read a lost answer back; their callers
-        // tell what that settled. The account notes tell a refusal themselves.
+        // The queues, contacts and notes write quietly: their roads tell what
+        // the write came to.
         const std::string name = c.procedure;
-        const bool settled = name == "PI_KV_CAMERAREADYQUEUE" || name == "PI_KV_OUTSOURCEQUEUE" ||
-                             name == "PDU_CONTACTPERSONDETAILS" || name == "PU_KV_REMINDERQUEUE";
-        const bool refusalTold = name == "PI_KV_ACCOUNTNOTES" && c.isError != 0;
-        EXPECT_EQ(Boxes().size(), (c.status != 0 && !settled) || refusalTold ? 1u : 0u) << c.what;
+        const bool quiet = name == "PI_KV_CAMERAREADYQUEUE" || name == "PI_KV_OUTSOURCEQUEUE" ||
+                           name == "PDU_CONTACTPERSONDETAILS" || name == "PI_KV_ACCOUNTNOTES" ||
+                           name == "PI_KV_ORDERNOTES" || name == "PD_CONTACTPERSON" || name == "PU_KV_REMINDERQUEUE";
+        EXPECT_EQ(Boxes().size(), c.status != 0 && !quiet ? 1u : 0u) << c.what;
     }
 }
 
@@ -307,8 +317,8 @@ TEST_F(ProcedureOperationsTest, QueuesLeaveACompletionEntryWhenQueriesAreLogged)
     CConfig::Instance()->m_logQueries = true;
     m_service->AnswerProcedure("PI_KV_CAMERAREADYQUEUE", 28, 0, {});
     m_service->AnswerProcedure("PI_KV_OUTSOURCEQUEUE", 0, 0, {"1"});
-    QueueCameraReady({1, "", ""});
-    QueueOutsourcing({"1", "0", "0", "0", "0", "1", "", ""});
+    (void)QueueCameraReady({1, "", ""});
+    (void)QueueOutsourcing({"1", "0", "0", "0", "0", "1", "", ""});
     const std::string log = LogText();
     EXPECT_NE(log.find(" MSG: CallPI_KV_CAMERAREADYQUEUE\r\n"), std::string::npos);
     EXPECT_NE(log.find(" MSG: CALLPI_KV_OUTSOURCEQUEUE\r\n"), std::string::npos);
@@ -323,11 +333,11 @@ TEST_F(ProcedureOperationsTest, AQueueRequestGoesOutWithoutReadingTheQueueAndALo
         const char* what;
         int status;   // 28: the answer is lost
         int isError;  // the service's own report of a failure
-        QueueAnswer answer;
+        const char* outcome;
     } cases[] = {
-        {"answered", 0, 0, QueueAnswer::Queued},
-        {"refused by the procedure", 0, 1, QueueAnswer::Refused},
-        {"answer lost", 28, 0, QueueAnswer::Unknown},
+        {"answered", 0, 0, "landed"},
+        {"refused by the procedure", 0, 1, "refused"},
+        {"answer lost", 28, 0, "not known"},
     };
     for (const Case& c : cases)
     {
@@ -337,8 +347,9 @@ TEST_F(ProcedureOperationsTest, AQueueRequestGoesOutWithoutReadingTheQueueAndALo
         m_service->AnswerProcedure("PI_KV_OUTSOURCEQUEUE", c.status, c.isError, {"1"});
         m_prompt->Clear();
         const size_t calls = m_service->Procedures().size();
-        EXPECT_EQ(QueueCameraReady({1000, "a@example.invalid", ""}), c.answer) << c.what;
-        EXPECT_EQ(QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "studio", "it's urgent"}), c.answer) << c.what;
+        EXPECT_EQ(Outcome(QueueCameraReady({1000, "a@example.invalid", ""})), c.outcome) << c.what;
+        EXPECT_EQ(Outcome(QueueOutsourcing({"1000", "0", "0", "1", "0", "1", "studio", "it's urgent"})), c.outcome)
+            << c.what;
         EXPECT_EQ(m_service->Procedures().size(), calls + 2) << c.what << ": each request goes out once";
         EXPECT_TRUE(m_service->Sent().empty()) << c.what << ": " << m_service->Sent().front();
         // What the answer came to is the caller's to tell: no failure box.

@@ -133,33 +133,32 @@ TEST_F(TypedRequestsAndLoadsTest, AFailedOrRefusedReadKeepsTheCallersTexts)
 
 TEST_F(TypedRequestsAndLoadsTest, PasswordResetNeedsAPasswordAndAConfirmedAnswer)
 {
-    EXPECT_FALSE(ResetContactPersonPassword("7", "", true));
+    EXPECT_TRUE(ResetContactPersonPassword("7", "", true).IsRefused());
     EXPECT_EQ(m_typed->resetCalls, 0);
 
-    EXPECT_TRUE(ResetContactPersonPassword(wxString::FromUTF8("7\xC3\xAB"), wxString::FromUTF8("p\xC3\xA4ss"), true));
+    EXPECT_TRUE(
+        ResetContactPersonPassword(wxString::FromUTF8("7\xC3\xAB"), wxString::FromUTF8("p\xC3\xA4ss"), true).IsLanded());
     ASSERT_EQ(m_typed->lastReset.contactIds.size(), 1u);
     EXPECT_EQ(m_typed->lastReset.contactIds[0], "7\xC3\xAB");
     EXPECT_EQ(m_typed->lastReset.password, "p_ss");
     EXPECT_TRUE(m_typed->lastReset.bCorvexChangePassword);
 
     m_typed->resetOutcome = 0;
-    EXPECT_FALSE(ResetContactPersonPassword("7", "secret", false)) << "no confirmation in the answer";
+    EXPECT_TRUE(ResetContactPersonPassword("7", "secret", false).IsRefused()) << "no confirmation in the answer";
     m_typed->status = 28;
     m_typed->resetOutcome = 1;
-    EXPECT_FALSE(ResetContactPersonPassword("7", "secret", false));
+    EXPECT_TRUE(ResetContactPersonPassword("7", "secret", false).IsUnknown());
     EXPECT_TRUE(Boxes().empty());
     // One answer lost: the reset may have been made. It is not sent again
     // (a second reset would be recorded); the caller hears it is not known.
     m_typed->status = 0;
     m_typed->lostResets = 1;
     const int before = m_typed->resetCalls;
-    bool answered = true;
-    EXPECT_FALSE(ResetContactPersonPassword("7", "secret", false, &answered));
-    EXPECT_FALSE(answered);
+    EXPECT_TRUE(ResetContactPersonPassword("7", "secret", false).IsUnknown());
     EXPECT_EQ(m_typed->resetCalls, before + 1);
-    EXPECT_TRUE(ResetContactPersonPassword("7", "secret", false, &answered));
-    EXPECT_TRUE(answered);
+    EXPECT_TRUE(ResetContactPersonPassword("7", "secret", false).IsLanded());
     EXPECT_EQ(LogText().find("secret"), std::string::npos);
+    EXPECT_TRUE(Boxes().empty());
 }
 
 TEST_F(TypedRequestsAndLoadsTest, DialectComesOnlyFromTheServicesAnswer)

@@ -2,6 +2,7 @@
 
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "webservice/CWsCallContext.h"
 #include "tests/support/DbTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -15,9 +16,7 @@ public:
     int SendMailForProofing(const char*, const CProofMailCall& call, int& historyId) override
     {
         proof.push_back(call);
-        if (proofStatus == 0)
-            historyId = answer;
-        return proofStatus;
+        return Answer(historyId);
     }
     int SendMailToSalesRep(const char*, const char* mailXml, int& historyId) override
     {
@@ -31,12 +30,15 @@ public:
     }
     int Answer(int& historyId) const
     {
+        if (neverLeft)
+            WsNoteRequestNotSent();
         if (proofStatus == 0)
             historyId = answer;
         return proofStatus;
     }
     int answer = 0;
     int proofStatus = 0;
+    bool neverLeft = false;  ///< the connection was refused: no byte of the mail left
     std::vector<CProofMailCall> proof;
     std::vector<std::string> salesRep;
     std::vector<CCustomerMailCall> customer;
@@ -165,7 +167,8 @@ TEST_F(EProofMailTest, ResultCodesPerKind)
     const char* const failed = "Send mail operation failed.";
     const char* const notFound = "Send mail operation failed.Recipient address not found";
     const char* const notKnown = "The service did not answer: whether the mail was sent is not known. Look in the "
-                                 "ad's history or ask the recipient before sending it again.";
+                                 "ad's history or ask the recipient before doing it again.";
+    const char* const outage = "Problem with Webservice, Please contact your network administrator";
     const struct
     {
         const char* kind;
@@ -173,6 +176,8 @@ TEST_F(EProofMailTest, ResultCodesPerKind)
         int answer;      // history id or code the service answers
         int result;
         const char* box;  // null: none
+        bool close = true;
+        bool neverLeft = false;
     } cases[] = {
         {"sales rep", 0, 17, 0, nullptr},
         {"sales rep", 0, 0, 0, nullptr},
@@ -193,6 +198,12 @@ TEST_F(EProofMailTest, ResultCodesPerKind)
         {"sales rep", -2, 17, 0, notKnown},
         {"customer", 28, -1, 0, notKnown},
         {"customer", -2, 17, 0, notKnown},
+        // The connection refused: the mail never left. That is the outage,
+        // not a mail whose fate is not known, and the dialog stays for
+        // another try.
+        {"e-proof", 28, 17, 0, outage, false, true},
+        {"sales rep", 28, 17, 0, outage, false, true},
+        {"customer", 28, 17, 0, outage, false, true},
     };
     for (const auto& c : cases)
     {
@@ -201,8 +212,9 @@ TEST_F(EProofMailTest, ResultCodesPerKind)
         m_prompt->Clear();
         m_mail->answer = c.answer;
         m_mail->proofStatus = c.callStatus;
+        m_mail->neverLeft = c.neverLeft;
         const CEProofMailOutcome outcome = Send({"to@example.org"});
-        EXPECT_TRUE(outcome.close) << c.kind << " " << c.answer;
+        EXPECT_EQ(outcome.close, c.close) << c.kind << " " << c.answer;
         EXPECT_EQ(outcome.result, c.result) << c.kind << " " << c.answer;
         EXPECT_EQ(Boxes(), c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{}) << c.kind << " " << c.answer;
     }
@@ -268,7 +280,7 @@ TEST_F(EProofMailTest, CameraReadyQueuesOnlyAKnownAd)
     EXPECT_TRUE(outcome.close);
     EXPECT_EQ(outcome.result, -1);
     EXPECT_EQ(Boxes(), std::vector<wxString>{"The service did not answer: whether the CameraReady Mail was queued is "
-                                             "not known. Look in the queue before sending it again."});
+                                             "not known. Look in the queue before doing it again."});
 
     // Refused by the service: not queued, said so, the dialog stays open.
     m_prompt->Clear();

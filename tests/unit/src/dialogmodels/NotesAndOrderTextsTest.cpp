@@ -2,6 +2,8 @@
 #include "src/dialogmodels/NotesAndOrderTexts.h"
 
 #include "Common/Base/SessionState.h"
+#include "Common/Db/WebserviceErrors.h"
+#include "tests/support/DbTestFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -179,4 +181,65 @@ TEST(OrderTextsTest, SavedAndShownOnlyAfterASuccessfulWriteOrWhenNothingIsStored
     // Save is offered for it all the same.
     EXPECT_EQ(COrderTextsModel("982", "", "Ad Manus Text", "", true, false, true).FirstTextChanged("x").save, 1);
     EXPECT_EQ(COrderTextsModel("982", "", "Ad Manus Text", "", false, false, true).FirstTextChanged("x").save, 1);
+}
+
+// The order notes and the account notes, written through the service: a
+// refusal is told once, each road in its words (the order notes' refusal
+// used to say nothing at all, and Save just stayed enabled); an answer lost
+// twice is not known, and nothing is saved or handed over but what landed.
+class NotesWritersTest : public DbTestFixture
+{
+};
+
+TEST_F(NotesWritersTest, ARefusedSaveIsToldOnceInItsRoadsWords)
+{
+    const wxString notKnownOrder = "The service did not answer: whether the order notes were saved is not known. "
+                                   "Look in the order's notes before doing it again.";
+    const wxString notKnownAccount = "The service did not answer: whether the notes were saved is not known. Look "
+                                     "in the customer's notes before doing it again.";
+    const struct
+    {
+        bool orderNotes;
+        int status;
+        int isError;
+        const char* words;  ///< the service's own words of a refusal
+        bool saved;
+        size_t sends;
+        wxString box;  ///< empty: none
+    } cases[] = {
+        {true, 0, 0, "", true, 1, ""},
+        {true, 0, 1, "", false, 1, kWebserviceProblem},
+        {true, 0, 1, "The order is closed", false, 1, "The order is closed"},
+        {true, 28, 0, "", false, 2, notKnownOrder},
+        {false, 0, 0, "", true, 1, ""},
+        {false, 0, 1, "", false, 1, "The notes were not saved."},
+        {false, 0, 1, "The account is closed", false, 1, "The notes were not saved: The account is closed"},
+        {false, 28, 0, "", false, 2, notKnownAccount},
+    };
+    for (const auto& c : cases)
+    {
+        const std::string name = std::string(c.orderNotes ? "order notes " : "account notes ") +
+                                 std::to_string(c.status) + " " + std::to_string(c.isError) + " " + c.words;
+        m_prompt->Clear();
+        const size_t before = m_service->Procedures().size();
+        const CWebserviceErrorScope piece;
+        Panel panel;
+        bool saved = false;
+        if (c.orderNotes)
+        {
+            m_service->AnswerProcedure("PI_KV_ORDERNOTES", c.status, c.isError, {"1"}, c.words);
+            COrderTextsModel model("A1", "O-7", "Order Message", kOrderNotesLabel, false, false, true);
+            saved = model.Save("", "Deliver by noon", DatabaseOrderTextWriters(), &panel);
+            EXPECT_EQ(model.IsSaved(), c.saved) << name;
+        }
+        else
+        {
+            m_service->AnswerProcedure("PI_KV_ACCOUNTNOTES", c.status, c.isError, {"1"}, c.words);
+            saved = SaveNotesCategory("160", "Image Bank", "Archive", DatabaseAccountNotesWriter());
+        }
+        EXPECT_EQ(saved, c.saved) << name;
+        EXPECT_EQ(m_service->Procedures().size(), before + c.sends) << name;
+        EXPECT_EQ(panel.calls.size(), c.saved && c.orderNotes ? 1u : 0u) << name;
+        EXPECT_EQ(Boxes(), c.box.empty() ? std::vector<wxString>{} : std::vector<wxString>{c.box}) << name;
+    }
 }

@@ -7,6 +7,7 @@
 #include "Common/RefData/CAoColorsTbl.h"
 #include "Common/Session/LoginState.h"
 #include "platform/PathMap.h"
+#include "webservice/CWsCallContext.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/unit/src/importing/FolderSnapshot.h"
 
@@ -27,6 +28,8 @@ public:
     int SendMailToOutsourcer(const char*, const COutsourceMailCall& call, int& historyId) override
     {
         mails.push_back(call);
+        if (neverLeft)
+            WsNoteRequestNotSent();
         if (transport == 0)
             historyId = answer;
         return transport;
@@ -39,6 +42,7 @@ public:
     }
     int answer = 12;
     int transport = 0;
+    bool neverLeft = false;  ///< the connection was refused: no byte of the mail left
     int blobTransport = 0;
     std::vector<COutsourceMailCall> mails;
 };
@@ -152,7 +156,7 @@ TEST_F(OutsourcingTest, QueueActionsNeedAnOutsourcerAndReportTheOutcome)
     outcome = Send("Proof Requested");
     EXPECT_TRUE(outcome.disableInputs && outcome.disableSend);
     EXPECT_EQ(Boxes(), std::vector<wxString>{"The service did not answer: whether the ad was added to the Outsource "
-                                             "queue is not known. Look in the queue before sending it again."});
+                                             "queue is not known. Look in the queue before doing it again."});
 
     m_prompt->Clear();
     m_service->AnswerProcedure("PI_KV_OUTSOURCEQUEUE", 0, 0, {"1"});
@@ -203,7 +207,8 @@ TEST_F(OutsourcingTest, MailActionsFollowTheAdChange)
 TEST_F(OutsourcingTest, AMailWhoseAnswerNeverCameIsNotOfferedAgain)
 {
     const char* const notKnown = "The service did not answer: whether the mail to the outsourcer was sent is not "
-                                 "known. Look in the ad's history or ask the outsourcer before sending it again.";
+                                 "known. Look in the ad's history or ask the outsourcer before doing it again.";
+    const char* const outage = "Problem with Webservice, Please contact your network administrator";
     const char* const failed = "Send mail operation failed.";
     const struct
     {
@@ -212,6 +217,7 @@ TEST_F(OutsourcingTest, AMailWhoseAnswerNeverCameIsNotOfferedAgain)
         int historyId;
         bool disableSend;
         const char* box;
+        bool neverLeft = false;
     } cases[] = {
         {256, 0, 12, true, nullptr},
         {256, 0, -7, false, "Send mail operation failed.Recipient address not found"},
@@ -220,6 +226,9 @@ TEST_F(OutsourcingTest, AMailWhoseAnswerNeverCameIsNotOfferedAgain)
         {256, -2, 12, true, notKnown},
         {1, 28, -1, true, notKnown},
         {1, 0, -1, false, failed},
+        // The connection refused: the mail never left, and Send stays.
+        {256, 28, 12, false, outage, true},
+        {1, 28, 12, false, outage, true},
     };
     for (const auto& c : cases)
     {
@@ -227,6 +236,7 @@ TEST_F(OutsourcingTest, AMailWhoseAnswerNeverCameIsNotOfferedAgain)
         m_prompt->Clear();
         m_mail->mails.clear();
         m_mail->transport = c.transport;
+        m_mail->neverLeft = c.neverLeft;
         m_mail->answer = c.historyId;
         const COutsourceOutcome outcome = Send(c.adChange == 256 ? "Killed Ad" : "Change Ad");
         const std::string name = std::to_string(c.adChange) + " " + std::to_string(c.transport) + " " +
@@ -244,19 +254,23 @@ TEST_F(OutsourcingTest, TheJobJacketMailTellsARefusalAndALostAnswer)
     const char* const notSent =
         "The mail to the outsourcer was not sent: the outsourcer is not told that the job jacket arrived.";
     const char* const notKnown = "The service did not answer: whether the mail to the outsourcer was sent is not "
-                                 "known. Look in the ad's history or ask the outsourcer before sending it again.";
+                                 "known. Look in the ad's history or ask the outsourcer before doing it again.";
+    const char* const outage = "Problem with Webservice, Please contact your network administrator";
     const struct
     {
         int transport;
         int historyId;
-        OutsourceMailAnswer answer;
+        Landed landed;
         const char* box;
+        bool neverLeft = false;
     } cases[] = {
-        {0, 12, OutsourceMailAnswer::Sent, nullptr},
-        {0, -1, OutsourceMailAnswer::Refused, notSent},
-        {0, 0, OutsourceMailAnswer::Refused, notSent},
-        {28, 12, OutsourceMailAnswer::Unknown, notKnown},
-        {-2, 12, OutsourceMailAnswer::Unknown, notKnown},
+        {0, 12, Landed::Yes, nullptr},
+        {0, -1, Landed::No, notSent},
+        {0, 0, Landed::No, notSent},
+        {28, 12, Landed::Unknown, notKnown},
+        {-2, 12, Landed::Unknown, notKnown},
+        // A mail that never left is the outage's, not one whose fate is not known.
+        {28, 12, Landed::No, outage, true},
     };
     for (const auto& c : cases)
     {
@@ -264,8 +278,9 @@ TEST_F(OutsourcingTest, TheJobJacketMailTellsARefusalAndALostAnswer)
         m_prompt->Clear();
         m_mail->mails.clear();
         m_mail->transport = c.transport;
+        m_mail->neverLeft = c.neverLeft;
         m_mail->answer = c.historyId;
-        EXPECT_EQ(SendJobJacketMail("1", "4711", "JJ Proof", false), c.answer) << name;
+        EXPECT_EQ(SendJobJacketMail("1", "4711", "JJ Proof", false).landed, c.landed) << name;
         ASSERT_EQ(m_mail->mails.size(), 1u) << "sent once: " << name;
         EXPECT_EQ(m_mail->mails[0].outsourceaction, "JJ Proof") << name;
         EXPECT_EQ(m_mail->mails[0].isPreprint, 1) << name;

@@ -276,10 +276,14 @@ TEST_F(EproofAdminService, ARoleWriteRefusedOrUnsettledIsReportedAndCostsNoRole)
         const char* output;   // the grant's answer
         const char* heldNow;  // the read-back after a lost answer; null: 7 does not hold it
         bool applied;
+        const char* box;      // null: none
     } cases[] = {
-        {"refused", 0, "0", nullptr, false},
-        {"answer lost, the grant in", 28, "1", "7", true},
-        {"answer lost, no grant", 28, "1", nullptr, false},
+        {"refused", 0, "0", nullptr, false, "Unable to Update Roles in Database"},
+        {"answer lost, the grant in", 28, "1", "7", true, nullptr},
+        // Not there yet: it may still land, so it is not known, not refused.
+        {"answer lost, no grant", 28, "1", nullptr, false,
+         "The service did not answer: whether the contacts' roles were saved is not known. Look in the contacts' "
+         "roles before doing it again."},
     };
     for (const Case& c : cases)
     {
@@ -294,9 +298,7 @@ TEST_F(EproofAdminService, ARoleWriteRefusedOrUnsettledIsReportedAndCostsNoRole)
             << c.what;
         // "Read Only" is taken only once every grant stands.
         EXPECT_EQ(Writes().empty(), !c.applied) << c.what;
-        const std::vector<wxString> expected =
-            c.applied ? std::vector<wxString>{} : std::vector<wxString>{"Unable to Update Roles in Database"};
-        EXPECT_EQ(Boxes(), expected) << c.what;
+        EXPECT_EQ(Boxes(), c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{}) << c.what;
     }
 }
 
