@@ -16,5 +16,5 @@ inline void SelectComponentIds(CComponentsPane& pane, std::initializer_list<cons
         for (size_t i = 0; i < rows.size(); ++i)
             if (rows[i].row.id == id)
                 list.SelectItem(static_cast<int>(i));
-    Settle(2);
+    SettleEvents(2);
 }

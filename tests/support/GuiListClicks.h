@@ -8,7 +8,7 @@
 inline wxPoint CellPoint(CKvListCtrl& list, int row, int col)
 {
     list.MakeCellVisible(row, col);
-    Settle(2);
+    SettleEvents(2);
     const wxRect cell = list.CellToRect(row, col);
     const wxPoint device = list.CalcScrolledPosition(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
     return list.GetGridWindow()->ClientToScreen(device);
@@ -18,7 +18,7 @@ inline wxPoint CellPoint(CKvListCtrl& list, int row, int col)
 inline wxPoint HeaderPoint(CKvListCtrl& list, int col)
 {
     list.MakeCellVisible(0, col);
-    Settle(2);
+    SettleEvents(2);
     const wxRect cell = list.CellToRect(0, col);
     const wxPoint device = list.CalcScrolledPosition(wxPoint(cell.x + cell.width / 2, 0));
     wxWindow* header = list.GetGridColLabelWindow();
@@ -36,5 +36,5 @@ inline void ClickCellHolding(CKvListCtrl& list, int row, int col, int key)
     ClickMouse(at);
     if (key)
         sim.KeyUp(key);
-    Settle();
+    SettleEvents();
 }

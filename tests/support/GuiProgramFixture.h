@@ -78,11 +78,11 @@ protected:
     {
         if (!StartProgram())
             return false;
-        Settle(25);
+        SettleEvents(25);
         CSearchState::Instance().SetSearchCriteria({{"Deadline", "", "", "", "1"}, {"Dates", "", "", "", "-3,+1"}});
         StartSearch();
         WaitForSearch();
-        Settle(25);
+        SettleEvents(25);
         return true;
     }
     /// Closes `frame` (the program's main window, if it has one) and quits.
@@ -91,7 +91,7 @@ protected:
         if (frame)
         {
             frame->Close(true);
-            Settle();
+            SettleEvents();
         }
         if (m_app)
         {

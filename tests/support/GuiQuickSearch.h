@@ -18,14 +18,14 @@
 inline int QuickSearchAndSelect(const wxString& typed, const wxString& adNumber)
 {
     CMainPropertySheet::Instance()->SetSelection(kDetailSearch);
-    Settle();
+    SettleEvents();
     CSearchPanel* panel = CSearchPanel::Instance();
     auto* number = panel ? dynamic_cast<wxTextCtrl*>(panel->FindWindow(10001)) : nullptr;
     auto* search = panel ? dynamic_cast<wxBitmapButton*>(panel->FindWindow(10006)) : nullptr;
     if (!number || !search)
         return -1;
     number->SetValue(typed);
-    Settle();
+    SettleEvents();
     wxCommandEvent click(wxEVT_BUTTON, search->GetId());
     click.SetEventObject(search);
     search->GetEventHandler()->ProcessEvent(click);
@@ -41,6 +41,6 @@ inline int QuickSearchAndSelect(const wxString& typed, const wxString& adNumber)
         30000);
     if (row >= 0)
         list->SelectRow(row);
-    Settle();
+    SettleEvents();
     return row;
 }

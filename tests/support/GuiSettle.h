@@ -2,7 +2,7 @@
 // Letting the event loop run until the program is idle, and acting once a
 // modal dialog runs. GUI tests only.
 //
-//   Settle();                 after an action: until nothing is pending
+//   SettleEvents();                 after an action: until nothing is pending
 //   WaitUntil([&] { ... });   for work that ends later (a worker, a timer)
 #include <wx/app.h>
 #include <wx/evtloop.h>
@@ -30,7 +30,7 @@ inline bool Quiet()
 // Runs the event loop until the program is idle (a few quiet checks in a row),
 // at most `rounds` × 20 ms. It does not wait for a worker or a timer that has
 // not yet posted anything: use WaitUntil for those.
-inline void Settle(int rounds = 10)
+inline void SettleEvents(int rounds = 10)
 {
     using namespace std::chrono;
     const auto cap = steady_clock::now() + milliseconds(20 * rounds);
@@ -97,16 +97,16 @@ inline void DragMouse(const wxPoint& from, const wxPoint& to)
 {
     wxUIActionSimulator sim;
     sim.MouseMove(from);
-    Settle(2);
+    SettleEvents(2);
     sim.MouseDown();
-    Settle(2);
+    SettleEvents(2);
     for (int step = 1; step <= 8; ++step)
     {
         sim.MouseMove(from + (to - from) * step / 8);
-        Settle(1);
+        SettleEvents(1);
     }
     sim.MouseUp();
-    Settle();
+    SettleEvents();
 }
 
 // Moves to `at` as a user would, waits so that it is no double click with a
@@ -115,13 +115,13 @@ inline void ClickMouse(const wxPoint& at, bool twice = false)
 {
     wxUIActionSimulator sim;
     sim.MouseMove(at - wxPoint(3, 0));
-    Settle(2);
+    SettleEvents(2);
     sim.MouseMove(at);
-    Settle(2);
+    SettleEvents(2);
     wxMilliSleep(600);
     if (twice)
         sim.MouseDblClick();
     else
         sim.MouseClick();
-    Settle();
+    SettleEvents();
 }

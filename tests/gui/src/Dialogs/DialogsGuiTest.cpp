@@ -168,7 +168,7 @@ TEST_F(DialogsGuiTest, TheSingleRowLookupKeepsOneRowWhateverKeyIsHeld)
         ClickCellHolding(*list, 0, 0, WXK_SHIFT);
         EXPECT_EQ(list->GetSelectedItems(), std::vector<int>{0});
         wxUIActionSimulator().Char(WXK_DOWN, wxMOD_SHIFT);
-        Settle();
+        SettleEvents();
         EXPECT_EQ(list->GetSelectedItems(), std::vector<int>{1});
         chosen = list->Data().GetCell(1, 0).text;
         wxKeyEvent enter(wxEVT_KEY_DOWN);
@@ -198,7 +198,7 @@ TEST_F(DialogsGuiTest, TheNotesEditorSavesOneCategoryAndHandsItOver)
         dialog.GetText()->AppendText("y");
         EXPECT_FALSE(dialog.GetSaveButton()->IsEnabled());
         dialog.GetText()->AppendText("z");  // beyond the box's limit: refused
-        Settle();
+        SettleEvents();
         EXPECT_EQ(dialog.GetText()->GetValue().length(), 4000u);
         dialog.GetText()->SetValue("Stock photos from the spring shoot");
         SaveScreenshot(&dialog, "customer_notes_editor");
@@ -266,7 +266,7 @@ TEST_F(DialogsGuiTest, ProductionCommentsAreCutSavedAndShownInThePanel)
         EXPECT_TRUE(dialog.IsSecondEditable());
         EXPECT_FALSE(dialog.GetSaveButton()->IsEnabled());
         dialog.GetSecondText()->SetValue(wxString(300, 'c'));
-        Settle();
+        SettleEvents();
         EXPECT_EQ(dialog.GetSecondText()->GetValue().length(), 253u);
         EXPECT_FALSE(dialog.GetSaveButton()->IsEnabled());
         dialog.GetSecondText()->SetValue("Use the spring logo");

@@ -100,7 +100,7 @@ TEST_F(EProofMailGuiTest, AddressesAreCollectedPerPageAndSentToTheSalesRep)
         dialog.GetComment()->SetValue(wxString::FromUTF8("Grüße € & <ok>"));
         EXPECT_EQ(dialog.GetCounter()->GetLabel(), "14/255");
         dialog.GetNotebook()->SetSelection(0);
-        Settle();
+        SettleEvents();
         SaveScreenshot(&dialog, "eproof_mail");
         Press(dialog.GetSendButton());
     });
@@ -135,7 +135,7 @@ TEST_F(EProofMailGuiTest, EveryAddressTheMailGoesToIsInView)
             toList << (i > 1 ? "; " : "") << wxString::Format("reader%d@example.org", i);
         CEProofMailDlg dialog(nullptr, wxDEFAULT_DIALOG_STYLE, 2);
         OnceShown act([&] {
-            Settle();
+            SettleEvents();
             wxListBox* list = dialog.GetList(0);
             EXPECT_EQ(static_cast<int>(list->GetCount()), c.addresses);
             if (c.scrolls)

@@ -60,7 +60,7 @@ TEST_P(RevertFromMenuGuiTest, TheActionsMenuPutsTheSavedVersionBackWithAHistoryE
     ASSERT_TRUE(StartProgram());
     m_frame = dynamic_cast<CFrame*>(m_app->GetMainFrame());
     ASSERT_NE(nullptr, m_frame);
-    Settle(25);
+    SettleEvents(25);
     const wxString folder = PutAdFiles();
 
     // The quick panel finds the demo ad.
@@ -95,7 +95,7 @@ TEST_P(RevertFromMenuGuiTest, TheActionsMenuPutsTheSavedVersionBackWithAHistoryE
     });
     wxCommandEvent revert(wxEVT_MENU, KV_ID_REVERT_TO_VERSION);
     m_frame->GetEventHandler()->ProcessEvent(revert);
-    Settle();
+    SettleEvents();
 
     EXPECT_TRUE(shown);
     EXPECT_EQ(ReadFileBytes(folder + "/" + kAd + ".indd"), "saved");

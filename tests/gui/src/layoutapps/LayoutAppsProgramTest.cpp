@@ -38,12 +38,12 @@ TEST_P(LayoutAppsProgramTest, FilesOfAnAdEnableItsCommandsAndQuittingReachesTheP
     wxFrame* frame = m_app->GetMainFrame();
     ASSERT_NE(frame, nullptr);
     SelectedInDesignVersion.Set(8);  // InDesign CC, as the user's choice would set it
-    Settle(10);
+    SettleEvents(10);
     WaitForSearch();
     CSearchState::Instance().SetSearchCriteria({{"Deadline", "", "", "", "1"}, {"Dates", "", "", "", "-3,+1"}});
     StartSearch();
     WaitForSearch();
-    Settle(25);
+    SettleEvents(25);
     CPrintAdController* rows = CPrintAdController::Instance();
     ASSERT_GT(rows->GetRowCount(), 0);
     int row = 0;
@@ -55,7 +55,7 @@ TEST_P(LayoutAppsProgramTest, FilesOfAnAdEnableItsCommandsAndQuittingReachesTheP
     ASSERT_NE(print, nullptr);
     print->SelectRow(row);
     print->OnRowSelected(row);
-    Settle(5);
+    SettleEvents(5);
 
     auto menuStates = [&] {
         CPrintAdView::Instance()->PrepareAdMenu();

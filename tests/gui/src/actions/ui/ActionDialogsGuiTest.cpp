@@ -261,7 +261,7 @@ TEST_P(ActionDialogsGuiTest, LockBleedAndGutterDialogs)
     {
         WhenShown<CBleedInfoDlg> pressKey([key](CBleedInfoDlg& dialog) {
             dialog.Raise();
-            Settle();
+            SettleEvents();
             wxUIActionSimulator().Char(key);
         });
         wxTimer fallback;
@@ -396,13 +396,13 @@ TEST_P(ActionDialogsGuiTest, FixedColumnsStayWhereTheyAre)
     const wxString first = view->GetColLabelValue(0);
     const wxString fourth = view->GetColLabelValue(3);
     view->MoveColumn(0, 4);
-    Settle();
+    SettleEvents();
     EXPECT_EQ(view->GetColLabelValue(0), first);
     EXPECT_EQ(view->GetSelectedItems(), std::vector<int>{row});
     view->MoveColumn(3, 1);
     EXPECT_EQ(view->GetColLabelValue(3), fourth);
     view->MoveColumn(3, 5);
-    Settle();
+    SettleEvents();
     EXPECT_EQ(view->GetColLabelValue(5), fourth);
 }
 

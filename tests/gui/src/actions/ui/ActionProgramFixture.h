@@ -24,7 +24,7 @@ protected:
         ASSERT_TRUE(StartProgram());
         m_frame = dynamic_cast<CFrame*>(m_app->GetMainFrame());
         ASSERT_NE(nullptr, m_frame);
-        Settle(25);
+        SettleEvents(25);
     }
     void TearDown() override
     {
@@ -38,12 +38,12 @@ protected:
         CSearchState::Instance().SetSearchCriteria({{"AdNumber", "", "", "", adNumber}});
         StartSearch();
         WaitForSearch();
-        Settle(10);
+        SettleEvents(10);
         const int row = CPrintAdController::Instance()->FindRowByAdNumber(adNumber);
         IAdListView* list = CCatalogNoteBook::Instance()->GetPrintPage();
         if (row >= 0 && list)
             list->SelectRow(row);
-        Settle();
+        SettleEvents();
         return row;
     }
 
@@ -52,7 +52,7 @@ protected:
     {
         wxCommandEvent command(wxEVT_MENU, id);
         m_frame->GetEventHandler()->ProcessEvent(command);
-        Settle();
+        SettleEvents();
     }
 
     std::string One(const std::string& sql) { return m_service.RunSql(sql).at(0).at(0); }
@@ -62,7 +62,7 @@ protected:
     {
         wxCommandEvent command(wxEVT_MENU, id);
         CPrintAdView::Instance()->GetEventHandler()->ProcessEvent(command);
-        Settle();
+        SettleEvents();
     }
 
     CFrame* m_frame = nullptr;

@@ -96,7 +96,7 @@ TEST_P(CommentsGuiTest, DoubleClickOnTheCommentMarkerAndMarkAsRead)
         Press(&dialog, 5100);
     });
     ClickMouse(CellPoint(*view, row, col), true);
-    Settle(10);
+    SettleEvents(10);
     ASSERT_TRUE(shown);
     EXPECT_EQ(One("SELECT COMMENTHISTORYID FROM KV_ADLATESTCHANGES WHERE ADINFOID = 1500"), "0");
     EXPECT_NE(view->ListData().GetCell(row, col).image, kPrintImgComment);

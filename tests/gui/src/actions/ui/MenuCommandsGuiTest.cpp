@@ -89,16 +89,16 @@ TEST_P(MenuCommandsGuiTest, InternetAdOutsideTheUsersGroupsIsNeitherMailedNorSen
     CSearchState::Instance().SetSearchCriteria({{"Status", "", "", "", "(1,3,4,5)"}});
     StartAllAdsSearch();
     WaitForSearch();
-    Settle(10);
+    SettleEvents(10);
     CInternetAdController& ads = *CInternetAdController::Instance();
     const int row = ads.FindRowByCampaign("W4001");
     ASSERT_GE(row, 0);
     CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
     catalog->SetSelection(kCatalogInternetAds);
-    Settle();
+    SettleEvents();
     CInternetAdView::Instance()->ClearSelection();
     catalog->GetInternetPage()->SelectRow(row);
-    Settle();
+    SettleEvents();
     ASSERT_EQ(catalog->GetCurrentAdKind(), kAdKindInternet);
     ASSERT_EQ(catalog->GetInternetPage()->GetSelectedRows(), std::vector<int>{row});
 

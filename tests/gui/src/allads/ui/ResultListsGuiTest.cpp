@@ -105,7 +105,7 @@ protected:
         targets.refillAllAdsList = [this, refill] { refill(m_all); };
         m_frame->Show();
         m_frame->Raise();
-        Settle();
+        SettleEvents();
     }
     void TearDown() override
     {
@@ -114,7 +114,7 @@ protected:
         CInternetAdController::SetRebuildAfterSort(nullptr);
         if (m_frame)
             m_frame->Destroy();
-        Settle(2);
+        SettleEvents(2);
         CPrintAdController::Reset();
         CInternetAdController::Reset();
         CUser::Reset();
@@ -126,12 +126,12 @@ protected:
         CSearchState::Instance().SetSearchCriteria({{"Status", "", "", "", "(1,3,4,5)"}});
         StartAllAdsSearch();
         WaitForSearch();
-        Settle();
+        SettleEvents();
     }
     void Show(int page)
     {
         m_hosts.notebook->SetSelection(static_cast<size_t>(page));
-        Settle();
+        SettleEvents();
     }
     static CInternetAdController& Internet() { return *CInternetAdController::Instance(); }
     std::vector<wxString> Campaigns() const
@@ -148,7 +148,7 @@ protected:
     void ClickRow(CKvListCtrl& list, int row, bool twice = false)
     {
         list.MakeCellVisible(row, 0);
-        Settle(2);
+        SettleEvents(2);
         const wxRect cell = list.CellToRect(row, 0);
         const wxPoint device = list.CalcScrolledPosition(wxPoint(cell.x + 10, cell.y + cell.height / 2));
         wxUIActionSimulator sim;
@@ -158,7 +158,7 @@ protected:
             sim.MouseDblClick();
         else
             sim.MouseClick();
-        Settle();
+        SettleEvents();
     }
 
     wxFrame* m_frame = nullptr;
@@ -267,22 +267,22 @@ TEST_P(ResultListsGuiTest, CtrlCCopiesTheSelectedCampaignsAndAnAllAdsRowIsSelect
     Show(kInternetPage);
     m_internet->ClearSelection();
     m_internet->SelectItem(0, true);
-    Settle(2);
+    SettleEvents(2);
     EXPECT_TRUE(m_hosts.shown.back().IsInternet());
     // A second selected row clears the detail pages, a third leaves them so.
     m_internet->SelectItem(1, true);
-    Settle(2);
+    SettleEvents(2);
     EXPECT_EQ(m_hosts.shown.back().kind, kAdRefNone);
     EXPECT_EQ(m_internet->GetSelectedCampaignNumber(), "");
     const size_t cleared = m_hosts.shown.size();
     m_internet->SelectItem(2, true);
-    Settle(2);
+    SettleEvents(2);
     EXPECT_EQ(m_hosts.shown.size(), cleared);
     m_internet->SetFocus();
-    Settle(2);
+    SettleEvents(2);
     wxUIActionSimulator sim;
     sim.Char('c', wxMOD_CONTROL);
-    Settle();
+    SettleEvents();
     const wxString expected = Internet().GetCampaignNumber(0) + "\n" + Internet().GetCampaignNumber(1) + "\n" +
                               Internet().GetCampaignNumber(2);
     wxTextDataObject text;
@@ -300,7 +300,7 @@ TEST_P(ResultListsGuiTest, CtrlCCopiesTheSelectedCampaignsAndAnAllAdsRowIsSelect
         m_print->ClearSelection();
         m_print->SelectItem(0, true);
         m_print->SelectItem(1, true);
-        Settle(2);
+        SettleEvents(2);
         const size_t before = m_hosts.shown.size();
         ClickRow(*m_all, kInternetRows + printRow);
         EXPECT_EQ(m_print->GetSelectedItems(), (std::vector<int>{printRow}));
@@ -312,7 +312,7 @@ TEST_P(ResultListsGuiTest, CtrlCCopiesTheSelectedCampaignsAndAnAllAdsRowIsSelect
     picked(3);
     // A row picked with none selected in its own list.
     m_print->ClearSelection();
-    Settle(2);
+    SettleEvents(2);
     const size_t before = m_hosts.shown.size();
     ClickRow(*m_all, kInternetRows + 1);
     EXPECT_EQ(m_print->GetSelectedItems(), (std::vector<int>{1}));
@@ -321,7 +321,7 @@ TEST_P(ResultListsGuiTest, CtrlCCopiesTheSelectedCampaignsAndAnAllAdsRowIsSelect
     // With two rows selected on "All Ads" its one command, Email as Eproof,
     // has no ad to act on: the print list's selection is none of them.
     m_all->SelectItem(kInternetRows + 3, true);
-    Settle(2);
+    SettleEvents(2);
     ASSERT_EQ(m_all->GetSelectedItems().size(), 2u);
     EXPECT_EQ(CAdCommands::Instance().Find(kOtherAdPage, KV_ID_EMAIL_AS_EPROOF), nullptr);
 
@@ -339,7 +339,7 @@ TEST_P(ResultListsGuiTest, TheAllAdsListFollowsThePrintRowsAsAJointAdOpensCloses
     CSearchState::Instance().SetSearchCriteria({{"Status", "", "", "", "(1,3,4,5)"}});
     StartSearch();
     WaitForSearch();
-    Settle();
+    SettleEvents();
     ASSERT_GT(Internet().GetRowCount(), 0);
     CPrintAdController& print = *CPrintAdController::Instance();
     // Each all-ads row names the ad of the row it maps to, of its own kind.
@@ -363,7 +363,7 @@ TEST_P(ResultListsGuiTest, TheAllAdsListFollowsThePrintRowsAsAJointAdOpensCloses
     ASSERT_GE(parent, 0);
     const int counts = m_hosts.counts;
     m_print->ExpandJointAds(parent);
-    Settle();
+    SettleEvents();
     ASSERT_EQ(print.GetRowCount(), rows + 2);
     follows();
     EXPECT_GT(m_hosts.counts, counts);
@@ -371,13 +371,13 @@ TEST_P(ResultListsGuiTest, TheAllAdsListFollowsThePrintRowsAsAJointAdOpensCloses
     SaveScreenshot(m_frame, "all_ads_list_joint_ad_open");
 
     m_print->RefreshAll();
-    Settle();
+    SettleEvents();
     const int refreshed = print.GetRowCount();
     ASSERT_GE(print.FindRowByAdNumber("0000011400-01"), 0);
     ASSERT_GT(print.GetRow(print.FindRowByAdNumber("0000011400-01")).m_nJointRowsShown, 0);
     follows();
     m_print->ExpandJointAds(print.FindRowByAdNumber("0000011400-01"));
-    Settle();
+    SettleEvents();
     EXPECT_EQ(print.GetRowCount(), refreshed - 2);
     follows();
 }

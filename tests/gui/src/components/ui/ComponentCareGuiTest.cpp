@@ -45,7 +45,7 @@ protected:
     {
         wxUIActionSimulator user;
         user.MouseMove(button->GetScreenRect().GetPosition() + button->GetSize() / 2);
-        Settle(2);
+        SettleEvents(2);
         user.MouseClick();
     }
 };
@@ -54,14 +54,14 @@ protected:
 TEST_P(ComponentCareGuiTest, StatusDialogUnassociateAndADropOnThePreview)
 {
     ASSERT_TRUE(StartProgram());
-    Settle(25);
+    SettleEvents(25);
     const wxString script = wxString(KV_SOURCE_DIR) + "/testservice/demo_files.py";
     wxArrayString output, errors;
     ASSERT_EQ(wxExecute(wxString(KV_PYTHON) + " \"" + script + "\" \"" + LocalDrivesRoot() + "\"", output, errors, wxEXEC_SYNC),
               0);
     ASSERT_GE(QuickSearchAndSelect("982", "0000000982-01"), 0);
     CMainPropertySheet::Instance()->SetSelection(kDetailComponents);
-    Settle();
+    SettleEvents();
     CComponentsPane* pane = CComponentsPane::Get();
     ASSERT_NE(pane, nullptr);
     CKvListCtrl& small = *pane->List(kComponentsSmall);
@@ -81,7 +81,7 @@ TEST_P(ComponentCareGuiTest, StatusDialogUnassociateAndADropOnThePreview)
         Click(dialog->OkButton());
     });
     pane->RunMenuCommand(kCompMenuMarkArtUsable);
-    Settle();
+    SettleEvents();
     EXPECT_EQ("Mark Art Usable", title);
     EXPECT_TRUE(okEnabled);
     EXPECT_EQ("Template|Default|Sorwick", ColumnTexts(small.Data(), "Component Attributes"));
@@ -91,7 +91,7 @@ TEST_P(ComponentCareGuiTest, StatusDialogUnassociateAndADropOnThePreview)
     m_prompt->Answer(wxYES);
     SelectIds(*pane, {"7003"});
     pane->RunMenuCommand(kCompMenuUnassociate);
-    Settle();
+    SettleEvents();
     EXPECT_EQ("7001|7002", ColumnTexts(small.Data(), "ID"));
 
     // A component text dropped on the ad preview asks about it first.
@@ -111,7 +111,7 @@ TEST_P(ComponentCareGuiTest, StatusDialogUnassociateAndADropOnThePreview)
         dialog->EndModal(kDropCancel);
     });
     EXPECT_TRUE(target->OnDropText(10, 10, ",7006,1,Bakery logo,jpg,2,Present"));
-    Settle();
+    SettleEvents();
     EXPECT_EQ("0000000982-01", adNumber);
     EXPECT_FALSE(several);
     for (const auto& prompt : m_prompt->Shown())
@@ -127,7 +127,7 @@ TEST_P(ComponentCareGuiTest, StatusDialogUnassociateAndADropOnThePreview)
             dialog->EndModal(kDropCancel);
     });
     target->OnDropText(10, 10, ",7006,1,Bakery logo,jpg,2,Present");
-    Settle();
+    SettleEvents();
     std::vector<wxString> told;
     for (const auto& prompt : m_prompt->Shown())
         if (prompt.caption != "Skip Preflight" && prompt.caption != "Warning")
@@ -151,7 +151,7 @@ TEST_P(ComponentCareGuiTest, StatusDialogUnassociateAndADropOnThePreview)
     EXPECT_TRUE(target->OnDropText(10, 10,
                                    ",7005,1,Banner,png,3,Present#,7003,1,Spring artwork,eps,4,Archived#"
                                    ",7001,1,Florist logo,png,3,Present"));
-    Settle();
+    SettleEvents();
     EXPECT_EQ("0000000982-01", asked);
     std::vector<wxString> messages;
     for (const auto& prompt : m_prompt->Shown())
@@ -161,7 +161,7 @@ TEST_P(ComponentCareGuiTest, StatusDialogUnassociateAndADropOnThePreview)
                             " Component is already associated with AD number: 0000000982-01"}));
     ASSERT_GE(QuickSearchAndSelect("982", "0000000982-01"), 0);
     CMainPropertySheet::Instance()->SetSelection(kDetailComponents);
-    Settle();
+    SettleEvents();
     EXPECT_TRUE(WaitUntil([&] { return ColumnTexts(small.Data(), "ID") == "7001|7002|7005"; }))
         << ColumnTexts(small.Data(), "ID");
 }

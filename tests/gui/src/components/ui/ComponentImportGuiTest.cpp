@@ -112,13 +112,13 @@ protected:
     {
         if (!StartProgram())
             return nullptr;
-        Settle(25);
+        SettleEvents(25);
         if (!FillDemoFileServer())
             return nullptr;
         CMainPropertySheet::Instance()->SetSelection(kDetailComponents);
         // Drops go to the ads of the list in view.
         CCatalogNoteBook::Instance()->SetSelection(kCatalogPrintAds);
-        Settle();
+        SettleEvents();
         CComponentsPane* pane = CComponentsPane::Get();
         AdReference ad;
         ad.kind = kAdRefPrint;
@@ -128,7 +128,7 @@ protected:
         // The list's snapshot of the row travels with the reference.
         ad.print.fields = {{1, "0000000982-01"}, {9, "Full Colour"}, {12, "Quayside Florist"}, {27, "1"}, {30, "1600"}};
         pane->LoadAd(ad);
-        Settle();
+        SettleEvents();
         // The print list in view has the florist's ad selected; the other
         // pages keep the program's own road.
         m_selected = {ad};
@@ -230,7 +230,7 @@ TEST_P(ComponentImportGuiTest, ADroppedPdfIsImportedForTheSelectedAd)
     CDnDComponent target(pane);
     EXPECT_TRUE(target.OnDropFiles(0, 0, wxArrayString(1, &pdf)));
     EXPECT_TRUE(shown);
-    Settle(10);
+    SettleEvents(10);
     const CKvListData& rows = pane->List(kComponentsSmall)->Data();
     EXPECT_EQ(rows.GetItemCount(), before + 1);
     EXPECT_TRUE(ColumnTexts(rows, "Name").Contains("Spring offer artwork")) << ColumnTexts(rows, "Name");
@@ -399,7 +399,7 @@ TEST_P(ComponentImportGuiTest, NothingSelectedOrAMissingFileImportsNothing)
 
     // "All Ads" in view: the drop is refused, even with a print ad selected.
     CCatalogNoteBook::Instance()->SetSelection(kCatalogAllAds);
-    Settle();
+    SettleEvents();
     bool shown = false;
     OnceShown guard([&] {
         if (CImportDlg* dialog = ShownDialog<CImportDlg>())
@@ -421,7 +421,7 @@ TEST_P(ComponentImportGuiTest, PropertiesShowAComponentReadOnly)
     CKvListCtrl& small = *pane->List(kComponentsSmall);
     ASSERT_GT(small.Data().GetItemCount(), 0);
     small.SelectOnly(0);
-    Settle(2);
+    SettleEvents(2);
     bool shown = false;
     OnceShown act([&] {
         CImportDlg* dialog = ShownDialog<CImportDlg>();
@@ -464,7 +464,7 @@ TEST_P(ComponentImportGuiTest, TheAssociationTreeTakesATypedAdAndKeepsAPlacedOne
 
                   // The placed ad cannot go.
                   tree.SelectItem(tree.GetFirstChild(dialog.AdGroup(), cookie));
-                  Settle(2);
+                  SettleEvents(2);
                   EXPECT_TRUE(dialog.RemoveButton()->IsEnabled());
                   Press(dialog.RemoveButton());
                   ASSERT_EQ(prompt->Shown().size(), 1u);
@@ -497,7 +497,7 @@ TEST_P(ComponentImportGuiTest, TheAssociationTreeTakesATypedAdAndKeepsAPlacedOne
 TEST_P(ComponentImportGuiTest, InEditModeTheTreeShowsTheStoredCameraReadyMarks)
 {
     ASSERT_TRUE(StartProgram());
-    Settle(25);
+    SettleEvents(25);
     ScopedTestPrompt prompt;
     CImportDlg import(m_app->GetMainFrame(), {}, kImportModeAdImport, wxDEFAULT_DIALOG_STYLE);
     // The demo's tulip photo (7002) is stored as camera-ready for ad 982, not
@@ -519,12 +519,12 @@ TEST_P(ComponentImportGuiTest, InEditModeTheTreeShowsTheStoredCameraReadyMarks)
                   const wxTreeItemId first = tree.GetFirstChild(dialog.AdGroup(), cookie);
                   EXPECT_EQ(tree.GetItemText(first), "0000000982-01");
                   tree.SelectItem(first);
-                  Settle(2);
+                  SettleEvents(2);
                   EXPECT_TRUE(dialog.CameraReadyBox()->GetValue());
                   EXPECT_TRUE(dialog.CameraReadyBox()->IsEnabled());
                   SaveScreenshot(&dialog, wxString("advance_associations_edit_") + GetParam());
                   tree.SelectItem(tree.GetNextChild(dialog.AdGroup(), cookie));
-                  Settle(2);
+                  SettleEvents(2);
                   EXPECT_FALSE(dialog.CameraReadyBox()->GetValue());
                   EXPECT_TRUE(dialog.CameraReadyBox()->IsEnabled());
                   Press(dialog.FindWindow(wxID_OK));
@@ -538,7 +538,7 @@ TEST_P(ComponentImportGuiTest, InEditModeTheTreeShowsTheStoredCameraReadyMarks)
 TEST_P(ComponentImportGuiTest, TheCustomerPickerFindsPartOfAName)
 {
     ASSERT_TRUE(StartProgram());
-    Settle(25);
+    SettleEvents(25);
     bool shown = false;
     OnceShown act([&] {
         CCustSearchDlg* dialog = ShownDialog<CCustSearchDlg>();
@@ -567,7 +567,7 @@ TEST_P(ComponentImportGuiTest, TheCustomerPickerFindsPartOfAName)
 TEST_P(ComponentImportGuiTest, APlugInRequestNamesTheAdItsFilesGoTo)
 {
     ASSERT_TRUE(StartProgram());
-    Settle(25);
+    SettleEvents(25);
     ASSERT_TRUE(FillDemoFileServer());
     CImportRequest request;
     request.m_order = "0000000982-01";
@@ -679,7 +679,7 @@ TEST_P(ComponentImportGuiTest, AFileOnTheShareThatIsALinkIsNotImported)
     EXPECT_EQ(ImportFileDialogRunner()(request, "S:\\ads\\4711\\logo.jpg").code, -1);
     CDnDComponent target(pane);
     EXPECT_TRUE(target.OnDropFiles(0, 0, wxArrayString(1, &local)));
-    Settle(10);
+    SettleEvents(10);
 
     EXPECT_FALSE(shown);
     ASSERT_EQ(prompt->Shown().size(), 2u);

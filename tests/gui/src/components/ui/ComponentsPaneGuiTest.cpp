@@ -60,7 +60,7 @@ protected:
 TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
 {
     ASSERT_TRUE(StartProgram());
-    Settle(25);
+    SettleEvents(25);
     wxFrame* frame = m_app->GetMainFrame();
     ASSERT_NE(frame, nullptr);
     // The demo file server, as scripts/run.sh fills it.
@@ -72,7 +72,7 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     CMainPropertySheet* details = CMainPropertySheet::Instance();
     ASSERT_NE(details, nullptr);
     details->SetSelection(kDetailComponents);
-    Settle();
+    SettleEvents();
     CComponentsPane* pane = CComponentsPane::Get();
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(details->GetPage(kDetailComponents), pane);
@@ -86,7 +86,7 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     ad.adNumber = "0000000982-01";
     ad.row = 0;
     pane->LoadAd(ad);
-    Settle();
+    SettleEvents();
     CKvListCtrl& small = *pane->List(kComponentsSmall);
     EXPECT_EQ(ColumnTexts(small.Data(), "ID"), "7001|7002|7003");
     EXPECT_EQ(ColumnTexts(small.Data(), "Type"), "PNG|JPG|EPS");
@@ -104,14 +104,14 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     EXPECT_EQ(small.Data().GetColumn(ColumnOf(small, "Name")).arrow, KvSortArrow::Down);
 
     pane->Notebook()->SetSelection(kComponentsMedium);
-    Settle();
+    SettleEvents();
     CKvListCtrl& medium = *pane->List(kComponentsMedium);
     EXPECT_EQ(ColumnTexts(medium.Data(), "ID"), "7001|7002|7003") << "the Medium page keeps the loaded order";
     EXPECT_EQ(medium.GetImageList()->GetImageCount(), 6);
     // Each id beside its 48-pixel picture reads whole: the picture and the
     // text with the cell's margins (2 pixels each side of both), the pixel
     // the grid draws text in from its place and the grid line's pixel.
-    Settle(3);
+    SettleEvents(3);
     for (int row = 0; row < medium.Data().GetItemCount(); ++row)
     {
         const CKvListCell cell = medium.Data().GetCell(row, 0);
@@ -119,14 +119,14 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     }
     SaveScreenshot(frame, wxString("components_medium_") + GetParam());
     pane->Notebook()->SetSelection(kComponentsLarge);
-    Settle();
+    SettleEvents();
     ASSERT_EQ(pane->LargeList()->GetItemCount(), 3);
     EXPECT_EQ(pane->LargeList()->GetItemText(1), "Tulip photo");
     SaveScreenshot(frame, wxString("components_large_") + GetParam());
 
     // The popup menu follows the selection of the Small page.
     pane->Notebook()->SetSelection(kComponentsSmall);
-    Settle();
+    SettleEvents();
     SelectIds(*pane, {"7002"}); // E-Proof, camera ready, not placed
     EXPECT_EQ(Enabled(*pane), "111111010111");
     SelectIds(*pane, {"7003"}); // archived, its original in the archive

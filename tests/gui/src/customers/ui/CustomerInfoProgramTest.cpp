@@ -25,31 +25,31 @@ using CustomerInfoProgramTest = ProgramGuiTest;
 void ClickCell(CKvListCtrl& list, int row, int col)
 {
     list.MakeCellVisible(row, col);
-    Settle(2);
+    SettleEvents(2);
     const wxRect cell = list.CellToRect(row, col);
     const wxPoint device = list.CalcScrolledPosition(wxPoint(cell.x + cell.width / 2, cell.y + cell.height / 2));
     wxUIActionSimulator sim;
     sim.MouseMove(list.GetGridWindow()->ClientToScreen(device));
-    Settle(2);
+    SettleEvents(2);
     sim.MouseClick();
-    Settle();
+    SettleEvents();
 }
 }  // namespace
 
 TEST_P(CustomerInfoProgramTest, TheSelectedAdsCustomersAndThePasswordCommand)
 {
     ASSERT_TRUE(StartProgram());
-    Settle(25);
+    SettleEvents(25);
     CSearchState::Instance().SetSearchCriteria({{"Deadline", "", "", "", "1"}, {"Dates", "", "", "", "-3,+1"}});
     StartSearch();
     WaitForSearch();
-    Settle(25);
+    SettleEvents(25);
     wxFrame* frame = m_app->GetMainFrame();
     ASSERT_NE(frame, nullptr);
     CMainPropertySheet* details = CMainPropertySheet::Instance();
     ASSERT_NE(details, nullptr);
     details->SetSelection(kDetailCustomerInfo);
-    Settle();
+    SettleEvents();
     CCustomerInfoView* page = CCustomerInfoView::Get();
     ASSERT_NE(page, nullptr);
     EXPECT_EQ(details->GetPage(kDetailCustomerInfo), page);

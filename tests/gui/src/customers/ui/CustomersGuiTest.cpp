@@ -86,7 +86,7 @@ protected:
     void TearDown() override
     {
         m_frame->Destroy();
-        Settle();
+        SettleEvents();
         ResetSessionState();
     }
     std::string One(const std::string& sql)
@@ -110,13 +110,13 @@ TEST_F(CustomersGuiTest, TheCustomerInfoPageFillsForTheSelectedAdAndSortsByAHead
     sizer->Add(page, 1, wxEXPAND);
     m_frame->SetSizer(sizer);
     m_frame->Show();
-    Settle();
+    SettleEvents();
     CKvListData& list = page->List()->Data();
     ASSERT_EQ(list.GetColumnCount(), 5);
     EXPECT_EQ(list.GetColumn(2).header, "IsOrderer");
 
     page->LoadAd(FloristPrintAd());
-    Settle();
+    SettleEvents();
     ASSERT_EQ(list.GetItemCount(), 3);
     EXPECT_EQ(list.GetItemText(0, 1), "Quayside Florist");
     EXPECT_EQ(list.GetItemText(0, 2), "YES");
@@ -130,7 +130,7 @@ TEST_F(CustomersGuiTest, TheCustomerInfoPageFillsForTheSelectedAdAndSortsByAHead
     const int middle = (grid->ColumnLeft(0) + grid->ColumnRight(0)) / 2;
     const wxPoint at = header->ClientToScreen(wxPoint(middle, header->GetClientSize().y / 2));
     DragMouse(at, at);
-    Settle();
+    SettleEvents();
     EXPECT_EQ(list.GetColumn(0).arrow, KvSortArrow::Down);
     EXPECT_EQ(list.GetItemText(0, 0), "C-1000");
     EXPECT_EQ(list.GetItemText(2, 0), "Q-982");
@@ -163,7 +163,7 @@ TEST_F(CustomersGuiTest, ContactsOpenUnderTheCustomerLockAndARecordIsViewedFromT
         SaveScreenshot(contacts, "customer_contacts");
 
         contacts->GetList()->SelectOnly(0);
-        Settle();
+        SettleEvents();
         EXPECT_TRUE(contacts->GetViewButton()->IsEnabled());
         recordDriver = std::make_unique<OnceShown>([&] {
             CCustContactDisplayDlg* record = ModalDialog<CCustContactDisplayDlg>();
@@ -187,7 +187,7 @@ TEST_F(CustomersGuiTest, ContactsOpenUnderTheCustomerLockAndARecordIsViewedFromT
             phone->SetInsertionPointEnd();
             wxUIActionSimulator typing;
             typing.Text("7x");
-            Settle();
+            SettleEvents();
             EXPECT_EQ(phone->GetValue(), "55501607");
             Press(record->GetNoteButton(10704));
             EXPECT_EQ(record->GetNotesText()->GetValue(), "Spring campaign: tulips on every ad.");
@@ -217,7 +217,7 @@ TEST_F(CustomersGuiTest, ContactsOpenUnderTheCustomerLockAndARecordIsViewedFromT
                 ClickCellHolding(*grid, step.click, 1, step.key);
             else
                 wxUIActionSimulator().Char(WXK_DOWN, step.key == WXK_SHIFT ? wxMOD_SHIFT : wxMOD_NONE);
-            Settle();
+            SettleEvents();
             EXPECT_EQ(grid->GetSelectedItems(), std::vector<int>{step.row});
             EXPECT_EQ(grid->GetFocusedItem(), step.row);
             EXPECT_TRUE(contacts->GetViewButton()->IsEnabled());

@@ -73,7 +73,7 @@ TEST(StepProgressBoxGuiTest, CancelEscapeOrClosingTheBoxEndsADrippingDownload)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Kestrovan");
     frame->Show();
     wxTheApp->SetTopWindow(frame);
-    Settle(10);
+    SettleEvents(10);
     // Made before the wait: making one yields for everything.
     wxUIActionSimulator sim;
     const std::pair<const char*, std::function<void(wxWindow&)>> ways[] = {
@@ -128,7 +128,7 @@ TEST(StepProgressBoxGuiTest, CancelEscapeOrClosingTheBoxEndsADrippingDownload)
         wxDir::GetAllFiles(local.Path(), &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
         EXPECT_TRUE(files.empty());
         EXPECT_TRUE(prompt->Shown().empty());
-        Settle(5);
+        SettleEvents(5);
     }
     wxTheApp->SetTopWindow(nullptr);
     frame->Destroy();

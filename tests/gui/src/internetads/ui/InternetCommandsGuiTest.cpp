@@ -124,11 +124,11 @@ protected:
         };
         m_frame->Show();
         m_frame->Raise();
-        Settle();
+        SettleEvents();
         CSearchState::Instance().SetSearchCriteria({{"Status", "", "", "", "(1,3,4,5)"}});
         StartAllAdsSearch();
         WaitForSearch();
-        Settle();
+        SettleEvents();
     }
     void TearDown() override
     {
@@ -136,7 +136,7 @@ protected:
         SetProgramScriptFolder(wxString());
         if (m_frame)
             m_frame->Destroy();
-        Settle(2);
+        SettleEvents(2);
         CPathMap::SetTable({});
         ProdGroupSettingsList.clear();
         CInternetAdController::Reset();
@@ -181,14 +181,14 @@ protected:
         if (row < 0)
             return row;
         m_view->MakeCellVisible(row, 0);
-        Settle(2);
+        SettleEvents(2);
         const wxRect cell = m_view->CellToRect(row, 0);
         const wxPoint device = m_view->CalcScrolledPosition(wxPoint(cell.x + 10, cell.y + cell.height / 2));
         wxUIActionSimulator sim;
         sim.MouseMove(m_view->GetGridWindow()->ClientToScreen(device));
         wxMilliSleep(300);
         sim.MouseClick();
-        Settle();
+        SettleEvents();
         EXPECT_EQ(m_view->GetSelectedItems(), std::vector<int>{row});
         return row;
     }
@@ -339,14 +339,14 @@ TEST_P(InternetCommandsGuiTest, TheAdMenuWaitsWhileASearchRuns)
     });
     const auto rightClick = [&] {
         m_view->MakeCellVisible(row, 0);
-        Settle(2);
+        SettleEvents(2);
         const wxRect cell = m_view->CellToRect(row, 0);
         wxUIActionSimulator sim;
         sim.MouseMove(m_view->GetGridWindow()->ClientToScreen(
             m_view->CalcScrolledPosition(wxPoint(cell.x + 10, cell.y + cell.height / 2))));
         wxMilliSleep(300);
         sim.MouseClick(wxMOUSE_BTN_RIGHT);
-        Settle();
+        SettleEvents();
     };
     m_host.searching = true;
     rightClick();
@@ -459,7 +459,7 @@ TEST_P(InternetCommandsGuiTest, ModifyAssignedToWritesTheUserAndKeepsItOnTheRow)
         Press(&dialog, wxID_OK);
     });
     m_view->OnModifyAssignedTo();
-    Settle();
+    SettleEvents();
     ASSERT_FALSE(chosenText.empty());
     EXPECT_EQ(One("SELECT ASSIGNEDTO FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4110"),
               std::to_string(chosenUser));
@@ -481,7 +481,7 @@ TEST_P(InternetCommandsGuiTest, AnAssignmentTheServiceRefusesIsTold)
     });
     m_prompt->Clear();
     m_view->OnModifyAssignedTo();
-    Settle();
+    SettleEvents();
     const std::vector<RecordedPrompt> shown = m_prompt->Shown();
     ASSERT_EQ(shown.size(), 1u);
     EXPECT_EQ(shown[0].message, "Unable to Update Comments in Database");

@@ -80,7 +80,7 @@ TEST(ListCtrlTest, DraggingAHeaderQueuesOneMoveWithColumnAndPositionAndTheViewMo
     AddColumnsAndRows(frame->list->Data(), 5);
     frame->Show();
     frame->Raise();
-    Settle();
+    SettleEvents();
 
     // Third column (index 2) dropped in front of the first.
     DragMouse(HeaderPoint(*frame->list, frame->list->CellToRect(0, 2).x + 60), HeaderPoint(*frame->list, 8));
@@ -104,7 +104,7 @@ TEST(ListCtrlTest, DraggingAHeaderQueuesOneMoveWithColumnAndPositionAndTheViewMo
     EXPECT_GT(frame->list->GetColumnWidth(0), 150);
     EXPECT_EQ(frame->list->Data().GetColumnWidth(0), frame->list->GetColumnWidth(0));
     frame->Destroy();
-    Settle(2);
+    SettleEvents(2);
 }
 
 TEST(ListCtrlTest, AStoredOrderAndWidthsAreShownAndReadBack)
@@ -113,14 +113,14 @@ TEST(ListCtrlTest, AStoredOrderAndWidthsAreShownAndReadBack)
     CKvListCtrl& list = *frame->list;
     AddColumnsAndRows(list.Data(), 3);
     frame->Show();
-    Settle(2);
+    SettleEvents(2);
 
     const std::vector<int> stored = {3, 0, 2, 1};
     const int widths[] = {80, 0, 150, 60};
     for (int col = 0; col < 4; ++col)
         list.SetColumnWidth(col, widths[col]);
     list.SetColumnsOrder(stored);
-    Settle(2);
+    SettleEvents(2);
 
     EXPECT_EQ(list.GetColumnsOrder(), stored);
     int left = 0;
@@ -137,7 +137,7 @@ TEST(ListCtrlTest, AStoredOrderAndWidthsAreShownAndReadBack)
     list.Data().SetItemBackgroundColour(1, CKvColour(237, 242, 247));
     EXPECT_EQ(list.GetCellBackgroundColour(1, 2), wxColour(237, 242, 247));
     frame->Destroy();
-    Settle(2);
+    SettleEvents(2);
 }
 
 TEST(ListCtrlTest, TenThousandRowsCostOnlyTheRowsOnScreen)
@@ -147,7 +147,7 @@ TEST(ListCtrlTest, TenThousandRowsCostOnlyTheRowsOnScreen)
     ViewFrame* frame = new ViewFrame(std::move(counting));
     AddColumnsAndRows(*data, 10000);
     frame->Show();
-    Settle(3);
+    SettleEvents(3);
     ASSERT_FALSE(data->rowsRead.empty());
     EXPECT_LT(*data->rowsRead.rbegin(), 60);
     EXPECT_LT(data->rowsRead.size(), 60u);
@@ -155,11 +155,11 @@ TEST(ListCtrlTest, TenThousandRowsCostOnlyTheRowsOnScreen)
     data->rowsRead.clear();
     frame->list->SelectItem(9000);
     frame->list->EnsureVisible(9000);
-    Settle(3);
+    SettleEvents(3);
     ASSERT_FALSE(data->rowsRead.empty());
     EXPECT_GT(*data->rowsRead.begin(), 8900);
     EXPECT_LT(*data->rowsRead.rbegin(), 9100);
     EXPECT_EQ(frame->list->GetSelectedItems(), std::vector<int>{9000});
     frame->Destroy();
-    Settle(2);
+    SettleEvents(2);
 }

@@ -40,7 +40,7 @@ protected:
     static void ShowPage(int page)
     {
         CMainPropertySheet::Instance()->SetSelection(page);
-        Settle(5);
+        SettleEvents(5);
     }
 };
 } // namespace
@@ -57,11 +57,11 @@ TEST_P(DetailPagesGuiTest, ASelectedAdShowsItsPreviewAndItsPages)
     CPrintAdView* view = CPrintAdView::Instance();
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(WaitUntil([] { return CPrintAdController::Instance()->FindRowByAdNumber("A1000") >= 0; }, 30000));
-    Settle(10);
+    SettleEvents(10);
     ClickMouse(CellPoint(*view, CPrintAdController::Instance()->FindRowByAdNumber("A1000"), 1));
     // The stored JPEG of A1000 (240 x 160) replaces the no-preview picture.
     ASSERT_TRUE(WaitUntil([&] { return preview->GetImage().IsOk() && preview->GetImage().GetWidth() == 240; }, 30000));
-    Settle(5);
+    SettleEvents(5);
     COrderInfoPanel* order = COrderInfoPanel::Get();
     ASSERT_NE(order, nullptr);
     ASSERT_TRUE(WaitUntil([&] { return order->ValueText(0)->GetLabel() == "O-500"; }, 30000));
@@ -89,7 +89,7 @@ TEST_P(DetailPagesGuiTest, ASelectedAdShowsItsPreviewAndItsPages)
                 if (dialog->IsModal())
                 {
                     closeDialog.Stop();
-                    Settle(3);
+                    SettleEvents(3);
                     SaveScreenshot(dialog, wxString("preview_dialog_") + GetParam());
                     shown = dialog->GetPicture()->GetBitmap().GetSize();
                     dialog->EndModal(wxID_OK);
@@ -98,7 +98,7 @@ TEST_P(DetailPagesGuiTest, ASelectedAdShowsItsPreviewAndItsPages)
     closeDialog.Start(200);
     wxUIActionSimulator sim;
     sim.MouseMove(preview->GetBitmapControl()->GetScreenRect().GetPosition() + wxPoint(5, 5));
-    Settle(2);
+    SettleEvents(2);
     sim.MouseDblClick();
     ASSERT_TRUE(WaitUntil([&] { return shown.x > 0; }, 10000));
 
@@ -121,10 +121,10 @@ TEST_P(DetailPagesGuiTest, ASelectedAdShowsItsPreviewAndItsPages)
     CSearchState::Instance().SetSearchCriteria({{"Status", "", "", "", "(1,3,4,5)"}});
     StartAllAdsSearch();
     WaitForSearch();
-    Settle(25);
+    SettleEvents(25);
     ASSERT_TRUE(WaitUntil([] { return CInternetAdController::Instance()->FindRowByCampaign("W4000") >= 0; }, 30000));
     CCatalogNoteBook::Instance()->SetSelection(kCatalogInternetAds);
-    Settle(5);
+    SettleEvents(5);
     CInternetAdView* internet = CInternetAdView::Instance();
     ASSERT_NE(internet, nullptr);
     const int campaign = CInternetAdController::Instance()->FindRowByCampaign("W4000");
@@ -144,7 +144,7 @@ TEST_P(DetailPagesGuiTest, ASelectedAdShowsItsPreviewAndItsPages)
     internet->SetCellByColumnTitle(campaign, "Status", another());
     EXPECT_EQ(order->Model().Value(8), before);
     ShowPage(kDetailOrderInfo);
-    Settle(10);
+    SettleEvents(10);
     const wxString chosen = another();
     internet->SetCellByColumnTitle(campaign, "Status", chosen);
     EXPECT_EQ(order->Model().Value(8), chosen);
@@ -163,7 +163,7 @@ TEST_P(DetailPagesGuiTest, AClickLoadsThePageOnceAndAFailedLoadShowsNothingOfAno
     ASSERT_NE(view, nullptr);
     CPrintAdController& rows = *CPrintAdController::Instance();
     ASSERT_TRUE(WaitUntil([&] { return rows.FindRowByAdNumber("A1000") >= 0 && rows.GetRowCount() > 1; }, 30000));
-    Settle(10);
+    SettleEvents(10);
     const auto orderReads = [this] {
         int reads = 0;
         for (const TestServiceProcess::LoggedRequest& request : m_service.RequestLog())
@@ -176,16 +176,16 @@ TEST_P(DetailPagesGuiTest, AClickLoadsThePageOnceAndAFailedLoadShowsNothingOfAno
     ASSERT_TRUE(m_service.ClearLog());
     ClickMouse(CellPoint(*view, rows.FindRowByAdNumber("A1000"), 1));
     ASSERT_TRUE(WaitUntil([&] { return order->ValueText(0)->GetLabel() == "O-500"; }, 30000));
-    Settle(20);
+    SettleEvents(20);
     EXPECT_EQ(orderReads(), 1) << "one click";
 
     ASSERT_TRUE(m_service.ClearLog());
     view->SetFocus();
-    Settle(3);
+    SettleEvents(3);
     wxUIActionSimulator().Char(WXK_F5, wxMOD_SHIFT);
-    Settle(5);
+    SettleEvents(5);
     WaitForSearch();
-    Settle(25);
+    SettleEvents(25);
     EXPECT_EQ(orderReads(), 1) << "Shift+F5";
 
     const int other = rows.FindRowByAdNumber("A1000") == 0 ? 1 : 0;
@@ -194,7 +194,7 @@ TEST_P(DetailPagesGuiTest, AClickLoadsThePageOnceAndAFailedLoadShowsNothingOfAno
                                       "PI_KV_FetchOrderInfo"));
     ClickMouse(CellPoint(*view, other, 1));
     ASSERT_TRUE(WaitUntil([&] { return !order->Model().NotReadText().empty(); }, 30000));
-    Settle(20);
+    SettleEvents(20);
     m_service.ClearFaults();
     EXPECT_EQ(order->ValueText(0)->GetLabel(), "");
     EXPECT_EQ(order->Model().Person(kPersonCustomer), "");
@@ -214,7 +214,7 @@ TEST_P(DetailPagesGuiTest, EveryWayOfPickingAnAdReadsThePageOnce)
     ASSERT_NE(view, nullptr);
     CPrintAdController& rows = *CPrintAdController::Instance();
     ASSERT_TRUE(WaitUntil([&] { return rows.GetRowCount() > 3; }, 30000));
-    Settle(10);
+    SettleEvents(10);
     const auto orderReads = [this] {
         int reads = 0;
         for (const TestServiceProcess::LoggedRequest& request : m_service.RequestLog())
@@ -226,7 +226,7 @@ TEST_P(DetailPagesGuiTest, EveryWayOfPickingAnAdReadsThePageOnce)
     const auto key = [view](int code) {
         return [view, code] {
             view->SetFocus();
-            Settle(3);
+            SettleEvents(3);
             wxUIActionSimulator().Char(code);
         };
     };
@@ -260,7 +260,7 @@ TEST_P(DetailPagesGuiTest, EveryWayOfPickingAnAdReadsThePageOnce)
         SCOPED_TRACE(gesture.what);
         ASSERT_TRUE(m_service.ClearLog());
         gesture.act();
-        Settle(25);
+        SettleEvents(25);
         EXPECT_EQ(orderReads(), 1);
     }
     EXPECT_TRUE(m_prompt->Shown().empty());

@@ -38,7 +38,7 @@ TEST_P(HistoryPaneGuiTest, ASelectedAdShowsItsHistorySortedAndTheLayoutIsKept)
     CMainPropertySheet* details = CMainPropertySheet::Instance();
     ASSERT_NE(details, nullptr);
     details->SetSelection(kDetailHistory);
-    Settle();
+    SettleEvents();
     CHistoryPane* pane = CHistoryPane::Get();
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(details->GetPage(kDetailHistory), pane);
@@ -49,7 +49,7 @@ TEST_P(HistoryPaneGuiTest, ASelectedAdShowsItsHistorySortedAndTheLayoutIsKept)
     // The list refills after the search's end, later on a busy machine.
     ASSERT_TRUE(WaitUntil([] { return CPrintAdController::Instance()->FindRowByAdNumber("A1000") >= 0; }, 30000));
     const int row = CPrintAdController::Instance()->FindRowByAdNumber("A1000");
-    Settle(10);
+    SettleEvents(10);
     ClickMouse(CellPoint(*view, row, 1));
     CKvListCtrl& comments = *pane->List(kHistoryComments);
     CKvListCtrl& all = *pane->List(kHistoryAll);
@@ -59,7 +59,7 @@ TEST_P(HistoryPaneGuiTest, ASelectedAdShowsItsHistorySortedAndTheLayoutIsKept)
     // Oldest first at start; a click on "Date & Time" puts the newest first.
     EXPECT_EQ(ColumnTexts(comments.Data(), "Comments").BeforeFirst('|'), "Booked and ready");
     pane->SelectTab(kHistoryComments);
-    Settle();
+    SettleEvents();
     ClickMouse(HeaderPoint(comments, 0));
     EXPECT_EQ(ColumnTexts(comments.Data(), "Comments").BeforeFirst('|'), "Proof sent by mail");
     EXPECT_EQ(comments.Data().GetColumn(0).arrow, KvSortArrow::Down);
@@ -88,7 +88,7 @@ TEST_P(HistoryPaneGuiTest, ASelectedAdShowsItsHistorySortedAndTheLayoutIsKept)
 
     // The Kestrovan History page, its third column dragged to the front.
     pane->SelectTab(kHistoryAll);
-    Settle();
+    SettleEvents();
     const wxString dragged = all.Data().GetColumn(2).header;
     DragMouse(HeaderPoint(all, 2), HeaderPoint(all, 0) - wxPoint(all.CellToRect(0, 0).width / 2 - 8, 0));
     ASSERT_EQ(all.Data().GetColumn(0).header, dragged);
@@ -100,7 +100,7 @@ TEST_P(HistoryPaneGuiTest, ASelectedAdShowsItsHistorySortedAndTheLayoutIsKept)
     QuitProgram(frame);
     ResetProgram();
     ASSERT_TRUE(StartProgram());
-    Settle(25);
+    SettleEvents(25);
     pane = CHistoryPane::Get();
     ASSERT_NE(pane, nullptr);
     EXPECT_EQ(pane->GetSelectedTab(), kHistoryAll);

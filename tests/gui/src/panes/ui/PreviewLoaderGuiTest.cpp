@@ -35,7 +35,7 @@ TEST_P(PreviewLoaderGuiTest, QuittingCutsOffAPreviewStillLoading)
     ASSERT_TRUE(StartAndSearchDemoAds());
     CPrintAdController& rows = *CPrintAdController::Instance();
     ASSERT_TRUE(WaitUntil([&] { return rows.FindRowByAdNumber("A1000") >= 0; }, 30000));
-    Settle(10);
+    SettleEvents(10);
     // The Display group's pictures come from the database: the service holds
     // this one's answer a while.
     const int before = PreviewsAnswered();
@@ -44,7 +44,7 @@ TEST_P(PreviewLoaderGuiTest, QuittingCutsOffAPreviewStillLoading)
     CCatalogNoteBook::Instance()->SetSelection(1);
     CPrintAdView::Instance()->SelectOnly(row);
     CCatalogNoteBook::Instance()->GetPrintPage()->OnRowSelected(row);
-    Settle(2);
+    SettleEvents(2);
     ASSERT_TRUE(PreviewLoaderRunning());
     ASSERT_EQ(PreviewsAnswered(), before);
 

@@ -82,7 +82,7 @@ TEST(PreviewStopGuiTest, AStoppedLoaderEndsItsDrawingAtOnce)
     errno = 0;
     EXPECT_EQ(waitpid(-1, nullptr, WNOHANG), -1);
     EXPECT_EQ(errno, ECHILD);
-    Settle();
+    SettleEvents();
 
     CPathMap::SetTable({});
     CSystemPaths::ReplaceTempFolder("");

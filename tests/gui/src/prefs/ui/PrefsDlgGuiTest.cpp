@@ -43,7 +43,7 @@ CPrefsDlg* ModalPrefsDialog()
 void ChoosePage(CPrefsDlg* dialog, int page)
 {
     dialog->GetNotebook()->SetSelection(static_cast<size_t>(page));
-    Settle();
+    SettleEvents();
 }
 
 CCustSearchDlg* ModalCustomerSearch()
@@ -84,7 +84,7 @@ TEST_P(PrefsProgramGuiTest, OpenedFromTheMenuAppliesAndAdministers)
     ASSERT_TRUE(StartProgram());
     wxFrame* frame = m_app->GetMainFrame();
     ASSERT_NE(frame, nullptr);
-    Settle(25);
+    SettleEvents(25);
     CPrintAdView* view = CPrintAdView::Instance();
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->FindColumnByHeader("Start Date"), -1);
@@ -205,7 +205,7 @@ TEST_P(PrefsProgramGuiTest, OpenedFromTheMenuAppliesAndAdministers)
     });
     wxCommandEvent menu(wxEVT_MENU, KV_ID_PREFERENCES);
     frame->GetEventHandler()->ProcessEvent(menu);
-    Settle();
+    SettleEvents();
     ASSERT_TRUE(seen);
 
     EXPECT_FALSE(PrintColumnSet[5].m_shown);
@@ -228,7 +228,7 @@ TEST_P(PrefsProgramGuiTest, OpenedFromTheMenuAppliesAndAdministers)
         }
     });
     frame->GetEventHandler()->ProcessEvent(menu);
-    Settle();
+    SettleEvents();
     EXPECT_EQ(reopenedOn, 8);
     EXPECT_EQ(CEproofAdminPanel::Get(), nullptr) << "each dialog builds its own page";
 
@@ -244,11 +244,11 @@ TEST_P(PrefsProgramGuiTest, OpenedFromTheMenuAppliesAndAdministers)
     });
     wxCommandEvent reorder(wxEVT_MENU, view->GetColumnMenu()->FindItem("Reorder Columns"));
     view->GetEventHandler()->ProcessEvent(reorder);
-    Settle();
+    SettleEvents();
     EXPECT_EQ(columnsPage, 5);
     wxCommandEvent reset(wxEVT_MENU, view->GetColumnMenu()->FindItem("Reset Columns"));
     view->GetEventHandler()->ProcessEvent(reset);
-    Settle();
+    SettleEvents();
     EXPECT_TRUE(PrintColumnSet[5].m_shown);
     EXPECT_NE(view->FindColumnByHeader("Start Date"), -1);
     EXPECT_EQ(ModalPrefsDialog(), nullptr);
@@ -262,7 +262,7 @@ TEST_P(PrefsProgramGuiTest, ASalesRepApprovalNotReadIsNeitherShownNorApplied)
     ASSERT_TRUE(StartProgram());
     wxFrame* frame = m_app->GetMainFrame();
     ASSERT_NE(frame, nullptr);
-    Settle(25);
+    SettleEvents(25);
     m_service.RunSql("ALTER TABLE KV_ALLOWSALESREPTOAPPROVE RENAME TO KV_ALLOWSALESREPTOAPPROVE_GONE");
     bool seen = false;
     OnceShown driver([&] {
@@ -289,7 +289,7 @@ TEST_P(PrefsProgramGuiTest, ASalesRepApprovalNotReadIsNeitherShownNorApplied)
     });
     wxCommandEvent menu(wxEVT_MENU, KV_ID_PREFERENCES);
     frame->GetEventHandler()->ProcessEvent(menu);
-    Settle();
+    SettleEvents();
     ASSERT_TRUE(seen);
     // The failed read's box only: no save was tried.
     ASSERT_EQ(m_prompt->Shown().size(), 1u);

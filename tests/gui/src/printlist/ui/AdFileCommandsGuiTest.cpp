@@ -76,7 +76,7 @@ protected:
     {
         wxCommandEvent event(wxEVT_MENU, id);
         target->ProcessEvent(event);
-        Settle();
+        SettleEvents();
     }
 
     CFrame* m_frame = nullptr;
@@ -90,7 +90,7 @@ TEST_P(AdFileCommandsGuiTest, TheFourCommandsOnTheDemoAd)
     ASSERT_TRUE(StartProgram());
     m_frame = dynamic_cast<CFrame*>(m_app->GetMainFrame());
     ASSERT_NE(nullptr, m_frame);
-    Settle(25);
+    SettleEvents(25);
     CReadPrefs::Instance()->SelectProdGroup(1);
     const wxString folder = LocalPathOf(BuildAdFolderPath(kAd, "Quayside Florist", 1, false));
     const wxString output = LocalPathOf("S:\\Output\\Display\\");

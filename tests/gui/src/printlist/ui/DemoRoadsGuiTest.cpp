@@ -118,7 +118,7 @@ protected:
     {
         wxCommandEvent command(wxEVT_MENU, id);
         m_app->GetMainFrame()->GetEventHandler()->ProcessEvent(command);
-        Settle(5);
+        SettleEvents(5);
     }
     int SelectPrintAd(const wxString& adNumber)
     {
@@ -129,7 +129,7 @@ protected:
         CCatalogNoteBook::Instance()->SetSelection(1);
         CPrintAdView::Instance()->SelectOnly(row);
         CCatalogNoteBook::Instance()->GetPrintPage()->OnRowSelected(row);
-        Settle(5);
+        SettleEvents(5);
         return row;
     }
     /// Opens every menu of the menu bar, as the user does before choosing.
@@ -222,13 +222,13 @@ TEST_P(DemoRoadsGuiTest, StartAdEproofCommentsAndStatusesWorkOnTheDemoAsShipped)
     // A comment written through the status procedure shows in History, and
     // still does after another ad was selected in between.
     CMainPropertySheet::Instance()->SetSelection(kDetailHistory);
-    Settle(5);
+    SettleEvents(5);
     int32_t historyId = 0;
     ASSERT_TRUE(SendOnceForId(ChangeAdStatusCall("1000,", -1, "Demo road comment", 36, 0, 1), historyId));
     CPrintAdView* view = CPrintAdView::Instance();
     ASSERT_NE(view, nullptr);
     ClickMouse(CellPoint(*view, rows.FindRowByAdNumber("A1001"), 1));
-    Settle(10);
+    SettleEvents(10);
     ClickMouse(CellPoint(*view, rows.FindRowByAdNumber("A1000"), 1));
     EXPECT_TRUE(HistoryShows("Demo road comment"));
     for (const auto& prompt : m_prompt->Shown())
@@ -308,7 +308,7 @@ TEST_P(DemoPeerRoadsGuiTest, ReadmeRoadsHoldInReadmeOrderOnOneDemo)
     // The search again: the rows as the database holds them.
     StartSearch();
     WaitForSearch();
-    Settle(5);
+    SettleEvents(5);
     EXPECT_EQ(Cell("0000011000-01", "Status"), "New");
     EXPECT_EQ(Cell("0000011000-01", "Assigned To").Trim(), "");
 
@@ -329,7 +329,7 @@ TEST_P(DemoPeerRoadsGuiTest, ReadmeRoadsHoldInReadmeOrderOnOneDemo)
     const int unit = units.FindRowByCampaign("W4000");
     internet->SelectRow(unit);
     internet->OnRowSelected(unit);
-    Settle(5);
+    SettleEvents(5);
     m_prompt->Clear();
     WhenShown<wxSingleChoiceDialog> photoshop([](wxSingleChoiceDialog& dialog) {
         dialog.SetSelection(0);
@@ -345,7 +345,7 @@ TEST_P(DemoPeerRoadsGuiTest, ReadmeRoadsHoldInReadmeOrderOnOneDemo)
     EXPECT_EQ(CPrintAdController::Instance()->GetRowCount(), 0);
     StartSearch();
     WaitForSearch();
-    Settle(5);
+    SettleEvents(5);
 
     // Email as Eproof finds A1000's e-proof and opens the mail.
     ASSERT_GE(SelectPrintAd("A1000"), 0);
@@ -360,7 +360,7 @@ TEST_P(DemoPeerRoadsGuiTest, ReadmeRoadsHoldInReadmeOrderOnOneDemo)
 
     // A comment shows on the History page, also after another ad and back.
     CMainPropertySheet::Instance()->SetSelection(kDetailHistory);
-    Settle(5);
+    SettleEvents(5);
     WhenShown<CAddCommentDlg> comment([](CAddCommentDlg& dialog) {
         dialog.GetComment()->SetValue("Demo road comment");
         Press(&dialog, wxID_OK);
@@ -443,7 +443,7 @@ TEST_P(DemoPeerRoadsGuiTest, ReadmeRoadsHoldInReadmeOrderOnOneDemo)
 
     // The florist's ad: a saved version, its components, its customers.
     CMainPropertySheet::Instance()->SetSelection(kDetailComponents);
-    Settle(5);
+    SettleEvents(5);
     ASSERT_GE(SelectPrintAd("0000000982-01"), 0);
     OpenMenus();
     EXPECT_TRUE(Enabled(KV_ID_MENU_VERSIONING));
@@ -453,14 +453,14 @@ TEST_P(DemoPeerRoadsGuiTest, ReadmeRoadsHoldInReadmeOrderOnOneDemo)
         [&] { return ColumnTexts(components->List(kComponentsSmall)->Data(), "ID") == "7001|7002|7003"; }, 30000))
         << ColumnTexts(components->List(kComponentsSmall)->Data(), "ID");
     CMainPropertySheet::Instance()->SetSelection(kDetailCustomerInfo);
-    Settle(5);
+    SettleEvents(5);
     ASSERT_GE(SelectPrintAd("0000000982-01"), 0);
     CCustomerInfoView* customers = CCustomerInfoView::Get();
     ASSERT_NE(customers, nullptr);
     EXPECT_TRUE(WaitUntil([&] { return customers->List()->Data().GetItemCount() == 3; }, 30000));
     // The bakery's ad holds its logo and the one the job jacket brought.
     CMainPropertySheet::Instance()->SetSelection(kDetailComponents);
-    Settle(5);
+    SettleEvents(5);
     ASSERT_GE(SelectPrintAd("A1000"), 0);
     EXPECT_TRUE(WaitUntil(
         [&] { return ColumnTexts(components->List(kComponentsSmall)->Data(), "Name") == "Bakery logo|logo.jpg"; },

@@ -65,7 +65,7 @@ TEST_P(MailsAndRequestsGuiTest, MailCommandsAndPluginRequestsReachTheirDialogs)
     CPrintAdView* view = CPrintAdView::Instance();
     view->SelectOnly(row);
     view->OnRowSelected(row);
-    Settle(5);
+    SettleEvents(5);
     RecordDialogs();
 
     // The sales rep's proof from the main menu and from the list's menu.
@@ -106,7 +106,7 @@ TEST_P(MailsAndRequestsGuiTest, MailCommandsAndPluginRequestsReachTheirDialogs)
     // The commands without a request only minimise the window.
     CPrintAdView::PostPluginRequest(KV_ID_EPROOF_MAIL, nullptr);
     CPrintAdView::PostPluginRequest(KV_ID_IMPORT_COMPONENT, nullptr);
-    Settle(5);
+    SettleEvents(5);
     EXPECT_EQ(m_mails.size(), 3u);
 
     // Two component files to import for InDesign's ad: one refresh answer.

@@ -65,14 +65,14 @@ protected:
             m_view->GetEventHandler()->ProcessEvent(refill);
         };
         m_frame->Show();
-        Settle();
+        SettleEvents();
     }
     void TearDown() override
     {
         ResetSearchTargets();
         if (m_frame)
             m_frame->Destroy();
-        Settle(2);
+        SettleEvents(2);
         CPrintAdController::Reset();
         SearchServiceFixture::TearDown();
     }
@@ -83,7 +83,7 @@ protected:
         CSearchState::Instance().SetSearchCriteria({{"Deadline", "", "", "", "1"}, {"Dates", "", "", "", "-3,+1"}});
         StartSearch();
         WaitForSearch();
-        Settle();
+        SettleEvents();
     }
 
     int RowOf(const wxString& number) { return CPrintAdController::Instance()->FindRowByAdNumber(number); }
@@ -101,7 +101,7 @@ protected:
     void ClickCell(int row, int col, int xInCell)
     {
         m_view->MakeCellVisible(row, col);
-        Settle(2);
+        SettleEvents(2);
         const wxRect cell = m_view->CellToRect(row, col);
         const wxPoint logical(cell.x + xInCell, cell.y + cell.height / 2);
         const wxPoint device = m_view->CalcScrolledPosition(logical);
@@ -110,25 +110,25 @@ protected:
         // Apart from the last click, so that two clicks are not a double click.
         wxMilliSleep(600);
         sim.MouseClick();
-        Settle();
+        SettleEvents();
     }
 
     void ClickHeader(int col)
     {
         m_view->MakeCellVisible(m_view->GetGridCursorRow(), col);
-        Settle(2);
+        SettleEvents(2);
         const wxRect cell = m_view->CellToRect(0, col);
         const wxPoint device = m_view->CalcScrolledPosition(wxPoint(cell.x + cell.width / 2, 0));
         wxWindow* header = m_view->GetGridColLabelWindow();
         wxUIActionSimulator sim;
         const wxPoint at = header->ClientToScreen(wxPoint(device.x, header->GetClientSize().y / 2));
         sim.MouseMove(at - wxPoint(3, 0));
-        Settle(2);
+        SettleEvents(2);
         sim.MouseMove(at);
-        Settle(2);
+        SettleEvents(2);
         wxMilliSleep(600);
         sim.MouseClick();
-        Settle();
+        SettleEvents();
     }
 
     std::vector<wxString> Numbers()
@@ -182,7 +182,7 @@ TEST_P(PrintAdViewGuiTest, ASearchFillsTheListSortedByAdNumberAndAHeaderClickSor
     print.GetRow(0).m_strAdNumber = print.GetRow(chosen).m_strAdNumber;
     print.GetRow(0).m_bPreprint = true;
     m_view->SelectOnly(chosen);
-    Settle();
+    SettleEvents();
     const auto selectedId = [&] {
         const std::vector<int> selected = m_view->GetSelectedItems();
         return selected.size() == 1 ? print.GetRow(selected.front()).m_nAdId : -1;
@@ -231,7 +231,7 @@ TEST_P(PrintAdViewGuiTest, TheExpanderOpensAndClosesTheJointAdAndCtrlCCopiesTheS
     EXPECT_EQ(m_view->GetSelectedItems(), std::vector<int>{parent});
     wxUIActionSimulator sim;
     sim.Char(WXK_NUMPAD_SUBTRACT);
-    Settle();
+    SettleEvents();
     EXPECT_EQ(CPrintAdController::Instance()->GetRowCount(), rows);
     ClickCell(parent, adCol, MarkerX());
     EXPECT_EQ(CPrintAdController::Instance()->GetRowCount(), rows + 2);
@@ -244,9 +244,9 @@ TEST_P(PrintAdViewGuiTest, TheExpanderOpensAndClosesTheJointAdAndCtrlCCopiesTheS
     for (int row : {0, 1, 2})
         m_view->SelectItem(row, true);
     m_view->SetFocus();
-    Settle(2);
+    SettleEvents(2);
     sim.Char('c', wxMOD_CONTROL);
-    Settle();
+    SettleEvents();
     const wxString expected = Numbers()[0] + "\n" + Numbers()[1] + "\n" + Numbers()[2];
     EXPECT_EQ(m_view->SelectedAdNumbersText(), expected);
     wxTextDataObject text;
@@ -271,7 +271,7 @@ TEST_P(PrintAdViewGuiTest, ARefreshKeepsTheOpenJointAdAndTheSelectedAd)
     EXPECT_EQ(m_view->GetCurrentAdNumber(), chosen);
 
     m_view->RefreshAll();
-    Settle();
+    SettleEvents();
     EXPECT_EQ(CPrintAdController::Instance()->GetRowCount(), rows + 2);
     EXPECT_GT(CPrintAdController::Instance()->GetRow(RowOf(kJointParent)).m_nJointRowsShown, 0);
     EXPECT_EQ(m_view->GetSelectedItems(), std::vector<int>{RowOf(chosen)});
@@ -281,7 +281,7 @@ TEST_P(PrintAdViewGuiTest, ARefreshKeepsTheOpenJointAdAndTheSelectedAd)
     m_view->SelectItem(RowOf(chosen), true);
     CPrintAdController::Instance()->GetRow(RowOf(chosen)).m_nAdId = -5;
     m_view->RefreshAll();
-    Settle();
+    SettleEvents();
     EXPECT_EQ(m_view->GetSelectedItems(), std::vector<int>{0});
 }
 
@@ -432,21 +432,21 @@ TEST_P(PrintAdViewGuiTest, TheMainWindowsKeysWorkWithTheListFocused)
     m_frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++exited; }, kExitId);
     Search();
     m_view->SetFocus();
-    Settle(2);
+    SettleEvents(2);
     const wxWindow* focus = wxWindow::FindFocus();
     ASSERT_TRUE(focus == m_view || focus == m_view->GetGridWindow());
 
     wxUIActionSimulator sim;
     sim.Char(WXK_F5);
-    Settle();
+    SettleEvents();
     EXPECT_EQ(refreshed, 1);
     sim.Char('x', wxMOD_ALT);
-    Settle();
+    SettleEvents();
     EXPECT_EQ(exited, 1);
     // The list's own keys stay its own.
     const std::vector<int> before = m_view->GetSelectedItems();
     sim.Char(WXK_DOWN);
-    Settle();
+    SettleEvents();
     EXPECT_NE(m_view->GetSelectedItems(), before);
     EXPECT_EQ(refreshed, 1);
 }
@@ -470,7 +470,7 @@ TEST_P(PrintAdViewGuiTest, ReportedStatusShowsInTheRow)
     report.m_prodStatus = "Proofed";
     report.m_prodComments = "output made";
     ChangeStatusByAdNumber(&report);
-    Settle();
+    SettleEvents();
     const int statusCol = m_view->FindColumnByHeader("Status");
     ASSERT_GE(statusCol, 0);
     EXPECT_EQ(m_view->GetCellValue(row, statusCol), "Proofed");
@@ -519,7 +519,7 @@ TEST_P(PrintAdViewGuiTest, ANoticeFromAnotherThreadChangesItsRowOnTheUiThread)
     const wxString number = rows.GetAdNumber(0);
     const bool preprint = rows.IsPreprint(0);
     m_view->SelectItem(0, true);
-    Settle();
+    SettleEvents();
     const int statusCol = m_view->FindColumnByHeader("Status");
     ASSERT_GE(statusCol, 0);
     const wxString statusBefore = m_view->GetCellValue(0, statusCol);
@@ -549,7 +549,7 @@ TEST_P(PrintAdViewGuiTest, ANoticeFromAnotherThreadChangesItsRowOnTheUiThread)
     plugin.join();
     // Nothing is shown before the UI thread takes the notices.
     EXPECT_EQ(m_view->GetCellValue(0, statusCol), statusBefore);
-    Settle();
+    SettleEvents();
 
     EXPECT_EQ(m_view->GetCellValue(0, statusCol), "Proofed");
     EXPECT_EQ(rows.GetStatusId(0), 3);
@@ -562,7 +562,7 @@ TEST_P(PrintAdViewGuiTest, ANoticeFromAnotherThreadChangesItsRowOnTheUiThread)
     // With no list the notice goes nowhere.
     m_frame->Destroy();
     m_frame = nullptr;
-    Settle(2);
+    SettleEvents(2);
     ASSERT_EQ(CPrintAdView::Instance(), nullptr);
     std::thread late([&] {
         CPrintRowNotice notice(number, preprint);
@@ -570,7 +570,7 @@ TEST_P(PrintAdViewGuiTest, ANoticeFromAnotherThreadChangesItsRowOnTheUiThread)
         PostPrintRowNotice(notice);
     });
     late.join();
-    Settle();
+    SettleEvents();
     EXPECT_EQ(history->entries.size(), 1u);
     SetHistoryPage(previousHistory);
 }
@@ -580,7 +580,7 @@ TEST_P(PrintAdViewGuiTest, ChangeStatusDialogOverTheSelectedRow)
     Search();
     ASSERT_GT(CPrintAdController::Instance()->GetRowCount(), 0);
     m_view->SelectItem(0, true);
-    Settle();
+    SettleEvents();
     const wxString current = CPrintAdController::Instance()->GetColumnText(0, 6);
 
     CChangeStatusDlg dialog(m_frame, "Change Status", wxString());
@@ -645,7 +645,7 @@ TEST_P(PrintAdViewGuiTest, AStatusChangedWhileASearchRefillsTheRowsLandsOnItsOwn
     });
     // From the main menu, which a running search leaves enabled.
     EXPECT_TRUE(CAdCommands::Instance().Run(kPrintAdPage, KV_ID_MODIFY_STATUS));
-    Settle();
+    SettleEvents();
     ASSERT_TRUE(shown);
     EXPECT_EQ(Service().RunSql("SELECT PRODSTATUSID FROM " + table + where).at(0).at(0), std::to_string(chosen));
     ASSERT_EQ(moved, row - 1);

@@ -42,14 +42,14 @@ protected:
         ASSERT_NE(m_view, nullptr);
         m_view->RefillRows();
         m_frame->Show();
-        Settle();
+        SettleEvents();
     }
     void TearDown() override
     {
         ExportPathChooser() = nullptr;
         if (m_frame)
             m_frame->Destroy();
-        Settle(2);
+        SettleEvents(2);
         CPrintAdController::Reset();
     }
 
@@ -100,10 +100,10 @@ void PreviewAndShoot(CHtmlPrinting& printer, const wxString& html, const wxStrin
         return false;
     });
     ASSERT_NE(preview, nullptr);
-    Settle();
+    SettleEvents();
     SaveScreenshot(preview, name);
     preview->Close(true);
-    Settle(2);
+    SettleEvents(2);
 }
 
 TEST_F(ResultsPrintGuiTest, PreviewShowsTheResultsUnderTheirHeader)

@@ -76,7 +76,7 @@ TEST_P(StartAdProgramTest, TheOpenAdRequestReachesThePluginAndItsStatusReachesTh
     ASSERT_NE(print, nullptr);
     CPrintAdView::Instance()->SelectOnly(row);
     print->OnRowSelected(row);
-    Settle(5);
+    SettleEvents(5);
     CReadPrefs::Instance()->SelectProdGroup(rows.GetProdGroupId(row));
     wxFileName::Mkdir(LocalPathOf(CReadPrefs::Instance()->GetRootPath()), wxS_DIR_DEFAULT, wxPATH_MKDIR_FULL);
 

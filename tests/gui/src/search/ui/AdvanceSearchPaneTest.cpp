@@ -82,7 +82,7 @@ protected:
     {
         if (m_frame)
             m_frame->Destroy();
-        Settle();
+        SettleEvents();
         ResetSearchTargets();
         ResetShellPanes();
         CSearchTreeHooks::Reset();
@@ -99,7 +99,7 @@ protected:
         IDetailPage* page = CreateDetailPage(kDetailAdvancedSearch, book);
         book->AddPage(page->GetWindow(), "Advanced Search", true);
         m_frame->Show();
-        Settle();
+        SettleEvents();
         return CAdvanceSearchPane::Instance();
     }
 
@@ -128,13 +128,13 @@ TEST_F(AdvanceSearchPaneTest, AUserComposesASearch)
     // One typed character enables the buttons; deleting it disables them.
     wxUIActionSimulator sim;
     adNumber->SetFocus();
-    Settle();
+    SettleEvents();
     sim.Char('7');
-    Settle();
+    SettleEvents();
     EXPECT_EQ(adNumber->GetValue(), "7");
     EXPECT_TRUE(search->IsEnabled());
     sim.Char(WXK_BACK);
-    Settle();
+    SettleEvents();
     EXPECT_FALSE(search->IsEnabled());
 
     // Values of the tree go into the list once each.
@@ -152,7 +152,7 @@ TEST_F(AdvanceSearchPaneTest, AUserComposesASearch)
     auto* allAds = Child<wxCheckBox>(pane, 10020);
     sim.MouseMove(allAds->GetScreenPosition() + wxPoint(8, allAds->GetSize().y / 2));
     sim.MouseClick();
-    Settle();
+    SettleEvents();
     EXPECT_TRUE(allAds->GetValue());
     EXPECT_FALSE(Child<wxCheckBox>(pane, 10017)->IsEnabled());
     EXPECT_FALSE(Child<wxCheckBox>(pane, 10021)->IsEnabled());
@@ -173,7 +173,7 @@ TEST_F(AdvanceSearchPaneTest, AUserComposesASearch)
 
     // The trash can deletes the selected entry.
     list->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
-    Settle();
+    SettleEvents();
     EXPECT_TRUE(Child<wxBitmapButton>(pane, 10013)->IsEnabled());
     SaveScreenshot(m_frame, "AdvancedSearchPane");
     Press(Child<wxBitmapButton>(pane, 10013));

@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(started);
         m_frame = dynamic_cast<CFrame*>(m_app->GetMainFrame());
         ASSERT_NE(nullptr, m_frame);
-        Settle(25);
+        SettleEvents(25);
 
         // What the worker hands to the print list is seen here, then goes on
         // to the list the program has.
@@ -80,7 +80,7 @@ protected:
     {
         for (int i = 0; i < 500; ++i)
         {
-            Settle(2);
+            SettleEvents(2);
             if (!IsSearchRunning() && !m_frame->IsStopSearchEnabled() && m_handOvers > m_handOversBefore)
                 return true;
         }
@@ -91,10 +91,10 @@ protected:
     {
         field->SetFocus();
         field->Clear();
-        Settle();
+        SettleEvents();
         m_sim.Text(text.utf8_str());
         for (int i = 0; i < 50 && field->GetValue() != text; ++i)
-            Settle(2);
+            SettleEvents(2);
         // Keys lost without a window manager: the text goes in as typed text would.
         if (field->GetValue() != text)
             field->SetValue(text);
@@ -104,9 +104,9 @@ protected:
     {
         const wxRect r = button->GetScreenRect();
         m_sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-        Settle();
+        SettleEvents();
         m_sim.MouseClick();
-        Settle();
+        SettleEvents();
     }
 
     /// The ad numbers the print list shows.
@@ -122,7 +122,7 @@ protected:
     CSearchPanel* ShowQuickPanel()
     {
         CMainPropertySheet::Instance()->SetSelection(kDetailSearch);
-        Settle();
+        SettleEvents();
         return CSearchPanel::Instance();
     }
 
@@ -186,7 +186,7 @@ TEST_P(SearchFromWindowGuiTest, QuickPanelAndToolbarFindTheMatchingAds)
     EXPECT_TRUE(bar->IsEnabled(KV_ID_SHOW_HISTORY));
     EXPECT_TRUE(bar->IsEnabled(KV_ID_EXPORT_HTML));
     CCatalogNoteBook::Instance()->SetSelection(0);
-    Settle();
+    SettleEvents();
     m_frame->GetEventHandler()->ProcessEvent(open);
     EXPECT_FALSE(bar->IsEnabled(KV_ID_MODIFY_STATUS));
     EXPECT_FALSE(bar->IsEnabled(KV_ID_START_AD));
@@ -209,7 +209,7 @@ TEST_P(SearchFromWindowGuiTest, StopSearchEndsASlowSearchAndKeepsTheWindowAnswer
     const int handOvers = m_handOvers;
     Click(panel->FindWindow(10006));
     for (int i = 0; i < 100 && !m_frame->IsStopSearchEnabled(); ++i)
-        Settle(1);
+        SettleEvents(1);
     ASSERT_TRUE(m_frame->IsStopSearchEnabled());
     EXPECT_FALSE(m_frame->GetQuickSearchText()->IsEnabled());
     EXPECT_FALSE(m_frame->GetQuickSearchToolBar()->GetToolEnabled(KV_ID_TOOL_QUICK_SEARCH));
@@ -223,7 +223,7 @@ TEST_P(SearchFromWindowGuiTest, StopSearchEndsASlowSearchAndKeepsTheWindowAnswer
     wxCommandEvent stop(wxEVT_TOOL, KV_ID_TOOL_STOP_SEARCH);
     stop.SetEventObject(m_frame->GetMainToolBar());
     m_frame->GetEventHandler()->ProcessEvent(stop);
-    Settle(10);
+    SettleEvents(10);
     ticker.Stop();
 
     EXPECT_FALSE(IsSearchRunning());

@@ -76,7 +76,7 @@ protected:
         if (CFrame::Get())
             delete CFrame::Get();
         delete m_frame;
-        Settle(2);
+        SettleEvents(2);
         CSearchTreeHooks::Reset();
         CClock::Replace(nullptr);
         SetGroupLinkWriter(nullptr);
@@ -112,7 +112,7 @@ TEST_F(SearchTreeGuiTest, SavedSearchShowsRunsAndBecomesTheDefault)
     EXPECT_EQ(tree->GetName(), "treeCtrl");
     EXPECT_EQ(tree->GetId(), CTreeCntrlPane::kWindowId);
     m_frame->Show();
-    Settle();
+    SettleEvents();
 
     const wxTreeItemId toDo = tree->GetToDoNode();
     EXPECT_EQ(tree->GetItemText(toDo), "ToDo (Deadline)");
@@ -138,14 +138,14 @@ TEST_F(SearchTreeGuiTest, SavedSearchShowsRunsAndBecomesTheDefault)
     tree->SetFocus();
     tree->SelectItem(late);
     tree->EnsureVisible(late);
-    Settle();
+    SettleEvents();
     wxRect rect;
     ASSERT_TRUE(tree->GetBoundingRect(late, rect, true));
     wxUIActionSimulator sim;
     sim.MouseMove(tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
-    Settle(3);
+    SettleEvents(3);
     sim.MouseDblClick();
-    Settle();
+    SettleEvents();
     ASSERT_EQ(m_starts, 1);
     EXPECT_TRUE(m_builtFromCriteria);
     EXPECT_EQ(CSearchState::Instance().GetSearchOrigin(), 2);  // a saved quick search
@@ -159,7 +159,7 @@ TEST_F(SearchTreeGuiTest, SavedSearchShowsRunsAndBecomesTheDefault)
     EXPECT_EQ(ReadDefaultSearchName(), "Late ads.kvx");
     EXPECT_EQ(tree->GetItemTextColour(late), wxColour("Blue"));
     EXPECT_EQ(tree->GetItemTextColour(Find(tree, group, "Team.kvx")), wxColour("Black"));
-    Settle();
+    SettleEvents();
     SaveScreenshot(m_frame, "SearchTree");
 
     // A day item runs its day window.
@@ -172,14 +172,14 @@ TEST_F(SearchTreeGuiTest, SavedSearchShowsRunsAndBecomesTheDefault)
 
     // While a search runs a click does not reach the tree.
     tree->SelectItem(late);
-    Settle();
+    SettleEvents();
     const wxTreeItemId day = tree->GetDayItems()[1];
     ASSERT_TRUE(tree->GetBoundingRect(day, rect, true));
     m_running = true;
     sim.MouseMove(tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
-    Settle(3);
+    SettleEvents(3);
     sim.MouseClick();
-    Settle();
+    SettleEvents();
     EXPECT_EQ(tree->GetSelection(), late);
     m_running = false;
 
@@ -187,10 +187,10 @@ TEST_F(SearchTreeGuiTest, SavedSearchShowsRunsAndBecomesTheDefault)
     // after an automatic refresh of the lists.
     CAppTimers::RunAutomaticRefresh([] {}, [] { return false; });
     tree->SetFocus();
-    Settle(3);
+    SettleEvents(3);
     m_prompt->Answer(wxOK);
     sim.Char(WXK_DELETE);
-    Settle();
+    SettleEvents();
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_EQ(m_prompt->Shown()[0].caption, "Search Deletion");
     EXPECT_FALSE(Find(tree, user, "Late ads.kvx").IsOk());
@@ -205,7 +205,7 @@ TEST_F(SearchTreeGuiTest, DefaultSearchRunsWhenTheMainWindowIsBuilt)
     CFrame* frame = CFrame::Instance("Kestrovan - tester");
     ASSERT_NE(frame, nullptr);
     frame->ShowAtStartup();
-    Settle();
+    SettleEvents();
 
     EXPECT_EQ(m_starts, 1);
     EXPECT_FALSE(m_builtFromCriteria);  // a search object built from the saved criteria

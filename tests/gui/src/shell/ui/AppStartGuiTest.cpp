@@ -86,7 +86,7 @@ protected:
         EXPECT_NE(nullptr, frame);
         if (!frame)
             return result;
-        Settle(25);
+        SettleEvents(25);
         EXPECT_TRUE(frame->IsShown());
         result.title = frame->GetTitle();
         const wxString instanceFile = "/" + CAppStartup::SingleInstanceName();
@@ -100,7 +100,7 @@ protected:
             CSearchState::Instance().SetSearchCriteria({{"Deadline", "", "", "", "1"}, {"Dates", "", "", "", "-3,+1"}});
             StartSearch();
             WaitForSearch();
-            Settle(25);
+            SettleEvents(25);
             if (CCatalogNoteBook* catalog = CCatalogNoteBook::Instance())
                 if (IAdListView* print = catalog->GetPrintPage())
                 {

@@ -121,9 +121,9 @@ void ScrollEveryScrolledWindow(wxWindow* window)
     {
         const wxSize extent = scrolled->GetVirtualSize();
         scrolled->Scroll(extent.x, extent.y);
-        Settle(3);
+        SettleEvents(3);
         scrolled->Scroll(0, 0);
-        Settle(3);
+        SettleEvents(3);
     }
     for (wxWindow* child : window->GetChildren())
         if (child->IsShown() && !child->IsTopLevel())
@@ -135,10 +135,10 @@ std::vector<wxString> ShowAndCheck(wxDialog* dialog, wxWindow* frame, const wxSt
 {
     dialog->InitDialog();
     dialog->Show();
-    Settle(15);
+    SettleEvents(15);
     // Under a window manager the dialog takes its frame a moment later.
     WaitUntil([&] { return dialog->IsShownOnScreen(); }, 3000);
-    Settle(15);
+    SettleEvents(15);
     std::vector<wxString> problems = DialogFitProblems(dialog);
     // Centred on the main window, or on the screen where the dialog is made
     // so (the window manager may move it a few pixels).
@@ -181,7 +181,7 @@ TEST_P(DialogFitGuiTest, EveryDialogAndPageShowsEveryControlWhole)
         for (const wxString& problem : ShowAndCheck(dialog, frame, ShotName("fit_", c.name), c.onScreen))
             ADD_FAILURE() << c.name << ": " << problem;
         dialog->Destroy();
-        Settle(3);
+        SettleEvents(3);
     }
 
     // The preferences, page by page.
@@ -195,7 +195,7 @@ TEST_P(DialogFitGuiTest, EveryDialogAndPageShowsEveryControlWhole)
             ADD_FAILURE() << "Preferences, page " << title << ": " << problem;
     }
     prefs->Destroy();
-    Settle(3);
+    SettleEvents(3);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, DialogFitGuiTest, ::testing::Values("oracle"));
@@ -232,7 +232,7 @@ TEST(DialogFirstOpenGuiTest, OneDialogInAFreshProgram)
                               framed != std::string::npos ? wxDEFAULT_FRAME_STYLE : wxBORDER_NONE);
     frame->Show();
     ASSERT_TRUE(WaitUntil([&] { return frame->IsShownOnScreen(); }, 5000));
-    Settle(25);
+    SettleEvents(25);
     const DialogCase* dialogCase = nullptr;
     for (const DialogCase& c : kDialogs)
         if (name == c.name)
@@ -246,5 +246,5 @@ TEST(DialogFirstOpenGuiTest, OneDialogInAFreshProgram)
         ADD_FAILURE() << problem;
     dialog->Destroy();
     frame->Destroy();
-    Settle(3);
+    SettleEvents(3);
 }

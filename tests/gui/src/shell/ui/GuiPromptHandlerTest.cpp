@@ -116,7 +116,7 @@ TEST(GuiPromptHandler, ABoxShownDuringAStepStandsAboveTheStepsProgressBox)
     wxTheApp->SetTopWindow(frame);
     auto* step = new wxDialog(frame, wxID_ANY, "Import JobJacket");
     step->Show();
-    Settle(10);
+    SettleEvents(10);
 
     unsigned long message = 0;
     unsigned long progress = 0;
@@ -126,7 +126,7 @@ TEST(GuiPromptHandler, ABoxShownDuringAStepStandsAboveTheStepsProgressBox)
     {
         CStepProgressBox box(step, "Importing JobJacket Process", "Import");
         box.Steps()(5, "Import");
-        Settle(10);
+        SettleEvents(10);
         wxTimer look;
         int rounds = 0;
         bool raised = false;
@@ -174,7 +174,7 @@ TEST(GuiPromptHandler, ABoxOpensCentredOnTheWindowItBelongsTo)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(300, 200), wxSize(900, 600));
     frame->Show();
     wxTheApp->SetTopWindow(frame);
-    Settle(10);
+    SettleEvents(10);
     wxRect box;
     wxRect owner;
     wxTimer look;
@@ -207,7 +207,7 @@ TEST(GuiPromptHandler, EscapeAndTheCloseButtonNeverAnswerYes)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "main", wxPoint(100, 100), wxSize(600, 400));
     frame->Show();
     wxTheApp->SetTopWindow(frame);
-    Settle(10);
+    SettleEvents(10);
     struct Case
     {
         long style;
@@ -242,7 +242,7 @@ TEST(GuiPromptHandler, EscapeAndTheCloseButtonNeverAnswerYes)
             const wxRect rect = GuiStacking::ScreenRect(box);
             wxUIActionSimulator keys;
             keys.MouseMove(rect.x + rect.width / 2, rect.y + 5);
-            Settle(3);
+            SettleEvents(3);
             keys.Char(WXK_ESCAPE);
             // A key that went elsewhere fails the case instead of hanging it.
             look.Bind(wxEVT_TIMER, [](wxTimerEvent&) {
@@ -284,7 +284,7 @@ TEST(GuiPromptHandler, ABoxWrapsToItsScreen)
     frame->SetSize(screen.GetSize());
     frame->Show();
     wxTheApp->SetTopWindow(frame);
-    Settle(10);
+    SettleEvents(10);
 
     const wxString message =
         "The preference file /home/user/.config/Kestrovan/KVPreferenceApp.xml was damaged and could not be read "
@@ -297,7 +297,7 @@ TEST(GuiPromptHandler, ABoxWrapsToItsScreen)
             if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
             {
                 look.Stop();
-                Settle(5);
+                SettleEvents(5);
                 box = dialog->GetScreenRect();
                 SaveScreenshot(dialog, "damaged_preferences_box_1024x768");
                 dialog->EndModal(wxID_OK);

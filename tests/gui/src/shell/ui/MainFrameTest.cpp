@@ -120,7 +120,7 @@ protected:
             frame->ShowAtStartup();
             RestoreSplitterSashes();
             NudgeSearchSash();
-            Settle();
+            SettleEvents();
         }
         return frame;
     }
@@ -130,7 +130,7 @@ protected:
         if (CFrame::Get())
         {
             delete CFrame::Get();
-            Settle(2);
+            SettleEvents(2);
         }
         frame = nullptr;
     }
@@ -443,7 +443,7 @@ TEST_F(MainFrameTest, ToolbarsFitASmallWindowAndTooltipsShowPlainText)
     {
         SCOPED_TRACE(size.x);
         frame->SetSize(size);
-        Settle(5);
+        SettleEvents(5);
         const wxRect window = frame->GetScreenRect();
         for (wxToolBar* bar : {frame->GetMainToolBar(), frame->GetQuickSearchToolBar()})
         {
@@ -481,9 +481,9 @@ TEST_F(MainFrameTest, ToolbarsTakeTheirRowsAtStartAndKeepThem)
     SCOPED_TRACE(frame->GetSize().x);
     EXPECT_EQ(quickAtStart.y, toolsAtStart.y);
     frame->SendSizeEvent();
-    Settle(5);
+    SettleEvents(5);
     CMainPropertySheet::Instance()->SetSelection(kDetailHistory);
-    Settle(5);
+    SettleEvents(5);
     EXPECT_EQ(tools->GetScreenRect(), toolsAtStart);
     EXPECT_EQ(quick->GetScreenRect(), quickAtStart);
     EXPECT_EQ(CVerticalSplitter::Instance()->GetScreenRect(), panesAtStart);
@@ -496,7 +496,7 @@ TEST_F(MainFrameTest, StatusFieldsHoldTheirTexts)
     CStatusBar* status = CStatusBar::Instance();
     status->SetStatusText("12345 Ads", 2);
     status->SetStatusText("Accessing Webmethods .....", 3);
-    Settle(3);
+    SettleEvents(3);
     for (int field : {2, 3})
     {
         wxRect rect;
@@ -518,7 +518,7 @@ TEST_F(MainFrameTest, StatusFieldsHoldTheirTexts)
     std::thread([] {
         CStatusTextGuard guard("Talking to Graphic Application !!", 3);
     }).join();
-    Settle(3);
+    SettleEvents(3);
     EXPECT_EQ(status->GetStatusText(3), "Accessing Webmethods .....");
 }
 
@@ -565,12 +565,12 @@ TEST_F(MainFrameTest, ServiceDotTurnsRedAndGreenWithItsTooltip)
     // Status text from a worker thread arrives through the UI thread.
     std::thread worker([status] { status->SetStatusText("Searching...", 0); });
     worker.join();
-    Settle(3);
+    SettleEvents(3);
     EXPECT_EQ(status->GetStatusText(0), "Searching...");
     CFrame* target = frame;
     std::thread other([target] { target->SetStatusText("Done", 0); });
     other.join();
-    Settle(3);
+    SettleEvents(3);
     EXPECT_EQ(status->GetStatusText(0), "Done");
 }
 
@@ -593,7 +593,7 @@ TEST_F(MainFrameTest, CatalogPagesFollowResultsAndSelectTheFirstRow)
     CSearchState::Instance().SetListStateBits(1);
     wxCommandEvent finished(wxEVT_MENU, KV_ID_SEARCH_FINISHED);
     frame->GetEventHandler()->ProcessEvent(finished);
-    Settle(3);
+    SettleEvents(3);
     EXPECT_EQ(catalog->GetCurrentPage(), kCatalogPrintAds);
     EXPECT_EQ(catalog->GetCurrentAdKind(), kAdKindPrint);
     EXPECT_EQ(CSearchState::Instance().GetListStateBits(), 0u);
@@ -604,7 +604,7 @@ TEST_F(MainFrameTest, CatalogPagesFollowResultsAndSelectTheFirstRow)
     internet->selected = {0};
     CSearchState::Instance().SetListStateBits(2);
     frame->GetEventHandler()->ProcessEvent(finished);
-    Settle(3);
+    SettleEvents(3);
     EXPECT_EQ(catalog->GetCurrentPage(), kCatalogInternetAds);
     EXPECT_EQ(internet->rowSelected, 0);
     EXPECT_EQ(status->GetStatusText(2), "1 Ad");
@@ -614,7 +614,7 @@ TEST_F(MainFrameTest, CatalogPagesFollowResultsAndSelectTheFirstRow)
     all->selected = {1};
     CSearchState::Instance().SetListStateBits(3);
     frame->GetEventHandler()->ProcessEvent(finished);
-    Settle(3);
+    SettleEvents(3);
     EXPECT_EQ(catalog->GetCurrentPage(), kCatalogAllAds);
     EXPECT_EQ(CMainPropertySheet::Instance()->GetPageText(kDetailSchedule), "Schedule Explosion");
 }
@@ -683,7 +683,7 @@ TEST_F(MainFrameTest, CommandsWithoutTheirOwnerSayTheyAreNotAvailable)
     UseFakeLists(0, 3, 0);
     MakeFrame();
     CCatalogNoteBook::Instance()->SetSelection(kCatalogPrintAds);
-    Settle(3);
+    SettleEvents(3);
     ASSERT_EQ(CCatalogNoteBook::Instance()->GetCurrentAdKind(), kAdKindPrint);
     print->selected = {1};
     // Start Ad has its owner, the print list's window, which these fake lists lack.
@@ -709,14 +709,14 @@ TEST_F(MainFrameTest, DetailPageLoadsOnlyForASingleSelectedRow)
     KvShellPanes().detailPages[kDetailHistory] = [&history](wxWindow* p) { return history = new FakeDetail(p); };
     MakeFrame();
     CCatalogNoteBook::Instance()->SetSelection(kCatalogPrintAds);
-    Settle(3);
+    SettleEvents(3);
     CMainPropertySheet* details = CMainPropertySheet::Instance();
     ASSERT_TRUE(history);
     history->loads.clear();
 
     print->selected = {2};
     details->SetSelection(kDetailHistory);
-    Settle(3);
+    SettleEvents(3);
     EXPECT_EQ(history->loads, std::vector<int>{2});
 
     print->selected = {1, 2};
@@ -757,7 +757,7 @@ TEST_F(MainFrameTest, SashesAreRestoredAndTheSearchSashDoesNotDrift)
     // The search panel's resplit measures from the bottom.
     CSearchPaneSplitter* search = CSearchPaneSplitter::Instance();
     search->Resplit(-130);
-    Settle(3);
+    SettleEvents(3);
     EXPECT_EQ(search->GetWindow2()->GetSize().y + search->GetSashSize(), 130);
 }
 
@@ -771,21 +771,21 @@ TEST_F(MainFrameTest, CloseWaitsForTheSearchAndAsksAboutOpenDocuments)
     MakeFrame();
 
     frame->Close();
-    Settle(3);
+    SettleEvents(3);
     ASSERT_TRUE(CFrame::Get());
     EXPECT_TRUE(prompt->Shown().empty());
 
     searching = false;
     prompt->Answer(wxNO);
     EXPECT_FALSE(frame->Close());
-    Settle(3);
+    SettleEvents(3);
     ASSERT_TRUE(CFrame::Get());
     ASSERT_EQ(prompt->Shown().size(), 1u);
     EXPECT_EQ(prompt->Shown()[0].caption, "Warning");
 
     prompt->Answer(wxYES);
     frame->Close();
-    Settle(5);
+    SettleEvents(5);
     EXPECT_EQ(CFrame::Get(), nullptr);
     frame = nullptr;
 }
@@ -803,7 +803,7 @@ TEST_F(MainFrameTest, AForcedCloseClosesWhateverTheAnswer)
         searching = round == 0;
         prompt->Answer(wxNO);
         frame->Close(true);
-        Settle(5);
+        SettleEvents(5);
         EXPECT_EQ(CFrame::Get(), nullptr) << "round " << round;
         frame = nullptr;
     }
@@ -825,7 +825,7 @@ TEST_F(MainFrameTest, AQuitRemovesTheLockRowsThisClientGaveUp)
     KvShellPanes().services.hasOpenDocuments = [] { return false; };
     MakeFrame();
     frame->Close();
-    Settle(5);
+    SettleEvents(5);
     EXPECT_EQ(CFrame::Get(), nullptr);
     frame = nullptr;
     const std::vector<std::string> sent = service->Sent();

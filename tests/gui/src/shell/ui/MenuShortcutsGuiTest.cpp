@@ -48,7 +48,7 @@ protected:
         m_frame = dynamic_cast<CFrame*>(m_app->GetMainFrame());
         ASSERT_NE(m_frame, nullptr);
         m_frame->Raise();
-        Settle();
+        SettleEvents();
     }
 
     /// Shows the page and selects only this ad of the print list (none for
@@ -63,7 +63,7 @@ protected:
         view->SelectOnly(row);
         if (row >= 0)
             CCatalogNoteBook::Instance()->GetPrintPage()->OnRowSelected(row);
-        Settle(5);
+        SettleEvents(5);
         return true;
     }
 
@@ -80,9 +80,9 @@ protected:
         PointAt(CPrintAdView::Instance());
         m_sim.Char(WXK_F10);
         WaitUntil([&] { return opened > 0; }, 3000);
-        Settle(5);
+        SettleEvents(5);
         m_sim.Char(WXK_ESCAPE);
-        Settle(10);
+        SettleEvents(10);
         m_frame->Unbind(wxEVT_MENU_OPEN, count);
         return opened > 0;
     }
@@ -142,7 +142,7 @@ protected:
     {
         const wxRect r = window->GetScreenRect();
         m_sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
-        Settle(3);
+        SettleEvents(3);
     }
 
     void Focus(wxWindow* window)
@@ -156,7 +156,7 @@ protected:
         // Letters as the keyboard sends them: lower case, shift only where the label says.
         const int code = key.keyCode >= 'A' && key.keyCode <= 'Z' ? key.keyCode - 'A' + 'a' : key.keyCode;
         m_sim.Char(code, key.modifiers);
-        Settle(8);
+        SettleEvents(8);
     }
 
     /// Every shortcut the menu bar's labels carry.
@@ -188,7 +188,7 @@ protected:
     std::vector<std::pair<const char*, wxWindow*>> FocusPlaces()
     {
         CMainPropertySheet::Instance()->SetSelection(kDetailSearch);
-        Settle(5);
+        SettleEvents(5);
         wxWindow* searchField = CSearchPanel::Instance() ? CSearchPanel::Instance()->FindWindow(10001) : nullptr;
         return {{"print list", CPrintAdView::Instance()->GetGridWindow()},
                 {"quick-search text", m_frame->GetQuickSearchText()},
@@ -244,7 +244,7 @@ TEST_P(MenuShortcutsGuiTest, BleedInfoShortcutFollowsTheAdSelectedWhenPressed)
                 dialog.EndModal(wxID_OK);
             });
             Press(kBleedInfo);
-            Settle(25);
+            SettleEvents(25);
         }
         m_frame->Unbind(wxEVT_MENU, record);
         EXPECT_TRUE(dispatched.empty()) << dispatched.front();
@@ -369,7 +369,7 @@ TEST_P(MenuShortcutsGuiTest, KeysTypedInThePrintPreviewRunNoMainMenuCommand)
     EXPECT_EQ(previews().size(), 1u);
     EXPECT_TRUE(m_frame->IsShown());
     frame->Close(true);
-    Settle(5);
+    SettleEvents(5);
 
     // Back in the main window the same keys are the menu's again.
     Focus(CPrintAdView::Instance()->GetGridWindow());
@@ -421,7 +421,7 @@ TEST_P(MenuShortcutsGuiTest, TextFieldKeepsItsSelectAllKeyAndABoxIsNotOpenedTwic
             repeat.m_altDown = true;
             repeat.SetEventObject(CPrintAdView::Instance()->GetGridWindow());
             m_frame->ProcessWindowEvent(repeat);
-            Settle(10);
+            SettleEvents(10);
             dialog.EndModal(wxID_OK);
         });
         Press(kBleedInfo);

@@ -35,7 +35,7 @@ TEST(RenderWaitGuiTest, ADrawingThatNeverEndsShowsTheWaitAndCancelKillsIt)
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Kestrovan", wxPoint(20, 20), wxSize(640, 480));
     frame->Show();
     wxTheApp->SetTopWindow(frame);
-    Settle();
+    SettleEvents();
 
     int shown = 0;
     wxString text;
@@ -73,11 +73,11 @@ TEST(RenderWaitGuiTest, ADrawingThatNeverEndsShowsTheWaitAndCancelKillsIt)
         EXPECT_EQ(shown, 1);
         CServiceWait::SetShownHook(nullptr);
     }
-    Settle();
+    SettleEvents();
     EXPECT_EQ(wxWindow::FindWindowByName("ServiceWait"), nullptr);
     EXPECT_TRUE(frame->IsEnabled());
     frame->Destroy();
-    Settle();
+    SettleEvents();
     CSystemPaths::ReplaceTempFolder("");
     CGhostscript::SetInstallation("", "");
 }

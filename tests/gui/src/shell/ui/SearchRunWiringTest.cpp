@@ -76,7 +76,7 @@ protected:
         };
         m_frame = CFrame::Instance("Kestrovan - tester");
         m_frame->ShowAtStartup();
-        Settle();
+        SettleEvents();
     }
 
     void TearDown() override
@@ -84,7 +84,7 @@ protected:
         m_release = true;
         ResetSearchTargets();
         delete CFrame::Get();
-        Settle(2);
+        SettleEvents(2);
         ResetShellPanes();
         CReadPrefs::Reset();
     }
@@ -106,7 +106,7 @@ TEST_F(SearchRunWiringTest, TheWindowShowsTheRunningSearchAndHearsItsEnd)
     m_frame->SetStatusText("before", kSearchStatusField);
     CSearchAdsHelper search;
     StartSearch(&search);
-    Settle();
+    SettleEvents();
     EXPECT_TRUE(KvShellPanes().services.isSearchRunning());
     EXPECT_EQ(CStatusBar::Instance()->GetStatusText(kSearchStatusField), "Accessing Webmethods .....");
     EXPECT_FALSE(MenuEnabled("File"));
@@ -118,7 +118,7 @@ TEST_F(SearchRunWiringTest, TheWindowShowsTheRunningSearchAndHearsItsEnd)
 
     m_release = true;
     for (int i = 0; i < 100 && (m_heard.empty() || m_prompt->Shown().empty()); ++i)
-        Settle(1);
+        SettleEvents(1);
     EXPECT_FALSE(KvShellPanes().services.isSearchRunning());
     EXPECT_EQ(CStatusBar::Instance()->GetStatusText(kSearchStatusField), "before");
     EXPECT_TRUE(MenuEnabled("File"));
@@ -136,7 +136,7 @@ TEST_F(SearchRunWiringTest, StopSearchLeavesNoWorkerAndRefillsNothing)
 {
     CSearchAdsHelper search;
     StartSearch(&search);
-    Settle(3);
+    SettleEvents(3);
     ASSERT_TRUE(KvShellPanes().services.isSearchRunning());
 
     // The fetch answers while Stop Search waits.
@@ -148,7 +148,7 @@ TEST_F(SearchRunWiringTest, StopSearchLeavesNoWorkerAndRefillsNothing)
     m_frame->GetEventHandler()->ProcessEvent(stop);
     answer.join();
     EXPECT_FALSE(KvShellPanes().services.isSearchRunning());
-    Settle(3);
+    SettleEvents(3);
     EXPECT_TRUE(m_heard.empty());
     EXPECT_FALSE(m_frame->IsStopSearchEnabled());
     EXPECT_TRUE(MenuEnabled("View"));

@@ -99,9 +99,9 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
     ASSERT_TRUE(WaitUntil([&] { return controller.FindRowByAdNumber("A1000") >= 0; }, 30000));
     ASSERT_GE(controller.FindRowByAdNumber("A1001"), 0);
     CMainPropertySheet::Instance()->SetSelection(kDetailOrderInfo);
-    Settle(5);
+    SettleEvents(5);
     ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1000"), 1));
-    Settle(25);
+    SettleEvents(25);
     ASSERT_TRUE(m_prompt->Shown().empty());
 
     auto prompt = std::make_shared<ModalLikePrompt>();
@@ -113,7 +113,7 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
         const wxRect grid = view->GetGridWindow()->GetScreenRect();
         wxUIActionSimulator keys;
         keys.MouseMove(grid.x + grid.width / 2, grid.y + grid.height - 5);
-        Settle(3);
+        SettleEvents(3);
         keys.Char(WXK_F5, wxMOD_SHIFT);
         WaitUntil([] { return false; }, 4000);
     };

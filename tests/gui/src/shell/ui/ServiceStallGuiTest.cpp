@@ -107,7 +107,7 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOne
     wxFrame* frame = m_app->GetMainFrame();
     ASSERT_NE(frame, nullptr);
     ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1000"), 1));
-    Settle(25);
+    SettleEvents(25);
     ASSERT_TRUE(m_prompt->Shown().empty());
     const int shownRows = view->GetNumberRows();
     const wxString problem = "Webservice Error: Problem with Webservice, Please contact your network administrator";
@@ -142,7 +142,7 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOne
              const wxRect grid = view->GetGridWindow()->GetScreenRect();
              wxUIActionSimulator keys;
              keys.MouseMove(grid.x + grid.width / 2, grid.y + grid.height - 5);
-             Settle(3);
+             SettleEvents(3);
              keys.Char(WXK_F5, wxMOD_SHIFT);
          }},
         {"stall_row_click", [&] { ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1001"), 1)); }},
@@ -196,7 +196,7 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOne
         EXPECT_EQ(cancel.shown, 1);
         EXPECT_TRUE(cancel.mainDisabled);
         EXPECT_LT(afterClickMs, kEndsWithinMs);
-        Settle(10);
+        SettleEvents(10);
         // A comment whose wait was ended may still be recorded: it is told
         // as not known, not as failed, so that it is not written twice.
         EXPECT_EQ(ShownSince(before), std::vector<wxString>{step.name == std::string("stall_dialog_ok") ? notKnown
@@ -216,7 +216,7 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOne
     CancelWhenShown none("stall_none");
     wxCommandEvent refresh(wxEVT_MENU, KV_ID_REFRESH_ALL);
     frame->GetEventHandler()->ProcessEvent(refresh);
-    Settle(25);
+    SettleEvents(25);
     EXPECT_EQ(none.shown, 0);
     EXPECT_TRUE(ShownSince(before).empty());
     EXPECT_GE(controller.FindRowByAdNumber("A1000"), 0);
@@ -262,7 +262,7 @@ TEST_P(ServiceStallGuiTest, AFailureWhileTheMainWindowIsMadeGivesTheStartUpsOneB
         const size_t before = m_prompt->Shown().size();
         StartProgram();
         EXPECT_EQ(cancel.shown, c.waits);
-        Settle(10);
+        SettleEvents(10);
         const std::vector<wxString> boxes = ShownSince(before);
         EXPECT_EQ(boxes.size(), 1u) << (boxes.empty() ? wxString() : boxes.back());
         if (boxes.empty())

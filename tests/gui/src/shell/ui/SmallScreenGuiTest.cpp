@@ -146,7 +146,7 @@ protected:
         for (size_t page = 0; page < details->GetPageCount(); ++page)
         {
             details->SetSelection(page);
-            Settle(5);
+            SettleEvents(5);
             wxWindow* shown = details->GetPage(page);
             const std::string name = where + ", " + std::string(details->GetPageText(page).utf8_str());
             const wxSize least = ToolkitMinimumSize(shown);
@@ -162,7 +162,7 @@ protected:
         // Every caption of the Order Info page reads whole and every note box
         // takes at least a caption's width: the page scrolls rather than squeezes.
         details->SetSelection(kDetailOrderInfo);
-        Settle(5);
+        SettleEvents(5);
         COrderInfoPanel* orderInfo = COrderInfoPanel::Get();
         ASSERT_NE(orderInfo, nullptr);
         for (wxWindow* child : orderInfo->Controls()->GetChildren())
@@ -190,7 +190,7 @@ protected:
         for (int i = 0; i < presses; ++i)
         {
             sim.Char(WXK_TAB);
-            Settle(3);
+            SettleEvents(3);
             if (page->GetViewStart() != start)
                 return true;
         }
@@ -210,7 +210,7 @@ protected:
             return false;
         ClickMouse(page->ClientToScreen(across ? wxPoint(client.x - 8, client.y + bar / 2)
                                                : wxPoint(client.x + bar / 2, client.y - 8)));
-        Settle(5);
+        SettleEvents(5);
         return page->GetViewStart() != start;
     }
 
@@ -218,7 +218,7 @@ protected:
     void ShrinkToTheLeastSize(wxFrame* frame)
     {
         frame->SetSize(wxSize(1, 1));
-        Settle(20);
+        SettleEvents(20);
         EXPECT_EQ(frame->GetSize(), frame->GetMinSize());
         EXPECT_GE(frame->GetMinSize().x, 400);
         EXPECT_GE(frame->GetMinSize().y, 300);
@@ -255,27 +255,27 @@ TEST_P(SmallScreenGuiTest, LayoutFromALargerScreen)
         // Each scroll step moves every control of the page.
         ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1024, 768));
         ASSERT_TRUE(StartProgram());
-        Settle(40);
+        SettleEvents(40);
         CMainPropertySheet* details = CMainPropertySheet::Instance();
         ASSERT_NE(details, nullptr);
         wxUIActionSimulator sim;
 
         sim.Char('6', wxMOD_ALT);
-        Settle(10);
+        SettleEvents(10);
         ASSERT_EQ(details->GetSelection(), kDetailSearch);
         CSearchPanel* search = CSearchPanel::Instance();
         auto* status = dynamic_cast<wxChoice*>(search->FindWindow(10011));
         ASSERT_NE(status, nullptr);
         status->SetFocus();
-        Settle(3);
+        SettleEvents(3);
         const int before = status->GetSelection();
         sim.Char(WXK_DOWN);
-        Settle(5);
+        SettleEvents(5);
         EXPECT_EQ(status->GetSelection(), before + 1) << "the Status pick did not reach the list";
         EXPECT_TRUE(ScrollbarClickScrolls(search)) << "the click did not scroll the Search page";
 
         sim.Char('7', wxMOD_ALT);
-        Settle(10);
+        SettleEvents(10);
         ASSERT_EQ(details->GetSelection(), kDetailAdvancedSearch);
         CAdvanceSearchPane* advanced = CAdvanceSearchPane::Instance();
         auto* tree = dynamic_cast<wxTreeCtrl*>(advanced->FindWindow(10016));
@@ -283,23 +283,23 @@ TEST_P(SmallScreenGuiTest, LayoutFromALargerScreen)
         ASSERT_NE(tree, nullptr);
         ASSERT_NE(picked, nullptr);
         tree->SetFocus();
-        Settle(3);
+        SettleEvents(3);
         // The root, its first category (Status), opened, its first value, picked.
         for (const int key : {WXK_HOME, WXK_DOWN, WXK_RIGHT, WXK_DOWN, WXK_RETURN})
         {
             sim.Char(key);
-            Settle(3);
+            SettleEvents(3);
         }
         ASSERT_EQ(picked->GetItemCount(), 1) << "the Status pick did not reach the criteria";
         EXPECT_TRUE(picked->GetItemText(0).StartsWith("Status")) << picked->GetItemText(0);
         EXPECT_TRUE(TabWalkScrolls(advanced, 40)) << "the walk did not scroll the Advanced Search page";
 
         details->SetSelection(kDetailOrderInfo);
-        Settle(5);
+        SettleEvents(5);
         COrderInfoPanel* orderInfo = COrderInfoPanel::Get();
         ASSERT_NE(orderInfo, nullptr);
         orderInfo->ShowInternetAd(CInternetRowFacts());
-        Settle(5);
+        SettleEvents(5);
         EXPECT_TRUE(ScrollbarClickScrolls(orderInfo, wxHORIZONTAL) || ScrollbarClickScrolls(orderInfo, wxVERTICAL))
             << "the click did not scroll the Order Info page";
 
@@ -315,13 +315,13 @@ TEST_P(SmallScreenGuiTest, LayoutFromALargerScreen)
         // program serves, however large the layout it was taken from.
         ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1600, 1000));
         ASSERT_TRUE(StartProgram());
-        Settle(40);
+        SettleEvents(40);
         wxFrame* frame = m_app->GetMainFrame();
         ASSERT_NE(frame, nullptr);
         EXPECT_LE(frame->GetMinSize().x, 1024);
         EXPECT_LE(frame->GetMinSize().y, 768);
         frame->Maximize(false);
-        Settle(20);
+        SettleEvents(20);
         ShrinkToTheLeastSize(frame);
         return;
     }
@@ -332,12 +332,12 @@ TEST_P(SmallScreenGuiTest, LayoutFromALargerScreen)
         ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1024, 768));
         StoreLargeScreenLayout("1600", "1000");
         ASSERT_TRUE(StartProgram());
-        Settle(40);
+        SettleEvents(40);
         wxFrame* frame = m_app->GetMainFrame();
         ASSERT_NE(frame, nullptr);
         ExpectEveryPageWhole("maximised on 1024x768", "small_screen_");
         frame->Maximize(false);
-        Settle(20);
+        SettleEvents(20);
         ShrinkToTheLeastSize(frame);
         ExpectEveryPageWhole("at the window's least size");
 
@@ -346,7 +346,7 @@ TEST_P(SmallScreenGuiTest, LayoutFromALargerScreen)
         CSearchPaneSplitter* search = CSearchPaneSplitter::Instance();
         const int shown = search->GetSashPosition();
         ClickMouse(search->ClientToScreen(wxPoint(search->GetClientSize().x / 2, shown + search->GetSashSize() / 2)));
-        Settle(5);
+        SettleEvents(5);
         EXPECT_EQ(search->GetSashPosition(), shown);
 
         // No sash was dragged: the larger screen's positions stay stored.
@@ -362,18 +362,18 @@ TEST_P(SmallScreenGuiTest, LayoutFromALargerScreen)
     ASSERT_EQ(wxDisplay(0u).GetGeometry().GetSize(), wxSize(1600, 1000));
     StoreLargeScreenLayout("-1", "-1");
     ASSERT_TRUE(StartProgram());
-    Settle(40);
+    SettleEvents(40);
     wxFrame* frame = m_app->GetMainFrame();
     ASSERT_NE(frame, nullptr);
     frame->Maximize(false);
-    Settle(20);
+    SettleEvents(20);
     ASSERT_LT(frame->GetSize().x, 1600);
     ExpectEveryPageWhole("left maximised");
     const wxSize leftMaximised = frame->GetSize();
     for (const wxSize step : {wxSize(900, 600), wxSize(640, 480)})
     {
         frame->SetSize(step);
-        Settle(20);
+        SettleEvents(20);
     }
     ShrinkToTheLeastSize(frame);
     ExpectEveryPageWhole("at the window's least size");
@@ -381,7 +381,7 @@ TEST_P(SmallScreenGuiTest, LayoutFromALargerScreen)
     // A drag is the user's choice: it is stored; the sashes not dragged keep
     // what was stored.
     frame->SetSize(leftMaximised);
-    Settle(20);
+    SettleEvents(20);
     CSearchPaneSplitter* search = CSearchPaneSplitter::Instance();
     const int before = search->GetSashPosition();
     const wxPoint sash = search->ClientToScreen(wxPoint(search->GetClientSize().x / 2,
