@@ -6,6 +6,7 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Db/TypedRequests.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -72,28 +73,28 @@ bool MarkLinkCameraReady(const CCameraReadyAd& ad, const wxString& componentId, 
         return false;
     if (ad.internet && !SqlCheckedInt(ad.unitId, unit))
         return false;
-    CHeldWebserviceError held;
     // The internet link table's unit column is CAMPAIGNUNIT, as every other
-    // statement on the table names it.
-    if (RunWriteQuery(ad.internet ? FillSqlTemplate("UPDATE KV_GRAPHICASINTERNETADINFO SET ISCAMERAREADY = ^1 WHERE  "
-                                                    "GRAPHICADLOGOID = ^2 AND CAMPAIGNID = ^3 AND CAMPAIGNUNIT =^4 ",
-                                                    {flag, component, adId, unit})
-                                  : FillSqlTemplate("UPDATE KV_GRAPHICASADINFO SET ISCAMERAREADY = ^1 WHERE  "
-                                                    "GRAPHICADLOGOID = ^2 AND ADINFOID = ^3 ",
-                                                    {flag, component, adId})))
-        return true;
-    if (!held.End())
-        return false;
-    // A lost answer: the link's mark tells whether it landed.
-    bool landed = false;
-    {
-        // A read-back that fails meets the same outage: one box tells both.
-        CHeldWebserviceError reading;
-        landed = StoredLinkState(ad, componentId) == flag;
-    }
-    if (landed)
-        return true;
-    held.Tell();
+    // statement on the table names it. A lost answer: the link's mark tells
+    // whether it landed.
+    const WriteResult marked =
+        RunWrite(WriteCall::Statement(ad.internet ? FillSqlTemplate("UPDATE KV_GRAPHICASINTERNETADINFO SET "
+                                                                    "ISCAMERAREADY = ^1 WHERE  GRAPHICADLOGOID = ^2 "
+                                                                    "AND CAMPAIGNID = ^3 AND CAMPAIGNUNIT =^4 ",
+                                                                    {flag, component, adId, unit})
+                                                  : FillSqlTemplate("UPDATE KV_GRAPHICASADINFO SET ISCAMERAREADY = ^1 "
+                                                                    "WHERE  GRAPHICADLOGOID = ^2 AND ADINFOID = ^3 ",
+                                                                    {flag, component, adId})),
+                 Settle::ReadEndState([&] {
+                     const wxString state = StoredLinkState(ad, componentId);
+                     return state.empty() ? EndState::Unread : state == flag ? EndState::There : EndState::NotThere;
+                 }));
+    // A refusal is the step's to tell.
+    if (marked.IsLanded() || marked.IsRefused())
+        return marked.IsLanded();
+    WriteWords words;
+    words.whether = wxString::Format(wxGetTranslation("component %s was marked camera-ready"), componentId);
+    words.lookIn = wxGetTranslation("the ad's components");
+    TellWrite(marked, words);
     return false;
 }
 
@@ -175,8 +176,9 @@ void SendSelectedForPreflight(const std::vector<CComponentRow>& rows)
         }
         if (!ConfirmPreflightAgain(row.id))
             continue;
-        int32_t code = 0;
-        DoComponentPreflight(code, row.id, kPreflightProgram, 1, "Manual Preflight");
+        int32_t historyId = 0;
+        TellComponentPreflight(DoComponentPreflight(historyId, row.id, kPreflightProgram, 1, "Manual Preflight"), row.id,
+                               wxString::Format(wxGetTranslation("component %s was sent for preflight"), row.id));
     }
 }
 
@@ -190,8 +192,10 @@ void UseOriginal(const std::vector<wxString>& componentIds)
     }
     for (const wxString& id : componentIds)
     {
-        int32_t code = 0;
-        DoComponentPreflight(code, id, kPreflightProgram, 7, "Override Preflight Result");
+        int32_t historyId = 0;
+        TellComponentPreflight(
+            DoComponentPreflight(historyId, id, kPreflightProgram, 7, "Override Preflight Result"), id,
+            wxString::Format(wxGetTranslation("component %s was marked to use its original"), id));
     }
 }
 

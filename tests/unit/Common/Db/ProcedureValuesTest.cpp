@@ -1,5 +1,6 @@
 // Every procedure's values by position, and what each call counts as success.
 #include "tests/support/DbTestFixture.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/InternetAdminProcedures.h"
@@ -83,17 +84,25 @@ TEST_F(ProcedureTest, ValuesGoOutByPosition)
         {"closed document", [&] { return UpdateSessionAndUnlock(out, "", "35", false, false); },
          "PDU_KV_UPDATESESSIONANDUNLOCK", 1, {"DBNull", "0", "0", "0", "35"}},
         {"component status",
-         [&] { return ChangeComponentStatus(out, "5,6,", -1, "note", "ws1", 8, 42, -1, -1, 0); },
+         [&] { return ChangeComponentStatus(out, "5,6,", -1, "note", "ws1", 8, 42, -1, -1, 0, Settle::None()).IsLanded(); },
          "PDU_KV_CLCHANGESTATUS", 1, {"5,6,", "DBNull", "note", "ws1", "8", "42", "DBNull", "DBNull", "0"}},
         {"association",
-         [&] { return ManageAssociationUsage({"5", "6"}, {"100", "101"}, {0, 1}, {1, 0}, 0, "", 0, 0, false, false, 0, ""); },
+         [&] {
+             return ManageAssociationUsage({"5", "6"}, {"100", "101"}, {0, 1}, {1, 0}, 0, "", 0, 0, false, false, 0, "",
+                                           Settle::None())
+                 .IsLanded();
+         },
          "PDU_KV_MANAGEASSOCIATIONUSAGE", 1,
          {"5,6,", "100,101,", "0,1,", "1,0,", ws, "42", "0", "0", "0", "0", "DBNull", "0", "0", "0", "DBNull"}},
         {"association with a unit text",
-         [&] { return ManageAssociationUsage({"5"}, {"100"}, {0}, {1}, 3, "C1", 0, 901, true, true, 1, "U1"); },
+         [&] {
+             return ManageAssociationUsage({"5"}, {"100"}, {0}, {1}, 3, "C1", 0, 901, true, true, 1, "U1",
+                                           Settle::None())
+                 .IsLanded();
+         },
          "PDU_KV_MANAGEASSOCIATIONUSAGE", 1,
          {"5,", "100,", "0,", "DBNull", ws, "42", "3", "0", "901", "0", "C1", "1", "1", "1", "U1"}},
-        {"internet association", [&] { return ManageInternetAssociation("7,", "8,", "1,", "901", 1); },
+        {"internet association", [&] { return ManageInternetAssociation("7,", "8,", "1,", "901", 1, Settle::None()).IsLanded(); },
          "PDU_KV_MANAGEINTERNETASSOC", 0, {"7,", "8,", "1,", ws, "901", "1", "42"}},
         {"camera ready", [&] { return MarkCameraReadyProcessed("100", "", "901", false, true, 2); },
          "PDU_KV_CRISPROCESSEDANDHISTORY", 1, {"100", "DBNull", "901", "0", "1", "42", ws, "2"}},
@@ -214,8 +223,8 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
         {"PDU_KV_UPDATESESSIONANDUNLOCK", [](int32_t& o) { return UpdateSessionAndUnlock(o, "A1", "", false, false); },
          positive},
         {"PDU_KV_CLCHANGESTATUS",
-         [](int32_t& o) { return ChangeComponentStatus(o, "1,", 2, "", "w", 3, 42, -1, -1, 0); },
-         {{"id", 0, 0, {"7"}, true, 7}, {"text", 0, 0, {"x"}, false, 0}, {"error", 0, 1, {"7"}, false, -100}}},
+         [](int32_t& o) { return ChangeComponentStatus(o, "1,", 2, "", "w", 3, 42, -1, -1, 0, Settle::None()).IsLanded(); },
+         {{"id", 0, 0, {"7"}, true, 7}, {"text", 0, 0, {"x"}, false, -100}, {"error", 0, 1, {"7"}, false, -100}}},
         {"PI_KV_GRAPHICADLOGO", [](int32_t& o) { return SaveComponentRecord(Component(), o); },
          {{"id", 0, 0, {"123"}, true, 123},
           {"bigger text", 0, 0, {"9"}, true, 9},
@@ -233,13 +242,17 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
          {{"done", 0, 0, {}, true, -100}, {"error", 0, 1, {}, false, -100}, {"failed", 28, 0, {}, false, -100}}},
         {"PDU_KV_UPDATEINTERNETPRIORITY", [](int32_t&) { return UpdateInternetPriority("1,", "2,", "p", 1); },
          {{"done", 0, 0, {"0"}, true, -100}, {"error", 0, 1, {}, false, -100}}},
-        {"PDU_KV_MANAGEINTERNETASSOC", [](int32_t&) { return ManageInternetAssociation("1,", "2,", "1,", "9", 1); },
+        {"PDU_KV_MANAGEINTERNETASSOC",
+         [](int32_t&) { return ManageInternetAssociation("1,", "2,", "1,", "9", 1, Settle::None()).IsLanded(); },
          {{"done", 0, 0, {}, true, -100}, {"error", 0, 1, {}, false, -100}}},
         {"PDU_KV_CRISPROCESSEDANDHISTORY",
          [](int32_t&) { return MarkCameraReadyProcessed("1", "", "9", false, false, 2); },
          {{"done", 0, 0, {"x"}, true, -100}, {"error", 0, 1, {}, false, -100}}},
         {"PDU_KV_MANAGEASSOCIATIONUSAGE",
-         [](int32_t&) { return ManageAssociationUsage({"1"}, {"2"}, {0}, {0}, 0, "", 0, 0, false, false, 0, ""); },
+         [](int32_t&) {
+             return ManageAssociationUsage({"1"}, {"2"}, {0}, {0}, 0, "", 0, 0, false, false, 0, "", Settle::None())
+                 .IsLanded();
+         },
          {{"value", 0, 0, {"1"}, true, -100}, {"empty", 0, 0, {""}, false, -100}, {"error", 0, 1, {"1"}, false, -100}}},
         {"PI_KV_CUSTOMERPROOFEMAIL", [](int32_t&) { return SetCustomerProofEmail(1, "a@b,"); },
          {{"zero", 0, 0, {"0"}, false, -100}, {"minus one", 0, 0, {"-1"}, true, -100}, {"none", 0, 0, {}, false, -100}}},
