@@ -691,18 +691,31 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
         for (size_t i = 0; i < targets.size(); ++i)
             send(targets[i], preprint[i] != 0, false, wxString());
         // The callers roll the links back and add no word of their own: one
-        // box here, the failure box for a lost answer, ours for a refusal.
-        // The roll-back settles a lost answer: what landed is taken back.
-        const WriteResult linked =
-            ManageAssociationUsage(ids, targets, cameraReady, preprint, 0, customerList, 0,
-                                   (flagA || flagB) ? number : 0, flagA, flagB, value14, wxString(), Settle::None());
-        if (!linked.IsLanded())
+        // box here. A lost answer is settled by the links, as sent.
+        const LinkAnswer answer = SettleLinks(
+            [&](const Settle& settle) {
+                return ManageAssociationUsage(ids, targets, cameraReady, preprint, 0, customerList, 0,
+                                              (flagA || flagB) ? number : 0, flagA, flagB, value14, wxString(),
+                                              settle);
+            },
+            [=] {
+                std::map<wxString, int> now;
+                if (targets.empty() || !ReadPrintLinks(component, targets, now))
+                    return false;
+                for (size_t i = 0; i < targets.size(); ++i)
+                {
+                    const auto link = now.find(PrintLinkKey(preprint[i] != 0 ? 1 : 0, targets[i]));
+                    if (link == now.end() || link->second != (cameraReady[i] != 0 ? 1 : 0))
+                        return false;
+                }
+                return true;
+            },
+            component);
+        if (answer != LinkAnswer::Written)
         {
-            if (linked.IsRefused())
+            if (answer == LinkAnswer::Refused)
                 ShowDatabaseFailure(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption),
                                     wxOK | kPromptStayOnTop);
-            else
-                ShowWebserviceError();
             return false;
         }
         TellCameraReadyMarksKept(keptNumbers, component);
