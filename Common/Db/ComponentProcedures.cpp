@@ -181,8 +181,8 @@ WriteResult ManageInternetAssociation(const wxString& firstId, const wxString& s
     return RunWrite(WriteCall::Procedure("PDU_KV_MANAGEINTERNETASSOC", 0, values), settle);
 }
 
-bool MarkCameraReadyProcessed(const wxString& adId, const wxString& campaignUnitId, const wxString& componentId,
-                              bool internetAd, bool preprint, int32_t number)
+WriteResult MarkCameraReadyProcessed(const wxString& adId, const wxString& campaignUnitId, const wxString& componentId,
+                                     bool internetAd, bool preprint, int32_t number, const Settle& settle)
 {
     CProcedureValues values;
     values.IdText(adId, DbNull::WhenEmpty)
@@ -193,5 +193,5 @@ bool MarkCameraReadyProcessed(const wxString& adId, const wxString& campaignUnit
         .Number(LoggedInUserId)
         .IdText(WorkStationName(), DbNull::WhenEmpty)
         .Number(number);
-    return RunProcedure("PDU_KV_CRISPROCESSEDANDHISTORY", 1, values).succeeded;
+    return RunWrite(WriteCall::Procedure("PDU_KV_CRISPROCESSEDANDHISTORY", 1, values), settle);
 }

@@ -33,6 +33,7 @@ WriteResult ManageAssociationUsage(const std::vector<wxString>& componentIds, co
 /// Associates a component with an internet ad, quietly.
 WriteResult ManageInternetAssociation(const wxString& firstId, const wxString& secondId, const wxString& thirdId,
                                       const wxString& text, int32_t number, const Settle& settle);
-/// Marks a camera-ready association processed and writes its history.
-bool MarkCameraReadyProcessed(const wxString& adId, const wxString& campaignUnitId, const wxString& componentId,
-                              bool internetAd, bool preprint, int32_t number);
+/// Marks a camera-ready association processed and writes its history,
+/// quietly.
+WriteResult MarkCameraReadyProcessed(const wxString& adId, const wxString& campaignUnitId, const wxString& componentId,
+                                     bool internetAd, bool preprint, int32_t number, const Settle& settle);

@@ -103,30 +103,18 @@ bool MarkLinkCameraReady(const CCameraReadyAd& ad, const wxString& componentId, 
 /// processed by it is done (done again, the history would tell it twice);
 /// one processed before cannot tell, and is not known. `before` is the
 /// state the step itself just gave the link; empty: it is read.
-SettledWrite MarkLinkProcessed(const CCameraReadyAd& ad, const wxString& componentId, int32_t state,
-                               wxString before)
+WriteResult MarkLinkProcessed(const CCameraReadyAd& ad, const wxString& componentId, int32_t state, wxString before)
 {
     if (before.empty())
         before = StoredLinkState(ad, componentId);
-    CHeldWebserviceError held;
-    if (MarkCameraReadyProcessed(ad.adId, ad.internet ? ad.unitId : wxString(), componentId, ad.internet,
-                                 ad.preprint, state))
-        return SettledWrite::Written;
-    if (!held.End())
-        return SettledWrite::Refused;
     const wxString processed = SqlInt(state);
-    wxString after;
-    {
-        // A read-back that fails meets the same outage: one box tells both.
-        CHeldWebserviceError reading;
-        after = StoredLinkState(ad, componentId);
-    }
-    if (after == processed && before != processed)
-        return SettledWrite::Written;
-    if (after == processed || after.empty())
-        return SettledWrite::NotKnown;
-    held.Tell();
-    return SettledWrite::Refused;
+    return MarkCameraReadyProcessed(ad.adId, ad.internet ? ad.unitId : wxString(), componentId, ad.internet,
+                                    ad.preprint, state, Settle::ReadEndState([&] {
+                                        const wxString after = StoredLinkState(ad, componentId);
+                                        if (after.empty() || (after == processed && before == processed))
+                                            return EndState::Unread;
+                                        return after == processed ? EndState::There : EndState::NotThere;
+                                    }));
 }
 
 bool CameraReadyStepFailed(const wxString& step)
@@ -281,15 +269,13 @@ bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
         if (!MarkLinkCameraReady(ad, row.id, "0"))
             return stepFailed("The camera-ready mark of the component could not be changed.");
     }
-    switch (MarkLinkProcessed(ad, target, kProcessedState, targetState))
-    {
-    case SettledWrite::Written: return true;
-    case SettledWrite::Refused: return stepFailed("The processed state could not be recorded.");
-    case SettledWrite::NotKnown:
-        ShowWriteNotKnown("the camera-ready component was recorded as processed in the ad's history");
-        return false;
-    }
-    return false;
+    const WriteResult processed = MarkLinkProcessed(ad, target, kProcessedState, targetState);
+    if (processed.IsRefused())
+        return stepFailed("The processed state could not be recorded.");
+    WriteWords words;
+    words.whether = wxGetTranslation("the camera-ready component was recorded as processed in the ad's history");
+    words.lookIn = InTheAdsHistory();
+    return TellWrite(processed, words);
 }
 
 bool RegenerateRowPreview(const CComponentRow& row)

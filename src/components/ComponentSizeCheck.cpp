@@ -374,11 +374,14 @@ bool RecordAdSizeFailure(const wxString& adId, const wxString& comment, int32_t 
     if (actionId < 0)
         return false;
     int32_t historyId = 0;
-    const SettledWrite outcome = ChangeAdStatusSettled(historyId, adId + ",", -1, comment, actionId, preprint ? 1 : 0, 0);
-    // One that may still land is told so; the failure word after it stays quiet.
-    if (outcome == SettledWrite::NotKnown)
-        ShowWriteNotKnown(wxGetTranslation("the failed size validation was recorded in the history"));
-    return outcome == SettledWrite::Written;
+    const WriteResult recorded =
+        ChangeAdStatusSettled(historyId, adId + ",", -1, comment, actionId, preprint ? 1 : 0, 0);
+    // A refusal is the caller's to tell, once for both records; the failure
+    // word after another box stays quiet.
+    if (recorded.IsRefused())
+        return false;
+    return TellHistoryWrite(recorded, wxString(),
+                            wxGetTranslation("the failed size validation was recorded in the history"));
 }
 
 bool RecordComponentSizeFailure(const wxString& componentId, const wxString& comment, int32_t actionId,

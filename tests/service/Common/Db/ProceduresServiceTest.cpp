@@ -8,6 +8,7 @@
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/TypedRequests.h"
 #include "tests/support/DbServiceFixture.h"
+#include "tests/support/SendOnce.h"
 
 #include <gtest/gtest.h>
 
@@ -137,13 +138,19 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
          },
          false, "SELECT COUNT(*) FROM KV_GRAPHICASADINFO WHERE ADINFOID = 999999", {{"0"}}},
         {"camera-ready link processed",
-         [&](int32_t&) { return MarkCameraReadyProcessed("1000", "", text("{c}"), false, false, 2); }, true,
+         [&](int32_t&) {
+             return MarkCameraReadyProcessed("1000", "", text("{c}"), false, false, 2, Settle::None()).IsLanded();
+         },
+         true,
          "SELECT A.ISCAMERAREADY, H.PROCEDURENAME, H.OBJECTKIND FROM KV_GRAPHICASADINFO A, KV_HISTORY H WHERE "
          "A.GRAPHICADLOGOID = {c} AND A.ADINFOID = 1000 AND H.ID = (SELECT MAX(ID) FROM KV_HISTORY)",
          {{"2", "PDU_KV_CRISPROCESSEDANDHISTORY", "0"}}},
         // A procedure that reports an error has not done its work, whatever the result test.
         {"camera-ready mark without a link",
-         [&](int32_t&) { return MarkCameraReadyProcessed("1001", "", text("{c}"), false, false, 2); }, false,
+         [&](int32_t&) {
+             return MarkCameraReadyProcessed("1001", "", text("{c}"), false, false, 2, Settle::None()).IsLanded();
+         },
+         false,
          "SELECT COUNT(*) FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1001", {{"0"}}},
         {"print link removed",
          [&](int32_t&) {
@@ -160,7 +167,10 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
          "SELECT CAMPAIGNID, CAMPAIGNUNIT, ISCAMERAREADY FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = {c}",
          {{"4000", "4100", "1"}}},
         {"internet camera-ready link processed",
-         [&](int32_t&) { return MarkCameraReadyProcessed("4000", "4100", text("{c}"), true, false, 2); }, true,
+         [&](int32_t&) {
+             return MarkCameraReadyProcessed("4000", "4100", text("{c}"), true, false, 2, Settle::None()).IsLanded();
+         },
+         true,
          "SELECT ISCAMERAREADY FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = {c}", {{"2"}}},
         {"internet link removed",
          [&](int32_t&) {
@@ -170,7 +180,7 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
          },
          true, "SELECT COUNT(*) FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = {c}", {{"0"}}},
 
-        {"ad status of two print ads", [](int32_t& id) { return ChangeAdStatus(id, "1000,1001,", 3, "Proof out", 1, 0, 1); },
+        {"ad status of two print ads", [](int32_t& id) { return SendOnceForId(ChangeAdStatusCall("1000,1001,", 3, "Proof out", 1, 0, 1), id); },
          true,
          // The id answered is the last ad's history entry, which the History page reads back.
          "SELECT A.ID, A.PRODSTATUSID, H.ADINFOID, H.ACTION, H.REASON, H.WORKSTATIONADDRESS, K.PREVPRODSTATUSID, K.NEWPRODSTATUSID "
@@ -179,11 +189,11 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
          {{"1000", "3", "1001", "Status Change", "Proof out", "kv-desk-7.exampl", "2", "3"},
           {"1001", "3", "1001", "Status Change", "Proof out", "kv-desk-7.exampl", "2", "3"}}},
         {"comment on a preprint keeps its status",
-         [](int32_t& id) { return ChangeAdStatus(id, "3000,", -1, "Call the printer", 5, 1, 0); }, true,
+         [](int32_t& id) { return SendOnceForId(ChangeAdStatusCall("3000,", -1, "Call the printer", 5, 1, 0), id); }, true,
          "SELECT P.PRODSTATUSID, H.PREPRINTINFOID, H.ACTIONID, H.REASON, H.PREVPRODSTATUSID, H.NEWPRODSTATUSID FROM "
          "KV_PREPRINTINFO P, KV_AOPREPRINTHISTORY H WHERE P.PREPRINTINFOID = 3000 AND H.ID = {id}",
          {{"1", "3000", "5", "Call the printer", "1", "1"}}},
-        {"ad status of an unknown ad", [](int32_t& id) { return ChangeAdStatus(id, "999999,", 3, "", 1, 0, 1); }, false,
+        {"ad status of an unknown ad", [](int32_t& id) { return SendOnceForId(ChangeAdStatusCall("999999,", 3, "", 1, 0, 1), id); }, false,
          "SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 999999", {{"0"}}},
         {"audit row",
          [](int32_t& id) { return InsertAuditDetail(id, LoggedInUserId, 161, 500, "P M Change", 2, "-1", "03-05-2026", 12); },
@@ -322,17 +332,18 @@ TEST_P(ProceduresServiceTest, TypedRequests)
     {
         SCOPED_TRACE(r.adId);
         int32_t history = -5;
-        ASSERT_TRUE(HandleRestartAd(history, r.adId, 1, "Restart an Ad", 9, r.preprint));
+        ASSERT_TRUE(SendOnceForId(HandleRestartAdCall(r.adId, 1, "Restart an Ad", 9, r.preprint), history));
         ASSERT_GT(history, 0);
         EXPECT_EQ(m_service.RunSql(r.stored), (Rows{{"1", "none", "none"}}));
         EXPECT_EQ(m_service.RunSql(Fill(r.entry, 0, history)),
                   (Rows{{r.adId, r.preprint ? "9" : "Restart an Ad", "Restart an Ad", "1", "3", "1"}}));
     }
     int32_t history = -5;
-    EXPECT_FALSE(HandleRestartAd(history, "999999", 1, " ", 9, 0));
+    EXPECT_FALSE(SendOnceForId(HandleRestartAdCall("999999", 1, " ", 9, 0), history));
     EXPECT_EQ(history, -5);
     EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 999999"), (Rows{{"0"}}));
-    EXPECT_EQ(m_prompt->Shown().size(), 1u);
+    // The restart is quiet: its road tells the refusal once.
+    EXPECT_EQ(m_prompt->Shown().size(), 0u);
     m_prompt->Clear();
 
     int32_t status = 0;
@@ -353,15 +364,15 @@ TEST_P(ProceduresServiceTest, TypedRequests)
     m_service.InjectFault("*", TestServiceProcess::FaultMode::Http500, 3);
     history = 41;
     status = 42;
-    EXPECT_FALSE(HandleRestartAd(history, "1000", 1, "", 6, 0));
+    EXPECT_FALSE(SendOnceForId(HandleRestartAdCall("1000", 1, "", 6, 0), history));
     EXPECT_FALSE(RevertStatus(history, status, 1001, WorkStationName(), 1, false));
     EXPECT_EQ(history, 41);
     EXPECT_EQ(status, 42);
     code = 43;
     EXPECT_FALSE(DoComponentPreflight(code, "9", 1, 1, "Manual Preflight").IsLanded());
     EXPECT_EQ(code, 43);
-    // The preflight request is quiet: its road tells.
-    EXPECT_EQ(m_prompt->Shown().size(), 2u);
+    // The restart and the preflight request are quiet: their roads tell.
+    EXPECT_EQ(m_prompt->Shown().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, ProceduresServiceTest, ::testing::Values("oracle", "sqlserver"));

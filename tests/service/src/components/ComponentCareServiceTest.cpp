@@ -208,8 +208,7 @@ TEST_P(ComponentCareServiceTest, ACameraReadyStepWhoseProcessedAnswerIsLostIsRea
         const char* statement = "PDU_KV_CRISPROCESSEDANDHISTORY";
     } cases[] = {
         {"answer lost, recorded", Fault::Truncate, "1", true, 1, ""},
-        {"answer lost, not run", Fault::Http500, "1", false, 0,
-         "Problem with Webservice, Please contact your network administrator"},
+        {"answer lost, not run: not known", Fault::Http500, "1", false, 0, notKnown},
         {"refused", Fault::IsError, "1", false, 0, "The processed state could not be recorded."},
         {"processed before, answer lost, recorded: not known", Fault::Truncate, "2", false, 1, notKnown, true},
         {"the camera-ready mark's answer lost, written", Fault::Truncate, "0", true, 1, "", false,
