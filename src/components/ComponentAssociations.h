@@ -61,7 +61,7 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
 /// Quiet; a lost answer is settled as `settle` says.
 WriteResult WriteInternetAssociations(const std::vector<wxString>& campaignIds, const std::vector<wxString>& unitIds,
                                       const std::vector<int>& cameraReadyFlags, const wxString& componentId, int mode,
-                                      int value14, const Settle& settle);
+                                      int value14, const class Settle& settle);
 
 /// One internet link through the single-link procedure; a lost answer is
 /// read back, and its box shown only when the link is not as sent. A

@@ -20,7 +20,7 @@
 /// rows meet `settled`, never by sending it again (another workstation may
 /// have set other values in between, and a second send would put ours back
 /// over them).
-Settle ComponentRowsShow(const wxString& ids, const wxString& settled);
+class Settle ComponentRowsShow(const wxString& ids, const wxString& settled);
 /// Sends such an UPDATE, settled so. True when it landed; a refusal ("not
 /// updated") is the caller's to tell; one that never left, or whose outcome
 /// stays not known, is told here (`told`, when given, set then).
