@@ -1,6 +1,7 @@
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WriteResult.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,10 +50,13 @@ wxString CommaList(const std::vector<int32_t>& numbers)
 
 bool SaveComponentRecord(const CComponentFileInfo& component, int32_t& componentId)
 {
-    return InsertComponentRecord(component, DbFailure::ShowBox).Positive(componentId);
+    const WriteResult result = InsertComponentRecord(component, Settle::None());
+    if (!result.outputs.empty())
+        componentId = DbToInt(result.outputs.front().parameterValue.c_str());
+    return result.IsLanded();
 }
 
-CProcedureAnswer InsertComponentRecord(const CComponentFileInfo& component, DbFailure report)
+WriteResult InsertComponentRecord(const CComponentFileInfo& component, const Settle& settle)
 {
     const int32_t user = LoggedInUserId;
     CProcedureValues values;
@@ -103,12 +107,16 @@ CProcedureAnswer InsertComponentRecord(const CComponentFileInfo& component, DbFa
         .Constant("0")
         .Constant("0")  // 45
         .Number(component.neverDeleteFlag);
-    return RunProcedure("PI_KV_GRAPHICADLOGO", 1, values, report);
+    return RunWrite(WriteCall::Procedure("PI_KV_GRAPHICADLOGO", 1, values).DoneWhen([](const WriteResult& answer) {
+        return answer.FirstNumber() > 0;
+    }),
+                    settle);
 }
 
-bool ChangeComponentStatus(int32_t& historyId, const wxString& componentIds, int32_t newStatusId,
-                           const wxString& comment, const wxString& workStation, int32_t actionId, int32_t userId,
-                           int32_t furtherId1, int32_t furtherId2, int32_t adKind)
+WriteResult ChangeComponentStatus(int32_t& historyId, const wxString& componentIds, int32_t newStatusId,
+                                  const wxString& comment, const wxString& workStation, int32_t actionId,
+                                  int32_t userId, int32_t furtherId1, int32_t furtherId2, int32_t adKind,
+                                  const Settle& settle)
 {
     CProcedureValues values;
     values.IdText(componentIds)
@@ -120,24 +128,21 @@ bool ChangeComponentStatus(int32_t& historyId, const wxString& componentIds, int
         .Number(furtherId1, DbNull::WhenEmptyOrMinusOne)
         .Number(furtherId2, DbNull::WhenEmptyOrMinusOne)
         .Number(adKind);
-    return RunProcedure("PDU_KV_CLCHANGESTATUS", 1, values).Positive(historyId);
+    const WriteResult result =
+        RunWrite(WriteCall::Procedure("PDU_KV_CLCHANGESTATUS", 1, values).DoneWhen([](const WriteResult& answer) {
+            return answer.FirstNumber() > 0;
+        }),
+                 settle);
+    if (result.HasValue())
+        historyId = result.FirstNumber();
+    return result;
 }
 
-bool ManageAssociationUsage(const std::vector<wxString>& componentIds, const std::vector<wxString>& adIds,
-                            const std::vector<int32_t>& firstNumbers, const std::vector<int32_t>& secondNumbers,
-                            int32_t mode, const wxString& firstText, int32_t firstNumber, int32_t secondNumber,
-                            bool firstFlag, bool secondFlag, int32_t thirdNumber, const wxString& secondText)
-{
-    int32_t result = 0;
-    return ManageAssociationUsage(result, componentIds, adIds, firstNumbers, secondNumbers, mode, firstText,
-                                  firstNumber, secondNumber, firstFlag, secondFlag, thirdNumber, secondText);
-}
-
-bool ManageAssociationUsage(int32_t& result, const std::vector<wxString>& componentIds,
-                            const std::vector<wxString>& adIds, const std::vector<int32_t>& firstNumbers,
-                            const std::vector<int32_t>& secondNumbers, int32_t mode, const wxString& firstText,
-                            int32_t firstNumber, int32_t secondNumber, bool firstFlag, bool secondFlag,
-                            int32_t thirdNumber, const wxString& secondText)
+WriteResult ManageAssociationUsage(const std::vector<wxString>& componentIds, const std::vector<wxString>& adIds,
+                                   const std::vector<int32_t>& firstNumbers, const std::vector<int32_t>& secondNumbers,
+                                   int32_t mode, const wxString& firstText, int32_t firstNumber, int32_t secondNumber,
+                                   bool firstFlag, bool secondFlag, int32_t thirdNumber, const wxString& secondText,
+                                   const Settle& settle)
 {
     CProcedureValues values;
     values.IdText(CommaList(componentIds), DbNull::WhenEmpty)
@@ -155,14 +160,15 @@ bool ManageAssociationUsage(int32_t& result, const std::vector<wxString>& compon
         .Flag(secondFlag)
         .Number(thirdNumber)
         .IdText(secondText, DbNull::WhenEmpty);
-    const CProcedureAnswer answer = RunProcedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 1, values);
-    if (answer.HasValue())
-        result = answer.FirstNumber();
-    return !answer.FirstValue().empty();
+    // An answer without its count did not do the work.
+    return RunWrite(WriteCall::Procedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 1, values).DoneWhen([](const WriteResult& answer) {
+        return !answer.FirstValue().empty();
+    }),
+                    settle);
 }
 
-bool ManageInternetAssociation(const wxString& firstId, const wxString& secondId, const wxString& thirdId,
-                               const wxString& text, int32_t number)
+WriteResult ManageInternetAssociation(const wxString& firstId, const wxString& secondId, const wxString& thirdId,
+                                      const wxString& text, int32_t number, const Settle& settle)
 {
     CProcedureValues values;
     values.IdText(firstId, DbNull::WhenEmpty)
@@ -172,11 +178,11 @@ bool ManageInternetAssociation(const wxString& firstId, const wxString& secondId
         .IdText(text, DbNull::WhenEmpty)
         .Number(number)
         .Number(LoggedInUserId);
-    return RunProcedure("PDU_KV_MANAGEINTERNETASSOC", 0, values).succeeded;
+    return RunWrite(WriteCall::Procedure("PDU_KV_MANAGEINTERNETASSOC", 0, values), settle);
 }
 
-bool MarkCameraReadyProcessed(const wxString& adId, const wxString& campaignUnitId, const wxString& componentId,
-                              bool internetAd, bool preprint, int32_t number)
+WriteResult MarkCameraReadyProcessed(const wxString& adId, const wxString& campaignUnitId, const wxString& componentId,
+                                     bool internetAd, bool preprint, int32_t number, const Settle& settle)
 {
     CProcedureValues values;
     values.IdText(adId, DbNull::WhenEmpty)
@@ -187,5 +193,5 @@ bool MarkCameraReadyProcessed(const wxString& adId, const wxString& campaignUnit
         .Number(LoggedInUserId)
         .IdText(WorkStationName(), DbNull::WhenEmpty)
         .Number(number);
-    return RunProcedure("PDU_KV_CRISPROCESSEDANDHISTORY", 1, values).succeeded;
+    return RunWrite(WriteCall::Procedure("PDU_KV_CRISPROCESSEDANDHISTORY", 1, values), settle);
 }

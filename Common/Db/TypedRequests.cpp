@@ -75,8 +75,8 @@ WriteResult RevertStatus(int32_t& historyId, int32_t& statusId, int32_t adId, co
     return reverted;
 }
 
-bool DoComponentPreflight(int32_t& code, const wxString& componentId, int32_t applicationId, int32_t preflightStatus,
-                          const wxString& actionName)
+WriteResult DoComponentPreflight(int32_t& historyId, const wxString& componentId, int32_t applicationId,
+                                 int32_t preflightStatus, const wxString& actionName)
 {
     CCompPreflightCall call;
     call.applicationId = applicationId;
@@ -84,17 +84,58 @@ bool DoComponentPreflight(int32_t& code, const wxString& componentId, int32_t ap
     call.preflightStatus = preflightStatus;
     call.userId = std::to_string(LoggedInUserId.load());
     call.actionName = SevenBitText(actionName);
-    CCompPreflightResult result;
-    if (WsDoCompPreflight(Endpoint().c_str(), call, result) != 0)
-        ShowWebserviceError();
-    if (result.isUpdated == 1)
+    const std::string url = Endpoint();
+    // The service starts a preflight and records it in the component's
+    // history; nothing it holds tells our request from another's, so a
+    // lost answer is not known, and asking again could preflight twice.
+    const WriteResult result = RunWrite(WriteCall::Request("WS_DoCompPreflight",
+                                                           [&] {
+                                                               CCompPreflightResult answer;
+                                                               const int status =
+                                                                   WsDoCompPreflight(url.c_str(), call, answer);
+                                                               CountServiceFailure(status);
+                                                               if (status != 0)
+                                                                   return WriteResultOf(status);
+                                                               if (answer.isUpdated == 1)
+                                                                   return WriteResult::Done(
+                                                                       {{"historyId", std::to_string(answer.historyId)}});
+                                                               WriteResult refused =
+                                                                   WriteResult::RefusedWith(answer.errorDescription);
+                                                               refused.outputs = {
+                                                                   {"errorCode", std::to_string(answer.errorCode)}};
+                                                               return refused;
+                                                           }),
+                                        Settle::None());
+    if (result.IsLanded())
+        historyId = result.FirstNumber();
+    return result;
+}
+
+int32_t PreflightErrorCode(const WriteResult& result)
+{
+    if (!result.IsRefused() || result.outputs.empty())
+        return 0;
+    return DbToInt(result.outputs.front().parameterValue.c_str());
+}
+
+bool TellComponentPreflight(const WriteResult& result, const wxString& componentId, const wxString& whether)
+{
+    WriteWords words;
+    words.caption = "Preflight Error";
+    if (PreflightErrorCode(result) == -2)
     {
-        code = result.historyId;
-        return true;
+        words.refused = wxGetTranslation("No scenario is set for the component : ") + componentId;
+        words.style = wxOK | wxICON_INFORMATION;
     }
-    code = result.errorCode;
-    if (code == -2)
-        ShowMessage(wxGetTranslation("No scenario is set for the component : ") + componentId,
-                    wxGetTranslation("Preflight Error"), wxOK | wxICON_INFORMATION);
-    return false;
+    else
+    {
+        words.refused = wxString::Format(wxGetTranslation("The service refused the request for component %s."),
+                                         componentId);
+        if (!result.serviceWords.empty())
+            words.refused << "\n" << DecodeDbText(result.serviceWords.c_str());
+        words.style = wxOK | wxICON_WARNING;
+    }
+    words.whether = whether;
+    words.lookIn = wxGetTranslation("the component's history");
+    return TellWrite(result, words);
 }

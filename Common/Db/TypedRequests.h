@@ -17,8 +17,16 @@ WriteCall HandleRestartAdCall(const wxString& adId, int32_t newStatusId, const w
 /// `statusId`; they are untouched otherwise, and when `settle` found it.
 WriteResult RevertStatus(int32_t& historyId, int32_t& statusId, int32_t adId, const wxString& workStation,
                          int32_t userId, bool preprint, const Settle& settle);
-/// Starts the preflight of a component. True when the service updated it
-/// (`code` the history id); otherwise `code` is the service's error code
-/// (0 after a failed call), and -2 is explained to the user.
-bool DoComponentPreflight(int32_t& code, const wxString& componentId, int32_t applicationId, int32_t preflightStatus,
-                          const wxString& actionName);
+/// Asks the service, quietly, to preflight a component (or, request type 7,
+/// to take its original). Landed: `historyId` gets the history id. Refused:
+/// PreflightErrorCode names why. A lost answer is not known and is not
+/// asked again: that could run a second preflight and history entry.
+WriteResult DoComponentPreflight(int32_t& historyId, const wxString& componentId, int32_t applicationId,
+                                 int32_t preflightStatus, const wxString& actionName);
+/// The service's error code of a refused preflight request (-2: no scenario
+/// is set for the component); 0 otherwise.
+int32_t PreflightErrorCode(const WriteResult& result);
+/// Tells the outcome of a preflight request of `componentId`: nothing when
+/// it landed, the missing scenario or the service's refusal, the outage box,
+/// or that `whether` is not known. True when it landed.
+bool TellComponentPreflight(const WriteResult& result, const wxString& componentId, const wxString& whether);

@@ -14,6 +14,7 @@
 #include "Common/Db/SpecialisedQueries.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/TypedRequests.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/RefData/CProductionGroupTbl.h"
@@ -128,9 +129,14 @@ int AskSkipPreflight(const wxString& componentId, const wxString& groupId, int32
         AskYesNo(wxGetTranslation("Do you want to skip component's Preflight?"), wxGetTranslation("Skip Preflight"),
                  wxYES_NO | wxICON_QUESTION | kPromptStayOnTop))
         mode = 6;
-    int32_t result = 0;
-    DoComponentPreflight(result, componentId, programId, mode, "Preflight on Import");
-    return result;
+    int32_t historyId = 0;
+    const WriteResult result = DoComponentPreflight(historyId, componentId, programId, mode, "Preflight on Import");
+    if (!TellComponentPreflight(result, componentId,
+                                wxString::Format(mode == 6 ? wxGetTranslation("component %s's preflight was skipped")
+                                                           : wxGetTranslation("component %s was sent for preflight"),
+                                                 componentId)))
+        return PreflightErrorCode(result);
+    return historyId;
 }
 
 bool AnyPreflightRunning(const std::vector<wxString>& componentIds)

@@ -3,6 +3,7 @@
 #include "Common/Base/Prompt.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Files/CFolderTree.h"
 #include "Common/Graphics/CImageChecks.h"
 #include "Common/Graphics/CPSDDevice.h"
@@ -80,8 +81,20 @@ bool RefreshComponentColorContent(const wxString& componentId, int32_t productio
         colorContent = GetPdfColorContent(path);
     else
         colorContent = GetFileColorContent(path);
-    RunWriteQuery(FillSqlTemplate("Update KV_GRAPHICADLOGO set COLORCONTENTTYPE = ^1 where GRAPHICADLOGOID = ^2 ",
-                                  {SqlInt(colorContent), id}));
+    // The value measured from the file: sending it again does no harm. The
+    // check goes on with what was measured; a refusal is only logged.
+    const WriteResult stored =
+        RunWrite(WriteCall::Statement(FillSqlTemplate("Update KV_GRAPHICADLOGO set COLORCONTENTTYPE = ^1 where "
+                                                      "GRAPHICADLOGOID = ^2 ",
+                                                      {SqlInt(colorContent), id})),
+                 Settle::SendAgain());
+    if (!stored.IsRefused())
+    {
+        WriteWords words;
+        words.whether = wxString::Format(wxGetTranslation("the colour content of component %s was stored"), id);
+        words.lookIn = wxGetTranslation("the component's properties");
+        TellWrite(stored, words);
+    }
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Db/TypedRequests.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -72,28 +73,28 @@ bool MarkLinkCameraReady(const CCameraReadyAd& ad, const wxString& componentId, 
         return false;
     if (ad.internet && !SqlCheckedInt(ad.unitId, unit))
         return false;
-    CHeldWebserviceError held;
     // The internet link table's unit column is CAMPAIGNUNIT, as every other
-    // statement on the table names it.
-    if (RunWriteQuery(ad.internet ? FillSqlTemplate("UPDATE KV_GRAPHICASINTERNETADINFO SET ISCAMERAREADY = ^1 WHERE  "
-                                                    "GRAPHICADLOGOID = ^2 AND CAMPAIGNID = ^3 AND CAMPAIGNUNIT =^4 ",
-                                                    {flag, component, adId, unit})
-                                  : FillSqlTemplate("UPDATE KV_GRAPHICASADINFO SET ISCAMERAREADY = ^1 WHERE  "
-                                                    "GRAPHICADLOGOID = ^2 AND ADINFOID = ^3 ",
-                                                    {flag, component, adId})))
-        return true;
-    if (!held.End())
-        return false;
-    // A lost answer: the link's mark tells whether it landed.
-    bool landed = false;
-    {
-        // A read-back that fails meets the same outage: one box tells both.
-        CHeldWebserviceError reading;
-        landed = StoredLinkState(ad, componentId) == flag;
-    }
-    if (landed)
-        return true;
-    held.Tell();
+    // statement on the table names it. A lost answer: the link's mark tells
+    // whether it landed.
+    const WriteResult marked =
+        RunWrite(WriteCall::Statement(ad.internet ? FillSqlTemplate("UPDATE KV_GRAPHICASINTERNETADINFO SET "
+                                                                    "ISCAMERAREADY = ^1 WHERE  GRAPHICADLOGOID = ^2 "
+                                                                    "AND CAMPAIGNID = ^3 AND CAMPAIGNUNIT =^4 ",
+                                                                    {flag, component, adId, unit})
+                                                  : FillSqlTemplate("UPDATE KV_GRAPHICASADINFO SET ISCAMERAREADY = ^1 "
+                                                                    "WHERE  GRAPHICADLOGOID = ^2 AND ADINFOID = ^3 ",
+                                                                    {flag, component, adId})),
+                 Settle::ReadEndState([&] {
+                     const wxString state = StoredLinkState(ad, componentId);
+                     return state.empty() ? EndState::Unread : state == flag ? EndState::There : EndState::NotThere;
+                 }));
+    // A refusal is the step's to tell.
+    if (marked.IsLanded() || marked.IsRefused())
+        return marked.IsLanded();
+    WriteWords words;
+    words.whether = wxString::Format(wxGetTranslation("component %s was marked camera-ready"), componentId);
+    words.lookIn = wxGetTranslation("the ad's components");
+    TellWrite(marked, words);
     return false;
 }
 
@@ -102,36 +103,20 @@ bool MarkLinkCameraReady(const CCameraReadyAd& ad, const wxString& componentId, 
 /// processed by it is done (done again, the history would tell it twice);
 /// one processed before cannot tell, and is not known. `before` is the
 /// state the step itself just gave the link; empty: it is read.
-Landed MarkLinkProcessed(const CCameraReadyAd& ad, const wxString& componentId, int32_t state,
-                               wxString before)
+WriteResult MarkLinkProcessed(const CCameraReadyAd& ad, const wxString& componentId, int32_t state, wxString before)
 {
-    if (before.empty())
-    {
-        // Only a lost answer needs it: refused or unread, the mark still
-        // goes, and its own call tells an outage.
-        CHeldWebserviceError quiet;
-        before = StoredLinkState(ad, componentId);
-        quiet.End();
-    }
-    CHeldWebserviceError held;
-    if (MarkCameraReadyProcessed(ad.adId, ad.internet ? ad.unitId : wxString(), componentId, ad.internet,
-                                 ad.preprint, state))
-        return Landed::Yes;
-    if (!held.End())
-        return Landed::No;
     const wxString processed = SqlInt(state);
-    wxString after;
-    {
-        // A read-back that fails meets the same outage: one box tells both.
-        CHeldWebserviceError reading;
-        after = StoredLinkState(ad, componentId);
-    }
-    if (after == processed && before != processed)
-        return Landed::Yes;
-    if (after == processed || after.empty())
-        return Landed::Unknown;
-    held.Tell();
-    return Landed::No;
+    // The state before the mark is read like a history mark: quietly, and
+    // refused or unread it costs only the settling of a lost answer.
+    return MarkCameraReadyProcessed(
+        ad.adId, ad.internet ? ad.unitId : wxString(), componentId, ad.internet, ad.preprint, state,
+        Settle::OwnEntryAfterMark([&] { return before.empty() ? StoredLinkState(ad, componentId) : before; },
+                                  [&](const wxString& stateBefore) {
+                                      const wxString after = StoredLinkState(ad, componentId);
+                                      if (after.empty() || (after == processed && stateBefore == processed))
+                                          return EndState::Unread;
+                                      return after == processed ? EndState::There : EndState::NotThere;
+                                  }));
 }
 
 bool CameraReadyStepFailed(const wxString& step)
@@ -181,8 +166,9 @@ void SendSelectedForPreflight(const std::vector<CComponentRow>& rows)
         }
         if (!ConfirmPreflightAgain(row.id))
             continue;
-        int32_t code = 0;
-        DoComponentPreflight(code, row.id, kPreflightProgram, 1, "Manual Preflight");
+        int32_t historyId = 0;
+        TellComponentPreflight(DoComponentPreflight(historyId, row.id, kPreflightProgram, 1, "Manual Preflight"), row.id,
+                               wxString::Format(wxGetTranslation("component %s was sent for preflight"), row.id));
     }
 }
 
@@ -196,8 +182,10 @@ void UseOriginal(const std::vector<wxString>& componentIds)
     }
     for (const wxString& id : componentIds)
     {
-        int32_t code = 0;
-        DoComponentPreflight(code, id, kPreflightProgram, 7, "Override Preflight Result");
+        int32_t historyId = 0;
+        TellComponentPreflight(
+            DoComponentPreflight(historyId, id, kPreflightProgram, 7, "Override Preflight Result"), id,
+            wxString::Format(wxGetTranslation("component %s was marked to use its original"), id));
     }
 }
 
@@ -283,15 +271,13 @@ bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
         if (!MarkLinkCameraReady(ad, row.id, "0"))
             return stepFailed("The camera-ready mark of the component could not be changed.");
     }
-    switch (MarkLinkProcessed(ad, target, kProcessedState, targetState))
-    {
-    case Landed::Yes: return true;
-    case Landed::No: return stepFailed("The processed state could not be recorded.");
-    case Landed::Unknown:
-        ShowWriteNotKnown("the camera-ready component was recorded as processed in the ad's history");
-        return false;
-    }
-    return false;
+    const WriteResult processed = MarkLinkProcessed(ad, target, kProcessedState, targetState);
+    if (processed.IsRefused())
+        return stepFailed("The processed state could not be recorded.");
+    WriteWords words;
+    words.whether = wxGetTranslation("the camera-ready component was recorded as processed in the ad's history");
+    words.lookIn = InTheAdsHistory();
+    return TellWrite(processed, words);
 }
 
 bool RegenerateRowPreview(const CComponentRow& row)

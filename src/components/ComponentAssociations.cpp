@@ -13,6 +13,7 @@
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Text/NumberText.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 
 #include "Common/Log/CLogWriter.h"
 
@@ -100,13 +101,46 @@ CSplitTargets SplitTargets(const std::vector<wxString>& adNumbers, const std::ve
     return split;
 }
 
+enum class LinkAnswer
+{
+    Written,
+    Refused,
+    NotWritten  ///< it never left, or its outcome stays not known: told
+};
+
+/// How a link write settles a lost answer: `readBack` true when the links
+/// are as sent. A second send could reset a mark set meanwhile.
+template <typename ReadBack>
+Settle LinksAsSent(ReadBack readBack)
+{
+    return Settle::ReadEndState([readBack] { return readBack() ? EndState::There : EndState::NotThere; });
+}
+
+/// What became of a link write; one that never left, or whose outcome
+/// stays not known, is told here (a refusal is the caller's to tell).
+LinkAnswer AnswerOf(const WriteResult& result, const wxString& componentId)
+{
+    if (result.IsLanded())
+        return LinkAnswer::Written;
+    if (result.IsRefused())
+        return LinkAnswer::Refused;
+    WriteWords words;
+    words.whether = wxString::Format(wxGetTranslation("the links of component %s were changed"), componentId);
+    words.lookIn = wxGetTranslation("the component's associations");
+    TellWrite(result, words);
+    return LinkAnswer::NotWritten;
+}
+
 /// Removes the listed print or preprint links of one component (mode 1).
 bool RemoveAdLinks(const wxString& componentId, const std::vector<wxString>& adIds,
                    const std::vector<int32_t>& preprintFlags)
 {
-    return ManageAssociationUsage(std::vector<wxString>(adIds.size(), componentId), adIds,
-                                  std::vector<int32_t>(adIds.size(), 0), preprintFlags, 1, wxString(), 0, 0, false,
-                                  false, 0, wxString());
+    // Removing named links again does no harm. One that never left or
+    // stays not known is told here; a refusal is the caller's.
+    return AnswerOf(ManageAssociationUsage(std::vector<wxString>(adIds.size(), componentId), adIds,
+                                           std::vector<int32_t>(adIds.size(), 0), preprintFlags, 1, wxString(), 0, 0,
+                                           false, false, 0, wxString(), Settle::SendAgain()),
+                    componentId) == LinkAnswer::Written;
 }
 
 struct CSyncStatements
@@ -165,9 +199,13 @@ std::vector<wxString> SyncAssociations(const CSyncStatements& statements, const 
         adNumbers.push_back(linked[i]);
         flags.push_back(wantedFlag == 0 ? 0 : 1);
     }
+    // Another workstation may set a mark meanwhile: a lost answer is not
+    // known, and not sent again.
     if (!ids.empty() &&
-        !ManageAssociationUsage(ids, adNumbers, flags, std::vector<int32_t>(ids.size(), statements.preprintFlag), 3,
-                                wxString(), 0, 0, false, false, 0, wxString()))
+        AnswerOf(ManageAssociationUsage(ids, adNumbers, flags,
+                                        std::vector<int32_t>(ids.size(), statements.preprintFlag), 3, wxString(), 0, 0,
+                                        false, false, 0, wxString(), Settle::None()),
+                 componentId) != LinkAnswer::Written)
         whole = false;
     if (complete)
         *complete = whole;
@@ -238,37 +276,11 @@ bool ReadPrintLinks(const wxString& componentId, const std::vector<wxString>& ta
     return true;
 }
 
-enum class LinkAnswer
-{
-    Written,
-    Refused,
-    NotWritten  ///< the answer was lost and the links are not there: the failure box was shown
-};
-
-/// Runs `write`; a lost answer is settled by `readBack` (true: the links
-/// are as sent), the failure box held meanwhile: the user hears only what
-/// that settles.
+/// Runs `write` with the strategy that reads the links back.
 template <typename Write, typename ReadBack>
 LinkAnswer SettleLinks(Write write, ReadBack readBack, const wxString& componentId)
 {
-    CHeldWebserviceError held;
-    if (write())
-        return LinkAnswer::Written;
-    if (!held.End())
-        return LinkAnswer::Refused;
-    bool landed = false;
-    {
-        // A read-back that fails meets the same outage: one box tells both.
-        CHeldWebserviceError reading;
-        landed = readBack();
-    }
-    if (landed)
-    {
-        KVLOG("The links' answer was lost; read back, they are as sent", componentId);
-        return LinkAnswer::Written;
-    }
-    ShowWebserviceError();
-    return LinkAnswer::NotWritten;
+    return AnswerOf(write(LinksAsSent(readBack)), componentId);
 }
 
 /// Runs `write`, which writes (or, `removing`, removes) the listed unit
@@ -280,7 +292,7 @@ LinkAnswer SettleUnitLinks(Write write, const std::vector<wxString>& campaignIds
 {
     return SettleLinks(
         write,
-        [&] {
+        [=] {
             std::map<wxString, int> links;
             if (!ReadUnitLinks(componentId, links))
                 return false;
@@ -304,7 +316,9 @@ bool WriteUnitLinksTold(const std::vector<wxString>& campaignIds, const std::vec
     if (campaignIds.empty())
         return true;
     const LinkAnswer answer = SettleUnitLinks(
-        [&] { return WriteInternetAssociations(campaignIds, unitIds, cameraReadyFlags, componentId, mode, value14); },
+        [&](const Settle& settle) {
+            return WriteInternetAssociations(campaignIds, unitIds, cameraReadyFlags, componentId, mode, value14, settle);
+        },
         campaignIds, unitIds, cameraReadyFlags, componentId, mode == 2);
     if (answer == LinkAnswer::Refused)
         ShowDatabaseFailure(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption),
@@ -411,8 +425,9 @@ bool WriteChangedPrintLinks(const CSplitTargets& wanted, const std::vector<CAsso
     if (!goneIds.empty() && !told(RemoveAdLinks(componentId, goneIds, goneKinds)))
         return false;
     return flagNumbers.empty() ||
-           told(ManageAssociationUsage(flagComponents, flagNumbers, flagValues, flagKinds, 3, wxString(), 0, 0, false,
-                                       false, 0, wxString()));
+           told(AnswerOf(ManageAssociationUsage(flagComponents, flagNumbers, flagValues, flagKinds, 3, wxString(), 0,
+                                                0, false, false, 0, wxString(), Settle::None()),
+                         componentId) == LinkAnswer::Written);
 }
 
 /// A link that was there before ours keeps its camera-ready mark; where the
@@ -676,14 +691,29 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
         for (size_t i = 0; i < targets.size(); ++i)
             send(targets[i], preprint[i] != 0, false, wxString());
         // The callers roll the links back and add no word of their own: one
-        // box here, the failure box for a lost answer, ours for a refusal.
-        CHeldWebserviceError held;
-        if (!ManageAssociationUsage(ids, targets, cameraReady, preprint, 0, customerList, 0,
-                                    (flagA || flagB) ? number : 0, flagA, flagB, value14, wxString()))
+        // box here. A lost answer is settled by the links, as sent.
+        const LinkAnswer answer = SettleLinks(
+            [&](const Settle& settle) {
+                return ManageAssociationUsage(ids, targets, cameraReady, preprint, 0, customerList, 0,
+                                              (flagA || flagB) ? number : 0, flagA, flagB, value14, wxString(),
+                                              settle);
+            },
+            [=] {
+                std::map<wxString, int> now;
+                if (targets.empty() || !ReadPrintLinks(component, targets, now))
+                    return false;
+                for (size_t i = 0; i < targets.size(); ++i)
+                {
+                    const auto link = now.find(PrintLinkKey(preprint[i] != 0 ? 1 : 0, targets[i]));
+                    if (link == now.end() || link->second != (cameraReady[i] != 0 ? 1 : 0))
+                        return false;
+                }
+                return true;
+            },
+            component);
+        if (answer != LinkAnswer::Written)
         {
-            if (held.End())
-                held.Tell();
-            else
+            if (answer == LinkAnswer::Refused)
                 ShowDatabaseFailure(wxGetTranslation(kDatabaseErrorText), wxGetTranslation(kAssociationCaption),
                                     wxOK | kPromptStayOnTop);
             return false;
@@ -693,16 +723,16 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
     return true;
 }
 
-bool WriteInternetAssociations(const std::vector<wxString>& campaignIds, const std::vector<wxString>& unitIds,
-                               const std::vector<int>& cameraReadyFlags, const wxString& componentId, int mode,
-                               int value14)
+WriteResult WriteInternetAssociations(const std::vector<wxString>& campaignIds, const std::vector<wxString>& unitIds,
+                                      const std::vector<int>& cameraReadyFlags, const wxString& componentId, int mode,
+                                      int value14, const Settle& settle)
 {
     wxString units;
     for (const wxString& unit : unitIds)
         units << unit << ",";
     const std::vector<int32_t> flags(cameraReadyFlags.begin(), cameraReadyFlags.end());
     return ManageAssociationUsage({componentId}, campaignIds, flags, {}, mode, wxString(), 0, DbToInt(componentId),
-                                  false, false, value14, units);
+                                  false, false, value14, units, settle);
 }
 
 bool AssociateInternetAdUnit(const wxString& campaignId, const wxString& unitId, long cameraReady,
@@ -719,9 +749,9 @@ bool AssociateInternetAdUnit(const wxString& campaignId, const wxString& unitId,
             return true;
     }
     const LinkAnswer answer = SettleUnitLinks(
-        [&] {
+        [&](const Settle& settle) {
             return ManageInternetAssociation(campaignId + ",", unitId + ",", wxString::Format("%ld,", cameraReady),
-                                             componentId, mode);
+                                             componentId, mode, settle);
         },
         {campaignId}, {unitId}, {cameraReady != 0 ? 1 : 0}, componentId, mode == 2);
     if (answer == LinkAnswer::Refused)
@@ -744,9 +774,9 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
         written = LinkAnswer::Written;
     else if (isInternet)
         written = SettleUnitLinks(
-            [&] {
+            [&](const Settle& settle) {
                 return ManageAssociationUsage({componentId}, {targetId}, {0}, {}, 1, wxString(), 0,
-                                              DbToInt(componentId), false, false, 0, unitId + ",");
+                                              DbToInt(componentId), false, false, 0, unitId + ",", settle);
             },
             {targetId}, {unitId}, {0}, componentId, false);
     else
@@ -765,9 +795,9 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
             written = LinkAnswer::Written;
         else
             written = SettleLinks(
-                [&] {
+                [&](const Settle& settle) {
                     return ManageAssociationUsage({componentId}, {targetId}, {0}, {kind}, 0, wxString(), 0, 0, false,
-                                                  false, 0, wxString());
+                                                  false, 0, wxString(), settle);
                 },
                 [&] { return linked() > 0; }, componentId);
     }
@@ -878,10 +908,10 @@ LinkOutcome WriteMissingPrintLinks(const std::vector<wxString>& componentIds, co
     wxString components;
     JoinWithCommas(components, missing);
     return OutcomeOf(SettleLinks(
-        [&] {
+        [&](const Settle& settle) {
             return ManageAssociationUsage(missing, std::vector<wxString>(n, adId), std::vector<int32_t>(n, 0),
                                           std::vector<int32_t>(n, kind), 0, wxString(), 0, 0, false, false, 0,
-                                          wxString());
+                                          wxString(), settle);
         },
         [&] {
             // Whatever its mark: a link there is ours or was kept.
@@ -915,9 +945,9 @@ LinkOutcome WritePrintLinks(const std::vector<wxString>& componentIds, const std
     wxString components;
     JoinWithCommas(components, componentIds);
     return OutcomeOf(SettleLinks(
-        [&] {
+        [&](const Settle& settle) {
             return ManageAssociationUsage(componentIds, adIds, cameraReadyFlags, preprintFlags, 0, wxString(), 0, 0,
-                                          false, false, 0, wxString());
+                                          false, false, 0, wxString(), settle);
         },
         [&] {
             for (size_t i = 0; i < componentIds.size(); ++i)
@@ -942,10 +972,10 @@ LinkOutcome RemovePrintLinks(const std::vector<wxString>& componentIds, const wx
     wxString components;
     JoinWithCommas(components, componentIds);
     return OutcomeOf(SettleLinks(
-        [&] {
+        [&](const Settle& settle) {
             return ManageAssociationUsage(componentIds, std::vector<wxString>(n, adId), std::vector<int32_t>(n, 0),
                                           std::vector<int32_t>(n, kind), 1, wxString(), 0, 0, false, false, 0,
-                                          wxString());
+                                          wxString(), settle);
         },
         [&] {
             for (const wxString& component : componentIds)
@@ -961,8 +991,10 @@ LinkOutcome RemovePrintLinks(const std::vector<wxString>& componentIds, const wx
 
 LinkOutcome RemoveUnitLink(const wxString& componentId, const wxString& campaignId, const wxString& unitId)
 {
-    return OutcomeOf(SettleUnitLinks([&] { return WriteInternetAssociations({campaignId}, {unitId}, {0}, componentId,
-                                                                            2, 0); },
+    return OutcomeOf(SettleUnitLinks([&](const Settle& settle) {
+                                          return WriteInternetAssociations({campaignId}, {unitId}, {0}, componentId,
+                                                                           2, 0, settle);
+                                      },
                                      {campaignId}, {unitId}, {0}, componentId, true));
 }
 

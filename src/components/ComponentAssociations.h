@@ -10,6 +10,7 @@
 /// internet flags and ad numbers (an internet unit as campaign number, "-"
 /// and unit id).
 #include "Common/Db/CAssociatedAdInfo.h"
+#include "Common/Db/WriteResult.h"
 
 #include <wx/string.h>
 
@@ -57,9 +58,10 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
 /// One procedure call for one component and all the given campaign units.
 /// Modes: 1 write the links (or their camera-ready flags), 2 remove them
 /// (0, the whole wanted list replacing the stored one, is no longer sent).
-bool WriteInternetAssociations(const std::vector<wxString>& campaignIds, const std::vector<wxString>& unitIds,
-                               const std::vector<int>& cameraReadyFlags, const wxString& componentId, int mode,
-                               int value14);
+/// Quiet; a lost answer is settled as `settle` says.
+WriteResult WriteInternetAssociations(const std::vector<wxString>& campaignIds, const std::vector<wxString>& unitIds,
+                                      const std::vector<int>& cameraReadyFlags, const wxString& componentId, int mode,
+                                      int value14, const class Settle& settle);
 
 /// One internet link through the single-link procedure; a lost answer is
 /// read back, and its box shown only when the link is not as sent. A

@@ -16,6 +16,7 @@
 #include "src/components/ComponentSizeCheck.h"
 #include "src/lists/AdCommands.h"
 #include "webservice/WsSettlingCalls.h"
+#include "Common/Db/WriteResult.h"
 
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
@@ -231,33 +232,32 @@ bool AssociateDroppedComponent(const CDroppedComponent& component, const CDropTa
         cameraReadyTaken = *taken;
         linkCameraReady = !cameraReadyTaken;
     }
-    CHeldWebserviceError held;
-    const bool linked = ManageAssociationUsage({id}, {adId}, {linkCameraReady ? 1 : 0}, {ad.preprint ? 1 : 0}, 0,
-                                               wxString(), 0, 0, false, false, 0, wxString());
-    bool landed = linked;
     // An answer lost on its way back is settled by the link itself: the drop
     // done again would record the size failure twice.
-    if (!landed && held.End())
-    {
-        const CWsSettlingCalls settling;
+    const auto linkThere = [&] {
         wxString count;
-        landed = RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_GRAPHICASADINFO WHERE "
-                                                "GRAPHICADLOGOID = ^1 AND ADINFOID = ^2 AND ISPREPRINT = ^3 AND "
-                                                "ISCAMERAREADY = ^4",
-                                                {id, adId, ad.preprint ? "1" : "0", linkCameraReady ? "1" : "0"}),
-                                count) &&
-                 DbToInt(count) > 0;
-    }
-    if (landed)
-    {
-        if (cameraReadyTaken)
-            ShowCameraReadyTakenMeanwhile(ad.adNumber, id);
-        return true;
-    }
-    held.Tell();
-    ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),
-                        wxGetTranslation("Asoociation Error"), wxOK);
-    return false;
+        if (!RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_GRAPHICASADINFO WHERE "
+                                            "GRAPHICADLOGOID = ^1 AND ADINFOID = ^2 AND ISPREPRINT = ^3 AND "
+                                            "ISCAMERAREADY = ^4",
+                                            {id, adId, ad.preprint ? "1" : "0", linkCameraReady ? "1" : "0"}),
+                            count))
+            return EndState::Unread;
+        return DbToInt(count) > 0 ? EndState::There : EndState::NotThere;
+    };
+    const WriteResult linked =
+        ManageAssociationUsage({id}, {adId}, {linkCameraReady ? 1 : 0}, {ad.preprint ? 1 : 0}, 0, wxString(), 0, 0,
+                               false, false, 0, wxString(), Settle::ReadEndState(linkThere));
+    WriteWords words;
+    words.refused = wxGetTranslation("Operation could not be completed due to database error");
+    words.caption = "Asoociation Error";
+    words.style = wxOK;
+    words.whether = wxString::Format(wxGetTranslation("component %s was associated with AD number %s"), id, ad.adNumber);
+    words.lookIn = wxGetTranslation("the ad's components");
+    if (!TellWrite(linked, words))
+        return false;
+    if (cameraReadyTaken)
+        ShowCameraReadyTakenMeanwhile(ad.adNumber, id);
+    return true;
 }
 
 CDropTargetAd DropTargetOf(const AdReference& ad)

@@ -1,6 +1,7 @@
 #include "src/components/ComponentImport.h"
 
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/ComponentProcedures.h"
@@ -23,6 +24,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace
@@ -142,6 +144,12 @@ enum class UnfinishedRow
     LinksLeft,
     RowLeft
 };
+/// The service answered that it did not run the statement.
+bool ChangedNothing(const WriteResult& result)
+{
+    return result.IsRefused() && result.serviceWords == "not updated";
+}
+
 UnfinishedRow RemoveUnfinishedComponent(int32_t id, const COwnLinks& own)
 {
     const wxString component = SqlInt(id);
@@ -153,55 +161,81 @@ UnfinishedRow RemoveUnfinishedComponent(int32_t id, const COwnLinks& own)
     } links[] = {{"KV_GRAPHICASADINFO", "(^1)", own.prints},
                  {"KV_GRAPHICASINTERNETADINFO", "(^1)", own.units},
                  {"KV_GRAPHICASCUSTOMER", "CUSTOMERACCOUNTID IN (^1)", own.accounts}};
+    WriteWords words;
+    words.whether = wxString::Format(wxGetTranslation("the unfinished component %s was removed"), component);
+    words.lookIn = wxGetTranslation("the group's components");
     wxString unlinked;
     for (const auto& link : links)
     {
-        if (!link.list.empty() &&
-            !RunWriteQuery(wxString("DELETE ") + link.table + " WHERE GRAPHICADLOGOID IN (" + component + ") AND " +
-                           FillSqlTemplate(link.ours, {link.list})))
+        if (link.list.empty())
         {
+            unlinked << " AND NOT EXISTS (SELECT 1 FROM " << link.table << " WHERE GRAPHICADLOGOID = " << component
+                     << ")";
+            continue;
+        }
+        const wxString ours = " WHERE GRAPHICADLOGOID IN (" + component + ") AND " + FillSqlTemplate(link.ours, {link.list});
+        // A lost answer: our links gone is the delete done.
+        const WriteResult removed =
+            RunWrite(WriteCall::Statement(wxString("DELETE ") + link.table + ours), Settle::ReadEndState([&] {
+                         wxString left;
+                         if (!RunScalarQuery(wxString("SELECT COUNT(*) AS COL FROM ") + link.table + ours, left) ||
+                             left.empty())
+                             return EndState::Unread;
+                         return DbToInt(left) == 0 ? EndState::There : EndState::NotThere;
+                     }));
+        if (!removed.IsLanded())
+        {
+            // The refusal's word is the road's own; a box before it keeps it quiet.
+            if (!removed.IsRefused())
+                TellWrite(removed, words);
             ShowDatabaseFailure(wxGetTranslation("Please contact DBA"), wxGetTranslation("Database Error"), wxOK);
             return UnfinishedRow::LinksLeft;
         }
         unlinked << " AND NOT EXISTS (SELECT 1 FROM " << link.table << " WHERE GRAPHICADLOGOID = " << component << ")";
     }
-    // Whatever the delete's answer, the table tells whether the row went.
-    CHeldWebserviceError held;
+    // Whatever the delete's answer, the table tells whether the row went:
+    // the guard keeps a row another import linked to meanwhile.
+    const auto rowLeft = [&]() -> std::optional<bool> {
+        wxString left;
+        if (!RunScalarQuery("SELECT COUNT(*) AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " + component,
+                            left) ||
+            left.empty())
+            return std::nullopt;
+        return DbToInt(left) != 0;
+    };
+    const Settle rowGone = Settle::ReadEndState([&] {
+        const std::optional<bool> left = rowLeft();
+        return !left ? EndState::Unread : *left ? EndState::NotThere : EndState::There;
+    });
     const wxString plain = "DELETE FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID IN (" + component + ")";
-    bool answered = RunWriteQuery(plain + unlinked);
-    if (!answered && LastDbCallRefused())
+    WriteResult deleted = RunWrite(WriteCall::Statement(plain + unlinked), rowGone);
+    if (deleted.IsRefused() && !ChangedNothing(deleted))
     {
         // A service that refuses the guard takes the delete as other clients send it.
         KVLOG("The service refused the guarded delete of an unfinished component; it goes unguarded", component);
-        answered = RunWriteQuery(plain);
+        deleted = RunWrite(WriteCall::Statement(plain), rowGone);
     }
-    held.End();
-    wxString left;
-    bool read = false;
+    if (!deleted.IsLanded())
     {
-        CHeldWebserviceError look;
-        read = RunScalarQuery("SELECT COUNT(*) AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " + component,
-                              left) &&
-               !left.empty();
-        // Not to be looked at: the delete's own answer says what became of it.
-        if (!read && LastDbCallRefused() && answered)
-        {
-            look.End();
-            return UnfinishedRow::Removed;
-        }
-        if (!read)
-            look.Tell();
-    }
-    if (!read)
+        // Not run, or lost and the row still there: it is left. The
+        // service's "not updated" has no word of its own.
+        if (!ChangedNothing(deleted))
+            TellWrite(deleted, words);
         return UnfinishedRow::RowLeft;
-    if (DbToInt(left) == 0)
+    }
+    if (deleted.settled)
         return UnfinishedRow::Removed;
-    // Refused, or lost and not run: the row is left. Run, it kept the row for another's links.
-    if (!answered)
+    const std::optional<bool> left = rowLeft();
+    if (!left)
     {
-        held.Tell();
+        // Not to be looked at: the delete's own answer says what became of it.
+        if (LastDbCallRefused())
+            return UnfinishedRow::Removed;
+        ShowWebserviceError();
         return UnfinishedRow::RowLeft;
     }
+    if (!*left)
+        return UnfinishedRow::Removed;
     KVLOG("The unfinished component stays: another import linked its ads to it", component);
     return UnfinishedRow::InUse;
 }
@@ -215,49 +249,42 @@ UnfinishedRow RemoveUnfinishedComponent(int32_t id, const COwnLinks& own)
 /// settles is told: a refusal, or an outcome the read-back could not tell.
 bool InsertComponentRow(const CComponentFileInfo& record, const wxString& groupName, int32_t& id)
 {
-    CHeldWebserviceError held;
-    const CProcedureAnswer answer = InsertComponentRecord(record, DbFailure::ShowBox);
-    if (answer.Positive(id))
-        return true;
-    if (answer.answered)
-    {
-        held.Tell();
-        return false;
-    }
-    wxString group;
-    if (!SqlCheckedInt(record.productionGroupId, group))
-    {
-        held.Tell();
-        return false;
-    }
-    std::vector<wxString> ids;
-    const bool read = RunListQuery(
-        FillSqlTemplate("SELECT GRAPHICADLOGOID AS COL FROM KV_GRAPHICADLOGO WHERE CHECKSUM = ^1 AND "
-                        "ASSIGNEDPRODUCTIONGROUP = ^2 AND EXTERNALNAME = '^3' AND CREATINGUSERID = ^4 ORDER BY "
-                        "GRAPHICADLOGOID DESC",
-                        {SqlInt(record.checksum), group, SqlEscape(record.name), SqlInt(LoggedInUserId.load())}),
-        ids);
-    if (!read)
-    {
-        held.Tell();
-        return false;
-    }
-    for (const wxString& candidate : ids)
-    {
-        wxString original;
-        BuildComponentFilePath(groupName, candidate, &original);
-        long number = 0;
-        if (candidate.ToLong(&number) && number > 0 &&
-            !ShareFileExists(original + ComponentStoredOriginalName(candidate, record.extension)))
+    int32_t takenUp = 0;
+    const auto ownRow = [&] {
+        wxString group;
+        if (!SqlCheckedInt(record.productionGroupId, group))
+            return EndState::Unread;
+        std::vector<wxString> ids;
+        if (!RunListQuery(FillSqlTemplate("SELECT GRAPHICADLOGOID AS COL FROM KV_GRAPHICADLOGO WHERE CHECKSUM = ^1 "
+                                          "AND ASSIGNEDPRODUCTIONGROUP = ^2 AND EXTERNALNAME = '^3' AND "
+                                          "CREATINGUSERID = ^4 ORDER BY GRAPHICADLOGOID DESC",
+                                          {SqlInt(record.checksum), group, SqlEscape(record.name),
+                                           SqlInt(LoggedInUserId.load())}),
+                          ids))
+            return EndState::Unread;
+        for (const wxString& candidate : ids)
         {
-            KVLOG("The component insert got no answer; the row it made is taken up", candidate);
-            held.End();
-            id = static_cast<int32_t>(number);
-            return true;
+            wxString original;
+            BuildComponentFilePath(groupName, candidate, &original);
+            long number = 0;
+            if (candidate.ToLong(&number) && number > 0 &&
+                !ShareFileExists(original + ComponentStoredOriginalName(candidate, record.extension)))
+            {
+                KVLOG("The component insert got no answer; the row it made is taken up", candidate);
+                takenUp = static_cast<int32_t>(number);
+                return EndState::There;
+            }
         }
-    }
-    held.Tell();
-    return false;
+        return EndState::NotThere;
+    };
+    const WriteResult inserted = InsertComponentRecord(record, Settle::ReadEndState(ownRow));
+    WriteWords words;
+    words.whether = wxString::Format(wxGetTranslation("the component %s was written"), record.name);
+    words.lookIn = wxGetTranslation("the group's components");
+    if (!TellWrite(inserted, words))
+        return false;
+    id = inserted.HasValue() ? inserted.FirstNumber() : takenUp;
+    return true;
 }
 
 /// Removes what a failed import wrote: its links first, then the row, then

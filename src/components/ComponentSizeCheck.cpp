@@ -6,6 +6,7 @@
 #include "Common/Db/CUtilsSql.h"
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SpecialisedQueries.h"
 #include "Common/Db/SqlText.h"
@@ -23,7 +24,6 @@
 #include "platform/FileTimes.h"
 #include "src/components/ComponentPictureMaker.h"
 #include "src/dblayer/HistoryEntries.h"
-#include "webservice/WsSettlingCalls.h"
 
 #include <wx/arrstr.h>
 #include <wx/filefn.h>
@@ -326,33 +326,32 @@ bool CheckComponentSizeTolerance(long xPixels, long yPixels, const wxString& ext
     return CheckComponentSizeTolerance(info, adId, preprint);
 }
 
+Settle ComponentRowsShow(const wxString& ids, const wxString& settled)
+{
+    return Settle::ReadEndState([ids, settled] {
+        long rows = 0;
+        for (const wxString& id : wxSplit(ids, ',', '\0'))
+            rows += id.empty() ? 0 : 1;
+        wxString count;
+        long shown = -1;
+        if (!RunScalarQuery("SELECT COUNT(*) AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID IN (" + ids + ") AND " +
+                                settled,
+                            count) ||
+            !count.ToLong(&shown))
+            return EndState::Unread;
+        return rows > 0 && shown == rows ? EndState::There : EndState::NotThere;
+    });
+}
+
 bool RunComponentSetWrite(const wxString& sql, const wxString& ids, const wxString& settled, bool* told)
 {
-    CHeldWebserviceError held;
-    const bool done = RunWriteQuery(sql);
-    if (!held.End() || done)
-        return done;
-    const CWsSettlingCalls settling;
-    long rows = 0;
-    for (const wxString& id : wxSplit(ids, ',', '\0'))
-        rows += id.empty() ? 0 : 1;
-    wxString count;
-    bool read = false;
-    {
-        // The read-back's own failure is the one box the held one tells.
-        const CHeldWebserviceError quiet;
-        read = RunScalarQuery("SELECT COUNT(*) AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID IN (" + ids +
-                                  ") AND " + settled,
-                              count);
-    }
-    long shown = -1;
-    if (read && rows > 0 && count.ToLong(&shown) && shown == rows)
-    {
-        KVLOG("A component write's answer was lost; the rows show it", ids);
-        return true;
-    }
-    KVLOG("A component write's answer was lost; the rows do not show it, or could not be read", ids);
-    held.Tell();
+    const WriteResult result = RunWrite(WriteCall::Statement(sql), ComponentRowsShow(ids, settled));
+    if (result.IsLanded() || result.IsRefused())
+        return result.IsLanded();
+    WriteWords words;
+    words.whether = wxGetTranslation("the components were brought up to date");
+    words.lookIn = wxGetTranslation("the components' properties");
+    TellWrite(result, words);
     if (told)
         *told = true;
     return false;
@@ -375,11 +374,14 @@ bool RecordAdSizeFailure(const wxString& adId, const wxString& comment, int32_t 
     if (actionId < 0)
         return false;
     int32_t historyId = 0;
-    const Landed outcome = ChangeAdStatusSettled(historyId, adId + ",", -1, comment, actionId, preprint ? 1 : 0, 0).landed;
-    // One that may still land is told so; the failure word after it stays quiet.
-    if (outcome == Landed::Unknown)
-        ShowWriteNotKnown(wxGetTranslation("the failed size validation was recorded in the history"));
-    return outcome == Landed::Yes;
+    const WriteResult recorded =
+        ChangeAdStatusSettled(historyId, adId + ",", -1, comment, actionId, preprint ? 1 : 0, 0);
+    // A refusal is the caller's to tell, once for both records; the failure
+    // word after another box stays quiet.
+    if (recorded.IsRefused())
+        return false;
+    return TellHistoryWrite(recorded, wxString(),
+                            wxGetTranslation("the failed size validation was recorded in the history"));
 }
 
 bool RecordComponentSizeFailure(const wxString& componentId, const wxString& comment, int32_t actionId,
@@ -387,9 +389,19 @@ bool RecordComponentSizeFailure(const wxString& componentId, const wxString& com
 {
     if (actionId < 0)
         return false;
+    // Only an entry in the component's history, which nothing here can
+    // read: a lost answer is not known, and not asked again.
     int32_t historyId = 0;
-    return ChangeComponentStatus(historyId, componentId + ",", -1, comment, WorkStationName(), actionId,
-                                 LoggedInUserId.load(), -1, -1, preprint ? 1 : 0);
+    const WriteResult recorded = ChangeComponentStatus(historyId, componentId + ",", -1, comment, WorkStationName(),
+                                                       actionId, LoggedInUserId.load(), -1, -1, preprint ? 1 : 0,
+                                                       Settle::None());
+    // A refusal is the caller's to tell, once for both records.
+    if (recorded.IsRefused())
+        return false;
+    WriteWords words;
+    words.whether = wxGetTranslation("the failed size validation was recorded in the component's history");
+    words.lookIn = wxGetTranslation("the component's history");
+    return TellWrite(recorded, words);
 }
 
 void ShowSizeFailureNotRecorded()

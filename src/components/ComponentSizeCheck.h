@@ -7,6 +7,7 @@
 #include "Common/Db/CAdSizeRow.h"
 #include "Common/Db/CComponentFileInfo.h"
 #include "Common/Db/CPageMarginRow.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/RefData/CBleedMarginInfo.h"
 
 #include <wx/string.h>
@@ -14,13 +15,15 @@
 #include <cstdint>
 #include <vector>
 
-/// An UPDATE that sets values on the component rows `ids` (checked numbers,
-/// comma-separated); `settled` is what those rows meet once it ran. An
-/// answer lost on its way back is settled by reading that back, never by
-/// sending it again: another workstation may have set other values in
-/// between, and a second send would put ours back over them. True when the
-/// service reports it done or the rows show it; a lost answer not settled
-/// is told by the failure box (`told`, when given, set then).
+/// How a write that sets values on the component rows `ids` (checked
+/// numbers, comma-separated) settles a lost answer: by reading back that the
+/// rows meet `settled`, never by sending it again (another workstation may
+/// have set other values in between, and a second send would put ours back
+/// over them).
+class Settle ComponentRowsShow(const wxString& ids, const wxString& settled);
+/// Sends such an UPDATE, settled so. True when it landed; a refusal ("not
+/// updated") is the caller's to tell; one that never left, or whose outcome
+/// stays not known, is told here (`told`, when given, set then).
 bool RunComponentSetWrite(const wxString& sql, const wxString& ids, const wxString& settled, bool* told = nullptr);
 
 /// Recomputes the file facts from the file on the share and stores them.

@@ -19,7 +19,6 @@
 #include "src/components/ComponentFiles.h"
 #include "src/components/ComponentImport.h"
 #include "src/components/ComponentSizeCheck.h"
-#include "webservice/WsSettlingCalls.h"
 
 #include <wx/intl.h>
 
@@ -27,61 +26,15 @@
 
 namespace
 {
-/// How many of the components (a checked list "1,2") have the status; -1
-/// when that can't be read.
-long CountWithStatus(const wxString& list, int32_t statusId)
+/// The status change through its procedure. Nothing the database holds
+/// tells this change from another workstation's identical one (the
+/// components show the same status, and their history is the service's
+/// own), so a lost answer is not known: asking again would record it twice.
+WriteResult RecordComponentStatus(const wxString& list, const CComponentStatusChange& change, int32_t action)
 {
-    wxString count;
-    long value = -1;
-    if (!RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID IN (^1) "
-                                        "AND STATUSID = ^2",
-                                        {list, SqlInt(statusId)}),
-                        count) ||
-        !count.ToLong(&value))
-        return -1;
-    return value;
-}
-
-/// The status change through its procedure. An answer lost on its way back
-/// is settled by the components' status, when the chosen one is new to one
-/// of them at least: asking again would record the change twice. When that
-/// does not settle it the outcome is not known, and the caller tells so;
-/// a status refused is told by the failure box.
-ComponentStatusRecord RecordComponentStatus(const wxString& list, size_t count, const CComponentStatusChange& change,
-                                            int32_t action)
-{
-    long before = -1;
-    if (change.statusId != -1)
-    {
-        // Only a settling needs it: its failure is the procedure's to tell.
-        CHeldWebserviceError quiet;
-        before = CountWithStatus(list, change.statusId);
-        quiet.End();
-    }
     int32_t historyId = 0;
-    CHeldWebserviceError held;
-    const bool written = ChangeComponentStatus(historyId, list + ",", change.statusId, change.comment,
-                                               WorkStationName(), action, LoggedInUserId, -1, -1, 0);
-    const bool lost = held.End();
-    if (written)
-        return ComponentStatusRecord::Recorded;
-    if (!lost)
-        return ComponentStatusRecord::NotRecorded;
-    if (before >= 0 && static_cast<size_t>(before) < count)
-    {
-        const CWsSettlingCalls settling;
-        // Not read back, it stays not known: the dialog's word is the one box.
-        CHeldWebserviceError quiet;
-        const long now = CountWithStatus(list, change.statusId);
-        quiet.End();
-        if (now == static_cast<long>(count))
-        {
-            KVLOG("PDU_KV_CLCHANGESTATUS: the answer was lost; the components have the status", list);
-            return ComponentStatusRecord::Recorded;
-        }
-    }
-    KVLOG("PDU_KV_CLCHANGESTATUS: the answer was lost; whether it was recorded is not known", list);
-    return ComponentStatusRecord::Unknown;
+    return ChangeComponentStatus(historyId, list + ",", change.statusId, change.comment, WorkStationName(), action,
+                                 LoggedInUserId, -1, -1, 0, Settle::None());
 }
 
 /// Whether a folder still holds anything but folders: a file, or a link the
@@ -169,28 +122,26 @@ bool IsComponentRestored(const CComponentRow& row)
 }
 
 bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vector<CComponentRow>& rows,
-                                const CComponentStatusChange& change, ComponentStatusRecord* record)
+                                const CComponentStatusChange& change, WriteResult* record)
 {
     if (record)
-        *record = ComponentStatusRecord::NotRecorded;
+        *record = WriteResult::RefusedWith(std::string());
     wxString list;
-    size_t count = 0;
     for (const wxString& id : ids)
     {
         wxString checked;
         if (SqlCheckedInt(id, checked))
         {
             list << (list.empty() ? "" : ",") << checked;
-            ++count;
         }
     }
     if (list.empty())
         return false;
     const int32_t action = ProdActionIdOrNone(change.reactivate ? wxString("Reactivate Component") : change.actionName);
-    const ComponentStatusRecord recorded = RecordComponentStatus(list, count, change, action);
+    const WriteResult recorded = RecordComponentStatus(list, change, action);
     if (record)
         *record = recorded;
-    if (recorded != ComponentStatusRecord::Recorded)
+    if (!recorded.IsLanded())
         return false;
 
     // A follow-up's lost answer is settled by the rows, and a failure is
@@ -219,26 +170,20 @@ bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vec
                                 restored, "FILESTATUS = 0");
 }
 
-void TellComponentStatusFailure(ComponentStatusRecord record)
+void TellComponentStatusFailure(const WriteResult& record)
 {
-    switch (record)
+    if (record.IsLanded())
     {
-    case ComponentStatusRecord::NotRecorded:
-        ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"), wxGetTranslation("Message"),
-                            wxOK | wxCENTRE);
-        return;
-    case ComponentStatusRecord::Recorded:
         ShowDatabaseFailure(wxGetTranslation("The status was recorded, but the component could not be brought up to "
                                              "date in the database."),
                             wxGetTranslation("Message"), wxOK | wxCENTRE);
         return;
-    case ComponentStatusRecord::Unknown:
-        // The failure box was held back: this is the one word of it.
-        ShowMessage(wxGetTranslation("The service's answer did not come: whether the status was recorded is not "
-                                     "known. Look at the component's status before changing it again."),
-                    wxGetTranslation("Message"), wxOK | wxCENTRE);
-        return;
     }
+    WriteWords words;
+    words.refused = wxGetTranslation("Unable to Update Status in Database");
+    words.whether = wxGetTranslation("the status was recorded");
+    words.lookIn = wxGetTranslation("the component's status");
+    TellWrite(record, words);
 }
 
 bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wxString>& fileStatuses,
@@ -298,21 +243,10 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
     // holds it, so a lost answer is told "not known"; the components are
     // back either way and a second reactivation finds none to record again,
     // so the work goes on.
-    CProcedureValues values;
-    values.IdText(reactivated)
-        .Number(-1, DbNull::WhenEmptyOrMinusOne)
-        .FreeText("Component Reactivated", DbNull::WhenEmpty)
-        .IdText(WorkStationName(), DbNull::WhenEmpty)
-        .Number(ProdActionIdOrNone("Reactivate Component"), DbNull::WhenEmptyOrMinusOne)
-        .Number(LoggedInUserId, DbNull::WhenEmptyOrMinusOne)
-        .Number(-1, DbNull::WhenEmptyOrMinusOne)
-        .Number(-1, DbNull::WhenEmptyOrMinusOne)
-        .Number(0);
+    int32_t historyId = 0;
     const WriteResult record =
-        RunWrite(WriteCall::Procedure("PDU_KV_CLCHANGESTATUS", 1, values).DoneWhen([](const WriteResult& r) {
-            return r.FirstNumber() > 0;
-        }),
-                 Settle::None());
+        ChangeComponentStatus(historyId, reactivated, -1, "Component Reactivated", WorkStationName(),
+                              ProdActionIdOrNone("Reactivate Component"), LoggedInUserId, -1, -1, 0, Settle::None());
     if (record.IsLanded())
         return allMarked;
     if (record.IsUnknown())

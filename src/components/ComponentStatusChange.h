@@ -4,6 +4,7 @@
 /// 'Default' (Mark Art Usable and plain status changes) or brings archived
 /// components back from the archive folders (Reactivate).
 #include "Common/Db/CComponentRow.h"
+#include "Common/Db/WriteResult.h"
 
 #include <wx/string.h>
 
@@ -26,28 +27,18 @@ struct CComponentStatusChange
 
 /// Records the change for `ids` and does the mode's follow-up on `rows` (the
 /// selected rows). False when the status or the follow-up's database write
-/// failed; a status whose answer got lost counts as recorded when the
-/// components show it. A reactivated component is marked present again only when its
-/// files all came back from the archive.
-/// What became of the status itself.
-enum class ComponentStatusRecord
-{
-    NotRecorded,
-    Recorded,
-    /// Its answer got lost and the components do not show the status: it
-    /// may not have run yet, or another workstation's status came after it.
-    /// Nothing was told; asking again might record it twice.
-    Unknown
-};
-/// `record` (when given) tells a failed follow-up (the status Recorded: asked
-/// for again it would be recorded twice) and a status not known from one not
-/// recorded.
+/// failed. A status whose answer got lost is not known (nothing the database
+/// holds tells it from another workstation's identical change), and not
+/// asked again. A reactivated component is marked present again only when
+/// its files all came back from the archive. `record` (when given) gets what
+/// became of the status itself: landed with a failed follow-up (asked for
+/// again it would be recorded twice), refused, never sent, or not known.
 bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vector<CComponentRow>& rows,
-                                const CComponentStatusChange& change, ComponentStatusRecord* record = nullptr);
+                                const CComponentStatusChange& change, WriteResult* record = nullptr);
 
 /// The status dialog's one word for a change that did not end as asked:
 /// the status not recorded, recorded without its follow-up, or not known.
-void TellComponentStatusFailure(ComponentStatusRecord record);
+void TellComponentStatusFailure(const WriteResult& record);
 
 /// Moves one archived component's files back into its live folders and
 /// rebuilds its preview (one not made is told). True when every file came
@@ -64,6 +55,6 @@ bool IsComponentRestored(const CComponentRow& row);
 /// preview rebuilt (one not made is told), and one "Component Reactivated"
 /// record names those marked. False when a list is empty, when one could not
 /// be marked present (it stays archived) or when that record was not written;
-/// nothing of those is told here.
+/// only a record that never left or whose answer was lost is told here.
 bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wxString>& fileStatuses,
                           const std::vector<wxString>& productionGroupIds, const std::vector<wxString>& extensions);

@@ -106,7 +106,7 @@ int32_t CComponentChangeStatusDlg::ChosenStatusId() const
 }
 
 bool CComponentChangeStatusDlg::ApplyStatusChange(const std::vector<wxString>& ids, wxString statusName,
-                                                  const wxString& comment, ComponentStatusRecord& record)
+                                                  const wxString& comment, WriteResult& record)
 {
     CComponentStatusChange change;
     change.statusId = statusName.empty() ? -1 : ChosenStatusId();
@@ -126,12 +126,12 @@ void CComponentChangeStatusDlg::OnOK(wxCommandEvent&)
     bool recorded = false;
     if (!ids.empty())
     {
-        ComponentStatusRecord record = ComponentStatusRecord::NotRecorded;
+        WriteResult record = WriteResult::RefusedWith(std::string());
         const bool done = ApplyStatusChange(ids, status, m_comments->GetValue(), record);
         // A status recorded whose follow-up failed, or one whose outcome is
         // not known, is not told as a status not recorded: done again, it
         // might be recorded twice.
-        recorded = record == ComponentStatusRecord::Recorded;
+        recorded = record.IsLanded();
         if (!done)
             TellComponentStatusFailure(record);
     }

@@ -5,6 +5,7 @@
 /// After a recorded change the listeners (the pane) get command 8888 with
 /// the chosen status's name.
 #include "src/Dialogs/MultilineLimit.h"
+#include "Common/Db/WriteResult.h"
 #include "src/components/ComponentStatusChange.h"
 
 #include <wx/dialog.h>
@@ -35,7 +36,7 @@ public:
     /// Records the change of `ids` to `statusName` and the mode's follow-up;
     /// false when either could not be written (`record` tells which).
     bool ApplyStatusChange(const std::vector<wxString>& ids, wxString statusName, const wxString& comment,
-                           ComponentStatusRecord& record);
+                           WriteResult& record);
 
     wxChoice* StatusChoice() const { return m_status; }
     wxTextCtrl* Comments() const { return m_comments; }

@@ -106,20 +106,25 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
         {"component status",
          [&](int32_t& id) {
              return ChangeComponentStatus(id, text("{c},"), 2, "Cleared by art desk", WorkStationName(), 1,
-                                          LoggedInUserId, -1, -1, 0);
+                                          LoggedInUserId, -1, -1, 0, Settle::None())
+                 .IsLanded();
          },
          true,
          "SELECT G.STATUSID, H.OBJECTKIND, H.OBJECTID, H.ACTIONID, H.USERID, H.WORKSTATION, H.COMMENTS FROM "
          "KV_GRAPHICADLOGO G, KV_HISTORY H WHERE G.GRAPHICADLOGOID = {c} AND H.ID = {id}",
          {{"2", "3", "{c}", "1", "1", "kv-desk-7.exampl", "Cleared by art desk"}}},
         {"component status of an unknown component",
-         [&](int32_t& id) { return ChangeComponentStatus(id, "999999,", 2, "", WorkStationName(), 1, 1, -1, -1, 0); },
+         [&](int32_t& id) {
+             return ChangeComponentStatus(id, "999999,", 2, "", WorkStationName(), 1, 1, -1, -1, 0, Settle::None())
+                 .IsLanded();
+         },
          false, "SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 999999", {{"0"}}},
         {"associate with a print ad and a preprint",
          [&](int32_t&) {
              // Camera-ready flags, then preprint flags.
              return ManageAssociationUsage({text("{c}")}, {"1000", "3000"}, {1, 0}, {0, 1}, 0, "", 0, 0, false, false,
-                                           0, "");
+                                           0, "", Settle::None())
+                 .IsLanded();
          },
          true,
          "SELECT ADINFOID, ISPREPRINT, ISCAMERAREADY FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = {c} ORDER BY "
@@ -127,40 +132,59 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
          {{"1000", "0", "1"}, {"3000", "1", "0"}}},
         {"camera-ready flag by preprint number",
          [&](int32_t&) {
-             return ManageAssociationUsage({text("{c}")}, {"PP3000"}, {1}, {1}, 3, "", 0, 0, false, false, 0, "");
+             return ManageAssociationUsage({text("{c}")}, {"PP3000"}, {1}, {1}, 3, "", 0, 0, false, false, 0, "",
+                                           Settle::None())
+                 .IsLanded();
          },
          true, "SELECT ISCAMERAREADY FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = {c} AND ADINFOID = 3000",
          {{"1"}}},
         {"associate with an ad that does not exist",
          [&](int32_t&) {
-             return ManageAssociationUsage({text("{c}")}, {"999999"}, {0}, {0}, 0, "", 0, 0, false, false, 0, "");
+             return ManageAssociationUsage({text("{c}")}, {"999999"}, {0}, {0}, 0, "", 0, 0, false, false, 0, "",
+                                           Settle::None())
+                 .IsLanded();
          },
          false, "SELECT COUNT(*) FROM KV_GRAPHICASADINFO WHERE ADINFOID = 999999", {{"0"}}},
         {"camera-ready link processed",
-         [&](int32_t&) { return MarkCameraReadyProcessed("1000", "", text("{c}"), false, false, 2); }, true,
+         [&](int32_t&) {
+             return MarkCameraReadyProcessed("1000", "", text("{c}"), false, false, 2, Settle::None()).IsLanded();
+         },
+         true,
          "SELECT A.ISCAMERAREADY, H.PROCEDURENAME, H.OBJECTKIND FROM KV_GRAPHICASADINFO A, KV_HISTORY H WHERE "
          "A.GRAPHICADLOGOID = {c} AND A.ADINFOID = 1000 AND H.ID = (SELECT MAX(ID) FROM KV_HISTORY)",
          {{"2", "PDU_KV_CRISPROCESSEDANDHISTORY", "0"}}},
         // A procedure that reports an error has not done its work, whatever the result test.
         {"camera-ready mark without a link",
-         [&](int32_t&) { return MarkCameraReadyProcessed("1001", "", text("{c}"), false, false, 2); }, false,
+         [&](int32_t&) {
+             return MarkCameraReadyProcessed("1001", "", text("{c}"), false, false, 2, Settle::None()).IsLanded();
+         },
+         false,
          "SELECT COUNT(*) FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1001", {{"0"}}},
         {"print link removed",
          [&](int32_t&) {
-             return ManageAssociationUsage({text("{c}")}, {"1000"}, {0}, {0}, 1, "", 0, 0, false, false, 0, "");
+             return ManageAssociationUsage({text("{c}")}, {"1000"}, {0}, {0}, 1, "", 0, 0, false, false, 0, "",
+                                           Settle::None())
+                 .IsLanded();
          },
          true, "SELECT ADINFOID FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = {c}", {{"3000"}}},
         {"internet link written",
-         [&](int32_t&) { return ManageInternetAssociation("4000,", "4100,", "1,", text("{c}"), 1); }, true,
+         [&](int32_t&) {
+             return ManageInternetAssociation("4000,", "4100,", "1,", text("{c}"), 1, Settle::None()).IsLanded();
+         },
+         true,
          "SELECT CAMPAIGNID, CAMPAIGNUNIT, ISCAMERAREADY FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = {c}",
          {{"4000", "4100", "1"}}},
         {"internet camera-ready link processed",
-         [&](int32_t&) { return MarkCameraReadyProcessed("4000", "4100", text("{c}"), true, false, 2); }, true,
+         [&](int32_t&) {
+             return MarkCameraReadyProcessed("4000", "4100", text("{c}"), true, false, 2, Settle::None()).IsLanded();
+         },
+         true,
          "SELECT ISCAMERAREADY FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = {c}", {{"2"}}},
         {"internet link removed",
          [&](int32_t&) {
              return ManageAssociationUsage({text("{c}")}, {"4000"}, {}, {0}, 2, "", 0, component, false, false, 0,
-                                           "4100,");
+                                           "4100,", Settle::None())
+                 .IsLanded();
          },
          true, "SELECT COUNT(*) FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = {c}", {{"0"}}},
 
@@ -339,7 +363,7 @@ TEST_P(ProceduresServiceTest, TypedRequests)
     EXPECT_NE(std::find(log.back().values.begin(), log.back().values.end(), "preprintFlag=1"), log.back().values.end());
 
     int32_t code = 0;
-    ASSERT_TRUE(DoComponentPreflight(code, "9abc", 1, 7, "Override Preflight Result"));
+    ASSERT_TRUE(DoComponentPreflight(code, "9abc", 1, 7, "Override Preflight Result").IsLanded());
     EXPECT_EQ(m_service.RunSql(actions + std::to_string(code)),
               (Rows{{"WS_DoCompPreflight", "9", "7", "1", "Override Preflight Result"}}));
     EXPECT_TRUE(m_prompt->Shown().empty());
@@ -354,10 +378,10 @@ TEST_P(ProceduresServiceTest, TypedRequests)
     EXPECT_EQ(history, 41);
     EXPECT_EQ(status, 42);
     code = 43;
-    EXPECT_FALSE(DoComponentPreflight(code, "9", 1, 1, "Manual Preflight"));
-    EXPECT_EQ(code, 0);
-    // The preflight's box alone: the restart and the revert are quiet.
-    EXPECT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_FALSE(DoComponentPreflight(code, "9", 1, 1, "Manual Preflight").IsLanded());
+    EXPECT_EQ(code, 43);
+    // The restart, the revert and the preflight request are quiet: their roads tell.
+    EXPECT_EQ(m_prompt->Shown().size(), 0u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, ProceduresServiceTest, ::testing::Values("oracle", "sqlserver"));

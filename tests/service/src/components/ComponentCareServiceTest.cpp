@@ -2,6 +2,7 @@
 // links written and removed, status changes, camera-ready processing across
 // production groups, copies into another group, the import's rollback, and
 // two workstations importing one file.
+#include "Common/Db/WriteResult.h"
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -213,6 +214,7 @@ TEST_P(ComponentCareServiceTest, ACameraReadyStepWhoseProcessedAnswerIsLostIsRea
     const char* const notKnown = "The service did not answer: whether the camera-ready component was recorded as "
                                  "processed in the ad's history is not known. Look in the ad's history before doing it "
                                  "again.";
+    const wxString markNotKnown = NotKnownText("component 7007 was marked camera-ready", "the ad's components");
     const struct
     {
         const char* what;
@@ -220,21 +222,19 @@ TEST_P(ComponentCareServiceTest, ACameraReadyStepWhoseProcessedAnswerIsLostIsRea
         const char* stateBefore;  ///< the link's state before the step
         bool done;
         int recorded;
-        const char* box;
+        wxString box;  ///< empty: none
         bool sameGroup = false;  ///< the ad in the component's group: its own link is marked
         const char* operation = "WS_ExecuteProcedureRequest";
         const char* statement = "PDU_KV_CRISPROCESSEDANDHISTORY";
     } cases[] = {
-        {"answer lost, recorded", Fault::Truncate, "1", true, 1, nullptr},
-        {"answer lost, not run", Fault::Http500, "1", false, 0,
-         "Problem with Webservice, Please contact your network administrator"},
+        {"answer lost, recorded", Fault::Truncate, "1", true, 1, ""},
+        {"answer lost, not run: not known", Fault::Http500, "1", false, 0, notKnown},
         {"refused", Fault::IsError, "1", false, 0, "The processed state could not be recorded."},
         {"processed before, answer lost, recorded: not known", Fault::Truncate, "2", false, 1, notKnown, true},
-        {"the camera-ready mark's answer lost, written", Fault::Truncate, "0", true, 1, nullptr, false,
+        {"the camera-ready mark's answer lost, written", Fault::Truncate, "0", true, 1, "", false,
          "WS_DoDatabaseWrite", "SET ISCAMERAREADY = 1"},
-        {"the camera-ready mark's answer lost, not run", Fault::Http500, "0", false, 0,
-         "Problem with Webservice, Please contact your network administrator", false, "WS_DoDatabaseWrite",
-         "SET ISCAMERAREADY = 1"},
+        {"the camera-ready mark's answer lost, not run", Fault::Http500, "0", false, 0, markNotKnown, false,
+         "WS_DoDatabaseWrite", "SET ISCAMERAREADY = 1"},
     };
     for (const auto& c : cases)
     {
@@ -257,7 +257,7 @@ TEST_P(ComponentCareServiceTest, ACameraReadyStepWhoseProcessedAnswerIsLostIsRea
         std::vector<wxString> boxes;
         for (const auto& shown : m_prompt->Shown())
             boxes.push_back(shown.message);
-        EXPECT_EQ(boxes, c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{});
+        EXPECT_EQ(boxes, c.box.empty() ? std::vector<wxString>{} : std::vector<wxString>{c.box});
     }
 }
 
@@ -456,7 +456,7 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
     // user hears only the settled outcome.
     SeeInternetAds();
     using Fault = TestServiceProcess::FaultMode;
-    const char* const lostBox = "Problem with Webservice, Please contact your network administrator";
+    const wxString lostBox = NotKnownText("the links of component 7004 were changed", "the component's associations");
     const char* const refusedBox = "Operation could not be completed due to database error";
     const char* const removalRefusedBox = "Unable to update association, component might be deleted on other machine";
     const char* const groupUnreadBox =
@@ -475,17 +475,17 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
         Road road;
         Fault fault;
         bool linked;
-        const char* box;
+        wxString box;  ///< empty: none
         bool readBackFails = false;
         bool groupUnread = false;  ///< `fault` meets the read of the component's group, after the link
     } cases[] = {
-        {"single link, answer lost, written", SingleUnit, Fault::Truncate, true, nullptr},
+        {"single link, answer lost, written", SingleUnit, Fault::Truncate, true, ""},
         {"single link, answer lost, not run", SingleUnit, Fault::Http500, false, lostBox},
         {"single link, refused", SingleUnit, Fault::IsError, false, refusedBox},
-        {"link of the pair, answer lost, written", UnitOfPair, Fault::Truncate, true, nullptr},
+        {"link of the pair, answer lost, written", UnitOfPair, Fault::Truncate, true, ""},
         {"link of the pair, answer lost, not run", UnitOfPair, Fault::Http500, false, lostBox},
         {"link of the pair, refused", UnitOfPair, Fault::IsError, false, refusedBox},
-        {"print link, answer lost, written", PrintAd, Fault::Truncate, true, nullptr},
+        {"print link, answer lost, written", PrintAd, Fault::Truncate, true, ""},
         {"print link, answer lost, not run", PrintAd, Fault::Http500, false, lostBox},
         {"print link, answer lost, written, its read-back fails", PrintAd, Fault::Truncate, false, lostBox, true},
         {"print link, refused", PrintAd, Fault::IsError, false, refusedBox},
@@ -495,10 +495,10 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
          true},
         {"link of the pair written, the component's group not read", UnitOfPair, Fault::Http500, false,
          groupUnreadBox, false, true},
-        {"unit removal, answer lost, removed", RemoveUnit, Fault::Truncate, true, nullptr},
+        {"unit removal, answer lost, removed", RemoveUnit, Fault::Truncate, true, ""},
         {"unit removal, answer lost, not run", RemoveUnit, Fault::Http500, false, lostBox},
         {"unit removal, refused", RemoveUnit, Fault::IsError, false, removalRefusedBox},
-        {"print removal, answer lost, removed", RemovePrint, Fault::Truncate, true, nullptr},
+        {"print removal, answer lost, removed", RemovePrint, Fault::Truncate, true, ""},
         {"print removal, answer lost, not run", RemovePrint, Fault::Http500, false, lostBox},
         {"print removal, refused", RemovePrint, Fault::IsError, false, removalRefusedBox},
     };
@@ -545,7 +545,7 @@ TEST_P(ComponentCareServiceTest, ALinkWhoseAnswerIsLostIsReadBack)
         std::vector<wxString> boxes;
         for (const auto& shown : m_prompt->Shown())
             boxes.push_back(shown.message);
-        EXPECT_EQ(boxes, c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{});
+        EXPECT_EQ(boxes, c.box.empty() ? std::vector<wxString>{} : std::vector<wxString>{c.box});
         // A refused link, as every failure told, left no link behind.
         const bool written = removing ? !c.linked : c.linked || c.readBackFails || c.groupUnread;
         if (c.road == PrintAd || c.road == RemovePrint)
@@ -591,7 +591,7 @@ private:
 TEST_P(ComponentCareServiceTest, APickupsLinksAreReadBackAndKeepAnotherLinksMark)
 {
     using Fault = TestServiceProcess::FaultMode;
-    const char* const lostBox = "Problem with Webservice, Please contact your network administrator";
+    const wxString lostBox = NotKnownText("the links of component 7001 were changed", "the component's associations");
     const char* const question = "Association with component of PickUp Ad failed.\nDo you want to continue ? ";
     const struct
     {
@@ -600,12 +600,12 @@ TEST_P(ComponentCareServiceTest, APickupsLinksAreReadBackAndKeepAnotherLinksMark
         bool theirs;       ///< another's camera-ready link made after the pickup's look
         bool done;
         const char* mark;  ///< the link's camera-ready mark; "": no link
-        const char* box;
+        wxString box;  ///< empty: none
     } cases[] = {
-        {"answer lost, written", Fault::Truncate, false, true, "0", nullptr},
+        {"answer lost, written", Fault::Truncate, false, true, "0", ""},
         {"answer lost, not run: told once, no question", Fault::Http500, false, false, "", lostBox},
         {"refused: the user asked, and stops", Fault::IsError, false, false, "", question},
-        {"another's camera-ready link: kept as it is", std::nullopt, true, true, "1", nullptr},
+        {"another's camera-ready link: kept as it is", std::nullopt, true, true, "1", ""},
     };
     for (const auto& c : cases)
     {
@@ -635,7 +635,7 @@ TEST_P(ComponentCareServiceTest, APickupsLinksAreReadBackAndKeepAnotherLinksMark
         std::vector<wxString> boxes;
         for (const auto& shown : m_prompt->Shown())
             boxes.push_back(shown.message);
-        EXPECT_EQ(boxes, c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{});
+        EXPECT_EQ(boxes, c.box.empty() ? std::vector<wxString>{} : std::vector<wxString>{c.box});
     }
     m_service.RunSql("DELETE FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1000 AND GRAPHICADLOGOID = 7001");
 }
@@ -797,7 +797,8 @@ TEST_P(ComponentCareServiceTest, ALinkThatFailsInAnImportOrACopyIsToldOnce)
     m_service.RunSql("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = 1 WHERE GRAPHICADLOGOID = 7007");
     using Fault = TestServiceProcess::FaultMode;
     const char* const refusedBox = "Operation could not be completed due to database error";
-    const char* const lostBox = "Problem with Webservice, Please contact your network administrator";
+    // The import's new component has an id of its own.
+    const char* const lostBox = "The service did not answer: whether the links of component ";
     enum Road { Import, CopyForPrintAd, CopyForUnit };
     const struct
     {
@@ -849,7 +850,8 @@ TEST_P(ComponentCareServiceTest, ALinkThatFailsInAnImportOrACopyIsToldOnce)
         std::vector<wxString> boxes;
         for (const auto& shown : m_prompt->Shown())
             boxes.push_back(shown.message);
-        EXPECT_EQ(boxes, std::vector<wxString>{c.box});
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].StartsWith(c.box)) << boxes[0];
     }
     CUser::Reset();
 }

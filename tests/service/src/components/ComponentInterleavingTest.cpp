@@ -398,15 +398,15 @@ private:
             change.statusId = who == kSecond ? 2 : 1;
             change.comment = CommentOf(who);
             change.actionName = "Mark Art Usable";
-            ComponentStatusRecord record = ComponentStatusRecord::NotRecorded;
+            WriteResult record = WriteResult::RefusedWith(std::string());
             const bool done = ApplyComponentStatusChange({"7006"}, {}, change, &record);
             // What the status dialog tells.
             if (!done)
                 TellComponentStatusFailure(record);
-            return done ? "recorded"
-                   : record == ComponentStatusRecord::Recorded ? "partly"
-                   : record == ComponentStatusRecord::Unknown  ? "not known"
-                                                               : "failed";
+            return done                 ? "recorded"
+                   : record.IsLanded()  ? "partly"
+                   : record.IsUnknown() ? "not known"
+                                        : "failed";
         }
         if (m_road == CompRoad::SizeFailDrop)
         {

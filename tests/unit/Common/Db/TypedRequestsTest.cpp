@@ -2,6 +2,7 @@
 #include "Common/Db/DbSession.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/TypedRequests.h"
+#include "Common/Db/WriteResult.h"
 
 namespace
 {
@@ -109,32 +110,35 @@ TEST_F(TypedRequestsTest, RevertSetsBothIdsOnlyOnSuccess)
     EXPECT_TRUE(Boxes().empty());
 }
 
-TEST_F(TypedRequestsTest, PreflightPassesCodesOnAndExplainsAMissingScenario)
+// The request itself is quiet: its roads tell (ComponentPreflightTest).
+TEST_F(TypedRequestsTest, PreflightPassesItsHistoryIdOrErrorCodeOnQuietly)
 {
     struct Case
     {
         int status;
         int updated;
         int errorCode;
-        bool result;
+        Landed landed;
+        int32_t historyId;  // 99: untouched
         int32_t code;
-        const char* shown;  // null: nothing
     };
     const Case cases[] = {
-        {0, 1, 0, true, 31, nullptr},
-        {0, 0, 5, false, 5, nullptr},
-        {0, 0, -2, false, -2, "No scenario is set for the component : 12ab"},
-        {28, 1, 0, false, 0, "Problem with Webservice, Please contact your network administrator"},
+        {0, 1, 0, Landed::Yes, 31, 0},
+        {0, 0, 5, Landed::No, 99, 5},
+        {0, 0, -2, Landed::No, 99, -2},
+        {28, 1, 0, Landed::Unknown, 99, 0},
     };
     for (const Case& c : cases)
     {
         m_prompt->Clear();
         m_service->preflightStatus = c.status;
         m_service->preflightResult = {c.updated, c.errorCode, 31, ""};
-        int32_t code = 99;
-        EXPECT_EQ(DoComponentPreflight(code, "12ab", 161, 7, "Override Preflight Result"), c.result);
-        EXPECT_EQ(code, c.code);
-        EXPECT_EQ(Boxes(), c.shown ? std::vector<wxString>{c.shown} : std::vector<wxString>{});
+        int32_t historyId = 99;
+        const WriteResult result = DoComponentPreflight(historyId, "12ab", 161, 7, "Override Preflight Result");
+        EXPECT_EQ(result.landed, c.landed);
+        EXPECT_EQ(historyId, c.historyId);
+        EXPECT_EQ(PreflightErrorCode(result), c.code);
+        EXPECT_TRUE(Boxes().empty());
     }
     EXPECT_EQ(m_service->lastPreflight.componentId, 12);
     EXPECT_EQ(m_service->lastPreflight.applicationId, 161);
@@ -142,6 +146,6 @@ TEST_F(TypedRequestsTest, PreflightPassesCodesOnAndExplainsAMissingScenario)
     EXPECT_EQ(m_service->lastPreflight.userId, "42");
     EXPECT_EQ(m_service->lastPreflight.actionName, "Override Preflight Result");
     int32_t ignored = 0;
-    DoComponentPreflight(ignored, "x", 161, 1, "a");
+    (void)DoComponentPreflight(ignored, "x", 161, 1, "a");
     EXPECT_EQ(m_service->lastPreflight.componentId, 0);
 }

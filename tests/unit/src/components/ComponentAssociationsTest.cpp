@@ -1,5 +1,6 @@
 // Links between components and ads: the colour rule, the batch limits, the
 // values each write sends, and bringing a component's links into line.
+#include "Common/Db/WriteResult.h"
 #include "Common/Prefs/CCompGroupPrefs.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/PrefsState.h"
@@ -269,7 +270,7 @@ TEST_F(ComponentAssociationsTest, OneAdLinkAndTheComponentsOriginalPath)
 TEST_F(ComponentAssociationsTest, TheSaveWritesOnlyThePrintLinksTheUserChanged)
 {
     const char* const refusedBox = "Operation could not be completed due to database error";
-    const char* const lostBox = "Problem with Webservice, Please contact your network administrator";
+    const wxString lostBox = NotKnownText("the links of component 77 were changed", "the component's associations");
     enum Answer { Written, Refused, Lost };
     const struct
     {
@@ -280,16 +281,16 @@ TEST_F(ComponentAssociationsTest, TheSaveWritesOnlyThePrintLinksTheUserChanged)
         std::vector<std::string> modes;  // the writes sent, by mode
         std::vector<std::string> targets;
         bool done;
-        const char* box;
+        wxString box;  ///< empty: none
     } cases[] = {
         {"unchanged: only the customers", {"A1", "P1"}, {"100", "300"}, {0, 1}, {0, 0}, Written, {"0"}, {"DBNull"},
-         true, nullptr},
+         true, ""},
         {"A1 removed, A2 added", {"P1", "A2"}, {"300", "101"}, {1, 0}, {0, 0}, Written, {"1", "0"}, {"100,", "101,"},
-         true, nullptr},
+         true, ""},
         {"A1 made camera-ready: by number, on the link that is there", {"A1", "P1"}, {"100", "300"}, {0, 1}, {1, 0},
-         Written, {"3", "0"}, {"A1,", "DBNull"}, true, nullptr},
+         Written, {"3", "0"}, {"A1,", "DBNull"}, true, ""},
         {"a preprint of the same id as a print ad is another link", {"A1", "P2"}, {"100", "100"}, {0, 1}, {0, 0},
-         Written, {"1", "0"}, {"300,", "100,"}, true, nullptr},
+         Written, {"1", "0"}, {"300,", "100,"}, true, ""},
         {"the removal refused: nothing added", {"P1", "A2"}, {"300", "101"}, {1, 0}, {0, 0}, Refused, {"1"},
          {"100,"}, false, refusedBox},
         {"the camera-ready correction refused", {"A1", "P1"}, {"100", "300"}, {0, 1}, {1, 0}, Refused, {"3"},
@@ -322,7 +323,7 @@ TEST_F(ComponentAssociationsTest, TheSaveWritesOnlyThePrintLinksTheUserChanged)
         }
         EXPECT_EQ(c.modes, modes);
         EXPECT_EQ(c.targets, targets);
-        if (c.box)
+        if (!c.box.empty())
             EXPECT_EQ(std::vector<wxString>{c.box}, Boxes());
         else
             EXPECT_TRUE(Boxes().empty());

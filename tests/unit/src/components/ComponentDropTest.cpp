@@ -1,5 +1,6 @@
 // Component texts dropped on an ad: the drag text, the loop of dialogs and
 // the records of a camera-ready size failure.
+#include "Common/Db/WriteResult.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/CCompGroupPrefs.h"
 #include "Common/Prefs/PrefsState.h"
@@ -122,14 +123,19 @@ TEST_F(SizeFailureRecordTest, ARecordNotWrittenIsToldAndNoActionIsMadeUp)
         const char* what;
         bool actionRead;
         int adError, componentError;  // the service's error flag
+        int componentStatus;          // the component record's call: 28 its answer lost
         size_t procedures;
         std::vector<wxString> boxes;
     } cases[] = {
-        {"both recorded", true, 0, 0, 2, {}},
-        {"the ad's record refused", true, 1, 0, 2, {kNotRecorded}},
-        {"the component's record refused", true, 0, 1, 2, {kNotRecorded}},
-        {"both refused: one box", true, 1, 1, 2, {kNotRecorded}},
-        {"the action could not be read: nothing recorded under another", false, 0, 0, 0, {kWebserviceProblem}},
+        {"both recorded", true, 0, 0, 0, 2, {}},
+        {"the ad's record refused", true, 1, 0, 0, 2, {kNotRecorded}},
+        {"the component's record refused", true, 0, 1, 0, 2, {kNotRecorded}},
+        {"both refused: one box", true, 1, 1, 0, 2, {kNotRecorded}},
+        {"the action could not be read: nothing recorded under another", false, 0, 0, 0, 0, {kWebserviceProblem}},
+        // Only the component's history could tell: it is asked once and told not known.
+        {"the component's record's answer lost: not known, not asked again", true, 0, 0, 28, 2,
+         {NotKnownText("the failed size validation was recorded in the component's history",
+                       "the component's history")}},
     };
     for (const auto& c : cases)
     {
@@ -140,7 +146,7 @@ TEST_F(SizeFailureRecordTest, ARecordNotWrittenIsToldAndNoActionIsMadeUp)
         else
             service->Fail(kFailAction);
         service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, c.adError, {"900"});
-        service->AnswerProcedure("PDU_KV_CLCHANGESTATUS", 0, c.componentError, {"901"});
+        service->AnswerProcedure("PDU_KV_CLCHANGESTATUS", c.componentStatus, c.componentError, {"901"});
         const auto previous = IWsBackend::Replace(service);
         m_prompt->Clear();
         {

@@ -115,7 +115,8 @@ TEST_F(ComponentPreviewTest, APreviewNotMadeIsToldOnce)
         // A preview whose facts the row does not hold is not registered.
         {"the facts' write answered not done", "Live/Original/12.tif", false,
          "The component's file facts were not stored", "tif", false, 1},
-        {"the facts' write not answered", "Live/Original/12.tif", false, "Problem with Webservice", "tif", false, 2},
+        {"the facts' write not answered", "Live/Original/12.tif", false, "The service did not answer: whether", "tif",
+         false, 2},
     };
     for (const auto& c : cases)
     {

@@ -196,6 +196,8 @@ public:
     bool attributeChangedSince = false;
     /// The components' status can't be read once the procedure was sent.
     bool readBackFails = false;
+    /// Another workstation gave the components the same status meanwhile.
+    bool othersSetIt = false;
 
     int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
                                 CWsErrorReport* report) override
@@ -213,7 +215,7 @@ public:
         if (sql == kStatusCount && readBackFails && m_sent)
             return 28;
         if (sql == kStatusCount)
-            xml = ResultXml({{{"COL", m_ran ? "2" : "0"}}});
+            xml = ResultXml({{{"COL", m_ran || (othersSetIt && m_sent) ? "2" : "0"}}});
         if (sql == kAttributeCount)
             xml = ResultXml({{{"COL", m_attributeLostOnce && !attributeChangedSince ? "2" : "0"}}});
         return answer;
@@ -242,24 +244,27 @@ TEST_F(ComponentStatusChangeTest, ARefusedOrLostWriteIsToldAsWhatItIs)
     {
         const char* what;
         StatusFate status;
-        bool attributeDone, attributeLost, attributeChangedSince, readBackFails;
+        bool attributeDone, attributeLost, attributeChangedSince, readBackFails, othersSetIt;
         bool done;
-        ComponentStatusRecord record;
+        Landed record;
         size_t attributeSends, boxes;
     } cases[] = {
         {"the attribute reset refused: no success, but the status is there", StatusAnswered, false, false, false,
-         false, false, ComponentStatusRecord::Recorded, 1, 0},
+         false, false, false, Landed::Yes, 1, 0},
         {"the attribute reset's answer lost: settled by the components' attribute", StatusAnswered, true, true, false,
-         false, true, ComponentStatusRecord::Recorded, 1, 0},
+         false, false, true, Landed::Yes, 1, 0},
         // Sent again, the reset would put Default back over the other's attribute.
         {"the attribute reset's answer lost, another workstation's attribute since: not sent again, told",
-         StatusAnswered, true, true, true, false, false, ComponentStatusRecord::Recorded, 1, 1},
-        {"the status's answer lost, the components show it: recorded", StatusLostAfterItRan, true, false, false, false,
-         true, ComponentStatusRecord::Recorded, 1, 0},
+         StatusAnswered, true, true, true, false, false, false, Landed::Yes, 1, 1},
+        // The components' status cannot tell whose change it is: nothing settles it.
+        {"the status's answer lost, the components show it: not known, for the dialog to tell", StatusLostAfterItRan,
+         true, false, false, false, false, false, Landed::Unknown, 0, 0},
+        {"the status's answer lost before it ran, another workstation set the same status: not known",
+         StatusLostBeforeItRan, true, false, false, false, true, false, Landed::Unknown, 0, 0},
         {"the status's answer lost, the components don't show it: not known, for the dialog to tell",
-         StatusLostBeforeItRan, true, false, false, false, false, ComponentStatusRecord::Unknown, 0, 0},
+         StatusLostBeforeItRan, true, false, false, false, false, false, Landed::Unknown, 0, 0},
         {"the status's answer lost, the components not read back: not known, for the dialog alone to tell",
-         StatusLostAfterItRan, true, false, false, true, false, ComponentStatusRecord::Unknown, 0, 0},
+         StatusLostAfterItRan, true, false, false, true, false, false, Landed::Unknown, 0, 0},
     };
     for (const auto& c : cases)
     {
@@ -269,6 +274,7 @@ TEST_F(ComponentStatusChangeTest, ARefusedOrLostWriteIsToldAsWhatItIs)
         service->attributeLost = c.attributeLost;
         service->attributeChangedSince = c.attributeChangedSince;
         service->readBackFails = c.readBackFails;
+        service->othersSetIt = c.othersSetIt;
         service->AnswerProcedure(kStatus, 0, 0, {"900"});
         service->AnswerWrite(kAttributeReset, 0, c.attributeDone);
         const auto previous = IWsBackend::Replace(service);
@@ -276,9 +282,9 @@ TEST_F(ComponentStatusChangeTest, ARefusedOrLostWriteIsToldAsWhatItIs)
         CComponentStatusChange change;
         change.statusId = 2;
         change.actionName = "Mark Art Usable";
-        ComponentStatusRecord record = ComponentStatusRecord::NotRecorded;
+        WriteResult record = WriteResult::RefusedWith(std::string());
         EXPECT_EQ(c.done, ApplyComponentStatusChange({"12", "13"}, {}, change, &record));
-        EXPECT_EQ(c.record, record);
+        EXPECT_EQ(c.record, record.landed);
         size_t attributeSends = 0;
         for (const std::string& sql : service->Sent())
             attributeSends += sql == kAttributeReset ? 1 : 0;

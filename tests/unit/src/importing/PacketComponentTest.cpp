@@ -1,5 +1,6 @@
 // A job jacket's component-folder files become components of the ad through
 // the import engine; files it cannot take are logged and left.
+#include "Common/Db/WriteResult.h"
 #include "src/importing/JobJacketImport.h"
 
 #include "Common/Base/SessionState.h"
@@ -149,14 +150,14 @@ TEST_F(PacketComponentTest, AStoredComponentThatCannotBeLinkedLeavesTheFileNotDe
                           " ORDER BY G.GRAPHICADLOGOID",
                       ResultXml({{{"COL1", "55"}, {"COL2", "1"}, {"COL3", "3"}, {"COL4", "0"}}}));
     // One box per failure: a lost answer the link read back and did not
-    // find is told by the failure box alone, a refusal by the link's words.
-    const char* const lostBox = "Problem with Webservice, Please contact your network administrator";
+    // find is told "not known" alone, a refusal by the link's words.
+    const wxString lostBox = NotKnownText("the links of component 55 were changed", "the component's associations");
     const char* const refusedBox = "Operation could not be completed due to database error";
     const struct
     {
         bool internet;
         bool refused;  ///< else the answer is lost
-        const char* box;
+        wxString box;
     } cases[] = {
         {false, false, lostBox},
         {true, false, lostBox},

@@ -8,6 +8,7 @@
 #include "Common/Db/CComponentFileInfo.h"
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Text/CUtils.h"
@@ -303,11 +304,12 @@ TEST_P(ComponentImportGuiTest, ADroppedPdfIsImportedForTheSelectedAd)
     const struct
     {
         TestServiceProcess::FaultMode fault;
-        const char* box;
+        wxString box;
     } failures[] = {
         {TestServiceProcess::FaultMode::IsError, "Operation could not be completed due to database error"},
-        // Not run: reading back finds no link.
-        {TestServiceProcess::FaultMode::Http500, "Problem with Webservice, Please contact your network administrator"},
+        // Not run: reading back finds no link, and it may still come.
+        {TestServiceProcess::FaultMode::Http500,
+         NotKnownText("the links of component " + newId + " were changed", "the component's associations")},
     };
     for (const auto& failure : failures)
     {
