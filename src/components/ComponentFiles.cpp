@@ -33,6 +33,9 @@ void BuildComponentFolderPath(const wxString& productionGroupId, const wxString&
             break;
         }
     CReadPrefs* prefs = CReadPrefs::Instance();
+    // The component's group, which need not be the selected ad's: the
+    // current group stays as it was.
+    const CProdGroupKeeper keepGroup;
     prefs->SelectProdGroup(DbToInt(productionGroupId));
     wxString roots[3] = {prefs->GetPrefsCompOrigFolderArchPath() + "\\", prefs->GetPrefsCompLowResArchPath() + "\\",
                          prefs->GetPrefsCompHighResFolderArchPath() + "\\"};

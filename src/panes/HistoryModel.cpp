@@ -81,10 +81,18 @@ wxString UnitForResize()
     return ResizeUnitName(prefs ? prefs->GetUnitForEmail() : wxString());
 }
 
-bool GroupConvertsResizes()
+/// The setting of the shown ad's own group: the page loads while the
+/// selection that chose the ad is still being handled, or inside a command's
+/// box, where another group is current.
+bool GroupConvertsResizes(const AdReference& shown)
 {
-    const CReadPrefs* prefs = CReadPrefs::Instance();
-    return prefs && prefs->GetIsAutoStatusAssignChk() == "1";
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    if (!prefs)
+        return false;
+    const CProdGroupKeeper keepGroup;
+    if (shown.IsAd())
+        prefs->SelectProdGroup(shown.IsInternet() ? shown.internet.prodGroupId : shown.print.prodGroupId);
+    return prefs->GetIsAutoStatusAssignChk() == "1";
 }
 
 int CommentsId(const CDetailColumns& columns, int id)
@@ -221,7 +229,7 @@ void CHistoryModel::SetSessionCells(int item, const CSessionRow& row, const wxSt
 wxString CHistoryModel::ShownComment(const CHistoryRow& row, const wxString& unit, const wxChar* where) const
 {
     wxString comment = row.comments;
-    if (IsResizeAction(row.action) && GroupConvertsResizes() && unit != "Twips")
+    if (IsResizeAction(row.action) && unit != "Twips" && GroupConvertsResizes(m_shownAd))
     {
         if (where)
         {

@@ -364,10 +364,11 @@ bool CPrintAdController::FetchJointChildren(const wxString& parentNumber, std::v
     // Databases keep a child's joint ad number in more than one form (the
     // parent's whole number, or its number without "-01", with or without
     // the leading zeros): every spelling of a "-01" parent's number is asked
-    // for. A parent numbered without "-01" is asked for exactly as it is:
-    // its bare spellings are those of another parent's children.
+    // for, and of another version's with its suffix. A parent numbered
+    // without any suffix is asked for exactly as it is: its spellings
+    // without the leading zeros are those of another parent's children.
     const wxString spellings =
-        parentNumber.EndsWith("-01") ? AdNumberSpellings(parentNumber) : SqlQuote(parentNumber);
+        parentNumber.Contains("-") ? AdNumberSpellings(parentNumber) : SqlQuote(parentNumber);
     // The children are looked up as the list's own search would find them
     // outside All Ads, whichever search the list shows now: the All-Ads
     // query drops the joint and the child conditions.

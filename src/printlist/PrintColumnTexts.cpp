@@ -226,9 +226,12 @@ std::optional<wxString> CPrintAdController::SizeTextAskingAgain(const CPrintAdSe
 
 wxString CPrintAdController::GetBookedSizeText(const CPrintAdSearch& row) const
 {
-    const CReadPrefs* prefs = CReadPrefs::Instance();
+    CReadPrefs* prefs = CReadPrefs::Instance();
     if (!prefs || row.m_dBookedWidth <= 0 || row.m_bPreprint)
         return wxString();
+    // As the production size: the row's own group, whichever is current.
+    const CProdGroupKeeper keepGroup;
+    prefs->SelectProdGroup(row.m_nProdGroupId);
     const int roundMm = DbToInt(prefs->Text(CReadPrefs::PrefsRoundMM));
     const std::string unit = prefs->GetDepthUnits().ToStdString();
     const std::optional<double> gutter = DoubleTruckGutter(row);

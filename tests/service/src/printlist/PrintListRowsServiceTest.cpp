@@ -230,6 +230,10 @@ TEST_P(PrintListRowsServiceTest, EveryRoadFindsTheChildrenOfItsOwnJointAd)
         {"0000011400", "0000011400", true},  // its own number
         {"11400", "0000011400-01", true},
         {"0000011400", "0000011400-01", true},
+        // Another version's number, with or without its leading zeros.
+        {"0000011400-02", "0000011400-02", true},
+        {"11400-02", "0000011400-02", true},
+        {"11400", "0000011400-02", false},
     };
     for (const auto& c : cases)
     {

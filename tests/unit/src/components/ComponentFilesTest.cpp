@@ -111,6 +111,27 @@ TEST_F(ComponentFilesTest, ArchiveFoldersFollowTheGroupsTemplate)
     }
 }
 
+// A component's archive folders are its own group's; the group current
+// before (the selected ad's, or a command's) stays current.
+TEST_F(ComponentFilesTest, ArchiveFoldersLeaveTheCurrentGroupAsItWas)
+{
+    CProductionGroupTbl::Instance()->Insert(2, {"Classified", 2});
+    CKvProdGroupUsersTbl::Instance()->AppendGroupId(2);
+    CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+    Group(kByGroup, "A:\\Arch");
+    CProdGroupPrefs other;
+    other.Set(CProdGroupPrefs::PrefsCompOrigFolderArchPath, "B:\\Other");
+    ProdGroupSettingsList.push_back(other);
+    CReadPrefs& prefs = *CReadPrefs::Instance();
+    prefs.SelectProdGroup(2);
+    ASSERT_EQ(prefs.GetCurrentGroupIndex(), 1);
+    wxString originals;
+    BuildComponentFolderPath("1", "7", &originals);
+    EXPECT_EQ(originals, "A:\\Arch\\Ads\\7\\");
+    EXPECT_EQ(prefs.GetCurrentGroupIndex(), 1);
+    EXPECT_EQ(prefs.GetPrefsCompOrigFolderArchPath(), "B:\\Other");
+}
+
 TEST_F(ComponentFilesTest, FilePathsOfARow)
 {
     Group(kByGroup, "S:\\Arch");

@@ -1,6 +1,11 @@
 #include "src/panes/HistoryModel.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Prefs/CProdGroupPrefs.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/PrefsState.h"
+#include "Common/RefData/CKvProdGroupUsersTbl.h"
+#include "Common/RefData/CPrefsReferenceTables.h"
+#include "Common/RefData/CProductionGroupTbl.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "src/panes/PanesState.h"
@@ -183,6 +188,56 @@ TEST_F(HistoryModelTest, ResizeCommentsFollowTheGroupFlagAndUnit)
         // The row itself keeps its twips.
         EXPECT_EQ(m_model.HistoryRows()[0].comments, kTwipsComment);
     }
+}
+
+// The page may load while another group than its ad's is current (a click's
+// selection still being handled, a refresh inside a command's box): a resize
+// is shown as the ad's own group has it, and the current group stays.
+TEST_F(HistoryModelTest, ResizeCommentsFollowTheShownAdsOwnGroup)
+{
+    for (int32_t id : {3, 4})
+    {
+        CProductionGroupTbl::Instance()->Insert(id, {wxString::Format("Group %d", id), id});
+        CKvProdGroupUsersTbl::Instance()->AppendGroupId(id);
+    }
+    CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+    CReadPrefs::SetReferenceData(std::make_shared<CPrefsReferenceTables>());
+    ProdGroupSettingsList = {CProdGroupPrefs(), CProdGroupPrefs()};
+    ProdGroupSettingsList[0].Set(CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, "0");
+    ProdGroupSettingsList[1].Set(CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, "1");
+    const wxString inches = "Old size: 1 x 2 Inches     New Size: 2 x 3 Inches";
+    const struct
+    {
+        int current;  ///< the group current while the page loads (its index)
+        long kind;
+        int32_t adGroup;
+        const wxString& shown;
+    } cases[] = {
+        {0, kAdRefPrint, 4, inches},
+        {1, kAdRefPrint, 3, kTwipsComment},
+        {0, kAdRefPreprint, 4, inches},
+        {0, kAdRefInternet, 4, inches},
+        {1, kAdRefInternet, 3, kTwipsComment},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(wxString::Format("kind %ld, group %d", c.kind, c.adGroup).ToStdString());
+        Prefs().LoadGroupSettings(c.current);
+        AdReference ad;
+        ad.kind = c.kind;
+        ad.row = 0;
+        ad.print.prodGroupId = ad.internet.prodGroupId = c.adGroup;
+        m_model.LoadHistory(ad);
+        Show({Entry(At(1), 1, "Resize Ad", kTwipsComment)});
+        EXPECT_EQ(Column(kHistoryComments, "Comments"), c.shown);
+        Click(kHistoryComments, "Comments");
+        EXPECT_EQ(Column(kHistoryComments, "Comments"), c.shown) << "sorted";
+        EXPECT_EQ(Prefs().GetCurrentGroupIndex(), c.current);
+    }
+    ProdGroupSettingsList.clear();
+    CReadPrefs::SetReferenceData(nullptr);
+    CKvProdGroupUsersTbl::Reset();
+    CProductionGroupTbl::Reset();
 }
 
 TEST_F(HistoryModelTest, HeaderClicksSortTheCommentsList)

@@ -129,3 +129,19 @@ TEST_F(ColumnTextsTest, ProductionSizeReadsTheRowsGroupAndKeepsTheCurrentOne)
     EXPECT_EQ(Rows().GetSizeText(row), "1 x 17.64 mm");
     EXPECT_EQ(prefs->GetCurrentGroupIndex(), 0);
 }
+
+// The booked size is rounded as the row's group rounds, whichever group the
+// last selection (or a command's box) left current.
+TEST_F(ColumnTextsTest, BookedSizeReadsTheRowsGroupAndKeepsTheCurrentOne)
+{
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    prefs->SetText(CReadPrefs::DepthUnits, "Millimeters");
+    CPrintAdSearch row = Ad("1", 4);
+    row.m_nAdTypeId = 2;
+    row.m_dBookedWidth = 1000;
+    row.m_dBookedDepth = 1000;
+    EXPECT_EQ(prefs->GetCurrentGroupIndex(), 0);
+    // Group 4 rounds millimetres to 2 decimals: 17.6389 gives 17.64.
+    EXPECT_EQ(Rows().GetBookedSizeText(row), "17.64 x 17.64 mm");
+    EXPECT_EQ(prefs->GetCurrentGroupIndex(), 0);
+}
