@@ -1,6 +1,7 @@
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WriteResult.h"
 
 namespace
 {
@@ -48,8 +49,8 @@ bool RestartInternetAd(int32_t& historyId, wxString& campaignIds, wxString& unit
     return answer.Positive(historyId);
 }
 
-bool ChangeInternetAssignedTo(int32_t& historyId, const wxString& campaignIds, const wxString& unitIds,
-                              int32_t assignedUserId, const wxString& comment, bool* answered)
+WriteResult ChangeInternetAssignedTo(const wxString& campaignIds, const wxString& unitIds, int32_t assignedUserId,
+                                     const wxString& comment, const Settle& settle)
 {
     CProcedureValues values;
     values.IdText(campaignIds)
@@ -58,10 +59,10 @@ bool ChangeInternetAssignedTo(int32_t& historyId, const wxString& campaignIds, c
         .Number(assignedUserId, DbNull::WhenNotPositive)
         .FreeText(WorkStationName(), DbNull::WhenEmpty)
         .Number(LoggedInUserId);
-    const CProcedureAnswer answer = RunProcedure("PDU_KV_INTERNETASSIGNTEDTO", 1, values);
-    if (answered)
-        *answered = answer.answered;
-    return answer.Positive(historyId);
+    return RunWrite(WriteCall::Procedure("PDU_KV_INTERNETASSIGNTEDTO", 1, values).DoneWhen([](const WriteResult& r) {
+        return r.FirstNumber() > 0;
+    }),
+                    settle);
 }
 
 bool UpdateInternetPriority(const wxString& campaignIds, const wxString& unitIds, const wxString& priorityText,

@@ -5,6 +5,7 @@
 /// followed by a comma.
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WriteResult.h"
 #include <wx/string.h>
 #include <cstdint>
 
@@ -18,10 +19,10 @@ bool ChangeInternetAdStatus(int32_t& historyId, const wxString& campaignIds, con
 /// the ads; `historyId` gets the history row, true when it is positive;
 /// `answered` as above.
 bool RestartInternetAd(int32_t& historyId, wxString& campaignIds, wxString& unitIds, bool* answered = nullptr);
-/// Assigns the ads to a user (0 or less: to nobody); `answered` as for
-/// ChangeInternetAdStatus.
-bool ChangeInternetAssignedTo(int32_t& historyId, const wxString& campaignIds, const wxString& unitIds,
-                              int32_t assignedUserId, const wxString& comment, bool* answered = nullptr);
+/// Assigns the ads to a user (0 or less: to nobody); landed with the
+/// history row's id, a lost answer settled as `settle` says.
+WriteResult ChangeInternetAssignedTo(const wxString& campaignIds, const wxString& unitIds, int32_t assignedUserId,
+                                     const wxString& comment, const Settle& settle);
 /// `answered` as for ChangeInternetAdStatus.
 bool UpdateInternetPriority(const wxString& campaignIds, const wxString& unitIds, const wxString& priorityText,
                             int32_t priority, bool* answered = nullptr);

@@ -6,6 +6,7 @@
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/CProcedureValues.h"
 #include "Common/Db/DbText.h"
+#include "Common/Db/WriteResult.h"
 #include "webservice/CProcOutputPair.h"
 #include <wx/string.h>
 #include <cstdint>
@@ -79,9 +80,9 @@ bool UpdatePriority(const char* procedure, const wxString& ids, const wxString& 
 /// Sets the priority of print ads and preprints.
 bool UpdatePrintAdPriority(const wxString& adIds, const wxString& preprintFlags, const wxString& priorityText,
                            int32_t priority, bool* answered = nullptr);
-/// Aborts the preflight of one ad; `historyId` gets the history row.
-/// `answered` (when given) tells whether any answer came.
-bool AbortPreflight(int32_t& historyId, int32_t adId, int32_t preprintFlag, bool* answered = nullptr);
+/// Aborts the preflight of one ad: landed with the history row's id; an
+/// answer of 0 (no preflight was left to end) is refused with that output.
+WriteResult AbortPreflight(int32_t adId, int32_t preprintFlag, const Settle& settle);
 /// Ends an ad's editing session and releases its lock; `historyId` gets the history row.
 /// `answered` (when given) tells whether any answer came.
 bool UpdateSessionAndUnlock(int32_t& historyId, const wxString& adNumber, const wxString& idleTime, bool preprint,

@@ -6,6 +6,7 @@
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/TypedRequests.h"
+#include "Common/Db/WriteResult.h"
 #include "tests/support/DbServiceFixture.h"
 
 #include <gtest/gtest.h>
@@ -16,6 +17,14 @@
 namespace
 {
 using Rows = TestServiceProcess::Rows;
+
+/// A write's outcome as the table reads it: landed, `id` its answer.
+bool LandedWith(const WriteResult& r, int32_t& id)
+{
+    if (r.IsLanded())
+        id = r.FirstNumber();
+    return r.IsLanded();
+}
 
 class ProceduresServiceTest : public DbServiceFixture
 {
@@ -183,14 +192,14 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
         // The id answered is the entry in the ad's own history, which the
         // History page reads back; the service's log records the call too,
         // and the preflight's lock passes to the user.
-        {"preflight aborted", [](int32_t& id) { return AbortPreflight(id, 1502, 0); }, true,
+        {"preflight aborted", [](int32_t& id) { return LandedWith(AbortPreflight(1502, 0, Settle::None()), id); }, true,
          "SELECT H.ADINFOID, H.ACTION, H.REASON LIKE 'Preflight Aborted by :%', (SELECT COUNT(*) FROM KV_HISTORY "
          "WHERE PROCEDURENAME = 'PDU_KV_ABORTPREFLIGHT' AND OBJECTID = 1502 AND OBJECTKIND = 0), (SELECT USERID || "
          "'/' || REASON FROM KV_LOCKOBJECT WHERE OBJECTID = 1502) FROM AOADHISTORY H WHERE H.ID = {id}",
          {{"1502", "Abort Preflight", "1", "1", "1/Ad is Opened"}}},
         // No preflight left to end (A1001 is John's open document): nothing
         // is ended or recorded, and the answer is not a success.
-        {"no preflight to abort", [](int32_t& id) { return AbortPreflight(id, 1001, 0); }, false,
+        {"no preflight to abort", [](int32_t& id) { return LandedWith(AbortPreflight(1001, 0, Settle::None()), id); }, false,
          "SELECT (SELECT COUNT(*) FROM AOADHISTORY WHERE ADINFOID = 1001 AND ACTION = 'Abort Preflight'), USERID, "
          "REASON FROM KV_LOCKOBJECT WHERE OBJECTID = 1001",
          {{"0", "2", "Ad is Opened"}}},
@@ -232,10 +241,10 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
          "A.ID = H.ACTIONID WHERE H.ID = {id}",
          {{"4000", "4100", "1", "Restart an Ad", "1", "1"}}},
         {"internet ad assigned to nobody",
-         [](int32_t& id) { return ChangeInternetAssignedTo(id, "4000,", "4100,", 0, "Back to the pool"); }, true,
+         [](int32_t& id) { return LandedWith(ChangeInternetAssignedTo("4000,", "4100,", 0, "Back to the pool", Settle::None()), id); }, true,
          "SELECT IFNULL(ASSIGNEDTO, 'none') FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100", {{"none"}}},
         {"internet ad assigned to a user",
-         [](int32_t& id) { return ChangeInternetAssignedTo(id, "4000,", "4100,", 3, ""); }, true,
+         [](int32_t& id) { return LandedWith(ChangeInternetAssignedTo("4000,", "4100,", 3, "", Settle::None()), id); }, true,
          "SELECT ASSIGNEDTO FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100", {{"3"}}},
         {"internet priority", [](int32_t&) { return UpdateInternetPriority("4000,", "4100,", "Urgent", 7); }, true,
          "SELECT PRIORITY FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100", {{"7"}}},

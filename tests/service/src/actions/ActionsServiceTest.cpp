@@ -4,6 +4,7 @@
 #include "Common/Db/LookupLoaders.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Db/UserDirectory.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/StartupLoaders.h"
@@ -439,8 +440,7 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
         if (c.abortedElsewhere)
         {
             ReplaceWorkStationHost("ws-08");
-            int32_t elsewhere = 0;
-            ASSERT_TRUE(AbortPreflight(elsewhere, 1502, 0, nullptr));
+            ASSERT_TRUE(AbortPreflight(1502, 0, Settle::None()).IsLanded());
             ReplaceWorkStationHost("ws-07");
         }
         const size_t boxes = m_prompt->Shown().size();
@@ -508,12 +508,11 @@ TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
         ASSERT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), shown, true, changes), AbortPreflightOutcome::Failed);
         ASSERT_TRUE(m_service.ClearFaults());
         ReplaceWorkStationHost(c.landsFrom);
-        int32_t historyId = 0;
         if (c.again)
             ASSERT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), shown, true, changes),
                       AbortPreflightOutcome::Aborted);
         else
-            ASSERT_TRUE(AbortPreflight(historyId, 1502, 0, nullptr));
+            ASSERT_TRUE(AbortPreflight(1502, 0, Settle::None()).IsLanded());
         ReplaceWorkStationHost("ws-07");
         const std::string locks = "SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1502 AND "
                                   "USERID = " + std::to_string(LoggedInUserId.load()) + " AND REASON = 'Ad is Opened'";

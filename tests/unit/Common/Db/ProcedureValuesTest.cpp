@@ -4,6 +4,8 @@
 #include "Common/Db/DbSession.h"
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WriteResult.h"
+#include "Common/Db/DbText.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 
 #include <functional>
@@ -38,6 +40,15 @@ struct Call
     int outputs;
     Values values;
 };
+
+/// A write's outcome as the table reads it: landed, `out` the number it was
+/// answered (refused by its answer too).
+bool LandedAnswer(const WriteResult& r, int32_t& out)
+{
+    if (!r.outputs.empty())
+        out = DbToInt(r.outputs.front().parameterValue.c_str());
+    return r.IsLanded();
+}
 
 CComponentFileInfo Component()
 {
@@ -76,7 +87,7 @@ TEST_F(ProcedureTest, ValuesGoOutByPosition)
          "PI_KV_AUDITDETAIL", 1, {"42", "161", "900", "P M Change", "2", "DBNull", "-1", "14"}},
         {"print priority", [&] { return UpdatePrintAdPriority("1,2,", "0,1,", "High", 3); },
          "PDU_KV_UPDATEPRINTADPRIORITY", 1, {"1,2,", "0,1,", ws, "High", "42", "3"}},
-        {"abort preflight", [&] { return AbortPreflight(out, 55, 1); }, "PDU_KV_ABORTPREFLIGHT", 1,
+        {"abort preflight", [&] { return AbortPreflight(55, 1, Settle::None()).IsLanded(); }, "PDU_KV_ABORTPREFLIGHT", 1,
          {"55", "1", "42", ws, "Preflight Aborted by : "}},
         {"forced check-in", [&] { return UpdateSessionAndUnlock(out, "A100", "", true, true); },
          "PDU_KV_UPDATESESSIONANDUNLOCK", 1, {"A100", "1", "0", "1", "DBNull"}},
@@ -101,9 +112,9 @@ TEST_F(ProcedureTest, ValuesGoOutByPosition)
          "PDU_KV_CHANGEINTERNETSTATUS", 1, {"5,7,", "11,13,", "DBNull", "9", ws, "42", "DBNull"}},
         {"internet restart", [&] { return RestartInternetAd(out, campaigns, units); }, "PDU_KV_RESTARTINTAD", 1,
          {"5,7", "11,13", ws, "42"}},
-        {"internet unassign", [&] { return ChangeInternetAssignedTo(out, "5,", "11,", 0, "c"); },
+        {"internet unassign", [&] { return ChangeInternetAssignedTo("5,", "11,", 0, "c", Settle::None()).IsLanded(); },
          "PDU_KV_INTERNETASSIGNTEDTO", 1, {"5,", "11,", "c", "DBNull", ws, "42"}},
-        {"internet assign", [&] { return ChangeInternetAssignedTo(out, "5,", "11,", 12, ""); },
+        {"internet assign", [&] { return ChangeInternetAssignedTo("5,", "11,", 12, "", Settle::None()).IsLanded(); },
          "PDU_KV_INTERNETASSIGNTEDTO", 1, {"5,", "11,", "DBNull", "12", ws, "42"}},
         {"internet priority", [&] { return UpdateInternetPriority("5,", "11,", "High", 2); },
          "PDU_KV_UPDATEINTERNETPRIORITY", 1, {"5,", "11,", ws, "High", "42", "2"}},
@@ -196,6 +207,7 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
         const char* name;
         Runner run;
         std::vector<Case> cases;
+        bool quiet = false;  ///< a write through the runner: its failure shows no box
     };
     const std::vector<Case> positive = {{"id", 0, 0, {"12"}, true, 12},     {"zero", 0, 0, {"0"}, false, 0},
                                         {"minus two", 0, 0, {"-2"}, false, -2}, {"none", 0, 0, {}, false, -100},
@@ -210,7 +222,8 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
           {"failed", 28, 0, {}, false, -100}}},
         {"PI_KV_AUDITDETAIL", [](int32_t& o) { return InsertAuditDetail(o, 1, 161, 2, "d", 2, "a", "b", 3); },
          {{"id", 0, 0, {"5"}, true, 5}, {"empty", 0, 0, {""}, false, 0}, {"error", 0, 1, {"5"}, false, -100}}},
-        {"PDU_KV_ABORTPREFLIGHT", [](int32_t& o) { return AbortPreflight(o, 1, 0); }, positive},
+        {"PDU_KV_ABORTPREFLIGHT", [](int32_t& o) { return LandedAnswer(AbortPreflight(1, 0, Settle::None()), o); }, positive,
+         true},
         {"PDU_KV_UPDATESESSIONANDUNLOCK", [](int32_t& o) { return UpdateSessionAndUnlock(o, "A1", "", false, false); },
          positive},
         {"PDU_KV_CLCHANGESTATUS",
@@ -224,8 +237,9 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
           {"error", 0, 1, {"123"}, false, -100}}},
         {"PDU_KV_CHANGEINTERNETSTATUS", [](int32_t& o) { return ChangeInternetAdStatus(o, "1,", "2,", 3, "", 4); },
          positive},
-        {"PDU_KV_INTERNETASSIGNTEDTO", [](int32_t& o) { return ChangeInternetAssignedTo(o, "1,", "2,", 3, ""); },
-         positive},
+        {"PDU_KV_INTERNETASSIGNTEDTO",
+         [](int32_t& o) { return LandedAnswer(ChangeInternetAssignedTo("1,", "2,", 3, "", Settle::None()), o); }, positive,
+         true},
         {"PI_KV_SHAPPSETTINGS", [](int32_t& o) { return SaveShAppSetting("n", "v", "161", o, "42"); }, positive},
         {"PI_KV_ALLOWSALESREPTOAPPROVE", [](int32_t& o) { return AllowSalesRepToApprove(o, 1, 1); },
          {{"id", 0, 0, {"3"}, true, 3}, {"none", 0, 0, {}, false, -100}, {"error", 0, 1, {"3"}, false, -100}}},
@@ -254,7 +268,7 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
             int32_t out = -100;
             EXPECT_EQ(p.run(out), c.result) << p.name << " " << c.label;
             EXPECT_EQ(out, c.out) << p.name << " " << c.label;
-            EXPECT_EQ(Boxes().size(), c.status != 0 ? 1u : 0u) << p.name << " " << c.label;
+            EXPECT_EQ(Boxes().size(), c.status != 0 && !p.quiet ? 1u : 0u) << p.name << " " << c.label;
         }
     EXPECT_NE(LogText().find("reported an error"), std::string::npos);
 }
@@ -265,7 +279,6 @@ TEST_F(ProcedureTest, AbortPreflightNamesTheUser)
     ann.firstName = "Ann";
     ann.lastName = wxString(L"L\u00E9e");
     CUsrUsersTbl::Instance()->Insert(42, ann);
-    int32_t out = 0;
-    AbortPreflight(out, 1, 0);
+    (void)AbortPreflight(1, 0, Settle::None());
     EXPECT_EQ(m_service->Procedures().back().values[4], "Preflight Aborted by : Ann L_e");
 }
