@@ -51,6 +51,8 @@ thread_local IWsCallWait* t_callWait = nullptr;
 // waits without asking.
 thread_local bool t_askingWait = false;
 thread_local std::string t_lastFailure;
+// Whether the thread's last call sent any byte of its request.
+thread_local bool t_requestLeft = false;
 // How many CWsSettlingCalls the thread has open, and whether the user ended
 // a wait of theirs.
 thread_local int t_settling = 0;
@@ -64,6 +66,8 @@ struct LiveCall
     bool abandoned = false;
     bool cancelled = false;
     bool timedOut = false;
+    // Whether any byte of its request went out.
+    bool sent = false;
     // Its thread's wait, asked between slices, and whether it was asked.
     IWsCallWait* wait = nullptr;
     bool asked = false;
@@ -276,19 +280,44 @@ int EndedAs(const struct soap* soap)
     return 0;
 }
 
+void NoteSent(const struct soap* soap)
+{
+    LiveCalls& live = Live();
+    std::lock_guard<std::mutex> hold(live.lock);
+    auto it = live.calls.find(soap);
+    if (it != live.calls.end())
+        it->second.sent = true;
+}
+
+// The runtime's send of `n` bytes (n > 0). A failed one may have handed
+// some of them on before it failed: the request counts as gone then too, so
+// that a lost answer is never taken for a call that did not run.
+int SendPart(struct soap* soap, const char* data, size_t n)
+{
+    const int rc = g_runtimeSend(soap, data, n);
+    NoteSent(soap);
+    return rc;
+}
+
 int SendCall(struct soap* soap, const char* data, size_t n)
 {
+    // A call this program ended before its first byte (abandoned while it
+    // connected) sends nothing: it did not run.
+    if (const int ended = EndedAs(soap))
+        return soap->error = ended;
+    if (n == 0)
+        return SOAP_OK;
     const CallView view = ViewOf(soap);
     int rc = SOAP_OK;
     if (!view.Watched())
-        rc = g_runtimeSend(soap, data, n);
+        rc = SendPart(soap, data, n);
     else
         while (rc == SOAP_OK && n > 0)
         {
             if (!WaitForConnection(soap, view, POLLOUT, soap->send_timeout))
                 return soap->error;
             const size_t part = std::min(n, kSendPart);
-            rc = g_runtimeSend(soap, data, part);
+            rc = SendPart(soap, data, part);
             data += part;
             n -= part;
         }
@@ -466,6 +495,29 @@ IWsCallWait* ThreadCallWait()
     return t_askingWait ? nullptr : t_callWait;
 }
 
+bool WsLastRequestLeft()
+{
+    return t_requestLeft;
+}
+
+void WsNoteRequestNotSent()
+{
+    t_requestLeft = false;
+}
+
+void WsNoteRequestSent(struct soap* soap)
+{
+    NoteSent(soap);
+}
+
+namespace ws
+{
+void NoteBackendCall()
+{
+    t_requestLeft = true;
+}
+}  // namespace ws
+
 std::string LastWsCallFailure()
 {
     return t_lastFailure;
@@ -522,6 +574,7 @@ CWsCallContext::CWsCallContext(const char* url, bool utf8Input) : m_user(kWsAuth
     m_soap.fsend = SendCall;
     m_soap.frecv = ReceiveCall;
     t_lastFailure.clear();
+    t_requestLeft = false;
     {
         LiveCalls& live = Live();
         std::lock_guard<std::mutex> hold(live.lock);
@@ -576,6 +629,7 @@ CWsCallContext::~CWsCallContext()
     const int ended = call.abandoned ? kWsCallAbandoned : call.cancelled ? kWsCallCancelled : call.timedOut ? SOAP_EOF : 0;
     if (m_soap.error != SOAP_OK || ended)
         t_lastFailure = DescribeFailure(&m_soap, ended);
+    t_requestLeft = call.sent;
     if (call.asked && call.wait)
         call.wait->WaitOver();
     soap_destroy(&m_soap);

@@ -98,6 +98,24 @@ private:
     bool m_ended = false;
 };
 
+/// Whether any byte of the calling thread's last call's request left for
+/// the service: its transport (or TLS) took at least one. False from the
+/// moment a call context is made until then, so a call that failed to
+/// connect, was refused by TLS (its handshake or the peer's certificate),
+/// or was cancelled, timed out or abandoned before its first byte reads
+/// false: it did not run. True for a call that sent and lost its answer:
+/// whether it ran is not known. A call a wrapper hands to an installed
+/// IWsBackend reads true, whatever its result, unless the backend calls
+/// WsNoteRequestNotSent during it.
+bool WsLastRequestLeft();
+/// The calling thread's last call sent nothing: for a backend whose call
+/// fails as one that never left, and for a call refused before it reached
+/// the transport (a statement the caller would not send).
+void WsNoteRequestNotSent();
+/// For a fake transport put under a context by the transport hook: its send
+/// took bytes of the request, as the network's does (see WsLastRequestLeft).
+void WsNoteRequestSent(struct soap* soap);
+
 /// Why the calling thread's last call failed, for the main log: the HTTP
 /// status, the refused certificate and why, the refused connection, the
 /// time-out, the user's cancel. Empty when that call succeeded.

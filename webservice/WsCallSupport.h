@@ -7,11 +7,26 @@
 #include "webservice/WsResponse.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 namespace ws
 {
+/// The calling thread's last call is handed to an installed backend: it
+/// counts as sent (see WsLastRequestLeft) unless the backend says otherwise.
+void NoteBackendCall();
+
+/// The installed backend for a call a wrapper is about to make, or null
+/// (the network): the call is then noted as handed to it.
+inline std::shared_ptr<IWsBackend> BackendCall()
+{
+    std::shared_ptr<IWsBackend> backend = IWsBackend::Instance();
+    if (backend)
+        NoteBackendCall();
+    return backend;
+}
+
 /// The caller's text, sent even when empty. The request only reads it, and
 /// the caller's string outlives the call.
 inline char* Always(const std::string& text)

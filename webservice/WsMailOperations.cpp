@@ -37,7 +37,7 @@ int HistoryIdOr(int rc, int historyId)
 
 int WsSendMailForProofing(const char* url, const CProofMailCall& call, int& historyId)
 {
-    if (auto b = IWsBackend::Instance())
+    if (auto b = BackendCall())
         return b->SendMailForProofing(url, call, historyId);
     AddressLists lists(call.toList, call.ccList, call.bccList);
     return TypedCall<Kestrovan__SendMailProofRequest, _Kestrovan__WS_USCORESendMailForProofing,
@@ -59,7 +59,7 @@ int WsSendMailForProofing(const char* url, const CProofMailCall& call, int& hist
 
 int WsSendMailToSalesRep(const char* url, const char* mailXml, int& historyId)
 {
-    if (auto b = IWsBackend::Instance())
+    if (auto b = BackendCall())
         return b->SendMailToSalesRep(url, mailXml, historyId);
     CWsCallContext ctx(url);
     std::string xml = mailXml ? mailXml : "";
@@ -78,7 +78,7 @@ int WsSendMailToSalesRep(const char* url, const char* mailXml, int& historyId)
 
 int WsSendMailToCustomer(const char* url, const CCustomerMailCall& call, int& historyId)
 {
-    if (auto b = IWsBackend::Instance())
+    if (auto b = BackendCall())
         return b->SendMailToCustomer(url, call, historyId);
     AddressLists lists(call.toList, call.ccList, call.bccList);
     return TypedCall<Kestrovan__SendMailCustomerRequest, _Kestrovan__WS_USCORESendMailToCustomer,
@@ -100,7 +100,7 @@ int WsSendMailToCustomer(const char* url, const CCustomerMailCall& call, int& hi
 
 int WsSendMailToOutsourcer(const char* url, const COutsourceMailCall& call, int& historyId)
 {
-    if (auto b = IWsBackend::Instance())
+    if (auto b = BackendCall())
         return b->SendMailToOutsourcer(url, call, historyId);
     return TypedCall<Kestrovan__SendMailOutsourceRequest, _Kestrovan__WS_USCORESendMailToOutsourcer,
                      _Kestrovan__WS_USCORESendMailToOutsourcerResponse>(

@@ -121,7 +121,9 @@ int WsExecuteInternetSelect(const char* url, const std::string& sql,
 /// Test seam: while a backend is installed the wrappers hand their calls to
 /// it instead of the network. Unit tests of the database layers use it. An
 /// operation a backend does not override fails the way an unreachable
-/// service does.
+/// service does. Every call handed to a backend counts as one whose request
+/// left (WsLastRequestLeft), failed or not, unless the backend calls
+/// WsNoteRequestNotSent during it.
 class IWsBackend
 {
 public:

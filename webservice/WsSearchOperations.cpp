@@ -37,7 +37,7 @@ int TypedSelect(const char* url, const std::string& sql, Stub stub, Read read)
 int WsExecuteDigitalSelect(const char* url, const std::string& sql,
                            const WsRowSink<Kestrovan__Digital_USCORETableRow>& each, CWsErrorReport* report)
 {
-    if (auto b = IWsBackend::Instance())
+    if (auto b = BackendCall())
         return b->ExecuteDigitalSelect(url, sql, each, report);
     return TypedSelect<_Kestrovan__WS_USCOREExecuteDigitalSelect, _Kestrovan__WS_USCOREExecuteDigitalSelectResponse>(
         url, sql, soap_call___Kestrovan__WS_USCOREExecuteDigitalSelect, [&](const auto& response) {
@@ -52,7 +52,7 @@ int WsExecuteDigitalSelect(const char* url, const std::string& sql,
 int WsExecutePrePrintSelect(const char* url, const std::string& sql,
                             const WsRowSink<Kestrovan__PrePrint_USCORETableRow>& each, CWsErrorReport* report)
 {
-    if (auto b = IWsBackend::Instance())
+    if (auto b = BackendCall())
         return b->ExecutePrePrintSelect(url, sql, each, report);
     return TypedSelect<_Kestrovan__WS_USCOREExecutePrePrintSelect,
                        _Kestrovan__WS_USCOREExecutePrePrintSelectResponse>(
@@ -68,7 +68,7 @@ int WsExecutePrePrintSelect(const char* url, const std::string& sql,
 int WsExecuteInternetSelect(const char* url, const std::string& sql,
                             const WsRowSink<Kestrovan__Internet_USCORETableRow>& each, CWsErrorReport* report)
 {
-    if (auto b = IWsBackend::Instance())
+    if (auto b = BackendCall())
         return b->ExecuteInternetSelect(url, sql, each, report);
     return TypedSelect<_Kestrovan__WS_USCOREExecuteInternetSelect,
                        _Kestrovan__WS_USCOREExecuteInternetSelectResponse>(

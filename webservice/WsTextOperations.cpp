@@ -31,7 +31,7 @@ int XmlSelect(const char* url, const std::string& sql, Stub stub, ResultOf resul
 int WsUserLogon(const char* url, const std::string& user, const std::string& password, int& retCode,
                 std::string& userOut)
 {
-    if (auto b = IWsBackend::Instance())
+    if (auto b = BackendCall())
         return b->UserLogon(url, user, password, retCode, userOut);
     CWsCallContext ctx(url);
     _Kestrovan__WS_USCOREUserLogon request;
@@ -54,7 +54,7 @@ int WsUserLogon(const char* url, const std::string& user, const std::string& pas
 
 int WsIsOracleDSN(const char* url, bool& isOracle)
 {
-    if (auto b = IWsBackend::Instance())
+    if (auto b = BackendCall())
         return b->IsOracleDSN(url, isOracle);
     CWsCallContext ctx(url);
     // No request record: the body stays empty and the action names the operation.
@@ -68,7 +68,7 @@ int WsIsOracleDSN(const char* url, bool& isOracle)
 
 int WsExecuteSelect(const char* url, const std::string& sql, std::string& xml)
 {
-    if (auto b = IWsBackend::Instance())
+    if (auto b = BackendCall())
         return b->ExecuteSelect(url, sql, xml);
     return XmlSelect<_Kestrovan__WS_USCOREExecuteSelect, _Kestrovan__WS_USCOREExecuteSelectResponse>(
         url, sql, soap_call___Kestrovan__WS_USCOREExecuteSelect,
@@ -77,7 +77,7 @@ int WsExecuteSelect(const char* url, const std::string& sql, std::string& xml)
 
 int WsDoDatabaseWrite(const char* url, const std::string& sql, bool& updated)
 {
-    if (auto b = IWsBackend::Instance())
+    if (auto b = BackendCall())
         return b->DoDatabaseWrite(url, sql, updated);
     CWsCallContext ctx(url);
     _Kestrovan__WS_USCOREDoDatabaseWrite request;
@@ -94,7 +94,7 @@ int WsDoDatabaseWrite(const char* url, const std::string& sql, bool& updated)
 
 int WsGetPreview(const char* url, const std::string& sql, std::string& xml)
 {
-    if (auto b = IWsBackend::Instance())
+    if (auto b = BackendCall())
         return b->GetPreview(url, sql, xml);
     return XmlSelect<_Kestrovan__WS_USCOREGetPreview, _Kestrovan__WS_USCOREGetPreviewResponse>(
         url, sql, soap_call___Kestrovan__WS_USCOREGetPreview,

@@ -9,7 +9,7 @@ using namespace ws;
 int WsDoCompPreflight(const char* url, const CCompPreflightCall& call, CCompPreflightResult& result,
                       CWsErrorReport* report)
 {
-    if (auto b = IWsBackend::Instance())
+    if (auto b = BackendCall())
         return b->DoCompPreflight(url, call, result, report);
     return TypedCall<Kestrovan__CompPreflightRequest, _Kestrovan__WS_USCOREDoCompPreflight,
                      _Kestrovan__WS_USCOREDoCompPreflightResponse>(
@@ -35,7 +35,7 @@ int WsDoCompPreflight(const char* url, const CCompPreflightCall& call, CCompPref
 int WsRevertStatus(const char* url, const CRevertStatusCall& call, CRevertStatusResult& result,
                    CWsErrorReport* report)
 {
-    if (auto b = IWsBackend::Instance())
+    if (auto b = BackendCall())
         return b->RevertStatus(url, call, result, report);
     return TypedCall<Kestrovan__RevertStatusRequest, _Kestrovan__WS_USCORERevertStatus,
                      _Kestrovan__WS_USCORERevertStatusResponse>(
@@ -59,7 +59,7 @@ int WsRevertStatus(const char* url, const CRevertStatusCall& call, CRevertStatus
 int WsResetContactPersonPassword(const char* url, const CResetPasswordCall& call, int& outcome,
                                  CWsErrorReport* report)
 {
-    if (auto b = IWsBackend::Instance())
+    if (auto b = BackendCall())
         return b->ResetContactPersonPassword(url, call, outcome, report);
     std::vector<char*> ids = TextArray(call.contactIds);
     return TypedCall<Kestrovan__ResetPasswordRequest, _Kestrovan__WS_USCOREResetContactPersonPassword,
@@ -80,7 +80,7 @@ int WsResetContactPersonPassword(const char* url, const CResetPasswordCall& call
 
 int WsHandleRestartAd(const char* url, const CRestartAdCall& call, int& ret, CWsErrorReport* report)
 {
-    if (auto b = IWsBackend::Instance())
+    if (auto b = BackendCall())
         return b->HandleRestartAd(url, call, ret, report);
     return TypedCall<Kestrovan__RestartAdRequest, _Kestrovan__WS_USCOREHandleRestartAd,
                      _Kestrovan__WS_USCOREHandleRestartAdResponse>(
@@ -104,7 +104,7 @@ int WsHandleRestartAd(const char* url, const CRestartAdCall& call, int& ret, CWs
 int WsExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
                               CWsErrorReport* report)
 {
-    if (auto b = IWsBackend::Instance())
+    if (auto b = BackendCall())
         return b->ExecuteProcedureRequest(url, call, outputs, report);
     std::vector<char*> values = TextArray(call.values);
     return TypedCall<Kestrovan__ExecuteProcedureReq, _Kestrovan__WS_USCOREExecuteProcedureRequest,
@@ -136,7 +136,7 @@ int WsExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProc
 int WsGetAdBlobData(const char* url, const CBlobDataCall& call, CBlobTexts& texts, std::string userId,
                     CWsErrorReport* report)
 {
-    if (auto b = IWsBackend::Instance())
+    if (auto b = BackendCall())
         return b->GetAdBlobData(url, call, texts, userId, report);
     return TypedCall<Kestrovan__BlobDataRequest, _Kestrovan__WS_USCOREGetAdBlobData,
                      _Kestrovan__WS_USCOREGetAdBlobDataResponse>(

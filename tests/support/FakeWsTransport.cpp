@@ -86,6 +86,8 @@ int FakeWsTransport::Send(struct soap* soap, const char* data, size_t n)
     FakeWsTransport* self = Of(soap);
     std::lock_guard<std::mutex> guard(self->m_lock);
     self->m_open[soap].request.append(data, n);
+    if (n > 0)
+        WsNoteRequestSent(soap);
     return SOAP_OK;
 }
 

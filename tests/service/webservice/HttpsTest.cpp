@@ -2,6 +2,7 @@
 // trusted store, and a call to a peer that fails the check sends nothing.
 #include "tests/support/TempDir.h"
 
+#include "webservice/CWsCallContext.h"
 #include "webservice/WsOperations.h"
 
 #include <stdsoap2.h>
@@ -129,6 +130,7 @@ TEST(Https, UntrustedPeerIsRefusedBeforeAnythingIsSent)
     EXPECT_EQ(WsExecuteSelect(peer.Url("localhost").c_str(), "SELECT 1", xml), SOAP_SSL_ERROR);
     EXPECT_EQ(xml, "unchanged");
     EXPECT_EQ(peer.Posts(), 0);
+    EXPECT_FALSE(WsLastRequestLeft());
 }
 
 TEST(Https, TrustedPeerAnswers)
@@ -140,6 +142,7 @@ TEST(Https, TrustedPeerAnswers)
     EXPECT_EQ(WsExecuteSelect(peer.Url("localhost").c_str(), "SELECT 1", xml), 0);
     EXPECT_EQ(xml, "over tls");
     EXPECT_EQ(peer.Posts(), 1);
+    EXPECT_TRUE(WsLastRequestLeft());
 }
 
 TEST(Https, CertificateForAnotherHostIsRefused)
@@ -150,4 +153,5 @@ TEST(Https, CertificateForAnotherHostIsRefused)
     std::string xml;
     EXPECT_EQ(WsExecuteSelect(peer.Url("127.0.0.1").c_str(), "SELECT 1", xml), SOAP_SSL_ERROR);
     EXPECT_EQ(peer.Posts(), 0);
+    EXPECT_FALSE(WsLastRequestLeft());
 }

@@ -3,6 +3,7 @@
 #include "tests/unit/webservice/WsTestSupport.h"
 
 #include "Common/Db/DbText.h"
+#include "webservice/CWsCallContext.h"
 #include "webservice/WsOperations.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -820,4 +822,43 @@ TEST_F(WrapperFixture, BackendSeamTakesEveryOperation)
     EXPECT_EQ(WsSendMailToCustomer(kTestUrl, CCustomerMailCall()), kWsMailFailed);
     IWsBackend::Replace(previous);
     EXPECT_EQ(m_fake->Connections(), 0);
+}
+
+namespace
+{
+// Fails its writes as a call that never left; its other operations fail
+// as calls whose answer was lost.
+class UnsentWriteBackend : public CountingBackend
+{
+public:
+    int DoDatabaseWrite(const char*, const std::string&, bool&) override
+    {
+        WsNoteRequestNotSent();
+        return SOAP_TCP_ERROR;
+    }
+};
+}  // namespace
+
+// Each case follows one that read the other way, so a record the call did
+// not set would show.
+TEST_F(WrapperFixture, ACallThroughTheBackendOrAFakeTransportTellsWhetherItLeft)
+{
+    auto previous = IWsBackend::Replace(std::make_shared<UnsentWriteBackend>());
+    std::string xml;
+    bool updated = false;
+    EXPECT_NE(WsExecuteSelect(kTestUrl, "S", xml), 0);
+    EXPECT_TRUE(WsLastRequestLeft()) << "a backend's failed call";
+    EXPECT_NE(WsDoDatabaseWrite(kTestUrl, "UPDATE", updated), 0);
+    EXPECT_FALSE(WsLastRequestLeft()) << "a backend's call it says never left";
+    EXPECT_NE(WsExecuteSelect(kTestUrl, "S", xml), 0);
+    EXPECT_TRUE(WsLastRequestLeft()) << "the next backend call";
+    IWsBackend::Replace(previous);
+
+    // A statement its caller refuses to send reads as not sent.
+    WsNoteRequestNotSent();
+    EXPECT_FALSE(WsLastRequestLeft());
+    // The fake transport takes the request as the network would.
+    EXPECT_NE(WsExecuteSelect(kTestUrl, "S", xml), 0);
+    EXPECT_EQ(m_fake->Connections(), 1);
+    EXPECT_TRUE(WsLastRequestLeft()) << "a fake transport's call";
 }

@@ -4,6 +4,7 @@
 // for the main log.
 #include "tests/support/CancellingWait.h"
 #include "tests/support/StalledService.h"
+#include "tests/unit/webservice/WsTestSupport.h"
 #include "webservice/CWsCallContext.h"
 #include "webservice/WsOperations.h"
 
@@ -213,4 +214,99 @@ TEST(WatchedCallTest, AFailedCallNamesItsCause)
         const std::string cause = LastWsCallFailure();
         EXPECT_NE(cause.find(c.cause), std::string::npos) << cause;
     }
+}
+
+// Whether any byte of a call's request left, read on the calling thread
+// after the call: false only where the service cannot have run it. The
+// cases alternate, so a record left over from the call before would show.
+TEST(WatchedCallTest, ACallTellsWhetherItsRequestLeft)
+{
+    const std::string answer = SoapReply(
+        "<k:WS_ExecuteSelectResponse><k:WS_ExecuteSelectResult><k:m_strXML>x</k:m_strXML>"
+        "</k:WS_ExecuteSelectResult></k:WS_ExecuteSelectResponse>");
+    struct Case
+    {
+        const char* name;
+        std::function<int()> call;
+        bool answered;
+        bool left;
+    };
+    const Case cases[] = {
+        {"answered", [&] {
+             CannedService service(answer, true);
+             return Select(service.Url("http").c_str());
+         },
+         true, true},
+        {"nothing listening", [] {
+             // A port just freed.
+             const std::string url = StalledService().Url();
+             return Select(url.c_str());
+         },
+         false, false},
+        {"a web page answers", [] {
+             CannedService service("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n", true);
+             return Select(service.Url("http").c_str());
+         },
+         false, true},
+        {"TLS refused", [] {
+             CannedService service("HTTP/1.1 400 Bad Request\r\n\r\n", false);
+             return Select(service.Url("https").c_str());
+         },
+         false, false},
+        {"request taken, connection closed unanswered", [] {
+             CannedService service("", true);
+             return Select(service.Url("http").c_str());
+         },
+         false, true},
+        {"the work's wait was ended before the call", [] {
+             StalledService service;
+             CancelPressedWait wait;
+             wait.Press();
+             const ScopedCallWait watched(&wait);
+             const int rc = Select(service.Url());
+             EXPECT_FALSE(service.Connected());
+             return rc;
+         },
+         false, false},
+        {"connection closed before anything was read", [] {
+             StalledService service;
+             std::thread closer([&] { close(service.TakeConnection()); });
+             const int rc = Select(service.Url());
+             closer.join();
+             return rc;
+         },
+         false, true},
+        {"abandoned as the program quits", [] {
+             StalledService service;
+             std::thread([] { AbandonWsCalls(); }).join();
+             const int rc = Select(service.Url());
+             ResumeWsCalls();
+             EXPECT_FALSE(service.Connected());
+             return rc;
+         },
+         false, false},
+        {"the user ended the wait for the answer", [] {
+             StalledService service;
+             CancellingWait wait(200ms);
+             const ScopedCallWait watched(&wait);
+             int connection = -1;
+             std::thread taker([&] { connection = service.TakeRequest(); });
+             const int rc = Select(service.Url());
+             taker.join();
+             close(connection);
+             return rc;
+         },
+         false, true},
+    };
+    // One thread for all: the record, the waits and the quit are per thread.
+    std::thread caller([&] {
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(c.name);
+            const int rc = c.call();
+            EXPECT_EQ(rc == SOAP_OK, c.answered) << rc;
+            EXPECT_EQ(WsLastRequestLeft(), c.left);
+        }
+    });
+    caller.join();
 }
