@@ -422,16 +422,20 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
     } cases[] = {
         {"ran, its answer lost", TestServiceProcess::FaultMode::Truncate, false, AbortPreflightOutcome::Aborted, true,
          ""},
-        {"never ran, the same user aborted it on another workstation", TestServiceProcess::FaultMode::SoapFault, true,
+        // A fault of the service is its answer that it did not run it: the
+        // abort that never ran and whose answer is lost meets a broken answer.
+        {"never ran, the same user aborted it on another workstation", TestServiceProcess::FaultMode::Http500, true,
          AbortPreflightOutcome::Failed, false,
          "The Ad you are trying to open is locked,\n because it's opened by other user."},
         {"answered that the same user's abort on another workstation came first",
          TestServiceProcess::FaultMode::SoapFault, true, AbortPreflightOutcome::Failed, false,
          "The Ad you are trying to open is locked,\n because it's opened by other user.", false},
-        {"never ran, the preflight still holds the ad", TestServiceProcess::FaultMode::SoapFault, false,
+        {"never ran, the preflight still holds the ad", TestServiceProcess::FaultMode::Http500, false,
          AbortPreflightOutcome::Failed, false,
          "The service did not answer: whether the preflight was aborted is not known. Look in the ad's history "
          "before doing it again."},
+        {"refused", TestServiceProcess::FaultMode::SoapFault, false, AbortPreflightOutcome::Failed, false,
+         "Operation could not be completed due to database error"},
     };
     for (const auto& c : cases)
     {
@@ -499,7 +503,7 @@ TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
         ASSERT_TRUE(m_service.RunScript("UPDATE KV_LOCKOBJECT SET USERID = 3, REASON = 'Preflight' WHERE OBJECTID = 1502"));
         CAdLock shown;
         ASSERT_TRUE(ReadAdLock(PrintAdLockKey("1502", false), shown));
-        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::SoapFault, 1));
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::Http500, 1));
         if (!c.refused.empty())
         {
             ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::SoapFault, 2, 0, c.refused));
