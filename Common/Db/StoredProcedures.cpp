@@ -106,8 +106,8 @@ CProcedureAnswer RunProcedure(const char* name, int outputParameters, const CPro
     return answer;
 }
 
-bool ChangeAdStatus(int32_t& historyId, const wxString& adIds, int32_t newStatusId, const wxString& comment,
-                    int32_t actionId, int32_t adKind, int32_t historyFlag, bool* answered)
+WriteCall ChangeAdStatusCall(const wxString& adIds, int32_t newStatusId, const wxString& comment, int32_t actionId,
+                             int32_t adKind, int32_t historyFlag)
 {
     CProcedureValues values;
     values.IdText(adIds)
@@ -118,19 +118,10 @@ bool ChangeAdStatus(int32_t& historyId, const wxString& adIds, int32_t newStatus
         .Number(LoggedInUserId)
         .Number(adKind)
         .Number(historyFlag);
-    const CProcedureAnswer answer = RunProcedure("PDU_KV_CHANGESTATUS", 1, values);
-    if (answered)
-        *answered = answer.answered;
-    if (!answer.HasValue())
-        return false;
-    historyId = answer.FirstNumber();
-    if (historyId <= 0 && historyId != -2)
-        return false;
-    if (newStatusId != -1)
-        for (const wxString& id : wxSplit(adIds, ',', '\0'))
-            if (!id.empty())
-                RecordStatusWrittenHere(id, adKind == 1, newStatusId);
-    return true;
+    return WriteCall::Procedure("PDU_KV_CHANGESTATUS", 1, values).DoneWhen([](const WriteResult& r) {
+        const int32_t id = r.FirstNumber();
+        return r.HasValue() && (id > 0 || id == -2);
+    });
 }
 
 bool InsertAuditDetail(int32_t& id, int32_t userId, int32_t programId, int32_t recordId, const wxString& description,

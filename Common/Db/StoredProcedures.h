@@ -63,11 +63,10 @@ int32_t StatusWrittenHere(const wxString& recordId, bool preprint);
 void RecordStatusWrittenHere(const wxString& recordId, bool preprint, int32_t statusId);
 
 /// Gives ads or preprints a new production status (-1 keeps it) and records
-/// the action; `historyId` gets the history row. True for a positive id or
-/// -2. `answered`, when given, tells a refusal (the service answered) from a
-/// call that got no answer and may have run.
-bool ChangeAdStatus(int32_t& historyId, const wxString& adIds, int32_t newStatusId, const wxString& comment,
-                    int32_t actionId, int32_t adKind, int32_t historyFlag, bool* answered = nullptr);
+/// the action, as a write to run: done when it answers a positive history
+/// id, or -2.
+WriteCall ChangeAdStatusCall(const wxString& adIds, int32_t newStatusId, const wxString& comment, int32_t actionId,
+                             int32_t adKind, int32_t historyFlag);
 /// Records an audit row; `id` gets its id, true when it is positive.
 /// `answered` (when given) tells whether the service answered at all.
 bool InsertAuditDetail(int32_t& id, int32_t userId, int32_t programId, int32_t recordId, const wxString& description,

@@ -28,11 +28,9 @@ void ShowServiceRefusal(const std::string& description)
 }
 }
 
-bool HandleRestartAd(int32_t& historyId, const wxString& adId, int32_t newStatusId, const wxString& comment,
-                     int32_t actionId, int32_t isPreprint, bool* answered)
+WriteCall HandleRestartAdCall(const wxString& adId, int32_t newStatusId, const wxString& comment, int32_t actionId,
+                              int32_t isPreprint)
 {
-    if (answered)
-        *answered = false;
     CRestartAdCall call;
     call.AdInfoId = SevenBitText(adId);
     call.Comments = SevenBitText(comment);
@@ -41,22 +39,17 @@ bool HandleRestartAd(int32_t& historyId, const wxString& adId, int32_t newStatus
     call.ActionId = actionId;
     call.NewStatusId = newStatusId;
     call.IsPreprint = isPreprint;
-    int returned = 0;
-    CWsErrorReport report;
-    if (WsHandleRestartAd(Endpoint().c_str(), call, returned, &report) != 0)
-    {
-        ShowWebserviceError();
-        return false;
-    }
-    if (answered)
-        *answered = true;
-    if (report.isError != 0 || returned <= 0)
-    {
-        ShowServiceRefusal(report.errorDescription);
-        return false;
-    }
-    historyId = returned;
-    return true;
+    return WriteCall::Request("WS_HandleRestartAd", [call] {
+        int returned = 0;
+        CWsErrorReport report;
+        WriteResult result = WriteResultOf(WsHandleRestartAd(Endpoint().c_str(), call, returned, &report), &report);
+        if (!result.IsLanded())
+            return result;
+        // No history id: the service did not restart it.
+        if (returned <= 0)
+            return WriteResult::RefusedWith(report.errorDescription);
+        return WriteResult::Done({CProcOutputPair{"HistoryId", std::to_string(returned)}});
+    });
 }
 
 bool RevertStatus(int32_t& historyId, int32_t& statusId, int32_t adId, const wxString& workStation, int32_t userId,

@@ -1,16 +1,16 @@
 #pragma once
 /// The three actions that are operations of their own on the service:
 /// restarting an ad, reverting its status, and preflighting a component.
+#include "Common/Db/WriteResult.h"
+
 #include <wx/string.h>
 #include <cstdint>
 
-/// Restarts a print ad or preprint. True when the service restarted it (no
-/// error reported and a positive history id, which goes to `historyId`);
-/// otherwise the service's explanation is shown and `historyId` is untouched.
-/// `answered`, when given, tells a refusal (the service answered) from a
-/// call that got no answer and may have run.
-bool HandleRestartAd(int32_t& historyId, const wxString& adId, int32_t newStatusId, const wxString& comment,
-                     int32_t actionId, int32_t isPreprint, bool* answered = nullptr);
+/// Restarts a print ad or preprint, as a write to run: done when the
+/// service restarted it (no error reported and a positive history id, the
+/// first output); refused in the service's words otherwise.
+WriteCall HandleRestartAdCall(const wxString& adId, int32_t newStatusId, const wxString& comment, int32_t actionId,
+                              int32_t isPreprint);
 /// Reverts an ad's status after its document was closed; on success the new
 /// history and status ids, otherwise the service's explanation is shown.
 bool RevertStatus(int32_t& historyId, int32_t& statusId, int32_t adId, const wxString& workStation, int32_t userId,

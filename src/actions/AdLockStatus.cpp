@@ -147,7 +147,7 @@ bool ForceCheckinInternet(const AdReference& ad, const CAdLock& shown, int32_t a
     // The take-over stands; a record of it the history does not get is told
     // (a lost answer settled from the history).
     int32_t historyId = 0;
-    TellSettledWrite(WriteInternetStatus({ad}, -1, ForcedCheckinComment(), actionId, false, historyId),
+    TellHistoryWrite(ResultOf(WriteInternetStatus({ad}, -1, ForcedCheckinComment(), actionId, false, historyId)),
                      wxGetTranslation("Unable to Update Comments in Database"),
                      _("the forced check-in was recorded in the history"));
     return true;
@@ -195,7 +195,7 @@ bool ForceCheckinPrint(const AdReference& ad, const CAdLock& shown, int32_t acti
         // The take-over stands; a record of it the history does not get is
         // told (a lost answer settled from the history).
         int32_t historyId = 0;
-        TellSettledWrite(
+        TellHistoryWrite(
             ChangeAdStatusSettled(historyId, adId + ",", -1, ForcedCheckinComment(), actionId, preprint ? 1 : 0, 0),
             wxGetTranslation("Unable to Update Comments in Database"),
             _("the forced check-in was recorded in the history"));

@@ -74,13 +74,13 @@ bool WriteComments(const std::vector<AdReference>& ads, const wxString& comment,
     // so that a comment told as failed is not sent again.
     int32_t historyId = 0;
     if (!adIds.empty())
-        switch (ChangeAdStatusSettled(historyId, adIds, -1, comment, actionId, 0, 1))
+        switch (ChangeAdStatusSettled(historyId, adIds, -1, comment, actionId, 0, 1).landed)
         {
-        case SettledWrite::Written:
+        case Landed::Yes:
             break;
-        case SettledWrite::Refused:
+        case Landed::No:
             return CommentWriteFailed();
-        case SettledWrite::NotKnown:
+        case Landed::Unknown:
             return CommentWriteNotKnown(false);
         }
     if (recorded)
@@ -92,13 +92,13 @@ bool WriteComments(const std::vector<AdReference>& ads, const wxString& comment,
         std::optional<CHeldWebserviceError> partly;
         if (!adIds.empty())
             partly.emplace();
-        switch (ChangeAdStatusSettled(historyId, preprints, -1, comment, actionId, 1, 1))
+        switch (ChangeAdStatusSettled(historyId, preprints, -1, comment, actionId, 1, 1).landed)
         {
-        case SettledWrite::Written:
+        case Landed::Yes:
             break;
-        case SettledWrite::Refused:
+        case Landed::No:
             return adIds.empty() ? CommentWriteFailed() : CommentWritePartlyFailed();
-        case SettledWrite::NotKnown:
+        case Landed::Unknown:
             return CommentWriteNotKnown(!adIds.empty());
         }
     }

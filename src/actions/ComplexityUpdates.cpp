@@ -52,9 +52,9 @@ wxString ComplexityNotRecorded()
 /// Whether the complexity's record was written; a record that was not is
 /// told once. A refusal the service answered with is told here; one its
 /// failure box told already stays quiet.
-bool ComplexityRecordTold(SettledWrite record, const wxString& refused = ComplexityNotRecorded())
+bool ComplexityRecordTold(Landed record, const wxString& refused = ComplexityNotRecorded())
 {
-    return TellSettledWrite(record, refused, _("the complexity was recorded in the history"));
+    return TellHistoryWrite(ResultOf(record), refused, _("the complexity was recorded in the history"));
 }
 
 WriteWords ComplexityWords(const wxString& caption = _("Message"))
@@ -133,7 +133,7 @@ bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxStri
     // its own history, so a failed one does not keep the other from going.
     // `outcome[0]` the preprints', `[1]` the ads'; none when the kind is not
     // selected.
-    std::optional<SettledWrite> outcome[2];
+    std::optional<Landed> outcome[2];
     for (const bool preprint : {true, false})
     {
         wxString ids;
@@ -144,9 +144,9 @@ bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxStri
             continue;
         int32_t historyId = -1;
         outcome[preprint ? 0 : 1] =
-            ChangeAdStatusSettled(historyId, ids, -1, comment, action, preprint ? 1 : 0, 0);
+            ChangeAdStatusSettled(historyId, ids, -1, comment, action, preprint ? 1 : 0, 0).landed;
     }
-    const auto failed = [&](int kind) { return outcome[kind] && *outcome[kind] != SettledWrite::Written; };
+    const auto failed = [&](int kind) { return outcome[kind] && *outcome[kind] != Landed::Yes; };
     if (!failed(0) && !failed(1))
         return true;
     // The complexity is stored: only its records are at stake, told in one
@@ -156,14 +156,14 @@ bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxStri
     const wxString records[2] = {_("the preprints' record"), _("the ads' record")};
     for (int kind : {0, 1})
     {
-        if (!failed(kind) || *outcome[kind] != SettledWrite::NotKnown)
+        if (!failed(kind) || *outcome[kind] != Landed::Unknown)
             continue;
         const int other = 1 - kind;
         wxString what = both ? wxString::Format(_("the complexity was recorded in %s"), histories[kind])
                              : _("the complexity was recorded in the history");
         if (both && !failed(other))
             what << wxString::Format(_(" (%s has it)"), histories[other]);
-        else if (both && *outcome[other] == SettledWrite::Refused)
+        else if (both && *outcome[other] == Landed::No)
             what << wxString::Format(_(" (%s was refused)"), records[other]);
         else if (both)
             what = _("the complexity was recorded in the history");
@@ -176,7 +176,7 @@ bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxStri
         refused = wxString::Format(_("The complexity was changed, but the change could not be recorded in %s; %s "
                                      "has it."),
                                    histories[failed(0) ? 0 : 1], histories[failed(0) ? 1 : 0]);
-    return ComplexityRecordTold(SettledWrite::Refused, refused);
+    return ComplexityRecordTold(Landed::No, refused);
 }
 
 void ShowComplexityHistoryRow(const wxString& comment)

@@ -188,7 +188,7 @@ bool InternetActionRecorded(const wxString& campaigns, const wxString& units, si
     return entryId > 0;
 }
 
-SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
+Landed WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
                                  int32_t actionId, bool restart, int32_t& historyId, bool* statusWritten)
 {
     if (statusWritten)
@@ -200,7 +200,7 @@ SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t st
         units += wxString::Format("%d,", ad.internet.campaignUnitId);
     }
     if (ads.empty())
-        return SettledWrite::Refused;
+        return Landed::No;
     // The entry the procedure makes in the ads' history settles a lost
     // answer: what stood there before tells it from older ones. A status
     // alone can't: another workstation may have set it meanwhile, or the ads
@@ -221,7 +221,7 @@ SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t st
     if (statusId == -1 && !marked && !markRefused)
     {
         KVLOG("Internet status: the history could not be read, so the action was not recorded", units);
-        return SettledWrite::Refused;
+        return Landed::No;
     }
     bool answered = false;
     // The user hears what the read-back settles, not the lost answer.
@@ -233,7 +233,7 @@ SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t st
         {
             held.Tell();
             KVLOG("Internet status: the service refused it", units);
-            return SettledWrite::Refused;
+            return Landed::No;
         }
         // After a Cancel too: the read-back goes out. Only an answer lost
         // on its way back may have left the status written: the history
@@ -246,7 +246,7 @@ SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t st
                          : "Internet status: the history could not be read before; whether it was written is not "
                            "known",
                   units);
-            return SettledWrite::NotKnown;
+            return Landed::Unknown;
         }
         historyId = found;
     }
@@ -255,7 +255,7 @@ SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t st
     if (statusWritten)
         *statusWritten = true;
     if (!restart)
-        return SettledWrite::Written;
+        return Landed::Yes;
     // The restart's record is an entry in the ads' history: what stood there
     // before it tells a lost answer's record from older ones. Unread, the
     // record still goes (the status is in): only a lost answer is then not
@@ -274,12 +274,12 @@ SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t st
     CHeldWebserviceError restartHeld;
     const bool recorded = RestartInternetAd(restartHistory, restartCampaigns, restartUnits, &answered);
     if (recorded)
-        return SettledWrite::Written;
+        return Landed::Yes;
     if (answered)
     {
         restartHeld.Tell();
         KVLOG("Internet restart: the service refused to record it", units);
-        return SettledWrite::Refused;
+        return Landed::No;
     }
     // After a Cancel too: the read-back goes out. Sending the record again
     // could record the restart twice.
@@ -290,9 +290,9 @@ SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t st
         KVLOG(lastRead ? "Internet restart: not recorded; whether it is still on its way is not known"
                        : "Internet restart: whether it was recorded is not known",
               units);
-        return SettledWrite::NotKnown;
+        return Landed::Unknown;
     }
-    return SettledWrite::Written;
+    return Landed::Yes;
 }
 
 void CChangeStatusModel::Prepare(const wxString& currentStatus, const wxString& actionName, bool internet)
@@ -352,18 +352,18 @@ bool CChangeStatusModel::Ok()
     if (m_internet)
     {
         // The dialog closes either way, as the print side's does; a refusal is told.
-        const SettledWrite outcome = ApplyInternetStatusChange();
-        m_internetWritten = outcome == SettledWrite::Written;
+        const Landed outcome = ApplyInternetStatusChange();
+        m_internetWritten = outcome == Landed::Yes;
         const bool restart = m_action == kActionRestartAnAd;
         // A restart's status may stand while its record failed: the user
         // reads what the database holds, as the automatic rule says it.
-        if (outcome == SettledWrite::Refused && restart && m_internetStatusIn)
+        if (outcome == Landed::No && restart && m_internetStatusIn)
             ShowDatabaseFailure(wxGetTranslation("The status was changed, but the restart could not be recorded. "
                                                  "The ad's files were kept."),
                                 wxGetTranslation("Application Error"), wxOK | wxCENTRE);
-        else if (outcome == SettledWrite::Refused)
+        else if (outcome == Landed::No)
             ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
-        else if (outcome == SettledWrite::NotKnown)
+        else if (outcome == Landed::Unknown)
             ShowWriteNotKnown(restart && m_internetStatusIn ? wxGetTranslation("the restart was recorded")
                                                             : wxGetTranslation("the status was changed"));
         return true;
@@ -380,12 +380,12 @@ bool CChangeStatusModel::Ok()
         const std::vector<AdReference>& kind = *group.first;
         if (kind.empty())
             continue;
-        const SettledWrite outcome = ApplyStatusChange(kind, group.second);
-        if (outcome != SettledWrite::Written)
+        const Landed outcome = ApplyStatusChange(kind, group.second);
+        if (outcome != Landed::Yes)
         {
             // The change markers say what the booking changed: they stay
             // until a status is written that resolves them.
-            (outcome == SettledWrite::NotKnown ? notKnown : failed) = true;
+            (outcome == Landed::Unknown ? notKnown : failed) = true;
             continue;
         }
         if (m_action == kActionMarkResolved && kind.size() == 1 &&
@@ -412,10 +412,10 @@ void CChangeStatusModel::Cancel()
         WriteHistoryRows({m_printAds.front()}, true);
 }
 
-SettledWrite CChangeStatusModel::ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint)
+Landed CChangeStatusModel::ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint)
 {
     if (m_chosenIds.empty() || ads.empty())
-        return SettledWrite::Refused;
+        return Landed::No;
     const int32_t newStatus = m_chosenIds.front();
     const int32_t actionId = GetProdActionId(m_action);
     const int32_t kind = preprint ? 1 : 0;
@@ -428,24 +428,24 @@ SettledWrite CChangeStatusModel::ApplyStatusChange(const std::vector<AdReference
     int32_t historyId = 0;
     // A lost answer is settled by the ads' history, so that a status that
     // landed is neither told as failed nor written a second time.
-    const SettledWrite outcome =
+    const Landed outcome =
         m_action == kActionRestartAnAd
-            ? HandleRestartAdSettled(historyId, firstId, newStatus, m_comment, actionId, kind)
-            : ChangeAdStatusSettled(historyId, idList, newStatus, m_comment, actionId, kind, manualChange);
+            ? HandleRestartAdSettled(historyId, firstId, newStatus, m_comment, actionId, kind).landed
+            : ChangeAdStatusSettled(historyId, idList, newStatus, m_comment, actionId, kind, manualChange).landed;
     const auto history = HistoryPage();
-    if (outcome == SettledWrite::Written && ads.size() == 1 && history)
+    if (outcome == Landed::Yes && ads.size() == 1 && history)
         history->AppendLatestHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0, preprint, firstId);
     return outcome;
 }
 
-SettledWrite CChangeStatusModel::ApplyInternetStatusChange()
+Landed CChangeStatusModel::ApplyInternetStatusChange()
 {
     if (m_chosenIds.empty() || m_internetAds.empty())
-        return SettledWrite::Refused;
+        return Landed::No;
     const int32_t newStatus = m_chosenIds.front();
     int32_t historyId = 0;
     bool statusIn = false;
-    const SettledWrite outcome = WriteInternetStatus(m_internetAds, newStatus, m_comment, GetProdActionId(m_action),
+    const Landed outcome = WriteInternetStatus(m_internetAds, newStatus, m_comment, GetProdActionId(m_action),
                                                      m_action == kActionRestartAnAd, historyId, &statusIn);
     m_internetStatusIn = statusIn;
     // A status that went in shows, though the restart's record failed.
@@ -459,7 +459,7 @@ SettledWrite CChangeStatusModel::ApplyInternetStatusChange()
             change.statusName = m_selected;
             m_rowChanges.push_back(change);
         }
-    if (outcome != SettledWrite::Written)
+    if (outcome != Landed::Yes)
         return outcome;
     const auto history = HistoryPage();
     // Only the entry this write made: with no id the newest may be another's.
@@ -467,7 +467,7 @@ SettledWrite CChangeStatusModel::ApplyInternetStatusChange()
         history->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),
                                              static_cast<uint32_t>(m_internetAds.front().internet.campaignUnitId),
                                              wxString::Format("%d", m_internetAds.front().internet.campaignId));
-    return SettledWrite::Written;
+    return Landed::Yes;
 }
 
 void CChangeStatusModel::UpdateListRow(const std::vector<AdReference>& ads)
@@ -503,17 +503,17 @@ bool CChangeStatusModel::WriteHistoryRows(const std::vector<AdReference>& ads, b
         int32_t historyId = 0;
         // A lost answer is settled by the history: one that may still land
         // is told so (writing it again could record it twice).
-        const SettledWrite entry = InsertActionHistorySettled(historyId, ad.print.preprint,
+        const Landed entry = InsertActionHistorySettled(historyId, ad.print.preprint,
                                                               wxString::Format("%ld", recordId), m_action, actionId,
-                                                              comment, 1, previous, next);
-        if (entry == SettledWrite::NotKnown)
+                                                              comment, 1, previous, next).landed;
+        if (entry == Landed::Unknown)
         {
             ShowWriteNotKnown(wxGetTranslation("the history entry was recorded"));
             return false;
         }
-        const bool written = entry == SettledWrite::Written &&
-                             (ad.print.preprint || CompleteAdHistoryEntry(historyId, previous, next,
-                                                                          ActionIdText(m_action)));
+        const bool written = entry == Landed::Yes &&
+                             (ad.print.preprint ||
+                              CompleteAdHistoryEntry(historyId, previous, next, ActionIdText(m_action)).IsLanded());
         if (!written)
         {
             ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));

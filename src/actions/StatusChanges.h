@@ -68,7 +68,7 @@ bool InternetActionRecorded(const wxString& campaigns, const wxString& units, si
 /// failed); NotKnown: no box yet, the caller tells it. `statusWritten`
 /// (when given) tells whether the status and its entry are in, whatever
 /// became of the restart's record: the rows show a status that went in.
-SettledWrite WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
+Landed WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
                                  int32_t actionId, bool restart, int32_t& historyId, bool* statusWritten = nullptr);
 
 /// The state and the writes of one change-status dialog. The window mirrors
@@ -100,14 +100,14 @@ public:
     /// preprints or all ads); Refused when no status is chosen or the write
     /// was refused, NotKnown when its answer was lost and the history does
     /// not tell (nothing shown yet for either).
-    SettledWrite ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint);
+    Landed ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint);
     /// The print ads the dialog is for (the print list's selection).
     void SetPrintAds(std::vector<AdReference> ads) { m_printAds = std::move(ads); }
     /// The internet ads the dialog is for (the list's selection).
     void SetInternetAds(std::vector<AdReference> ads) { m_internetAds = std::move(ads); }
     /// The same for the internet ads; their new status is in RowChanges().
     /// Written, refused or not known as WriteInternetStatus answers.
-    SettledWrite ApplyInternetStatusChange();
+    Landed ApplyInternetStatusChange();
     /// Whether OK wrote the internet ads' status (a refusal was told).
     bool IsInternetWritten() const { return m_internetWritten; }
     /// What the writes changed of the ads' rows (the new status, a restarted

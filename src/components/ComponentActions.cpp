@@ -102,7 +102,7 @@ bool MarkLinkCameraReady(const CCameraReadyAd& ad, const wxString& componentId, 
 /// processed by it is done (done again, the history would tell it twice);
 /// one processed before cannot tell, and is not known. `before` is the
 /// state the step itself just gave the link; empty: it is read.
-SettledWrite MarkLinkProcessed(const CCameraReadyAd& ad, const wxString& componentId, int32_t state,
+Landed MarkLinkProcessed(const CCameraReadyAd& ad, const wxString& componentId, int32_t state,
                                wxString before)
 {
     if (before.empty())
@@ -110,9 +110,9 @@ SettledWrite MarkLinkProcessed(const CCameraReadyAd& ad, const wxString& compone
     CHeldWebserviceError held;
     if (MarkCameraReadyProcessed(ad.adId, ad.internet ? ad.unitId : wxString(), componentId, ad.internet,
                                  ad.preprint, state))
-        return SettledWrite::Written;
+        return Landed::Yes;
     if (!held.End())
-        return SettledWrite::Refused;
+        return Landed::No;
     const wxString processed = SqlInt(state);
     wxString after;
     {
@@ -121,11 +121,11 @@ SettledWrite MarkLinkProcessed(const CCameraReadyAd& ad, const wxString& compone
         after = StoredLinkState(ad, componentId);
     }
     if (after == processed && before != processed)
-        return SettledWrite::Written;
+        return Landed::Yes;
     if (after == processed || after.empty())
-        return SettledWrite::NotKnown;
+        return Landed::Unknown;
     held.Tell();
-    return SettledWrite::Refused;
+    return Landed::No;
 }
 
 bool CameraReadyStepFailed(const wxString& step)
@@ -279,9 +279,9 @@ bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
     }
     switch (MarkLinkProcessed(ad, target, kProcessedState, targetState))
     {
-    case SettledWrite::Written: return true;
-    case SettledWrite::Refused: return stepFailed("The processed state could not be recorded.");
-    case SettledWrite::NotKnown:
+    case Landed::Yes: return true;
+    case Landed::No: return stepFailed("The processed state could not be recorded.");
+    case Landed::Unknown:
         ShowWriteNotKnown("the camera-ready component was recorded as processed in the ad's history");
         return false;
     }

@@ -375,11 +375,11 @@ bool RecordAdSizeFailure(const wxString& adId, const wxString& comment, int32_t 
     if (actionId < 0)
         return false;
     int32_t historyId = 0;
-    const SettledWrite outcome = ChangeAdStatusSettled(historyId, adId + ",", -1, comment, actionId, preprint ? 1 : 0, 0);
+    const Landed outcome = ChangeAdStatusSettled(historyId, adId + ",", -1, comment, actionId, preprint ? 1 : 0, 0).landed;
     // One that may still land is told so; the failure word after it stays quiet.
-    if (outcome == SettledWrite::NotKnown)
+    if (outcome == Landed::Unknown)
         ShowWriteNotKnown(wxGetTranslation("the failed size validation was recorded in the history"));
-    return outcome == SettledWrite::Written;
+    return outcome == Landed::Yes;
 }
 
 bool RecordComponentSizeFailure(const wxString& componentId, const wxString& comment, int32_t actionId,

@@ -20,6 +20,14 @@
 #include <functional>
 #include <vector>
 
+namespace
+{
+bool PositiveId(const WriteResult& r)
+{
+    return r.FirstNumber() > 0;
+}
+}  // namespace
+
 wxString ReadServerTime()
 {
     std::vector<wxString> rows;
@@ -31,9 +39,8 @@ wxString ReadServerTime()
     return time.BeforeFirst('.');
 }
 
-bool InsertAdHistory(int32_t& newId, int32_t adId, int32_t userId, const wxString& actionName,
-                     const wxString& reason, int32_t revision, const wxString& workStation, int32_t customerId,
-                     bool* answered)
+WriteCall InsertAdHistoryCall(int32_t adId, int32_t userId, const wxString& actionName, const wxString& reason,
+                              int32_t revision, const wxString& workStation, int32_t customerId)
 {
     // The procedure stores the reason through markup and, on SQL Server,
     // through dynamic SQL: both need their special characters escaped.
@@ -52,15 +59,12 @@ bool InsertAdHistory(int32_t& newId, int32_t adId, int32_t userId, const wxStrin
         .Number(revision)
         .FreeText(workStation, DbNull::WhenEmpty)
         .Number(customerId, DbNull::WhenEmptyOrMinusOne);
-    const CProcedureAnswer answer = RunProcedure("Pi_Aoadhistory", 1, values);
-    if (answered)
-        *answered = answer.answered;
-    return UsualProcedureResult(answer, newId);
+    return WriteCall::Procedure("Pi_Aoadhistory", 1, values).DoneWhen(PositiveId);
 }
 
-bool InsertPrePrintHistory(int32_t& newId, int32_t preprintId, int32_t userId, int32_t actionId,
-                           const wxString& reason, int32_t revision, const wxString& workStation, int32_t customerId,
-                           int32_t previousStatusId, int32_t newStatusId, bool* answered)
+WriteCall InsertPrePrintHistoryCall(int32_t preprintId, int32_t userId, int32_t actionId, const wxString& reason,
+                                    int32_t revision, const wxString& workStation, int32_t customerId,
+                                    int32_t previousStatusId, int32_t newStatusId)
 {
     CProcedureValues values;
     values.Number(preprintId)
@@ -72,37 +76,35 @@ bool InsertPrePrintHistory(int32_t& newId, int32_t preprintId, int32_t userId, i
         .Number(customerId, DbNull::WhenEmptyOrMinusOne)
         .Number(previousStatusId)
         .Number(newStatusId);
-    const CProcedureAnswer answer = RunProcedure("PI_KV_AOPREPRINTHISTORY", 1, values);
-    if (answered)
-        *answered = answer.answered;
-    return UsualProcedureResult(answer, newId);
+    return WriteCall::Procedure("PI_KV_AOPREPRINTHISTORY", 1, values).DoneWhen(PositiveId);
 }
 
-bool InsertAdHistoryEntry(int32_t& newId, int32_t historyId, int32_t previousStatusId, int32_t newStatusId,
-                          const wxString& actionId)
+WriteCall InsertAdHistoryEntryCall(int32_t historyId, int32_t previousStatusId, int32_t newStatusId,
+                                   const wxString& actionId)
 {
     CProcedureValues values;
     values.Number(historyId)
         .Number(previousStatusId, DbNull::WhenEmptyOrMinusOne)
         .Number(newStatusId, DbNull::WhenEmptyOrMinusOne)
         .IdText(actionId, DbNull::WhenEmpty);
-    return UsualProcedureResult(RunProcedure("Pi_KV_AoAdHistory", 1, values), newId);
+    return WriteCall::Procedure("Pi_KV_AoAdHistory", 1, values).DoneWhen(PositiveId);
 }
 
-bool CompleteAdHistoryEntry(int32_t historyId, int32_t previousStatusId, int32_t newStatusId,
-                            const wxString& actionId)
+WriteResult CompleteAdHistoryEntry(int32_t historyId, int32_t previousStatusId, int32_t newStatusId,
+                                   const wxString& actionId)
 {
-    int32_t entryId = 0;
-    if (InsertAdHistoryEntry(entryId, historyId, previousStatusId, newStatusId, actionId))
-        return true;
-    wxString links;
-    if (!RunScalarQuery(wxString::Format("SELECT COUNT(*) AS COL FROM KV_AOADHISTORY WHERE AOADHISTORYID = %d",
-                                         static_cast<int>(historyId)),
-                        links))
-        return false;
-    if (links != "0")
-        return true;
-    return InsertAdHistoryEntry(entryId, historyId, previousStatusId, newStatusId, actionId);
+    // Sending the link again while the first may still be on its way could
+    // leave two, shown as two History rows: the table tells whether it went in.
+    return RunWrite(InsertAdHistoryEntryCall(historyId, previousStatusId, newStatusId, actionId),
+                    Settle::ReadEndState([historyId] {
+                        wxString links;
+                        if (!RunScalarQuery(
+                                wxString::Format("SELECT COUNT(*) AS COL FROM KV_AOADHISTORY WHERE AOADHISTORYID = %d",
+                                                 static_cast<int>(historyId)),
+                                links))
+                            return EndState::Unread;
+                        return links == "0" ? EndState::NotThere : EndState::There;
+                    }));
 }
 
 namespace
@@ -141,33 +143,42 @@ wxString OwnWorkStationCondition(WorkStationColumn column, bool asIdentifier)
            "'";
 }
 
-void ShowWriteNotKnown(const wxString& what)
+wxString InTheAdsHistory()
 {
-    // Doing it again could do it twice: the user looks first.
-    ShowOutcomeNotKnown(wxString::Format(wxGetTranslation("The service did not answer: whether %s is not known. Look "
-                                                          "in the ad's history before doing it again."),
-                                         what));
+    return wxGetTranslation("the ad's history");
 }
 
-bool TellSettledWrite(SettledWrite outcome, const wxString& refused, const wxString& what, long style)
+void ShowWriteNotKnown(const wxString& what)
 {
-    switch (outcome)
+    TellNotKnown(what, InTheAdsHistory());
+}
+
+bool TellHistoryWrite(const WriteResult& result, const wxString& refused, const wxString& whether, long style)
+{
+    WriteWords words;
+    words.refused = refused;
+    words.whether = whether;
+    words.lookIn = InTheAdsHistory();
+    words.style = style;
+    return TellWrite(result, words);
+}
+
+WriteResult ResultOf(Landed landed)
+{
+    switch (landed)
     {
-    case SettledWrite::Written:
-        return true;
-    case SettledWrite::Refused:
-        ShowDatabaseFailure(refused, wxGetTranslation("Message"), style);
-        return false;
-    case SettledWrite::NotKnown:
-        ShowWriteNotKnown(what);
-        return false;
+    case Landed::Yes:
+        return WriteResult::Done();
+    case Landed::Unknown:
+        return WriteResult::Lost();
+    case Landed::No:
+        break;
     }
-    return false;
+    return WriteResult::RefusedWith(std::string());
 }
 
 wxString ReadHistoryMark(bool preprint)
 {
-    const CHeldWebserviceError quiet;
     std::vector<wxString> rows;
     if (!RunListQuery(preprint ? "SELECT MAX(ID) AS COL FROM KV_AOPREPRINTHISTORY" : "SELECT MAX(ID) AS COL FROM AOADHISTORY",
                       rows))
@@ -203,6 +214,17 @@ wxString OwnEntryFilter(bool preprint, const HistoryWrite& write)
     else
         sql << " AND EXISTS (SELECT 1 FROM KV_AOADHISTORY L WHERE L.AOADHISTORYID = AOADHISTORY.ID AND " << actionOf("L.")
             << (write.newStatusId < 0 ? wxString() : " AND L.NEWPRODSTATUSID = " + SqlInt(write.newStatusId)) << ")";
+    // The comment it carries: a plug-in's entry of the same action on the
+    // same ad from this workstation is not the user's own. LIKE, as the
+    // column may be a long-text type that "=" does not compare.
+    if (write.reason)
+    {
+        if (write.reason->empty())
+            sql << " AND REASON IS NULL";
+        else
+            sql << " AND REASON LIKE '" << SqlEscape(SqlLikeLiteral(*write.reason, IsOracleDialect.load()))
+                << "' ESCAPE '\\'";
+    }
     return sql + OwnWorkStationCondition(WorkStationColumn::Address, write.workStationAsId);
 }
 }  // namespace
@@ -242,68 +264,50 @@ int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& ma
 
 namespace
 {
-/// Runs `write` (given where to say whether an answer came) and settles an
-/// answer lost on its way back by the ads' history: only such a one may have
-/// left the entries written, and the history tells, after a Cancel too.
-/// `procedure` names the write in the log. Not found, it may still land:
-/// the user hears that, not the lost answer.
-SettledWrite SettledByHistory(int32_t& historyId, bool preprint, const wxString& adIds, const char* procedure,
-                              const HistoryWrite& entry, const std::function<bool(bool*)>& write)
+/// Runs `call` and settles an answer lost on its way back by the ads'
+/// history: only such a one may have left the entries written, and the
+/// history tells, after a Cancel too. Landed: `historyId` gets the
+/// answered id, or the entry found.
+WriteResult SettledByHistory(int32_t& historyId, bool preprint, const wxString& adIds, const WriteCall& call,
+                             const HistoryWrite& entry)
 {
-    const wxString mark = ReadHistoryMark(preprint);
-    bool answered = false;
-    CHeldWebserviceError held;
-    const bool written = write(&answered);
-    if (written)
-        return SettledWrite::Written;
-    if (answered)
-    {
-        held.Tell();
-        return SettledWrite::Refused;
-    }
-    // The read-back's failure is held as well: what it settles is the one
-    // word the user hears, "not known" when it could not read.
-    const CWsSettlingCalls settling;
-    const int32_t found = mark.empty() ? -1 : HistoryEntryAfter(preprint, adIds, mark, entry);
-    held.End();
-    if (found <= 0)
-    {
-        KVLOG(wxString(procedure) + (found < 0 ? ": whether it was recorded is not known"
-                                               : ": not in the history; whether it is still on its way is not known"),
-              adIds);
-        return SettledWrite::NotKnown;
-    }
-    KVLOG(wxString(procedure) + ": the answer was lost; the history has it", adIds);
-    historyId = found;
-    return SettledWrite::Written;
+    int32_t found = 0;
+    WriteResult result = RunWrite(call, Settle::OwnEntryAfterMark([preprint] { return ReadHistoryMark(preprint); },
+                                                                  [&](const wxString& mark) {
+                                                                      found = HistoryEntryAfter(preprint, adIds, mark,
+                                                                                                entry);
+                                                                      return found < 0    ? EndState::Unread
+                                                                             : found == 0 ? EndState::NotThere
+                                                                                          : EndState::There;
+                                                                  }));
+    if (result.IsLanded())
+        historyId = result.settled ? found : result.FirstNumber();
+    return result;
 }
 }  // namespace
 
-SettledWrite ChangeAdStatusSettled(int32_t& historyId, const wxString& adIds, int32_t newStatusId,
-                                   const wxString& comment, int32_t actionId, int32_t adKind, int32_t historyFlag)
+WriteResult ChangeAdStatusSettled(int32_t& historyId, const wxString& adIds, int32_t newStatusId,
+                                  const wxString& comment, int32_t actionId, int32_t adKind, int32_t historyFlag)
 {
     const bool preprint = adKind == 1;
-    bool settled = false;
     HistoryWrite entry;
     entry.actionId = actionId;
     entry.newStatusId = newStatusId;
-    const SettledWrite outcome =
-        SettledByHistory(historyId, preprint, adIds, "PDU_KV_CHANGESTATUS", entry, [&](bool* answered) {
-            return settled = ChangeAdStatus(historyId, adIds, newStatusId, comment, actionId, adKind, historyFlag,
-                                            answered);
-        });
-    // ChangeAdStatus remembers a status it was told of; one settled by the
-    // history is remembered here.
-    if (outcome == SettledWrite::Written && !settled && newStatusId != -1)
+    entry.reason = comment;
+    const WriteResult outcome = SettledByHistory(
+        historyId, preprint, adIds, ChangeAdStatusCall(adIds, newStatusId, comment, actionId, adKind, historyFlag),
+        entry);
+    // A close that asks for a revert may take back only what this program set.
+    if (outcome.IsLanded() && newStatusId != -1)
         for (const wxString& id : wxSplit(adIds, ',', '\0'))
             if (!id.empty())
                 RecordStatusWrittenHere(id, preprint, newStatusId);
     return outcome;
 }
 
-SettledWrite InsertActionHistorySettled(int32_t& historyId, bool preprint, const wxString& recordId,
-                                        const wxString& actionName, int32_t actionId, const wxString& reason,
-                                        int32_t revision, int32_t previousStatusId, int32_t newStatusId)
+WriteResult InsertActionHistorySettled(int32_t& historyId, bool preprint, const wxString& recordId,
+                                       const wxString& actionName, int32_t actionId, const wxString& reason,
+                                       int32_t revision, int32_t previousStatusId, int32_t newStatusId)
 {
     HistoryWrite entry;
     if (preprint)
@@ -313,25 +317,26 @@ SettledWrite InsertActionHistorySettled(int32_t& historyId, bool preprint, const
     }
     else
         entry.actionName = actionName;
+    entry.reason = reason;
     const int32_t id = DbToInt(recordId);
-    const char* const procedure = preprint ? "PI_KV_AOPREPRINTHISTORY" : "Pi_Aoadhistory";
-    return SettledByHistory(historyId, preprint, recordId + ",", procedure, entry, [&](bool* answered) {
-        return preprint ? InsertPrePrintHistory(historyId, id, LoggedInUserId, actionId, reason, revision,
-                                                WorkStationName(), -1, previousStatusId, newStatusId, answered)
-                        : InsertAdHistory(historyId, id, LoggedInUserId, actionName, reason, revision,
-                                          WorkStationName(), -1, answered);
-    });
+    return SettledByHistory(historyId, preprint, recordId + ",",
+                            preprint ? InsertPrePrintHistoryCall(id, LoggedInUserId, actionId, reason, revision,
+                                                                 WorkStationName(), -1, previousStatusId, newStatusId)
+                                     : InsertAdHistoryCall(id, LoggedInUserId, actionName, reason, revision,
+                                                           WorkStationName(), -1),
+                            entry);
 }
 
-SettledWrite HandleRestartAdSettled(int32_t& historyId, const wxString& adId, int32_t newStatusId,
-                                    const wxString& comment, int32_t actionId, int32_t isPreprint)
+WriteResult HandleRestartAdSettled(int32_t& historyId, const wxString& adId, int32_t newStatusId,
+                                   const wxString& comment, int32_t actionId, int32_t isPreprint)
 {
     // The restart keeps the status when given none.
     HistoryWrite entry;
     entry.actionId = actionId;
     entry.newStatusId = newStatusId > 0 ? newStatusId : -1;
     entry.workStationAsId = true;
-    return SettledByHistory(historyId, isPreprint == 1, adId + ",", "WS_HandleRestartAd", entry, [&](bool* answered) {
-        return HandleRestartAd(historyId, adId, newStatusId, comment, actionId, isPreprint, answered);
-    });
+    // The request carries the comment in seven bits.
+    entry.reason = wxString(SevenBitText(comment));
+    return SettledByHistory(historyId, isPreprint == 1, adId + ",",
+                            HandleRestartAdCall(adId, newStatusId, comment, actionId, isPreprint), entry);
 }

@@ -4,29 +4,31 @@
 /// of an ad history row to its production statuses and action. Each answers
 /// the new row's id in `newId`; true when it is positive. Without an id
 /// (failed call, error reported by the service) `newId` keeps its value.
+#include "Common/Db/WriteResult.h"
+
 #include <wx/defs.h>
 #include <wx/string.h>
 #include <cstdint>
+#include <optional>
 
+/// The history rows' procedures, as writes to run (RunWrite): each is done
+/// when it answers a positive id, the new row's.
 /// `workStation`: the first 16 characters of the host name; a customer id
 /// of -1 is sent as NULL.
-/// `answered` (when given) tells whether the service answered at all.
-bool InsertAdHistory(int32_t& newId, int32_t adId, int32_t userId, const wxString& actionName,
-                     const wxString& reason, int32_t revision, const wxString& workStation, int32_t customerId,
-                     bool* answered = nullptr);
+WriteCall InsertAdHistoryCall(int32_t adId, int32_t userId, const wxString& actionName, const wxString& reason,
+                              int32_t revision, const wxString& workStation, int32_t customerId);
 /// The reason goes unchanged; a status id of -1 is sent as it is.
-bool InsertPrePrintHistory(int32_t& newId, int32_t preprintId, int32_t userId, int32_t actionId,
-                           const wxString& reason, int32_t revision, const wxString& workStation, int32_t customerId,
-                           int32_t previousStatusId, int32_t newStatusId, bool* answered = nullptr);
+WriteCall InsertPrePrintHistoryCall(int32_t preprintId, int32_t userId, int32_t actionId, const wxString& reason,
+                                    int32_t revision, const wxString& workStation, int32_t customerId,
+                                    int32_t previousStatusId, int32_t newStatusId);
 /// Status ids of -1 and an empty action id are sent as NULL.
-bool InsertAdHistoryEntry(int32_t& newId, int32_t historyId, int32_t previousStatusId, int32_t newStatusId,
-                          const wxString& actionId);
-/// The ad history row `historyId` (written) gets its link: when no answer
-/// comes, the table tells whether it went in, and a missing link is sent
-/// once more, so that a row does not stay without its partner. True when
-/// the link is there.
-bool CompleteAdHistoryEntry(int32_t historyId, int32_t previousStatusId, int32_t newStatusId,
-                            const wxString& actionId);
+WriteCall InsertAdHistoryEntryCall(int32_t historyId, int32_t previousStatusId, int32_t newStatusId,
+                                   const wxString& actionId);
+/// The ad history row `historyId` (written) gets its link; a lost answer is
+/// settled by the table, never by sending it again (two links would show
+/// as two History rows).
+WriteResult CompleteAdHistoryEntry(int32_t historyId, int32_t previousStatusId, int32_t newStatusId,
+                                   const wxString& actionId);
 
 /// The database server's time as "date time" (the "T" between them made a
 /// blank, the fraction of a second cut); empty when the query failed.
@@ -66,6 +68,8 @@ struct HistoryWrite
     int32_t newStatusId = -1;
     /// The procedure takes the work station as an identifier.
     bool workStationAsId = false;
+    /// The comment the entry carries, as the procedure stores it; none: any.
+    std::optional<wxString> reason;
 };
 
 /// The newest entry of `write` made after `mark` by the logged-in user from
@@ -78,39 +82,33 @@ int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& ma
 /// the id is no number or there is no mark.
 wxString OwnHistoryEntryQuery(bool preprint, const wxString& adId, const wxString& mark, const HistoryWrite& write);
 
-/// What became of a write whose lost answer was settled by reading back.
-enum class SettledWrite
-{
-    Written,
-    Refused,   ///< the service refused it, or it was never sent: safe to do again
-    NotKnown   ///< no answer and not found: it may still land, so it must not be invited again
-};
+/// Where a history-settled write's "not known" box tells the user to look.
+wxString InTheAdsHistory();
 /// The one box of a write whose outcome is not known: `what` says what may
-/// have been done ("the comment was recorded"). The road's own failure word
-/// after it in the same piece of work stays quiet.
+/// have been done ("the comment was recorded"); look in the ad's history.
 void ShowWriteNotKnown(const wxString& what);
-/// Tells a settled write's outcome in one box unless it was written: a
-/// refusal as `refused` in the database-failure box (`style` its buttons),
-/// a write that may still land as `what` (ShowWriteNotKnown). Answers
-/// whether it was written.
-bool TellSettledWrite(SettledWrite outcome, const wxString& refused, const wxString& what, long style = wxOK);
+/// TellWrite with the road's refusal words and what may have been done,
+/// to be looked for in the ad's history. Answers whether it landed.
+bool TellHistoryWrite(const WriteResult& result, const wxString& refused, const wxString& whether, long style = wxOK);
+/// An outcome summed up over several writes (landed, not, not known), to be
+/// told as one: not landed reads as refused.
+WriteResult ResultOf(Landed landed);
 
-/// ChangeAdStatus whose lost answer is settled by reading the ads' history
-/// back (the procedure writes one entry per ad): the user hears only what
-/// it settles. Refused: the failure box has been shown when the service
-/// failed. NotKnown: no box yet; the caller tells it (ShowWriteNotKnown).
-SettledWrite ChangeAdStatusSettled(int32_t& historyId, const wxString& adIds, int32_t newStatusId, const wxString& comment,
-                           int32_t actionId, int32_t adKind, int32_t historyFlag);
+/// ChangeAdStatus whose lost answer is settled by the ads' history (the
+/// procedure writes one entry per ad, with the comment): quiet; `historyId`
+/// gets the history id when it landed.
+WriteResult ChangeAdStatusSettled(int32_t& historyId, const wxString& adIds, int32_t newStatusId, const wxString& comment,
+                                  int32_t actionId, int32_t adKind, int32_t historyFlag);
 /// An entry of an action that sets no status, written by this user from
 /// this workstation in the history of the ad (or preprint) `recordId`: a
 /// print ad's is known by `actionName`, a preprint's by `actionId`. A lost
 /// answer is settled by the history, as ChangeAdStatusSettled does. A
 /// preprint's entry carries the statuses given (-1: none); a print ad's
 /// gets them from CompleteAdHistoryEntry.
-SettledWrite InsertActionHistorySettled(int32_t& historyId, bool preprint, const wxString& recordId,
-                                        const wxString& actionName, int32_t actionId, const wxString& reason,
-                                        int32_t revision, int32_t previousStatusId = -1, int32_t newStatusId = -1);
+WriteResult InsertActionHistorySettled(int32_t& historyId, bool preprint, const wxString& recordId,
+                                       const wxString& actionName, int32_t actionId, const wxString& reason,
+                                       int32_t revision, int32_t previousStatusId = -1, int32_t newStatusId = -1);
 /// HandleRestartAd of one ad whose lost answer is settled the same way (the
 /// restart writes one entry in the ad's history).
-SettledWrite HandleRestartAdSettled(int32_t& historyId, const wxString& adId, int32_t newStatusId, const wxString& comment,
-                            int32_t actionId, int32_t isPreprint);
+WriteResult HandleRestartAdSettled(int32_t& historyId, const wxString& adId, int32_t newStatusId, const wxString& comment,
+                                   int32_t actionId, int32_t isPreprint);

@@ -71,12 +71,12 @@ CRevertHistory DatabaseRevertHistory(std::function<void(const CHistoryRow&)> sho
         int32_t historyId = 0;
         // A lost answer is settled by the ad's history, so that the revert
         // is neither told as failed nor written twice.
-        const SettledWrite outcome = ChangeAdStatusSettled(historyId, adId + ",", statusId, comment,
-                                                           GetProdActionId(kRevertAction), preprint ? 1 : 0, 0);
+        const Landed outcome = ChangeAdStatusSettled(historyId, adId + ",", statusId, comment,
+                                                           GetProdActionId(kRevertAction), preprint ? 1 : 0, 0).landed;
         // One that may still land is told so; the failure word after it stays quiet.
-        if (outcome == SettledWrite::NotKnown)
+        if (outcome == Landed::Unknown)
             ShowWriteNotKnown(_("the revert was recorded"));
-        return outcome == SettledWrite::Written;
+        return outcome == Landed::Yes;
     };
     history.historyShown = [] {
         return ShownHistoryPage() != nullptr;

@@ -871,7 +871,7 @@ bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, i
     if (!ProdActionIds.Find("Import Job Jacket", actionText) || !actionText.ToLong(&actionId))
         actionId = 0;
     int32_t historyId = 0;
-    SettledWrite outcome = SettledWrite::Refused;
+    Landed outcome = Landed::No;
     // An answer lost on its way back is settled by the ad's history, which
     // the procedure writes with the status: the user hears only what that
     // tells, and an entry that went in is not told as a failure.
@@ -891,14 +891,15 @@ bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, i
     else
     {
         outcome = ChangeAdStatusSettled(historyId, adId + ",", statusId, text, static_cast<int32_t>(actionId),
-                                        preprintText == "1" ? 1 : 0, 0);
+                                        preprintText == "1" ? 1 : 0, 0)
+                      .landed;
     }
-    if (outcome != SettledWrite::Written)
+    if (outcome != Landed::Yes)
     {
         if (!historyFailureTold || !*historyFailureTold)
         {
             // Not known, it may still land: importing again could record it twice.
-            if (outcome == SettledWrite::NotKnown)
+            if (outcome == Landed::Unknown)
                 ShowWriteNotKnown("the job jacket was recorded in the ad's history");
             else
                 ShowDatabaseFailure("Unable to Update Comments in Database", "Message", wxOK);

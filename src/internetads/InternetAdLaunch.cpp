@@ -462,7 +462,7 @@ bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
     const wxString campaignId = LongText(GetCampaignId(i));
     int32_t historyId = 0;
     bool statusIn = false;
-    const SettledWrite outcome = WriteInternetStatus({AdReferenceOf(i)}, statusId, " ",
+    const Landed outcome = WriteInternetStatus({AdReferenceOf(i)}, statusId, " ",
                                                      std::max(0, ProdActionIdOrNone(action)), restart, historyId,
                                                      &statusIn);
     // A status that went in shows, though the restart's record failed. No
@@ -473,14 +473,14 @@ bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
         if (m_view)
             m_view->SetCellByColumnTitle(i, wxGetTranslation("Status"), GetStatusName(statusId));
     }
-    if (outcome == SettledWrite::NotKnown)
+    if (outcome == Landed::Unknown)
     {
         // It may still land: the files stay, and doing it again could do it twice.
         ShowWriteNotKnown(restart ? wxGetTranslation("the restart was recorded")
                                   : wxGetTranslation("the status was changed"));
         return false;
     }
-    if (outcome == SettledWrite::Refused && restart && statusIn)
+    if (outcome == Landed::No && restart && statusIn)
     {
         // The status stands (the row shows it); only the restart's record was
         // refused, and the caller keeps the files: the user reads just that.
@@ -491,7 +491,7 @@ bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
                             wxGetTranslation("Application Error"), wxOK | wxCENTRE);
         return false;
     }
-    if (outcome == SettledWrite::Refused)
+    if (outcome == Landed::No)
     {
         ShowDatabaseFailure(restart ? wxGetTranslation("Operation could not be completed due to database error")
                                     : wxGetTranslation("Unable to Update Status in Database"),

@@ -132,20 +132,6 @@ void ShowDeliveryRefusals(const std::vector<ShareBlock>& refused)
                     _("Create Final Output Error"), wxOK | wxICON_ERROR);
 }
 
-/// Whether the ad's status is `statusId` in the database now.
-bool HasStatusNow(const wxString& adId, bool preprint, int32_t statusId)
-{
-    wxString id, status;
-    if (!SqlCheckedInt(adId, id))
-        return false;
-    RunScalarQuery(FillSqlTemplate(preprint
-                                       ? "SELECT PRODSTATUSID AS COL FROM KV_PREPRINTINFO WHERE PREPRINTINFOID = ^1"
-                                       : "SELECT PRODSTATUSID AS COL FROM AOADINFO WHERE ID = ^1",
-                                   {id}),
-                   status);
-    return !status.empty() && status == SqlInt(statusId);
-}
-
 /// The status and history of a delivered ad; false when the write failed.
 bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
 {
@@ -158,38 +144,18 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
     const wxString adNumber = rows.GetAdNumber(row);
     const bool preprint = rows.IsPreprint(row);
     int32_t historyId = 0;
-    bool answered = false;
-    // The user hears what the read-back settles, not the lost answer.
-    CHeldWebserviceError held;
-    const bool written = ChangeAdStatus(historyId, adId + ",", statusId, comment,
-                                        ProdActionIdOrNone("Create Final Output"), preprint ? 1 : 0, 0, &answered);
-    if (!written)
+    // A lost answer is settled by the status change's own history entry: the
+    // status alone may be the ad's already (a plug-in's Create Output report,
+    // another workstation). One that may still land leaves the outputs where
+    // they are, and is told so, not invited again.
+    if (!TellHistoryWrite(ChangeAdStatusSettled(historyId, adId + ",", statusId, comment,
+                                                ProdActionIdOrNone("Create Final Output"), preprint ? 1 : 0, 0),
+                          _("Unable to Update Comments in Database"), _("the final output's status was set"),
+                          wxOK | wxCENTRE))
     {
-        // After a Cancel too: the read-back goes out.
-        const CWsSettlingCalls settling;
-        // Only an answer lost on its way back may have left the status
-        // written: the database tells. A refusal is a failure even where the
-        // ad had that status already.
-        // A read-back's failure is held too: "not known" is then the one word.
-        if (!answered && !HasStatusNow(adId, preprint, statusId))
-        {
-            held.End();
-            // It may still land: the outputs stay where they are, and the
-            // user is told so, not invited to create them again.
-            KVLOG("Create Final Output: the status is not in the database; whether it is still on its way is not known",
-                  adNumber);
-            ShowWriteNotKnown(_("the final output's status was set"));
-            return false;
-        }
-        if (answered)
-        {
-            held.Tell();
-            KVLOG("Create Final Output: the service refused the status", adNumber);
-            ShowDatabaseFailure(_("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
-            return false;
-        }
+        KVLOG("Create Final Output: the status was not recorded", adNumber);
+        return false;
     }
-    held.End();
     // The row the ad is on now: a search may have refilled the rows while the status was waited for.
     row = rows.FindRowByAdNumberAndKind(adNumber, preprint);
     if (row < 0)

@@ -578,9 +578,9 @@ bool CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList,
         KVLOG(auditAnswered ? "P M Change: the service refused the audit entry"
                             : "P M Change: whether the audit entry was written is not known",
               ids);
-    recorded.audit = audited ? SettledWrite::Written : auditAnswered ? SettledWrite::Refused : SettledWrite::NotKnown;
+    recorded.audit = audited ? Landed::Yes : auditAnswered ? Landed::No : Landed::Unknown;
     int32_t historyId = 0;
-    recorded.history = ChangeAdStatusSettled(historyId, idList, -1, comment, actionId, preprint ? 1 : 0, 0);
+    recorded.history = ChangeAdStatusSettled(historyId, idList, -1, comment, actionId, preprint ? 1 : 0, 0).landed;
     return true;
 }
 
@@ -722,25 +722,25 @@ void CPrintAdController::ChangeProdMethod()
     const bool preprintsChanged =
         !preprintIds.empty() && UpdateProdMethod(true, preprintIds, methodId, actionId, comment, preprintsRecorded);
     // The change stands; what became of its records is told once, the worst.
-    std::vector<SettledWrite> outcomes;
-    SettledWrite history = SettledWrite::Written;
+    std::vector<Landed> outcomes;
+    Landed history = Landed::Yes;
     for (const auto& [changed, kind] : {std::make_pair(adsChanged, adsRecorded),
                                         std::make_pair(preprintsChanged, preprintsRecorded)})
         if (changed)
         {
             outcomes.insert(outcomes.end(), {kind.audit, kind.history});
-            if (kind.history != SettledWrite::Written)
+            if (kind.history != Landed::Yes)
                 history = kind.history;
         }
-    const auto any = [&outcomes](SettledWrite outcome) {
+    const auto any = [&outcomes](Landed outcome) {
         return std::find(outcomes.begin(), outcomes.end(), outcome) != outcomes.end();
     };
-    const SettledWrite recorded = any(SettledWrite::Refused)    ? SettledWrite::Refused
-                                  : any(SettledWrite::NotKnown) ? SettledWrite::NotKnown
-                                                                : SettledWrite::Written;
-    if (recorded == SettledWrite::Refused)
+    const Landed recorded = any(Landed::No)    ? Landed::No
+                                  : any(Landed::Unknown) ? Landed::Unknown
+                                                                : Landed::Yes;
+    if (recorded == Landed::No)
         ShowDatabaseFailure(wxGetTranslation("The production method was changed, but the change could not be recorded."));
-    else if (recorded == SettledWrite::NotKnown)
+    else if (recorded == Landed::Unknown)
         ShowWriteNotKnown(wxGetTranslation("the production method change was recorded"));
     const wxString header = wxGetTranslation("Prod Method");
     for (const auto& [changed, kindRows] : {std::make_pair(adsChanged, &adRows),
@@ -755,7 +755,7 @@ void CPrintAdController::ChangeProdMethod()
         }
     }
     // The History page shows the entry only when the history has it.
-    if (rows.size() == 1 && (adsChanged || preprintsChanged) && history == SettledWrite::Written)
+    if (rows.size() == 1 && (adsChanged || preprintsChanged) && history == Landed::Yes)
         AddHistoryRow(rows[0], "Production Method Change", WorkStationName(), comment);
 }
 

@@ -207,8 +207,8 @@ public:
     /// tells it once.
     struct ProdMethodRecords
     {
-        SettledWrite audit = SettledWrite::Refused;    ///< the order's audit entry
-        SettledWrite history = SettledWrite::Refused;  ///< the ads' history entry
+        Landed audit = Landed::No;    ///< the order's audit entry
+        Landed history = Landed::No;  ///< the ads' history entry
     };
     bool UpdateProdMethod(bool preprint, const wxString& idList, int32_t methodId, int32_t actionId,
                           const wxString& comment, ProdMethodRecords& recorded);

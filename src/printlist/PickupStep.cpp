@@ -86,7 +86,7 @@ void CopyPickupDocument(const wxString& sourceFolder, const wxString& documentFo
 void RecordPickupRebill(const CPrintAdSearch& ad)
 {
     int32_t newId = 0;
-    TellSettledWrite(InsertActionHistorySettled(newId, ad.m_bPreprint, wxString::Format("%d", ad.m_nAdId),
+    TellHistoryWrite(InsertActionHistorySettled(newId, ad.m_bPreprint, wxString::Format("%d", ad.m_nAdId),
                                                 "Order Rebilled", ProdActionIdOrNone("Order Rebilled"), wxString(), 0),
                      _("Unable to Update Comments in Database"), _("the rebill was recorded in the ad's history"),
                      wxOK | wxCENTRE);

@@ -193,16 +193,16 @@ bool PutBackStatusSetMeanwhile(const CReportedAd& ad, const std::vector<int32_t>
         // alone may be a third workstation's, or the restore still on its way.
         int32_t restoredId = 0;
         switch (ChangeAdStatusSettled(restoredId, ad.recordId + ",", previous, wxGetTranslation(reason), actionId,
-                                      kind, 0))
+                                      kind, 0).landed)
         {
-        case SettledWrite::Written:
+        case Landed::Yes:
             historyId = restoredId > 0 ? restoredId : -1;
             return true;
-        case SettledWrite::Refused:
+        case Landed::No:
             // The report's own entry is in: what is lost is the other's status.
             ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
             return true;
-        case SettledWrite::NotKnown:
+        case Landed::Unknown:
             ShowWriteNotKnown(wxString::Format(
                 wxGetTranslation("the status another workstation set on ad %s was put back"), ad.number));
             return true;
@@ -232,13 +232,13 @@ ClosingStatus WriteClosingStatus(const CReportedAd& ad, int32_t newStatus, const
     }
     // A lost answer is settled by the close's own entry in the ad's history:
     // the status alone may be another workstation's, or the ad's already.
-    switch (ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment, actionId, ad.preprint ? 1 : 0, 0))
+    switch (ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment, actionId, ad.preprint ? 1 : 0, 0).landed)
     {
-    case SettledWrite::Written:
+    case Landed::Yes:
         break;
-    case SettledWrite::Refused:
+    case Landed::No:
         return ClosingStatus::Failed;
-    case SettledWrite::NotKnown:
+    case Landed::Unknown:
         return ClosingStatus::NotKnown;
     }
     if (PutBackStatusSetMeanwhile(ad, kept, newStatus, actionId,
@@ -348,11 +348,11 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
             return;
         }
     }
-    else if (const SettledWrite outcome = ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment,
-                                                                GetProdActionId(action), ad.preprint ? 1 : 0, 0);
-             outcome != SettledWrite::Written)
+    else if (const Landed outcome = ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment,
+                                                                GetProdActionId(action), ad.preprint ? 1 : 0, 0).landed;
+             outcome != Landed::Yes)
     {
-        if (outcome == SettledWrite::NotKnown)
+        if (outcome == Landed::Unknown)
             ShowWriteNotKnown(wxString::Format(wxGetTranslation("the report on ad %s was recorded"), ad.number));
         else
             ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
@@ -415,7 +415,7 @@ void AddCommentByAdNumber(const CChangeStatusRequest* request)
     int32_t historyId = 0;
     // Sent again, a comment held past the time-out would be stored twice:
     // one that may still land is told as not known.
-    if (!TellSettledWrite(ChangeAdStatusSettled(historyId, ad.recordId + ",", -1, comment, GetProdActionId(kComments),
+    if (!TellHistoryWrite(ChangeAdStatusSettled(historyId, ad.recordId + ",", -1, comment, GetProdActionId(kComments),
                                                 ad.preprint ? 1 : 0, 0),
                           wxGetTranslation("Unable to Update Comments in Database"),
                           wxString::Format(wxGetTranslation("the comment on ad %s was recorded"), ad.number),
@@ -434,15 +434,15 @@ void WriteSkipProofHistory(const wxString& recordId, const wxString& adNumber, b
     // The user hears what the history settles, not a lost answer; a warning
     // that may still land is not sent again.
     switch (InsertActionHistorySettled(historyId, preprint, recordId, kSkipProof, GetProdActionId(kSkipProof), comment,
-                                       1))
+                                       1).landed)
     {
-    case SettledWrite::Written:
+    case Landed::Yes:
         break;
-    case SettledWrite::Refused:
+    case Landed::No:
         KVLOG("Skip Proof: the warning is not in the history", adNumber);
         ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
         return;
-    case SettledWrite::NotKnown:
+    case Landed::Unknown:
         ShowWriteNotKnown(wxString::Format(
             wxGetTranslation("the warning that the proof of ad %s was skipped was recorded"), adNumber));
         return;

@@ -215,7 +215,7 @@ bool CPrintAdController::UpdateRowAfterResize(int32_t i, double oldWidth, double
     }
     const int32_t statusId = StatusIdOf(statusName);
     int32_t historyId = -1;
-    if (!TellSettledWrite(ChangeAdStatusSettled(historyId, adId + ",", statusId, comment,
+    if (!TellHistoryWrite(ChangeAdStatusSettled(historyId, adId + ",", statusId, comment,
                                                 ProdActionIdOrNone("Resize Ad"), preprint ? 1 : 0, 0),
                           _("Unable to Update Status in Database"), _("the resize was recorded")))
         return false;
@@ -239,7 +239,7 @@ bool CPrintAdController::AddResizeHistory(const wxString& adId, const wxString& 
     const int32_t oldId = DbToInt(oldStatusId);
     const int32_t newId = DbToInt(newStatusId);
     int32_t historyId = -1;
-    if (TellSettledWrite(ChangeAdStatusSettled(historyId, adId + ",", newId, comment,
+    if (TellHistoryWrite(ChangeAdStatusSettled(historyId, adId + ",", newId, comment,
                                                ProdActionIdOrNone("Resize Ad"), 0, 0),
                          _("Unable to Update Comments in Database"), _("the resize was recorded")))
         AddLocalHistoryRow("Resize Ad", comment, oldId, newId);
@@ -261,7 +261,7 @@ void CPrintAdController::AddGutterSizeHistory(const wxString& gutterName, const 
     int32_t historyId = -1;
     // A lost answer is settled by the ad's history: one that may still land
     // is not told as a failure (choosing the gutter again would record it twice).
-    if (TellSettledWrite(ChangeAdStatusSettled(historyId, adId + ",", -1, comment,
+    if (TellHistoryWrite(ChangeAdStatusSettled(historyId, adId + ",", -1, comment,
                                                ProdActionIdOrNone("Gutter Size Used"), 0, 0),
                          _("Unable to Update Comments in Database"), _("the gutter size was recorded")))
         AddLocalHistoryRow("Gutter Size Used", comment);

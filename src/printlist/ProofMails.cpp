@@ -219,7 +219,7 @@ void SendEproofMail(bool preprint, const wxString& adNumber, int32_t row, bool t
     // written; it stays so that a later rule has its place.
     CChangeStatusModel status(wxString(), {});
     const std::vector<AdReference> ads{reference};
-    if (status.ApplyStatusChange(ads, preprint) == SettledWrite::Written)
+    if (status.ApplyStatusChange(ads, preprint) == Landed::Yes)
         status.UpdateListRow(ads);
 }
 

@@ -68,12 +68,12 @@ bool ChangeStatusOnOpen(const AdReference& ad, const ShowStatusDialog& showDialo
     }
     const int32_t statusId = CAoAdProdStatusTbl::Instance()->GetIndexedId(status);
     int32_t historyId = 0;
-    const SettledWrite outcome = ChangeAdStatusSettled(historyId, step.adId + ",", statusId, " ",
-                                                       GetProdActionId(kActionOpeningAnAd), step.preprint ? 1 : 0, 0);
+    const Landed outcome = ChangeAdStatusSettled(historyId, step.adId + ",", statusId, " ",
+                                                       GetProdActionId(kActionOpeningAnAd), step.preprint ? 1 : 0, 0).landed;
     // One that may still land is told so; the caller's failure word stays quiet.
-    if (outcome == SettledWrite::NotKnown)
+    if (outcome == Landed::Unknown)
         ShowWriteNotKnown(wxGetTranslation("the ad's opening status was set"));
-    if (outcome != SettledWrite::Written)
+    if (outcome != Landed::Yes)
         return false;
     if (historyId > 0)
         changes.push_back(NewStatus(step, statusId, status));
@@ -110,13 +110,13 @@ bool ChangeStatusOnRestart(const AdReference& ad, const ShowStatusDialog& showDi
     int32_t historyId = -1;
     // A lost answer is settled by the ad's history: a restart that landed
     // goes on to discard the files set aside, rather than put them back.
-    const SettledWrite outcome = HandleRestartAdSettled(historyId, step.adId, statusId, " ",
-                                                        GetProdActionId(kActionRestartAnAd), step.preprint ? 1 : 0);
+    const Landed outcome = HandleRestartAdSettled(historyId, step.adId, statusId, " ",
+                                                        GetProdActionId(kActionRestartAnAd), step.preprint ? 1 : 0).landed;
     // One that may still land keeps the files, and is told so: restarting
     // again would record it twice. The caller's failure word stays quiet.
-    if (outcome == SettledWrite::NotKnown)
+    if (outcome == Landed::Unknown)
         ShowWriteNotKnown(wxGetTranslation("the restart was recorded"));
-    if (outcome != SettledWrite::Written)
+    if (outcome != Landed::Yes)
         return false;
     CAdRowChange change = historyId >= 0 ? NewStatus(step, statusId, status) : step.ad;
     change.restarted = true;

@@ -139,7 +139,14 @@ int FakeWsBackend::ExecuteSelect(const char* url, const std::string& sql, std::s
     std::lock_guard<std::mutex> guard(m_lock);
     m_sent.push_back(sql);
     m_urls.push_back(url ? url : "");
-    const auto it = m_selects.find(sql);
+    auto it = m_selects.find(sql);
+    if (it == m_selects.end())
+        for (const auto& prefixed : m_selectPrefixes)
+            if (sql.compare(0, prefixed.first.size(), prefixed.first) == 0)
+            {
+                xml = prefixed.second;
+                return 0;
+            }
     if (it == m_selects.end())
         return AdLockSelect(sql, xml) ? 0 : m_unknownStatus;
     if (it->second.status == 0)

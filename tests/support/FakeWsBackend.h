@@ -20,6 +20,12 @@ class FakeWsBackend : public IWsBackend
 public:
     /// The answer to one select (status 0) or its failure status.
     void Answer(const std::string& sql, const std::string& xml) { m_selects[sql] = {0, xml}; }
+    /// Every select not named that starts with `prefix` (a read-back whose
+    /// filters the test does not spell out) is answered with `xml`.
+    void AnswerStartingWith(const std::string& prefix, const std::string& xml)
+    {
+        m_selectPrefixes.emplace_back(prefix, xml);
+    }
     void Fail(const std::string& sql, int status = 28) { m_selects[sql] = {status, std::string()}; }
     /// Every select not named fails with this status (0: answers empty).
     void FailUnknown(int status) { m_unknownStatus = status; }
@@ -109,6 +115,7 @@ private:
     bool AdLockWrite(const std::string& sql);
 
     std::map<std::string, Select> m_selects;
+    std::vector<std::pair<std::string, std::string>> m_selectPrefixes;
     std::map<std::string, Write> m_writes;
     std::vector<std::string> m_donePrefixes;
     std::map<std::string, std::string> m_adLocks;

@@ -8,6 +8,7 @@
 #include "Common/Db/TypedRequests.h"
 #include "Common/Db/WriteResult.h"
 #include "tests/support/DbServiceFixture.h"
+#include "tests/support/SendOnce.h"
 
 #include <gtest/gtest.h>
 
@@ -163,7 +164,7 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
          },
          true, "SELECT COUNT(*) FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = {c}", {{"0"}}},
 
-        {"ad status of two print ads", [](int32_t& id) { return ChangeAdStatus(id, "1000,1001,", 3, "Proof out", 1, 0, 1); },
+        {"ad status of two print ads", [](int32_t& id) { return SendOnceForId(ChangeAdStatusCall("1000,1001,", 3, "Proof out", 1, 0, 1), id); },
          true,
          // The id answered is the last ad's history entry, which the History page reads back.
          "SELECT A.ID, A.PRODSTATUSID, H.ADINFOID, H.ACTION, H.REASON, H.WORKSTATIONADDRESS, K.PREVPRODSTATUSID, K.NEWPRODSTATUSID "
@@ -172,11 +173,11 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
          {{"1000", "3", "1001", "Status Change", "Proof out", "kv-desk-7.exampl", "2", "3"},
           {"1001", "3", "1001", "Status Change", "Proof out", "kv-desk-7.exampl", "2", "3"}}},
         {"comment on a preprint keeps its status",
-         [](int32_t& id) { return ChangeAdStatus(id, "3000,", -1, "Call the printer", 5, 1, 0); }, true,
+         [](int32_t& id) { return SendOnceForId(ChangeAdStatusCall("3000,", -1, "Call the printer", 5, 1, 0), id); }, true,
          "SELECT P.PRODSTATUSID, H.PREPRINTINFOID, H.ACTIONID, H.REASON, H.PREVPRODSTATUSID, H.NEWPRODSTATUSID FROM "
          "KV_PREPRINTINFO P, KV_AOPREPRINTHISTORY H WHERE P.PREPRINTINFOID = 3000 AND H.ID = {id}",
          {{"1", "3000", "5", "Call the printer", "1", "1"}}},
-        {"ad status of an unknown ad", [](int32_t& id) { return ChangeAdStatus(id, "999999,", 3, "", 1, 0, 1); }, false,
+        {"ad status of an unknown ad", [](int32_t& id) { return SendOnceForId(ChangeAdStatusCall("999999,", 3, "", 1, 0, 1), id); }, false,
          "SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 999999", {{"0"}}},
         {"audit row",
          [](int32_t& id) { return InsertAuditDetail(id, LoggedInUserId, 161, 500, "P M Change", 2, "-1", "03-05-2026", 12); },
@@ -315,17 +316,18 @@ TEST_P(ProceduresServiceTest, TypedRequests)
     {
         SCOPED_TRACE(r.adId);
         int32_t history = -5;
-        ASSERT_TRUE(HandleRestartAd(history, r.adId, 1, "Restart an Ad", 9, r.preprint));
+        ASSERT_TRUE(SendOnceForId(HandleRestartAdCall(r.adId, 1, "Restart an Ad", 9, r.preprint), history));
         ASSERT_GT(history, 0);
         EXPECT_EQ(m_service.RunSql(r.stored), (Rows{{"1", "none", "none"}}));
         EXPECT_EQ(m_service.RunSql(Fill(r.entry, 0, history)),
                   (Rows{{r.adId, r.preprint ? "9" : "Restart an Ad", "Restart an Ad", "1", "3", "1"}}));
     }
     int32_t history = -5;
-    EXPECT_FALSE(HandleRestartAd(history, "999999", 1, " ", 9, 0));
+    EXPECT_FALSE(SendOnceForId(HandleRestartAdCall("999999", 1, " ", 9, 0), history));
     EXPECT_EQ(history, -5);
     EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 999999"), (Rows{{"0"}}));
-    EXPECT_EQ(m_prompt->Shown().size(), 1u);
+    // The restart is quiet: its road tells the refusal once.
+    EXPECT_EQ(m_prompt->Shown().size(), 0u);
     m_prompt->Clear();
 
     int32_t status = 0;
@@ -346,14 +348,14 @@ TEST_P(ProceduresServiceTest, TypedRequests)
     m_service.InjectFault("*", TestServiceProcess::FaultMode::Http500, 3);
     history = 41;
     status = 42;
-    EXPECT_FALSE(HandleRestartAd(history, "1000", 1, "", 6, 0));
+    EXPECT_FALSE(SendOnceForId(HandleRestartAdCall("1000", 1, "", 6, 0), history));
     EXPECT_FALSE(RevertStatus(history, status, 1001, WorkStationName(), 1, false));
     EXPECT_EQ(history, 41);
     EXPECT_EQ(status, 42);
     code = 43;
     EXPECT_FALSE(DoComponentPreflight(code, "9", 1, 1, "Manual Preflight"));
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(m_prompt->Shown().size(), 3u);
+    EXPECT_EQ(m_prompt->Shown().size(), 2u);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, ProceduresServiceTest, ::testing::Values("oracle", "sqlserver"));

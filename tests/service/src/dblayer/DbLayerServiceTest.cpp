@@ -1,4 +1,5 @@
 #include "tests/support/DbServiceFixture.h"
+#include "tests/support/SendOnce.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Base/SessionState.h"
@@ -42,9 +43,9 @@ TEST_P(DbLayerServiceTest, HistoryEntriesAreStoredAndReadBack)
 {
     EXPECT_FALSE(ReadServerTime().empty());
     int32_t historyId = 0;
-    ASSERT_TRUE(InsertAdHistory(historyId, 1000, 1, "Status Change", kFreeText, 1, "ws-01", -1));
+    ASSERT_TRUE(SendOnceForId(InsertAdHistoryCall(1000, 1, "Status Change", kFreeText, 1, "ws-01", -1), historyId));
     int32_t linkId = 0;
-    ASSERT_TRUE(InsertAdHistoryEntry(linkId, historyId, 1, 2, "1"));
+    ASSERT_TRUE(SendOnceForId(InsertAdHistoryEntryCall(historyId, 1, 2, "1"), linkId));
 
     std::vector<CHistoryRow> rows(1);
     FetchHistoryPane("SELECT A.ADNUMBER as COL1, H.REVISIONNO as COL2, H.USERID as COL5, H.WORKSTATIONADDRESS as COL6, "
@@ -63,7 +64,7 @@ TEST_P(DbLayerServiceTest, HistoryEntriesAreStoredAndReadBack)
     EXPECT_EQ(rows[0].previousStatusId * 10 + rows[0].newStatusId, 12);
 
     int32_t preprintEntry = 0;
-    ASSERT_TRUE(InsertPrePrintHistory(preprintEntry, 3000, 1, 5, kFreeText, 1, "ws-01", -1, -1, 2));
+    ASSERT_TRUE(SendOnceForId(InsertPrePrintHistoryCall(3000, 1, 5, kFreeText, 1, "ws-01", -1, -1, 2), preprintEntry));
     const wxString where = wxString::Format(" FROM KV_AOPREPRINTHISTORY WHERE ID = %d", preprintEntry);
     EXPECT_EQ(First("SELECT REASON as COL" + where), kFreeText);
     EXPECT_EQ(One("SELECT IFNULL(CUSTOMERID, 'null') || '/' || PREVPRODSTATUSID || '/' || NEWPRODSTATUSID" + where.ToStdString()),
@@ -71,7 +72,7 @@ TEST_P(DbLayerServiceTest, HistoryEntriesAreStoredAndReadBack)
 
     // An entry for an ad that does not exist is refused by the procedure.
     int32_t kept = -7;
-    EXPECT_FALSE(InsertAdHistory(kept, 999999, 1, "Status Change", "", 1, "ws-01", -1));
+    EXPECT_FALSE(SendOnceForId(InsertAdHistoryCall(999999, 1, "Status Change", "", 1, "ws-01", -1), kept));
     EXPECT_EQ(kept, -7);
     EXPECT_TRUE(Boxes().empty());
 }
@@ -255,8 +256,8 @@ TEST_P(DbLayerServiceTest, HistoryReadBackTakesOnlyThisWorkstationsEntries)
         SCOPED_TRACE(preprint ? "preprint" : "print ad");
         const auto write = [preprint](const wxString& workStation) {
             int32_t id = 0;
-            const bool written = preprint ? InsertPrePrintHistory(id, 3000, 1, 5, "c", 1, workStation, -1, -1, -1)
-                                          : InsertAdHistory(id, 1000, 1, "Add Comment", "c", 1, workStation, -1);
+            const bool written = preprint ? SendOnceForId(InsertPrePrintHistoryCall(3000, 1, 5, "c", 1, workStation, -1, -1, -1), id)
+                                          : SendOnceForId(InsertAdHistoryCall(1000, 1, "Add Comment", "c", 1, workStation, -1), id);
             return written ? id : -1;
         };
         HistoryWrite comment;
@@ -296,12 +297,18 @@ TEST_P(DbLayerServiceTest, HistoryReadBackTakesOnlyTheEntryOfItsOwnWrite)
         const char* ownHost;
         HistoryWrite sought;
         bool taken;
+        const char* comment = "c";  // what the entry carries
     };
     const auto sought = [](int32_t action, int32_t status, bool asId = false) {
         HistoryWrite write;
         write.actionId = action;
         write.newStatusId = status;
         write.workStationAsId = asId;
+        return write;
+    };
+    const auto saying = [&](const char* reason) {
+        HistoryWrite write = sought(5, -1);
+        write.reason = wxString::FromUTF8(reason);
         return write;
     };
     const Case cases[] = {
@@ -315,6 +322,13 @@ TEST_P(DbLayerServiceTest, HistoryReadBackTakesOnlyTheEntryOfItsOwnWrite)
         {"an identifier host beyond ASCII", Assign, "wß-01", 5, -1, "wß-01", sought(5, -1, true), true},
         {"a long host, ours", Assign, "production-desk-a.newsroom", 5, -1, "production-desk-a.newsroom",
          sought(5, -1, true), true},
+        // The same action from the same workstation with other words (a
+        // plug-in's comment) is not the user's comment.
+        {"the same action with other words", Status, "ws-01", 5, -1, "ws-01", saying("mine"), false, "theirs"},
+        {"the same words, ours", Status, "ws-01", 5, -1, "ws-01", saying("mine"), true, "mine"},
+        {"words with pattern characters, ours", Status, "ws-01", 5, -1, "ws-01", saying("50% off_it's [x] \\ y"), true,
+         "50% off_it's [x] \\ y"},
+        {"a pattern that would match other words", Status, "ws-01", 5, -1, "ws-01", saying("5_%"), false, "50% off"},
     };
     for (const bool preprint : {false, true})
         for (const Case& c : cases)
@@ -327,7 +341,7 @@ TEST_P(DbLayerServiceTest, HistoryReadBackTakesOnlyTheEntryOfItsOwnWrite)
             int32_t id = 0;
             bool written = false;
             if (c.procedure == Status)
-                written = ChangeAdStatus(id, ids, c.status, "c", c.action, preprint ? 1 : 0, 0, nullptr);
+                written = SendOnceForId(ChangeAdStatusCall(ids, c.status, c.comment, c.action, preprint ? 1 : 0, 0), id);
             else
             {
                 const WriteResult r = ChangeAssignTo(ids, "c", WorkStationName(), wxString::Format("%d", c.action),
@@ -362,7 +376,7 @@ TEST_P(DbLayerServiceTest, AnEntryOfAComputerWithNoHostNameIsFoundStoredEitherWa
         const wxString mark = ReadHistoryMark(false);
         ASSERT_FALSE(mark.empty());
         int32_t id = 0;
-        ASSERT_TRUE(ChangeAdStatus(id, "1000,", -1, "c", 5, 0, 0, nullptr));
+        ASSERT_TRUE(SendOnceForId(ChangeAdStatusCall("1000,", -1, "c", 5, 0, 0), id));
         ASSERT_TRUE(m_service.RunScript("UPDATE AOADHISTORY SET WORKSTATIONADDRESS = " + std::string(stored) +
                                         " WHERE ID = " + std::to_string(id)));
         HistoryWrite write;

@@ -11,6 +11,7 @@
 #include "Common/Session/LoginState.h"
 #include "platform/PathMap.h"
 #include "tests/support/DbServiceFixture.h"
+#include "tests/support/SendOnce.h"
 #include "tests/support/LoopbackFtpServer.h"
 #include "tests/support/PipedWalkBackend.h"
 
@@ -315,7 +316,7 @@ TEST_P(JobJacketService, EachStatementsFaultIsToldAsWhatBecameOfIt)
             if (c.internet)
                 ChangeInternetAdStatus(historyId, "4000,", "4100,", 3, "Importing JobJacket Success", 54);
             else
-                ChangeAdStatus(historyId, "1000,", 3, "Importing JobJacket Success", 54, 0, 0);
+                SendOnceForId(ChangeAdStatusCall("1000,", 3, "Importing JobJacket Success", 54, 0, 0), historyId);
             ReplaceWorkStationHost(wxString());
         };
         const std::string otherEntries = finalEntries + " AND WORKSTATION = 'OTHERDESK'";

@@ -1,4 +1,5 @@
 #include "tests/support/DbServiceFixture.h"
+#include "tests/support/SendOnce.h"
 #include "tests/support/FakeAdLists.h"
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
@@ -126,7 +127,7 @@ TEST_P(HistoryServiceTest, NewestEntriesFollowTheListsDateOrder)
     // Oldest first, as after start-up: the newest entry goes last.
     m_model.LoadHistory(Ad(kAdRefPrint, 1000));
     int32_t historyId = 0;
-    ASSERT_TRUE(InsertAdHistory(historyId, 1000, 2, "Status Change", "Sent for approval", 1, "ws-01", -1));
+    ASSERT_TRUE(SendOnceForId(InsertAdHistoryCall(1000, 2, "Status Change", "Sent for approval", 1, "ws-01", -1), historyId));
     m_model.AppendLatestHistory(0, false, "1000");
     EXPECT_EQ(Column(m_history, "Action").AfterLast('|'), "Status Change");
     EXPECT_EQ(Column(m_comments, "Comments").AfterLast('|'), "Sent for approval");

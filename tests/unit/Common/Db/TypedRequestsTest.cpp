@@ -25,9 +25,10 @@ protected:
 TEST_F(TypedRequestsTest, RestartSendsItsRecordAndNeedsAPositiveIdWithoutError)
 {
     m_service->restartRet = 77;
-    int32_t history = -100;
-    EXPECT_TRUE(HandleRestartAd(history, "1234", 5, wxString(L"r\u00E9start"), 6, 1));
-    EXPECT_EQ(history, 77);
+    const WriteResult landed =
+        RunWrite(HandleRestartAdCall("1234", 5, wxString(L"r\u00E9start"), 6, 1), Settle::None());
+    ASSERT_TRUE(landed.IsLanded());
+    EXPECT_EQ(landed.FirstNumber(), 77);
     const CRestartAdCall& sent = m_service->lastRestart;
     EXPECT_EQ(sent.AdInfoId, "1234");
     EXPECT_EQ(sent.Comments, "r_start");
@@ -42,13 +43,13 @@ TEST_F(TypedRequestsTest, RestartSendsItsRecordAndNeedsAPositiveIdWithoutError)
         int ret;
         int isError;
         const char* description;
-        const char* shown;
+        const char* outcome;  // what became of it, and the service's words
     };
     const Case cases[] = {
-        {0, 0, 0, "", "Problem with Webservice, Please contact your network administrator"},
-        {0, -3, 0, "Ad is in use", "Ad is in use"},
-        {0, 90, 1, "Status not allowed", "Status not allowed"},
-        {28, 90, 0, "", "Problem with Webservice, Please contact your network administrator"},
+        {0, 0, 0, "", "refused: "},
+        {0, -3, 0, "Ad is in use", "refused: Ad is in use"},
+        {0, 90, 1, "Status not allowed", "refused: Status not allowed"},
+        {28, 90, 0, "", "not known: "},
     };
     for (const Case& c : cases)
     {
@@ -57,10 +58,11 @@ TEST_F(TypedRequestsTest, RestartSendsItsRecordAndNeedsAPositiveIdWithoutError)
         m_service->restartRet = c.ret;
         m_service->restartReport.isError = c.isError;
         m_service->restartReport.errorDescription = c.description;
-        history = -100;
-        EXPECT_FALSE(HandleRestartAd(history, "1", 2, "", 3, 0));
-        EXPECT_EQ(history, -100);
-        EXPECT_EQ(Boxes(), std::vector<wxString>{c.shown});
+        const WriteResult r = RunWrite(HandleRestartAdCall("1", 2, "", 3, 0), Settle::None());
+        EXPECT_EQ((r.IsRefused() ? "refused: " : r.IsUnknown() ? "not known: " : "other: ") + r.serviceWords,
+                  c.outcome);
+        // Quiet: the road tells it once, in its words or the service's.
+        EXPECT_TRUE(Boxes().empty());
     }
 }
 

@@ -222,7 +222,7 @@ TEST_F(StatusChangesTest, NothingIsWrittenForAnEProofOrAnOverlongComment)
 
     // Without a window the e-proof mail applies with no status chosen.
     CChangeStatusModel mail = Model(wxString());
-    EXPECT_EQ(mail.ApplyStatusChange({PrintAdOf(*m_lists, 0)}, false), SettledWrite::Refused);
+    EXPECT_EQ(mail.ApplyStatusChange({PrintAdOf(*m_lists, 0)}, false), Landed::No);
     EXPECT_EQ(m_service->Procedures().size(), 1u);
 }
 
@@ -285,7 +285,8 @@ TEST_F(StatusChangesTest, CancelRecordsAnOpeningWithoutStatusOrComment)
 
 TEST_F(StatusChangesTest, AHistoryRowGetsItsLinkWhenTheLinksAnswerGotLost)
 {
-    // The link is read back and sent once more only when it is not there.
+    // The link is read back, never sent once more: the first may still be
+    // on its way, and two links would show as two History rows.
     m_service->AnswerProcedure("Pi_Aoadhistory", 0, 0, {"900"});
     m_service->AnswerProcedure("Pi_KV_AoAdHistory", 0, 0, {"901"});
     const std::string links = "SELECT COUNT(*) AS COL FROM KV_AOADHISTORY WHERE AOADHISTORYID = 900";
@@ -297,8 +298,8 @@ TEST_F(StatusChangesTest, AHistoryRowGetsItsLinkWhenTheLinksAnswerGotLost)
         m_service->Answer(links, ResultXml({{{"COL", found}}}));
         const size_t before = Calls("Pi_KV_AoAdHistory").size();
         CChangeStatusModel model = Model("Resize Ad");
-        EXPECT_TRUE(model.WriteHistoryRows({PrintAdOf(*m_lists, 0)}, true));
-        EXPECT_EQ(Calls("Pi_KV_AoAdHistory").size() - before, std::string(found) == "0" ? 2u : 1u);
+        EXPECT_EQ(model.WriteHistoryRows({PrintAdOf(*m_lists, 0)}, true), std::string(found) == "1");
+        EXPECT_EQ(Calls("Pi_KV_AoAdHistory").size() - before, 1u);
     }
 }
 

@@ -1,4 +1,5 @@
 #include "tests/support/DbTestFixture.h"
+#include "tests/support/SendOnce.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
 #include "Common/Db/WriteResult.h"
@@ -97,7 +98,7 @@ TEST_F(ProcedureOperationsTest, ValuesGoInOrderWithTheirFormsAndAnswersGiveTheRe
         "DBNull", "1", "1,3,", "DBNull", "DBNull"};
     auto adHistory = [&](const wxString& reason) {
         id = -5;
-        const bool ok = InsertAdHistory(id, 1000, 42, "Status Change", reason, 1, "ws-01", -1);
+        const bool ok = SendOnceForId(InsertAdHistoryCall(1000, 42, "Status Change", reason, 1, "ws-01", -1), id);
         return Text(ok, id);
     };
 
@@ -117,28 +118,28 @@ TEST_F(ProcedureOperationsTest, ValuesGoInOrderWithTheirFormsAndAnswersGiveTheRe
         {"preprint history keeps the reason", "PI_KV_AOPREPRINTHISTORY", false,
          [&] {
              id = -5;
-             const bool ok = InsertPrePrintHistory(id, 3000, 42, 5, "it's <b>&", 1, "", -1, -1, 4);
+             const bool ok = SendOnceForId(InsertPrePrintHistoryCall(3000, 42, 5, "it's <b>&", 1, "", -1, -1, 4), id);
              return Text(ok, id);
          },
          {"3000", "42", "5", "it's <b>&", "1", "DBNull", "DBNull", "-1", "4"}, 0, 0, {"21"}, "true 21"},
         {"preprint history without an answer", "PI_KV_AOPREPRINTHISTORY", true,
          [&] {
              id = -5;
-             const bool ok = InsertPrePrintHistory(id, 3000, 42, 5, "", 1, "ws", 100, 2, 3);
+             const bool ok = SendOnceForId(InsertPrePrintHistoryCall(3000, 42, 5, "", 1, "ws", 100, 2, 3), id);
              return Text(ok, id);
          },
          {"3000", "42", "5", "DBNull", "1", "ws", "100", "2", "3"}, 0, 0, {}, "false -5"},
         {"history link", "Pi_KV_AoAdHistory", true,
          [&] {
              id = -5;
-             const bool ok = InsertAdHistoryEntry(id, 17, -1, 0, "");
+             const bool ok = SendOnceForId(InsertAdHistoryEntryCall(17, -1, 0, ""), id);
              return Text(ok, id);
          },
          {"17", "DBNull", "0", "DBNull"}, 0, 0, {"9"}, "true 9"},
         {"history link refused", "Pi_KV_AoAdHistory", true,
          [&] {
              id = -5;
-             const bool ok = InsertAdHistoryEntry(id, 17, 2, 3, "8");
+             const bool ok = SendOnceForId(InsertAdHistoryEntryCall(17, 2, 3, "8"), id);
              return Text(ok, id);
          },
          {"17", "2", "3", "8"}, 0, 0, {"0"}, "false 0"},
@@ -290,7 +291,7 @@ TEST_F(ProcedureOperationsTest, ServerTimeComesFromTheDatabaseInEitherDialect)
     m_service->Fail("select GETDATE() as COL");
     m_service->AnswerProcedure("Pi_Aoadhistory", 0, 0, {"3"});
     int32_t id = 0;
-    EXPECT_TRUE(InsertAdHistory(id, 1, 2, "Skip Proof", "r", 1, "ws", 5));
+    EXPECT_TRUE(SendOnceForId(InsertAdHistoryCall(1, 2, "Skip Proof", "r", 1, "ws", 5), id));
     EXPECT_EQ(m_service->Procedures().back().values,
               (std::vector<std::string>{"1", "2", "Skip Proof", "", "r", "1", "ws", "5"}));
     EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
@@ -337,5 +338,42 @@ TEST_F(ProcedureOperationsTest, AQueueRequestGoesOutWithoutReadingTheQueueAndALo
         EXPECT_TRUE(m_service->Sent().empty()) << c.what << ": " << m_service->Sent().front();
         // What the answer came to is the caller's to tell: no failure box.
         EXPECT_TRUE(Boxes().empty()) << c.what;
+    }
+}
+
+TEST_F(ProcedureOperationsTest, AHistoryLinkWhoseAnswerIsLostIsSettledByTheTableAndNeverSentTwice)
+{
+    // The link's answer is lost; the table then holds it, does not (it may
+    // still be on its way), or cannot be read. It is never sent again: a
+    // second link would show as a second History row.
+    const std::string count = "SELECT COUNT(*) AS COL FROM KV_AOADHISTORY WHERE AOADHISTORYID = 17";
+    struct Case
+    {
+        const char* what;
+        int readStatus;
+        const char* links;
+        Landed landed;
+    };
+    const Case cases[] = {
+        {"the table has it", 0, "1", Landed::Yes},
+        {"not there yet", 0, "0", Landed::Unknown},
+        {"the table cannot be read", 28, "", Landed::Unknown},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        auto service = std::make_shared<FakeWsBackend>();
+        IWsBackend::Replace(service);
+        service->AnswerProcedure("Pi_KV_AoAdHistory", 28, 0, {});
+        if (c.readStatus == 0)
+            service->Answer(count, ResultXml({{{"COL", c.links}}}));
+        else
+            service->Fail(count, c.readStatus);
+        const WriteResult r = CompleteAdHistoryEntry(17, 2, 3, "8");
+        EXPECT_EQ(r.landed, c.landed);
+        EXPECT_EQ(service->Procedures().size(), 1u);
+        // Quiet: the road tells what it settles, once.
+        EXPECT_TRUE(Boxes().empty());
     }
 }

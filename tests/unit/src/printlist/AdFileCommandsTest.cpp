@@ -851,7 +851,7 @@ TEST_F(AdFileCommandsTest, FinalOutputAndRestartStayOnTheirAdsWhenASearchRefills
         Touch(wxString::Format("M:\\ads\\%s\\%s_Final.pdf", ad, ad));
     const CPrintAdSearch a1 = Numbered("A1", 1000), b2 = Numbered("B2", 1001), c3 = Numbered("C3", 1002);
     // While a lock or status of A1 is waited for, a search puts the unselected C3 where B2 was.
-    const char* const during[] = {"Insert Into KV_LockObject", "SELECT PRODSTATUSID"};
+    const char* const during[] = {"Insert Into KV_LockObject", "SELECT COUNT(DISTINCT AdInfoID)"};
     for (const char* statement : during)
     {
         SCOPED_TRACE(statement);
@@ -869,11 +869,11 @@ TEST_F(AdFileCommandsTest, FinalOutputAndRestartStayOnTheirAdsWhenASearchRefills
                 Load({b2, c3, a1});
             }
         };
-        // A lost status answer, settled by reading it back, for the second statement.
-        if (std::string(statement) == "SELECT PRODSTATUSID")
+        // A lost status answer, settled by its entry in the history, for the second statement.
+        if (std::string(statement) != "Insert Into KV_LockObject")
         {
             m_service->AnswerProcedureOnce("PDU_KV_CHANGESTATUS", 28, {});
-            m_service->Answer("SELECT PRODSTATUSID AS COL FROM AOADINFO WHERE ID = 1000", ResultXml({{{"COL", "5"}}}));
+            m_service->AnswerStartingWith(statement, ResultXml({{{"COL1", "1"}, {"COL2", "77"}}}));
         }
         EXPECT_TRUE(CreateFinalOutput({0, 1}));
         m_service->whileWaited = nullptr;

@@ -387,7 +387,7 @@ TEST_F(ControllerTest, ProductionMethodOfPreprints)
 
     CPrintAdController::ProdMethodRecords recorded;
     Rows().UpdateProdMethod(true, "12,34,", 4, 31, "new method", recorded);
-    EXPECT_EQ(recorded.audit, SettledWrite::Written);
+    EXPECT_EQ(recorded.audit, Landed::Yes);
     const std::vector<std::string> sent = m_service->Sent();
     // The history's newest entry is read before the record: a lost answer is settled by it.
     ASSERT_EQ(sent.size(), 7u);

@@ -29,6 +29,7 @@
 #include "src/customers/ui/CCustomerInfoView.h"
 #include "src/importing/ui/CImportJobJacket.h"
 #include "tests/support/GuiScreenshot.h"
+#include "tests/support/SendOnce.h"
 #include "tests/support/LocalPaths.h"
 #include "tests/support/LoopbackFtpServer.h"
 #include "tests/support/TempDir.h"
@@ -223,7 +224,7 @@ TEST_P(DemoRoadsGuiTest, StartAdEproofCommentsAndStatusesWorkOnTheDemoAsShipped)
     CMainPropertySheet::Instance()->SetSelection(kDetailHistory);
     Settle(5);
     int32_t historyId = 0;
-    ASSERT_TRUE(ChangeAdStatus(historyId, "1000,", -1, "Demo road comment", 36, 0, 1));
+    ASSERT_TRUE(SendOnceForId(ChangeAdStatusCall("1000,", -1, "Demo road comment", 36, 0, 1), historyId));
     CPrintAdView* view = CPrintAdView::Instance();
     ASSERT_NE(view, nullptr);
     ClickMouse(CellPoint(*view, rows.FindRowByAdNumber("A1001"), 1));

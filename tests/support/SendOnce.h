@@ -1,0 +1,17 @@
+#pragma once
+// A write sent once without settling, as a test that checks what goes out
+// and what comes back needs it.
+#include "Common/Db/DbText.h"
+#include "Common/Db/WriteResult.h"
+
+#include <cstdint>
+
+/// True when it landed; `id` gets the first value answered, whether or not
+/// the answer says it was done.
+inline bool SendOnceForId(const WriteCall& call, int32_t& id)
+{
+    const WriteResult r = RunWrite(call, Settle::None());
+    if (!r.outputs.empty())
+        id = DbToInt(r.outputs.front().parameterValue.c_str());
+    return r.IsLanded();
+}
