@@ -238,6 +238,8 @@ TEST_F(CommentsAndAssignmentTest, AWriteThatNeverLeftShowsTheOutageBoxAlone)
         const char* write;
         std::function<bool()> run;
     } cases[] = {
+        {"PDU_KV_CHANGESTATUS", [&] { return WriteComments(Ads({0}), "call the florist", "Comments"); }},
+        {"PDU_KV_CHANGESTATUS", [&] { return WriteComments(Ads({1, 0}), "call the florist", "Comments"); }},
         {"PDU_KV_CHANGEASSIGNTO",
          [&] {
              CAdRowChanges changes;
