@@ -15,8 +15,8 @@ bool NotZero(const CProcedureAnswer& answer, int32_t& result)
 }
 }
 
-bool ChangeInternetAdStatus(int32_t& historyId, const wxString& campaignIds, const wxString& unitIds,
-                            int32_t newStatusId, const wxString& comment, int32_t actionId, bool* answered)
+WriteCall ChangeInternetAdStatus(const wxString& campaignIds, const wxString& unitIds, int32_t newStatusId,
+                                 const wxString& comment, int32_t actionId)
 {
     CProcedureValues values;
     values.IdText(campaignIds)
@@ -26,13 +26,12 @@ bool ChangeInternetAdStatus(int32_t& historyId, const wxString& campaignIds, con
         .FreeText(WorkStationName(), DbNull::WhenEmpty)
         .Number(LoggedInUserId)
         .Number(newStatusId, DbNull::WhenEmptyOrMinusOne);
-    const CProcedureAnswer answer = RunProcedure("PDU_KV_CHANGEINTERNETSTATUS", 1, values);
-    if (answered)
-        *answered = answer.answered;
-    return answer.Positive(historyId);
+    return WriteCall::Procedure("PDU_KV_CHANGEINTERNETSTATUS", 1, values).DoneWhen([](const WriteResult& r) {
+        return r.FirstNumber() > 0;
+    });
 }
 
-bool RestartInternetAd(int32_t& historyId, wxString& campaignIds, wxString& unitIds, bool* answered)
+WriteCall RestartInternetAd(wxString campaignIds, wxString unitIds)
 {
     if (!campaignIds.empty())
         campaignIds.RemoveLast();
@@ -43,10 +42,9 @@ bool RestartInternetAd(int32_t& historyId, wxString& campaignIds, wxString& unit
         .IdText(unitIds)
         .FreeText(WorkStationName(), DbNull::WhenEmpty)
         .Number(LoggedInUserId);
-    const CProcedureAnswer answer = RunProcedure("PDU_KV_RESTARTINTAD", 1, values);
-    if (answered)
-        *answered = answer.answered;
-    return answer.Positive(historyId);
+    return WriteCall::Procedure("PDU_KV_RESTARTINTAD", 1, values).DoneWhen([](const WriteResult& r) {
+        return r.FirstNumber() > 0;
+    });
 }
 
 WriteResult ChangeInternetAssignedTo(const wxString& campaignIds, const wxString& unitIds, int32_t assignedUserId,

@@ -40,6 +40,17 @@ void ShowLockDatabaseError()
                         wxGetTranslation("Application Error"), wxOK | wxCENTRE);
 }
 
+/// The words of the forced check-in's record in the ad's history.
+WriteWords ForcedCheckinRecordWords()
+{
+    WriteWords words;
+    words.refused = wxGetTranslation("Unable to Update Comments in Database");
+    words.whether = wxGetTranslation("the forced check-in was recorded in the history");
+    words.lookIn = wxGetTranslation("the ad's history");
+    words.style = wxOK;
+    return words;
+}
+
 void ShowLockNotice(const CAdLock& holder)
 {
     ShowMessage(AdLockNoticeText(holder), wxGetTranslation("Ad is locked"), wxOK | wxICON_INFORMATION);
@@ -147,9 +158,8 @@ bool ForceCheckinInternet(const AdReference& ad, const CAdLock& shown, int32_t a
     // The take-over stands; a record of it the history does not get is told
     // (a lost answer settled from the history).
     int32_t historyId = 0;
-    TellHistoryWrite(ResultOf(WriteInternetStatus({ad}, -1, ForcedCheckinComment(), actionId, false, historyId)),
-                     wxGetTranslation("Unable to Update Comments in Database"),
-                     _("the forced check-in was recorded in the history"));
+    TellWrite(WriteInternetStatus({ad}, -1, ForcedCheckinComment(), actionId, false, historyId),
+              ForcedCheckinRecordWords());
     return true;
 }
 

@@ -70,6 +70,17 @@ WriteWords ComplexityWords(const wxString& caption = _("Message"))
 
 /// Setting (or clearing) the same complexity again does no harm: a lost
 /// answer is sent again.
+/// The same for the internet ads' record, the one result of its write.
+bool ComplexityRecordTold(const WriteResult& record)
+{
+    WriteWords words;
+    words.refused = ComplexityNotRecorded();
+    words.whether = _("the complexity was recorded in the history");
+    words.lookIn = _("the ad's history");
+    words.style = wxOK;
+    return TellWrite(record, words);
+}
+
 bool Write(const wxString& sql)
 {
     return TellWrite(RunWrite(WriteCall::Statement(sql), Settle::SendAgain()), ComplexityWords());

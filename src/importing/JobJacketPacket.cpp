@@ -885,7 +885,8 @@ bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, i
             unit.id = DbToInt(campaign);
             unit.internet.campaignId = unit.id;
             unit.internet.campaignUnitId = static_cast<int32_t>(campaignUnitId);
-            outcome = WriteInternetStatus({unit}, statusId, text, static_cast<int32_t>(actionId), false, historyId);
+            outcome =
+                WriteInternetStatus({unit}, statusId, text, static_cast<int32_t>(actionId), false, historyId).landed;
         }
     }
     else

@@ -221,18 +221,17 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
          false, "SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_UPDATESESSIONANDUNLOCK'", {{"1"}}},
 
         {"internet ad status",
-         [](int32_t& id) { return ChangeInternetAdStatus(id, "4000,", "4100,", 2, "Live", 1); }, true,
+         [](int32_t& id) { return SendOnceForId(ChangeInternetAdStatus("4000,", "4100,", 2, "Live", 1), id); }, true,
          // The id answered is the unit's history entry, which the History page reads back by.
          "SELECT I.STATUSID, H.CAMPAIGNUNITID, H.REASON, H.NEWPRODSTATUSID FROM KV_INTERNETADINFO I, "
          "KV_INTERNETADHISTORY H WHERE I.CAMPAIGNUNITID = 4100 AND H.ID = {id}",
          {{"2", "4100", "Live", "2"}}},
         {"internet ad status of an unknown unit",
-         [](int32_t& id) { return ChangeInternetAdStatus(id, "4000,", "4999,", 2, "", 1); }, false,
+         [](int32_t& id) { return SendOnceForId(ChangeInternetAdStatus("4000,", "4999,", 2, "", 1), id); }, false,
          "SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100", {{"2"}}},
         {"internet ad restarted",
          [](int32_t& id) {
-             wxString campaigns = "4000,", units = "4100,";
-             return RestartInternetAd(id, campaigns, units);
+             return SendOnceForId(RestartInternetAd("4000,", "4100,"), id);
          },
          // The id answered is the restart's entry in the ad's history, which
          // the History page reads and a lost answer is settled by.

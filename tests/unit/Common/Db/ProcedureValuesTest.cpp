@@ -1,5 +1,6 @@
 // Every procedure's values by position, and what each call counts as success.
 #include "tests/support/DbTestFixture.h"
+#include "tests/support/SendOnce.h"
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/InternetAdminProcedures.h"
@@ -119,9 +120,9 @@ TEST_F(ProcedureTest, ValuesGoOutByPosition)
          "PDU_KV_MANAGEINTERNETASSOC", 0, {"7,", "8,", "1,", ws, "901", "1", "42"}},
         {"camera ready", [&] { return MarkCameraReadyProcessed("100", "", "901", false, true, 2); },
          "PDU_KV_CRISPROCESSEDANDHISTORY", 1, {"100", "DBNull", "901", "0", "1", "42", ws, "2"}},
-        {"internet status", [&] { return ChangeInternetAdStatus(out, "5,7,", "11,13,", -1, "", 9); },
+        {"internet status", [&] { return SendOnceForId(ChangeInternetAdStatus("5,7,", "11,13,", -1, "", 9), out); },
          "PDU_KV_CHANGEINTERNETSTATUS", 1, {"5,7,", "11,13,", "DBNull", "9", ws, "42", "DBNull"}},
-        {"internet restart", [&] { return RestartInternetAd(out, campaigns, units); }, "PDU_KV_RESTARTINTAD", 1,
+        {"internet restart", [&] { return SendOnceForId(RestartInternetAd(campaigns, units), out); }, "PDU_KV_RESTARTINTAD", 1,
          {"5,7", "11,13", ws, "42"}},
         {"internet unassign", [&] { return ChangeInternetAssignedTo("5,", "11,", 0, "c", Settle::None()).IsLanded(); },
          "PDU_KV_INTERNETASSIGNTEDTO", 1, {"5,", "11,", "c", "DBNull", ws, "42"}},
@@ -150,8 +151,9 @@ TEST_F(ProcedureTest, ValuesGoOutByPosition)
         EXPECT_EQ(sent.back().noOfOutputParams, c.outputs) << c.label;
         EXPECT_EQ(sent.back().values, c.values) << c.label;
     }
-    EXPECT_EQ(campaigns, "5,7");
-    EXPECT_EQ(units, "11,13");
+    // The restart drops the final commas of its own copies.
+    EXPECT_EQ(campaigns, "5,7,");
+    EXPECT_EQ(units, "11,13,");
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -246,8 +248,8 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
           {"minus one", 0, 0, {"-1"}, false, -1},
           {"zero", 0, 0, {"0"}, false, 0},
           {"error", 0, 1, {"123"}, false, -100}}},
-        {"PDU_KV_CHANGEINTERNETSTATUS", [](int32_t& o) { return ChangeInternetAdStatus(o, "1,", "2,", 3, "", 4); },
-         positive},
+        {"PDU_KV_CHANGEINTERNETSTATUS",
+         [](int32_t& o) { return SendOnceForId(ChangeInternetAdStatus("1,", "2,", 3, "", 4), o); }, positive, true},
         {"PDU_KV_INTERNETASSIGNTEDTO",
          [](int32_t& o) { return LandedAnswer(ChangeInternetAssignedTo("1,", "2,", 3, "", Settle::None()), o); }, positive,
          true},
