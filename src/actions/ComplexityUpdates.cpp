@@ -226,9 +226,12 @@ bool UpdateInternetComplexity(const std::vector<InternetComplexityRow>& rows, in
             return LastDbCallRefused() ? WriteResult::RefusedWith("the clock read was refused") : WriteResult::NeverSent();
         return WriteCall::Statement(plain + " AND " + deadline).SendOnce();
     });
-    return TellWrite(
-        RunWrite(guarded, Settle::ReadPastDeadline(read), WriteCall::Statement(plain), Settle::ReadEndState(read)),
-        ComplexityWords());
+    WriteResult r =
+        RunWrite(guarded, Settle::ReadPastDeadline(read), WriteCall::Statement(plain), Settle::ReadEndState(read));
+    // Past its deadline and not there, it never landed: the road's words say so.
+    if (r.IsNotLanded() && r.why == NotLanded::Lapsed)
+        r = WriteResult::RefusedWith(std::string());
+    return TellWrite(r, ComplexityWords());
 }
 
 bool RecordInternetComplexityAction(const std::vector<InternetComplexityRow>& rows, const wxString& comment)
