@@ -1,6 +1,7 @@
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WriteResult.h"
 
 namespace
 {
@@ -14,8 +15,8 @@ bool NotZero(const CProcedureAnswer& answer, int32_t& result)
 }
 }
 
-bool ChangeInternetAdStatus(int32_t& historyId, const wxString& campaignIds, const wxString& unitIds,
-                            int32_t newStatusId, const wxString& comment, int32_t actionId, bool* answered)
+WriteCall ChangeInternetAdStatus(const wxString& campaignIds, const wxString& unitIds, int32_t newStatusId,
+                                 const wxString& comment, int32_t actionId)
 {
     CProcedureValues values;
     values.IdText(campaignIds)
@@ -25,13 +26,12 @@ bool ChangeInternetAdStatus(int32_t& historyId, const wxString& campaignIds, con
         .FreeText(WorkStationName(), DbNull::WhenEmpty)
         .Number(LoggedInUserId)
         .Number(newStatusId, DbNull::WhenEmptyOrMinusOne);
-    const CProcedureAnswer answer = RunProcedure("PDU_KV_CHANGEINTERNETSTATUS", 1, values);
-    if (answered)
-        *answered = answer.answered;
-    return answer.Positive(historyId);
+    return WriteCall::Procedure("PDU_KV_CHANGEINTERNETSTATUS", 1, values).DoneWhen([](const WriteResult& r) {
+        return r.FirstNumber() > 0;
+    });
 }
 
-bool RestartInternetAd(int32_t& historyId, wxString& campaignIds, wxString& unitIds, bool* answered)
+WriteCall RestartInternetAd(wxString campaignIds, wxString unitIds)
 {
     if (!campaignIds.empty())
         campaignIds.RemoveLast();
@@ -42,14 +42,13 @@ bool RestartInternetAd(int32_t& historyId, wxString& campaignIds, wxString& unit
         .IdText(unitIds)
         .FreeText(WorkStationName(), DbNull::WhenEmpty)
         .Number(LoggedInUserId);
-    const CProcedureAnswer answer = RunProcedure("PDU_KV_RESTARTINTAD", 1, values);
-    if (answered)
-        *answered = answer.answered;
-    return answer.Positive(historyId);
+    return WriteCall::Procedure("PDU_KV_RESTARTINTAD", 1, values).DoneWhen([](const WriteResult& r) {
+        return r.FirstNumber() > 0;
+    });
 }
 
-bool ChangeInternetAssignedTo(int32_t& historyId, const wxString& campaignIds, const wxString& unitIds,
-                              int32_t assignedUserId, const wxString& comment, bool* answered)
+WriteResult ChangeInternetAssignedTo(const wxString& campaignIds, const wxString& unitIds, int32_t assignedUserId,
+                                     const wxString& comment, const Settle& settle)
 {
     CProcedureValues values;
     values.IdText(campaignIds)
@@ -58,10 +57,10 @@ bool ChangeInternetAssignedTo(int32_t& historyId, const wxString& campaignIds, c
         .Number(assignedUserId, DbNull::WhenNotPositive)
         .FreeText(WorkStationName(), DbNull::WhenEmpty)
         .Number(LoggedInUserId);
-    const CProcedureAnswer answer = RunProcedure("PDU_KV_INTERNETASSIGNTEDTO", 1, values);
-    if (answered)
-        *answered = answer.answered;
-    return answer.Positive(historyId);
+    return RunWrite(WriteCall::Procedure("PDU_KV_INTERNETASSIGNTEDTO", 1, values).DoneWhen([](const WriteResult& r) {
+        return r.FirstNumber() > 0;
+    }),
+                    settle);
 }
 
 WriteResult UpdateInternetPriority(const wxString& campaignIds, const wxString& unitIds, const wxString& priorityText,

@@ -9,20 +9,17 @@
 #include <wx/string.h>
 #include <cstdint>
 
-/// `historyId` gets the history row; true when it is positive. `answered`,
-/// when given, says whether the service answered at all: a call without an
-/// answer may still have run.
-bool ChangeInternetAdStatus(int32_t& historyId, const wxString& campaignIds, const wxString& unitIds,
-                            int32_t newStatusId, const wxString& comment, int32_t actionId,
-                            bool* answered = nullptr);
-/// Drops the final comma of both lists (in the caller's texts) and restarts
-/// the ads; `historyId` gets the history row, true when it is positive;
-/// `answered` as above.
-bool RestartInternetAd(int32_t& historyId, wxString& campaignIds, wxString& unitIds, bool* answered = nullptr);
-/// Assigns the ads to a user (0 or less: to nobody); `answered` as for
-/// ChangeInternetAdStatus.
-bool ChangeInternetAssignedTo(int32_t& historyId, const wxString& campaignIds, const wxString& unitIds,
-                              int32_t assignedUserId, const wxString& comment, bool* answered = nullptr);
+/// The status change (-1 keeps the status) and its history entry; landed
+/// with the entry's id (positive). For RunWrite: the road names its settle.
+WriteCall ChangeInternetAdStatus(const wxString& campaignIds, const wxString& unitIds, int32_t newStatusId,
+                                 const wxString& comment, int32_t actionId);
+/// The ads' restart (the lists' final commas dropped); landed with its
+/// history entry's id (positive).
+WriteCall RestartInternetAd(wxString campaignIds, wxString unitIds);
+/// Assigns the ads to a user (0 or less: to nobody); landed with the
+/// history row's id, a lost answer settled as `settle` says.
+WriteResult ChangeInternetAssignedTo(const wxString& campaignIds, const wxString& unitIds, int32_t assignedUserId,
+                                     const wxString& comment, const Settle& settle);
 /// Sets the ads' priority (the text goes into their history), quietly,
 /// settled as `settle` says; landed when the procedure says it was done.
 WriteResult UpdateInternetPriority(const wxString& campaignIds, const wxString& unitIds, const wxString& priorityText,

@@ -3,6 +3,7 @@
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "webservice/WsOperations.h"
 
@@ -164,7 +165,7 @@ bool UpdatePrintAdPriority(const wxString& adIds, const wxString& preprintFlags,
     return UpdatePriority("PDU_KV_UPDATEPRINTADPRIORITY", adIds, preprintFlags, priorityText, priority, answered);
 }
 
-bool AbortPreflight(int32_t& historyId, int32_t adId, int32_t preprintFlag, bool* answered)
+WriteResult AbortPreflight(int32_t adId, int32_t preprintFlag, const Settle& settle)
 {
     const wxString comment = "Preflight Aborted by : " + CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId);
     CProcedureValues values;
@@ -173,10 +174,10 @@ bool AbortPreflight(int32_t& historyId, int32_t adId, int32_t preprintFlag, bool
         .Number(LoggedInUserId)
         .IdText(WorkStationName(), DbNull::WhenEmpty)
         .IdText(comment, DbNull::WhenEmpty);
-    const CProcedureAnswer answer = RunProcedure("PDU_KV_ABORTPREFLIGHT", 1, values);
-    if (answered)
-        *answered = answer.answered;
-    return answer.Positive(historyId);
+    return RunWrite(WriteCall::Procedure("PDU_KV_ABORTPREFLIGHT", 1, values).DoneWhen([](const WriteResult& r) {
+        return r.FirstNumber() > 0;
+    }),
+                    settle);
 }
 
 WriteResult UpdateSessionAndUnlock(const wxString& adNumber, const wxString& idleTime, bool preprint, bool forced,

@@ -79,9 +79,9 @@ bool UpdatePriority(const char* procedure, const wxString& ids, const wxString& 
 /// Sets the priority of print ads and preprints.
 bool UpdatePrintAdPriority(const wxString& adIds, const wxString& preprintFlags, const wxString& priorityText,
                            int32_t priority, bool* answered = nullptr);
-/// Aborts the preflight of one ad; `historyId` gets the history row.
-/// `answered` (when given) tells whether any answer came.
-bool AbortPreflight(int32_t& historyId, int32_t adId, int32_t preprintFlag, bool* answered = nullptr);
+/// Aborts the preflight of one ad: landed with the history row's id; an
+/// answer of 0 (no preflight was left to end) is refused with that output.
+WriteResult AbortPreflight(int32_t adId, int32_t preprintFlag, const Settle& settle);
 /// Ends an ad's editing session and releases its lock, quietly, settled as
 /// `settle` says; landed only with a positive answer, the session's history
 /// row (FirstNumber).

@@ -16,7 +16,11 @@
 #include "src/dblayer/AbandonedLockInserts.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/dblayer/HistoryEntries.h"
+#include "Common/Db/WriteResult.h"
 #include "webservice/WsSettlingCalls.h"
+
+#include <functional>
+#include <optional>
 
 #include <wx/intl.h>
 
@@ -36,9 +40,100 @@ void ShowLockDatabaseError()
                         wxGetTranslation("Application Error"), wxOK | wxCENTRE);
 }
 
+/// The words of the forced check-in's record in the ad's history.
+WriteWords ForcedCheckinRecordWords()
+{
+    WriteWords words;
+    words.refused = wxGetTranslation("Unable to Update Comments in Database");
+    words.whether = wxGetTranslation("the forced check-in was recorded in the history");
+    words.lookIn = wxGetTranslation("the ad's history");
+    words.style = wxOK;
+    return words;
+}
+
 void ShowLockNotice(const CAdLock& holder)
 {
     ShowMessage(AdLockNoticeText(holder), wxGetTranslation("Ad is locked"), wxOK | wxICON_INFORMATION);
+}
+
+/// What the ad's lock says of an abort of its preflight that did not answer
+/// as done: its answer was lost (its own entry not found), or it found no
+/// preflight left to end.
+struct AbortLockLook
+{
+    enum Kind
+    {
+        Found,     ///< the abort's own entry, found late: `found`
+        Gone,      ///< no preflight holds the ad any more: it is the user's to take as it is
+        Notice,    ///< an earlier abort of his elsewhere holds it open: `now`
+        NotKnown,  ///< it may still land
+        LockError  ///< refused, or the lock could not be read again
+    } kind = LockError;
+    CAdLock now;
+    int32_t found = 0;
+};
+
+/// Reads the ad's lock after the abort: `answered` when the procedure said
+/// no preflight was left, else its answer was lost and `found` is what its
+/// entry's look found (0 none, -1 unread). `lookAgain` looks for the entry
+/// once more. An abort that may still land keeps the release of the lock it
+/// would hand over (`ownEntryQuery` finds its entry).
+AbortLockLook LookAtLockAfterAbort(const CAdLockKey& key, const CAdLock& shown, bool answered, int32_t found,
+                                   const wxString& ownEntryQuery, const std::function<int32_t()>& lookAgain)
+{
+    AbortLockLook look;
+    CAdLock now;
+    const bool read = ReadAdLock(key, now);
+    // A lock in the user's own name: this abort's when it landed since its
+    // entry was looked for (no preflight is left for it to land on after
+    // this look); else the same user's abort on another workstation handed
+    // him the same row, and that one has the ad open with it.
+    bool ownOpen = read && now.IsSet() && now.userId == LoggedInUserId && now.reason == kAdOpenedLockReason;
+    if (ownOpen && !answered && found == 0)
+        found = lookAgain();
+    if (ownOpen && found > 0)
+    {
+        look.kind = AbortLockLook::Found;
+        look.found = found;
+        return look;
+    }
+    if (ownOpen && (answered || found == 0))
+    {
+        // Or an earlier abort of his here, told as not known, handed it
+        // over late: what was kept for it gives it back now.
+        SweepAbandonedLockInserts();
+        CAdLock after;
+        if (!ReadAdLock(key, after))
+            return look;
+        if (after.SameLock(now) && after.reason == now.reason)
+        {
+            look.kind = AbortLockLook::Notice;
+            look.now = now;
+            return look;
+        }
+        now = after;
+        ownOpen = false;
+    }
+    // No entry of ours: a preflight gone meanwhile leaves the ad to be taken
+    // as the caller finds it (an abort still held finds none either, and
+    // records nothing).
+    if (read && !ownOpen && (!now.IsSet() || now.reason != kPreflightLockReason))
+    {
+        look.kind = AbortLockLook::Gone;
+        return look;
+    }
+    if (answered)
+        return look;
+    // Landing after the user heard so, it would leave the ad locked in his
+    // name with nothing open: that lock is given back at his next lock read.
+    // Unread, the preflight's lock is the one the dialog showed (another
+    // one's row is not named, so nothing else goes). One already in his
+    // name, whose entry could not be read, may be this abort's.
+    const CAdLock& handed = read ? now : shown;
+    if ((handed.reason != kPreflightLockReason && !ownOpen) || !KeepReleaseOfLateHandOver(key, handed, ownEntryQuery))
+        KVLOG("An abort of a preflight may still land and leave the ad locked in the user's name", key.objectId);
+    look.kind = AbortLockLook::NotKnown;
+    return look;
 }
 
 bool ForceCheckinInternet(const AdReference& ad, const CAdLock& shown, int32_t actionId, CAdLock& taken)
@@ -63,9 +158,8 @@ bool ForceCheckinInternet(const AdReference& ad, const CAdLock& shown, int32_t a
     // The take-over stands; a record of it the history does not get is told
     // (a lost answer settled from the history).
     int32_t historyId = 0;
-    TellHistoryWrite(ResultOf(WriteInternetStatus({ad}, -1, ForcedCheckinComment(), actionId, false, historyId)),
-                     wxGetTranslation("Unable to Update Comments in Database"),
-                     _("the forced check-in was recorded in the history"));
+    TellWrite(WriteInternetStatus({ad}, -1, ForcedCheckinComment(), actionId, false, historyId),
+              ForcedCheckinRecordWords());
     return true;
 }
 
@@ -194,113 +288,75 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, const CAdL
     if (!recordId.ToLong(&id))
         return AbortPreflightOutcome::Failed;
     const bool preprint = ad.print.preprint;
-    int32_t historyId = -1;
-    bool answered = false;
+    const CAdLockKey key = PrintAdLockKey(recordId, preprint);
     // The procedure hands the preflight's lock to the user and records the
     // abort in the ad's history: when its answer is lost, that entry (this
     // user's, from this workstation) tells whether it ran. The lock can't:
-    // the same user on another workstation gets the same one.
-    const wxString mark = ReadHistoryMark(preprint);
+    // the same user on another workstation gets the same one. Where the
+    // entry is not found, the lock the ad has now says what is left to do.
     HistoryWrite entry;
     entry.actionName = "Abort Preflight";
     entry.workStationAsId = true;
-    CHeldWebserviceError held;
-    bool aborted = AbortPreflight(historyId, static_cast<int32_t>(id), preprint ? 1 : 0, &answered);
-    // Answered 0: no preflight was left to end (it ended meanwhile).
-    const bool nothingLeft = !aborted && answered && historyId == 0;
-    if (!aborted && (!answered || nothingLeft))
-    {
-        const CWsSettlingCalls settling;
-        int32_t found = -1;
-        if (!answered)
-        {
-            found = mark.empty() ? -1 : HistoryEntryAfter(preprint, recordId + ",", mark, entry);
-            if (found > 0)
-            {
-                aborted = true;
-                historyId = found;
-            }
-        }
-        if (!aborted)
-        {
-            historyId = -1;
-            // No entry of ours: a preflight gone meanwhile leaves the ad to be
-            // taken as the caller finds it (an abort still held finds none
-            // either, and records nothing).
-            CAdLock now;
-            const bool read = ReadAdLock(PrintAdLockKey(recordId, preprint), now);
-            // A lock in the user's own name: this abort's when it landed
-            // since its entry was looked for (no preflight is left for it
-            // to land on after this look); else the same user's abort on
-            // another workstation handed him the same row, and that one has
-            // the ad open with it.
-            bool ownOpen = read && now.IsSet() && now.userId == LoggedInUserId && now.reason == kAdOpenedLockReason;
-            if (ownOpen && !answered && found == 0)
+    wxString mark;
+    int32_t found = -1;
+    std::optional<AbortLockLook> look;
+    const WriteResult r = AbortPreflight(
+        static_cast<int32_t>(id), preprint ? 1 : 0,
+        Settle::OwnEntryAfterMark(
+            [&] {
+                mark = ReadHistoryMark(preprint);
+                return mark;
+            },
+            [&](const wxString&) {
                 found = HistoryEntryAfter(preprint, recordId + ",", mark, entry);
-            if (ownOpen && found > 0)
-            {
-                aborted = true;
-                historyId = found;
-                ownOpen = false;
-            }
-            else if (ownOpen && (answered || found == 0))
-            {
-                // Or an earlier abort of his here, told as not known, handed
-                // it over late: what was kept for it gives it back now.
-                SweepAbandonedLockInserts();
-                CAdLock after;
-                if (!ReadAdLock(PrintAdLockKey(recordId, preprint), after))
-                {
-                    held.End();
-                    ShowLockDatabaseError();
-                    return AbortPreflightOutcome::Failed;
-                }
-                if (after.SameLock(now) && after.reason == now.reason)
-                {
-                    held.End();
-                    ShowLockNotice(now);
-                    return AbortPreflightOutcome::Failed;
-                }
-                now = after;
-                ownOpen = false;
-            }
-            if (!aborted && read && !ownOpen && (!now.IsSet() || now.reason != kPreflightLockReason))
-            {
-                ForgetReleasesOfLateHandOver(PrintAdLockKey(recordId, preprint));
-                return AbortPreflightOutcome::Aborted;
-            }
-            if (!aborted && !answered)
-            {
-                // It may still land: aborting again would find no preflight.
-                // Landing after the user heard so, it would leave the ad
-                // locked in his name with nothing open: that lock is given
-                // back at his next lock read. Unread, the preflight's lock
-                // is the one the dialog showed (another one's row is not
-                // named, so nothing else goes). One already in his name,
-                // whose entry could not be read, may be this abort's.
-                const CAdLock& handed = read ? now : shown;
-                if ((handed.reason != kPreflightLockReason && !ownOpen) ||
-                    !KeepReleaseOfLateHandOver(PrintAdLockKey(recordId, preprint), handed,
-                                               OwnHistoryEntryQuery(preprint, recordId, mark, entry)))
-                    KVLOG("An abort of a preflight may still land and leave the ad locked in the user's name",
-                          recordId);
-                // A read-back's failure was held too: this is the one word.
-                held.End();
-                ShowWriteNotKnown(wxGetTranslation("the preflight was aborted"));
-                return AbortPreflightOutcome::Failed;
-            }
-        }
-    }
-    held.End();
-    if (!aborted)
+                if (found > 0)
+                    return EndState::There;
+                look = LookAtLockAfterAbort(key, shown, false, found, OwnHistoryEntryQuery(preprint, recordId, mark, entry),
+                                            [&] { return HistoryEntryAfter(preprint, recordId + ",", mark, entry); });
+                return look->kind == AbortLockLook::Found ? EndState::There : EndState::NotThere;
+            }));
+    int32_t historyId = -1;
+    if (r.IsLanded())
+        historyId = look ? look->found : r.settled ? found : r.FirstNumber();
+    else if (r.IsNotSent())
     {
-        held.Tell();
-        // The service's refusal comes without a box: it is told here.
-        ShowLockDatabaseError();
+        // It never left: nothing was handed over, and the service is out.
+        TellWrite(r, WriteWords());
         return AbortPreflightOutcome::Failed;
     }
+    else
+    {
+        // Answered 0: no preflight was left to end (it ended meanwhile).
+        const bool nothingLeft = r.IsRefused() && !r.outputs.empty() && r.outputs.front().parameterValue == "0";
+        if (!look && (nothingLeft || r.IsUnknown()))
+        {
+            const CWsSettlingCalls settling;
+            look = LookAtLockAfterAbort(key, shown, nothingLeft, found, OwnHistoryEntryQuery(preprint, recordId, mark, entry),
+                                        [&] { return HistoryEntryAfter(preprint, recordId + ",", mark, entry); });
+        }
+        switch (look ? look->kind : AbortLockLook::LockError)
+        {
+        case AbortLockLook::Found:
+            historyId = look->found;
+            break;
+        case AbortLockLook::Gone:
+            ForgetReleasesOfLateHandOver(key);
+            return AbortPreflightOutcome::Aborted;
+        case AbortLockLook::Notice:
+            ShowLockNotice(look->now);
+            return AbortPreflightOutcome::Failed;
+        case AbortLockLook::NotKnown:
+            // It may still land: aborting again would find no preflight.
+            TellNotKnown(wxGetTranslation("the preflight was aborted"), wxGetTranslation("the ad's history"));
+            return AbortPreflightOutcome::Failed;
+        case AbortLockLook::LockError:
+            // The service's refusal comes without a box: it is told here.
+            ShowLockDatabaseError();
+            return AbortPreflightOutcome::Failed;
+        }
+    }
     // The user opens the ad with the lock this abort handed him.
-    ForgetReleasesOfLateHandOver(PrintAdLockKey(recordId, preprint));
+    ForgetReleasesOfLateHandOver(key);
     CAdRowChange change(ad);
     change.lockedByText = CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId);
     changes.push_back(change);

@@ -8,13 +8,13 @@
 #include "Common/Db/StoredProcedures.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/dblayer/HistoryEntries.h"
 
 #include <wx/datetime.h>
 #include <wx/intl.h>
 
-#include <optional>
 #include <vector>
 
 namespace
@@ -27,24 +27,24 @@ bool CommentWriteFailed()
     return false;
 }
 
-/// The print ads' comment is stored and the preprints' is not: a failure
-/// box alone would invite adding it to all of them again, and the print
-/// ads would have it twice. The one box of that failure.
-bool CommentWritePartlyFailed()
+/// Tells a comment's write that did not land. With the print ads' comment
+/// stored, a failure box alone would invite adding it to all of them again,
+/// and the print ads would have it twice: the one box of a preprints' write
+/// that did not land (refused, or it never left) says which part has it.
+/// One that may still land is not invited again either: added again it could
+/// stand twice.
+bool CommentWriteTold(const WriteResult& result, bool printAdsHaveIt)
 {
-    ShowMessage(_("Unable to Update Comments in Database for the preprints. The comment is recorded for the print "
-                  "ads: add it again to the preprints alone."),
-                _("Message"), wxOK | wxICON_ERROR);
-    return false;
-}
-
-/// No answer and not in the history: the comment may still be stored, and
-/// added again it could stand twice.
-bool CommentWriteNotKnown(bool printAdsHaveIt)
-{
-    ShowWriteNotKnown(printAdsHaveIt ? _("the comment was recorded for the preprints (the print ads have it)")
-                                     : _("the comment was recorded"));
-    return false;
+    if (printAdsHaveIt && result.IsNotLanded())
+    {
+        ShowMessage(_("Unable to Update Comments in Database for the preprints. The comment is recorded for the print "
+                      "ads: add it again to the preprints alone."),
+                    _("Message"), wxOK | wxICON_ERROR);
+        return false;
+    }
+    return TellHistoryWrite(result, _("Unable to Update Comments in Database"),
+                            printAdsHaveIt ? _("the comment was recorded for the preprints (the print ads have it)")
+                                           : _("the comment was recorded"));
 }
 }  // namespace
 
@@ -74,33 +74,18 @@ bool WriteComments(const std::vector<AdReference>& ads, const wxString& comment,
     // so that a comment told as failed is not sent again.
     int32_t historyId = 0;
     if (!adIds.empty())
-        switch (ChangeAdStatusSettled(historyId, adIds, -1, comment, actionId, 0, 1).landed)
-        {
-        case Landed::Yes:
-            break;
-        case Landed::No:
-            return CommentWriteFailed();
-        case Landed::Unknown:
-            return CommentWriteNotKnown(false);
-        }
+    {
+        const WriteResult written = ChangeAdStatusSettled(historyId, adIds, -1, comment, actionId, 0, 1);
+        if (!written.IsLanded())
+            return CommentWriteTold(written, false);
+    }
     if (recorded)
         *recorded = printAds;
     if (!preprints.empty())
     {
-        // With the ads' comment stored, the failure's one box is the one
-        // that says which part has it: the service's own stays held.
-        std::optional<CHeldWebserviceError> partly;
-        if (!adIds.empty())
-            partly.emplace();
-        switch (ChangeAdStatusSettled(historyId, preprints, -1, comment, actionId, 1, 1).landed)
-        {
-        case Landed::Yes:
-            break;
-        case Landed::No:
-            return adIds.empty() ? CommentWriteFailed() : CommentWritePartlyFailed();
-        case Landed::Unknown:
-            return CommentWriteNotKnown(!adIds.empty());
-        }
+        const WriteResult written = ChangeAdStatusSettled(historyId, preprints, -1, comment, actionId, 1, 1);
+        if (!written.IsLanded())
+            return CommentWriteTold(written, !adIds.empty());
     }
     if (adIds.empty() && preprints.empty())
         return CommentWriteFailed();

@@ -9,8 +9,9 @@
 /// Records `comment` as action `actionName` for the print ads `ads` (ads in
 /// one call, then preprints in another, each id followed by ","). A single
 /// row's History page, when showing, gets the entry on top. False when
-/// there is nothing to write or a write failed; then "Unable to Update
-/// Comments in Database" has been shown (unless the comment was empty).
+/// there is nothing to write or a write did not land; then "Unable to
+/// Update Comments in Database" has been shown (unless the comment was
+/// empty), or the outage box for a write that never left.
 /// When the ads' write landed and the preprints' failed, the user is told
 /// that the print ads have it, so that adding it again goes to the
 /// preprints alone. A write whose answer was lost and which the history

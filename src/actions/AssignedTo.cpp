@@ -12,14 +12,13 @@
 #include "Common/Prefs/NumberTexts.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
-#include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Log/CLogWriter.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/actions/StatusChanges.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/search/SearchState.h"
-#include "webservice/WsSettlingCalls.h"
 
 #include <wx/intl.h>
 
@@ -28,6 +27,16 @@
 namespace
 {
 // Print-row fields the assignment reads.
+
+WriteWords AssignmentWords()
+{
+    WriteWords words;
+    words.refused = _("Unable to Update Comments in Database");
+    words.whether = _("the ads were assigned");
+    words.lookIn = _("the ad's history");
+    words.style = wxOK;
+    return words;
+}
 
 /// The rows' database ids of one kind, each followed by "," as the procedure
 /// takes them; rows whose id is not a number are left out of the SQL.
@@ -138,49 +147,35 @@ bool WritePrintAssignment(const std::vector<AdReference>& ads, const wxString& u
         if (kind.rows.empty())
             continue;
         // Only an answer lost on its way back may have left the assignment
-        // written: the ads' history tells (the assignment itself another
-        // workstation may have changed since), and the user hears only that.
-        const wxString mark = ReadHistoryMark(preprint);
-        bool answered = false;
-        CHeldWebserviceError held;
-        bool written = ChangeAssignTo(historyId, kind.list, comment, workStation, actionId, userId, userIdText,
-                                      preprint ? 1 : 0, &answered);
-        bool notKnown = false;
-        if (!written && !answered)
+        // written: its own entry in the ads' history tells (the assignment
+        // itself another workstation may have changed since). The
+        // procedure's entry: a print ad's carries the action's name, a
+        // preprint's its id; the work station went as an identifier.
+        HistoryWrite entry;
+        if (preprint)
+            entry.actionId = assignAction;
+        else
+            entry.actionName = "Change Assigned To";
+        entry.workStationAsId = true;
+        int32_t found = 0;
+        const WriteResult r =
+            ChangeAssignTo(kind.list, comment, workStation, actionId, userId, userIdText, preprint ? 1 : 0,
+                           Settle::OwnEntryAfterMark([preprint] { return ReadHistoryMark(preprint); },
+                                                     [&](const wxString& mark) {
+                                                         found = HistoryEntryAfter(preprint, kind.list, mark, entry);
+                                                         return found > 0    ? EndState::There
+                                                                : found == 0 ? EndState::NotThere
+                                                                             : EndState::Unread;
+                                                     }));
+        // A write that may still land is not invited again: assigning again
+        // would record it twice.
+        if (!TellWrite(r, AssignmentWords()))
         {
-            // The procedure's own entry: a print ad's carries the action's
-            // name, a preprint's its id; the work station went as an identifier.
-            const CWsSettlingCalls settling;
-            HistoryWrite entry;
-            if (preprint)
-                entry.actionId = assignAction;
-            else
-                entry.actionName = "Change Assigned To";
-            entry.workStationAsId = true;
-            const int32_t found = mark.empty() ? -1 : HistoryEntryAfter(preprint, kind.list, mark, entry);
-            written = found > 0;
-            notKnown = !written;
-            historyId = written ? found : historyId;
-        }
-        // A read-back's failure was held too: "not known" is the one word.
-        if (written || notKnown)
-            held.End();
-        if (notKnown)
-        {
-            // It may still land: assigning again would record it twice.
-            ShowWriteNotKnown(_("the ads were assigned"));
             kind = AssignKindRows();
             failed = true;
             break;
         }
-        if (!written)
-        {
-            held.Tell();
-            ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
-            kind = AssignKindRows();
-            failed = true;
-            break;
-        }
+        historyId = r.settled ? found : r.FirstNumber();
         any = true;
     }
     // What went in before a failed write stays, and the list shows it.
@@ -253,48 +248,29 @@ bool WriteInternetAssignment(const std::vector<AdReference>& ads, const AssignCh
     }
     if (rowUnits.empty())
         return false;
-    int32_t historyId = 0;
     const int32_t assignee = choice.IsNobody() || choice.userId < 1 ? 0 : choice.userId;
-    bool answered = false;
     // Only an answer lost on its way back may have left the assignment
     // written: its own "Change Assigned To" entry in the ads' history tells
     // (the assignee alone can't: another workstation may have set the same,
-    // or the ads had it), and the user hears only what it tells. Sending it
-    // again could record it twice.
-    wxString mark;
-    bool marked = false;
-    {
-        const CHeldWebserviceError quiet;
-        marked = LastInternetHistoryEntry(campaigns, units, mark);
-    }
-    CHeldWebserviceError held;
-    const bool answeredWritten = ChangeInternetAssignedTo(historyId, campaigns, units, assignee, comment, &answered);
-    // After a Cancel too: the read-back goes out. Its failure is held as
-    // well: "not known" is then the one word.
+    // or the ads had it). Sending it again could record it twice.
     int32_t found = 0;
-    const bool settled = answeredWritten || (!answered && marked && [&] {
-        const CWsSettlingCalls settling;
-        return InternetActionRecorded(campaigns, units, rowUnits.size(), mark,
-                                      ProdActionIdOrNone("Change Assigned To"), -1, found);
-    }());
-    held.End();
-    if (!settled && !answered)
-    {
-        // It may still land: assigning again would record it twice.
-        KVLOG("Internet Assign To: not in the database; whether it is still on its way is not known", units);
-        ShowWriteNotKnown(_("the ads were assigned"));
+    const WriteResult r = ChangeInternetAssignedTo(
+        campaigns, units, assignee, comment,
+        Settle::OwnEntryAfterMark(
+            [&] {
+                wxString mark;
+                return LastInternetHistoryEntry(campaigns, units, mark) ? mark : wxString();
+            },
+            [&](const wxString& mark) {
+                return InternetActionRecorded(campaigns, units, rowUnits.size(), mark,
+                                              ProdActionIdOrNone("Change Assigned To"), -1, found)
+                           ? EndState::There
+                           : EndState::NotThere;
+            }));
+    if (!TellWrite(r, AssignmentWords()))
         return false;
-    }
-    if (!settled)
-    {
-        held.Tell();
-        KVLOG("Internet Assign To: the service refused it", units);
-        ShowDatabaseFailure(_("Unable to Update Comments in Database"), _("Message"), wxOK);
-        return false;
-    }
     // Read back: the entry found is this workstation's own.
-    if (!answeredWritten)
-        historyId = found;
+    const int32_t historyId = r.settled ? found : r.FirstNumber();
     const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
     const wxString text = choice.IsNobody() || !users ? wxString(" ") : users->GetFullName(choice.userId);
     std::vector<CAdRowChange> rowChanges;

@@ -20,7 +20,7 @@
 #include "Common/Text/NumberText.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/CDbSelect.h"
-#include "webservice/WsSettlingCalls.h"
+#include "Common/Db/WriteResult.h"
 
 #include <memory>
 #include <mutex>
@@ -161,19 +161,19 @@ void CActionManager::ResizeAd()
     g_listHost->RunResizeDialog(args);
 }
 
-bool CActionManager::AssignToCurrentUser(int row)
+WriteResult CActionManager::AssignToCurrentUser(int row)
 {
     IActionListHost* host = g_listHost;
     if (!host)
-        return true;
+        return WriteResult::Done();
     CReadPrefs* prefs = CReadPrefs::Instance();
     if (prefs)
         prefs->SelectProdGroup(DbToInt(host->GetColumnText(row, static_cast<int>(PrintAdField::ProdGroupId))));
     if (!prefs || DbToInt(prefs->Text(CReadPrefs::PrefsIsAutoAssignedToCheck)) == 0)
-        return true;
+        return WriteResult::Done();
     CPrintAdSearch data(0);
     if (!host->GetRow(row, data))
-        return true;
+        return WriteResult::Done();
     const int32_t user = LoggedInUserId;
     wxString sql, readBack;
     if (data.m_bPreprint)
@@ -191,21 +191,15 @@ bool CActionManager::AssignToCurrentUser(int row)
         readBack = "SELECT AssignedTo AS COL FROM AoAdInfo" + where;
     }
     // A lost answer is settled by the ad's assignment: the user's own is the
-    // start's (the ad's lock is his), and only what it settles is told.
-    CHeldWebserviceError held;
-    bool updated = false;
-    const DbCall call = CallDbWrite(sql, updated);
-    if (call == DbCall::Failed)
-        ShowWebserviceError();
-    held.End();
-    if (call != DbCall::Answered || !updated)
-    {
+    // start's (the ad's lock is his).
+    const WriteResult written = RunWrite(WriteCall::Statement(sql), Settle::ReadEndState([readBack, user] {
         wxString assigned;
-        const CWsSettlingCalls settling;
-        // Not there: the caller's own box tells it, once.
-        if (call != DbCall::Failed || !RunScalarQuery(readBack, assigned) || DbToInt(assigned) != user)
-            return false;
-    }
+        if (!RunScalarQuery(readBack, assigned))
+            return EndState::Unread;
+        return DbToInt(assigned) == user ? EndState::There : EndState::NotThere;
+    }));
+    if (!written.IsLanded())
+        return written;
     wxString cell;
     if (const CUsrUsersTbl* users = CUsrUsersTbl::Instance())
     {
@@ -213,7 +207,7 @@ bool CActionManager::AssignToCurrentUser(int row)
         cell = (login ? *login : wxString()) + " - " + users->GetFullName(user);
     }
     host->SetAssignedTo(row, user, cell);
-    return true;
+    return written;
 }
 
 void CActionManager::EditPickupNumber()
@@ -282,11 +276,17 @@ void CActionManager::EditPickupNumber()
         }
         if (numbers.empty())
             continue;
-        // By number: the question and the look-ups let a search refill the rows.
-        if (RunWriteQuery(FillSqlTemplate(step.update, {SqlEscape(answer), ids})))
+        // By number: the question and the look-ups let a search refill the
+        // rows. The number set again is the same: a lost answer is sent again.
+        WriteWords words;
+        words.refused = wxGetTranslation(step.failure);
+        words.caption = _("Database Error");
+        words.whether = _("the pickup number was changed");
+        words.lookIn = _("the ads' pickup number");
+        if (TellWrite(RunWrite(WriteCall::Statement(FillSqlTemplate(step.update, {SqlEscape(answer), ids})),
+                               Settle::SendAgain()),
+                      words))
             host->RefreshAdChanges(answer, numbers, step.preprint);
-        else
-            ShowDatabaseFailure(wxGetTranslation(step.failure), _("Database Error"));
     }
 }
 
@@ -296,6 +296,9 @@ bool CActionManager::ClearAdChanges(const wxString& adIdText)
     if (!SqlCheckedInt(adIdText, adId))
         return false;
     const wxString sql = FillSqlTemplate("Delete from KV_ADCHANGES where AOADINFOID = ^1", {adId});
-    // Deleting them twice does no harm.
-    return RunRepeatableWrite(sql);
+    // Deleting them twice does no harm. A failure leaves the markers shown.
+    WriteWords words;
+    words.whether = _("the booking changes were cleared");
+    words.lookIn = _("the ad's booking changes");
+    return TellWrite(RunWrite(WriteCall::Statement(sql), Settle::SendAgain()), words);
 }

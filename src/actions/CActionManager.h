@@ -2,6 +2,7 @@
 /// The production actions of the selected ads. One per process, made at the
 /// end of start-up and released at exit.
 #include "Common/Base/CSingleton.h"
+#include "Common/Db/WriteResult.h"
 
 #include <wx/string.h>
 #include <memory>
@@ -33,13 +34,13 @@ public:
     /// Asks for a pickup number until it names an existing ad or preprint
     /// (or the user gives up) and gives it to the selected rows.
     void EditPickupNumber();
-    /// Starting an ad assigns it to the user when the group says so; false
-    /// only when that write failed.
-    bool AssignToCurrentUser(int row);
+    /// Starting an ad assigns it to the user when the group says so: landed
+    /// also when there was nothing to write. Quiet: the caller tells.
+    WriteResult AssignToCurrentUser(int row);
 
     /// Removes the change markers of the ad or preprint with that id (both
-    /// keyed by their id); true when the delete went through, and only then
-    /// may the list show its row without changes.
+    /// keyed by their id); true when the delete landed, and only then may
+    /// the list show its row without changes. A failure is told.
     bool ClearAdChanges(const wxString& adIdText);
 
 private:

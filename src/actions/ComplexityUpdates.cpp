@@ -10,6 +10,8 @@
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Text/CodePage.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
+#include "Common/Db/DbText.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/actions/StatusChanges.h"
 #include "src/dblayer/AdLocks.h"
@@ -55,12 +57,44 @@ bool ComplexityRecordTold(Landed record, const wxString& refused = ComplexityNot
     return TellHistoryWrite(ResultOf(record), refused, _("the complexity was recorded in the history"));
 }
 
+WriteWords ComplexityWords(const wxString& caption = _("Message"))
+{
+    WriteWords words;
+    words.refused = _("Unable to Update Complexity in Database");
+    words.whether = _("the complexity was changed");
+    words.lookIn = _("the ads' complexity");
+    words.caption = caption;
+    words.style = wxOK;
+    return words;
+}
+
+/// Setting (or clearing) the same complexity again does no harm: a lost
+/// answer is sent again.
+/// The same for the internet ads' record, the one result of its write.
+bool ComplexityRecordTold(const WriteResult& record)
+{
+    WriteWords words;
+    words.refused = ComplexityNotRecorded();
+    words.whether = _("the complexity was recorded in the history");
+    words.lookIn = _("the ad's history");
+    words.style = wxOK;
+    return TellWrite(record, words);
+}
+
 bool Write(const wxString& sql)
 {
-    if (RunWriteQuery(sql))
-        return true;
-    ShowDatabaseFailure(_("Unable to Update Complexity in Database"), _("Message"), wxOK);
-    return false;
+    return TellWrite(RunWrite(WriteCall::Statement(sql), Settle::SendAgain()), ComplexityWords());
+}
+
+/// Whether the ad `adId` has a complexity row: an insert sent twice would
+/// give it two.
+EndState HasComplexityRow(const wxString& adId)
+{
+    wxString rows;
+    if (!RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_AOADPRODCOMPLEXITY WHERE AdInfoId = ^1", {adId}),
+                        rows))
+        return EndState::Unread;
+    return DbToInt(rows) > 0 ? EndState::There : EndState::NotThere;
 }
 }  // namespace
 
@@ -71,11 +105,13 @@ bool UpdatePrintComplexity(const std::vector<ComplexityRow>& rows, const wxStrin
         return false;
     for (const ComplexityRow& r : rows)
     {
-        if (r.preprint || !r.complexity.empty())
+        wxString adId;
+        if (r.preprint || !r.complexity.empty() || !SqlCheckedInt(r.id, adId))
             continue;
-        int32_t inserted = 0;
-        if (!SetAdProdComplexity(inserted, r.id, complexityId))
-            ShowDatabaseFailure(_("Unable to Update Complexity in Database"), r.number, wxOK);
+        // A row that did not go in is told under the ad's number; the
+        // complexity of the others is still set below.
+        TellWrite(SetAdProdComplexity(adId, complexityId, Settle::ReadEndState([adId] { return HasComplexityRow(adId); })),
+                  ComplexityWords(r.number));
     }
     const wxString ads = IdList(rows, false, false);
     if (!ads.empty() && !Write(FillSqlTemplate("UPDATE KV_AOADPRODCOMPLEXITY Set ComplexityId = ^1 " +
@@ -166,59 +202,36 @@ bool UpdateInternetComplexity(const std::vector<InternetComplexityRow>& rows, in
         units << (units.empty() ? "" : ",") << wxString::Format("%lu", static_cast<unsigned long>(r.unitId));
     if (units.empty())
         return true;
-    // An update that arrives after its call gave up would change the ad
-    // behind the user's back: it runs only until then.
-    // A service that refuses the deadline (or the clock it counts from)
-    // takes the update without it, as other clients send it.
-    wxString deadline;
-    {
-        CHeldWebserviceError clock;
-        if (!WriteDeadlineCondition(deadline))
-        {
-            if (!LastDbCallRefused())
-            {
-                clock.Tell();
-                ShowDatabaseFailure(_("Unable to Update Complexity in Database"), _("Message"), wxOK);
-                return false;
-            }
-            clock.End();
-            KVLOG("The service refused the clock read; the complexity goes without a deadline", units);
-            deadline.clear();
-        }
-    }
     wxString plain = "UPDATE KV_INTERNETADINFO set COMPLEXITYID = ^2 where CAMPAIGNUnitID IN (^1)";
     plain.Replace("^2", wxString::Format("%ld", static_cast<long>(complexityId)));
     plain.Replace("^1", units);
-    // A failure may be an answer lost on its way back: the database tells,
-    // and the user hears only what it tells. Sending it again could undo
-    // another workstation's complexity set meanwhile.
-    CHeldWebserviceError held;
-    if (!deadline.empty())
-    {
-        if (RunWriteQuery(plain + " AND " + deadline))
-            return true;
-        if (LastDbCallRefused())
-        {
-            KVLOG("The service refused the complexity's deadline; it goes without one", units);
-            deadline.clear();
-        }
-    }
-    if (deadline.empty() && RunWriteQuery(plain))
-        return true;
-    held.End();
-    wxString stored;
-    {
-        const CWsSettlingCalls settling;
-        if (RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID IN (^1) "
-                                           "AND COMPLEXITYID = ^2",
-                                           {units, SqlInt(complexityId)}),
-                           stored) &&
-            stored == SqlInt(static_cast<int64_t>(rows.size())))
-            return true;
-    }
-    held.Tell();
-    ShowDatabaseFailure(_("Unable to Update Complexity in Database"), _("Message"), wxOK);
-    return false;
+    // A lost answer is settled by the complexity the units hold. Sending it
+    // again could undo another workstation's complexity set meanwhile.
+    const auto read = [units, complexityId, count = rows.size()] {
+        wxString stored;
+        if (!RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID IN (^1) "
+                                            "AND COMPLEXITYID = ^2",
+                                            {units, SqlInt(complexityId)}),
+                            stored))
+            return EndState::Unread;
+        return stored == SqlInt(static_cast<int64_t>(count)) ? EndState::There : EndState::NotThere;
+    };
+    // An update that arrives after its call gave up would change the ad
+    // behind the user's back: it runs only until then. A service that
+    // refuses the deadline (or the clock it counts from) takes the update
+    // without it, as other clients send it.
+    const WriteCall guarded = WriteCall::Request("UPDATE KV_INTERNETADINFO with a deadline", [plain] {
+        wxString deadline;
+        if (!WriteDeadlineCondition(deadline))
+            return LastDbCallRefused() ? WriteResult::RefusedWith("the clock read was refused") : WriteResult::NeverSent();
+        return WriteCall::Statement(plain + " AND " + deadline).SendOnce();
+    });
+    WriteResult r =
+        RunWrite(guarded, Settle::ReadPastDeadline(read), WriteCall::Statement(plain), Settle::ReadEndState(read));
+    // Past its deadline and not there, it never landed: the road's words say so.
+    if (r.IsNotLanded() && r.why == NotLanded::Lapsed)
+        r = WriteResult::RefusedWith(std::string());
+    return TellWrite(r, ComplexityWords());
 }
 
 bool RecordInternetComplexityAction(const std::vector<InternetComplexityRow>& rows, const wxString& comment)

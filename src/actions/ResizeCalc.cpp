@@ -1,13 +1,15 @@
 #include "src/actions/ResizeCalc.h"
 
-#include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/NumberTexts.h"
 #include "Common/RefData/CAoAdTypeTbl.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Text/LengthUnits.h"
 #include "Common/Text/NumberText.h"
+
+#include <wx/intl.h>
 
 #include <charconv>
 #include <cmath>
@@ -318,5 +320,13 @@ ResizeOutcome ComputeResizeOk(const ResizeOkInput& input, const ResizeContext& c
 
 bool StoreResizeOutcome(const ResizeOutcome& outcome)
 {
-    return outcome.sql.empty() || RunWriteQuery(outcome.sql);
+    if (outcome.sql.empty())
+        return true;
+    WriteWords words;
+    words.refused = _("Resize Ad operation failed !");
+    words.caption = _("Resize Ad Error");
+    words.whether = _("the ad's new size was stored");
+    words.lookIn = _("the ad's size");
+    // The size's values are absolute: a lost answer is sent again.
+    return TellWrite(RunWrite(WriteCall::Statement(outcome.sql), Settle::SendAgain()), words);
 }

@@ -112,5 +112,6 @@ struct ResizeOutcome
 };
 ResizeOutcome ComputeResizeOk(const ResizeOkInput& input, const ResizeContext& context);
 /// Writes the outcome's new size; true when there was nothing to write or
-/// the write went through.
+/// the write landed. Else the user has been told ("Resize Ad operation
+/// failed !", the outage box, or that whether it was stored is not known).
 bool StoreResizeOutcome(const ResizeOutcome& outcome);

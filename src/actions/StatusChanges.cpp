@@ -188,8 +188,8 @@ bool InternetActionRecorded(const wxString& campaigns, const wxString& units, si
     return entryId > 0;
 }
 
-Landed WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
-                                 int32_t actionId, bool restart, int32_t& historyId, bool* statusWritten)
+WriteResult WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
+                                int32_t actionId, bool restart, int32_t& historyId, bool* statusWritten)
 {
     if (statusWritten)
         *statusWritten = false;
@@ -200,99 +200,64 @@ Landed WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId
         units += wxString::Format("%d,", ad.internet.campaignUnitId);
     }
     if (ads.empty())
-        return Landed::No;
+        return WriteResult::RefusedWith("no internet ad");
     // The entry the procedure makes in the ads' history settles a lost
     // answer: what stood there before tells it from older ones. A status
     // alone can't: another workstation may have set it meanwhile, or the ads
-    // had it already.
-    wxString before;
-    bool marked = false;
-    bool markRefused = false;
-    {
-        // Unread, the write is not stopped: only a lost answer is then not
-        // known. An action without a status waits for a history that did not
-        // answer; one the service refuses to read goes out all the same.
-        CHeldWebserviceError quiet;
-        marked = LastInternetHistoryEntry(campaigns, units, before);
-        markRefused = !marked && LastDbCallRefused();
-        if (statusId == -1 && !marked && !markRefused)
-            quiet.Tell();
-    }
-    if (statusId == -1 && !marked && !markRefused)
-    {
-        KVLOG("Internet status: the history could not be read, so the action was not recorded", units);
-        return Landed::No;
-    }
-    bool answered = false;
-    // The user hears what the read-back settles, not the lost answer.
-    CHeldWebserviceError held;
-    const bool written = ChangeInternetAdStatus(historyId, campaigns, units, statusId, comment, actionId, &answered);
-    if (!written)
-    {
-        if (answered)
-        {
-            held.Tell();
-            KVLOG("Internet status: the service refused it", units);
-            return Landed::No;
-        }
-        // After a Cancel too: the read-back goes out. Only an answer lost
-        // on its way back may have left the status written: the history
-        // tells, and without what stood there before nothing does.
-        const CWsSettlingCalls settling;
-        int32_t found = 0;
-        if (!marked || !InternetActionRecorded(campaigns, units, ads.size(), before, actionId, statusId, found))
-        {
-            KVLOG(marked ? "Internet status: not in the database; whether it is still on its way is not known"
-                         : "Internet status: the history could not be read before; whether it was written is not "
-                           "known",
-                  units);
-            return Landed::Unknown;
-        }
-        historyId = found;
-    }
-    // Settled (a read-back's failure is held too: the outcome is the one word).
-    held.End();
+    // had it already. After a Cancel too, the read-back goes out.
+    int32_t found = 0;
+    const auto ownEntry = [&](int32_t status) {
+        return [&, status](const wxString& last) {
+            return InternetActionRecorded(campaigns, units, ads.size(), last, actionId, status, found)
+                       ? EndState::There
+                       : EndState::NotThere;
+        };
+    };
+    // Unread, the write is not stopped: only a lost answer is then not
+    // known. An action without a status waits for a history that did not
+    // answer; one the service refuses to read goes out all the same.
+    bool markUnanswered = false;
+    const WriteCall status = ChangeInternetAdStatus(campaigns, units, statusId, comment, actionId);
+    const WriteResult written = RunWrite(
+        WriteCall::Request("PDU_KV_CHANGEINTERNETSTATUS",
+                           [&] {
+                               if (statusId == -1 && markUnanswered)
+                               {
+                                   KVLOG("Internet status: the history could not be read, so the action was not "
+                                         "recorded",
+                                         units);
+                                   return WriteResult::NeverSent();
+                               }
+                               return status.SendOnce();
+                           }),
+        Settle::OwnEntryAfterMark(
+            [&] {
+                wxString before;
+                if (LastInternetHistoryEntry(campaigns, units, before))
+                    return before;
+                markUnanswered = !LastDbCallRefused();
+                return wxString();
+            },
+            ownEntry(statusId)));
+    if (!written.IsLanded())
+        return written;
+    historyId = written.settled ? found : written.FirstNumber();
     if (statusWritten)
         *statusWritten = true;
     if (!restart)
-        return Landed::Yes;
+        return written;
     // The restart's record is an entry in the ads' history: what stood there
     // before it tells a lost answer's record from older ones. Unread, the
     // record still goes (the status is in): only a lost answer is then not
-    // known, and its failure is the one word the user hears.
-    wxString last;
-    bool lastRead = false;
-    {
-        const CHeldWebserviceError quiet;
-        lastRead = LastInternetHistoryEntry(campaigns, units, last);
-    }
-    if (!lastRead)
-        KVLOG("Internet restart: the history could not be read before the restart's record", units);
-    int32_t restartHistory = 0;
-    wxString restartCampaigns = campaigns, restartUnits = units;
-    answered = false;
-    CHeldWebserviceError restartHeld;
-    const bool recorded = RestartInternetAd(restartHistory, restartCampaigns, restartUnits, &answered);
-    if (recorded)
-        return Landed::Yes;
-    if (answered)
-    {
-        restartHeld.Tell();
-        KVLOG("Internet restart: the service refused to record it", units);
-        return Landed::No;
-    }
-    // After a Cancel too: the read-back goes out. Sending the record again
-    // could record the restart twice.
-    const CWsSettlingCalls settling;
-    int32_t restartEntry = 0;
-    if (!lastRead || !InternetActionRecorded(campaigns, units, ads.size(), last, actionId, -1, restartEntry))
-    {
-        KVLOG(lastRead ? "Internet restart: not recorded; whether it is still on its way is not known"
-                       : "Internet restart: whether it was recorded is not known",
-              units);
-        return Landed::Unknown;
-    }
-    return Landed::Yes;
+    // known. Sending the record again could record the restart twice.
+    return RunWrite(RestartInternetAd(campaigns, units), Settle::OwnEntryAfterMark(
+                                                             [&] {
+                                                                 wxString last;
+                                                                 return LastInternetHistoryEntry(campaigns, units, last)
+                                                                            ? last
+                                                                            : wxString();
+                                                             },
+                                                             ownEntry(-1)));
 }
 
 void CChangeStatusModel::Prepare(const wxString& currentStatus, const wxString& actionName, bool internet)
@@ -352,20 +317,28 @@ bool CChangeStatusModel::Ok()
     if (m_internet)
     {
         // The dialog closes either way, as the print side's does; a refusal is told.
-        const Landed outcome = ApplyInternetStatusChange();
-        m_internetWritten = outcome == Landed::Yes;
-        const bool restart = m_action == kActionRestartAnAd;
+        const WriteResult outcome = ApplyInternetStatusChange();
+        m_internetWritten = outcome.IsLanded();
+        WriteWords words;
+        words.refused = wxGetTranslation("Unable to Update Status in Database");
+        words.whether = wxGetTranslation("the status was changed");
+        words.lookIn = wxGetTranslation("the ad's history");
         // A restart's status may stand while its record failed: the user
-        // reads what the database holds, as the automatic rule says it.
-        if (outcome == Landed::No && restart && m_internetStatusIn)
-            ShowDatabaseFailure(wxGetTranslation("The status was changed, but the restart could not be recorded. "
-                                                 "The ad's files were kept."),
-                                wxGetTranslation("Application Error"), wxOK | wxCENTRE);
-        else if (outcome == Landed::No)
-            ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
-        else if (outcome == Landed::Unknown)
-            ShowWriteNotKnown(restart && m_internetStatusIn ? wxGetTranslation("the restart was recorded")
-                                                            : wxGetTranslation("the status was changed"));
+        // reads what the database holds, as the automatic rule says it, and
+        // what became of the files.
+        if (m_action == kActionRestartAnAd && m_internetStatusIn)
+        {
+            words.refused = wxGetTranslation("The status was changed, but the restart could not be recorded. The ad's "
+                                             "files were kept.");
+            words.caption = wxGetTranslation("Application Error");
+            words.whether = wxGetTranslation("the restart was recorded");
+            if (outcome.IsNotSent())
+            {
+                TellWrite(WriteResult::RefusedWith(std::string()), words);
+                return true;
+            }
+        }
+        TellWrite(outcome, words);
         return true;
     }
     if (m_action == kActionEProofSent)
@@ -438,14 +411,14 @@ Landed CChangeStatusModel::ApplyStatusChange(const std::vector<AdReference>& ads
     return outcome;
 }
 
-Landed CChangeStatusModel::ApplyInternetStatusChange()
+WriteResult CChangeStatusModel::ApplyInternetStatusChange()
 {
     if (m_chosenIds.empty() || m_internetAds.empty())
-        return Landed::No;
+        return WriteResult::RefusedWith("no status or no internet ad");
     const int32_t newStatus = m_chosenIds.front();
     int32_t historyId = 0;
     bool statusIn = false;
-    const Landed outcome = WriteInternetStatus(m_internetAds, newStatus, m_comment, GetProdActionId(m_action),
+    const WriteResult outcome = WriteInternetStatus(m_internetAds, newStatus, m_comment, GetProdActionId(m_action),
                                                      m_action == kActionRestartAnAd, historyId, &statusIn);
     m_internetStatusIn = statusIn;
     // A status that went in shows, though the restart's record failed.
@@ -459,7 +432,7 @@ Landed CChangeStatusModel::ApplyInternetStatusChange()
             change.statusName = m_selected;
             m_rowChanges.push_back(change);
         }
-    if (outcome != Landed::Yes)
+    if (!outcome.IsLanded())
         return outcome;
     const auto history = HistoryPage();
     // Only the entry this write made: with no id the newest may be another's.
@@ -467,7 +440,7 @@ Landed CChangeStatusModel::ApplyInternetStatusChange()
         history->AppendLatestInternetHistory(static_cast<unsigned long>(historyId),
                                              static_cast<uint32_t>(m_internetAds.front().internet.campaignUnitId),
                                              wxString::Format("%d", m_internetAds.front().internet.campaignId));
-    return Landed::Yes;
+    return outcome;
 }
 
 void CChangeStatusModel::UpdateListRow(const std::vector<AdReference>& ads)

@@ -5,6 +5,7 @@
 /// layout applications learn of it) and the automatic-status rule the
 /// plug-ins' reports follow. The ads come as their list's references and
 /// their changed rows go back to it, so the rules run without a window.
+#include "Common/Db/WriteResult.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/lists/AdReference.h"
 #include "src/lists/AdRowChange.h"
@@ -57,19 +58,19 @@ bool InternetActionRecorded(const wxString& campaigns, const wxString& units, si
                             int32_t actionId, int32_t statusId, int32_t& entryId, bool workStationAsId = false);
 
 /// Writes `statusId` (-1: none) with `comment` and the action to the
-/// internet ads and, for "Restart an Ad", records their restart.
-/// `historyId` gets the status's history row (one read back: this
-/// workstation's own entry). A write whose answer was lost counts as written when each
-/// ad's history holds a new entry of the action (and of the status, when one
-/// is written) by this user from this workstation; without that entry, or
-/// without the history read before the write, it is not known. The restart
-/// record settles as the entry does. Refused: nothing was written that the
-/// user cannot do again (the service's failure box has been shown where it
-/// failed); NotKnown: no box yet, the caller tells it. `statusWritten`
+/// internet ads and, for "Restart an Ad", records their restart. Quiet: the
+/// caller tells. `historyId` gets the status's history row (one read back:
+/// this workstation's own entry). A write whose answer was lost is landed
+/// when each ad's history holds a new entry of the action (and of the
+/// status, when one is written) by this user from this workstation; without
+/// that entry, or without the history read before the write, it is not
+/// known. An action without a status is not sent while the history does not
+/// answer. The restart record settles as the entry does. `statusWritten`
 /// (when given) tells whether the status and its entry are in, whatever
-/// became of the restart's record: the rows show a status that went in.
-Landed WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
-                                 int32_t actionId, bool restart, int32_t& historyId, bool* statusWritten = nullptr);
+/// became of the restart's record (the result's): the rows show a status
+/// that went in.
+WriteResult WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
+                                int32_t actionId, bool restart, int32_t& historyId, bool* statusWritten = nullptr);
 
 /// The state and the writes of one change-status dialog. The window mirrors
 /// the state after each call (OK's enabling, the selection, the labels).
@@ -106,8 +107,8 @@ public:
     /// The internet ads the dialog is for (the list's selection).
     void SetInternetAds(std::vector<AdReference> ads) { m_internetAds = std::move(ads); }
     /// The same for the internet ads; their new status is in RowChanges().
-    /// Written, refused or not known as WriteInternetStatus answers.
-    Landed ApplyInternetStatusChange();
+    /// Quiet: landed, refused, never sent or not known as WriteInternetStatus answers.
+    WriteResult ApplyInternetStatusChange();
     /// Whether OK wrote the internet ads' status (a refusal was told).
     bool IsInternetWritten() const { return m_internetWritten; }
     /// What the writes changed of the ads' rows (the new status, a restarted

@@ -47,16 +47,19 @@ bool SaveProdGroupShAppSettings(int32_t& id, int32_t productionGroupId, int32_t 
     return UsualProcedureResult(RunProcedure("PI_KV_PRODGROUPSHAPPSETTINGS", 1, values), id);
 }
 
-bool SetAdProdComplexity(int32_t& id, const wxString& adId, const wxString& complexityId)
+WriteResult SetAdProdComplexity(const wxString& adId, const wxString& complexityId, const Settle& settle)
 {
     CProcedureValues values;
     values.IdText(adId).IdText(complexityId);
-    return UsualProcedureResult(RunProcedure("PI_KV_AOADPRODCOMPLEXITY", 1, values), id);
+    return RunWrite(WriteCall::Procedure("PI_KV_AOADPRODCOMPLEXITY", 1, values).DoneWhen([](const WriteResult& r) {
+        return r.FirstNumber() > 0;
+    }),
+                    settle);
 }
 
-bool ChangeAssignTo(int32_t& result, const wxString& adIds, const wxString& comment, const wxString& workStation,
-                    const wxString& actionId, const wxString& userId, const wxString& assigneeId, int32_t adKind,
-                    bool* answered)
+WriteResult ChangeAssignTo(const wxString& adIds, const wxString& comment, const wxString& workStation,
+                           const wxString& actionId, const wxString& userId, const wxString& assigneeId, int32_t adKind,
+                           const Settle& settle)
 {
     CProcedureValues values;
     values.IdText(adIds)
@@ -66,15 +69,13 @@ bool ChangeAssignTo(int32_t& result, const wxString& adIds, const wxString& comm
         .IdText(userId)
         .IdText(assigneeId, DbNull::WhenEmpty)
         .Number(adKind);
-    const CProcedureAnswer answer = RunProcedure("PDU_KV_CHANGEASSIGNTO", 1, values);
-    if (answered)
-        *answered = answer.answered;
-    if (!answer.HasValue())
-        return false;
-    result = answer.FirstNumber();
     // -2 is the procedure's "done, nothing to record"; other values of 0 or
     // less say it failed.
-    return result > 0 || result == -2;
+    return RunWrite(WriteCall::Procedure("PDU_KV_CHANGEASSIGNTO", 1, values).DoneWhen([](const WriteResult& r) {
+        const int32_t result = r.FirstNumber();
+        return r.HasValue() && (result > 0 || result == -2);
+    }),
+                    settle);
 }
 
 bool CallFetchOrderInfoProc(int32_t first, int32_t second, const wxString& third, const wxString& fourth,

@@ -17,14 +17,15 @@ WriteResult SetAdGutterSize(const wxString& adId, int32_t gutterSizeId, const Se
 /// positive; `id` is untouched when none came back.
 /// A group id of 0 or less is sent as NULL.
 bool SaveProdGroupShAppSettings(int32_t& id, int32_t productionGroupId, int32_t settingsRowId);
-bool SetAdProdComplexity(int32_t& id, const wxString& adId, const wxString& complexityId);
+/// Gives a print ad its first complexity row; landed with the row's id.
+WriteResult SetAdProdComplexity(const wxString& adId, const wxString& complexityId, const Settle& settle);
 
 /// Reassigns ads (`adKind` 0 print ads, 1 preprints) to `assigneeId` (empty:
-/// nobody). `result` gets the answer; true unless it is 0 or -1.
-/// `answered` (when given) tells whether any answer came.
-bool ChangeAssignTo(int32_t& result, const wxString& adIds, const wxString& comment, const wxString& workStation,
-                    const wxString& actionId, const wxString& userId, const wxString& assigneeId, int32_t adKind,
-                    bool* answered = nullptr);
+/// nobody). Landed with the procedure's answer (the history row, or -2:
+/// done with nothing to record); a lost answer is settled as `settle` says.
+WriteResult ChangeAssignTo(const wxString& adIds, const wxString& comment, const wxString& workStation,
+                           const wxString& actionId, const wxString& userId, const wxString& assigneeId, int32_t adKind,
+                           const Settle& settle);
 
 /// Fills fields 1 to 4, 6 and 7 of `row` from the order-information
 /// procedure (field 5 is never touched); "null" values become empty. With

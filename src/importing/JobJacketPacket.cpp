@@ -886,8 +886,7 @@ bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, i
             unit.id = DbToInt(campaign);
             unit.internet.campaignId = unit.id;
             unit.internet.campaignUnitId = static_cast<int32_t>(campaignUnitId);
-            written = ResultOf(
-                WriteInternetStatus({unit}, statusId, text, static_cast<int32_t>(actionId), false, historyId));
+            written = WriteInternetStatus({unit}, statusId, text, static_cast<int32_t>(actionId), false, historyId);
         }
     }
     else

@@ -468,7 +468,8 @@ bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
     bool statusIn = false;
     const Landed outcome = WriteInternetStatus({AdReferenceOf(i)}, statusId, " ",
                                                      std::max(0, ProdActionIdOrNone(action)), restart, historyId,
-                                                     &statusIn);
+                                                     &statusIn)
+                               .landed;
     // A status that went in shows, though the restart's record failed. No
     // status (the rule off, or a name the table lacks) leaves the row's as it was.
     if (statusIn && statusId != -1)

@@ -415,10 +415,15 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
         giveUp();
         return opened;
     }
-    if (!CActionManager::Instance()->AssignToCurrentUser(row))
+    if (const WriteResult assigned = CActionManager::Instance()->AssignToCurrentUser(row); !assigned.IsLanded())
     {
         giveUp();
-        StartAdDatabaseErrorBox();
+        WriteWords words;
+        words.refused = _(kStartAdDatabaseError);
+        words.caption = _(kStartAdApplicationError);
+        words.whether = _("the ad was assigned to you");
+        words.lookIn = _("the ad's Assigned To");
+        TellWrite(assigned, words);
         return opened;
     }
     if (!LaunchLayoutApp(target, found, apps) || (target == 0 && !ad.m_bPreprint && !FitsQuark(ad)) ||

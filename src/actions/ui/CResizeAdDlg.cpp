@@ -1,7 +1,6 @@
 #include "src/actions/ui/CResizeAdDlg.h"
 
 #include "Common/Base/Prompt.h"
-#include "Common/Db/WebserviceErrors.h"
 
 #include <wx/button.h>
 #include <wx/radiobut.h>
@@ -252,12 +251,7 @@ void CResizeAdDlg::OnOK(wxCommandEvent& event)
     }
     // The size is stored first: the list row and the ad's history follow
     // only a write that went through.
-    if (StoreResizeOutcome(outcome))
-    {
-        if (m_stored)
-            m_stored(outcome);
-    }
-    else
-        ShowDatabaseFailure(_("Resize Ad operation failed !"), _("Resize Ad Error"));
+    if (StoreResizeOutcome(outcome) && m_stored)
+        m_stored(outcome);
     event.Skip();
 }

@@ -7,6 +7,7 @@
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/TypedRequests.h"
+#include "Common/Db/WriteResult.h"
 #include "tests/support/DbServiceFixture.h"
 #include "tests/support/SendOnce.h"
 
@@ -19,12 +20,18 @@ namespace
 {
 using Rows = TestServiceProcess::Rows;
 
-/// A session's end as the other procedures answer: done, and its id.
-bool Ended(int32_t& id, const WriteResult& r)
+/// A write's outcome as the table reads it: landed, `id` its answer.
+bool LandedWith(const WriteResult& r, int32_t& id)
 {
     if (r.IsLanded())
         id = r.FirstNumber();
     return r.IsLanded();
+}
+
+/// A session's end as the other procedures answer: done, and its id.
+bool Ended(int32_t& id, const WriteResult& r)
+{
+    return LandedWith(r, id);
 }
 
 class ProceduresServiceTest : public DbServiceFixture
@@ -217,14 +224,14 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
         // The id answered is the entry in the ad's own history, which the
         // History page reads back; the service's log records the call too,
         // and the preflight's lock passes to the user.
-        {"preflight aborted", [](int32_t& id) { return AbortPreflight(id, 1502, 0); }, true,
+        {"preflight aborted", [](int32_t& id) { return LandedWith(AbortPreflight(1502, 0, Settle::None()), id); }, true,
          "SELECT H.ADINFOID, H.ACTION, H.REASON LIKE 'Preflight Aborted by :%', (SELECT COUNT(*) FROM KV_HISTORY "
          "WHERE PROCEDURENAME = 'PDU_KV_ABORTPREFLIGHT' AND OBJECTID = 1502 AND OBJECTKIND = 0), (SELECT USERID || "
          "'/' || REASON FROM KV_LOCKOBJECT WHERE OBJECTID = 1502) FROM AOADHISTORY H WHERE H.ID = {id}",
          {{"1502", "Abort Preflight", "1", "1", "1/Ad is Opened"}}},
         // No preflight left to end (A1001 is John's open document): nothing
         // is ended or recorded, and the answer is not a success.
-        {"no preflight to abort", [](int32_t& id) { return AbortPreflight(id, 1001, 0); }, false,
+        {"no preflight to abort", [](int32_t& id) { return LandedWith(AbortPreflight(1001, 0, Settle::None()), id); }, false,
          "SELECT (SELECT COUNT(*) FROM AOADHISTORY WHERE ADINFOID = 1001 AND ACTION = 'Abort Preflight'), USERID, "
          "REASON FROM KV_LOCKOBJECT WHERE OBJECTID = 1001",
          {{"0", "2", "Ad is Opened"}}},
@@ -245,18 +252,17 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
          false, "SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_UPDATESESSIONANDUNLOCK'", {{"1"}}},
 
         {"internet ad status",
-         [](int32_t& id) { return ChangeInternetAdStatus(id, "4000,", "4100,", 2, "Live", 1); }, true,
+         [](int32_t& id) { return SendOnceForId(ChangeInternetAdStatus("4000,", "4100,", 2, "Live", 1), id); }, true,
          // The id answered is the unit's history entry, which the History page reads back by.
          "SELECT I.STATUSID, H.CAMPAIGNUNITID, H.REASON, H.NEWPRODSTATUSID FROM KV_INTERNETADINFO I, "
          "KV_INTERNETADHISTORY H WHERE I.CAMPAIGNUNITID = 4100 AND H.ID = {id}",
          {{"2", "4100", "Live", "2"}}},
         {"internet ad status of an unknown unit",
-         [](int32_t& id) { return ChangeInternetAdStatus(id, "4000,", "4999,", 2, "", 1); }, false,
+         [](int32_t& id) { return SendOnceForId(ChangeInternetAdStatus("4000,", "4999,", 2, "", 1), id); }, false,
          "SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100", {{"2"}}},
         {"internet ad restarted",
          [](int32_t& id) {
-             wxString campaigns = "4000,", units = "4100,";
-             return RestartInternetAd(id, campaigns, units);
+             return SendOnceForId(RestartInternetAd("4000,", "4100,"), id);
          },
          // The id answered is the restart's entry in the ad's history, which
          // the History page reads and a lost answer is settled by.
@@ -266,10 +272,10 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
          "A.ID = H.ACTIONID WHERE H.ID = {id}",
          {{"4000", "4100", "1", "Restart an Ad", "1", "1"}}},
         {"internet ad assigned to nobody",
-         [](int32_t& id) { return ChangeInternetAssignedTo(id, "4000,", "4100,", 0, "Back to the pool"); }, true,
+         [](int32_t& id) { return LandedWith(ChangeInternetAssignedTo("4000,", "4100,", 0, "Back to the pool", Settle::None()), id); }, true,
          "SELECT IFNULL(ASSIGNEDTO, 'none') FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100", {{"none"}}},
         {"internet ad assigned to a user",
-         [](int32_t& id) { return ChangeInternetAssignedTo(id, "4000,", "4100,", 3, ""); }, true,
+         [](int32_t& id) { return LandedWith(ChangeInternetAssignedTo("4000,", "4100,", 3, "", Settle::None()), id); }, true,
          "SELECT ASSIGNEDTO FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100", {{"3"}}},
         {"internet priority", [](int32_t&) { return UpdateInternetPriority("4000,", "4100,", "Urgent", 7, Settle::None()).IsLanded(); }, true,
          "SELECT PRIORITY FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4100", {{"7"}}},

@@ -4,6 +4,7 @@
 #include "Common/Db/LookupLoaders.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Db/UserDirectory.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/StartupLoaders.h"
@@ -421,16 +422,20 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
     } cases[] = {
         {"ran, its answer lost", TestServiceProcess::FaultMode::Truncate, false, AbortPreflightOutcome::Aborted, true,
          ""},
-        {"never ran, the same user aborted it on another workstation", TestServiceProcess::FaultMode::SoapFault, true,
+        // A fault of the service is its answer that it did not run it: the
+        // abort that never ran and whose answer is lost meets a broken answer.
+        {"never ran, the same user aborted it on another workstation", TestServiceProcess::FaultMode::Http500, true,
          AbortPreflightOutcome::Failed, false,
          "The Ad you are trying to open is locked,\n because it's opened by other user."},
         {"answered that the same user's abort on another workstation came first",
          TestServiceProcess::FaultMode::SoapFault, true, AbortPreflightOutcome::Failed, false,
          "The Ad you are trying to open is locked,\n because it's opened by other user.", false},
-        {"never ran, the preflight still holds the ad", TestServiceProcess::FaultMode::SoapFault, false,
+        {"never ran, the preflight still holds the ad", TestServiceProcess::FaultMode::Http500, false,
          AbortPreflightOutcome::Failed, false,
          "The service did not answer: whether the preflight was aborted is not known. Look in the ad's history "
          "before doing it again."},
+        {"refused", TestServiceProcess::FaultMode::SoapFault, false, AbortPreflightOutcome::Failed, false,
+         "Operation could not be completed due to database error"},
     };
     for (const auto& c : cases)
     {
@@ -439,8 +444,7 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
         if (c.abortedElsewhere)
         {
             ReplaceWorkStationHost("ws-08");
-            int32_t elsewhere = 0;
-            ASSERT_TRUE(AbortPreflight(elsewhere, 1502, 0, nullptr));
+            ASSERT_TRUE(AbortPreflight(1502, 0, Settle::None()).IsLanded());
             ReplaceWorkStationHost("ws-07");
         }
         const size_t boxes = m_prompt->Shown().size();
@@ -499,7 +503,7 @@ TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
         ASSERT_TRUE(m_service.RunScript("UPDATE KV_LOCKOBJECT SET USERID = 3, REASON = 'Preflight' WHERE OBJECTID = 1502"));
         CAdLock shown;
         ASSERT_TRUE(ReadAdLock(PrintAdLockKey("1502", false), shown));
-        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::SoapFault, 1));
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::Http500, 1));
         if (!c.refused.empty())
         {
             ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::SoapFault, 2, 0, c.refused));
@@ -508,12 +512,11 @@ TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
         ASSERT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), shown, true, changes), AbortPreflightOutcome::Failed);
         ASSERT_TRUE(m_service.ClearFaults());
         ReplaceWorkStationHost(c.landsFrom);
-        int32_t historyId = 0;
         if (c.again)
             ASSERT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), shown, true, changes),
                       AbortPreflightOutcome::Aborted);
         else
-            ASSERT_TRUE(AbortPreflight(historyId, 1502, 0, nullptr));
+            ASSERT_TRUE(AbortPreflight(1502, 0, Settle::None()).IsLanded());
         ReplaceWorkStationHost("ws-07");
         const std::string locks = "SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1502 AND "
                                   "USERID = " + std::to_string(LoggedInUserId.load()) + " AND REASON = 'Ad is Opened'";

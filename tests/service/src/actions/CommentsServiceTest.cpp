@@ -138,7 +138,7 @@ TEST_P(CommentsServiceTest, ALostInternetAssignmentIsSettledByItsOwnEntry)
         bool written;
     } cases[] = {
         {"ran, its answer lost", TestServiceProcess::FaultMode::Truncate, true},
-        {"never ran, the unit assigned the same by another", TestServiceProcess::FaultMode::SoapFault, false},
+        {"never ran, the unit assigned the same by another", TestServiceProcess::FaultMode::Http500, false},
     };
     for (const auto& c : cases)
     {

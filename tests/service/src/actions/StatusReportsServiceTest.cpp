@@ -378,7 +378,7 @@ TEST_P(StatusReportsServiceTest, CommentsAreRecordedWithoutAStatus)
         TestServiceProcess::FaultMode fault;
         const char* told;
     } failures[] = {{TestServiceProcess::FaultMode::IsError, "Unable to Update Comments in Database"},
-                    {TestServiceProcess::FaultMode::SoapFault,
+                    {TestServiceProcess::FaultMode::Http500,
                      "The service did not answer: whether the comment on ad A1000 was recorded is not known. Look "
                      "in the ad's history before doing it again."}};
     for (const auto& failure : failures)

@@ -8,6 +8,7 @@
 #include "src/dblayer/NamedSelects.h"
 #include "Common/Db/OutsourcingSettings.h"
 #include "src/dblayer/ProcedureOperations.h"
+#include "Common/Db/WriteResult.h"
 
 namespace
 {
@@ -81,7 +82,7 @@ TEST_P(DbLayerServiceTest, AdAssignmentsAndQueuesChangeTheirTables)
     int32_t id = 0;
     EXPECT_TRUE(SetAdGutterSize("1000", 2, Settle::None()).IsLanded());
     EXPECT_EQ(One("SELECT GUTTERSIZEID FROM KV_ADINFOASGUTTERSIZE WHERE AOADINFOID = 1000"), "2");
-    EXPECT_TRUE(SetAdProdComplexity(id, "1001", "3"));
+    EXPECT_TRUE(SetAdProdComplexity("1001", "3", Settle::None()).IsLanded());
     EXPECT_EQ(One("SELECT COMPLEXITYID FROM KV_AOADPRODCOMPLEXITY WHERE ADINFOID = 1001"), "3");
     const std::string setting = One("SELECT MIN(ID) FROM SHAPPSETTINGS");
     EXPECT_TRUE(SaveProdGroupShAppSettings(id, 0, std::stoi(setting)));
@@ -89,9 +90,9 @@ TEST_P(DbLayerServiceTest, AdAssignmentsAndQueuesChangeTheirTables)
                   setting),
               "1");
 
-    EXPECT_TRUE(ChangeAssignTo(id, "1000,1001,", kFreeText, "ws-01", "1", "1", "3", 0));
+    EXPECT_TRUE(ChangeAssignTo("1000,1001,", kFreeText, "ws-01", "1", "1", "3", 0, Settle::None()).IsLanded());
     EXPECT_EQ(One("SELECT GROUP_CONCAT(ASSIGNEDTO) FROM AOADINFO WHERE ID IN (1000, 1001)"), "3,3");
-    EXPECT_TRUE(ChangeAssignTo(id, "3000,", "", "ws-01", "1", "1", "", 1));
+    EXPECT_TRUE(ChangeAssignTo("3000,", "", "ws-01", "1", "1", "", 1, Settle::None()).IsLanded());
     EXPECT_EQ(One("SELECT IFNULL(ASSIGNEDTO, 'nobody') FROM KV_PREPRINTINFO WHERE PREPRINTINFOID = 3000"), "nobody");
 
     CSevenColumnRow row;
@@ -339,11 +340,16 @@ TEST_P(DbLayerServiceTest, HistoryReadBackTakesOnlyTheEntryOfItsOwnWrite)
             ASSERT_FALSE(mark.empty());
             ReplaceWorkStationHost(wxString::FromUTF8(c.host));
             int32_t id = 0;
-            const bool written =
-                c.procedure == Status
-                    ? SendOnceForId(ChangeAdStatusCall(ids, c.status, c.comment, c.action, preprint ? 1 : 0, 0), id)
-                    : ChangeAssignTo(id, ids, "c", WorkStationName(), wxString::Format("%d", c.action), "1", "",
-                                     preprint ? 1 : 0, nullptr);
+            bool written = false;
+            if (c.procedure == Status)
+                written = SendOnceForId(ChangeAdStatusCall(ids, c.status, c.comment, c.action, preprint ? 1 : 0, 0), id);
+            else
+            {
+                const WriteResult r = ChangeAssignTo(ids, "c", WorkStationName(), wxString::Format("%d", c.action),
+                                                     "1", "", preprint ? 1 : 0, Settle::None());
+                written = r.IsLanded();
+                id = r.FirstNumber();
+            }
             ASSERT_TRUE(written);
             ReplaceWorkStationHost(wxString::FromUTF8(c.ownHost));
             HistoryWrite write = c.sought;

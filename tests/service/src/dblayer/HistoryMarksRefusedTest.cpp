@@ -7,7 +7,6 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/RefData/CProductionGroupTbl.h"
-#include "src/components/ComponentStatusChange.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "tests/support/DbServiceFixture.h"
 
@@ -101,18 +100,6 @@ TEST_P(HistoryMarksRefusedTest, ARefusedMarkOrReadBackCostsOnlyItself)
                     std::to_string(Sent("Pi_KV_AoAdHistory"));
          },
          "not completed 1"},
-        {"a component status, its count refused", "AND STATUSID =",
-         [&] {
-             CComponentStatusChange change;
-             change.statusId = 2;
-             change.comment = "checked";
-             ComponentStatusRecord record = ComponentStatusRecord::Unknown;
-             const bool done = ApplyComponentStatusChange({"7005"}, {}, change, &record);
-             return std::string(done ? "done" : "not done") + " " +
-                    (record == ComponentStatusRecord::Recorded ? "recorded" : "not recorded") + " " +
-                    Value("SELECT STATUSID FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = 7005");
-         },
-         "done recorded 2"},
     };
     for (const MarkRefused& c : cases)
     {

@@ -314,7 +314,7 @@ TEST_P(JobJacketService, EachStatementsFaultIsToldAsWhatBecameOfIt)
             ReplaceWorkStationHost("OTHERDESK");
             int32_t historyId = 0;
             if (c.internet)
-                ChangeInternetAdStatus(historyId, "4000,", "4100,", 3, "Importing JobJacket Success", 54);
+                SendOnceForId(ChangeInternetAdStatus("4000,", "4100,", 3, "Importing JobJacket Success", 54), historyId);
             else
                 SendOnceForId(ChangeAdStatusCall("1000,", 3, "Importing JobJacket Success", 54, 0, 0), historyId);
             ReplaceWorkStationHost(wxString());

@@ -149,7 +149,7 @@ TEST_P(HistoryServiceTest, NewestEntriesFollowTheListsDateOrder)
     // The internet status procedure writes the unit's history.
     m_model.LoadHistory(Ad(kAdRefInternet, 4000));
     int32_t internetEntry = 0;
-    ASSERT_TRUE(ChangeInternetAdStatus(internetEntry, "4000,", "4100,", 3, "Artwork uploaded", 1));
+    ASSERT_TRUE(SendOnceForId(ChangeInternetAdStatus("4000,", "4100,", 3, "Artwork uploaded", 1), internetEntry));
     m_model.AppendLatestInternetHistory(static_cast<unsigned long>(internetEntry), "4100", "4000");
     EXPECT_EQ(Column(m_comments, "Comments").AfterLast('|'), "Artwork uploaded");
     EXPECT_EQ(Column(m_history, "New Status").AfterLast('|'), "Proof Sent");

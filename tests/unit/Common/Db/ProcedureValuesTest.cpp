@@ -1,10 +1,11 @@
 // Every procedure's values by position, and what each call counts as success.
 #include "tests/support/DbTestFixture.h"
-#include "Common/Db/WriteResult.h"
+#include "tests/support/SendOnce.h"
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Db/DbText.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 
@@ -52,6 +53,15 @@ struct Call
     Values values;
 };
 
+/// A write's outcome as the table reads it: landed, `out` the number it was
+/// answered (refused by its answer too).
+bool LandedAnswer(const WriteResult& r, int32_t& out)
+{
+    if (!r.outputs.empty())
+        out = DbToInt(r.outputs.front().parameterValue.c_str());
+    return r.IsLanded();
+}
+
 CComponentFileInfo Component()
 {
     CComponentFileInfo c;
@@ -89,7 +99,7 @@ TEST_F(ProcedureTest, ValuesGoOutByPosition)
          "PI_KV_AUDITDETAIL", 1, {"42", "161", "900", "P M Change", "2", "DBNull", "-1", "14"}},
         {"print priority", [&] { return UpdatePrintAdPriority("1,2,", "0,1,", "High", 3); },
          "PDU_KV_UPDATEPRINTADPRIORITY", 1, {"1,2,", "0,1,", ws, "High", "42", "3"}},
-        {"abort preflight", [&] { return AbortPreflight(out, 55, 1); }, "PDU_KV_ABORTPREFLIGHT", 1,
+        {"abort preflight", [&] { return AbortPreflight(55, 1, Settle::None()).IsLanded(); }, "PDU_KV_ABORTPREFLIGHT", 1,
          {"55", "1", "42", ws, "Preflight Aborted by : "}},
         {"forced check-in", [&] { return UpdateSessionAndUnlock("A100", "", true, true, Settle::None()).IsLanded(); },
          "PDU_KV_UPDATESESSIONANDUNLOCK", 1, {"A100", "1", "0", "1", "DBNull"}},
@@ -118,13 +128,13 @@ TEST_F(ProcedureTest, ValuesGoOutByPosition)
          "PDU_KV_MANAGEINTERNETASSOC", 0, {"7,", "8,", "1,", ws, "901", "1", "42"}},
         {"camera ready", [&] { return MarkCameraReadyProcessed("100", "", "901", false, true, 2, Settle::None()).IsLanded(); },
          "PDU_KV_CRISPROCESSEDANDHISTORY", 1, {"100", "DBNull", "901", "0", "1", "42", ws, "2"}},
-        {"internet status", [&] { return ChangeInternetAdStatus(out, "5,7,", "11,13,", -1, "", 9); },
+        {"internet status", [&] { return SendOnceForId(ChangeInternetAdStatus("5,7,", "11,13,", -1, "", 9), out); },
          "PDU_KV_CHANGEINTERNETSTATUS", 1, {"5,7,", "11,13,", "DBNull", "9", ws, "42", "DBNull"}},
-        {"internet restart", [&] { return RestartInternetAd(out, campaigns, units); }, "PDU_KV_RESTARTINTAD", 1,
+        {"internet restart", [&] { return SendOnceForId(RestartInternetAd(campaigns, units), out); }, "PDU_KV_RESTARTINTAD", 1,
          {"5,7", "11,13", ws, "42"}},
-        {"internet unassign", [&] { return ChangeInternetAssignedTo(out, "5,", "11,", 0, "c"); },
+        {"internet unassign", [&] { return ChangeInternetAssignedTo("5,", "11,", 0, "c", Settle::None()).IsLanded(); },
          "PDU_KV_INTERNETASSIGNTEDTO", 1, {"5,", "11,", "c", "DBNull", ws, "42"}},
-        {"internet assign", [&] { return ChangeInternetAssignedTo(out, "5,", "11,", 12, ""); },
+        {"internet assign", [&] { return ChangeInternetAssignedTo("5,", "11,", 12, "", Settle::None()).IsLanded(); },
          "PDU_KV_INTERNETASSIGNTEDTO", 1, {"5,", "11,", "DBNull", "12", ws, "42"}},
         {"internet priority", [&] { return UpdateInternetPriority("5,", "11,", "High", 2, Settle::None()).IsLanded(); },
          "PDU_KV_UPDATEINTERNETPRIORITY", 1, {"5,", "11,", ws, "High", "42", "2"}},
@@ -149,8 +159,9 @@ TEST_F(ProcedureTest, ValuesGoOutByPosition)
         EXPECT_EQ(sent.back().noOfOutputParams, c.outputs) << c.label;
         EXPECT_EQ(sent.back().values, c.values) << c.label;
     }
-    EXPECT_EQ(campaigns, "5,7");
-    EXPECT_EQ(units, "11,13");
+    // The restart drops the final commas of its own copies.
+    EXPECT_EQ(campaigns, "5,7,");
+    EXPECT_EQ(units, "11,13,");
     EXPECT_TRUE(Boxes().empty());
 }
 
@@ -217,6 +228,7 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
         const char* name;
         Runner run;
         std::vector<Case> cases;
+        bool quiet = false;  ///< a write through the runner: its failure shows no box
     };
     const std::vector<Case> positive = {{"id", 0, 0, {"12"}, true, 12},     {"zero", 0, 0, {"0"}, false, 0},
                                         {"minus two", 0, 0, {"-2"}, false, -2}, {"none", 0, 0, {}, false, -100},
@@ -231,7 +243,8 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
           {"failed", 28, 0, {}, false, -100}}},
         {"PI_KV_AUDITDETAIL", [](int32_t& o) { return InsertAuditDetail(o, 1, 161, 2, "d", 2, "a", "b", 3); },
          {{"id", 0, 0, {"5"}, true, 5}, {"empty", 0, 0, {""}, false, 0}, {"error", 0, 1, {"5"}, false, -100}}},
-        {"PDU_KV_ABORTPREFLIGHT", [](int32_t& o) { return AbortPreflight(o, 1, 0); }, positive},
+        {"PDU_KV_ABORTPREFLIGHT", [](int32_t& o) { return LandedAnswer(AbortPreflight(1, 0, Settle::None()), o); }, positive,
+         true},
         {"PDU_KV_UPDATESESSIONANDUNLOCK",
          [](int32_t& o) {
              const WriteResult r = UpdateSessionAndUnlock("A1", "", false, false, Settle::None());
@@ -240,7 +253,7 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
                  o = DbToInt(r.outputs.front().parameterValue.c_str());
              return r.IsLanded();
          },
-         positive},
+         positive, true},
         {"PDU_KV_CLCHANGESTATUS",
          [](int32_t& o) { return ChangeComponentStatus(o, "1,", 2, "", "w", 3, 42, -1, -1, 0, Settle::None()).IsLanded(); },
          {{"id", 0, 0, {"7"}, true, 7}, {"text", 0, 0, {"x"}, false, -100}, {"error", 0, 1, {"7"}, false, -100}}},
@@ -250,10 +263,11 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
           {"minus one", 0, 0, {"-1"}, false, -1},
           {"zero", 0, 0, {"0"}, false, 0},
           {"error", 0, 1, {"123"}, false, -100}}},
-        {"PDU_KV_CHANGEINTERNETSTATUS", [](int32_t& o) { return ChangeInternetAdStatus(o, "1,", "2,", 3, "", 4); },
-         positive},
-        {"PDU_KV_INTERNETASSIGNTEDTO", [](int32_t& o) { return ChangeInternetAssignedTo(o, "1,", "2,", 3, ""); },
-         positive},
+        {"PDU_KV_CHANGEINTERNETSTATUS",
+         [](int32_t& o) { return SendOnceForId(ChangeInternetAdStatus("1,", "2,", 3, "", 4), o); }, positive, true},
+        {"PDU_KV_INTERNETASSIGNTEDTO",
+         [](int32_t& o) { return LandedAnswer(ChangeInternetAssignedTo("1,", "2,", 3, "", Settle::None()), o); }, positive,
+         true},
         {"PI_KV_SHAPPSETTINGS",
          [](int32_t& o) {
              const WriteResult r = SaveShAppSetting("n", "v", "161", "42", Settle::None());
@@ -262,7 +276,7 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
                  o = DbToInt(r.outputs.front().parameterValue.c_str());
              return r.IsLanded();
          },
-         positive},
+         positive, true},
         {"PI_KV_ALLOWSALESREPTOAPPROVE", [](int32_t& o) { return AllowSalesRepToApprove(o, 1, 1); },
          {{"id", 0, 0, {"3"}, true, 3}, {"none", 0, 0, {}, false, -100}, {"error", 0, 1, {"3"}, false, -100}}},
         {"PDU_KV_UPDATEPRINTADPRIORITY", [](int32_t&) { return UpdatePrintAdPriority("1,", "0,", "p", 1); },
@@ -296,9 +310,7 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
             EXPECT_EQ(out, c.out) << p.name << " " << c.label;
             // The procedures that run through the quiet write runner show
             // nothing: their roads tell.
-            const bool quiet = std::string(p.name) == "PDU_KV_CHANGESTATUS" ||
-                               std::string(p.name) == "PDU_KV_UPDATESESSIONANDUNLOCK" ||
-                               std::string(p.name) == "PI_KV_SHAPPSETTINGS" ||
+            const bool quiet = p.quiet || std::string(p.name) == "PDU_KV_CHANGESTATUS" ||
                                std::string(p.name) == "PDU_KV_UPDATEINTERNETPRIORITY";
             EXPECT_EQ(Boxes().size(), c.status != 0 && !quiet ? 1u : 0u) << p.name << " " << c.label;
         }
@@ -311,7 +323,6 @@ TEST_F(ProcedureTest, AbortPreflightNamesTheUser)
     ann.firstName = "Ann";
     ann.lastName = wxString(L"L\u00E9e");
     CUsrUsersTbl::Instance()->Insert(42, ann);
-    int32_t out = 0;
-    AbortPreflight(out, 1, 0);
+    (void)AbortPreflight(1, 0, Settle::None());
     EXPECT_EQ(m_service->Procedures().back().values[4], "Preflight Aborted by : Ann L_e");
 }

@@ -5,6 +5,8 @@
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/Db/WebserviceErrors.h"
+#include "src/actions/AdLockStatus.h"
 #include "src/actions/AddComments.h"
 #include "src/actions/AssignedTo.h"
 #include "src/actions/ComplexityUpdates.h"
@@ -13,6 +15,7 @@
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/FakeWsBackend.h"
 #include "tests/support/StatusTestTables.h"
+#include "webservice/CWsCallContext.h"
 
 #include <functional>
 
@@ -71,6 +74,42 @@ protected:
     }
 
     ScopedFakeAdLists m_lists;
+};
+
+/// The service out of reach for the writes named (procedures, or statements
+/// by their start): no byte of their requests leaves.
+class OutOfReach : public FakeWsBackend
+{
+public:
+    std::vector<std::string> names;
+
+    int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
+                                CWsErrorReport* report) override
+    {
+        if (Named(call.procedureName))
+            return NotSent();
+        return FakeWsBackend::ExecuteProcedureRequest(url, call, outputs, report);
+    }
+    int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) override
+    {
+        if (Named(sql))
+            return NotSent();
+        return FakeWsBackend::DoDatabaseWrite(url, sql, updated);
+    }
+
+private:
+    bool Named(const std::string& text) const
+    {
+        for (const std::string& name : names)
+            if (text.compare(0, name.size(), name) == 0)
+                return true;
+        return false;
+    }
+    static int NotSent()
+    {
+        WsNoteRequestNotSent();
+        return 28;
+    }
 };
 }  // namespace
 
@@ -180,6 +219,61 @@ TEST_F(CommentsAndAssignmentTest, AWriteWhoseAnswerAndReadBackAreLostIsToldInOne
         m_service->AnswerProcedure(c.procedure, 28, 0, {});
         c.run();
         EXPECT_EQ(Messages(), std::vector<wxString>{c.told});
+    }
+}
+
+// A write that never left did not land: the outage box says so, once, and
+// nothing says its outcome is not known or sends it twice.
+TEST_F(CommentsAndAssignmentTest, AWriteThatNeverLeftShowsTheOutageBoxAlone)
+{
+    auto backend = std::make_shared<OutOfReach>();
+    IWsBackend::Replace(backend);
+    backend->Answer("SELECT MAX(ID) AS COL FROM AOADHISTORY", ResultXml({{{"COL", "5"}}}));
+    backend->Answer("SELECT MAX(ID) AS COL FROM KV_AOPREPRINTHISTORY", ResultXml({{{"COL", "5"}}}));
+    CAdLock preflight;
+    preflight.userId = 3;
+    preflight.reason = kPreflightLockReason;
+    const struct
+    {
+        const char* write;
+        std::function<bool()> run;
+    } cases[] = {
+        {"PDU_KV_CHANGESTATUS", [&] { return WriteComments(Ads({0}), "call the florist", "Comments"); }},
+        {"PDU_KV_CHANGESTATUS", [&] { return WriteComments(Ads({1, 0}), "call the florist", "Comments"); }},
+        {"PDU_KV_CHANGEASSIGNTO",
+         [&] {
+             CAdRowChanges changes;
+             return WritePrintAssignment(Ads({0}), wxString(), "c", changes);
+         }},
+        {"PDU_KV_INTERNETASSIGNTEDTO",
+         [&] {
+             CAdRowChanges changes;
+             return WriteInternetAssignment({InternetAd(0, 4000, 4100)}, {"Anna", 3}, "web", changes);
+         }},
+        {"PDU_KV_ABORTPREFLIGHT",
+         [&] {
+             CAdRowChanges changes;
+             return AbortPreflightOfSelected(Ads({0}).front(), preflight, true, changes) ==
+                    AbortPreflightOutcome::Aborted;
+         }},
+        {"UPDATE KV_AOADPRODCOMPLEXITY",
+         [&] {
+             ComplexityRow row;
+             row.id = "100";
+             row.number = "A1";
+             row.complexity = "Simple";
+             return UpdatePrintComplexity({row}, "3");
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.write);
+        backend->names = {c.write};
+        backend->ClearSent();
+        m_prompt->Clear();
+        const CWebserviceErrorScope piece;
+        EXPECT_FALSE(c.run());
+        EXPECT_EQ(Messages(), std::vector<wxString>{kWebserviceProblem});
     }
 }
 

@@ -1,6 +1,8 @@
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/SendOnce.h"
 #include "Common/Db/DbSession.h"
+#include "Common/Db/DbText.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Prefs/CConfig.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/dblayer/ProcedureOperations.h"
@@ -45,6 +47,12 @@ wxString Outcome(const WriteResult& r)
 wxString Text(bool ok, int32_t value)
 {
     return wxString::Format("%s %d", ok ? "true" : "false", value);
+}
+
+/// A write's outcome and the number it was answered (-5: none).
+wxString Text(const WriteResult& r)
+{
+    return Text(r.IsLanded(), r.outputs.empty() ? -5 : DbToInt(r.outputs.front().parameterValue.c_str()));
 }
 
 const wxString kZoe = wxString::FromUTF8("Zo\xC3\xAB's");
@@ -165,25 +173,13 @@ TEST_F(ProcedureOperationsTest, ValuesGoInOrderWithTheirFormsAndAnswersGiveTheRe
          },
          {"DBNull", "31"}, 28, 0, {}, "false -5"},
         {"complexity", "PI_KV_AOADPRODCOMPLEXITY", true,
-         [&] {
-             id = -5;
-             const bool ok = SetAdProdComplexity(id, wxString::FromUTF8("10\xC3\xAB"), "3");
-             return Text(ok, id);
-         },
+         [&] { return Text(SetAdProdComplexity(wxString::FromUTF8("10\xC3\xAB"), "3", Settle::None())); },
          {"10_", "3"}, 0, 0, {"-4"}, "false -4"},
         {"assign to nobody", "PDU_KV_CHANGEASSIGNTO", true,
-         [&] {
-             id = -5;
-             const bool ok = ChangeAssignTo(id, "1000,1001,", kZoe, "ws-01", "8", "42", "", 0);
-             return Text(ok, id);
-         },
+         [&] { return Text(ChangeAssignTo("1000,1001,", kZoe, "ws-01", "8", "42", "", 0, Settle::None())); },
          {"1000,1001,", kZoeUtf8, "ws-01", "8", "42", "DBNull", "0"}, 0, 0, {"-1"}, "false -1"},
         {"assign answered -2", "PDU_KV_CHANGEASSIGNTO", true,
-         [&] {
-             id = -5;
-             const bool ok = ChangeAssignTo(id, "3000,", "", "ws-01", "8", "42", "7", 1);
-             return Text(ok, id);
-         },
+         [&] { return Text(ChangeAssignTo("3000,", "", "ws-01", "8", "42", "7", 1, Settle::None())); },
          {"3000,", "", "ws-01", "8", "42", "7", "1"}, 0, 0, {"-2"}, "true -2"},
         {"order information", "PI_KV_FetchOrderInfo", true,
          [&] {

@@ -572,17 +572,17 @@ TEST_F(PrintAdActionsTest, AssignToCurrentUserOnStart)
                               "UPDATE AoAdInfo SET AssignedTo = 11 Where AdNumber = 'A1'"})
         m_service->AnswerWrite(write, 0, true);
     // The group setting off: nothing written.
-    EXPECT_TRUE(CActionManager::Instance()->AssignToCurrentUser(0));
+    EXPECT_TRUE(CActionManager::Instance()->AssignToCurrentUser(0).IsLanded());
     EXPECT_TRUE(SentLike("AssignedTo").empty());
     GroupSetting(CProdGroupPrefs::PrefsIsAutoAssignedToCheck, "1");
-    EXPECT_TRUE(CActionManager::Instance()->AssignToCurrentUser(1));
-    EXPECT_TRUE(CActionManager::Instance()->AssignToCurrentUser(0));
+    EXPECT_TRUE(CActionManager::Instance()->AssignToCurrentUser(1).IsLanded());
+    EXPECT_TRUE(CActionManager::Instance()->AssignToCurrentUser(0).IsLanded());
     EXPECT_EQ(SentLike("AssignedTo"),
               (std::vector<std::string>{"UPDATE KV_PREPRINTINFO SET AssignedTo = 11 Where PREPRINTINFOID = '3001'",
                                         "UPDATE AoAdInfo SET AssignedTo = 11 Where AdNumber = 'A1'"}));
     EXPECT_EQ(m_view.cells, (std::vector<wxString>{"1 Assigned To=jdoe - John Doe", "0 Assigned To=jdoe - John Doe"}));
     m_service->AnswerWrite("UPDATE AoAdInfo SET AssignedTo = 11 Where AdNumber = 'A3'", 0, false);
-    EXPECT_FALSE(CActionManager::Instance()->AssignToCurrentUser(2));
+    EXPECT_FALSE(CActionManager::Instance()->AssignToCurrentUser(2).IsLanded());
 }
 
 TEST_F(PrintAdActionsTest, MarkResolvedAndResizeAdCheckBeforeTheirDialogs)

@@ -512,7 +512,10 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
              m_backend->byPrefix["SELECT AssignedTo AS COL FROM AoAdInfo Where AdNumber = '0000123456-01'"] =
                  ResultXml({{{"COL", "2"}}});
          },
-         {kDatabaseError}, false, false, false, true},
+         // It may still land: the start stops and says so.
+         {"The service did not answer: whether the ad was assigned to you is not known. Look in the ad's Assigned "
+          "To before doing it again."},
+         false, false, false, true},
         {"launch fails", [this] { m_launchWorks = false; }, {"Unable to open Adobe InDesign"}, true,
          false, false},
         {"lock not written", [this] { m_backend->failLockWrite = true; }, {kDatabaseError}, false, false,
