@@ -185,6 +185,18 @@ void CHeldWebserviceError::Tell()
     }
 }
 
+CQuietReads::CQuietReads() : m_outerHeld(t_held)
+{
+    ++t_holding;
+    t_held = false;
+}
+
+CQuietReads::~CQuietReads()
+{
+    --t_holding;
+    t_held = m_outerHeld;
+}
+
 unsigned WebserviceFailuresTold()
 {
     return t_failuresTold;

@@ -60,6 +60,21 @@ private:
     bool m_held = false;
 };
 
+/// Reads whose failure the road handles itself (the state before a write,
+/// a best-effort check): while this lives on its thread, their failure box
+/// is not shown, only logged. Writes need none: RunWrite is quiet.
+class CQuietReads
+{
+public:
+    CQuietReads();
+    ~CQuietReads();
+    CQuietReads(const CQuietReads&) = delete;
+    CQuietReads& operator=(const CQuietReads&) = delete;
+
+private:
+    bool m_outerHeld;
+};
+
 /// A road's own word that its database work failed ("Unable to Update Status
 /// in Database"), shown through the prompt seam unless the failure box
 /// already told of it: when the piece of work this thread is in had its box
