@@ -332,6 +332,17 @@ void TellNotKnown(const wxString& whether, const wxString& lookIn)
     ShowOutcomeNotKnown(NotKnownText(whether, lookIn));
 }
 
+wxString NotKnownTextCheckingFirst(const wxString& whether, const wxString& checkFirst)
+{
+    return wxString::Format(wxGetTranslation("The service did not answer: whether %s is not known. %s"), whether,
+                            checkFirst);
+}
+
+void TellNotKnownCheckingFirst(const wxString& whether, const wxString& checkFirst)
+{
+    ShowOutcomeNotKnown(NotKnownTextCheckingFirst(whether, checkFirst));
+}
+
 bool TellWrite(const WriteResult& result, const WriteWords& words)
 {
     switch (result.landed)
@@ -339,7 +350,10 @@ bool TellWrite(const WriteResult& result, const WriteWords& words)
     case Landed::Yes:
         return true;
     case Landed::Unknown:
-        TellNotKnown(words.whether, words.lookIn);
+        if (words.checkFirst.empty())
+            TellNotKnown(words.whether, words.lookIn);
+        else
+            TellNotKnownCheckingFirst(words.whether, words.checkFirst);
         return false;
     case Landed::No:
         break;

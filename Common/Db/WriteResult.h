@@ -183,6 +183,10 @@ struct WriteWords
     wxString whether;
     /// Where to look before doing it again ("the ad's history").
     wxString lookIn;
+    /// For a write no list shows, a whole sentence of what to check before
+    /// doing it again, told instead of "Look in …" ("Try to log in with the
+    /// new password before setting it again.").
+    wxString checkFirst;
     /// The refusal box's caption and buttons.
     wxString caption = "Message";
     long style = wxOK | wxCENTRE;
@@ -196,3 +200,7 @@ bool TellWrite(const WriteResult& result, const WriteWords& words);
 void TellNotKnown(const wxString& whether, const wxString& lookIn);
 /// The text of that box.
 wxString NotKnownText(const wxString& whether, const wxString& lookIn);
+/// The same box for a write no list shows: `checkFirst` is the whole
+/// sentence of what to check before doing it again.
+void TellNotKnownCheckingFirst(const wxString& whether, const wxString& checkFirst);
+wxString NotKnownTextCheckingFirst(const wxString& whether, const wxString& checkFirst);

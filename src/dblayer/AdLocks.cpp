@@ -775,10 +775,11 @@ void ShowSessionEndNotKnown(const wxString& adNumber, const wxString& markedUnti
     // A forced check-in is the only way out before the service acts; the
     // user is told from when it can be done.
     const wxString until = markedUntil.empty() ? wxString(_("a later time")) : markedUntil;
-    TellNotKnown(wxString::Format(_("the editing session of ad %s was ended"), adNumber),
-                 wxString::Format(_("Ad Lock Status (the ad stays locked until the service ends it; if it is still "
-                                    "locked at %s, it can be checked in by force then)"),
-                                  until));
+    TellNotKnownCheckingFirst(wxString::Format(_("the editing session of ad %s was ended"), adNumber),
+                              wxString::Format(_("The ad stays locked until the service ends its session; if it is "
+                                                 "still locked at %s, it can be checked in by force in Ad Lock Status "
+                                                 "then."),
+                                               until));
 }
 
 bool WriteDeadlineCondition(wxString& condition)

@@ -89,6 +89,6 @@ bool SetPasswordThroughService(const wxString& id, const wxString& password, boo
     words.caption = _("Password Dialog");
     words.style = wxOK | wxCENTRE | wxICON_ERROR;
     words.whether = _("the password was set");
-    words.lookIn = _("a log-in with the new password");
+    words.checkFirst = _("Try to log in with the new password before setting it again.");
     return TellWrite(set, words) || set.IsUnknown();
 }

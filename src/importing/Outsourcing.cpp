@@ -304,7 +304,10 @@ WriteResult SendOutsourceMail(const COutsourceMailInfo& info, int* serviceAnswer
                                                              const WriteResult r = WriteResultOf(WsSendMailToOutsourcer(
                                                                  SevenBitText(GetDbServiceUrl()).c_str(), call,
                                                                  historyId));
-                                                             answered = r.IsLanded();
+                                                             // The service's fault is its answer too:
+                                                             // only the address check's refusal is told
+                                                             // by that check alone.
+                                                             answered = r.IsLanded() || r.IsRefused();
                                                              return r;
                                                          })
                                           .DoneWhen([&](const WriteResult&) { return historyId > 0; }),

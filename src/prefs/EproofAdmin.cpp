@@ -179,8 +179,13 @@ WriteResult WithdrawContactRole(const wxString& ids, int32_t roleId)
 {
     const wxString sql = "DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(" + ids +
                          ") AND CONTACTPERSONROLEID = " + SqlInt(roleId);
-    return RunWrite(WriteCall::Statement(sql),
-                    Settle::ReadEndState([ids, roleId] { return RoleHoldersAre(ids, roleId, false); }));
+    const WriteResult withdrawn = RunWrite(
+        WriteCall::Statement(sql), Settle::ReadEndState([ids, roleId] { return RoleHoldersAre(ids, roleId, false); }));
+    // Nothing to delete: another administrator took the role meanwhile, and
+    // none of the contacts holds it, as asked.
+    if (AnsweredUnchanged(withdrawn))
+        return WriteResult::Done();
+    return withdrawn;
 }
 }  // namespace
 
@@ -494,7 +499,7 @@ bool ResetContactPasswords(const std::vector<wxString>& contactIds, const wxStri
     words.caption = "Webservice Error";
     words.style = wxOK | wxICON_ERROR;
     words.whether = wxGetTranslation("the password was reset");
-    words.lookIn = wxGetTranslation("a log-in with the new password");
+    words.checkFirst = wxGetTranslation("Try to log in with the new password before resetting it again.");
     if (!TellWrite(ResetContactPersonsPassword(contactIds, password, false), words))
         return false;
     ShowMessage(wxGetTranslation("The password has been reset."), wxGetTranslation("Information Alert"),

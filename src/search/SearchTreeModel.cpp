@@ -350,8 +350,9 @@ bool CloneSearch(const wxString& storedName, const wxString& parent, wxString& n
     }
     if (result != SaveSearchResult::Saved)
     {
-        ShowMessage(wxGetTranslation("Search could not be saved to db"), wxGetTranslation("Database Error"),
-                    wxOK | wxICON_ERROR);
+        // After the failure's own box (a piece lost), this one is not shown.
+        ShowDatabaseFailure(wxGetTranslation("Search could not be saved to db"), wxGetTranslation("Database Error"),
+                            wxOK | wxICON_ERROR);
         return false;
     }
     newName = name;

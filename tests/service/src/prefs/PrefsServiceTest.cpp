@@ -225,8 +225,8 @@ TEST_P(PrefsServiceTest, PasswordResetReportsItsOutcome)
         const char* box;
         const char* recorded;  ///< resets of contact 3 the service holds after it
     };
-    const char* const notKnown = "The service did not answer: whether the password was reset is not known. Look in a "
-                                 "log-in with the new password before doing it again.";
+    const char* const notKnown = "The service did not answer: whether the password was reset is not known. Try to log "
+                                 "in with the new password before resetting it again.";
     const Case cases[] = {
         {"refused", Mode::IsError, "The password could not be reset.", "0"},
         {"refused on its way", Mode::Http500, notKnown, "0"},

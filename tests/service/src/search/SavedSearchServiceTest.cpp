@@ -5,6 +5,7 @@
 #include "tests/support/FakeWsTransport.h"
 
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
@@ -1189,6 +1190,26 @@ TEST_P(SearchTreeCommandsTest, ACopyWhoseOutcomeIsLostIsToldAsNotKnown)
     }
     EXPECT_EQ(Messages(), std::vector<wxString>{"The service did not answer: whether the search was saved is not "
                                                 "known. Look in the searches tree before doing it again."});
+}
+
+// A copy whose piece lost its answer is not saved (the piece stays parked
+// where no list looks): the one box of the click is the failure's, not a
+// second one that the copy could not be saved.
+TEST_P(SearchTreeCommandsTest, ACopyWhosePieceIsLostIsOneBox)
+{
+    ASSERT_TRUE(Stored("Shared.kvx", Document("Shared.kvx", "a"), 1, false));
+    m_answers = {"Half copy"};
+    wxString newName;
+    SearchFolder folder;
+    {
+        // Every click is one piece of work.
+        const CWebserviceErrorScope click;
+        StatementScript script(m_service);
+        script.At("WS_ExecuteProcedureRequest", "PI_KV_SHAPPSETTINGS", 1, StatementScript::Fate::Lost);
+        EXPECT_FALSE(CloneSearch("Shared.kvx", "Display Ads", newName, folder));
+    }
+    EXPECT_EQ(Messages(), std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
+    EXPECT_FALSE(SavedSearchExists("Half copy.kvx"));
 }
 
 TEST_P(SearchTreeCommandsTest, EditHandsTheSearchToItsPanelAndDeleteRemovesTheDefault)

@@ -226,6 +226,10 @@ TEST_F(OutsourcingTest, AMailWhoseAnswerNeverCameIsNotOfferedAgain)
         {256, -2, 12, true, notKnown},
         {1, 28, -1, true, notKnown},
         {1, 0, -1, false, failed},
+        // The service refused the call with a fault: it sent nothing, and
+        // Send stays; the refusal is told, not kept quiet.
+        {256, 12 /* SOAP_FAULT */, 12, false, failed},
+        {1, 12 /* SOAP_FAULT */, 12, false, failed},
         // The connection refused: the mail never left, and Send stays.
         {256, 28, 12, false, outage, true},
         {1, 28, 12, false, outage, true},

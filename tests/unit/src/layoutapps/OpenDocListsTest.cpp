@@ -142,9 +142,9 @@ TEST_F(OpenDocListsTest, ASessionEndThatFailedLeavesTheLockAsItsAnswerSays)
     } cases[] = {
         {"refused", 0, 1, "", "The editing session of ad A1000 could not be recorded; its lock was released."},
         {"no answer", 28, 0, "1|2026-01-01 09:00:00|Closing since 2026-01-01 10:00:00",
-         "The service did not answer: whether the editing session of ad A1000 was ended is not known. Look in Ad "
-         "Lock Status (the ad stays locked until the service ends it; if it is still locked at 2026-01-01 12:00:00, "
-         "it can be checked in by force then) before doing it again."},
+         "The service did not answer: whether the editing session of ad A1000 was ended is not known. The ad stays "
+         "locked until the service ends its session; if it is still locked at 2026-01-01 12:00:00, it can be checked "
+         "in by force in Ad Lock Status then."},
     };
     for (const auto& c : cases)
     {

@@ -302,6 +302,22 @@ TEST_F(EproofAdminService, ARoleWriteRefusedOrUnsettledIsReportedAndCostsNoRole)
     }
 }
 
+// Another administrator takes the role between the read of its holders and
+// the withdrawal: the delete changes no row, and no contact holds the role,
+// as the page asked. That is no failure to tell.
+TEST_F(EproofAdminService, ARoleWithdrawnMeanwhileElsewhereIsApplied)
+{
+    m_service->Answer("Select CONTACTPERSONID as COL from KV_CONTACTPERSONIDASROLES where CONTACTPERSONID IN(7,9) and "
+                      "CONTACTPERSONROLEID = 4",
+                      ResultXml({{{"COL", "9"}}}));
+    const std::string withdraw =
+        "DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(9) AND CONTACTPERSONROLEID = 4";
+    m_service->AnswerWrite(withdraw, 0, false);
+    EXPECT_TRUE(ApplyContactRoles({"7", "9"}, false, false, RoleBox::Unchecked, RoleBox::Undetermined));
+    EXPECT_EQ(Writes(), std::vector<std::string>{withdraw}) << "sent once";
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_F(EproofAdminService, TheRoleBoxCountsContactsNotRowsAndAnUnreadOneAppliesNothing)
 {
     const std::string count = "Select Count(Distinct CONTACTPERSONID) as COL from KV_CONTACTPERSONIDASROLES where "
