@@ -283,6 +283,16 @@ WriteResult RunWrite(const WriteCall& call, const Settle& settle)
     case Settle::Kind::SendAgain:
     {
         WriteResult again = call.SendOnce();
+        if (AnsweredUnchanged(again))
+        {
+            // Nothing was left to change: the first send (or the same
+            // change from elsewhere) did it, and a repeat does no harm by
+            // its road's word, so the end state is the one asked for.
+            KVLOG(call.Name() + ": the answer was lost; sent again, it found its change made", wxString());
+            WriteResult done = WriteResult::Done();
+            done.settled = true;
+            return done;
+        }
         if (again.IsLanded() || again.IsRefused())
         {
             again.settled = true;

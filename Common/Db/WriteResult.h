@@ -123,7 +123,8 @@ class Settle
 {
 public:
     /// Sending it again does no harm (a delete of named rows, setting a value
-    /// that nobody else sets): the second send's outcome settles the first.
+    /// that nobody else sets): the second send's outcome settles the first;
+    /// a second that finds nothing left to change finds the first's work.
     /// It goes out even after the user ended the work's wait.
     static Settle SendAgain();
     /// The end state read back. Found: landed. Not found: it may still be on

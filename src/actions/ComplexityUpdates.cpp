@@ -144,6 +144,7 @@ bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxStri
     // its own history, so a failed one does not keep the other from going.
     // `outcome[0]` the preprints', `[1]` the ads'; none when the kind is not
     // selected.
+    std::optional<WriteResult> result[2];
     std::optional<Landed> outcome[2];
     for (const bool preprint : {true, false})
     {
@@ -154,8 +155,8 @@ bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxStri
         if (ids.empty())
             continue;
         int32_t historyId = -1;
-        outcome[preprint ? 0 : 1] =
-            ChangeAdStatusSettled(historyId, ids, -1, comment, action, preprint ? 1 : 0, 0).landed;
+        result[preprint ? 0 : 1] = ChangeAdStatusSettled(historyId, ids, -1, comment, action, preprint ? 1 : 0, 0);
+        outcome[preprint ? 0 : 1] = result[preprint ? 0 : 1]->landed;
     }
     const auto failed = [&](int kind) { return outcome[kind] && *outcome[kind] != Landed::Yes; };
     if (!failed(0) && !failed(1))
@@ -181,6 +182,10 @@ bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxStri
         ShowWriteNotKnown(what);
         return false;
     }
+    // One that never left is the outage: its box says so.
+    for (int kind : {0, 1})
+        if (failed(kind) && result[kind]->IsNotSent())
+            return ComplexityRecordTold(*result[kind]);
     // Refused only: safe to record again.
     wxString refused = ComplexityNotRecorded();
     if (both && !(failed(0) && failed(1)))

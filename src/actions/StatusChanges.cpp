@@ -347,18 +347,18 @@ bool CChangeStatusModel::Ok()
     std::vector<AdReference> preprints, ads;
     for (const AdReference& ad : m_printAds)
         (ad.print.preprint ? preprints : ads).push_back(ad);
-    bool failed = false, notKnown = false;
+    bool failed = false, notKnown = false, notSent = false;
     for (const auto& group : {std::make_pair(&preprints, true), std::make_pair(&ads, false)})
     {
         const std::vector<AdReference>& kind = *group.first;
         if (kind.empty())
             continue;
-        const Landed outcome = ApplyStatusChange(kind, group.second);
-        if (outcome != Landed::Yes)
+        const WriteResult outcome = ApplyStatusChange(kind, group.second);
+        if (!outcome.IsLanded())
         {
             // The change markers say what the booking changed: they stay
             // until a status is written that resolves them.
-            (outcome == Landed::Unknown ? notKnown : failed) = true;
+            (outcome.IsUnknown() ? notKnown : outcome.IsNotSent() ? notSent : failed) = true;
             continue;
         }
         if (m_action == kActionMarkResolved && kind.size() == 1 &&
@@ -370,6 +370,9 @@ bool CChangeStatusModel::Ok()
         }
         UpdateListRow(kind);
     }
+    // One that never left is the outage, not a refusal.
+    if (notSent)
+        TellWrite(WriteResult::NeverSent(), WriteWords());
     if (failed)
         ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
     if (notKnown)
@@ -385,10 +388,10 @@ void CChangeStatusModel::Cancel()
         WriteHistoryRows({m_printAds.front()}, true);
 }
 
-Landed CChangeStatusModel::ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint)
+WriteResult CChangeStatusModel::ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint)
 {
     if (m_chosenIds.empty() || ads.empty())
-        return Landed::No;
+        return WriteResult::RefusedWith("no status or no ad");
     const int32_t newStatus = m_chosenIds.front();
     const int32_t actionId = GetProdActionId(m_action);
     const int32_t kind = preprint ? 1 : 0;
@@ -401,12 +404,12 @@ Landed CChangeStatusModel::ApplyStatusChange(const std::vector<AdReference>& ads
     int32_t historyId = 0;
     // A lost answer is settled by the ads' history, so that a status that
     // landed is neither told as failed nor written a second time.
-    const Landed outcome =
+    WriteResult outcome =
         m_action == kActionRestartAnAd
-            ? HandleRestartAdSettled(historyId, firstId, newStatus, m_comment, actionId, kind).landed
-            : ChangeAdStatusSettled(historyId, idList, newStatus, m_comment, actionId, kind, manualChange).landed;
+            ? HandleRestartAdSettled(historyId, firstId, newStatus, m_comment, actionId, kind)
+            : ChangeAdStatusSettled(historyId, idList, newStatus, m_comment, actionId, kind, manualChange);
     const auto history = HistoryPage();
-    if (outcome == Landed::Yes && ads.size() == 1 && history)
+    if (outcome.IsLanded() && ads.size() == 1 && history)
         history->AppendLatestHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0, preprint, firstId);
     return outcome;
 }
@@ -476,20 +479,17 @@ bool CChangeStatusModel::WriteHistoryRows(const std::vector<AdReference>& ads, b
         int32_t historyId = 0;
         // A lost answer is settled by the history: one that may still land
         // is told so (writing it again could record it twice).
-        const Landed entry = InsertActionHistorySettled(historyId, ad.print.preprint,
-                                                              wxString::Format("%ld", recordId), m_action, actionId,
-                                                              comment, 1, previous, next).landed;
-        if (entry == Landed::Unknown)
+        const WriteResult entry = InsertActionHistorySettled(historyId, ad.print.preprint,
+                                                             wxString::Format("%ld", recordId), m_action, actionId,
+                                                             comment, 1, previous, next);
+        const WriteResult written = entry.IsLanded() && !ad.print.preprint
+                                        ? CompleteAdHistoryEntry(historyId, previous, next, ActionIdText(m_action))
+                                        : entry;
+        if (!written.IsLanded())
         {
-            ShowWriteNotKnown(wxGetTranslation("the history entry was recorded"));
-            return false;
-        }
-        const bool written = entry == Landed::Yes &&
-                             (ad.print.preprint ||
-                              CompleteAdHistoryEntry(historyId, previous, next, ActionIdText(m_action)).IsLanded());
-        if (!written)
-        {
-            ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
+            // The entry's words for either part: one never sent is the outage.
+            TellHistoryWrite(written, wxGetTranslation("Unable to Update Comments in Database"),
+                             wxGetTranslation("the history entry was recorded"), wxOK | wxCENTRE);
             return false;
         }
     }

@@ -18,6 +18,7 @@
 #include "Common/Db/WebserviceErrors.h"
 #include "src/actions/StatusChanges.h"
 #include "src/dblayer/AdLocks.h"
+#include "Common/Db/WriteResult.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/printlist/AdFileLookups.h"
@@ -110,6 +111,7 @@ enum class ClosingStatus
     Set,
     Kept,   ///< the ad has the final or the proof status by now
     Failed,
+    NotSent,  ///< it never left: the service is out of reach
     NotKnown  ///< no answer, and the history does not have it: it may still land
 };
 
@@ -194,21 +196,14 @@ bool PutBackStatusSetMeanwhile(const CReportedAd& ad, const std::vector<int32_t>
         // A lost answer is settled by the put-back's own entry: the status
         // alone may be a third workstation's, or the restore still on its way.
         int32_t restoredId = 0;
-        switch (ChangeAdStatusSettled(restoredId, ad.recordId + ",", previous, wxGetTranslation(reason), actionId,
-                                      kind, 0).landed)
-        {
-        case Landed::Yes:
+        // The report's own entry is in: what may be lost is the other's status.
+        if (TellHistoryWrite(ChangeAdStatusSettled(restoredId, ad.recordId + ",", previous, wxGetTranslation(reason),
+                                                   actionId, kind, 0),
+                             wxGetTranslation("Unable to Update Status in Database"),
+                             wxString::Format(wxGetTranslation("the status another workstation set on ad %s was put back"),
+                                              ad.number),
+                             wxOK | wxCENTRE))
             historyId = restoredId > 0 ? restoredId : -1;
-            return true;
-        case Landed::No:
-            // The report's own entry is in: what is lost is the other's status.
-            ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
-            return true;
-        case Landed::Unknown:
-            ShowWriteNotKnown(wxString::Format(
-                wxGetTranslation("the status another workstation set on ad %s was put back"), ad.number));
-            return true;
-        }
         return true;
     }
     return false;
@@ -234,15 +229,14 @@ ClosingStatus WriteClosingStatus(const CReportedAd& ad, int32_t newStatus, const
     }
     // A lost answer is settled by the close's own entry in the ad's history:
     // the status alone may be another workstation's, or the ad's already.
-    switch (ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment, actionId, ad.preprint ? 1 : 0, 0).landed)
-    {
-    case Landed::Yes:
-        break;
-    case Landed::No:
-        return ClosingStatus::Failed;
-    case Landed::Unknown:
+    const WriteResult written =
+        ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment, actionId, ad.preprint ? 1 : 0, 0);
+    if (written.IsUnknown())
         return ClosingStatus::NotKnown;
-    }
+    if (written.IsNotSent())
+        return ClosingStatus::NotSent;
+    if (!written.IsLanded())
+        return ClosingStatus::Failed;
     if (PutBackStatusSetMeanwhile(ad, kept, newStatus, actionId,
                                   "Status set on another workstation during the close kept", historyId))
         return ClosingStatus::Kept;
@@ -345,21 +339,20 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
         case ClosingStatus::Failed:
             ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
             return;
+        case ClosingStatus::NotSent:
+            TellWrite(WriteResult::NeverSent(), WriteWords());
+            return;
         case ClosingStatus::NotKnown:
             ShowWriteNotKnown(wxString::Format(wxGetTranslation("the status of ad %s was changed"), ad.number));
             return;
         }
     }
-    else if (const Landed outcome = ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment,
-                                                                GetProdActionId(action), ad.preprint ? 1 : 0, 0).landed;
-             outcome != Landed::Yes)
-    {
-        if (outcome == Landed::Unknown)
-            ShowWriteNotKnown(wxString::Format(wxGetTranslation("the report on ad %s was recorded"), ad.number));
-        else
-            ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
+    else if (!TellHistoryWrite(ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment,
+                                                     GetProdActionId(action), ad.preprint ? 1 : 0, 0),
+                               wxGetTranslation("Unable to Update Comments in Database"),
+                               wxString::Format(wxGetTranslation("the report on ad %s was recorded"), ad.number),
+                               wxOK | wxCENTRE))
         return;
-    }
     else if (action == kCreateOutput && newStatus != -1)
     {
         // A final status another workstation set after the lookup is put
@@ -435,18 +428,13 @@ void WriteSkipProofHistory(const wxString& recordId, const wxString& adNumber, b
     int32_t historyId = 0;
     // The user hears what the history settles, not a lost answer; a warning
     // that may still land is not sent again.
-    switch (InsertActionHistorySettled(historyId, preprint, recordId, kSkipProof, GetProdActionId(kSkipProof), comment,
-                                       1).landed)
+    if (!TellHistoryWrite(
+            InsertActionHistorySettled(historyId, preprint, recordId, kSkipProof, GetProdActionId(kSkipProof), comment, 1),
+            wxGetTranslation("Unable to Update Comments in Database"),
+            wxString::Format(wxGetTranslation("the warning that the proof of ad %s was skipped was recorded"), adNumber),
+            wxOK | wxCENTRE))
     {
-    case Landed::Yes:
-        break;
-    case Landed::No:
-        KVLOG("Skip Proof: the warning is not in the history", adNumber);
-        ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
-        return;
-    case Landed::Unknown:
-        ShowWriteNotKnown(wxString::Format(
-            wxGetTranslation("the warning that the proof of ad %s was skipped was recorded"), adNumber));
+        KVLOG("Skip Proof: the warning is not known to be in the history", adNumber);
         return;
     }
     SendAdCommentUpdate({adNumber}, wxString(), wxString(), comment, kSkipProof, CurrentDateText(), "NA");

@@ -69,12 +69,15 @@ bool ChangeStatusOnOpen(const AdReference& ad, const ShowStatusDialog& showDialo
     }
     const int32_t statusId = CAoAdProdStatusTbl::Instance()->GetIndexedId(status);
     int32_t historyId = 0;
-    const Landed outcome = ChangeAdStatusSettled(historyId, step.adId + ",", statusId, " ",
-                                                       GetProdActionId(kActionOpeningAnAd), step.preprint ? 1 : 0, 0).landed;
-    // One that may still land is told so; the caller's failure word stays quiet.
-    if (outcome == Landed::Unknown)
+    const WriteResult outcome = ChangeAdStatusSettled(historyId, step.adId + ",", statusId, " ",
+                                                      GetProdActionId(kActionOpeningAnAd), step.preprint ? 1 : 0, 0);
+    // One that may still land is told so, one that never left is the
+    // outage; the caller's failure word stays quiet after either.
+    if (outcome.IsUnknown())
         ShowWriteNotKnown(wxGetTranslation("the ad's opening status was set"));
-    if (outcome != Landed::Yes)
+    else if (outcome.IsNotSent())
+        TellWrite(outcome, WriteWords());
+    if (!outcome.IsLanded())
         return false;
     if (historyId > 0)
         changes.push_back(NewStatus(step, statusId, status));
@@ -111,17 +114,19 @@ bool ChangeStatusOnRestart(const AdReference& ad, const ShowStatusDialog& showDi
     int32_t historyId = -1;
     // A lost answer is settled by the ad's history: a restart that landed
     // goes on to discard the files set aside, rather than put them back.
-    const Landed outcome = HandleRestartAdSettled(historyId, step.adId, statusId, " ",
-                                                  GetProdActionId(kActionRestartAnAd), step.preprint ? 1 : 0)
-                               .landed;
+    const WriteResult outcome =
+        HandleRestartAdSettled(historyId, step.adId, statusId, " ", GetProdActionId(kActionRestartAnAd),
+                               step.preprint ? 1 : 0);
     // One that may still land has the caller put the files back, and the
     // user reads that: should it land, the ad is restarted with its old
     // files. Restarting again would record it twice. The caller's failure
     // word stays quiet; a refusal is told by that word alone.
-    if (outcome == Landed::Unknown)
+    if (outcome.IsUnknown())
         TellNotKnown(wxGetTranslation("the restart was recorded"),
                      wxGetTranslation("the ad's history (the ad's files were put back)"));
-    if (outcome != Landed::Yes)
+    else if (outcome.IsNotSent())
+        TellWrite(outcome, WriteWords());
+    if (!outcome.IsLanded())
         return false;
     CAdRowChange change = historyId >= 0 ? NewStatus(step, statusId, status) : step.ad;
     change.restarted = true;

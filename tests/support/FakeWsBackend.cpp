@@ -1,4 +1,5 @@
 #include "tests/support/FakeWsBackend.h"
+#include "webservice/CWsCallContext.h"
 #include <deque>
 #include <mutex>
 #include <regex>
@@ -222,6 +223,11 @@ int FakeWsBackend::ExecuteProcedureRequest(const char*, const CProcedureCall& ca
         found = &it->second;
     }
     const Procedure& answer = *found;
+    if (answer.status == kNotSent)
+    {
+        WsNoteRequestNotSent();
+        return 28;
+    }
     if (answer.status != 0)
         return answer.status;
     if (report)

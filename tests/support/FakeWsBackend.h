@@ -36,6 +36,9 @@ public:
     /// unknown answer: status as FailUnknown, update flag untouched).
     void AnswerWritesStartingWith(const std::string& prefix) { m_donePrefixes.push_back(prefix); }
 
+    /// A procedure's call status for a request no byte of which left (the
+    /// service out of reach): the call fails as the transport's would.
+    static constexpr int kNotSent = -28;
     /// A stored procedure's answer: call status, the service's error flag and
     /// text, and the output values (names "P1", "P2" ...).
     void AnswerProcedure(const std::string& name, int status, int isError, std::vector<std::string> outputs,

@@ -372,4 +372,51 @@ TEST_P(WriteRunnerServiceTest, WritesThatNeverLeftTellTheOutageOnceForTheirWork)
     EXPECT_NE(shown[0].message.Find("Problem with Webservice"), wxNOT_FOUND) << shown[0].message;
 }
 
+// A history-settled write whose answer was lost after it ran finds its own
+// entry whatever its comment holds: LIKE's own characters, a quote, letters
+// beyond ASCII, a lone blank, or nothing (a restart's request carries an
+// empty comment as the empty text, not as no value).
+TEST_P(WriteRunnerServiceTest, TheOwnEntryIsFoundWhateverItsCommentHolds)
+{
+    const std::string longComment(250, 'x');
+    const struct
+    {
+        const char* name;
+        std::string comment;
+    } comments[] = {
+        {"empty", ""},
+        {"one blank", " "},
+        {"LIKE's own characters", "it's 100% a_b [x] c:\\d & <b>"},
+        {"beyond ASCII", "Gr\xc3\xbc\xc3\x9f" "e"},
+        {"long", longComment},
+    };
+    const struct
+    {
+        const char* name;
+        const char* operation;
+        std::function<WriteResult(int32_t&, const wxString&)> run;
+    } writes[] = {
+        {"status change", "WS_ExecuteProcedureRequest",
+         [](int32_t& id, const wxString& c) { return ChangeAdStatusSettled(id, "1000,", kProofOut, c, 1, 0, 1); }},
+        {"action entry", "WS_ExecuteProcedureRequest",
+         [](int32_t& id, const wxString& c) {
+             return InsertActionHistorySettled(id, false, "1000", "Comments", 1, c, 1, -1, -1);
+         }},
+        {"restart", "WS_HandleRestartAd",
+         [](int32_t& id, const wxString& c) { return HandleRestartAdSettled(id, "1000", kProofOut, c, 1, 0); }},
+    };
+    for (const auto& write : writes)
+        for (const auto& c : comments)
+        {
+            const std::string label = std::string(write.name) + " / " + c.name;
+            ASSERT_TRUE(m_service.Reset()) << label;
+            m_service.InjectFault(write.operation, Fault::Truncate, 1);
+            int32_t historyId = 0;
+            const WriteResult r = write.run(historyId, wxString::FromUTF8(c.comment.c_str()));
+            EXPECT_TRUE(r.IsLanded()) << label;
+            EXPECT_TRUE(r.settled) << label;
+            EXPECT_GT(historyId, 0) << label;
+        }
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDialects, WriteRunnerServiceTest, ::testing::Values("oracle", "sqlserver"));

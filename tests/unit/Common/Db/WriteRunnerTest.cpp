@@ -181,6 +181,9 @@ TEST_F(WriteRunnerTest, EachStrategySettlesEachFateAsItMayAndShowsNothing)
     }
     // Lost after it ran.
     cases.push_back({"again", {Fate::LostRan, Fate::Lands}, Y, R, 2});
+    // A delete (or a value set) whose first send landed: the second finds
+    // nothing left to change, which is no refusal of the first.
+    cases.push_back({"again", {Fate::LostRan, Fate::NotUpdated}, Y, R, 2});
     cases.push_back({"end state", {Fate::LostRan}, Y, R, 1});
     cases.push_back({"deadline", {Fate::LostRan}, Y, R, 1});
     cases.push_back({"own entry", {Fate::LostRan}, Y, R, 1});

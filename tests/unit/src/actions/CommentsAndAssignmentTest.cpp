@@ -10,6 +10,7 @@
 #include "src/actions/AddComments.h"
 #include "src/actions/AssignedTo.h"
 #include "src/actions/ComplexityUpdates.h"
+#include "src/actions/StatusChanges.h"
 #include "src/search/SearchState.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/FakeAdLists.h"
@@ -263,6 +264,28 @@ TEST_F(CommentsAndAssignmentTest, AWriteThatNeverLeftShowsTheOutageBoxAlone)
              row.number = "A1";
              row.complexity = "Simple";
              return UpdatePrintComplexity({row}, "3");
+         }},
+        // The complexity is stored; its record in the history never left.
+        {"PDU_KV_CHANGESTATUS",
+         [&] {
+             ComplexityRow row;
+             row.id = "100";
+             row.number = "A1";
+             return RecordComplexityAction({row}, "simpler");
+         }},
+        {"PDU_KV_CHANGESTATUS",
+         [&] {
+             CChangeStatusModel model("Change Status", CAoAdProdStatusTbl::Instance()->GetAllStatusNames());
+             model.SetPrintAds(Ads({0}));
+             model.Prepare("New", "Change Status", false);
+             model.ChooseStatus("Final");
+             model.Ok();
+             return !model.RowChanges().empty();
+         }},
+        {"Pi_Aoadhistory",
+         [&] {
+             CChangeStatusModel model("Resize Ad", CAoAdProdStatusTbl::Instance()->GetAllStatusNames());
+             return model.WriteHistoryRows(Ads({0}), true);
          }},
     };
     for (const auto& c : cases)

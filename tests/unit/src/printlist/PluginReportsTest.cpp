@@ -12,6 +12,7 @@
 #include "src/printlist/StatusSteps.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/FakeAdLists.h"
+#include "tests/support/FakeWsBackend.h"
 #include "tests/support/RecordedRowNotices.h"
 #include "tests/support/StatusTestTables.h"
 
@@ -214,6 +215,7 @@ TEST_F(PluginReportsTest, ASkippedProofsWarningNotRecordedIsToldOnce)
         const char* told;
     } cases[] = {
         {"refused", 0, 1, "Unable to Update Comments in Database"},
+        {"never sent", FakeWsBackend::kNotSent, 0, "Problem with Webservice, Please contact your network administrator"},
         {"answer lost", 28, 0,
          "The service did not answer: whether the warning that the proof of ad A1 was skipped was recorded is not "
          "known. Look in the ad's history before doing it again."},
