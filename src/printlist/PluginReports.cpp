@@ -105,14 +105,6 @@ bool ReadStatusNow(const CReportedAd& ad, int32_t& status)
 }
 
 
-enum class ClosingStatus
-{
-    Set,
-    Kept,   ///< the ad has the final or the proof status by now
-    Failed,
-    NotKnown  ///< no answer, and the history does not have it: it may still land
-};
-
 /// The statuses a close never replaces: the final and the proof status.
 /// The final status's id; -1 when there is none.
 int32_t FinalStatusId()
@@ -159,7 +151,7 @@ bool PutBackStatusSetMeanwhile(const CReportedAd& ad, const std::vector<int32_t>
         const wxString sql =
             FillSqlTemplate(ad.preprint ? kPreprintEntryPrevious : kAdEntryPrevious, {SqlInt(historyId)});
         {
-            const CHeldWebserviceError held;
+            const CQuietReads quiet;
             previousRead = RunScalarQuery(sql, previousText);
         }
         // Refused, it costs only the put-back: no second try, no box.
@@ -175,9 +167,8 @@ bool PutBackStatusSetMeanwhile(const CReportedAd& ad, const std::vector<int32_t>
         int32_t now = -1;
         bool nowRead = false;
         {
-            CHeldWebserviceError held;
+            const CQuietReads quiet;
             nowRead = ReadStatusNow(ad, now);
-            held.End();
         }
         if (!nowRead)
         {
@@ -194,21 +185,14 @@ bool PutBackStatusSetMeanwhile(const CReportedAd& ad, const std::vector<int32_t>
         // A lost answer is settled by the put-back's own entry: the status
         // alone may be a third workstation's, or the restore still on its way.
         int32_t restoredId = 0;
-        switch (ChangeAdStatusSettled(restoredId, ad.recordId + ",", previous, wxGetTranslation(reason), actionId,
-                                      kind, 0).landed)
-        {
-        case Landed::Yes:
+        // Not landed, the report's own entry is in: what is lost is the other's status.
+        if (TellHistoryWrite(ChangeAdStatusSettled(restoredId, ad.recordId + ",", previous, wxGetTranslation(reason),
+                                                   actionId, kind, 0),
+                             wxGetTranslation("Unable to Update Status in Database"),
+                             wxString::Format(wxGetTranslation("the status another workstation set on ad %s was put back"),
+                                              ad.number),
+                             wxOK | wxCENTRE))
             historyId = restoredId > 0 ? restoredId : -1;
-            return true;
-        case Landed::No:
-            // The report's own entry is in: what is lost is the other's status.
-            ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
-            return true;
-        case Landed::Unknown:
-            ShowWriteNotKnown(wxString::Format(
-                wxGetTranslation("the status another workstation set on ad %s was put back"), ad.number));
-            return true;
-        }
         return true;
     }
     return false;
@@ -219,35 +203,37 @@ bool PutBackStatusSetMeanwhile(const CReportedAd& ad, const std::vector<int32_t>
 /// back). Not over the final or the proof status: the ad is read first,
 /// and when another workstation set one of them between that read and the
 /// write (the entry's previous status tells), the procedure puts it back,
-/// so that History shows both changes. `historyId` gets the close's entry.
-ClosingStatus WriteClosingStatus(const CReportedAd& ad, int32_t newStatus, const wxString& comment, int32_t actionId,
-                                 int32_t& historyId)
+/// so that History shows both changes. `historyId` gets the close's entry;
+/// `kept` is set when the ad keeps (or got back) the final or proof status:
+/// nothing more is done, and what there was to tell has been told.
+WriteResult WriteClosingStatus(const CReportedAd& ad, int32_t newStatus, const wxString& comment, int32_t actionId,
+                               int32_t& historyId, bool& kept)
 {
-    const std::vector<int32_t> kept = KeptStatuses();
+    kept = false;
+    const std::vector<int32_t> keptStatuses = KeptStatuses();
     int32_t before = -1;
     if (!ReadStatusNow(ad, before))
-        return ClosingStatus::Failed;
-    if (IsKept(kept, before))
+        // Nothing was sent: the close failed as one the service refused
+        // (the read's own failure, when it had one, was told first).
+        return WriteResult::RefusedWith(std::string());
+    if (IsKept(keptStatuses, before))
     {
         KVLOG("Closing an Ad: the ad keeps its final or proof status", ad.number);
-        return ClosingStatus::Kept;
+        kept = true;
+        return WriteResult::Done();
     }
     // A lost answer is settled by the close's own entry in the ad's history:
     // the status alone may be another workstation's, or the ad's already.
-    switch (ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment, actionId, ad.preprint ? 1 : 0, 0).landed)
-    {
-    case Landed::Yes:
-        break;
-    case Landed::No:
-        return ClosingStatus::Failed;
-    case Landed::Unknown:
-        return ClosingStatus::NotKnown;
-    }
-    if (PutBackStatusSetMeanwhile(ad, kept, newStatus, actionId,
+    const WriteResult written =
+        ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment, actionId, ad.preprint ? 1 : 0, 0);
+    if (!written.IsLanded())
+        return written;
+    if (PutBackStatusSetMeanwhile(ad, keptStatuses, newStatus, actionId,
                                   "Status set on another workstation during the close kept", historyId))
-        return ClosingStatus::Kept;
-    RecordStatusWrittenHere(ad.recordId, ad.preprint, newStatus);
-    return ClosingStatus::Set;
+        kept = true;
+    else
+        RecordStatusWrittenHere(ad.recordId, ad.preprint, newStatus);
+    return written;
 }
 
 bool RefuseUnknownAd(const CReportedAd& ad)
@@ -336,30 +322,20 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
     int32_t historyId = 0;
     if (closing && newStatus != -1)
     {
-        switch (WriteClosingStatus(ad, newStatus, comment, GetProdActionId(action), historyId))
-        {
-        case ClosingStatus::Set:
-            break;
-        case ClosingStatus::Kept:
+        bool kept = false;
+        const WriteResult closed = WriteClosingStatus(ad, newStatus, comment, GetProdActionId(action), historyId, kept);
+        if (!TellHistoryWrite(closed, wxGetTranslation("Unable to Update Comments in Database"),
+                              wxString::Format(wxGetTranslation("the status of ad %s was changed"), ad.number),
+                              wxOK | wxCENTRE) ||
+            kept)
             return;
-        case ClosingStatus::Failed:
-            ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
-            return;
-        case ClosingStatus::NotKnown:
-            ShowWriteNotKnown(wxString::Format(wxGetTranslation("the status of ad %s was changed"), ad.number));
-            return;
-        }
     }
-    else if (const Landed outcome = ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment,
-                                                                GetProdActionId(action), ad.preprint ? 1 : 0, 0).landed;
-             outcome != Landed::Yes)
-    {
-        if (outcome == Landed::Unknown)
-            ShowWriteNotKnown(wxString::Format(wxGetTranslation("the report on ad %s was recorded"), ad.number));
-        else
-            ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
+    else if (!TellHistoryWrite(ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment,
+                                                     GetProdActionId(action), ad.preprint ? 1 : 0, 0),
+                               wxGetTranslation("Unable to Update Comments in Database"),
+                               wxString::Format(wxGetTranslation("the report on ad %s was recorded"), ad.number),
+                               wxOK | wxCENTRE))
         return;
-    }
     else if (action == kCreateOutput && newStatus != -1)
     {
         // A final status another workstation set after the lookup is put
@@ -374,7 +350,7 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
     int32_t statusNow = -1;
     bool statusRead = false;
     {
-        const CHeldWebserviceError quiet;
+        const CQuietReads quiet;
         statusRead = ReadStatusNow(ad, statusNow);
     }
     if (!statusRead)
@@ -435,20 +411,15 @@ void WriteSkipProofHistory(const wxString& recordId, const wxString& adNumber, b
     int32_t historyId = 0;
     // The user hears what the history settles, not a lost answer; a warning
     // that may still land is not sent again.
-    switch (InsertActionHistorySettled(historyId, preprint, recordId, kSkipProof, GetProdActionId(kSkipProof), comment,
-                                       1).landed)
-    {
-    case Landed::Yes:
-        break;
-    case Landed::No:
+    const WriteResult written =
+        InsertActionHistorySettled(historyId, preprint, recordId, kSkipProof, GetProdActionId(kSkipProof), comment, 1);
+    if (written.IsNotLanded())
         KVLOG("Skip Proof: the warning is not in the history", adNumber);
-        ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
+    if (!TellHistoryWrite(written, wxGetTranslation("Unable to Update Comments in Database"),
+                          wxString::Format(wxGetTranslation("the warning that the proof of ad %s was skipped was recorded"),
+                                           adNumber),
+                          wxOK | wxCENTRE))
         return;
-    case Landed::Unknown:
-        ShowWriteNotKnown(wxString::Format(
-            wxGetTranslation("the warning that the proof of ad %s was skipped was recorded"), adNumber));
-        return;
-    }
     SendAdCommentUpdate({adNumber}, wxString(), wxString(), comment, kSkipProof, CurrentDateText(), "NA");
     PostPrintRowNotice(HistoryNotice(adNumber, preprint, now, workStation, kSkipProof, comment));
 }

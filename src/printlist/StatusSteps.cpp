@@ -69,12 +69,14 @@ bool ChangeStatusOnOpen(const AdReference& ad, const ShowStatusDialog& showDialo
     }
     const int32_t statusId = CAoAdProdStatusTbl::Instance()->GetIndexedId(status);
     int32_t historyId = 0;
-    const Landed outcome = ChangeAdStatusSettled(historyId, step.adId + ",", statusId, " ",
-                                                       GetProdActionId(kActionOpeningAnAd), step.preprint ? 1 : 0, 0).landed;
-    // One that may still land is told so; the caller's failure word stays quiet.
-    if (outcome == Landed::Unknown)
-        ShowWriteNotKnown(wxGetTranslation("the ad's opening status was set"));
-    if (outcome != Landed::Yes)
+    const WriteResult outcome = ChangeAdStatusSettled(historyId, step.adId + ",", statusId, " ",
+                                                      GetProdActionId(kActionOpeningAnAd), step.preprint ? 1 : 0, 0);
+    // A refusal is the caller's to tell in its words; one that never left is
+    // the outage, one that may still land is told so, and the caller's
+    // failure word then stays quiet.
+    if (!outcome.IsLanded() && !outcome.IsRefused())
+        (void)TellHistoryWrite(outcome, wxString(), wxGetTranslation("the ad's opening status was set"));
+    if (!outcome.IsLanded())
         return false;
     if (historyId > 0)
         changes.push_back(NewStatus(step, statusId, status));
