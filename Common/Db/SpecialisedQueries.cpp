@@ -6,6 +6,7 @@
 #include "Common/Db/DbSession.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/RefData/CAoProductsTbl.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
@@ -13,6 +14,7 @@
 
 #include <wx/tokenzr.h>
 #include <cwctype>
+#include <string>
 
 using tinyxml2::XMLElement;
 
@@ -175,18 +177,20 @@ bool RunAdLookupQuery(const wxString& sql, std::vector<CAdLookupRow>& rows, bool
     return false;
 }
 
-bool UpdateComponentTexts(wxString externalName, wxString description, wxString notes, const wxString& componentId)
+WriteResult UpdateComponentTexts(wxString externalName, wxString description, wxString notes,
+                                 const wxString& componentId)
 {
     wxString id;
     if (!SqlCheckedInt(componentId, id))
     {
         KVLOG("Component id is not a number", componentId);
-        return false;
+        return WriteResult::RefusedWith(std::string());
     }
     const wxString sql = FillSqlTemplate("UPDATE KV_GRAPHICADLOGO SET EXTERNALNAME = '^1', DESCRIPTION = '^2', "
                                          "NOTES = '^3' WHERE GRAPHICADLOGOID = ^4",
                                          {SqlEscape(externalName), SqlEscape(description), SqlEscape(notes), id});
-    return RunWriteQuery(sql);
+    // The same texts written again do no harm.
+    return RunWrite(WriteCall::Statement(sql), Settle::SendAgain());
 }
 
 int RunComponentDetailsQuery(const wxString& sql, std::vector<CComponentFileInfo>& components)

@@ -8,6 +8,7 @@
 #include "Common/Db/CComponentFileInfo.h"
 #include "Common/Db/CContactPersonRow.h"
 #include "Common/Db/CPageMarginRow.h"
+#include "Common/Db/WriteResult.h"
 #include <wx/string.h>
 #include <vector>
 
@@ -25,8 +26,10 @@ bool RunPageMarginQuery(const wxString& sql, std::vector<CPageMarginRow>& rows, 
 /// the main log instead of showing a box. Always false.
 bool RunAdLookupQuery(const wxString& sql, std::vector<CAdLookupRow>& rows, bool rankMode, bool isPreprint);
 /// Updates the three free texts of a component. The component id must be a
-/// decimal integer; anything else sends nothing and returns false.
-bool UpdateComponentTexts(wxString externalName, wxString description, wxString notes, const wxString& componentId);
+/// decimal integer; anything else sends nothing and is refused. Quiet: the
+/// caller tells the result.
+WriteResult UpdateComponentTexts(wxString externalName, wxString description, wxString notes,
+                                 const wxString& componentId);
 /// Replaces the vector with one record per row; the number of records, or
 /// -1 after a failed call (the vector then keeps what it held).
 int RunComponentDetailsQuery(const wxString& sql, std::vector<CComponentFileInfo>& components);

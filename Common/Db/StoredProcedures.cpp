@@ -124,9 +124,9 @@ WriteCall ChangeAdStatusCall(const wxString& adIds, int32_t newStatusId, const w
     });
 }
 
-bool InsertAuditDetail(int32_t& id, int32_t userId, int32_t programId, int32_t recordId, const wxString& description,
-                       int32_t changeKind, const wxString& oldValue, const wxString& newValue, int32_t columnId,
-                       bool* answered)
+WriteResult InsertAuditDetail(int32_t userId, int32_t programId, int32_t recordId, const wxString& description,
+                              int32_t changeKind, const wxString& oldValue, const wxString& newValue, int32_t columnId,
+                              const Settle& settle)
 {
     CProcedureValues values;
     values.Number(userId)
@@ -137,14 +137,14 @@ bool InsertAuditDetail(int32_t& id, int32_t userId, int32_t programId, int32_t r
         .IdText(oldValue, DbNull::WhenEmptyOrMinusOne)
         .IdText(newValue)
         .Number(columnId);
-    const CProcedureAnswer answer = RunProcedure("PI_KV_AUDITDETAIL", 1, values);
-    if (answered)
-        *answered = answer.answered;
-    return answer.Positive(id);
+    return RunWrite(WriteCall::Procedure("PI_KV_AUDITDETAIL", 1, values).DoneWhen([](const WriteResult& r) {
+        return r.FirstNumber() > 0;
+    }),
+                    settle);
 }
 
-bool UpdatePriority(const char* procedure, const wxString& ids, const wxString& parallelList,
-                    const wxString& priorityText, int32_t priority, bool* answered)
+WriteResult UpdatePriority(const char* procedure, const wxString& ids, const wxString& parallelList,
+                           const wxString& priorityText, int32_t priority, const Settle& settle)
 {
     CProcedureValues values;
     values.IdText(ids, DbNull::WhenEmpty)
@@ -153,16 +153,13 @@ bool UpdatePriority(const char* procedure, const wxString& ids, const wxString& 
         .IdText(priorityText, DbNull::WhenEmpty)
         .Number(LoggedInUserId)
         .Number(priority);
-    const CProcedureAnswer answer = RunProcedure(procedure, 1, values);
-    if (answered)
-        *answered = answer.answered;
-    return answer.succeeded;
+    return RunWrite(WriteCall::Procedure(procedure, 1, values), settle);
 }
 
-bool UpdatePrintAdPriority(const wxString& adIds, const wxString& preprintFlags, const wxString& priorityText,
-                           int32_t priority, bool* answered)
+WriteResult UpdatePrintAdPriority(const wxString& adIds, const wxString& preprintFlags, const wxString& priorityText,
+                                  int32_t priority, const Settle& settle)
 {
-    return UpdatePriority("PDU_KV_UPDATEPRINTADPRIORITY", adIds, preprintFlags, priorityText, priority, answered);
+    return UpdatePriority("PDU_KV_UPDATEPRINTADPRIORITY", adIds, preprintFlags, priorityText, priority, settle);
 }
 
 WriteResult AbortPreflight(int32_t adId, int32_t preprintFlag, const Settle& settle)

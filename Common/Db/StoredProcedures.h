@@ -67,18 +67,18 @@ void RecordStatusWrittenHere(const wxString& recordId, bool preprint, int32_t st
 /// id, or -2.
 WriteCall ChangeAdStatusCall(const wxString& adIds, int32_t newStatusId, const wxString& comment, int32_t actionId,
                              int32_t adKind, int32_t historyFlag);
-/// Records an audit row; `id` gets its id, true when it is positive.
-/// `answered` (when given) tells whether the service answered at all.
-bool InsertAuditDetail(int32_t& id, int32_t userId, int32_t programId, int32_t recordId, const wxString& description,
-                       int32_t changeKind, const wxString& oldValue, const wxString& newValue, int32_t columnId,
-                       bool* answered = nullptr);
+/// Records an audit row, settled as `settle` says: landed with its id
+/// (FirstNumber) when that is positive.
+WriteResult InsertAuditDetail(int32_t userId, int32_t programId, int32_t recordId, const wxString& description,
+                              int32_t changeKind, const wxString& oldValue, const wxString& newValue, int32_t columnId,
+                              const Settle& settle);
 /// Sets the priority of ads through `procedure`: the ids, a parallel list
 /// (preprint flags or campaign unit ids), the priority's text and number.
-bool UpdatePriority(const char* procedure, const wxString& ids, const wxString& parallelList,
-                    const wxString& priorityText, int32_t priority, bool* answered = nullptr);
+WriteResult UpdatePriority(const char* procedure, const wxString& ids, const wxString& parallelList,
+                           const wxString& priorityText, int32_t priority, const Settle& settle);
 /// Sets the priority of print ads and preprints.
-bool UpdatePrintAdPriority(const wxString& adIds, const wxString& preprintFlags, const wxString& priorityText,
-                           int32_t priority, bool* answered = nullptr);
+WriteResult UpdatePrintAdPriority(const wxString& adIds, const wxString& preprintFlags, const wxString& priorityText,
+                                  int32_t priority, const Settle& settle);
 /// Aborts the preflight of one ad: landed with the history row's id; an
 /// answer of 0 (no preflight was left to end) is refused with that output.
 WriteResult AbortPreflight(int32_t adId, int32_t preprintFlag, const Settle& settle);

@@ -13,6 +13,7 @@
 #include "Common/Session/SharedLookups.h"
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace
@@ -151,13 +152,13 @@ bool IsCameraReadyCheckFormat(const wxString& fileName)
     return false;
 }
 
-bool SetFileCreator(const wxString& adId, const wxString& creator, bool preprint)
+WriteResult SetFileCreator(const wxString& adId, const wxString& creator, bool preprint)
 {
     wxString id;
     if (!SqlCheckedInt(adId, id))
-        return false;
+        return WriteResult::RefusedWith(std::string());
     const wxString update = preprint ? "UPDATE KV_PREPRINTINFO SET FILECREATORID = '^1' where Preprintinfoid ="
                                      : "UPDATE AoAdInfo SET FILECREATORID = '^1' Where Id =";
     // The same value written twice does no harm: a lost answer is settled by sending it again.
-    return RunRepeatableWrite(FillSqlTemplate(update, {SqlEscape(creator)}) + id);
+    return RunWrite(WriteCall::Statement(FillSqlTemplate(update, {SqlEscape(creator)}) + id), Settle::SendAgain());
 }

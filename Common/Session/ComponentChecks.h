@@ -6,6 +6,7 @@
 ///
 /// Colour-content codes: 1 not yet determined, 2 greyscale, 3 RGB, 4 CMYK,
 /// 0 other, -2 unreadable. 0, 1, 2 and 5 count as monochrome.
+#include "Common/Db/WriteResult.h"
 #include "Common/Files/ShareFiles.h"
 
 #include <wx/string.h>
@@ -38,5 +39,5 @@ std::optional<bool> IsAdLinkedToComponent(bool preprint, const wxString& compone
 /// "eps" or "pdf" files whose camera-ready check is switched on (exact case).
 bool IsCameraReadyCheckFormat(const wxString& fileName);
 /// Stores the creator code ("XPR3" QuarkXPress, "InDn" InDesign) of the ad's
-/// document; false when the id is not a number or the write failed.
-bool SetFileCreator(const wxString& adId, const wxString& creator, bool preprint);
+/// document, quietly; refused when the id is not a number.
+WriteResult SetFileCreator(const wxString& adId, const wxString& creator, bool preprint);

@@ -24,7 +24,6 @@
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/search/CSearchAdsHelper.h"
 #include "src/search/SearchState.h"
-#include "webservice/WsSettlingCalls.h"
 
 #include <wx/datetime.h>
 #include <wx/intl.h>
@@ -541,12 +540,30 @@ bool CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList,
     wxString update = " UPDATE AOADINFO SET PRODMETHODID = ^1 WHERE ID IN (^2)";
     if (preprint)
         update.Replace("AOADINFO", " AOPREPRINTINFO ");
-    if (!RunWriteQuery(FillSqlTemplate(update, {SqlInt(methodId), ids})))
+    // A lost answer is settled by the method the ads hold now: each of them
+    // holding it is the write landed.
+    const wxString table = preprint ? "AOPREPRINTINFO" : "AOADINFO";
+    const WriteResult method =
+        RunWrite(WriteCall::Statement(FillSqlTemplate(update, {SqlInt(methodId), ids})),
+                 Settle::ReadEndState([&] {
+                     wxString others;
+                     if (!RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) FROM ^1 WHERE ID IN (^2) AND (PRODMETHODID IS "
+                                                         "NULL OR PRODMETHODID <> ^3)",
+                                                         {table, ids, SqlInt(methodId)}),
+                                         others) ||
+                         others.empty())
+                         return EndState::Unread;
+                     return DbToInt(others) == 0 ? EndState::There : EndState::NotThere;
+                 }));
+    WriteWords words;
+    words.whether = wxGetTranslation("the production method was changed");
+    words.lookIn = wxGetTranslation("the ads' production method");
+    if (!TellWrite(method, words))
         return false;
     // The method is stored: what follows is its order's edit time and its
-    // records, whose outcome the caller tells once. Their service failures
-    // stay held, so a service gone meanwhile is not told twice.
-    const CHeldWebserviceError quiet;
+    // records, whose outcome the caller tells once. The reads around them
+    // are the audit entry's values: their failure leaves a value empty.
+    const CQuietReads quiet;
 
     const wxString editTime = forKind(
         IsOracleDialect ? "Select TO_CHAR(Lasteditdate, 'yyyy-mm-dd hh24:mi:ss') as COL1 from aoadorder WHERE ID IN "
@@ -559,7 +576,11 @@ bool CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList,
                      "AOADRUNSCHEDULE WHERE ADID IN (^1)) ";
     if (IsOracleDialect)
         touch.Replace("GETDATE()", "SYSDATE");
-    RunWriteQuery(FillSqlTemplate(forKind(touch), {ids}));
+    // Touching the time again does no harm; its outcome shows only in the
+    // audit entry's new time, so it is not told.
+    const WriteResult touched = RunWrite(WriteCall::Statement(FillSqlTemplate(forKind(touch), {ids})), Settle::SendAgain());
+    if (!touched.IsLanded())
+        KVLOG("P M Change: the order's edit time was not touched", ids);
 
     const wxString newTime = LastEditTime(FillSqlTemplate(editTime, {ids}));
 
@@ -579,17 +600,14 @@ bool CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList,
     // The audit entry can't be read back, so a lost answer of it is not
     // known; the ads' history entry is settled by the history. Neither is
     // sent again.
-    int32_t auditId = 0;
-    bool auditAnswered = false;
-    const bool audited = InsertAuditDetail(auditId, LoggedInUserId, 161, DbToInt(orderText), "P M Change", 2, oldTime,
-                                           newTime, DbToInt(columnText), &auditAnswered);
-    if (!audited)
-        KVLOG(auditAnswered ? "P M Change: the service refused the audit entry"
-                            : "P M Change: whether the audit entry was written is not known",
+    recorded.audit = InsertAuditDetail(LoggedInUserId, 161, DbToInt(orderText), "P M Change", 2, oldTime, newTime,
+                                       DbToInt(columnText), Settle::None());
+    if (!recorded.audit.IsLanded())
+        KVLOG(recorded.audit.IsUnknown() ? "P M Change: whether the audit entry was written is not known"
+                                         : "P M Change: the audit entry was not written",
               ids);
-    recorded.audit = audited ? Landed::Yes : auditAnswered ? Landed::No : Landed::Unknown;
     int32_t historyId = 0;
-    recorded.history = ChangeAdStatusSettled(historyId, idList, -1, comment, actionId, preprint ? 1 : 0, 0).landed;
+    recorded.history = ChangeAdStatusSettled(historyId, idList, -1, comment, actionId, preprint ? 1 : 0, 0);
     return true;
 }
 
@@ -649,36 +667,33 @@ void CPrintAdController::AssignPriority()
     // Only an answer lost on its way back may have left the priority
     // written: the ads' history tells (the priority itself another
     // workstation may have changed since), and the user hears only that.
-    const wxString adMark = adIds.empty() ? wxString("0") : ReadHistoryMark(false);
-    const wxString preprintMark = preprintIds.empty() ? wxString("0") : ReadHistoryMark(true);
-    bool answered = false;
-    CHeldWebserviceError held;
-    const bool written = UpdatePrintAdPriority(ids, flags, comment, priority, &answered);
-    const bool settled = written || (!answered && readable && !adMark.empty() && !preprintMark.empty() && [&] {
-                             const CWsSettlingCalls settling;
-                             // The procedure's own entries: "Assign Priority", by
-                             // name (a print ad's) or by that action's id.
-                             HistoryWrite adEntry, preprintEntry;
-                             adEntry.actionName = preprintEntry.actionName = "Assign Priority";
-                             adEntry.workStationAsId = preprintEntry.workStationAsId = true;
-                             return (adIds.empty() || HistoryEntryAfter(false, adIds, adMark, adEntry) > 0) &&
-                                    (preprintIds.empty() ||
-                                     HistoryEntryAfter(true, preprintIds, preprintMark, preprintEntry) > 0);
-                         }());
-    // A read-back's failure was held too: "not known" is the one word.
-    held.End();
-    if (!settled && !answered)
-    {
-        // It may still land: assigning again would record it twice.
-        ShowWriteNotKnown(wxGetTranslation("the priority was assigned"));
+    wxString adMark, preprintMark;
+    const WriteResult r = UpdatePrintAdPriority(
+        ids, flags, comment, priority,
+        Settle::OwnEntryAfterMark(
+            [&] {
+                adMark = adIds.empty() ? wxString("0") : ReadHistoryMark(false);
+                preprintMark = preprintIds.empty() ? wxString("0") : ReadHistoryMark(true);
+                // No mark (or an id that is no number): nothing can be found.
+                return readable && !adMark.empty() && !preprintMark.empty() ? adMark + "/" + preprintMark : wxString();
+            },
+            [&](const wxString&) {
+                // The procedure's own entries: "Assign Priority", by name (a
+                // print ad's) or by that action's id.
+                HistoryWrite adEntry, preprintEntry;
+                adEntry.actionName = preprintEntry.actionName = "Assign Priority";
+                adEntry.workStationAsId = preprintEntry.workStationAsId = true;
+                const int32_t ads = adIds.empty() ? 1 : HistoryEntryAfter(false, adIds, adMark, adEntry);
+                const int32_t preprints =
+                    preprintIds.empty() ? 1 : HistoryEntryAfter(true, preprintIds, preprintMark, preprintEntry);
+                if (ads < 0 || preprints < 0)
+                    return EndState::Unread;
+                return ads > 0 && preprints > 0 ? EndState::There : EndState::NotThere;
+            }));
+    // Not known: assigning again would record it twice.
+    if (!TellHistoryWrite(r, wxGetTranslation("Unable to Update Comments in Database"),
+                          wxGetTranslation("the priority was assigned"), wxOK | wxCENTRE))
         return;
-    }
-    if (!settled)
-    {
-        held.Tell();
-        ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"), "Message", wxOK | wxCENTRE);
-        return;
-    }
     const wxString header = wxGetTranslation("Priority");
     for (int32_t i : rows)
     {
@@ -731,26 +746,26 @@ void CPrintAdController::ChangeProdMethod()
     const bool preprintsChanged =
         !preprintIds.empty() && UpdateProdMethod(true, preprintIds, methodId, actionId, comment, preprintsRecorded);
     // The change stands; what became of its records is told once, the worst.
-    std::vector<Landed> outcomes;
-    Landed history = Landed::Yes;
-    for (const auto& [changed, kind] : {std::make_pair(adsChanged, adsRecorded),
-                                        std::make_pair(preprintsChanged, preprintsRecorded)})
+    std::vector<const WriteResult*> outcomes;
+    bool historyLanded = true;
+    for (const auto& [changed, kind] : {std::make_pair(adsChanged, &adsRecorded),
+                                        std::make_pair(preprintsChanged, &preprintsRecorded)})
         if (changed)
         {
-            outcomes.insert(outcomes.end(), {kind.audit, kind.history});
-            if (kind.history != Landed::Yes)
-                history = kind.history;
+            outcomes.insert(outcomes.end(), {&kind->audit, &kind->history});
+            historyLanded = historyLanded && kind->history.IsLanded();
         }
-    const auto any = [&outcomes](Landed outcome) {
-        return std::find(outcomes.begin(), outcomes.end(), outcome) != outcomes.end();
-    };
-    const Landed recorded = any(Landed::No)    ? Landed::No
-                                  : any(Landed::Unknown) ? Landed::Unknown
-                                                                : Landed::Yes;
-    if (recorded == Landed::No)
-        ShowDatabaseFailure(wxGetTranslation("The production method was changed, but the change could not be recorded."));
-    else if (recorded == Landed::Unknown)
-        ShowWriteNotKnown(wxGetTranslation("the production method change was recorded"));
+    // The worst: refused, then never sent (the outage), then not known.
+    const WriteResult* worst = nullptr;
+    for (const auto is : {&WriteResult::IsRefused, &WriteResult::IsNotSent, &WriteResult::IsNotLanded,
+                          &WriteResult::IsUnknown})
+        for (const WriteResult* outcome : outcomes)
+            if (!worst && (outcome->*is)())
+                worst = outcome;
+    if (worst)
+        (void)TellHistoryWrite(*worst,
+                               wxGetTranslation("The production method was changed, but the change could not be recorded."),
+                               wxGetTranslation("the production method change was recorded"), wxOK | wxCENTRE);
     const wxString header = wxGetTranslation("Prod Method");
     for (const auto& [changed, kindRows] : {std::make_pair(adsChanged, &adRows),
                                            std::make_pair(preprintsChanged, &preprintRows)})
@@ -764,7 +779,7 @@ void CPrintAdController::ChangeProdMethod()
         }
     }
     // The History page shows the entry only when the history has it.
-    if (rows.size() == 1 && (adsChanged || preprintsChanged) && history == Landed::Yes)
+    if (rows.size() == 1 && (adsChanged || preprintsChanged) && historyLanded)
         AddHistoryRow(rows[0], "Production Method Change", WorkStationName(), comment);
 }
 

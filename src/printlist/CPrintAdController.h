@@ -10,6 +10,7 @@
 /// the list never reads rows that are being replaced.
 #include "Common/Db/CPrintAdSearch.h"
 #include "Common/Db/PrintAdFields.h"
+#include "Common/Db/WriteResult.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/lists/AdReference.h"
 
@@ -207,8 +208,8 @@ public:
     /// tells it once.
     struct ProdMethodRecords
     {
-        Landed audit = Landed::No;    ///< the order's audit entry
-        Landed history = Landed::No;  ///< the ads' history entry
+        WriteResult audit;    ///< the order's audit entry
+        WriteResult history;  ///< the ads' history entry
     };
     bool UpdateProdMethod(bool preprint, const wxString& idList, int32_t methodId, int32_t actionId,
                           const wxString& comment, ProdMethodRecords& recorded);

@@ -453,7 +453,7 @@ void FinishOpenAdRequest(int32_t row, const wxString& gutterText, COpenAdRequest
     {
         // Only logged: the rest of the start tells its own failures, a
         // refusal among them, so this read must not count as its box.
-        const CHeldWebserviceError logged;
+        const CQuietReads logged;
         read = history->GetHistoryLines(rows.AdReferenceOf(row), users, actions, comments, dates, statuses);
     }
     if (!read)

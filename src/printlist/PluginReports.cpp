@@ -106,15 +106,6 @@ bool ReadStatusNow(const CReportedAd& ad, int32_t& status)
 }
 
 
-enum class ClosingStatus
-{
-    Set,
-    Kept,   ///< the ad has the final or the proof status by now
-    Failed,
-    NotSent,  ///< it never left: the service is out of reach
-    NotKnown  ///< no answer, and the history does not have it: it may still land
-};
-
 /// The statuses a close never replaces: the final and the proof status.
 /// The final status's id; -1 when there is none.
 int32_t FinalStatusId()
@@ -161,7 +152,7 @@ bool PutBackStatusSetMeanwhile(const CReportedAd& ad, const std::vector<int32_t>
         const wxString sql =
             FillSqlTemplate(ad.preprint ? kPreprintEntryPrevious : kAdEntryPrevious, {SqlInt(historyId)});
         {
-            const CHeldWebserviceError held;
+            const CQuietReads quiet;
             previousRead = RunScalarQuery(sql, previousText);
         }
         // Refused, it costs only the put-back: no second try, no box.
@@ -177,9 +168,8 @@ bool PutBackStatusSetMeanwhile(const CReportedAd& ad, const std::vector<int32_t>
         int32_t now = -1;
         bool nowRead = false;
         {
-            CHeldWebserviceError held;
+            const CQuietReads quiet;
             nowRead = ReadStatusNow(ad, now);
-            held.End();
         }
         if (!nowRead)
         {
@@ -196,7 +186,7 @@ bool PutBackStatusSetMeanwhile(const CReportedAd& ad, const std::vector<int32_t>
         // A lost answer is settled by the put-back's own entry: the status
         // alone may be a third workstation's, or the restore still on its way.
         int32_t restoredId = 0;
-        // The report's own entry is in: what may be lost is the other's status.
+        // Not landed, the report's own entry is in: what is lost is the other's status.
         if (TellHistoryWrite(ChangeAdStatusSettled(restoredId, ad.recordId + ",", previous, wxGetTranslation(reason),
                                                    actionId, kind, 0),
                              wxGetTranslation("Unable to Update Status in Database"),
@@ -214,34 +204,37 @@ bool PutBackStatusSetMeanwhile(const CReportedAd& ad, const std::vector<int32_t>
 /// back). Not over the final or the proof status: the ad is read first,
 /// and when another workstation set one of them between that read and the
 /// write (the entry's previous status tells), the procedure puts it back,
-/// so that History shows both changes. `historyId` gets the close's entry.
-ClosingStatus WriteClosingStatus(const CReportedAd& ad, int32_t newStatus, const wxString& comment, int32_t actionId,
-                                 int32_t& historyId)
+/// so that History shows both changes. `historyId` gets the close's entry;
+/// `kept` is set when the ad keeps (or got back) the final or proof status:
+/// nothing more is done, and what there was to tell has been told.
+WriteResult WriteClosingStatus(const CReportedAd& ad, int32_t newStatus, const wxString& comment, int32_t actionId,
+                               int32_t& historyId, bool& kept)
 {
-    const std::vector<int32_t> kept = KeptStatuses();
+    kept = false;
+    const std::vector<int32_t> keptStatuses = KeptStatuses();
     int32_t before = -1;
     if (!ReadStatusNow(ad, before))
-        return ClosingStatus::Failed;
-    if (IsKept(kept, before))
+        // Nothing was sent: the close failed as one the service refused
+        // (the read's own failure, when it had one, was told first).
+        return WriteResult::RefusedWith(std::string());
+    if (IsKept(keptStatuses, before))
     {
         KVLOG("Closing an Ad: the ad keeps its final or proof status", ad.number);
-        return ClosingStatus::Kept;
+        kept = true;
+        return WriteResult::Done();
     }
     // A lost answer is settled by the close's own entry in the ad's history:
     // the status alone may be another workstation's, or the ad's already.
     const WriteResult written =
         ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment, actionId, ad.preprint ? 1 : 0, 0);
-    if (written.IsUnknown())
-        return ClosingStatus::NotKnown;
-    if (written.IsNotSent())
-        return ClosingStatus::NotSent;
     if (!written.IsLanded())
-        return ClosingStatus::Failed;
-    if (PutBackStatusSetMeanwhile(ad, kept, newStatus, actionId,
+        return written;
+    if (PutBackStatusSetMeanwhile(ad, keptStatuses, newStatus, actionId,
                                   "Status set on another workstation during the close kept", historyId))
-        return ClosingStatus::Kept;
-    RecordStatusWrittenHere(ad.recordId, ad.preprint, newStatus);
-    return ClosingStatus::Set;
+        kept = true;
+    else
+        RecordStatusWrittenHere(ad.recordId, ad.preprint, newStatus);
+    return written;
 }
 
 bool RefuseUnknownAd(const CReportedAd& ad)
@@ -330,22 +323,13 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
     int32_t historyId = 0;
     if (closing && newStatus != -1)
     {
-        switch (WriteClosingStatus(ad, newStatus, comment, GetProdActionId(action), historyId))
-        {
-        case ClosingStatus::Set:
-            break;
-        case ClosingStatus::Kept:
+        bool kept = false;
+        const WriteResult closed = WriteClosingStatus(ad, newStatus, comment, GetProdActionId(action), historyId, kept);
+        if (!TellHistoryWrite(closed, wxGetTranslation("Unable to Update Comments in Database"),
+                              wxString::Format(wxGetTranslation("the status of ad %s was changed"), ad.number),
+                              wxOK | wxCENTRE) ||
+            kept)
             return;
-        case ClosingStatus::Failed:
-            ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
-            return;
-        case ClosingStatus::NotSent:
-            TellWrite(WriteResult::NeverSent(), WriteWords());
-            return;
-        case ClosingStatus::NotKnown:
-            ShowWriteNotKnown(wxString::Format(wxGetTranslation("the status of ad %s was changed"), ad.number));
-            return;
-        }
     }
     else if (!TellHistoryWrite(ChangeAdStatusSettled(historyId, ad.recordId + ",", newStatus, comment,
                                                      GetProdActionId(action), ad.preprint ? 1 : 0, 0),
@@ -367,7 +351,7 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
     int32_t statusNow = -1;
     bool statusRead = false;
     {
-        const CHeldWebserviceError quiet;
+        const CQuietReads quiet;
         statusRead = ReadStatusNow(ad, statusNow);
     }
     if (!statusRead)
@@ -428,15 +412,15 @@ void WriteSkipProofHistory(const wxString& recordId, const wxString& adNumber, b
     int32_t historyId = 0;
     // The user hears what the history settles, not a lost answer; a warning
     // that may still land is not sent again.
-    if (!TellHistoryWrite(
-            InsertActionHistorySettled(historyId, preprint, recordId, kSkipProof, GetProdActionId(kSkipProof), comment, 1),
-            wxGetTranslation("Unable to Update Comments in Database"),
-            wxString::Format(wxGetTranslation("the warning that the proof of ad %s was skipped was recorded"), adNumber),
-            wxOK | wxCENTRE))
-    {
-        KVLOG("Skip Proof: the warning is not known to be in the history", adNumber);
+    const WriteResult written =
+        InsertActionHistorySettled(historyId, preprint, recordId, kSkipProof, GetProdActionId(kSkipProof), comment, 1);
+    if (written.IsNotLanded())
+        KVLOG("Skip Proof: the warning is not in the history", adNumber);
+    if (!TellHistoryWrite(written, wxGetTranslation("Unable to Update Comments in Database"),
+                          wxString::Format(wxGetTranslation("the warning that the proof of ad %s was skipped was recorded"),
+                                           adNumber),
+                          wxOK | wxCENTRE))
         return;
-    }
     SendAdCommentUpdate({adNumber}, wxString(), wxString(), comment, kSkipProof, CurrentDateText(), "NA");
     PostPrintRowNotice(HistoryNotice(adNumber, preprint, now, workStation, kSkipProof, comment));
 }

@@ -454,7 +454,11 @@ CPrintRowNotice StartAd(const std::vector<int32_t>& selected, IStartAdUi& ui, co
     const wxString documentType = target == 1 ? "InDn" : "XPR3";
     // A type that could not be recorded (its box shown) is not shown on the
     // row either; the document still opens, as nothing else reads the type.
-    const bool typed = SetFileCreator(wxString::Format("%d", ad.m_nAdId), documentType, ad.m_bPreprint);
+    WriteWords typeWords;
+    typeWords.whether = _("the document type was recorded");
+    typeWords.lookIn = _("the ad's document type");
+    const bool typed = TellWrite(SetFileCreator(wxString::Format("%d", ad.m_nAdId), documentType, ad.m_bPreprint),
+                                 typeWords);
     // The rows may have been refilled while the service was waited for.
     if ((row = RowAfterBox(ad)) < 0)
     {

@@ -71,12 +71,11 @@ bool ChangeStatusOnOpen(const AdReference& ad, const ShowStatusDialog& showDialo
     int32_t historyId = 0;
     const WriteResult outcome = ChangeAdStatusSettled(historyId, step.adId + ",", statusId, " ",
                                                       GetProdActionId(kActionOpeningAnAd), step.preprint ? 1 : 0, 0);
-    // One that may still land is told so, one that never left is the
-    // outage; the caller's failure word stays quiet after either.
-    if (outcome.IsUnknown())
-        ShowWriteNotKnown(wxGetTranslation("the ad's opening status was set"));
-    else if (outcome.IsNotSent())
-        TellWrite(outcome, WriteWords());
+    // A refusal is the caller's to tell in its words; one that never left is
+    // the outage, one that may still land is told so, and the caller's
+    // failure word then stays quiet.
+    if (!outcome.IsLanded() && !outcome.IsRefused())
+        (void)TellHistoryWrite(outcome, wxString(), wxGetTranslation("the ad's opening status was set"));
     if (!outcome.IsLanded())
         return false;
     if (historyId > 0)

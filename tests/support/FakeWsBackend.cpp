@@ -140,6 +140,8 @@ int FakeWsBackend::ExecuteSelect(const char* url, const std::string& sql, std::s
     std::lock_guard<std::mutex> guard(m_lock);
     m_sent.push_back(sql);
     m_urls.push_back(url ? url : "");
+    if (NotLeaving(sql))
+        return 28;
     auto it = m_selects.find(sql);
     if (it == m_selects.end())
         for (const auto& prefixed : m_selectPrefixes)
@@ -182,6 +184,17 @@ int FakeWsBackend::DoDatabaseWrite(const char* url, const std::string& sql, bool
     return it->second.status;
 }
 
+bool FakeWsBackend::NotLeaving(const std::string& request) const
+{
+    for (const std::string& name : notLeaving)
+        if (!name.empty() && request.compare(0, name.size(), name) == 0)
+        {
+            WsNoteRequestNotSent();
+            return true;
+        }
+    return false;
+}
+
 void FakeWsBackend::AnswerProcedure(const std::string& name, int status, int isError, std::vector<std::string> outputs,
                                     const std::string& errorDescription)
 {
@@ -206,6 +219,8 @@ int FakeWsBackend::ExecuteProcedureRequest(const char*, const CProcedureCall& ca
 {
     std::lock_guard<std::mutex> guard(m_lock);
     m_procedureCalls.push_back(call);
+    if (NotLeaving(call.procedureName))
+        return 28;
     Procedure once;
     const Procedure* found = nullptr;
     auto queued = m_procedureQueue.find(call.procedureName);

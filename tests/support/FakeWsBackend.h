@@ -67,6 +67,10 @@ public:
     /// The long texts' answer; none: the call fails as with no service.
     std::optional<CBlobTexts> blobTexts;
 
+    /// Procedures (by name) and statements (by their start) whose requests
+    /// never leave, as with the service out of reach: they fail with 28.
+    std::vector<std::string> notLeaving;
+
     /// The server's time the lock statements see.
     static constexpr const char* kServerTime = "2026-01-01 10:00:00";
     /// The ad locks the fake table holds: "object|kind|unit" -> "user|time|reason".
@@ -116,6 +120,8 @@ private:
     mutable std::mutex m_lock;
     bool AdLockSelect(const std::string& sql, std::string& xml);
     bool AdLockWrite(const std::string& sql);
+    /// Whether `request` is one named in notLeaving (noted as not sent).
+    bool NotLeaving(const std::string& request) const;
 
     std::map<std::string, Select> m_selects;
     std::vector<std::pair<std::string, std::string>> m_selectPrefixes;

@@ -211,13 +211,15 @@ TEST_P(ProceduresServiceTest, EveryProcedureChangesTheServiceTables)
         {"ad status of an unknown ad", [](int32_t& id) { return SendOnceForId(ChangeAdStatusCall("999999,", 3, "", 1, 0, 1), id); }, false,
          "SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 999999", {{"0"}}},
         {"audit row",
-         [](int32_t& id) { return InsertAuditDetail(id, LoggedInUserId, 161, 500, "P M Change", 2, "-1", "03-05-2026", 12); },
+         [](int32_t& id) {
+             return LandedWith(InsertAuditDetail(LoggedInUserId, 161, 500, "P M Change", 2, "-1", "03-05-2026", 12, Settle::None()), id);
+         },
          true,
          "SELECT USERID, PROGRAMID, RECORDID, DESCRIPTION, CHANGEKIND, IFNULL(OLDVALUE, 'none'), NEWVALUE, COLUMNID "
          "FROM KV_AUDITDETAIL WHERE ID = {id}",
          {{"1", "161", "500", "P M Change", "2", "none", "03-05-2026", "12"}}},
         {"priority of a print ad and a preprint",
-         [](int32_t&) { return UpdatePrintAdPriority("1000,3000,", "0,1,", "High", 5); }, true,
+         [](int32_t&) { return UpdatePrintAdPriority("1000,3000,", "0,1,", "High", 5, Settle::None()).IsLanded(); }, true,
          "SELECT (SELECT PRIORITY FROM KV_DIGITALADINFO WHERE ADINFOID = 1000), PRIORITY FROM KV_PREPRINTINFO WHERE "
          "PREPRINTINFOID = 3000",
          {{"5", "5"}}},

@@ -95,9 +95,9 @@ TEST_F(ProcedureTest, ValuesGoOutByPosition)
         {"status change with status and comment",
          [&] { return ChangeStatus(out, "", 3, wxString(L"Caf\u00E9"), 7, 1, 0); }, "PDU_KV_CHANGESTATUS", 1,
          {"", "3", "Caf\xC3\xA9", ws, "7", "42", "1", "0"}},
-        {"audit", [&] { return InsertAuditDetail(out, 42, 161, 900, "P M Change", 2, "-1", "-1", 14); },
+        {"audit", [&] { return LandedAnswer(InsertAuditDetail(42, 161, 900, "P M Change", 2, "-1", "-1", 14, Settle::None()), out); },
          "PI_KV_AUDITDETAIL", 1, {"42", "161", "900", "P M Change", "2", "DBNull", "-1", "14"}},
-        {"print priority", [&] { return UpdatePrintAdPriority("1,2,", "0,1,", "High", 3); },
+        {"print priority", [&] { return UpdatePrintAdPriority("1,2,", "0,1,", "High", 3, Settle::None()).IsLanded(); },
          "PDU_KV_UPDATEPRINTADPRIORITY", 1, {"1,2,", "0,1,", ws, "High", "42", "3"}},
         {"abort preflight", [&] { return AbortPreflight(55, 1, Settle::None()).IsLanded(); }, "PDU_KV_ABORTPREFLIGHT", 1,
          {"55", "1", "42", ws, "Preflight Aborted by : "}},
@@ -205,7 +205,7 @@ TEST_F(ProcedureTest, WorkStationIsCutAndEncodedPerValue)
     EXPECT_EQ(WorkStationName(), wxString(L"st\u00E4tion"));
     int32_t out = 0;
     ChangeStatus(out, "1,", 2, "c", 3, 0, 1);
-    UpdatePrintAdPriority("1,", "0,", "p", 1);
+    (void)UpdatePrintAdPriority("1,", "0,", "p", 1, Settle::None());
     const auto sent = m_service->Procedures();
     EXPECT_EQ(sent[0].values[3], "st\xC3\xA4tion");
     EXPECT_EQ(sent[1].values[2], "st_tion");
@@ -241,8 +241,9 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
           {"none", 0, 0, {}, false, -100},
           {"error", 0, 1, {"12"}, false, -100},
           {"failed", 28, 0, {}, false, -100}}},
-        {"PI_KV_AUDITDETAIL", [](int32_t& o) { return InsertAuditDetail(o, 1, 161, 2, "d", 2, "a", "b", 3); },
-         {{"id", 0, 0, {"5"}, true, 5}, {"empty", 0, 0, {""}, false, 0}, {"error", 0, 1, {"5"}, false, -100}}},
+        {"PI_KV_AUDITDETAIL", [](int32_t& o) { return LandedAnswer(InsertAuditDetail(1, 161, 2, "d", 2, "a", "b", 3, Settle::None()), o); },
+         {{"id", 0, 0, {"5"}, true, 5}, {"empty", 0, 0, {""}, false, 0}, {"error", 0, 1, {"5"}, false, -100}},
+         true},
         {"PDU_KV_ABORTPREFLIGHT", [](int32_t& o) { return LandedAnswer(AbortPreflight(1, 0, Settle::None()), o); }, positive,
          true},
         {"PDU_KV_UPDATESESSIONANDUNLOCK",
@@ -279,8 +280,9 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
          positive, true},
         {"PI_KV_ALLOWSALESREPTOAPPROVE", [](int32_t& o) { return AllowSalesRepToApprove(o, 1, 1); },
          {{"id", 0, 0, {"3"}, true, 3}, {"none", 0, 0, {}, false, -100}, {"error", 0, 1, {"3"}, false, -100}}},
-        {"PDU_KV_UPDATEPRINTADPRIORITY", [](int32_t&) { return UpdatePrintAdPriority("1,", "0,", "p", 1); },
-         {{"done", 0, 0, {}, true, -100}, {"error", 0, 1, {}, false, -100}, {"failed", 28, 0, {}, false, -100}}},
+        {"PDU_KV_UPDATEPRINTADPRIORITY", [](int32_t&) { return UpdatePrintAdPriority("1,", "0,", "p", 1, Settle::None()).IsLanded(); },
+         {{"done", 0, 0, {}, true, -100}, {"error", 0, 1, {}, false, -100}, {"failed", 28, 0, {}, false, -100}},
+         true},
         {"PDU_KV_UPDATEINTERNETPRIORITY", [](int32_t&) { return UpdateInternetPriority("1,", "2,", "p", 1, Settle::None()).IsLanded(); },
          {{"done", 0, 0, {"0"}, true, -100}, {"error", 0, 1, {}, false, -100}}},
         {"PDU_KV_MANAGEINTERNETASSOC",

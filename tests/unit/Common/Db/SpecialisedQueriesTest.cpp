@@ -123,11 +123,11 @@ TEST_F(SpecialisedQueriesTest, ComponentTextsAreQuotedAndTheIdChecked)
     const std::string sql = "UPDATE KV_GRAPHICADLOGO SET EXTERNALNAME = 'Bob''s ^2', DESCRIPTION = 'd', NOTES = "
                             "'it''s' WHERE GRAPHICADLOGOID = 77";
     m_service->AnswerWrite(sql, 0, true);
-    EXPECT_TRUE(UpdateComponentTexts("Bob's ^2", "d", "it's", " 77"));
+    EXPECT_TRUE(UpdateComponentTexts("Bob's ^2", "d", "it's", " 77").IsLanded());
     EXPECT_EQ(m_service->Sent(), std::vector<std::string>{sql});
 
     m_service->ClearSent();
-    EXPECT_FALSE(UpdateComponentTexts("a", "b", "c", "77; DELETE FROM KV_GRAPHICADLOGO"));
+    EXPECT_TRUE(UpdateComponentTexts("a", "b", "c", "77; DELETE FROM KV_GRAPHICADLOGO").IsRefused());
     EXPECT_TRUE(m_service->Sent().empty());
 }
 

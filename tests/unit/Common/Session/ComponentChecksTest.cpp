@@ -120,8 +120,8 @@ TEST_F(ComponentChecksTest, FormatsAndFileCreator)
     EXPECT_FALSE(IsCameraReadyCheckFormat("logo.pdf"));
 
     m_service->AnswerWrite("UPDATE KV_PREPRINTINFO SET FILECREATORID = 'InDn' where Preprintinfoid =3000", 0, true);
-    EXPECT_TRUE(SetFileCreator("3000", "InDn", true));
-    EXPECT_FALSE(SetFileCreator("3000; DELETE FROM AOADINFO", "InDn", false));
+    EXPECT_TRUE(SetFileCreator("3000", "InDn", true).IsLanded());
+    EXPECT_TRUE(SetFileCreator("3000; DELETE FROM AOADINFO", "InDn", false).IsRefused());
     EXPECT_EQ(m_service->Sent().size(), 1u);
 }
 

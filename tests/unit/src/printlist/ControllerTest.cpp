@@ -4,12 +4,17 @@
 #include "Common/RefData/CAoPageTypeTbl.h"
 #include "Common/RefData/CKVProductionComplexityTbl.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WriteResult.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "Common/RefData/CAoProdMethodTbl.h"
 #include "Common/Session/LoginState.h"
 #include "src/printlist/IPrintAdListView.h"
 #include "src/search/SearchState.h"
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/FakePrintAdListView.h"
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -387,7 +392,7 @@ TEST_F(ControllerTest, ProductionMethodOfPreprints)
 
     CPrintAdController::ProdMethodRecords recorded;
     Rows().UpdateProdMethod(true, "12,34,", 4, 31, "new method", recorded);
-    EXPECT_EQ(recorded.audit, Landed::Yes);
+    EXPECT_TRUE(recorded.audit.IsLanded());
     const std::vector<std::string> sent = m_service->Sent();
     // The history's newest entry is read before the record: a lost answer is settled by it.
     ASSERT_EQ(sent.size(), 7u);
@@ -408,9 +413,13 @@ TEST_F(ControllerTest, ProductionMethodStopsOnBadIdsOrAFailedUpdate)
     CPrintAdController::ProdMethodRecords recorded;
     Rows().UpdateProdMethod(false, "12,34) OR (1=1,", 4, 31, "", recorded);
     EXPECT_TRUE(m_service->Sent().empty());
-    Rows().UpdateProdMethod(false, "12,", 4, 31, "", recorded);
-    ASSERT_EQ(m_service->Sent().size(), 1u);
-    EXPECT_EQ(m_service->Sent()[0], " UPDATE AOADINFO SET PRODMETHODID = 4 WHERE ID IN (12,-1)");
+    EXPECT_FALSE(Rows().UpdateProdMethod(false, "12,", 4, 31, "", recorded));
+    // Its lost answer is settled by the method the ads hold, which can't be
+    // read either: nothing follows it.
+    EXPECT_EQ(m_service->Sent(),
+              (std::vector<std::string>{" UPDATE AOADINFO SET PRODMETHODID = 4 WHERE ID IN (12,-1)",
+                                        "SELECT COUNT(*) FROM AOADINFO WHERE ID IN (12,-1) AND (PRODMETHODID IS NULL "
+                                        "OR PRODMETHODID <> 4)"}));
     EXPECT_TRUE(m_service->Procedures().empty());
 }
 
@@ -612,8 +621,7 @@ TEST_F(SelectionCommandsTest, ChangeProdMethodTellsWhatBecameOfItsRecordsOnce)
     // the service or gets no answer. The change stands, and one box says
     // what became of its records; History shows only an entry it has.
     const wxString refused = "The production method was changed, but the change could not be recorded.";
-    const wxString notKnown = "The service did not answer: whether the production method change was recorded is "
-                              "not known. Look in the ad's history before doing it again.";
+    const wxString notKnown = NotKnownText("the production method change was recorded", InTheAdsHistory());
     const struct
     {
         const char* name;
@@ -622,6 +630,7 @@ TEST_F(SelectionCommandsTest, ChangeProdMethodTellsWhatBecameOfItsRecordsOnce)
         wxString told;  ///< "": none
         bool historyRow;
         int touchStatus = 0;  ///< the order's edit time's write
+        bool auditLeaves = true;  ///< false: the audit entry's request never left
     } cases[] = {
         {"both recorded", 0, 0, 0, 0, "", true},
         {"audit entry refused", 0, 1, 0, 0, refused, true},
@@ -632,6 +641,8 @@ TEST_F(SelectionCommandsTest, ChangeProdMethodTellsWhatBecameOfItsRecordsOnce)
         {"history entry's answer lost", 0, 0, 28, 0, notKnown, false},
         // The service gone after the method was stored: one box for it all.
         {"service gone after the method", 28, 0, 28, 0, notKnown, false, 28},
+        // Nothing of the audit entry left: the outage, not "not known".
+        {"audit entry never left", 28, 0, 0, 0, kWebserviceProblem, true, 0, false},
     };
     m_service->AnswerWrite(MethodUpdate(false), 0, true);
     m_view.selected = {0};
@@ -648,6 +659,7 @@ TEST_F(SelectionCommandsTest, ChangeProdMethodTellsWhatBecameOfItsRecordsOnce)
                                "ADORDERID FROM AOADRUNSCHEDULE WHERE ADID IN (101,-1)) ",
                                c.touchStatus, c.touchStatus == 0);
         const size_t before = m_service->Procedures().size();
+        m_service->notLeaving = c.auditLeaves ? std::vector<std::string>{} : std::vector<std::string>{"PI_KV_AUDITDETAIL"};
         Rows().ChangeProdMethod();
         EXPECT_EQ(m_view.cells, std::vector<wxString>{"0 Prod Method=Outsourced"});
         std::vector<wxString> told;
@@ -657,6 +669,40 @@ TEST_F(SelectionCommandsTest, ChangeProdMethodTellsWhatBecameOfItsRecordsOnce)
         EXPECT_EQ(m_lists->historyRows.size(), c.historyRow ? 1u : 0u);
         // Each record is sent once: none again after a lost answer.
         EXPECT_EQ(m_service->Procedures().size(), before + 2);
+    }
+}
+
+TEST_F(SelectionCommandsTest, WritesThatNeverLeftTellTheOutageOnly)
+{
+    // No byte of the write left: nothing may have been done, so the outage
+    // box is told, once, and nothing is "not known" or changed.
+    m_view.selected = {0};
+    m_view.chosenMethod = "Outsourced";
+    m_view.chosenPriority = 7;
+    const struct
+    {
+        const char* name;
+        std::string request;
+        std::function<void()> run;
+    } cases[] = {
+        {"production method", MethodUpdate(false), [this] { Rows().ChangeProdMethod(); }},
+        {"priority", "PDU_KV_UPDATEPRINTADPRIORITY", [this] { Rows().AssignPriority(); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_prompt->Clear();
+        m_service->notLeaving = {c.request};
+        const size_t procedures = m_service->Procedures().size();
+        c.run();
+        std::vector<wxString> told;
+        for (const auto& shown : m_prompt->Shown())
+            told.push_back(shown.message);
+        EXPECT_EQ(told, std::vector<wxString>{kWebserviceProblem});
+        EXPECT_TRUE(m_view.cells.empty());
+        EXPECT_TRUE(m_lists->historyRows.empty());
+        // Nothing is recorded for a method that was not written, nor sent again.
+        EXPECT_EQ(m_service->Procedures().size(), procedures + (c.request == MethodUpdate(false) ? 0u : 1u));
     }
 }
 

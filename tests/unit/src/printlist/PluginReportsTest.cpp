@@ -412,6 +412,23 @@ TEST_F(PluginReportsTest, AStepWhoseWriteMayStillLandIsToldAsNotKnownOnce)
     }
 }
 
+// Nothing of the opening status's write left: it was not done, and the piece
+// of work tells the outage once, neither "not known" nor the caller's word.
+TEST_F(PluginReportsTest, AnOpeningStatusWhoseWriteNeverLeftTellsTheOutageOnce)
+{
+    CReadPrefs& prefs = *CReadPrefs::Instance();
+    prefs.SetText(CReadPrefs::PrefsIsAutoChangeStatusCheck, "1");
+    prefs.SetText(CReadPrefs::PrefsIsOpenAdCheck, "0");
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 28, 0, {});
+    m_service->notLeaving = {"PDU_KV_CHANGESTATUS"};
+    const CWebserviceErrorScope piece;
+    CAdRowChanges changes;
+    EXPECT_FALSE(ChangeStatusOnOpen(PrintAdOf(*m_lists, 0), nullptr, changes));
+    EXPECT_TRUE(changes.empty());
+    ShowDatabaseFailure("Operation could not be completed due to database error", "Application Error");
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
+}
+
 // Without the production actions from start-up a report's history would name
 // action 0: nothing is written, the user is told once, naming the part, and a
 // close still ends the ad's session as it does when its write is refused.

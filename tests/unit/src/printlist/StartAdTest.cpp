@@ -4,6 +4,7 @@
 #include "tests/unit/src/printlist/PrintListFixture.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/Files/CLaunchApp.h"
 #include "Common/RefData/CAoAdOrderStatusTbl.h"
 #include "Common/RefData/CAoColorsTbl.h"
@@ -39,6 +40,8 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -350,6 +353,20 @@ protected:
         return texts;
     }
     void Run() { m_opened = StartAd(m_selection, m_ui, m_apps); }
+    /// The document type's write gets no answer.
+    void DocumentTypeWriteFails()
+    {
+        m_service->AnswerWrite("UPDATE AoAdInfo SET FILECREATORID = 'InDn' Where Id =77", 28, false);
+    }
+    /// The document opens, as nothing else reads the type, and no row shows it.
+    void ExpectOpenedUntyped()
+    {
+        EXPECT_EQ(m_requests.size(), 1u);
+        EXPECT_TRUE(m_backend->locked);
+        EXPECT_EQ(m_opened.adNumber, "0000123456-01");
+        EXPECT_FALSE(m_opened.documentType.has_value());
+        EXPECT_TRUE(CPrintAdController::Instance()->GetRow(0).m_strDocumentType.empty());
+    }
 
     std::vector<int32_t> m_selection = {0};
     CPrintRowNotice m_opened;
@@ -733,15 +750,12 @@ TEST_F(StartAdTest, APickedGutterIsStoredOnlyByAStartThatHasTheAdAndItsRequest)
 
 TEST_F(StartAdTest, ADocumentTypeThatCouldNotBeRecordedIsNotShown)
 {
-    m_service->AnswerWrite("UPDATE AoAdInfo SET FILECREATORID = 'InDn' Where Id =77", 28, false);
+    // Lost twice: it may have been recorded.
+    DocumentTypeWriteFails();
     Run();
-    // One box for both tries; the document opens, as nothing else reads the type.
-    EXPECT_EQ(Messages(), std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
-    EXPECT_EQ(m_requests.size(), 1u);
-    EXPECT_TRUE(m_backend->locked);
-    EXPECT_EQ(m_opened.adNumber, "0000123456-01");
-    EXPECT_FALSE(m_opened.documentType.has_value());
-    EXPECT_TRUE(CPrintAdController::Instance()->GetRow(0).m_strDocumentType.empty());
+    EXPECT_EQ(Messages(),
+              std::vector<wxString>{NotKnownText("the document type was recorded", "the ad's document type")});
+    ExpectOpenedUntyped();
 }
 
 TEST_F(StartAdTest, ASearchThatRefillsTheRowsWhileTheServiceIsWaitedForLeavesTheStartOnItsAd)
