@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 const char* const kActionOpeningAnAd = "Opening an Ad";
@@ -332,6 +333,8 @@ bool CChangeStatusModel::Ok()
                                              "files were kept.");
             words.caption = wxGetTranslation("Application Error");
             words.whether = wxGetTranslation("the restart was recorded");
+            // Should it land later, the restart stands with the files kept.
+            words.lookIn = wxGetTranslation("the ad's history (the ad's files were kept)");
             if (outcome.IsNotSent())
             {
                 TellWrite(WriteResult::RefusedWith(std::string()), words);
@@ -347,18 +350,22 @@ bool CChangeStatusModel::Ok()
     std::vector<AdReference> preprints, ads;
     for (const AdReference& ad : m_printAds)
         (ad.print.preprint ? preprints : ads).push_back(ad);
-    bool failed = false, notKnown = false;
+    // Each kind of outcome is told once over both groups.
+    std::optional<WriteResult> notSent, refused, notKnown;
     for (const auto& group : {std::make_pair(&preprints, true), std::make_pair(&ads, false)})
     {
         const std::vector<AdReference>& kind = *group.first;
         if (kind.empty())
             continue;
-        const Landed outcome = ApplyStatusChange(kind, group.second);
-        if (outcome != Landed::Yes)
+        const WriteResult outcome = ApplyStatusChange(kind, group.second);
+        if (!outcome.IsLanded())
         {
             // The change markers say what the booking changed: they stay
             // until a status is written that resolves them.
-            (outcome == Landed::Unknown ? notKnown : failed) = true;
+            std::optional<WriteResult>& slot =
+                outcome.IsUnknown() ? notKnown : outcome.IsRefused() ? refused : notSent;
+            if (!slot)
+                slot = outcome;
             continue;
         }
         if (m_action == kActionMarkResolved && kind.size() == 1 &&
@@ -370,10 +377,10 @@ bool CChangeStatusModel::Ok()
         }
         UpdateListRow(kind);
     }
-    if (failed)
-        ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
-    if (notKnown)
-        ShowWriteNotKnown(wxGetTranslation("the status was changed"));
+    for (const std::optional<WriteResult>& outcome : {notSent, refused, notKnown})
+        if (outcome)
+            TellHistoryWrite(*outcome, wxGetTranslation("Unable to Update Status in Database"),
+                             wxGetTranslation("the status was changed"));
     return true;
 }
 
@@ -385,10 +392,10 @@ void CChangeStatusModel::Cancel()
         WriteHistoryRows({m_printAds.front()}, true);
 }
 
-Landed CChangeStatusModel::ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint)
+WriteResult CChangeStatusModel::ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint)
 {
     if (m_chosenIds.empty() || ads.empty())
-        return Landed::No;
+        return WriteResult::RefusedWith("no status or no ad");
     const int32_t newStatus = m_chosenIds.front();
     const int32_t actionId = GetProdActionId(m_action);
     const int32_t kind = preprint ? 1 : 0;
@@ -401,12 +408,12 @@ Landed CChangeStatusModel::ApplyStatusChange(const std::vector<AdReference>& ads
     int32_t historyId = 0;
     // A lost answer is settled by the ads' history, so that a status that
     // landed is neither told as failed nor written a second time.
-    const Landed outcome =
+    const WriteResult outcome =
         m_action == kActionRestartAnAd
-            ? HandleRestartAdSettled(historyId, firstId, newStatus, m_comment, actionId, kind).landed
-            : ChangeAdStatusSettled(historyId, idList, newStatus, m_comment, actionId, kind, manualChange).landed;
+            ? HandleRestartAdSettled(historyId, firstId, newStatus, m_comment, actionId, kind)
+            : ChangeAdStatusSettled(historyId, idList, newStatus, m_comment, actionId, kind, manualChange);
     const auto history = HistoryPage();
-    if (outcome == Landed::Yes && ads.size() == 1 && history)
+    if (outcome.IsLanded() && ads.size() == 1 && history)
         history->AppendLatestHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0, preprint, firstId);
     return outcome;
 }
@@ -476,22 +483,16 @@ bool CChangeStatusModel::WriteHistoryRows(const std::vector<AdReference>& ads, b
         int32_t historyId = 0;
         // A lost answer is settled by the history: one that may still land
         // is told so (writing it again could record it twice).
-        const Landed entry = InsertActionHistorySettled(historyId, ad.print.preprint,
-                                                              wxString::Format("%ld", recordId), m_action, actionId,
-                                                              comment, 1, previous, next).landed;
-        if (entry == Landed::Unknown)
-        {
-            ShowWriteNotKnown(wxGetTranslation("the history entry was recorded"));
+        const WriteResult entry = InsertActionHistorySettled(historyId, ad.print.preprint,
+                                                             wxString::Format("%ld", recordId), m_action, actionId,
+                                                             comment, 1, previous, next);
+        const WriteResult written =
+            !entry.IsLanded() || ad.print.preprint
+                ? entry
+                : CompleteAdHistoryEntry(historyId, previous, next, ActionIdText(m_action));
+        if (!TellHistoryWrite(written, wxGetTranslation("Unable to Update Comments in Database"),
+                              wxGetTranslation("the history entry was recorded")))
             return false;
-        }
-        const bool written = entry == Landed::Yes &&
-                             (ad.print.preprint ||
-                              CompleteAdHistoryEntry(historyId, previous, next, ActionIdText(m_action)).IsLanded());
-        if (!written)
-        {
-            ShowDatabaseFailure(wxGetTranslation("Unable to Update Comments in Database"));
-            return false;
-        }
     }
     if (m_printAds.size() == 1 && ShownHistoryPage())
     {

@@ -101,7 +101,7 @@ public:
     /// preprints or all ads); Refused when no status is chosen or the write
     /// was refused, NotKnown when its answer was lost and the history does
     /// not tell (nothing shown yet for either).
-    Landed ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint);
+    WriteResult ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint);
     /// The print ads the dialog is for (the print list's selection).
     void SetPrintAds(std::vector<AdReference> ads) { m_printAds = std::move(ads); }
     /// The internet ads the dialog is for (the list's selection).

@@ -219,7 +219,7 @@ void SendEproofMail(bool preprint, const wxString& adNumber, int32_t row, bool t
     // written; it stays so that a later rule has its place.
     CChangeStatusModel status(wxString(), {});
     const std::vector<AdReference> ads{reference};
-    if (status.ApplyStatusChange(ads, preprint) == Landed::Yes)
+    if (status.ApplyStatusChange(ads, preprint).IsLanded())
         status.UpdateListRow(ads);
 }
 

@@ -54,7 +54,7 @@ bool CChangeStatusDlg::ShowForAction(const wxString& currentStatus, const wxStri
     return ShowModal() == wxID_OK;
 }
 
-Landed CChangeStatusDlg::ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint)
+WriteResult CChangeStatusDlg::ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint)
 {
     return m_model.ApplyStatusChange(ads, preprint);
 }

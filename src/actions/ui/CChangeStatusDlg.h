@@ -29,7 +29,7 @@ public:
     bool ShowForAction(const wxString& currentStatus, const wxString& actionName, bool internet);
 
     /// The model's writes, for callers that use the dialog without showing it.
-    Landed ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint);
+    WriteResult ApplyStatusChange(const std::vector<AdReference>& ads, bool preprint);
     void UpdateListRow(const std::vector<AdReference>& ads);
     bool WriteHistoryRows(const std::vector<AdReference>& ads, bool withoutComment);
 

@@ -10,6 +10,7 @@
 #include "src/actions/AddComments.h"
 #include "src/actions/AssignedTo.h"
 #include "src/actions/ComplexityUpdates.h"
+#include "src/actions/StatusChanges.h"
 #include "src/search/SearchState.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/FakeAdLists.h"
@@ -263,6 +264,27 @@ TEST_F(CommentsAndAssignmentTest, AWriteThatNeverLeftShowsTheOutageBoxAlone)
              row.number = "A1";
              row.complexity = "Simple";
              return UpdatePrintComplexity({row}, "3");
+         }},
+        // The status dialog's OK over an ad and a preprint: one box for both.
+        {"PDU_KV_CHANGESTATUS",
+         [&] {
+             CChangeStatusModel model("Change Status", CAoAdProdStatusTbl::Instance()->GetAllStatusNames());
+             model.SetPrintAds(Ads({0, 1}));
+             model.Prepare("New", "Change Status", false);
+             model.ChooseStatus("Final");
+             return model.Ok() && !model.RowChanges().empty();
+         }},
+        {"Pi_Aoadhistory",
+         [&] {
+             CChangeStatusModel model("Resize Ad", CAoAdProdStatusTbl::Instance()->GetAllStatusNames());
+             return model.WriteHistoryRows(Ads({0}), true);
+         }},
+        {"PDU_KV_CHANGESTATUS",
+         [&] {
+             ComplexityRow row;
+             row.id = "100";
+             row.number = "A1";
+             return RecordComplexityAction({row}, "Simple");
          }},
     };
     for (const auto& c : cases)

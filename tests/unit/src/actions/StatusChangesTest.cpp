@@ -222,7 +222,7 @@ TEST_F(StatusChangesTest, NothingIsWrittenForAnEProofOrAnOverlongComment)
 
     // Without a window the e-proof mail applies with no status chosen.
     CChangeStatusModel mail = Model(wxString());
-    EXPECT_EQ(mail.ApplyStatusChange({PrintAdOf(*m_lists, 0)}, false), Landed::No);
+    EXPECT_TRUE(mail.ApplyStatusChange({PrintAdOf(*m_lists, 0)}, false).IsNotLanded());
     EXPECT_EQ(m_service->Procedures().size(), 1u);
 }
 
