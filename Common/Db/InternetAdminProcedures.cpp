@@ -5,15 +5,11 @@
 
 namespace
 {
-/// True when a value came back that is not "0"; `result` gets it as a number.
-bool NotZero(const CProcedureAnswer& answer, int32_t& result)
+/// An answer with a value that is not "0".
+bool AnsweredNotZero(const WriteResult& r)
 {
-    if (!answer.HasValue())
-        return false;
-    result = answer.FirstNumber();
-    return answer.FirstValue() != "0";
-}
-}
+    return !r.outputs.empty() && r.FirstValue() != "0";
+}}
 
 WriteCall ChangeInternetAdStatus(const wxString& campaignIds, const wxString& unitIds, int32_t newStatusId,
                                  const wxString& comment, int32_t actionId)
@@ -98,38 +94,26 @@ WriteResult SaveShAppSetting(const wxString& name, const wxString& value, const 
                     settle);
 }
 
-bool AllowSalesRepToApprove(int32_t& id, int32_t customerId, int32_t approvalChoice)
+WriteResult AllowSalesRepToApprove(int32_t customerId, int32_t approvalChoice, const Settle& settle)
 {
     CProcedureValues values;
     values.Number(approvalChoice).Number(customerId);
-    const CProcedureAnswer answer = RunProcedure("PI_KV_ALLOWSALESREPTOAPPROVE", 1, values);
-    if (answer.HasValue())
-        id = answer.FirstNumber();
-    return answer.succeeded && id > 0;
+    return RunWrite(WriteCall::Procedure("PI_KV_ALLOWSALESREPTOAPPROVE", 1, values).DoneWhen([](const WriteResult& r) {
+        return r.FirstNumber() > 0;
+    }),
+                    settle);
 }
 
-bool SetCustomerProofEmail(int32_t& result, int32_t customerId, const wxString& addresses)
+WriteCall CustomerProofEmailCall(int32_t customerId, const wxString& addresses)
 {
     CProcedureValues values;
     values.Number(customerId).FreeText(addresses, DbNull::WhenEmpty);
-    return NotZero(RunProcedure("PI_KV_CUSTOMERPROOFEMAIL", 1, values), result);
+    return WriteCall::Procedure("PI_KV_CUSTOMERPROOFEMAIL", 1, values).DoneWhen(AnsweredNotZero);
 }
 
-bool SetCustomerProofEmail(int32_t customerId, const wxString& addresses)
-{
-    int32_t result = 0;
-    return SetCustomerProofEmail(result, customerId, addresses);
-}
-
-bool SaveContactPersonRoles(int32_t& result, int32_t contactPersonId, int32_t roleId)
+WriteResult SaveContactPersonRoles(int32_t contactPersonId, int32_t roleId, const Settle& settle)
 {
     CProcedureValues values;
     values.Number(contactPersonId).Number(roleId);
-    return NotZero(RunProcedure("PI_KV_CONTACTPERSONIDASROLES", 1, values), result);
-}
-
-bool SaveContactPersonRoles(int32_t contactPersonId, int32_t roleId)
-{
-    int32_t result = 0;
-    return SaveContactPersonRoles(result, contactPersonId, roleId);
+    return RunWrite(WriteCall::Procedure("PI_KV_CONTACTPERSONIDASROLES", 1, values).DoneWhen(AnsweredNotZero), settle);
 }

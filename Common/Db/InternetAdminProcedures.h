@@ -29,12 +29,13 @@ WriteResult UpdateInternetPriority(const wxString& campaignIds, const wxString& 
 /// positive answer, the row's id (FirstNumber).
 WriteResult SaveShAppSetting(const wxString& name, const wxString& value, const wxString& programId,
                              const wxString& userId, const Settle& settle);
-/// Whether the sales representative may approve the customer's proofs.
-bool AllowSalesRepToApprove(int32_t& id, int32_t customerId, int32_t approvalChoice);
-/// Adds proof e-mail addresses of a customer (each followed by a comma).
-/// True when a value came back that is not "0"; `result` gets it as a number.
-bool SetCustomerProofEmail(int32_t& result, int32_t customerId, const wxString& addresses);
-bool SetCustomerProofEmail(int32_t customerId, const wxString& addresses);
-/// Grants a contact person one role; as SetCustomerProofEmail.
-bool SaveContactPersonRoles(int32_t& result, int32_t contactPersonId, int32_t roleId);
-bool SaveContactPersonRoles(int32_t contactPersonId, int32_t roleId);
+/// Whether the sales representative may approve the customer's proofs,
+/// quietly, settled as `settle` says; landed with a positive id (FirstNumber).
+WriteResult AllowSalesRepToApprove(int32_t customerId, int32_t approvalChoice, const Settle& settle);
+/// Adds proof e-mail addresses of a customer (each followed by a comma);
+/// landed when a value came back that is not "0". For RunWrite: the road
+/// names its settle.
+WriteCall CustomerProofEmailCall(int32_t customerId, const wxString& addresses);
+/// Grants a contact person one role, quietly, settled as `settle` says;
+/// landed as CustomerProofEmailCall.
+WriteResult SaveContactPersonRoles(int32_t contactPersonId, int32_t roleId, const Settle& settle);

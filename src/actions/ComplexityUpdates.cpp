@@ -52,9 +52,9 @@ wxString ComplexityNotRecorded()
 /// Whether the complexity's record was written; a record that was not is
 /// told once. A refusal the service answered with is told here; one its
 /// failure box told already stays quiet.
-bool ComplexityRecordTold(Landed record, const wxString& refused = ComplexityNotRecorded())
+bool ComplexityRecordTold(const WriteResult& record, const wxString& refused)
 {
-    return TellHistoryWrite(ResultOf(record), refused, _("the complexity was recorded in the history"));
+    return TellHistoryWrite(record, refused, _("the complexity was recorded in the history"));
 }
 
 WriteWords ComplexityWords(const wxString& caption = _("Message"))
@@ -144,8 +144,7 @@ bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxStri
     // its own history, so a failed one does not keep the other from going.
     // `outcome[0]` the preprints', `[1]` the ads'; none when the kind is not
     // selected.
-    std::optional<WriteResult> result[2];
-    std::optional<Landed> outcome[2];
+    std::optional<WriteResult> outcome[2];
     for (const bool preprint : {true, false})
     {
         wxString ids;
@@ -155,10 +154,10 @@ bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxStri
         if (ids.empty())
             continue;
         int32_t historyId = -1;
-        result[preprint ? 0 : 1] = ChangeAdStatusSettled(historyId, ids, -1, comment, action, preprint ? 1 : 0, 0);
-        outcome[preprint ? 0 : 1] = result[preprint ? 0 : 1]->landed;
+        outcome[preprint ? 0 : 1] =
+            ChangeAdStatusSettled(historyId, ids, -1, comment, action, preprint ? 1 : 0, 0);
     }
-    const auto failed = [&](int kind) { return outcome[kind] && *outcome[kind] != Landed::Yes; };
+    const auto failed = [&](int kind) { return outcome[kind] && !outcome[kind]->IsLanded(); };
     if (!failed(0) && !failed(1))
         return true;
     // The complexity is stored: only its records are at stake, told in one
@@ -168,31 +167,31 @@ bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxStri
     const wxString records[2] = {_("the preprints' record"), _("the ads' record")};
     for (int kind : {0, 1})
     {
-        if (!failed(kind) || *outcome[kind] != Landed::Unknown)
+        if (!failed(kind) || !outcome[kind]->IsUnknown())
             continue;
         const int other = 1 - kind;
         wxString what = both ? wxString::Format(_("the complexity was recorded in %s"), histories[kind])
                              : _("the complexity was recorded in the history");
         if (both && !failed(other))
             what << wxString::Format(_(" (%s has it)"), histories[other]);
-        else if (both && *outcome[other] == Landed::No)
+        else if (both && outcome[other]->IsRefused())
             what << wxString::Format(_(" (%s was refused)"), records[other]);
         else if (both)
             what = _("the complexity was recorded in the history");
-        ShowWriteNotKnown(what);
+        TellNotKnown(what, InTheAdsHistory());
         return false;
     }
-    // One that never left is the outage: its box says so.
+    // A record that never left is the outage's, told as such.
     for (int kind : {0, 1})
-        if (failed(kind) && result[kind]->IsNotSent())
-            return ComplexityRecordTold(*result[kind]);
+        if (failed(kind) && outcome[kind]->IsNotSent())
+            return ComplexityRecordTold(*outcome[kind]);
     // Refused only: safe to record again.
     wxString refused = ComplexityNotRecorded();
     if (both && !(failed(0) && failed(1)))
         refused = wxString::Format(_("The complexity was changed, but the change could not be recorded in %s; %s "
                                      "has it."),
                                    histories[failed(0) ? 0 : 1], histories[failed(0) ? 1 : 0]);
-    return ComplexityRecordTold(Landed::No, refused);
+    return ComplexityRecordTold(*outcome[failed(0) ? 0 : 1], refused);
 }
 
 void ShowComplexityHistoryRow(const wxString& comment)

@@ -31,6 +31,7 @@
 
 #include <algorithm>
 #include <mutex>
+#include <optional>
 #include <thread>
 
 const char* const kActionOpeningAnAd = "Opening an Ad";
@@ -332,6 +333,8 @@ bool CChangeStatusModel::Ok()
                                              "files were kept.");
             words.caption = wxGetTranslation("Application Error");
             words.whether = wxGetTranslation("the restart was recorded");
+            // Should it land later, the restart stands with the files kept.
+            words.lookIn = wxGetTranslation("the ad's history (the ad's files were kept)");
             if (outcome.IsNotSent())
             {
                 TellWrite(WriteResult::RefusedWith(std::string()), words);
@@ -347,7 +350,8 @@ bool CChangeStatusModel::Ok()
     std::vector<AdReference> preprints, ads;
     for (const AdReference& ad : m_printAds)
         (ad.print.preprint ? preprints : ads).push_back(ad);
-    bool failed = false, notKnown = false, notSent = false;
+    // Each kind of outcome is told once over both groups.
+    std::optional<WriteResult> notSent, refused, notKnown;
     for (const auto& group : {std::make_pair(&preprints, true), std::make_pair(&ads, false)})
     {
         const std::vector<AdReference>& kind = *group.first;
@@ -358,7 +362,10 @@ bool CChangeStatusModel::Ok()
         {
             // The change markers say what the booking changed: they stay
             // until a status is written that resolves them.
-            (outcome.IsUnknown() ? notKnown : outcome.IsNotSent() ? notSent : failed) = true;
+            std::optional<WriteResult>& slot =
+                outcome.IsUnknown() ? notKnown : outcome.IsRefused() ? refused : notSent;
+            if (!slot)
+                slot = outcome;
             continue;
         }
         if (m_action == kActionMarkResolved && kind.size() == 1 &&
@@ -370,13 +377,10 @@ bool CChangeStatusModel::Ok()
         }
         UpdateListRow(kind);
     }
-    // One that never left is the outage, not a refusal.
-    if (notSent)
-        TellWrite(WriteResult::NeverSent(), WriteWords());
-    if (failed)
-        ShowDatabaseFailure(wxGetTranslation("Unable to Update Status in Database"));
-    if (notKnown)
-        ShowWriteNotKnown(wxGetTranslation("the status was changed"));
+    for (const std::optional<WriteResult>& outcome : {notSent, refused, notKnown})
+        if (outcome)
+            TellHistoryWrite(*outcome, wxGetTranslation("Unable to Update Status in Database"),
+                             wxGetTranslation("the status was changed"));
     return true;
 }
 
@@ -404,7 +408,7 @@ WriteResult CChangeStatusModel::ApplyStatusChange(const std::vector<AdReference>
     int32_t historyId = 0;
     // A lost answer is settled by the ads' history, so that a status that
     // landed is neither told as failed nor written a second time.
-    WriteResult outcome =
+    const WriteResult outcome =
         m_action == kActionRestartAnAd
             ? HandleRestartAdSettled(historyId, firstId, newStatus, m_comment, actionId, kind)
             : ChangeAdStatusSettled(historyId, idList, newStatus, m_comment, actionId, kind, manualChange);
@@ -482,16 +486,13 @@ bool CChangeStatusModel::WriteHistoryRows(const std::vector<AdReference>& ads, b
         const WriteResult entry = InsertActionHistorySettled(historyId, ad.print.preprint,
                                                              wxString::Format("%ld", recordId), m_action, actionId,
                                                              comment, 1, previous, next);
-        const WriteResult written = entry.IsLanded() && !ad.print.preprint
-                                        ? CompleteAdHistoryEntry(historyId, previous, next, ActionIdText(m_action))
-                                        : entry;
-        if (!written.IsLanded())
-        {
-            // The entry's words for either part: one never sent is the outage.
-            TellHistoryWrite(written, wxGetTranslation("Unable to Update Comments in Database"),
-                             wxGetTranslation("the history entry was recorded"), wxOK | wxCENTRE);
+        const WriteResult written =
+            !entry.IsLanded() || ad.print.preprint
+                ? entry
+                : CompleteAdHistoryEntry(historyId, previous, next, ActionIdText(m_action));
+        if (!TellHistoryWrite(written, wxGetTranslation("Unable to Update Comments in Database"),
+                              wxGetTranslation("the history entry was recorded")))
             return false;
-        }
     }
     if (m_printAds.size() == 1 && ShownHistoryPage())
     {

@@ -44,7 +44,18 @@ bool SaveProdGroupShAppSettings(int32_t& id, int32_t productionGroupId, int32_t 
 {
     CProcedureValues values;
     values.Number(productionGroupId, DbNull::WhenNotPositive).Number(settingsRowId);
-    return UsualProcedureResult(RunProcedure("PI_KV_PRODGROUPSHAPPSETTINGS", 1, values), id);
+    // Its one road, the shared saved search, takes a link that failed back
+    // with the pieces it links (parked or not): a lost answer needs no
+    // settling of its own and is told as the service's failure.
+    const WriteResult r = RunWrite(WriteCall::Procedure("PI_KV_PRODGROUPSHAPPSETTINGS", 1, values)
+                                       .DoneWhen([](const WriteResult& w) { return w.FirstNumber() > 0; }),
+                                   Settle::None());
+    // The answer's id, also one that says it was not done.
+    if (!r.outputs.empty())
+        id = DbToInt(r.outputs.front().parameterValue.c_str());
+    if (!r.IsLanded() && !r.IsRefused())
+        ShowWebserviceError();
+    return r.IsLanded();
 }
 
 WriteResult SetAdProdComplexity(const wxString& adId, const wxString& complexityId, const Settle& settle)
@@ -205,21 +216,23 @@ bool ReadContactSaveMark(CContactPersonSave& save)
         return true;
     int32_t last = -1;
     {
-        CHeldWebserviceError held;
+        const CQuietReads quiet;
         last = ReadBackId(ContactSaveMarkSql(save));
-        if (last < 0 && LastDbCallRefused())
-        {
-            // A service that refuses the look still takes the save: it goes
-            // out unmarked, and a lost answer stays not known.
-            held.End();
-            KVLOG("The contact person's save goes out without a mark: the service refused its read", save.person.contactPersonId);
-            save.mark = kNoContactSaveMark;
-            return true;
-        }
-        held.Tell();
+    }
+    if (last < 0 && LastDbCallRefused())
+    {
+        // A service that refuses the look still takes the save: it goes
+        // out unmarked, and a lost answer stays not known.
+        KVLOG("The contact person's save goes out without a mark: the service refused its read", save.person.contactPersonId);
+        save.mark = kNoContactSaveMark;
+        return true;
     }
     if (last < 0)
+    {
+        // Unreachable: the save does not go, and the outage is told.
+        ShowWebserviceError();
         return false;
+    }
     save.mark = SqlInt(last);
     return true;
 }

@@ -349,9 +349,10 @@ std::vector<long> LaterDuplicates(const std::vector<StoredEmail>& stored)
     return duplicates;
 }
 
-/// Deletes the customer's rows of these ids; a lost answer is settled by
-/// reading back whether any of them is still there.
-bool DeleteStoredEmails(int32_t customerId, const std::vector<long>& ids)
+/// Deletes the customer's rows of these ids, quietly. Deleting named rows
+/// again does no harm: a lost answer is sent again. An answer that deleted
+/// nothing is refused: the list the user saw is not the stored one.
+WriteResult DeleteStoredEmails(int32_t customerId, const std::vector<long>& ids)
 {
     for (size_t from = 0; from < ids.size(); from += kIdsPerStatement)
     {
@@ -360,19 +361,23 @@ bool DeleteStoredEmails(int32_t customerId, const std::vector<long>& ids)
             list << (list.empty() ? "" : ",") << SqlInt(ids[i]);
         const wxString sql =
             "delete from KV_CUSTOMERPROOFEMAIL where cust_id = " + SqlInt(customerId) + " and id in (" + list + ") ";
-        bool updated = false;
-        const DbCall call = CallDbWrite(sql, updated);
-        if (call == DbCall::Answered && updated)
-            continue;
-        std::vector<StoredEmail> stored;
-        const bool gone = call == DbCall::Failed && ReadStoredEmails(customerId, stored) &&
-                          std::none_of(stored.begin(), stored.end(), [&](const StoredEmail& row) {
-                              return std::find(ids.begin() + from, ids.end(), row.id) != ids.end();
-                          });
-        if (!gone)
-            return false;
+        const WriteResult r = RunWrite(WriteCall::Statement(sql), Settle::SendAgain());
+        // Sent again, nothing left to delete: the lost first one took them.
+        if (!r.IsLanded() && !(r.settled && AnsweredUnchanged(r)))
+            return r;
     }
-    return true;
+    return WriteResult::Done();
+}
+
+WriteWords SaveEmailsWords()
+{
+    WriteWords words;
+    words.refused = wxGetTranslation("Unable to save the e-mail addresses in the database.");
+    words.caption = wxGetTranslation("Error");
+    words.style = wxOK | wxICON_ERROR;
+    words.whether = wxGetTranslation("the e-mail addresses were saved");
+    words.lookIn = wxGetTranslation("the customer's e-mail addresses");
+    return words;
 }
 }  // namespace
 
@@ -419,13 +424,13 @@ SaveEmailsResult SaveProofEmails(int32_t customerId, const std::vector<long>& sh
         if (!isStored && std::none_of(toAdd.begin(), toAdd.end(), same))
             toAdd.push_back(item.address);
     }
-    const auto failed = [] {
-        ShowDatabaseFailure(wxGetTranslation("Unable to save the e-mail addresses in the database."),
-                            wxGetTranslation("Error"), wxOK | wxICON_ERROR);
+    const auto failed = [](const WriteResult& r) {
+        TellWrite(r, SaveEmailsWords());
         return SaveEmailsResult::Failed;
     };
-    if (!DeleteStoredEmails(customerId, removed))
-        return failed();
+    const WriteResult deleted = DeleteStoredEmails(customerId, removed);
+    if (!deleted.IsLanded())
+        return failed(deleted);
     if (toAdd.empty())
     {
         // What an earlier save left twice goes now.
@@ -434,48 +439,49 @@ SaveEmailsResult SaveProofEmails(int32_t customerId, const std::vector<long>& sh
             if (std::find(removed.begin(), removed.end(), row.id) == removed.end())
                 kept.push_back(row);
         const std::vector<long> duplicates = LaterDuplicates(kept);
-        if (!DeleteStoredEmails(customerId, duplicates))
+        if (!DeleteStoredEmails(customerId, duplicates).IsLanded())
             KVLOG("A proof address stored twice could not be removed", SqlInt(customerId));
         return SaveEmailsResult::NothingNew;
     }
     wxString addresses;
     for (const wxString& address : toAdd)
         addresses += address + ",";
-    CProcedureValues values;
-    values.Number(customerId).FreeText(addresses, DbNull::WhenEmpty);
-    const CProcedureAnswer answer = RunProcedure("PI_KV_CUSTOMERPROOFEMAIL", 1, values, DbFailure::Quiet);
-    if (answer.answered && !(answer.HasValue() && answer.FirstValue() != "0"))
-        return failed();
-    // What is stored now settles a lost answer, and an address two
-    // administrators added at once is kept once (the oldest row). The second
-    // read settles the first's failure; after an answered save neither is
-    // told: at most a duplicate is left, for the next save to remove.
-    const CWsSettlingCalls settling;
+    const auto allStored = [&] {
+        return std::all_of(toAdd.begin(), toAdd.end(), [&](const wxString& address) {
+            return std::any_of(stored.begin(), stored.end(),
+                               [&](const StoredEmail& row) { return SameAddress(row.address, address); });
+        });
+    };
+    // What is stored now settles a lost answer (adding again could store
+    // an address twice); a read that failed is tried once more.
     bool read = false;
+    const auto readStored = [&] {
+        read = ReadStoredEmails(customerId, stored) || ReadStoredEmails(customerId, stored);
+        return read;
+    };
+    const WriteResult saved = RunWrite(CustomerProofEmailCall(customerId, addresses), Settle::ReadEndState([&] {
+                                           if (!readStored())
+                                               return EndState::Unread;
+                                           return allStored() ? EndState::There : EndState::NotThere;
+                                       }));
+    if (!saved.IsLanded())
+        return failed(saved);
+    // An address two administrators added at once is kept once (the oldest
+    // row). After an answer the rows are read here, quietly: unread, at
+    // most a duplicate is left, for the next save to remove.
+    if (!saved.settled)
     {
-        const CHeldWebserviceError firstRead;
-        read = ReadStoredEmails(customerId, stored);
+        const CQuietReads quiet;
+        readStored();
     }
     if (!read)
-    {
-        CHeldWebserviceError secondRead;
-        read = ReadStoredEmails(customerId, stored);
-        if (!answer.answered)
-            secondRead.Tell();
-    }
-    if (!read)
-        return answer.answered ? SaveEmailsResult::Saved : failed();
-    const std::vector<long> duplicates = LaterDuplicates(stored);
-    const bool allStored = std::all_of(toAdd.begin(), toAdd.end(), [&](const wxString& address) {
-        return std::any_of(stored.begin(), stored.end(),
-                           [&](const StoredEmail& row) { return SameAddress(row.address, address); });
-    });
-    if (!allStored)
-        return failed();
+        return SaveEmailsResult::Saved;
+    if (!allStored())
+        return failed(WriteResult::RefusedWith(std::string()));
     // The addresses are stored: a duplicate left is logged, not told as a
     // failure (the next save removes it).
-    const CHeldWebserviceError cleanUp;
-    if (!DeleteStoredEmails(customerId, duplicates) && !DeleteStoredEmails(customerId, duplicates))
+    const std::vector<long> duplicates = LaterDuplicates(stored);
+    if (!DeleteStoredEmails(customerId, duplicates).IsLanded())
         KVLOG("A proof address stored twice could not be removed", SqlInt(customerId));
     return SaveEmailsResult::Saved;
 }

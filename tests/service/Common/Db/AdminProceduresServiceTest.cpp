@@ -30,27 +30,28 @@ TEST_P(AdminProceduresServiceTest, SettingsRolesAndProofAddressesAreStored)
     EXPECT_EQ(m_service.RunSql("SELECT IFNULL(USERID, 'none') FROM SHAPPSETTINGS WHERE ID = " + std::to_string(shared)),
               (TestServiceProcess::Rows{{"none"}}));
 
-    EXPECT_TRUE(SaveContactPersonRoles(7, 1));
+    EXPECT_TRUE(SaveContactPersonRoles(7, 1, Settle::None()).IsLanded());
     EXPECT_EQ(m_service.RunSql("SELECT CONTACTPERSONROLEID FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = 7"),
               (TestServiceProcess::Rows{{"1"}}));
 
-    EXPECT_TRUE(SetCustomerProofEmail(100, "a@example.invalid,b@example.invalid,"));
+    EXPECT_TRUE(
+        RunWrite(CustomerProofEmailCall(100, "a@example.invalid,b@example.invalid,"), Settle::None()).IsLanded());
     // The demo bakery (100) has addresses of its own at bakery.example.invalid.
     EXPECT_EQ(m_service.RunSql("SELECT PROOFEMAILADDRESS FROM KV_CUSTOMERPROOFEMAIL WHERE CUST_ID = 100 AND "
                                "PROOFEMAILADDRESS LIKE '%@example.invalid' ORDER BY ID"),
               (TestServiceProcess::Rows{{"a@example.invalid"}, {"b@example.invalid"}}));
 
-    int32_t approval = 0;
-    EXPECT_TRUE(AllowSalesRepToApprove(approval, 100, 2));
-    EXPECT_GT(approval, 0);
+    const WriteResult approval = AllowSalesRepToApprove(100, 2, Settle::None());
+    EXPECT_TRUE(approval.IsLanded());
+    EXPECT_GT(approval.FirstNumber(), 0);
     EXPECT_TRUE(m_prompt->Shown().empty());
 
     m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::IsError, 1);
-    EXPECT_FALSE(SaveContactPersonRoles(8, 2));
-    EXPECT_TRUE(m_prompt->Shown().empty());
+    EXPECT_TRUE(SaveContactPersonRoles(8, 2, Settle::None()).IsRefused());
     m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::Http500, 1);
-    EXPECT_FALSE(SaveContactPersonRoles(8, 2));
-    EXPECT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_FALSE(SaveContactPersonRoles(8, 2, Settle::None()).IsLanded());
+    // The runner is quiet: the road tells.
+    EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, AdminProceduresServiceTest, ::testing::Values("oracle", "sqlserver"));

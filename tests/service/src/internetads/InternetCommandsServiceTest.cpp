@@ -160,7 +160,7 @@ TEST_P(InternetCommandsServiceTest, TheStatusRuleTellsWhatTheDatabaseHolds)
         {"the dialog's restart record unanswered", true, true, "PDU_KV_RESTARTINTAD",
          TestServiceProcess::FaultMode::Http500, false, "1",
          "The service did not answer: whether the restart was recorded is not known. Look in the ad's history "
-         "before doing it again.",
+         "(the ad's files were kept) before doing it again.",
          true},
     };
     for (const auto& c : cases)

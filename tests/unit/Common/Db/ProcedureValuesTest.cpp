@@ -142,11 +142,11 @@ TEST_F(ProcedureTest, ValuesGoOutByPosition)
          "PI_KV_SHAPPSETTINGS", 1, {"DBNull", "161", "A&amp;B", "it''s"}},
         {"setting of a user named NULL", [&] { return SaveShAppSetting("Max", "", "", "NULL", Settle::None()).IsLanded(); },
          "PI_KV_SHAPPSETTINGS", 1, {"NULL", "DBNull", "Max", "DBNull"}},
-        {"sales rep approval", [&] { return AllowSalesRepToApprove(out, 77, 2); }, "PI_KV_ALLOWSALESREPTOAPPROVE", 1,
+        {"sales rep approval", [&] { return LandedAnswer(AllowSalesRepToApprove(77, 2, Settle::None()), out); }, "PI_KV_ALLOWSALESREPTOAPPROVE", 1,
          {"2", "77"}},
-        {"proof e-mail", [&] { return SetCustomerProofEmail(77, "a@b,c@d,"); }, "PI_KV_CUSTOMERPROOFEMAIL", 1,
+        {"proof e-mail", [&] { return RunWrite(CustomerProofEmailCall(77, "a@b,c@d,"), Settle::None()).IsLanded(); }, "PI_KV_CUSTOMERPROOFEMAIL", 1,
          {"77", "a@b,c@d,"}},
-        {"contact roles", [&] { return SaveContactPersonRoles(3, 1); }, "PI_KV_CONTACTPERSONIDASROLES", 1,
+        {"contact roles", [&] { return SaveContactPersonRoles(3, 1, Settle::None()).IsLanded(); }, "PI_KV_CONTACTPERSONIDASROLES", 1,
          {"3", "1"}},
     };
     for (const Call& c : calls)
@@ -278,8 +278,15 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
              return r.IsLanded();
          },
          positive, true},
-        {"PI_KV_ALLOWSALESREPTOAPPROVE", [](int32_t& o) { return AllowSalesRepToApprove(o, 1, 1); },
-         {{"id", 0, 0, {"3"}, true, 3}, {"none", 0, 0, {}, false, -100}, {"error", 0, 1, {"3"}, false, -100}}},
+        {"PI_KV_ALLOWSALESREPTOAPPROVE",
+         [](int32_t& o) {
+             const WriteResult r = AllowSalesRepToApprove(1, 1, Settle::None());
+             if (r.IsLanded())
+                 o = r.FirstNumber();
+             return r.IsLanded();
+         },
+         {{"id", 0, 0, {"3"}, true, 3}, {"none", 0, 0, {}, false, -100}, {"error", 0, 1, {"3"}, false, -100}},
+         true},
         {"PDU_KV_UPDATEPRINTADPRIORITY", [](int32_t&) { return UpdatePrintAdPriority("1,", "0,", "p", 1, Settle::None()).IsLanded(); },
          {{"done", 0, 0, {}, true, -100}, {"error", 0, 1, {}, false, -100}, {"failed", 28, 0, {}, false, -100}},
          true},
@@ -297,10 +304,13 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
                  .IsLanded();
          },
          {{"value", 0, 0, {"1"}, true, -100}, {"empty", 0, 0, {""}, false, -100}, {"error", 0, 1, {"1"}, false, -100}}},
-        {"PI_KV_CUSTOMERPROOFEMAIL", [](int32_t&) { return SetCustomerProofEmail(1, "a@b,"); },
-         {{"zero", 0, 0, {"0"}, false, -100}, {"minus one", 0, 0, {"-1"}, true, -100}, {"none", 0, 0, {}, false, -100}}},
-        {"PI_KV_CONTACTPERSONIDASROLES", [](int32_t&) { return SaveContactPersonRoles(1, 2); },
-         {{"empty", 0, 0, {""}, true, -100}, {"zero", 0, 0, {"0"}, false, -100}, {"error", 0, 1, {"1"}, false, -100}}},
+        {"PI_KV_CUSTOMERPROOFEMAIL",
+         [](int32_t&) { return RunWrite(CustomerProofEmailCall(1, "a@b,"), Settle::None()).IsLanded(); },
+         {{"zero", 0, 0, {"0"}, false, -100}, {"minus one", 0, 0, {"-1"}, true, -100}, {"none", 0, 0, {}, false, -100}},
+         true},
+        {"PI_KV_CONTACTPERSONIDASROLES", [](int32_t&) { return SaveContactPersonRoles(1, 2, Settle::None()).IsLanded(); },
+         {{"empty", 0, 0, {""}, true, -100}, {"zero", 0, 0, {"0"}, false, -100}, {"error", 0, 1, {"1"}, false, -100}},
+         true},
     };
     for (const Procedure& p : procedures)
         for (const Case& c : p.cases)

@@ -282,6 +282,15 @@ TEST_F(CommentsAndAssignmentTest, AWriteThatNeverLeftShowsTheOutageBoxAlone)
              model.Ok();
              return !model.RowChanges().empty();
          }},
+        // The status dialog's OK over an ad and a preprint: one box for both.
+        {"PDU_KV_CHANGESTATUS",
+         [&] {
+             CChangeStatusModel model("Change Status", CAoAdProdStatusTbl::Instance()->GetAllStatusNames());
+             model.SetPrintAds(Ads({0, 1}));
+             model.Prepare("New", "Change Status", false);
+             model.ChooseStatus("Final");
+             return model.Ok() && !model.RowChanges().empty();
+         }},
         {"Pi_Aoadhistory",
          [&] {
              CChangeStatusModel model("Resize Ad", CAoAdProdStatusTbl::Instance()->GetAllStatusNames());

@@ -4,6 +4,7 @@
 #include "src/prefs/EproofAdmin.h"
 
 #include "tests/support/DbTestFixture.h"
+#include "webservice/CWsCallContext.h"
 
 #include <gtest/gtest.h>
 
@@ -186,6 +187,15 @@ public:
             xml = ResultXml({});
         return m_calls > 1 && m_calls != m_answeredAgain ? 28 : status;
     }
+    int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
+                                CWsErrorReport* report) override
+    {
+        if (!procedureNeverLeaves)
+            return FakeWsBackend::ExecuteProcedureRequest(url, call, outputs, report);
+        WsNoteRequestNotSent();
+        return 28;
+    }
+    bool procedureNeverLeaves = false;
 
 private:
     std::string m_sql;
@@ -212,17 +222,23 @@ TEST_F(EproofAdminService, SavedAddressesAreToldSavedWhateverTheirReadBackMeets)
         {"answered save, first read-back lost", 0, 3, SaveEmailsResult::Saved},
         {"lost save, found by the second read-back", 28, 3, SaveEmailsResult::Saved},
         {"lost save, read-back lost", 28, 0, SaveEmailsResult::Failed},
+        // -1: the save never left; the outage is told, not a refusal.
+        {"save never sent", -1, 0, SaveEmailsResult::Failed},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        m_service = std::make_shared<StoredAddressesLost>(stored, c.answeredAgain);
+        auto service = std::make_shared<StoredAddressesLost>(stored, c.answeredAgain);
+        service->procedureNeverLeaves = c.saveStatus < 0;
+        m_service = service;
         IWsBackend::Replace(m_service);
         m_service->Answer(stored, ResultXml({{{"COL1", "1"}, {"COL2", "new@bakery.example"}}}));
         m_service->AnswerProcedure("PI_KV_CUSTOMERPROOFEMAIL", c.saveStatus, 0, {"1"});
         m_prompt->Clear();
         EXPECT_EQ(SaveProofEmails(100, {}, {{-1, "new@bakery.example"}}), c.result);
         EXPECT_EQ(Boxes().empty(), c.result == SaveEmailsResult::Saved);
+        if (c.saveStatus < 0)
+            EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
     }
 }
 
