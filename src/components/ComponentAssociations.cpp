@@ -815,7 +815,7 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
         bool read = false;
         {
             // The box below tells the read's failure with what it leaves.
-            const CHeldWebserviceError quiet;
+            const CQuietReads quiet;
             read = !id.empty() && RunScalarQuery(FillSqlTemplate("select AssignedProductionGroup from "
                                                                  "KV_GraphicAdLogo where GraphicAdLogoId = ^1",
                                                                  {id}),

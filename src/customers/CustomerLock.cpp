@@ -175,28 +175,13 @@ bool LockCustomer(const wxString& accountId, bool lock)
         return EndState::NotThere;
     };
     // The guarded insert that ran and found a row inserted nothing: an
-    // answer, not a refusal of its form.
-    bool updated = false;
-    const WriteCall guarded = WriteCall::Request("Insert into LOCKOBJECT ... where NOT EXISTS", [&] {
-        int status = 0;
-        switch (CallDbWrite(insert, updated, &status))
-        {
-        case DbCall::Answered:
-            return WriteResult::Done();
-        case DbCall::Refused:
-            return WriteResult::RefusedWith("the statement holds a NUL character");
-        case DbCall::Failed:
-            break;
-        }
-        return WriteResultOf(status);
-    });
+    // answer ("not updated"), not a refusal of its form, so the plain insert
+    // does not follow it.
+    const WriteCall guarded = WriteCall::Statement(insert);
     bool plain = false;
     const WriteCall plainCall = WriteCall::Request("Insert into LOCKOBJECT ... values", [&] {
         plain = true;
-        updated = false;
-        const WriteResult r = WriteCall::Statement(plainInsert).SendOnce();
-        updated = r.IsLanded();
-        return r;
+        return WriteCall::Statement(plainInsert).SendOnce();
     });
     // The guarded insert carries its deadline; the plain one none, so a
     // lost one of its may land as long as a call is held anywhere.
@@ -204,7 +189,9 @@ bool LockCustomer(const wxString& accountId, bool lock)
         RunWrite(guarded, Settle::ReadPastDeadline(readRows), plainCall, Settle::ReadEndState(readRows));
     if (plain)
         KVLOG("The service refused the guarded customer lock; it is taken the plain way", insert);
-    if (inserted.IsRefused())
+    // The guarded insert answered that it found a row: the rows tell whose.
+    const bool foundRow = !plain && AnsweredUnchanged(inserted);
+    if (inserted.IsRefused() && !foundRow)
     {
         // Refused in every form: nothing can land later.
         ShowWebserviceError();
@@ -215,11 +202,13 @@ bool LockCustomer(const wxString& accountId, bool lock)
         TellWrite(inserted, WriteWords());
         return false;
     }
-    const bool unanswered = !inserted.IsLanded();
+    const bool unanswered = !inserted.IsLanded() && !foundRow;
     if (unanswered && plain)
         deadline = late;
     // Answered (not settled by the rows read back).
-    const bool answeredCall = !inserted.settled && inserted.IsLanded();
+    const bool answeredCall = !inserted.settled && (inserted.IsLanded() || foundRow);
+    // Its answer was that the row went in.
+    const bool updated = answeredCall && inserted.IsLanded();
     // An insert without an answer that the read-back did not find may still
     // land before its deadline, in the name of a client that gave it up.
     const auto mayStillLand = [&] {
@@ -235,7 +224,7 @@ bool LockCustomer(const wxString& accountId, bool lock)
     if (!inserted.settled)
     {
         // The second read settles the first's failure: only its own is told.
-        const CHeldWebserviceError held;
+        const CQuietReads quiet;
         readRows();
     }
     if (!read && readRows() == EndState::Unread)

@@ -354,7 +354,7 @@ void SweepAbandonedLockInserts()
     // Cleaning up after earlier work: its failures are no part of the work
     // the user does now, so they are logged, not shown, and tried again.
     const CWsSettlingCalls settling;
-    CHeldWebserviceError held;
+    const CQuietReads quiet;
     // The clock first: a delete that runs after it has passed the deadline
     // leaves nothing for the insert to come back to.
     const wxString now = ReadServerTime().Left(19);
@@ -372,7 +372,6 @@ void SweepAbandonedLockInserts()
         else
             settled.push_back(std::move(insert));
     }
-    held.End();
     std::lock_guard<std::mutex> guard(g_abandonedLock);
     g_abandoned.insert(g_abandoned.end(), left.begin(), left.end());
     KeepAbandonedInserts(settled);

@@ -319,9 +319,9 @@ bool ReadAdLocks(const CAdLockKey& key, std::vector<CAdLock>& locks)
     {
         std::vector<wxString> users, times, reasons;
         // The second try settles the first's failure: only its own is told.
-        std::optional<CHeldWebserviceError> held;
+        std::optional<CQuietReads> quiet;
         if (attempt == 0)
-            held.emplace();
+            quiet.emplace();
         if (!RunThreeColumnQuery(sql, users, times, reasons))
             continue;
         locks.clear();
@@ -386,23 +386,9 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
         return EndState::NotThere;
     };
     // The guarded insert that ran and found the ad locked inserted nothing:
-    // an answer, not a refusal of its form.
-    bool lockedAlready = false;
-    const WriteCall guarded = WriteCall::Request("Insert Into KV_LockObject ... WHERE NOT EXISTS", [&] {
-        bool updated = false;
-        int status = 0;
-        switch (CallDbWrite(insert, updated, &status))
-        {
-        case DbCall::Answered:
-            lockedAlready = !updated;
-            return WriteResult::Done();
-        case DbCall::Refused:
-            return WriteResult::RefusedWith("the statement holds a NUL character");
-        case DbCall::Failed:
-            break;
-        }
-        return WriteResultOf(status);
-    });
+    // an answer ("not updated"), not a refusal of its form, so the plain
+    // insert does not follow it.
+    const WriteCall guarded = WriteCall::Statement(insert);
     // Without its guard the insert has no deadline either: one that got no
     // answer may land as long as a command may hold its lock.
     bool plainSent = false;
@@ -426,7 +412,7 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
         lateUntil = FormatServerTime(seconds + kAbandonedLockSeconds);
     // An answer the insert was done (or, guarded, that it found a lock).
     const bool answeredCall = !inserted.settled && (inserted.IsLanded() || AnsweredUnchanged(inserted));
-    const bool updated = answeredCall && inserted.IsLanded() && !lockedAlready;
+    const bool updated = answeredCall && inserted.IsLanded();
     const bool answered = updated;
     // Settled, the rows were read (or could not be): else they are read now.
     const bool readFailed = inserted.settled && !rowsRead;
@@ -673,10 +659,14 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
     if (CWsSettlingCalls::WorkCancelled())
     {
         const CWsSettlingCalls settling;
+        // The holder's reason put back on its own marked lock: nobody else
+        // sets it, so a lost answer is settled by sending it again.
         const bool undone =
-            forced ? RunRepeatableWrite(FillSqlTemplate(kMarkLock, {SqlEscape(lock.reason), key.objectId,
-                                                                    SqlInt(key.kind), UnitClause(key),
-                                                                    LockClause(marked)}))
+            forced ? RunWrite(WriteCall::Statement(FillSqlTemplate(kMarkLock, {SqlEscape(lock.reason), key.objectId,
+                                                                             SqlInt(key.kind), UnitClause(key),
+                                                                             LockClause(marked)})),
+                              Settle::SendAgain())
+                         .IsLanded()
                    : ReleaseAdLock(key, marked);
         if (!undone)
             return mayStayMarked();

@@ -174,6 +174,9 @@ TEST_P(AddedStatementsRefusedTest, EachAddedStatementRefusedLeavesTheRoadAsOther
         {"session end, the lock's mark refused", "WS_DoDatabaseWrite", "SET REASON", 0,
          [&] {
              m_service.ClearFaults();
+             // The case before leaves its lock, which passes for this one's
+             // own row only when both fall in the same second.
+             m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1000");
              CAdLock mine;
              if (LockAdForEditing("A1000", "1000", false, mine) != AdLockResult::Locked)
                  return "not locked first [" + Locks("1000") + "] " + std::to_string(m_prompt->Shown().size());
