@@ -226,7 +226,7 @@ void CInternetAdView::OnEmailProof(bool allContacts, bool toSalesRep)
     // row keeps its status. A sent proof leaves the status to the user.
     CChangeStatusDlg status(this, _("Change Status"), wxEmptyString);
     status.Model().SetInternetAds({ad});
-    status.Model().ApplyInternetStatusChange();
+    (void)status.Model().ApplyInternetStatusChange();
     ApplyRowChanges(status.Model().RowChanges());
 }
 

@@ -91,9 +91,11 @@ TEST_P(HistoryMarksRefusedTest, ARefusedMarkOrReadBackCostsOnlyItself)
              return std::string(Outcome(outcome)) + " " + std::to_string(Sent("PDU_KV_CHANGESTATUS"));
          },
          "not known 1"},
-        {"a comment's link refused, its check refused", "FROM KV_AOADHISTORY WHERE AOADHISTORYID",
+        // A refused link needs no check; one whose answer is lost is checked,
+        // and that check refused leaves it not known, never sent twice.
+        {"a comment's link lost, its check refused", "FROM KV_AOADHISTORY WHERE AOADHISTORYID",
          [&] {
-             m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::IsError, 1, 0,
+             m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::Truncate, 1, 0,
                                    "Pi_KV_AoAdHistory");
              const bool completed = CompleteAdHistoryEntry(1, 4, 5, "1").IsLanded();
              return std::string(completed ? "completed" : "not completed") + " " +

@@ -146,8 +146,11 @@ TEST_P(InternetDropServiceTest, TheUnitLinksFateIsWhatTheUserHears)
         {"refused", TestServiceProcess::FaultMode::IsError, false,
          "Operation could not be completed due to database error"},
         {"answer lost, link written", TestServiceProcess::FaultMode::Truncate, true, nullptr},
+        // The request left: whether it ran is not known, and the links read
+        // back without it may still change.
         {"answer lost, nothing run", TestServiceProcess::FaultMode::Http500, false,
-         "Problem with Webservice, Please contact your network administrator"},
+         "The service did not answer: whether the links of component 7010 were changed is not known. Look in the "
+         "component's associations before doing it again."},
     };
     int n = 0;
     for (const auto& c : cases)

@@ -127,7 +127,11 @@ TEST_P(MailsAndDropsServiceTest, ADropWhoseLinkAnswerIsLostIsReadBack)
         std::vector<wxString> boxes;
     } cases[] = {
         {"answer lost, written", Fault::Truncate, {{"1"}}, {}},
-        {"answer lost, not run", Fault::Http500, {}, {"Problem with Webservice, Please contact your network administrator"}},
+        // The request left: whether it ran is not known, and the link read
+        // back without it may still come.
+        {"answer lost, not run", Fault::Http500, {},
+         {"The service did not answer: whether the links of component 7005 were changed is not known. Look in the "
+          "component's associations before doing it again."}},
         {"refused", Fault::IsError, {}, {"Operation could not be completed due to database error"}},
     };
     for (const auto& c : cases)
