@@ -1,4 +1,5 @@
 #include "Common/Db/CDbSelect.h"
+#include "Common/Db/HeldWebserviceError.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
@@ -391,16 +392,3 @@ DbCallTally ThreadDbCallTally()
     return t_tally;
 }
 
-bool ExecuteDbWrite(const wxString& sql)
-{
-    bool updated = false;
-    const DbCall call = CallDbWrite(sql, updated);
-    if (call == DbCall::Refused)
-        return false;
-    if (call == DbCall::Failed)
-    {
-        ShowWebserviceError();
-        return false;
-    }
-    return updated;
-}

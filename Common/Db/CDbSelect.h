@@ -95,6 +95,3 @@ DbCallTally ThreadDbCallTally();
 /// the statements' failures are counted: `status` is its wrapper's result.
 void CountServiceFailure(int status);
 
-/// Sends one INSERT, UPDATE or DELETE; true when the service reports it done.
-/// A failed call shows the box; a write not done returns false silently.
-bool ExecuteDbWrite(const wxString& sql);

@@ -335,11 +335,6 @@ bool RunTextAndDateQuery(const wxString& sql, wxString& text, wxString& dateText
     return RunAndRead(sql, [&](const CResultXml& xml) { ReadFirstRowTextAndDate(xml, text, dateText); });
 }
 
-bool RunWriteQuery(const wxString& sql)
-{
-    return ExecuteDbWrite(sql);
-}
-
 LockState GetLockOwner(wxString orderNumber, wxString& owner)
 {
     CDbSelect select;
@@ -357,15 +352,3 @@ LockState GetLockOwner(wxString orderNumber, wxString& owner)
     return LockState::Locked;
 }
 
-bool RunRepeatableWrite(const wxString& sql)
-{
-    bool first = false;
-    {
-        const CHeldWebserviceError held;
-        first = RunWriteQuery(sql);
-    }
-    if (first)
-        return true;
-    const CWsSettlingCalls settling;
-    return RunWriteQuery(sql);
-}

@@ -45,12 +45,6 @@ bool RunThreeScalarQuery(const wxString& sql, wxString& col1, wxString& col2, wx
 /// COL1 and COL2 of the first row, COL2 read as "%Y-%m-%d %H:%M:%S" and
 /// written in the locale's date-and-time form.
 bool RunTextAndDateQuery(const wxString& sql, wxString& text, wxString& dateText);
-/// An INSERT, UPDATE or DELETE; true when the service reports it done.
-bool RunWriteQuery(const wxString& sql);
-/// A write that does no harm when sent twice (a delete of named rows): a
-/// second try settles the first's lost answer, so only the second's failure
-/// is told, and it goes out even after the user cancelled the work.
-bool RunRepeatableWrite(const wxString& sql);
 
 /// Whether the booking application holds an order.
 enum class LockState

@@ -38,28 +38,6 @@ void CountAsFailureBox();
 /// the road's that had its box already (an outage told), only the log gets it.
 void ShowOutcomeNotKnown(const wxString& message);
 
-/// A call whose lost answer its road settles by reading back: while this
-/// lives (until End) on its thread, the failure box is held back, so the
-/// user hears only what the road settled. Tell shows the held box when the
-/// read-back found the write not done or could not read.
-class CHeldWebserviceError
-{
-public:
-    CHeldWebserviceError();
-    ~CHeldWebserviceError();
-    CHeldWebserviceError(const CHeldWebserviceError&) = delete;
-    CHeldWebserviceError& operator=(const CHeldWebserviceError&) = delete;
-    /// Ends the hold; true when a failure was held.
-    bool End();
-    /// Ends the hold and shows the box of a failure held.
-    void Tell();
-
-private:
-    bool m_outerHeld;
-    bool m_ended = false;
-    bool m_held = false;
-};
-
 /// Reads whose failure the road handles itself (the state before a write,
 /// a best-effort check): while this lives on its thread, their failure box
 /// is not shown, only logged. Writes need none: RunWrite is quiet.

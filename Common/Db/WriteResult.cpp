@@ -3,6 +3,7 @@
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
+#include "Common/Db/HeldWebserviceError.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
 #include "webservice/CProcOutputList.h"

@@ -235,15 +235,14 @@ SizeCheck CheckComponentSize(const CComponentFileInfo& info, const wxString& adI
     // A tolerance that could not be read is no tolerance of 0: the check
     // would blame a component that fits. No row stored is 0, as it was.
     {
-        CHeldWebserviceError held;
-        RunScalarQuery(wxString("Select VARVALUE from SHAPPSETTINGS where VARNAME='") + "PrefsAppSizeTolerance" +
-                           "'" + "  AND ProgramId = 163 ",
-                       toleranceText);
-        if (held.End())
-        {
-            held.Tell();
+        // A failed read shows its box itself and is told from a read without a row.
+        std::vector<wxString> rows;
+        if (!RunListQuery(wxString("Select VARVALUE from SHAPPSETTINGS where VARNAME='") + "PrefsAppSizeTolerance" +
+                              "'" + "  AND ProgramId = 163 ",
+                          rows))
             return SizeCheck::Unknown;
-        }
+        if (!rows.empty())
+            toleranceText = rows.front();
     }
     const long tolerance = LeadingWhole(toleranceText);
 

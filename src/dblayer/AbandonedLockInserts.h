@@ -10,6 +10,7 @@
 /// land then). What is still owed at the quit is kept beside the preference
 /// file: the next run of the same user against the same service sends it.
 /// The lock rows stay as other clients read them.
+#include "Common/Db/HeldWebserviceError.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "webservice/WsSettlingCalls.h"
 

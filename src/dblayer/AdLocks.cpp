@@ -6,6 +6,7 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/HeldWebserviceError.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/WriteResult.h"
 #include "Common/Log/CLogWriter.h"

@@ -15,3 +15,9 @@ inline bool SendOnceForId(const WriteCall& call, int32_t& id)
         id = DbToInt(r.outputs.front().parameterValue.c_str());
     return r.IsLanded();
 }
+
+/// A statement sent once (a test's own set-up): true when it landed.
+inline bool SendStatementOnce(const wxString& sql)
+{
+    return RunWrite(WriteCall::Statement(sql), Settle::None()).IsLanded();
+}

@@ -61,6 +61,10 @@ LAYERS = [
 ]
 
 TOPS = ('tracelog', 'platform', 'webservice', 'Common', 'src')
+# Headers only the database layers include: the hold of failure boxes while a
+# write's outcome is settled. A road tells its write's outcome through the one
+# write result.
+DB_LAYER_ONLY = {'Common/Db/HeldWebserviceError.h': ('Common/Db/', 'src/dblayer/')}
 SOURCE_ENDINGS = ('.h', '.hpp', '.c', '.cc', '.cpp', '.inl')
 HEADER_ENDINGS = ('.h', '.hpp', '.inl')
 GUI_PLACES = ('src/Dialogs', 'Common/DialogCommon', 'src/pch_gui.h', 'src/KestrovanMain.cpp')
@@ -142,7 +146,7 @@ MODULE_FRIEND_HOMES = {
 FRIEND = re.compile(r'\bfriend\s+(?:class\s+(\w+)|[^;(]*?\b(\w+)\s*\()')
 ACCESS_MACRO = re.compile(r'^[ \t]*#[ \t]*(?:define|undef)[ \t]+(private|protected|public|class|struct|friend)\b',
                           re.MULTILINE)
-QUERY_RUNNER = re.compile(r'\b(?:Run\w*Query|Append\w*Query|RunAndRead|ExecuteDbWrite|DeleteRows)\s*\(|\bCDbSelect\b')
+QUERY_RUNNER = re.compile(r'\b(?:Run\w*Query|Append\w*Query|RunAndRead|RunWrite|DeleteRows)\s*\(|\bCDbSelect\b')
 
 
 def layer_of(path):
@@ -344,6 +348,8 @@ def check(root):
                 errors.append(f'{rel} includes {target}, which has no layer')
                 continue
             targets.append(target)
+            if target in DB_LAYER_ONLY and not rel.startswith(DB_LAYER_ONLY[target]):
+                errors.append(f'{rel} includes {target}, which only the database layers include')
             if theirs > mine:
                 errors.append(f'{rel} includes {target}, a layer above it '
                               f'({layer_name(theirs)} is above {layer_name(mine)})')

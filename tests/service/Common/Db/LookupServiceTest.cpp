@@ -11,6 +11,7 @@
 #include "Common/Db/UserDirectory.h"
 #include "Common/RefData/LookupTables.h"
 #include "tests/support/DbServiceFixture.h"
+#include "tests/support/SendOnce.h"
 
 #include <gtest/gtest.h>
 
@@ -258,13 +259,13 @@ TEST_P(LookupServiceTest, RunnersReadAndWriteThroughTheService)
 {
     wxString owner = "nobody";
     EXPECT_EQ(GetLockOwner("no such order", owner), LockState::Unlocked);
-    EXPECT_TRUE(RunWriteQuery("UPDATE AOZONES SET NAME = 'O''Neil' WHERE ID = 1"));
+    EXPECT_TRUE(SendStatementOnce("UPDATE AOZONES SET NAME = 'O''Neil' WHERE ID = 1"));
     std::vector<wxString> names;
     ASSERT_TRUE(RunListQuery("SELECT NAME AS COL FROM AOZONES WHERE ID = 1", names));
     EXPECT_EQ(names, std::vector<wxString>{"O'Neil"});
     // Quotes, an ampersand and letters beyond ASCII survive a write and a select.
     const wxString text = wxString::FromUTF8("M\xC3\xBCller & S\xC3\xB6hne 'A'");
-    EXPECT_TRUE(RunWriteQuery("UPDATE AOZONES SET NAME = " + SqlQuote(text) + " WHERE ID = 1"));
+    EXPECT_TRUE(SendStatementOnce("UPDATE AOZONES SET NAME = " + SqlQuote(text) + " WHERE ID = 1"));
     ASSERT_TRUE(RunListQuery("SELECT NAME AS COL FROM AOZONES WHERE ID = 1", names));
     EXPECT_EQ(names, std::vector<wxString>{text});
 

@@ -19,6 +19,7 @@
 #include "src/actions/GutterSizes.h"
 #include "src/printlist/CPrintAdController.h"
 #include "tests/support/CancellingWait.h"
+#include "tests/support/SendOnce.h"
 #include "tests/support/DbServiceFixture.h"
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/RecordedRowNotices.h"
@@ -732,14 +733,14 @@ TEST_P(ActionsServiceTest, PickupLookupAndSizeWrite)
     wxString unknown = "A1000";  // looked up as "A1000-01" only
     EXPECT_FALSE(FetchExistingAdNumbers(unknown, preprint, kExistingAdsThenPreprints));
     EXPECT_EQ(unknown, "A1000");
-    EXPECT_TRUE(RunWriteQuery("Update AOADINFO set PickUpNumber ='O''K' where id IN(1000,1002)"));
+    EXPECT_TRUE(SendStatementOnce("Update AOADINFO set PickUpNumber ='O''K' where id IN(1000,1002)"));
     EXPECT_EQ(One("SELECT PICKUPNUMBER FROM AOADINFO WHERE ID = 1002"), "O'K");
 
     ResizeContext inches;
     inches.decimals = 2;
     inches.widthUnitType = true;
     const ResizeOutcome size = ComputeResizeOk({"1", "4", "3", 4860, 4320, 2, "1000"}, inches);
-    ASSERT_TRUE(RunWriteQuery(size.sql));
+    ASSERT_TRUE(SendStatementOnce(size.sql));
     EXPECT_EQ(One("SELECT CAST(PRODADWIDTH AS INTEGER) || 'x' || CAST(PRODADDEPTH AS INTEGER) FROM AOADCONTENT WHERE ADINFOID = 1000"), "5760x4320");
     EXPECT_TRUE(m_prompt->Shown().empty());
 }

@@ -19,6 +19,7 @@
 #include "src/components/ImportSave.h"
 #include "src/printlist/PickupStep.h"
 #include "tests/support/ComponentShare.h"
+#include "tests/support/SendOnce.h"
 #include "tests/support/DbServiceFixture.h"
 #include "tests/support/NetworkBackend.h"
 #include "tests/support/TempDir.h"
@@ -862,7 +863,7 @@ TEST_P(ComponentCareServiceTest, TheStatementsOfTheRollbackAndTheInternetLinkRun
                             "DELETE KV_GRAPHICASCUSTOMER WHERE GRAPHICADLOGOID IN (7001)",
                             "UPDATE KV_GRAPHICASINTERNETADINFO SET ISCAMERAREADY = 1 WHERE  GRAPHICADLOGOID = 7001 AND "
                             "CAMPAIGNID = 4600 AND CAMPAIGNUNIT =4607 "})
-        EXPECT_TRUE(RunWriteQuery(sql)) << sql;
+        EXPECT_TRUE(SendStatementOnce(sql)) << sql;
     EXPECT_EQ("", Scalar("SELECT CUSTOMERACCOUNTID AS COL FROM KV_GRAPHICASCUSTOMER WHERE GRAPHICADLOGOID = 7001"));
     EXPECT_EQ("1", Scalar("SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = 7001"));
 }

@@ -4,6 +4,7 @@
 #include "Common/Db/DbSession.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Db/WriteResult.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 
 #include <thread>
@@ -303,17 +304,14 @@ TEST_F(QueryRunnersTest, ARoadsOwnWordAfterTheFailureBoxIsNotShown)
 {
     // "Unable to Update … in Database" after the service failed tells the
     // same failure again; after a write the service refused it is the only word.
-    m_service->AnswerWrite(kSql, 28, false);
     {
         const CWebserviceErrorScope ok;
-        EXPECT_FALSE(ExecuteDbWrite(kSql));
+        ShowWebserviceError();
         ShowDatabaseFailure("Unable to Update Status in Database");
     }
     EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
-    m_service->AnswerWrite(kSql, 0, false);
     {
         const CWebserviceErrorScope ok;
-        EXPECT_FALSE(ExecuteDbWrite(kSql));
         ShowDatabaseFailure("Unable to Update Status in Database");
     }
     EXPECT_EQ(Boxes(), (std::vector<wxString>{kWebserviceProblem, "Unable to Update Status in Database"}));
@@ -441,25 +439,13 @@ TEST_F(QueryRunnersTest, CustomerAndContactRows)
     EXPECT_EQ(r.contactPersonId, "v10");
 }
 
-TEST_F(QueryRunnersTest, WriteReportsWhatTheServiceSays)
-{
-    m_service->AnswerWrite("UPDATE A", 0, true);
-    m_service->AnswerWrite("UPDATE B", 0, false);
-    m_service->AnswerWrite("UPDATE C", -2, false);
-    EXPECT_TRUE(RunWriteQuery("UPDATE A"));
-    EXPECT_FALSE(RunWriteQuery("UPDATE B"));
-    EXPECT_TRUE(Boxes().empty());
-    EXPECT_FALSE(RunWriteQuery("UPDATE C"));
-    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
-}
-
 TEST_F(QueryRunnersTest, StatementsHoldingANulAreNotSent)
 {
     // Sent, the text would end at the NUL and the first part would run alone.
     m_service->AnswerWrite("DELETE FROM T", 0, true);
     m_service->Answer("SELECT X", ResultXml({{{"COL", "x"}}}));
     const wxString cut = wxString("DELETE FROM T") + wxUniChar(0) + " WHERE ID = 1";
-    EXPECT_FALSE(RunWriteQuery(cut));
+    EXPECT_TRUE(RunWrite(WriteCall::Statement(cut), Settle::SendAgain()).IsRefused());
     wxString value = "kept";
     EXPECT_FALSE(RunScalarQuery(wxString("SELECT X") + wxUniChar(0) + "Y", value));
     EXPECT_EQ(value, "kept");
