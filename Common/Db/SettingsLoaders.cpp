@@ -233,8 +233,10 @@ bool DeleteRows(const wxString& statement)
     LogQuery("Delete Rows Query ", statement);
     // Deleting named rows twice does no harm. The caller tells its own
     // failure; a service that failed it has had its box first.
+    // A refusal of the service is its failure too; an answer that nothing
+    // was there to delete is not.
     const WriteResult r = RunWrite(WriteCall::Statement(statement), Settle::SendAgain());
-    if (!r.IsLanded() && !r.IsRefused())
+    if (!r.IsLanded() && !AnsweredUnchanged(r))
         ShowWebserviceError();
     return r.IsLanded();
 }

@@ -326,7 +326,8 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
                                std::string(p.name) == "PDU_KV_UPDATEINTERNETPRIORITY";
             EXPECT_EQ(Boxes().size(), c.status != 0 && !quiet ? 1u : 0u) << p.name << " " << c.label;
         }
-    EXPECT_NE(LogText().find("reported an error"), std::string::npos);
+    // A refusal is logged with the service's words.
+    EXPECT_NE(LogText().find("the procedure failed"), std::string::npos);
 }
 
 TEST_F(ProcedureTest, AbortPreflightNamesTheUser)

@@ -173,8 +173,8 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
     EXPECT_FALSE(opened);
     EXPECT_EQ(prompt->ShownAfter(beforeStatus), std::vector<wxString>{problem});
 
-    // Add Comment's OK: one failure, one box. Its write got no answer, so
-    // whether it is recorded is not known: no invitation to write it again.
+    // Add Comment's OK: one failure, one box. Its write never left (the
+    // service is gone): the outage, not a write whose outcome is not known.
     const size_t beforeComment = prompt->Shown().size();
     bool commented = false;
     {
@@ -189,7 +189,7 @@ TEST_P(ServiceGoneGuiTest, AClickAfterTheServiceStoppedGivesOneMessageAndTheProg
         m_app->GetMainFrame()->GetEventHandler()->ProcessEvent(comment);
     }
     EXPECT_TRUE(commented);
-    EXPECT_EQ(prompt->ShownAfter(beforeComment), std::vector<wxString>{notKnown});
+    EXPECT_EQ(prompt->ShownAfter(beforeComment), std::vector<wxString>{problem});
 
     // One key, one message: Refresh Kestrovan reads the saved searches and
     // both lists again, each call failing.

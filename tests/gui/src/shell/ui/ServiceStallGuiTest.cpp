@@ -111,8 +111,6 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOne
     ASSERT_TRUE(m_prompt->Shown().empty());
     const int shownRows = view->GetNumberRows();
     const wxString problem = "Webservice Error: Problem with Webservice, Please contact your network administrator";
-    const wxString notKnown = "Message: The service did not answer: whether the comment was recorded is not known. Look "
-                              "in the ad's history before doing it again.";
 
     // A timer of the program's kind: none of its ticks may run while a
     // handler waits; the many it had meanwhile run once after it.
@@ -197,10 +195,10 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOne
         EXPECT_TRUE(cancel.mainDisabled);
         EXPECT_LT(afterClickMs, kEndsWithinMs);
         SettleEvents(10);
-        // A comment whose wait was ended may still be recorded: it is told
-        // as not known, not as failed, so that it is not written twice.
-        EXPECT_EQ(ShownSince(before), std::vector<wxString>{step.name == std::string("stall_dialog_ok") ? notKnown
-                                                                                                      : problem});
+        // The comment's wait ends at its first call, the history's mark read
+        // before it: the comment never left, so that is the outage, not a
+        // write whose outcome is not known.
+        EXPECT_EQ(ShownSince(before), std::vector<wxString>{problem});
         EXPECT_TRUE(frame->IsEnabled());
         EXPECT_EQ(view->GetNumberRows(), shownRows);
         EXPECT_EQ(ticksAfterWait, 1);
