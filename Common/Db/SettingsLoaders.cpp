@@ -81,8 +81,13 @@ void UpdateColumnRow(const wxString& header, const wxString& value)
     CReadPrefs::BuildUpdateSuffix(statement, value, header);
     // Setting the same value twice does no harm; left undone, the next
     // start upgrades it again.
-    if (!RunWrite(WriteCall::Statement(statement), Settle::SendAgain()).IsLanded())
-        KVLOG("A stored column layout was not upgraded", header);
+    const WriteResult r = RunWrite(WriteCall::Statement(statement), Settle::SendAgain());
+    if (r.IsLanded())
+        return;
+    KVLOG("A stored column layout was not upgraded", header);
+    // The service failed it: start-up names the outage once.
+    if (!AnsweredUnchanged(r))
+        ShowWebserviceError();
 }
 
 // A stored column layout row ("1,4,120,1,#PRINT#", or the older "1,4,120")
