@@ -238,7 +238,9 @@ TEST_F(EproofAdminService, SavedAddressesAreToldSavedWhateverTheirReadBackMeets)
         EXPECT_EQ(SaveProofEmails(100, {}, {{-1, "new@bakery.example"}}), c.result);
         EXPECT_EQ(Boxes().empty(), c.result == SaveEmailsResult::Saved);
         if (c.saveStatus < 0)
+        {
             EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+        }
     }
 }
 
