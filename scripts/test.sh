@@ -53,9 +53,12 @@ light_flags -O1; test_flags=("${flags[@]}"); tsan_flags=("${flags[@]}")
 light_flags -O0; asan_flags=("${flags[@]}")
 # The tests' own code needs no optimiser, and the sanitized tree checks the
 # program's code for undefined behaviour, not the tests' (whose assertion
-# macros made up most of that tree's build).
+# macros made up most of that tree's build). Every memory access of the tests'
+# code is still checked, through the sanitizer's calls rather than inline
+# code, but its own stack frames carry no guard zones: that instrumentation
+# of the assertion macros' temporaries cost a fifth of the tests' build.
 test_flags+=(-DKV_TEST_CODE_OPTIONS=-O0); tsan_flags+=(-DKV_TEST_CODE_OPTIONS=-O0)
-asan_flags+=(-DKV_TEST_CODE_OPTIONS=-fno-sanitize=undefined)
+asan_flags+=("-DKV_TEST_CODE_OPTIONS=-fno-sanitize=undefined;--param=asan-stack=0;--param=asan-instrumentation-with-call-threshold=0")
 windowless=(-DKV_BUILD_GUI=OFF -DKV_BUILD_BENCH=OFF)
 
 # tests NAME DIR ARGS...: runs ctest in DIR in the background, output to a log.

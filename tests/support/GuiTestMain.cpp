@@ -51,7 +51,19 @@ GLogWriterOutput FailOnGtkComplaint(GLogLevelFlags level, const GLogField* field
 // Every case starts from the state of a fresh start.
 class SessionReset : public ::testing::EmptyTestEventListener
 {
+public:
+    /// The program's own settings folder, given back after each case: a case
+    /// that moved it into a folder of its own removes that folder when it
+    /// ends, and the next case's start would otherwise make it again.
+    wxString configFolder;
+
+private:
     void OnTestStart(const ::testing::TestInfo&) override { ResetSessionState(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        if (!configFolder.empty())
+            CSystemPaths::ReplaceUserConfigFolder(configFolder);
+    }
 };
 
 // A modal dialog the case does not answer (one it did not expect, or one
@@ -161,8 +173,9 @@ private:
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
+    auto* sessionReset = new SessionReset;
     g_log_set_writer_func(FailOnGtkComplaint, nullptr, nullptr);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new SessionReset);
+    ::testing::UnitTest::GetInstance()->listeners().Append(sessionReset);
     // The program's own event dispatch, so that the windows behave as in it.
     wxApp::SetInstance(new CEventWorkApp());
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
@@ -176,6 +189,7 @@ int main(int argc, char** argv)
     delete wxLog::SetActiveTarget(new wxLogStderr);
     TempDir configFolder;
     CSystemPaths::ReplaceUserConfigFolder(configFolder.Path());
+    sessionReset->configFolder = configFolder.Path();
     // Made once the toolkit runs (the guard is a timer), and taken back
     // before it goes.
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();

@@ -1,11 +1,12 @@
 #include "tests/support/TempDir.h"
 
-#include <wx/dir.h>
 #include <wx/filename.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <cstdlib>
 #include <string>
+#include <system_error>
 
 TempDir::TempDir()
 {
@@ -16,8 +17,14 @@ TempDir::TempDir()
 
 TempDir::~TempDir()
 {
+    // By bytes: a case may leave a name that is no text in the file system's
+    // encoding, which a removal by text names cannot reach. Links are removed,
+    // not followed.
     if (!m_path.empty())
-        wxFileName::Rmdir(m_path, wxPATH_RMDIR_RECURSIVE);
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(std::string(m_path.fn_str()), ignored);
+    }
 }
 
 wxString TempDir::File(const wxString& name) const

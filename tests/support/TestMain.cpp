@@ -12,14 +12,27 @@ namespace
 // Every case starts from the state of a fresh start.
 class SessionReset : public ::testing::EmptyTestEventListener
 {
+public:
+    /// The program's own settings folder, given back after each case: a case
+    /// that moved it into a folder of its own removes that folder when it
+    /// ends, and the next case's start would otherwise make it again.
+    wxString configFolder;
+
+private:
     void OnTestStart(const ::testing::TestInfo&) override { ResetSessionState(); }
+    void OnTestEnd(const ::testing::TestInfo&) override
+    {
+        if (!configFolder.empty())
+            CSystemPaths::ReplaceUserConfigFolder(configFolder);
+    }
 };
 }
 
 int main(int argc, char** argv)
 {
     ::testing::InitGoogleTest(&argc, argv);
-    ::testing::UnitTest::GetInstance()->listeners().Append(new SessionReset);
+    auto* sessionReset = new SessionReset;
+    ::testing::UnitTest::GetInstance()->listeners().Append(sessionReset);
     wxInitializer init;
     if (!init.IsOk())
         return 2;
@@ -28,5 +41,6 @@ int main(int argc, char** argv)
     // Nothing a test does may touch the real user's settings.
     TempDir configFolder;
     CSystemPaths::ReplaceUserConfigFolder(configFolder.Path());
+    sessionReset->configFolder = configFolder.Path();
     return RUN_ALL_TESTS();
 }

@@ -697,7 +697,14 @@ protected:
     std::function<bool(CComponentFileInfo&, const wxString&, bool)> m_sizeCheck;
 };
 
-TEST_P(ComponentInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
+// The enumeration runs in one dialect: the orders it walks are the same in
+// both, the dialects differ only in the statements' words, which the
+// scripted cases take in both. The walks alternate the dialect they use.
+class ComponentInterleavingEnumeration : public ComponentInterleavingTest
+{
+};
+
+TEST_P(ComponentInterleavingEnumeration, EveryOrderOfTwoWorkstationsKeepsTheRules)
 {
     for (CompRoad road : {CompRoad::CopyToGroup, CompRoad::PacketImport, CompRoad::StatusChange,
                           CompRoad::SizeFailDrop, CompRoad::FileFacts})
@@ -804,4 +811,5 @@ TEST_P(ComponentInterleavingTest, ARowThatNeverGotItsFilesIsNoComponentToLinkTo)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, ComponentInterleavingTest, ::testing::Values("oracle", "sqlserver"));
+INSTANTIATE_TEST_SUITE_P(OneDialect, ComponentInterleavingEnumeration, ::testing::Values("oracle"));
 }  // namespace

@@ -864,7 +864,14 @@ protected:
     std::shared_ptr<IWsBackend> m_previous;
 };
 
-TEST_P(CustomerInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
+// The enumeration runs in one dialect: the orders it walks are the same in
+// both, the dialects differ only in the statements' words, which the
+// scripted cases take in both. The walks alternate the dialect they use.
+class CustomerInterleavingEnumeration : public CustomerInterleavingTest
+{
+};
+
+TEST_P(CustomerInterleavingEnumeration, EveryOrderOfTwoWorkstationsKeepsTheRules)
 {
     for (Road road : {Road::CustomerLock, Road::ContactRoles, Road::ProofEmails, Road::ContactRecord,
                       Road::ContactNote, Road::NewContact, Road::ContactDelete, Road::AccountNotes, Road::SalesRepApproval,
@@ -1000,4 +1007,5 @@ TEST_P(CustomerInterleavingTest, ALostQueueRequestIsNotKnownAndNotSentAgain)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, CustomerInterleavingTest, ::testing::Values("oracle", "sqlserver"));
+INSTANTIATE_TEST_SUITE_P(OneDialect, CustomerInterleavingEnumeration, ::testing::Values("sqlserver"));
 }  // namespace

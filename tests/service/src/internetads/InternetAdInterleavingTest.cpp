@@ -1227,7 +1227,14 @@ protected:
     std::shared_ptr<IShellOpen> m_previousOpener;
 };
 
-TEST_P(InternetAdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
+// The enumeration runs in one dialect: the orders it walks are the same in
+// both, the dialects differ only in the statements' words, which the
+// scripted cases take in both. The walks alternate the dialect they use.
+class InternetAdInterleavingEnumeration : public InternetAdInterleavingTest
+{
+};
+
+TEST_P(InternetAdInterleavingEnumeration, EveryOrderOfTwoWorkstationsKeepsTheRules)
 {
     const NetPair pairs[] = {
         // A restart and a start, both ways; a start the desktop gives up on beside a restart and a start.
@@ -1415,4 +1422,5 @@ TEST_P(InternetAdInterleavingTest, ATakeOversEntryIsSettledFromTheHistoryOrTold)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, InternetAdInterleavingTest, ::testing::Values("oracle", "sqlserver"));
+INSTANTIATE_TEST_SUITE_P(OneDialect, InternetAdInterleavingEnumeration, ::testing::Values("sqlserver"));
 }  // namespace

@@ -1736,7 +1736,14 @@ protected:
     std::unique_ptr<CPrintActionHost> m_host;
 };
 
-TEST_P(AdInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
+// The enumeration runs in one dialect: the orders it walks are the same in
+// both, the dialects differ only in the statements' words, which the
+// scripted cases take in both. The walks alternate the dialect they use.
+class AdInterleavingEnumeration : public AdInterleavingTest
+{
+};
+
+TEST_P(AdInterleavingEnumeration, EveryOrderOfTwoWorkstationsKeepsTheRules)
 {
     const AdPair pairs[] = {
         // Two starts at once, and a take-over of a fresh lock.
@@ -2048,4 +2055,5 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, AdInterleavingTest, ::testing::Values("oracle", "sqlserver"));
+INSTANTIATE_TEST_SUITE_P(OneDialect, AdInterleavingEnumeration, ::testing::Values("oracle"));
 }  // namespace

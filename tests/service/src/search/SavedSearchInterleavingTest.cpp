@@ -704,5 +704,8 @@ TEST_P(SavedSearchInterleavingTest, EveryOrderOfTwoWorkstationsKeepsTheRules)
     PrintWalkCounts(m_walk);
 }
 
-INSTANTIATE_TEST_SUITE_P(BothDialects, SavedSearchInterleavingTest, ::testing::Values("oracle", "sqlserver"));
+// One dialect: the orders walked are the same in both, the dialects differ
+// only in the statements' words, which the saved searches' scripted cases
+// take in both. The walks alternate the dialect they use.
+INSTANTIATE_TEST_SUITE_P(OneDialect, SavedSearchInterleavingTest, ::testing::Values("sqlserver"));
 } // namespace

@@ -396,7 +396,14 @@ protected:
     std::shared_ptr<IWsBackend> m_previous;
 };
 
-TEST_P(StartupWalkTest, EveryStatementFailingKeepsTheRules)
+// The enumeration runs in one dialect: the orders it walks are the same in
+// both, the dialects differ only in the statements' words, which the
+// scripted cases take in both. The walks alternate the dialect they use.
+class StartupWalkEnumeration : public StartupWalkTest
+{
+};
+
+TEST_P(StartupWalkEnumeration, EveryStatementFailingKeepsTheRules)
 {
     const auto began = std::chrono::steady_clock::now();
     // jdoe's first start: no preference file, no settings of his stored.
@@ -502,4 +509,5 @@ TEST_P(StartupWalkTest, EachFailureOfTheIssueKeepsItsRule)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, StartupWalkTest, ::testing::Values("oracle", "sqlserver"));
+INSTANTIATE_TEST_SUITE_P(OneDialect, StartupWalkEnumeration, ::testing::Values("oracle"));
 }  // namespace
