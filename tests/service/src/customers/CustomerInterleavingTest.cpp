@@ -893,6 +893,8 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
     } cases[] = {
         {"the lock's insert answer lost: the row stays, the customer locked for good", Road::CustomerLock,
          {nullptr, "Insert into LOCKOBJECT", WalkFate::Lost}},
+        {"the lock's insert held past the time-out lands after its client gave up: the customer locked for good",
+         Road::CustomerLock, {nullptr, "Insert into LOCKOBJECT", WalkFate::Held}},
         {"the first grant refused: contacts lose roles they were to keep", Road::ContactRoles,
          {nullptr, "PI_KV_CONTACTPERSONIDASROLES", WalkFate::Refused}},
         {"another administrator's apply in between: a role granted twice shows unchecked", Road::ContactRoles,

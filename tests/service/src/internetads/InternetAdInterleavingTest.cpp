@@ -1334,6 +1334,10 @@ TEST_P(InternetAdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         // Assign Complexity: a lost answer is read back.
         {"a complexity's answer lost", {NetOp::Complexity, NetOp::None, kComplexity},
          {nullptr, false, "COMPLEXITYID", kFirst, lost}, "written", "", kStartStatus, true, 3},
+        // One held past the time-out may not land after the user was told it failed.
+        {"a complexity held past the time-out", {NetOp::Complexity, NetOp::None, kComplexity},
+         {nullptr, false, "COMPLEXITYID", kFirst, held}, "not written", "Unable to Update Complexity in Database",
+         kStartStatus, true, 3},
         {"an assignment refused", {NetOp::AssignTo, NetOp::None, kAssigned},
          {nullptr, false, "PDU_KV_INTERNETASSIGNTEDTO", kFirst, refused}, "not written",
          "The service did not answer: whether the ads were assigned is not known.", kStartStatus, true, 3},
