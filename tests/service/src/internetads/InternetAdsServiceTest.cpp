@@ -104,6 +104,8 @@ TEST_P(InternetAdsServiceTest, AFailedRerunKeepsTheRowsAndTheNextOneReadsThemAga
     EXPECT_TRUE(Rows().RerunSearch(EveryInternetAd()));
     EXPECT_EQ(Rows().GetRowCount(), shown);
     EXPECT_EQ(Rows().GetStatusId(0), 3);
+    // The suite's cases share the service: the statuses go back for the next.
+    EXPECT_TRUE(Service().Reset());
 }
 
 TEST_P(InternetAdsServiceTest, AnAllAdsSearchHandsItsInternetAdsToTheModel)
