@@ -1,17 +1,22 @@
 // The search fetches run searches built from criteria on the local test
 // service, in both dialects: the seeded ads come back as one row each.
 #include "Common/Base/SessionState.h"
+#include "Common/Db/DbSession.h"
+#include "Common/Prefs/CConfig.h"
 #include "Common/Db/QueryRunners.h"
 #include "src/dblayer/SearchFetches.h"
 #include "src/search/CSearchAdsHelper.h"
 #include "src/search/SearchState.h"
+#include "src/search/SearchTemplates.h"
 #include "tests/support/SearchTestSetup.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
 #include "tests/support/TestServiceProcess.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <set>
+#include <tuple>
 
 namespace
 {
@@ -30,6 +35,7 @@ protected:
     {
         SearchServiceFixture::TearDown();
         g_nLargestFetchCount = 0;
+        CConfig::Instance()->m_oracleJoins = false;
     }
 
     static CSearchAdsHelper Built(const std::vector<std::pair<const char*, const char*>>& entries)
@@ -121,6 +127,72 @@ TEST_P(SearchFetchesServiceTest, TextsBeyondLatin1ReadBackWhole)
     ASSERT_TRUE(RunScalarQuery("SELECT PRIMARYCITY AS COL FROM CUSTOMER WHERE ACCOUNTID = 102", city));
     EXPECT_EQ(name, wxString::FromUTF8("\xC5\x81\xC3\xB3" "d\xC5\xBA Drukarnia"));
     EXPECT_EQ(city, wxString::FromUTF8("Z\xC3\xBCrich \xE2\x80\x93 \xC3\x98"));
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// An Oracle site that takes only Oracle's own join form gets the same rows from
+// every kind of search, each sort order and each template the settings make.
+TEST_P(SearchFetchesServiceTest, OracleJoinFormFindsTheSameRows)
+{
+    if (!IsOracleDialect)
+        GTEST_SKIP() << "the join form is Oracle's";
+    // An archived ad keeps its row, without its stand-by dates.
+    s_services[GetParam()]->RunSql("INSERT INTO KV_DIGITALARCHIVEDADS (ADID) VALUES (1503)");
+    struct Restore
+    {
+        TestServiceProcess& service;
+        ~Restore()
+        {
+            service.RunSql("DELETE FROM KV_DIGITALARCHIVEDADS WHERE ADID = 1503");
+            ResetSearchTemplates();  // the templates of the settings every other test uses
+        }
+    } restore{*s_services[GetParam()]};
+
+    using Row = std::tuple<wxString, wxString, wxString, bool>;
+    // Each kind's rows with the dates a row shows.
+    const auto fetch = [](bool oracleJoins, const char* sort) {
+        CConfig::Instance()->m_oracleJoins = oracleJoins;
+        CReadPrefs::Instance()->SetText(CReadPrefs::SearchOrderByOperator, sort);
+        CSearchAdsHelper helper = Built({{"Dates", "-3,+5"}});
+        std::vector<Row> found;
+        std::vector<CPrintAdSearch> rows;
+        EXPECT_TRUE(FetchCatalogData(helper.BuildSearchWhere(0), rows));
+        EXPECT_TRUE(FetchPrePrintData(helper.BuildSearchWhere(1), rows));
+        for (const CPrintAdSearch& row : rows)
+            found.emplace_back(row.m_strAdNumber, row.m_dtStart.IsValid() ? row.m_dtStart.FormatISODate() : "",
+                               row.m_dtEnd.IsValid() ? row.m_dtEnd.FormatISODate() : "", row.m_bStandby);
+        // The date criteria are the print ads' own.
+        CSearchAdsHelper internet = Built({{"Status", "(1)"}});
+        std::vector<CInternetAdSearch> units;
+        EXPECT_TRUE(FetchInternetData(internet.BuildInternetWhere(), units));
+        for (const CInternetAdSearch& unit : units)
+            found.emplace_back(unit.m_strAdNumber, wxString::Format("%d", unit.m_nCampaignUnitId), "", false);
+        return found;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> settings;
+    } variants[] = {
+        {"every column shown", [] {}},
+        {"archived ads shown", [] { CReadPrefs::Instance()->SetText(CReadPrefs::ShowArchivedAds, "1"); }},
+        {"no payor, alias, manuscript", [] {
+             for (CReadPrefs::Key key : {CReadPrefs::PrefsAppShowPayor, CReadPrefs::PrefsAppShowCustomerAlias,
+                                         CReadPrefs::PrefsAppShowManuScript})
+                 CReadPrefs::Instance()->SetText(key, "0");
+         }},
+    };
+    for (const auto& variant : variants)
+        for (const char* sort : {"", "Production Deadline", "Proof Deadline", "Run Date First/Start Date"})
+        {
+            SCOPED_TRACE(std::string(variant.name) + " / " + sort);
+            Prepare();
+            variant.settings();
+            ResetSearchTemplates();
+            const std::vector<Row> ansi = fetch(false, sort);
+            EXPECT_FALSE(ansi.empty());
+            EXPECT_EQ(fetch(true, sort), ansi);
+        }
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 

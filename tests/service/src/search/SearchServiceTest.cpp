@@ -1,5 +1,6 @@
 // Searches built from criteria run as real searches on the local test
 // service, in both dialects: exactly the seeded ads that match come back.
+#include "Common/Db/CUtilsSql.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
 #include "src/search/CSearchAdsHelper.h"
@@ -40,13 +41,27 @@ class SearchServiceTest : public SearchServiceFixture
 {
 protected:
     /// The numbers of the ads that the query finds, through the typed selects
-    /// and the row limit the print fetch puts around it.
+    /// and the row limit the print fetch puts around it. On Oracle the join
+    /// form of a site that asks for it finds the same ads.
     Numbers Run(CSearchAdsHelper& helper, Kind kind)
     {
         const wxString query = kind == Kind::Print      ? helper.BuildSearchWhere(0)
                                : kind == Kind::Preprint ? helper.BuildSearchWhere(1)
                                                         : helper.BuildInternetWhere();
-        const std::string sql = EncodeSqlText(LowerOutsideQuotes("select * from (" + query + ") checktbl where Rank < = 500 order by Rank"));
+        const wxString wrapped = "select * from (" + query + ") checktbl where Rank < = 500 order by Rank";
+        const Numbers numbers = Select(wrapped, kind);
+        if (IsOracleDialect)
+        {
+            const wxString converted = ConvertJoinsToOracle(wrapped);
+            EXPECT_EQ(converted.Find(" join "), wxNOT_FOUND) << converted;
+            EXPECT_EQ(Select(converted, kind), numbers) << "Oracle join form";
+        }
+        return numbers;
+    }
+
+    Numbers Select(const wxString& query, Kind kind)
+    {
+        const std::string sql = EncodeSqlText(LowerOutsideQuotes(query));
         const char* url = Service().Url().c_str();
         CWsErrorReport report;
         Numbers numbers;
