@@ -783,6 +783,237 @@ def _rewrite_oracle_concat(tokens):
     return out
 
 
+# ---------------------------------------------------------------- Oracle's (+) outer joins
+
+_CLAUSE_ENDS = ("WHERE", "GROUP", "ORDER", "HAVING", "CONNECT", "START", "UNION", "INTERSECT", "MINUS",
+                "EXCEPT")
+
+
+def _owning_select(tokens, index):
+    """The index of the SELECT whose own clauses hold the token at `index`."""
+    depth = 0
+    for back in range(index, -1, -1):
+        token = tokens[back]
+        if token.kind == "op" and token.text == ")":
+            depth += 1
+        elif token.kind == "op" and token.text == "(":
+            depth -= 1
+        elif depth <= 0 and token.is_word("SELECT"):
+            return back
+    return None
+
+
+def _block_clauses(tokens, start, end):
+    """The indexes of the depth-0 clause words of the select [start, end):
+    a dict of FROM, WHERE and the word that ends the WHERE (its index), each
+    when present."""
+    found = {}
+    depth = 0
+    for index in range(start + 1, end):
+        token = tokens[index]
+        if token.kind == "op" and token.text == "(":
+            depth += 1
+        elif token.kind == "op" and token.text == ")":
+            depth -= 1
+        elif depth == 0 and token.kind == "word":
+            word = token.text.upper()
+            if word == "FROM" and "FROM" not in found:
+                found["FROM"] = index
+            elif word == "WHERE" and "FROM" in found and "WHERE" not in found:
+                found["WHERE"] = index
+            elif word in _CLAUSE_ENDS and word != "WHERE" and "FROM" in found and "END" not in found:
+                found["END"] = index
+    return found
+
+
+def _split_depth0(tokens, start, end, is_separator):
+    """The parts of tokens[start:end] between depth-0 separators, as (start, end) pairs."""
+    parts = []
+    depth = 0
+    part_start = start
+    for index in range(start, end):
+        token = tokens[index]
+        if token.kind == "op" and token.text == "(":
+            depth += 1
+        elif token.kind == "op" and token.text == ")":
+            depth -= 1
+        elif depth == 0 and is_separator(index):
+            parts.append((part_start, index))
+            part_start = index + 1
+    parts.append((part_start, end))
+    return parts
+
+
+def _significant_range(tokens, start, end):
+    return [index for index in range(start, end) if tokens[index].kind not in ("ws", "comment")]
+
+
+def _from_item_alias(tokens, start, end):
+    """The name a FROM item is known by: its alias, else its table's name."""
+    significant = _significant_range(tokens, start, end)
+    if not significant:
+        raise SqlError("ORA-00903: invalid table name")
+    last = tokens[significant[-1]]
+    if last.kind in ("word", "quoted"):
+        return last.text.strip('"').upper()
+    return None
+
+
+def _conjunct_parts(tokens, start, end):
+    """A WHERE clause's depth-0 AND-joined conditions; the AND of a BETWEEN stays inside."""
+    pending_between = [False]
+
+    def separator(index):
+        token = tokens[index]
+        if token.is_word("BETWEEN"):
+            pending_between[0] = True
+        elif token.is_word("AND"):
+            if pending_between[0]:
+                pending_between[0] = False
+                return False
+            return True
+        return False
+
+    return _split_depth0(tokens, start, end, separator)
+
+
+def _outer_join_conjunct(tokens, start, end):
+    """(the alias marked with (+) or None, the aliases the condition names) of
+    one condition; what Oracle refuses raises."""
+    marked = set()
+    named = set()
+    depth = 0
+    sub_depths = []  # depths of parentheses that open a sub-select
+    has_or = False
+    for index in range(start, end):
+        token = tokens[index]
+        if token.kind == "op" and token.text == "(":
+            depth += 1
+            after = _significant(tokens, index, 1)
+            if after < end and tokens[after].is_word("SELECT"):
+                sub_depths.append(depth)
+            continue
+        if token.kind == "op" and token.text == ")":
+            if sub_depths and sub_depths[-1] == depth:
+                sub_depths.pop()
+            depth -= 1
+            continue
+        if sub_depths:
+            continue
+        if token.is_word("OR"):
+            has_or = True
+        elif token.kind == "op" and token.text == "(+)":
+            column = _significant(tokens, index, -1)
+            dot = _significant(tokens, column, -1)
+            qualifier = _significant(tokens, dot, -1)
+            if column < start or tokens[column].kind not in ("word", "quoted"):
+                raise SqlError("ORA-00936: missing expression before (+)")
+            if dot < start or tokens[dot].text != "." or qualifier < start:
+                raise SqlError("the test service needs the column before (+) named with its table: %s"
+                               % tokens[column].text)
+            marked.add(tokens[qualifier].text.strip('"').upper())
+        elif token.kind == "op" and token.text == ".":
+            qualifier = _significant(tokens, index, -1)
+            if qualifier >= start and tokens[qualifier].kind in ("word", "quoted"):
+                named.add(tokens[qualifier].text.strip('"').upper())
+    if not marked:
+        return None, named
+    if has_or:
+        raise SqlError("ORA-01719: outer join operator (+) not allowed in operand of OR or IN")
+    if len(marked) > 1:
+        raise SqlError("ORA-01468: a predicate may reference only one outer-joined table")
+    return marked.pop(), named
+
+
+def _rewrite_one_outer_join_block(tokens, start):
+    """The select at `start` with its (+) conditions turned into LEFT JOINs:
+    the tables not outer-joined first, as they were listed, then each
+    outer-joined table (after the ones its conditions name) with its
+    conditions, the (+) marks dropped, as the ON of its LEFT JOIN."""
+    end = _select_end(tokens, start)
+    clauses = _block_clauses(tokens, start, end)
+    if "FROM" not in clauses or "WHERE" not in clauses:
+        raise SqlError("ORA-00936: (+) outside a WHERE clause")
+    from_index, where_index = clauses["FROM"], clauses["WHERE"]
+    where_end = clauses.get("END", end)
+    if clauses.get("END", end) < where_index:
+        raise SqlError("ORA-00933: SQL command not properly ended")
+    items = _split_depth0(tokens, from_index + 1, where_index, lambda i: tokens[i].text == ",")
+    aliases = []
+    for item_start, item_end in items:
+        for index in _significant_range(tokens, item_start, item_end):
+            if tokens[index].is_word("JOIN"):
+                raise SqlError("ORA-25156: old style outer join (+) cannot be used with ANSI joins")
+        aliases.append(_from_item_alias(tokens, item_start, item_end))
+    on_conditions = {}
+    kept = []
+    depends = {}
+    for part_start, part_end in _conjunct_parts(tokens, where_index + 1, where_end):
+        marked, named = _outer_join_conjunct(tokens, part_start, part_end)
+        if marked is None:
+            kept.append((part_start, part_end))
+            continue
+        if marked not in aliases:
+            raise SqlError("ORA-00904: %s: invalid identifier" % marked)
+        condition = [t for t in tokens[part_start:part_end] if not (t.kind == "op" and t.text == "(+)")]
+        on_conditions.setdefault(marked, []).append(condition)
+        depends.setdefault(marked, set()).update(name for name in named if name != marked and name in aliases)
+    optional = [alias for alias in aliases if alias in on_conditions]
+    fixed = [index for index, alias in enumerate(aliases) if alias not in on_conditions]
+    if not fixed:
+        raise SqlError("ORA-01416: two tables cannot be outer-joined to each other")
+    # Each outer-joined table after the outer-joined tables its conditions name.
+    ordered = []
+    placed = set()
+    while len(ordered) < len(optional):
+        ready = [alias for alias in optional if alias not in placed and
+                 all(dep in placed or dep not in on_conditions for dep in depends[alias])]
+        if not ready:
+            raise SqlError("ORA-01416: two tables cannot be outer-joined to each other")
+        ordered.append(ready[0])
+        placed.add(ready[0])
+    out = list(tokens[:from_index + 1])
+    for position, index in enumerate(fixed):
+        if position:
+            out.extend([Token("op", ","), Token("ws", " ")])
+        out.extend(tokens[items[index][0]:items[index][1]])
+    for alias in ordered:
+        item_start, item_end = items[aliases.index(alias)]
+        out.extend([Token("ws", " "), Token("word", "LEFT"), Token("ws", " "), Token("word", "JOIN"), Token("ws", " ")])
+        out.extend(tokens[item_start:item_end])
+        out.extend([Token("ws", " "), Token("word", "ON"), Token("ws", " ")])
+        for position, condition in enumerate(on_conditions[alias]):
+            if position:
+                out.extend([Token("ws", " "), Token("word", "AND"), Token("ws", " ")])
+            out.append(Token("op", "("))
+            out.extend(condition)
+            out.append(Token("op", ")"))
+    out.extend([Token("ws", " "), Token("word", "WHERE"), Token("ws", " ")])
+    if not kept:
+        out.append(Token("number", "1=1"))
+    for position, (part_start, part_end) in enumerate(kept):
+        if position:
+            out.extend([Token("ws", " "), Token("word", "AND"), Token("ws", " ")])
+        out.extend(tokens[part_start:part_end])
+    out.append(Token("ws", " "))
+    out.extend(tokens[where_end:])
+    return out
+
+
+def _rewrite_outer_joins(tokens):
+    """Oracle's old outer join: a (+) after a column of a WHERE condition makes
+    that column's table the optional side of an outer join."""
+    while True:
+        marker = next((index for index, token in enumerate(tokens)
+                       if token.kind == "op" and token.text == "(+)"), None)
+        if marker is None:
+            return tokens
+        start = _owning_select(tokens, marker)
+        if start is None:
+            raise SqlError("ORA-00936: (+) outside a select")
+        tokens = _rewrite_one_outer_join_block(tokens, start)
+
+
 _TABLE_HINTS = ("NOLOCK", "UPDLOCK", "HOLDLOCK", "ROWLOCK", "READPAST", "READCOMMITTED", "SERIALIZABLE")
 
 
@@ -809,8 +1040,8 @@ def translate(sql, dialect):
     """The statement as SQLite runs it."""
     tokens = _join_split_operators(tokenize(sql))
     for index, token in enumerate(tokens):
-        if token.kind == "op" and token.text == "(+)":
-            raise SqlError("Oracle outer-join markers (+) are not supported")
+        if token.kind == "op" and token.text == "(+)" and dialect != "oracle":
+            raise SqlError("Incorrect syntax near '+': (+) is Oracle's outer join")
         if token.kind == "string" and token.text[:1] in "Nn":
             tokens[index] = Token("string", token.text[1:])
         if token.is_word("SYSDATE"):
@@ -823,6 +1054,7 @@ def translate(sql, dialect):
             # ISNULL is an operator in SQLite; SQL Server's function gets another name.
             tokens[index] = Token("word", "KV_ISNULL")
     if dialect == "oracle":
+        tokens = _rewrite_outer_joins(tokens)
         tokens = _rewrite_rownum(tokens)
         tokens = _rewrite_oracle_concat(tokens)
         # Oracle's old spelling of SELECT DISTINCT.

@@ -603,7 +603,8 @@ class ShimTests(unittest.TestCase):
         with open(os.path.join(os.path.dirname(os.path.abspath(SCRIPT)), "schema.sql")) as schema:
             db = kvsql.Database(":memory:", "oracle", schema.read())
         for sql, part in (("SELECT X FROM NOSUCHTABLE", "NOSUCHTABLE"),
-                          ("SELECT a.x FROM usrusers a, aozones b WHERE a.userid = b.id(+)", "(+)"),
+                          ("SELECT a.userid FROM usrusers a, aozones b WHERE a.userid = b.id(+) OR a.userid = 1",
+                           "ORA-01719"),
                           ("SELECT 'open", "string")):
             # Asked again (the rewrite of a text is kept), the same error.
             for attempt in range(2):

@@ -1,0 +1,104 @@
+"""The local test service holds each dialect to its real database: what Oracle
+or SQL Server refuses is refused, and what they answer otherwise than SQLite
+is answered as they answer it. One table per dialect: each row a statement
+and either the rows it answers (flattened) or the start of the error the
+service raises (naming the real database's error where it has one)."""
+
+import os
+import sys
+import unittest
+
+SCRIPT = os.environ.get("KV_TESTSERVICE_SCRIPT") or os.path.join(
+    os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "testservice", "kvservice.py")
+sys.path.insert(0, os.path.dirname(os.path.abspath(SCRIPT)))
+
+import kvsql  # noqa: E402
+
+
+class Refused:
+    """The statement is refused with an error that names `part`."""
+
+    def __init__(self, part):
+        self.part = part
+
+    def __repr__(self):
+        return "Refused(%r)" % self.part
+
+
+# A user with a job function that names a zone, one whose does not, and one
+# without; three zones, one of them named by nobody.
+SETUP = [
+    "INSERT INTO USRUSERS (USERID, LOGINNAME, USERFNAME, USERMNAME, USERLNAME, JOBFUNCTIONID) VALUES "
+    "(1, 'ada', 'Ada', NULL, 'Lovelace', 5), (2, 'bob', 'Bob', 'J', 'Smith', 9), (3, 'cy', 'Cy', '', 'Young', NULL)",
+    "INSERT INTO AOZONES (ID, NAME) VALUES (5, 'five'), (6, 'six'), (7, 'seven')",
+]
+
+ORACLE = [
+    # (+): the old outer join, answered as the ANSI form answers it.
+    ("SELECT u.USERID, z.NAME FROM USRUSERS u, AOZONES z WHERE u.JOBFUNCTIONID = z.ID(+) ORDER BY u.USERID",
+     ["1", "five", "2", None, "3", None]),
+    ("SELECT u.USERID, z.NAME FROM USRUSERS u LEFT OUTER JOIN AOZONES z ON u.JOBFUNCTIONID = z.ID ORDER BY u.USERID",
+     ["1", "five", "2", None, "3", None]),
+    ("SELECT u.USERID, z.NAME FROM AOZONES z, USRUSERS u WHERE z.ID(+) = u.JOBFUNCTIONID ORDER BY u.USERID",
+     ["1", "five", "2", None, "3", None]),
+    # A marked condition on a constant belongs to the join, an unmarked one filters.
+    ("SELECT u.USERID, z.NAME FROM USRUSERS u, AOZONES z WHERE u.JOBFUNCTIONID = z.ID(+) AND z.NAME (+)= 'six' "
+     "ORDER BY u.USERID", ["1", None, "2", None, "3", None]),
+    ("SELECT u.USERID FROM USRUSERS u, AOZONES z WHERE u.JOBFUNCTIONID = z.ID(+) AND z.NAME = 'five'", ["1"]),
+    # A chain: the second outer-joined table hangs on the first, listed before it.
+    ("SELECT u.USERID, z.NAME, w.LOGINNAME FROM USRUSERS w, USRUSERS u, AOZONES z "
+     "WHERE u.JOBFUNCTIONID = z.ID(+) AND z.ID = w.JOBFUNCTIONID(+) AND u.USERID BETWEEN 1 AND 2 ORDER BY u.USERID",
+     ["1", "five", "ada", "2", None, None]),
+    # In a sub-select and under a ROWNUM limit.
+    ("SELECT * FROM (SELECT z.ID, (SELECT COUNT(*) FROM AOZONES y, USRUSERS v WHERE y.ID = v.JOBFUNCTIONID(+)) AS N "
+     "FROM AOZONES z, USRUSERS u WHERE z.ID = u.JOBFUNCTIONID(+) ORDER BY z.ID) WHERE ROWNUM <= 2",
+     ["5", "3", "6", "3"]),
+    ("SELECT u.USERID FROM USRUSERS u, AOZONES z WHERE u.JOBFUNCTIONID = z.ID(+) OR u.USERID = 1",
+     Refused("ORA-01719")),
+    ("SELECT u.USERID FROM USRUSERS u, AOZONES z WHERE u.JOBFUNCTIONID(+) = z.ID(+)", Refused("ORA-01468")),
+    ("SELECT u.USERID FROM USRUSERS u, AOZONES z WHERE u.JOBFUNCTIONID(+) = z.ID AND z.ID(+) = u.USERID",
+     Refused("ORA-01416")),
+    ("SELECT u.USERID FROM USRUSERS u INNER JOIN AOZONES y ON y.ID = u.USERID, AOZONES z "
+     "WHERE u.JOBFUNCTIONID = z.ID(+)", Refused("ORA-25156")),
+]
+
+SQLSERVER = [
+    ("SELECT u.USERID FROM USRUSERS u, AOZONES z WHERE u.JOBFUNCTIONID = z.ID(+)", Refused("(+)")),
+    ("SELECT u.USERID, z.NAME FROM USRUSERS u LEFT OUTER JOIN AOZONES z ON u.JOBFUNCTIONID = z.ID ORDER BY u.USERID",
+     ["1", "five", "2", None, "3", None]),
+]
+
+
+class DialectRulesTests(unittest.TestCase):
+    def make_db(self, dialect):
+        with open(os.path.join(os.path.dirname(os.path.abspath(SCRIPT)), "schema.sql")) as schema:
+            db = kvsql.Database(":memory:", dialect, schema.read())
+        for sql in SETUP:
+            db.raw(sql)
+        return db
+
+    def run_table(self, dialect, table):
+        db = self.make_db(dialect)
+        for sql, expected in table:
+            with self.subTest(dialect=dialect, sql=sql):
+                if isinstance(expected, Refused):
+                    with self.assertRaises(kvsql.SqlError) as caught:
+                        if sql.lstrip().upper().startswith("SELECT"):
+                            db.query(sql)
+                        else:
+                            db.execute(sql)
+                    self.assertIn(expected.part, str(caught.exception))
+                elif sql.lstrip().upper().startswith("SELECT"):
+                    self.assertEqual(expected, [v for row in db.query(sql)[1] for v in row])
+                else:
+                    self.assertEqual(expected, db.execute(sql))
+
+    def test_oracle(self):
+        self.run_table("oracle", ORACLE)
+
+    def test_sqlserver(self):
+        self.run_table("sqlserver", SQLSERVER)
+
+
+if __name__ == "__main__":
+    unittest.main()
