@@ -323,6 +323,7 @@ def register_functions(connection, hidden=frozenset()):
     connection.create_function("LOWER", 1, lambda v: _case_fold(v, False))
     connection.create_function("UPPER", 1, lambda v: _case_fold(v, True))
     connection.create_function("KV_XOR", 2, _fn_xor)
+    connection.create_function("KV_DATE_TEXT", 1, _fn_sqlserver_date_text, deterministic=True)
     # Oracle's CEIL, for the open-ad request's count of insertion days.
     connection.create_function("CEIL", 1, lambda v: None if v is None else int(math.ceil(float(v))))
 
@@ -542,6 +543,19 @@ def _is_operand_end(token):
     return token.kind in ("string", "number", "word", "quoted") or token.text == ")"
 
 
+# The columns the schema declares as texts and nowhere as anything else; set
+# from the schema when a database is opened (every database of a service has
+# the same schema).
+_TEXT_COLUMNS = frozenset()
+
+
+def set_text_columns(names):
+    global _TEXT_COLUMNS
+    if names != _TEXT_COLUMNS:
+        _TEXT_COLUMNS = frozenset(names)
+        translate.cache_clear()
+
+
 _TEXT_FUNCTIONS = {"COALESCE", "ISNULL", "CONVERT", "SUBSTRING", "LTRIM", "RTRIM", "UPPER", "LOWER",
                    "REPLACE", "LEFT", "RIGHT"}
 
@@ -584,6 +598,11 @@ def _rewrite_string_plus(tokens):
             runs[run]["plus"].append(index)
         elif token.kind == "string":
             runs[run]["text"] = True
+        elif token.kind == "word" and token.text.upper() in _TEXT_COLUMNS:
+            # A text column: SQL Server joins it to what '+' puts beside it.
+            nxt = _significant(tokens, index, 1)
+            if not (nxt < len(tokens) and tokens[nxt].text in ("(", ".")):
+                runs[run]["text"] = True
         elif token.kind == "word" and token.text.upper() in _TEXT_FUNCTIONS:
             # COALESCE(u.UserMName, '') + ... is a text, though its literal sits one level down.
             nxt = _significant(tokens, index, 1)
@@ -1033,12 +1052,43 @@ def _table_hint_end(tokens, open_index):
     return None
 
 
+def _check_in_list_sizes(tokens):
+    """Oracle takes at most 1000 expressions in one IN list."""
+    for index, token in enumerate(tokens):
+        if not token.is_word("IN"):
+            continue
+        open_index = _significant(tokens, index, 1)
+        if open_index >= len(tokens) or tokens[open_index].text != "(":
+            continue
+        first = _significant(tokens, open_index, 1)
+        if first < len(tokens) and tokens[first].is_word("SELECT"):
+            continue
+        close = _matching_paren(tokens, open_index)
+        items = len(_split_depth0(tokens, open_index + 1, close, lambda i: tokens[i].text == ","))
+        if items > 1000:
+            raise SqlError("ORA-01795: maximum number of expressions in a list is 1000 (this one holds %d)" % items)
+
+
+def _empty_texts_as_null(tokens):
+    """Oracle holds no empty text: '' is NULL wherever it is written (so
+    "X <> ''" is never true and '' into a NOT NULL column is refused). Beside
+    '||', where Oracle takes NULL as an empty text, the concatenation's own
+    rewrite keeps it empty."""
+    for index, token in enumerate(tokens):
+        if token.kind == "string" and token.text == "''":
+            tokens[index] = Token("word", "NULL")
+    return tokens
+
+
 # The client sends the same texts again and again; the rewrite depends on
 # nothing else.
 @functools.lru_cache(maxsize=4096)
 def translate(sql, dialect):
     """The statement as SQLite runs it."""
     tokens = _join_split_operators(tokenize(sql))
+    if dialect == "oracle":
+        if sql.count(",") >= 1000:
+            _check_in_list_sizes(tokens)
     for index, token in enumerate(tokens):
         if token.kind == "op" and token.text == "(+)" and dialect != "oracle":
             raise SqlError("Incorrect syntax near '+': (+) is Oracle's outer join")
@@ -1054,6 +1104,7 @@ def translate(sql, dialect):
             # ISNULL is an operator in SQLite; SQL Server's function gets another name.
             tokens[index] = Token("word", "KV_ISNULL")
     if dialect == "oracle":
+        tokens = _empty_texts_as_null(tokens)
         tokens = _rewrite_outer_joins(tokens)
         tokens = _rewrite_rownum(tokens)
         tokens = _rewrite_oracle_concat(tokens)
@@ -1213,7 +1264,8 @@ class Database:
         # declared type still begins with DATE, so the column's converter holds.
         schema_text = re.sub(r"(?<![\w-])(DATE|DATETIME)\b(?!\s+REAL)", r"\1 REAL", schema_text)
         # Part of the fingerprint: a database made without it is made afresh.
-        fingerprint = hashlib.sha256(schema_text.encode("utf-8")).hexdigest()[:16]
+        fingerprint = hashlib.sha256((schema_text + _TYPED_DATES_VERSION).encode("utf-8")).hexdigest()[:16]
+        set_text_columns(_text_columns(schema_text))
         existing = self.connection.execute(
             "SELECT name FROM sqlite_master WHERE type='table' AND name='KV_SERVICEMETA'").fetchone()
         if existing:
@@ -1237,6 +1289,7 @@ class Database:
         hidden = ", ".join("'%s'" % name for name in sorted(self.own_stores))
         self.connection.executescript(
             "BEGIN;\n" + schema_text + _CATALOG_VIEWS.replace("^OWN", hidden) +
+            _date_triggers(schema_text, self.dialect, self.own_stores) +
             "\nCREATE TABLE KV_SERVICEMETA (DIALECT TEXT, SCHEMA TEXT);\n"
             "INSERT INTO KV_SERVICEMETA VALUES ('%s', '%s');\nCOMMIT;\n" % (self.dialect, fingerprint))
 
@@ -1257,6 +1310,13 @@ class Database:
         if name is not None:
             raise SqlError("no such table: %s" % name)
 
+    def _error(self, error):
+        message = str(error)
+        if self.dialect == "oracle" and message.startswith("NOT NULL constraint failed: "):
+            # '' is NULL in Oracle, so an empty text lands here too.
+            message = "ORA-01400: cannot insert NULL into (%s)" % message.split(": ", 1)[1]
+        return SqlError(message)
+
     def query(self, sql):
         """Runs a select: (column names as the database names them, rows)."""
         self.refuse_own_stores(sql)
@@ -1266,7 +1326,7 @@ class Database:
                 cursor = self.connection.execute(translated)
                 rows = cursor.fetchall()
             except sqlite3.Error as error:
-                raise SqlError(str(error))
+                raise self._error(error)
             except SqlError:
                 raise
             except (ValueError, TypeError, OverflowError) as error:
@@ -1288,6 +1348,8 @@ class Database:
     def _shape(self, value):
         if value is None:
             return None
+        if value == "" and self.dialect == "oracle":
+            return None  # Oracle has no empty text: what would be one is NULL
         if isinstance(value, StoredFlag):
             return ("true" if value else "false") if self.dialect == "sqlserver" else ("1" if value else "0")
         if isinstance(value, StoredDate) or (isinstance(value, float) and JULIAN_1900 <= value < JULIAN_2100):
@@ -1308,7 +1370,7 @@ class Database:
             try:
                 cursor = self.connection.execute(translated)
             except sqlite3.Error as error:
-                raise SqlError(str(error))
+                raise self._error(error)
             except (ValueError, TypeError, OverflowError) as error:
                 raise SqlError("a value did not convert: %s" % error)
             return cursor.rowcount
@@ -1332,6 +1394,107 @@ class Database:
         with self.lock:
             cursor = self.connection.execute(sql, params)
             return cursor.fetchall() if cursor.description else cursor.rowcount
+
+
+# ---------------------------------------------------------------- typed date columns
+
+_TYPED_DATES_VERSION = "typed dates 1, no empty texts in Oracle"
+# The Julian days of 0001-01-01 and 9999-12-31: a number between them in a date
+# column is taken for a date; the service itself writes no other.
+JULIAN_FIRST = 1721425.5
+JULIAN_LAST = 5373484.5
+# SQL Server's datetime counts days from 1900-01-01; it holds 1753-01-01 to 9999-12-31.
+SQLSERVER_FIRST_DAY = -53690
+SQLSERVER_LAST_DAY = 2958463
+
+
+def _date_columns(schema_text, skip):
+    """{table: [date columns]} of the schema's CREATE TABLE statements, but those named in `skip`."""
+    tables = {}
+    for name, body in re.findall(r"CREATE\s+TABLE\s+(\w+)\s*\((.*?)\);", schema_text, re.I | re.S):
+        if name.upper() in skip:
+            continue
+        columns = re.findall(r"(?:^|,)\s*(\w+)\s+(?:DATE|DATETIME)\b", body, re.I)
+        if columns:
+            tables[name] = columns
+    return tables
+
+
+def _text_columns(schema_text):
+    """The column names the schema declares TEXT in each table that has them."""
+    kinds = {}
+    for body in re.findall(r"CREATE\s+TABLE\s+\w+\s*\((.*?)\);", schema_text, re.I | re.S):
+        for name, kind in re.findall(r"(?:^|,)\s*(\w+)\s+(\w+)", body):
+            if name.upper() in ("PRIMARY", "UNIQUE", "FOREIGN", "CHECK", "CONSTRAINT"):
+                continue
+            kinds.setdefault(name.upper(), set()).add(kind.upper())
+    return frozenset(name for name, found in kinds.items() if found == {"TEXT"})
+
+
+def _fn_sqlserver_date_text(value):
+    """A text written into a SQL Server date column, as the date it names; None when it names none."""
+    moment = parse_date_text(value) if isinstance(value, str) else None
+    return None if moment is None else julian_from_datetime(moment)
+
+
+def _date_triggers(schema_text, dialect, skip):
+    """Triggers that give the date columns their database's type. Oracle
+    refuses a number (ORA-00932) and a text (ORA-01861: no text matches its
+    default date format) in a DATE column; SQL Server stores a number as that
+    many days after 1900-01-01 and a date text as its date, and refuses the
+    rest. A number between JULIAN_FIRST and JULIAN_LAST is taken for a date."""
+    out = []
+    for table, columns in _date_columns(schema_text, skip).items():
+        for column in columns:
+            value = "NEW.%s" % column
+            number = "typeof(%s) IN ('integer', 'real')" % value
+            not_date = "(%s AND NOT %s BETWEEN %r AND %r)" % (number, value, JULIAN_FIRST, JULIAN_LAST)
+            for event in ("INSERT", "UPDATE OF %s" % column):
+                name = "KV_DATE_%s_%s_%s" % (table, column, event.split()[0])
+                if dialect == "oracle":
+                    out.append(
+                        "CREATE TRIGGER %s BEFORE %s ON %s WHEN %s OR typeof(%s) = 'text' BEGIN "
+                        "SELECT RAISE(ABORT, 'ORA-00932: inconsistent datatypes: expected DATE got NUMBER') "
+                        "WHERE %s; "
+                        "SELECT RAISE(ABORT, 'ORA-01861: literal does not match format string') "
+                        "WHERE typeof(%s) = 'text'; END;"
+                        % (name, event, table, not_date, value, number, value))
+                else:
+                    days = "(%s AND %s < %r)" % (number, value, JULIAN_FIRST)
+                    out.append(
+                        "CREATE TRIGGER %s_CHECK BEFORE %s ON %s WHEN %s OR typeof(%s) = 'text' BEGIN "
+                        "SELECT RAISE(ABORT, 'Arithmetic overflow error converting expression to data type "
+                        "datetime.') WHERE %s AND NOT %s BETWEEN %d AND %d AND NOT %s BETWEEN %r AND %r; "
+                        "SELECT RAISE(ABORT, 'Conversion failed when converting date and/or time from character "
+                        "string.') WHERE typeof(%s) = 'text' AND KV_DATE_TEXT(%s) IS NULL; END;"
+                        % (name, event, table, not_date, value, number, value, SQLSERVER_FIRST_DAY,
+                           SQLSERVER_LAST_DAY, value, JULIAN_FIRST, JULIAN_LAST, value, value))
+                    out.append(
+                        "CREATE TRIGGER %s_STORE AFTER %s ON %s WHEN %s OR typeof(%s) = 'text' BEGIN "
+                        "UPDATE %s SET %s = CASE WHEN typeof(%s) = 'text' THEN KV_DATE_TEXT(%s) "
+                        "ELSE %r + %s END WHERE rowid = NEW.rowid; END;"
+                        % (name, event, table, days, value, table, column, column, column, JULIAN_1900, column))
+    if dialect == "oracle":
+        out.extend(_empty_text_triggers(schema_text, skip))
+    return "\n" + "\n".join(out) + "\n"
+
+
+def _empty_text_triggers(schema_text, skip):
+    """Oracle holds no empty text: one written (by a statement, a procedure or
+    a seed) is stored as NULL, and refused by a NOT NULL column (ORA-01400)."""
+    out = []
+    for table, body in re.findall(r"CREATE\s+TABLE\s+(\w+)\s*\((.*?)\);", schema_text, re.I | re.S):
+        if table.upper() in skip:
+            continue
+        columns = re.findall(r"(?:^|,)\s*(\w+)\s+TEXT\b", body, re.I)
+        if not columns:
+            continue
+        empty = " OR ".join("NEW.%s = ''" % column for column in columns)
+        settle = ", ".join("%s = NULLIF(%s, '')" % (column, column) for column in columns)
+        for event in ("INSERT", "UPDATE"):
+            out.append("CREATE TRIGGER KV_EMPTY_%s_%s AFTER %s ON %s WHEN %s BEGIN UPDATE %s SET %s "
+                       "WHERE rowid = NEW.rowid; END;" % (table, event, event, table, empty, table, settle))
+    return out
 
 
 # Dictionary views the client probes for optional columns, in both dialects.

@@ -26,7 +26,8 @@ class Refused:
 
 
 # A user with a job function that names a zone, one whose does not, and one
-# without; three zones, one of them named by nobody.
+# without (whose middle name is empty: NULL in Oracle, which holds no empty
+# text); three zones, one of them named by nobody.
 SETUP = [
     "INSERT INTO USRUSERS (USERID, LOGINNAME, USERFNAME, USERMNAME, USERLNAME, JOBFUNCTIONID) VALUES "
     "(1, 'ada', 'Ada', NULL, 'Lovelace', 5), (2, 'bob', 'Bob', 'J', 'Smith', 9), (3, 'cy', 'Cy', '', 'Young', NULL)",
@@ -60,12 +61,53 @@ ORACLE = [
      Refused("ORA-01416")),
     ("SELECT u.USERID FROM USRUSERS u INNER JOIN AOZONES y ON y.ID = u.USERID, AOZONES z "
      "WHERE u.JOBFUNCTIONID = z.ID(+)", Refused("ORA-25156")),
+    # At most 1000 expressions in an IN list; a sub-select is no list.
+    ("SELECT COUNT(*) FROM USRUSERS WHERE USERID IN (%s)" % ",".join(str(n) for n in range(1, 1001)), ["3"]),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE USERID IN (%s)" % ",".join(str(n) for n in range(1, 1002)),
+     Refused("ORA-01795")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE USERID IN (SELECT USERID FROM USRUSERS) AND USERID NOT IN (%s)"
+     % ",".join(str(n) for n in range(4, 1004)), ["3"]),
+    # '' is NULL: it equals nothing, differs from nothing, and is no value for a NOT NULL column.
+    ("SELECT COUNT(*) FROM USRUSERS WHERE USERMNAME <> ''", ["0"]),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE USERMNAME = ''", ["0"]),
+    ("SELECT USERID FROM USRUSERS WHERE USERMNAME IS NULL ORDER BY USERID", ["1", "3"]),
+    ("SELECT USERFNAME || '' || USERMNAME || '.' FROM USRUSERS ORDER BY USERID", ["Ada.", "BobJ.", "Cy."]),
+    ("SELECT NVL(USERMNAME, '-') FROM USRUSERS ORDER BY USERID", ["-", "J", "-"]),
+    ("INSERT INTO USRUSERS (USERID, LOGINNAME) VALUES (4, '')", Refused("ORA-01400")),
+    ("INSERT INTO USRUSERS (USERID, LOGINNAME) VALUES (4, TRIM(' '))", Refused("ORA-01400")),
+    ("UPDATE USRUSERS SET USERMNAME = '' WHERE USERID = 2", 1),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE USERMNAME IS NULL", ["3"]),
+    # A date column takes a date, not a number nor a text.
+    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (1, 1, TO_DATE('12/16/2026', 'MM/DD/YYYY'))", 1),
+    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (2, 1, 12-16-2026)", Refused("ORA-00932")),
+    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (2, 1, '12-16-2026')", Refused("ORA-01861")),
+    ("UPDATE KV_LOCKOBJECT SET LOCKTIME = 0 WHERE ID = 1", Refused("ORA-00932")),
+    ("UPDATE KV_LOCKOBJECT SET LOCKTIME = LOCKTIME + 1 WHERE ID = 1", 1),
+    ("SELECT TO_CHAR(LOCKTIME, 'yyyy-mm-dd') FROM KV_LOCKOBJECT", ["2026-12-17"]),
 ]
 
 SQLSERVER = [
     ("SELECT u.USERID FROM USRUSERS u, AOZONES z WHERE u.JOBFUNCTIONID = z.ID(+)", Refused("(+)")),
     ("SELECT u.USERID, z.NAME FROM USRUSERS u LEFT OUTER JOIN AOZONES z ON u.JOBFUNCTIONID = z.ID ORDER BY u.USERID",
      ["1", "five", "2", None, "3", None]),
+    # No limit on an IN list.
+    ("SELECT COUNT(*) FROM USRUSERS WHERE USERID IN (%s)" % ",".join(str(n) for n in range(1, 1002)), ["3"]),
+    # '' is a text of its own; '+' joins texts, and a NULL part makes the whole NULL.
+    ("SELECT COUNT(*) FROM USRUSERS WHERE USERMNAME <> ''", ["1"]),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE USERMNAME = ''", ["1"]),
+    ("SELECT USERFNAME + ' ' + USERMNAME FROM USRUSERS ORDER BY USERID", [None, "Bob J", "Cy "]),
+    ("SELECT USERFNAME + USERLNAME, USERFNAME + USERMNAME FROM USRUSERS ORDER BY USERID",
+     ["AdaLovelace", None, "BobSmith", "BobJ", "CyYoung", "Cy"]),
+    ("SELECT USERID + JOBFUNCTIONID FROM USRUSERS ORDER BY USERID", ["6", "11", None]),
+    # A date column stores a number as that many days after 1900-01-01, and a date text as its date.
+    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (1, 1, 12-16-2026)", 1),
+    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (2, 1, '12-16-2026')", 1),
+    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (3, 1, 'not a date')", Refused("Conversion failed")),
+    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (3, 1, 6000000)", Refused("Arithmetic overflow")),
+    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (3, 1, GETDATE())", 1),
+    ("UPDATE KV_LOCKOBJECT SET LOCKTIME = 0 WHERE ID = 3", 1),
+    ("SELECT ID, Convert(varchar(20), LOCKTIME, 120) FROM KV_LOCKOBJECT ORDER BY ID",
+     ["1", "1894-06-11 00:00:00", "2", "2026-12-16 00:00:00", "3", "1900-01-01 00:00:00"]),
 ]
 
 

@@ -628,7 +628,10 @@ class SchemaTests(unittest.TestCase):
         generated = [(table, column) for table in tables for (column, hidden) in
                      db.raw("SELECT name, hidden FROM pragma_table_xinfo(?)", (table,)) if hidden in (2, 3)]
         self.assertEqual([], generated)
-        self.assertEqual([], db.raw("SELECT name FROM sqlite_master WHERE type = 'trigger'"))
+        # The only triggers give a column its database's type (a date column's
+        # value, Oracle's empty text as NULL) in its own row: none copies a value.
+        self.assertEqual([], db.raw("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name NOT LIKE "
+                                    "'KV!_DATE!_%' ESCAPE '!' AND name NOT LIKE 'KV!_EMPTY!_%' ESCAPE '!'"))
         # The one view is the customer table under its second name, which the
         # searches use as it stands.
         self.assertEqual([("CUSTOMERS",)], db.raw("SELECT name FROM sqlite_master WHERE type = 'view' AND name NOT IN "
