@@ -67,6 +67,15 @@ PRINT_SEARCH = (
 )
 
 
+def in_dialect(sql, dialect):
+    """An Oracle statement of the tests as the client writes it for SQL Server."""
+    if dialect == "oracle":
+        return sql
+    sql = re.sub(r"to_char\(([\w.]+), 'yyyy-mm-dd hh24:mi:ss'\)", r"convert(varchar(19), \1, 120)", sql, flags=re.I)
+    sql = re.sub(r"to_char\(([\w.]+), 'yyyy-mm-dd'\)", r"convert(varchar(10), \1, 120)", sql, flags=re.I)
+    return re.sub(r"\bsysdate\b", "GETDATE()", sql, flags=re.I)
+
+
 def envelope(body, header=None):
     """A request as the client writes it: prefixes, header with mustUnderstand."""
     if header is None:
@@ -262,7 +271,7 @@ class OperationTests(BothDialects):
         }
         for dialect, service in self.each():
             for op, (row_name, sql, key, value, width) in search.items():
-                result = service.result(op, text_request(op, strQuery=sql))
+                result = service.result(op, text_request(op, strQuery=in_dialect(sql, dialect)))
                 self.assertEqual(["errorCode", "isError"], [c.tag.split("}")[1] for c in result][:2]
                                  if result.find(q("errorDescription")) is None else None)
                 rows = result.findall(q(row_name))
@@ -271,7 +280,7 @@ class OperationTests(BothDialects):
                 self.assertEqual(value, rows[0].findtext(q(key)))
                 self.assertEqual("1", rows[0].findtext(q("RANK")))
             digital = service.result("WS_ExecuteDigitalSelect", text_request(
-                "WS_ExecuteDigitalSelect", strQuery=search["WS_ExecuteDigitalSelect"][1]))
+                "WS_ExecuteDigitalSelect", strQuery=in_dialect(search["WS_ExecuteDigitalSelect"][1], dialect)))
             rows = digital.findall(q("Digital_Table"))
             self.assertEqual(2, len(rows))  # the ad runs twice
             self.assertEqual("2.5", rows[0].findtext(q("NUMCOLUMNS")))
@@ -284,7 +293,8 @@ class OperationTests(BothDialects):
         # normal-ads fetch sends it; the demo ad that runs twice keeps one rank.
         sql = ("select * from (" + PRINT_SEARCH + ") checktbl where Rank < = 100 order by Rank").lower()
         for dialect, service in self.each():
-            result = service.result("WS_ExecuteDigitalSelect", text_request("WS_ExecuteDigitalSelect", strQuery=sql))
+            result = service.result("WS_ExecuteDigitalSelect", text_request("WS_ExecuteDigitalSelect",
+                                                                            strQuery=in_dialect(sql, dialect)))
             rows = result.findall(q("Digital_Table"))
             # The first demo ads; the ads seeded for the search criteria follow them.
             self.assertEqual([("A1000", "1"), ("A1000", "1"), ("A1001", "2"), ("A1002", "3")],
