@@ -9,9 +9,10 @@
 #include <atomic>
 #include <vector>
 
-/// Rewrites the INNER JOIN and LEFT OUTER JOIN clauses after the chosen FROM
-/// of a search statement as Oracle comma joins with "(+)" markers, for Oracle
-/// servers that refuse ANSI joins. The statement comes back lower-cased, with
+/// Rewrites the INNER and LEFT [OUTER] joins of every select in a search
+/// statement as Oracle comma joins with "(+)" markers, for Oracle servers that
+/// refuse ANSI joins; the rows found stay the same. A select whose joins that
+/// form cannot state alike keeps them. The statement comes back lower-cased, with
 /// tabs turned into blanks and runs of blanks collapsed, all outside its
 /// string literals; the literals themselves are kept exactly.
 wxString ConvertJoinsToOracle(wxString statement);
