@@ -318,7 +318,8 @@ def own_history(ctx, kind, ad, action_name, user, workstation, reason, action=No
 def restart_ad(ctx, kind, ad, status, comment, action, user, workstation):
     """The service's restart of a print ad or preprint: the restart status (a
     status id below 1 keeps the status), nobody assigned, no layout document
-    type, and an entry in the ad's history, whose id is answered."""
+    type, and an entry in the ad's history, whose id is answered; a restart
+    without a status (its group names no restart status) answers -1."""
     require_ad(ctx, kind, ad)
     status = status if status and status > 0 else None
     require_status(ctx, "AOADPRODSTATUS", status)
@@ -327,7 +328,8 @@ def restart_ad(ctx, kind, ad, status, comment, action, user, workstation):
     ctx.db.raw("UPDATE %s SET ASSIGNEDTO = NULL, FILECREATORID = NULL WHERE %s = ?" % (table, key), (ad,))
     history(ctx, "WS_HandleRestartAd", kind, ad, status=status, action=action, user=user, workstation=workstation,
             comments=comment)
-    return ad_history(ctx, kind, ad, action, user, workstation, comment, previous, new)
+    entry = ad_history(ctx, kind, ad, action, user, workstation, comment, previous, new)
+    return entry if status is not None else -1
 
 
 @procedure("PI_KV_AUDITDETAIL", 8)

@@ -8,6 +8,7 @@
 #include <cstring>
 #include <ctime>
 #include <limits>
+#include <list>
 #include <mutex>
 #include <openssl/ssl.h>
 #include <poll.h>
@@ -57,6 +58,15 @@ thread_local bool t_requestLeft = false;
 // a wait of theirs.
 thread_local int t_settling = 0;
 thread_local bool t_settlingCancelled = false;
+// The call contexts open on this thread, and the request texts made fit for
+// XML while they are (see ws::XmlText); a list, so that no text moves.
+thread_local int t_openContexts = 0;
+thread_local std::list<std::string> t_xmlTexts;
+
+bool OutsideXml(unsigned char c)
+{
+    return c < 0x20 && c != '\t' && c != '\n' && c != '\r';
+}
 
 // The calls in flight, so that a quitting program can cut them off, and how
 // each one waits.
@@ -512,6 +522,19 @@ void WsNoteRequestSent(struct soap* soap)
 
 namespace ws
 {
+const char* XmlText(const std::string& text)
+{
+    if (std::none_of(text.begin(), text.end(), [](char c) { return OutsideXml(static_cast<unsigned char>(c)); }))
+        return text.c_str();
+    std::string kept;
+    kept.reserve(text.size());
+    for (char c : text)
+        if (!OutsideXml(static_cast<unsigned char>(c)))
+            kept += c;
+    t_xmlTexts.push_back(std::move(kept));
+    return t_xmlTexts.back().c_str();
+}
+
 void NoteBackendCall()
 {
     t_requestLeft = true;
@@ -557,6 +580,7 @@ CWsCallContext::PipeSignalHold::~PipeSignalHold()
 
 CWsCallContext::CWsCallContext(const char* url, bool utf8Input) : m_user(kWsAuthUser)
 {
+    ++t_openContexts;
     soap_init(&m_soap);
     soap_set_namespaces(&m_soap, namespaces);
     static std::once_flag once;
@@ -635,4 +659,6 @@ CWsCallContext::~CWsCallContext()
     soap_destroy(&m_soap);
     soap_end(&m_soap);
     soap_done(&m_soap);
+    if (--t_openContexts == 0)
+        t_xmlTexts.clear();
 }

@@ -121,6 +121,17 @@ void WsNoteRequestSent(struct soap* soap);
 /// time-out, the user's cancel. Empty when that call succeeded.
 std::string LastWsCallFailure();
 
+namespace ws
+{
+/// `text` as a request may carry it: XML 1.0 has no place for the control
+/// characters other than tab, LF and CR, not even as a character reference
+/// (the toolkit would write one, and a service's parser refuses the whole
+/// request), so they are left out, as the program's other XML leaves them
+/// out. Points into `text` when it holds none; otherwise to a copy that
+/// lives until the thread's outermost call context is gone.
+const char* XmlText(const std::string& text);
+}  // namespace ws
+
 class CWsCallContext
 {
 public:

@@ -28,10 +28,11 @@ inline std::shared_ptr<IWsBackend> BackendCall()
 }
 
 /// The caller's text, sent even when empty. The request only reads it, and
-/// the caller's string outlives the call.
+/// the caller's string outlives the call. Every text of a request comes
+/// through here, made fit for XML 1.0 (see XmlText).
 inline char* Always(const std::string& text)
 {
-    return const_cast<char*>(text.c_str());
+    return const_cast<char*>(XmlText(text));
 }
 
 /// The caller's text, or null (left out of the message) when it is empty.

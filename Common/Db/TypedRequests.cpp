@@ -34,9 +34,9 @@ WriteCall HandleRestartAdCall(const wxString& adId, int32_t newStatusId, const w
         WriteResult result = WriteResultOf(WsHandleRestartAd(Endpoint().c_str(), call, returned, &report), &report);
         if (!result.IsLanded())
             return result;
-        // No history id: the service did not restart it.
-        if (returned <= 0)
-            return WriteResult::RefusedWith(report.errorDescription);
+        // Any answer is a restart: -1 is one that changed no status (its
+        // group names no restart status), so no history id of 0 or below
+        // is a refusal. A refusal is the transport's or the service's error.
         return WriteResult::Done({CProcOutputPair{"HistoryId", std::to_string(returned)}});
     });
 }

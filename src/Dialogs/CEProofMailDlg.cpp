@@ -84,6 +84,9 @@ void CEProofMailDlg::CreateControls()
     m_notebook->AddPage(CreatePage(kPageCc, 15), _("Cc"));
     m_notebook->AddPage(CreatePage(kPageBcc, 20), _("Bcc"));
     top->Add(m_notebook, 0, wxALL | wxEXPAND, 5);
+    m_throughCustomer = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    top->Add(m_throughCustomer, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 5);
+    m_throughCustomer->Hide();
 
     m_comment = new wxTextCtrl(this, ID_MAIL_COMMENT, wxEmptyString, wxDefaultPosition, wxSize(320, 200),
                                wxTE_MULTILINE);
@@ -150,19 +153,31 @@ int CEProofMailDlg::Run(const wxString& adNumber, int preprint, const wxString& 
     m_request.toSalesRep = toSalesRep;
     m_request.sides = sides;
     m_request.customerNumber = accountNumber;
-    // The contacts among the To addresses are mailed as shown (bccList names them).
-    (void)bccList;
+    m_request.contactAddresses = SplitAddressList(bccList);
     m_request.cameraReady = cameraReady != 0;
     m_request.internet = last != 0;
     // The opener's sources may name an address twice: the list holds it once.
     for (const wxString& address : AddressesOnce(SplitAddressList(toList)))
         m_pages[kPageTo].list->Append(address);
+    ShowThroughCustomer();
     const int result = ShowModal();
     if (m_appKind == 0)
         EnumWindowsActivateQuark();
     else if (m_appKind == 1)
         EnumWindowsActivate();
     return result;
+}
+
+void CEProofMailDlg::ShowThroughCustomer()
+{
+    const wxString text = ThroughCustomerText(AddressesThroughCustomer(m_request, ListItems(m_pages[kPageTo].list)));
+    if (text == m_throughCustomer->GetLabel() && m_throughCustomer->IsShown() == !text.empty())
+        return;
+    m_throughCustomer->SetLabel(text);
+    m_throughCustomer->Wrap(GetClientSize().GetWidth() - 10);
+    m_throughCustomer->Show(!text.empty());
+    Layout();
+    Fit();
 }
 
 void CEProofMailDlg::CollectAddresses(std::vector<wxString>& to, std::vector<wxString>& cc,
@@ -195,6 +210,8 @@ void CEProofMailDlg::AddAddress(int page)
     // Clearing raises the change handling, which disables add and remove.
     p.entry->SetValue(wxEmptyString);
     p.add->Disable();
+    if (page == kPageTo)
+        ShowThroughCustomer();
 }
 
 void CEProofMailDlg::RemoveAddress(int page)
@@ -205,6 +222,8 @@ void CEProofMailDlg::RemoveAddress(int page)
         p.list->Delete(static_cast<unsigned int>(selected));
     p.entry->SetValue(wxEmptyString);
     p.add->Disable();
+    if (page == kPageTo)
+        ShowThroughCustomer();
 }
 
 void CEProofMailDlg::EntryChanged(int page)

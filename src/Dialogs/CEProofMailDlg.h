@@ -26,7 +26,7 @@ public:
     /// Runs the dialog. `toList` and `bccList` hold addresses separated by
     /// ";" or ","; `toList` fills the To page, `bccList` names the
     /// customer's contact addresses, which the e-proof kind leaves out of its
-    /// To list. `cameraReady` non-zero queues a camera-ready mail; `last`
+    /// To list (the dialog names those under the list). `cameraReady` non-zero queues a camera-ready mail; `last`
     /// non-zero marks an internet ad. Returns 0 when the mail was sent (or,
     /// camera-ready, queued), -1 when cancelled, and the failure code
     /// (negative) after "Send mail operation failed.".
@@ -41,6 +41,8 @@ public:
     wxNotebook* GetNotebook() const { return m_notebook; }
     wxTextCtrl* GetComment() const { return m_comment; }
     wxStaticText* GetCounter() const { return m_counter; }
+    /// The line naming the To addresses reached through the customer.
+    wxStaticText* GetThroughCustomer() const { return m_throughCustomer; }
     wxButton* GetSendButton() const { return m_send; }
     CEProofMailRequest& Request() { return m_request; }
 
@@ -80,11 +82,14 @@ private:
     void RemoveAddress(int page);
     void EntryChanged(int page);
     void AddressSelected(int page);
+    /// Names the To addresses the mail reaches through the customer.
+    void ShowThroughCustomer();
 
     CAddressPage m_pages[3];
     wxNotebook* m_notebook = nullptr;
     wxTextCtrl* m_comment = nullptr;
     wxStaticText* m_counter = nullptr;
+    wxStaticText* m_throughCustomer = nullptr;
     wxButton* m_send = nullptr;
     CEProofMailRequest m_request;
     CMultilineLimit m_limit;

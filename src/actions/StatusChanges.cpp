@@ -485,7 +485,7 @@ bool CChangeStatusModel::WriteHistoryRows(const std::vector<AdReference>& ads, b
         // is told so (writing it again could record it twice).
         const WriteResult entry = InsertActionHistorySettled(historyId, ad.print.preprint,
                                                              wxString::Format("%ld", recordId), m_action, actionId,
-                                                             comment, 1, previous, next);
+                                                             comment, previous, next);
         const WriteResult written =
             !entry.IsLanded() || ad.print.preprint
                 ? entry

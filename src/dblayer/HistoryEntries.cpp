@@ -307,8 +307,11 @@ WriteResult ChangeAdStatusSettled(int32_t& historyId, const wxString& adIds, int
 
 WriteResult InsertActionHistorySettled(int32_t& historyId, bool preprint, const wxString& recordId,
                                        const wxString& actionName, int32_t actionId, const wxString& reason,
-                                       int32_t revision, int32_t previousStatusId, int32_t newStatusId)
+                                       int32_t previousStatusId, int32_t newStatusId)
 {
+    // The History page lists revision 1 (or none): an entry of another
+    // revision would never show.
+    const int32_t revision = 1;
     HistoryWrite entry;
     if (preprint)
     {

@@ -104,10 +104,11 @@ WriteResult ChangeAdStatusSettled(int32_t& historyId, const wxString& adIds, int
 /// print ad's is known by `actionName`, a preprint's by `actionId`. A lost
 /// answer is settled by the history, as ChangeAdStatusSettled does. A
 /// preprint's entry carries the statuses given (-1: none); a print ad's
-/// gets them from CompleteAdHistoryEntry.
+/// gets them from CompleteAdHistoryEntry. The entry is of revision 1, the
+/// one the History page lists.
 WriteResult InsertActionHistorySettled(int32_t& historyId, bool preprint, const wxString& recordId,
                                        const wxString& actionName, int32_t actionId, const wxString& reason,
-                                       int32_t revision, int32_t previousStatusId = -1, int32_t newStatusId = -1);
+                                       int32_t previousStatusId = -1, int32_t newStatusId = -1);
 /// HandleRestartAd of one ad whose lost answer is settled the same way (the
 /// restart writes one entry in the ad's history).
 WriteResult HandleRestartAdSettled(int32_t& historyId, const wxString& adId, int32_t newStatusId, const wxString& comment,

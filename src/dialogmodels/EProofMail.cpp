@@ -17,6 +17,7 @@
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
 
+#include <algorithm>
 #include <functional>
 #include <optional>
 
@@ -188,9 +189,10 @@ CEProofMailOutcome SendEProof(const CEProofMailRequest& request, const wxString&
                               const std::vector<wxString>& bcc)
 {
     CProofMailCall call;
-    // The customer's contacts go as the dialog shows them: dropped here, they
-    // were never mailed, and nothing on screen said so.
-    FillMailCall(call, request, comment, to, cc, bcc);
+    // The service reaches the customer's contacts through the customer
+    // number (with the customer's link when the flag is on): in To as well
+    // they would get a second mail. The dialog names them under its list.
+    FillMailCall(call, request, comment, ReduceToAddresses(to, request.contactAddresses), cc, bcc);
     const CReadPrefs* prefs = CReadPrefs::Instance();
     call.IsCustLinkLogin = prefs && prefs->Flag(CReadPrefs::PrefsEmbedCustomerCredentials) ? 1 : 0;
     call.strCustNum = SevenBitText(request.customerNumber);
@@ -257,6 +259,41 @@ std::vector<wxString> AddressesOnce(const std::vector<wxString>& addresses)
         if (!ListHoldsAddress(kept, address))
             kept.push_back(address.Strip(wxString::both));
     return kept;
+}
+
+std::vector<wxString> ReduceToAddresses(const std::vector<wxString>& to, const std::vector<wxString>& contacts)
+{
+    std::vector<wxString> kept;
+    for (const wxString& address : to)
+    {
+        const auto same = [&](const wxString& other) { return other == address; };
+        if (std::none_of(contacts.begin(), contacts.end(), same) && std::none_of(kept.begin(), kept.end(), same))
+            kept.push_back(address);
+    }
+    return kept;
+}
+
+std::vector<wxString> AddressesThroughCustomer(const CEProofMailRequest& request, const std::vector<wxString>& to)
+{
+    std::vector<wxString> through;
+    if (request.cameraReady || request.toSalesRep || request.toCustomer)
+        return through;
+    for (const wxString& address : to)
+        if (std::find(request.contactAddresses.begin(), request.contactAddresses.end(), address) !=
+                request.contactAddresses.end() &&
+            std::find(through.begin(), through.end(), address) == through.end())
+            through.push_back(address);
+    return through;
+}
+
+wxString ThroughCustomerText(const std::vector<wxString>& addresses)
+{
+    if (addresses.empty())
+        return wxString();
+    wxString text = _("Sent through the customer's account, not in To:");
+    for (size_t i = 0; i < addresses.size(); ++i)
+        text += (i == 0 ? " " : ", ") + addresses[i];
+    return text;
 }
 
 int PreprintValue(const CEProofMailRequest& request)

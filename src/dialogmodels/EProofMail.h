@@ -18,6 +18,9 @@ struct CEProofMailRequest
     bool toSalesRep = false;
     int sides = 0;
     wxString customerNumber;    ///< the customer's account number (e-proof)
+    /// The customer's contacts among the To addresses: the e-proof leaves
+    /// them to the service, which reaches them through the customer number.
+    std::vector<wxString> contactAddresses;
     bool cameraReady = false;
     bool internet = false;
     int application = 2;        ///< 0 QuarkXPress, 1 InDesign, 2 this program
@@ -39,6 +42,15 @@ wxString BuildCameraReadyRecipients(const std::vector<wxString>& to, const std::
 /// around it: two forms that differ in letter case or in those blanks are
 /// one address, as the dialog's lists take them.
 std::vector<wxString> AddressesOnce(const std::vector<wxString>& addresses);
+
+/// The e-proof's To list: the To addresses that are no contact address, each
+/// once, in order (compared exactly). It may be empty.
+std::vector<wxString> ReduceToAddresses(const std::vector<wxString>& to, const std::vector<wxString>& contacts);
+/// The To addresses that the mail of `request` reaches through the customer
+/// instead of its To list (the e-proof's contacts); none for the other kinds.
+std::vector<wxString> AddressesThroughCustomer(const CEProofMailRequest& request, const std::vector<wxString>& to);
+/// The line the dialog shows under its To list for them; empty when none.
+wxString ThroughCustomerText(const std::vector<wxString>& addresses);
 
 /// 2 for an internet ad, else 1 for a preprint, else 0.
 int PreprintValue(const CEProofMailRequest& request);

@@ -87,7 +87,7 @@ void RecordPickupRebill(const CPrintAdSearch& ad)
 {
     int32_t newId = 0;
     TellHistoryWrite(InsertActionHistorySettled(newId, ad.m_bPreprint, wxString::Format("%d", ad.m_nAdId),
-                                                "Order Rebilled", ProdActionIdOrNone("Order Rebilled"), wxString(), 0),
+                                                "Order Rebilled", ProdActionIdOrNone("Order Rebilled"), wxString()),
                      _("Unable to Update Comments in Database"), _("the rebill was recorded in the ad's history"),
                      wxOK | wxCENTRE);
 }

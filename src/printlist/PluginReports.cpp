@@ -413,7 +413,7 @@ void WriteSkipProofHistory(const wxString& recordId, const wxString& adNumber, b
     // The user hears what the history settles, not a lost answer; a warning
     // that may still land is not sent again.
     const WriteResult written =
-        InsertActionHistorySettled(historyId, preprint, recordId, kSkipProof, GetProdActionId(kSkipProof), comment, 1);
+        InsertActionHistorySettled(historyId, preprint, recordId, kSkipProof, GetProdActionId(kSkipProof), comment);
     if (written.IsNotLanded())
         KVLOG("Skip Proof: the warning is not in the history", adNumber);
     if (!TellHistoryWrite(written, wxGetTranslation("Unable to Update Comments in Database"),

@@ -460,6 +460,12 @@ class OperationTests(BothDialects):
             restart = call("WS_HandleRestartAd", "RestartAdRequest", [
                 ("userId", "1"), ("AdInfoId", "1000"), ("NewStatusId", "1"), ("ActionId", "6"), ("IsPreprint", "0")])
             self.assertGreater(int(restart.findtext(q("retVal"))), 0)
+            # Without a restart status the ad is restarted all the same, answered -1.
+            service.sql("UPDATE AOADINFO SET ASSIGNEDTO = 2 WHERE ID = 1001")
+            restart = call("WS_HandleRestartAd", "RestartAdRequest", [
+                ("userId", "1"), ("AdInfoId", "1001"), ("NewStatusId", "-1"), ("ActionId", "6"), ("IsPreprint", "0")])
+            self.assertEqual("-1", restart.findtext(q("retVal")))
+            self.assertEqual([["none"]], service.sql("SELECT IFNULL(ASSIGNEDTO, 'none') FROM AOADINFO WHERE ID = 1001"))
             revert = call("WS_RevertStatus", "RevertStatusRequest", [("adInfoId", "1000"), ("preprintFlag", "0")])
             self.assertGreater(int(revert.findtext(q("historyId"))), 0)
             preflight = call("WS_DoCompPreflight", "CompPreflightRequest", [

@@ -153,6 +153,32 @@ TEST_F(EProofMailGuiTest, EveryAddressTheMailGoesToIsInView)
     EXPECT_TRUE(m_service->sent.empty());
 }
 
+// The e-proof reaches the customer's contacts through the customer, not its
+// To list: the dialog names them under the list, so none is dropped unseen.
+TEST_F(EProofMailGuiTest, TheContactsReachedThroughTheCustomerAreNamed)
+{
+    CEProofMailDlg dialog(nullptr, wxDEFAULT_DIALOG_STYLE, 2);
+    OnceShown act([&] {
+        SettleEvents();
+        wxStaticText* line = dialog.GetThroughCustomer();
+        EXPECT_TRUE(line->IsShown());
+        wxString shown = line->GetLabel();
+        shown.Replace("\n", " ");  // wrapped to the dialog's width
+        EXPECT_EQ(shown, "Sent through the customer's account, not in To: contact@example.org");
+        SaveScreenshot(&dialog, "eproof_mail_through_customer");
+        // Taken off the To list, the contact is named no more.
+        dialog.GetList(0)->SetSelection(0);
+        dialog.GetEntry(0)->SetValue("contact@example.org");
+        dialog.GetRemoveButton(0)->Enable();
+        Press(dialog.GetRemoveButton(0));
+        EXPECT_FALSE(line->IsShown());
+        Press(dialog.FindWindow(wxID_CANCEL));
+    });
+    EXPECT_EQ(dialog.Run("0000004711-01", 0, "contact@example.org; proof@example.org", false, false, 0, "C-1",
+                         "contact@example.org", 0, 0),
+              -1);
+}
+
 TEST_F(EProofMailGuiTest, CancelForAPlugInBringsItsApplicationBack)
 {
     ScopedFakeProcesses processes;

@@ -77,6 +77,25 @@ TEST_P(DbLayerServiceTest, HistoryEntriesAreStoredAndReadBack)
     EXPECT_TRUE(Boxes().empty());
 }
 
+// Pasted text may hold control characters, which XML 1.0 cannot carry, not
+// even as character references: the service's parser would refuse the whole
+// request. They are left out; tab, CR and LF stay.
+TEST_P(DbLayerServiceTest, ControlCharactersDoNotCostTheRequest)
+{
+    const wxString pasted("Line\x0B one\x1F\x01\tTwo\r\nThree");
+    const wxString sent("Line one\tTwo\r\nThree");
+    int32_t historyId = 0;
+    ASSERT_TRUE(SendOnceForId(InsertAdHistoryCall(1000, 1, "Add Comment", pasted, 1, "ws-01", -1), historyId));
+    const wxString where = wxString::Format(" FROM AOADHISTORY WHERE ID = %d", historyId);
+    EXPECT_EQ(First("SELECT REASON as COL" + where), sent);
+    // A statement and a select carry them the same way.
+    EXPECT_TRUE(RunWrite(WriteCall::Statement("UPDATE AOADHISTORY SET REASON = '" + pasted + "!'" + where.Mid(17)),
+                         Settle::None())
+                    .IsLanded());
+    EXPECT_EQ(First("SELECT COUNT(*) as COL" + where + " AND REASON = '" + pasted + "!'"), "1");
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_P(DbLayerServiceTest, AdAssignmentsAndQueuesChangeTheirTables)
 {
     int32_t id = 0;

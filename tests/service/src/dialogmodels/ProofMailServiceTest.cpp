@@ -33,6 +33,7 @@ TEST_P(ProofMailService, MailsAreRecordedWithTheirRecipients)
 {
     CEProofMailRequest request;
     request.adNumber = "A1000";
+    request.contactAddresses = {"contact@example.org"};
     // A sent e-proof ends with the history id the service gave it.
     EXPECT_GT(SendProofMail(request, "e-proof", {"contact@example.org", "proof@example.org"}, {"cc@example.org"}, {})
                   .result,
@@ -46,7 +47,8 @@ TEST_P(ProofMailService, MailsAreRecordedWithTheirRecipients)
     const TestServiceProcess::Rows mails = m_service.Mails();
     ASSERT_EQ(mails.size(), 3u);
     EXPECT_EQ(mails[0][1], "WS_SendMailForProofing");
-    EXPECT_EQ(mails[0][3], "contact@example.org;proof@example.org");
+    // The contact is the service's to reach, through the customer.
+    EXPECT_EQ(mails[0][3], "proof@example.org");
     EXPECT_EQ(mails[0][4], "cc@example.org");
     EXPECT_EQ(mails[1][1], "WS_SendMailToSalesRep");
     EXPECT_NE(mails[1][6].find("<TO>rep@example.org</TO><CC></CC><BCC>boss@example.org</BCC>"), std::string::npos);

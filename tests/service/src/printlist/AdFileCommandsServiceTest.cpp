@@ -11,6 +11,7 @@
 #include "src/printlist/AdLockAndGutter.h"
 #include "src/printlist/AdNumberLookups.h"
 #include "src/printlist/CPrintAdController.h"
+#include "src/printlist/StatusSteps.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/LocalPaths.h"
@@ -172,6 +173,26 @@ TEST_P(AdFileCommandsServiceTest, RestartOfALockedAdTouchesNothing)
     EXPECT_TRUE(Has("S:\\Ads\\Display\\A1001\\A1001\\A1001.indd"));
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_EQ(m_prompt->Shown()[0].message, "Ad Is Currently Locked, So Restart Ad Is not possible");
+}
+
+// A group that names no restart status: the service restarts the ad without
+// a status change and answers -1. That is a restart, not a refusal: nothing
+// is put back, the row keeps its status and loses its assignment.
+TEST_P(AdFileCommandsServiceTest, ARestartWithoutAStatusIsARestart)
+{
+    m_service.RunSql("DELETE FROM SHAPPSETTINGS WHERE PROGRAMID = 161 AND VARNAME = 'PrefsRestartAdStatus'");
+    ASSERT_TRUE(LoadProdGroupSettings());
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsRestartAdStatus, "");
+    m_service.RunSql("UPDATE AOADINFO SET PRODSTATUSID = 3, ASSIGNEDTO = 2 WHERE ID = 1000");
+    CPrintAdController::Instance()->TakeRows({Row("A1000", 1000, "O-500", 3)});
+    CAdRowChanges changes;
+    EXPECT_TRUE(ChangeStatusOnRestart(CPrintAdController::Instance()->AdReferenceOf(0), nullptr, changes));
+    ASSERT_EQ(changes.size(), 1u);
+    EXPECT_TRUE(changes[0].restarted);
+    EXPECT_FALSE(changes[0].statusId.has_value());
+    EXPECT_EQ(One("SELECT PRODSTATUSID || '/' || IFNULL(ASSIGNEDTO, 'nobody') FROM AOADINFO WHERE ID = 1000"),
+              "3/nobody");
+    EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, AdFileCommandsServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -7,6 +7,8 @@
 #include "Common/Db/UserDirectory.h"
 #include "Common/Session/StartupLoaders.h"
 #include "platform/PathMap.h"
+#include "src/dblayer/NamedSelects.h"
+#include "src/panes/HistorySql.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/OpenAdSend.h"
 #include "src/printlist/PickupStep.h"
@@ -14,6 +16,8 @@
 #include "tests/support/FakeAdLists.h"
 
 #include <wx/filename.h>
+
+#include <algorithm>
 
 namespace
 {
@@ -147,6 +151,24 @@ TEST_P(StartAdServiceTest, APickupBringsTheSourcesArchivedComponentsBack)
     EXPECT_EQ(m_service.RunSql("SELECT COMMENTS, ACTIONID FROM KV_HISTORY WHERE PROCEDURENAME = "
                                "'PDU_KV_CLCHANGESTATUS' AND OBJECTID = 7008"),
               (TestServiceProcess::Rows{{"Component Reactivated", "42"}}));
+}
+
+// A rebill writes "Order Rebilled" into the ad's history, as an entry the
+// History page lists.
+TEST_P(StartAdServiceTest, ARebillsEntryShowsOnTheHistoryPage)
+{
+    m_service.RunSql("INSERT INTO AOADINFO (ID, ADNUMBER, ASSIGNEDPRODUCTIONGROUP) VALUES (1099, '0000000555-01', 1)");
+    m_service.RunSql("INSERT INTO AOADRUNSCHEDULE (ID, ADID, ADORDERID) VALUES (2099, 1099, 500)");
+    CPrintAdSearch ad = Row("A1000-01", 1000);
+    ad.m_nRebillSourceOrderId = 500;
+    CPrintAdController::Instance()->TakeRows({ad});
+    EXPECT_TRUE(ApplyPickup("A1000-01", 0, 1, 1));
+    std::vector<CHistoryRow> rows;
+    ASSERT_TRUE(FetchHistoryPane(PrintHistorySql(false, 1000), rows));
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [](const CHistoryRow& row) {
+        return row.action == "Order Rebilled";
+    })) << rows.size() << " entries listed";
+    EXPECT_EQ(One("SELECT COUNT(*) FROM AOADHISTORY WHERE ADINFOID = 1000 AND ACTION = 'Order Rebilled'"), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, StartAdServiceTest, ::testing::Values("oracle", "sqlserver"));

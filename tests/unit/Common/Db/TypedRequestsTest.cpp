@@ -23,7 +23,7 @@ protected:
 };
 }
 
-TEST_F(TypedRequestsTest, RestartSendsItsRecordAndNeedsAPositiveIdWithoutError)
+TEST_F(TypedRequestsTest, RestartSendsItsRecordAndAnyAnswerIsARestart)
 {
     m_service->restartRet = 77;
     const WriteResult landed =
@@ -47,8 +47,11 @@ TEST_F(TypedRequestsTest, RestartSendsItsRecordAndNeedsAPositiveIdWithoutError)
         const char* outcome;  // what became of it, and the service's words
     };
     const Case cases[] = {
-        {0, 0, 0, "", "refused: "},
-        {0, -3, 0, "Ad is in use", "refused: Ad is in use"},
+        // -1: restarted without a status change (the group names no
+        // restart status); 0 and other values are restarts as well.
+        {0, -1, 0, "", "landed: -1"},
+        {0, 0, 0, "", "landed: 0"},
+        {0, -3, 0, "", "landed: -3"},
         {0, 90, 1, "Status not allowed", "refused: Status not allowed"},
         {28, 90, 0, "", "not known: "},
     };
@@ -60,7 +63,10 @@ TEST_F(TypedRequestsTest, RestartSendsItsRecordAndNeedsAPositiveIdWithoutError)
         m_service->restartReport.isError = c.isError;
         m_service->restartReport.errorDescription = c.description;
         const WriteResult r = RunWrite(HandleRestartAdCall("1", 2, "", 3, 0), Settle::None());
-        EXPECT_EQ((r.IsRefused() ? "refused: " : r.IsUnknown() ? "not known: " : "other: ") + r.serviceWords,
+        EXPECT_EQ(r.IsLanded()    ? "landed: " + std::to_string(r.FirstNumber())
+                  : r.IsRefused() ? "refused: " + r.serviceWords
+                  : r.IsUnknown() ? "not known: " + r.serviceWords
+                                  : std::string("other"),
                   c.outcome);
         // Quiet: the road tells it once, in its words or the service's.
         EXPECT_TRUE(Boxes().empty());

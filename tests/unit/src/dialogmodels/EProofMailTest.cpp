@@ -220,8 +220,7 @@ TEST_F(EProofMailTest, ResultCodesPerKind)
     }
 }
 
-// Each kind mails what its lists show, each address once: the customer's
-// contacts on the e-proof's To list are mailed too.
+// Each kind mails what its lists show, each address once.
 TEST_F(EProofMailTest, EachKindSendsWhatItsListsShowOnce)
 {
     request.toCustomer = true;
@@ -231,16 +230,54 @@ TEST_F(EProofMailTest, EachKindSendsWhatItsListsShowOnce)
     EXPECT_EQ(m_mail->customer.front().ccList, std::vector<std::string>{"c@x.org"});
 }
 
+// The e-proof leaves the customer's contacts to the service, which reaches
+// them through the customer number: its To list holds the other addresses
+// (compared exactly), and is sent empty when every address is a contact.
+TEST_F(EProofMailTest, EProofLeavesTheContactsToTheCustomer)
+{
+    request.contactAddresses = {"contact@x.org", "other@x.org"};
+    Send({"contact@x.org", "Other@x.org"});
+    Send({"contact@x.org", "other@x.org"});
+    ASSERT_EQ(m_mail->proof.size(), 2u);
+    EXPECT_EQ(m_mail->proof[0].toList, std::vector<std::string>{"Other@x.org"});
+    EXPECT_TRUE(m_mail->proof[1].toList.empty());
+    // The other kinds mail every address their To list shows.
+    request.toCustomer = true;
+    Send({"contact@x.org", "proof@x.org"});
+    ASSERT_EQ(m_mail->customer.size(), 1u);
+    EXPECT_EQ(m_mail->customer.front().toList, (std::vector<std::string>{"contact@x.org", "proof@x.org"}));
+}
+
+// What the dialog names under its To list is what the e-proof leaves out.
+TEST(EProofMailRules, TheAddressesReachedThroughTheCustomerAreNamed)
+{
+    CEProofMailRequest request;
+    request.contactAddresses = {"c@x.org", "d@x.org"};
+    const std::vector<wxString> to = {"a@x.org", "c@x.org", "D@x.org", "d@x.org"};
+    const std::vector<wxString> contacts = {"c@x.org", "d@x.org"};
+    EXPECT_EQ(AddressesThroughCustomer(request, to), contacts);
+    EXPECT_EQ(ReduceToAddresses(to, request.contactAddresses), (std::vector<wxString>{"a@x.org", "D@x.org"}));
+    EXPECT_EQ(ThroughCustomerText(contacts), "Sent through the customer's account, not in To: c@x.org, d@x.org");
+    EXPECT_EQ(ThroughCustomerText({}), "");
+    for (bool* kind : {&request.toCustomer, &request.toSalesRep, &request.cameraReady})
+    {
+        *kind = true;
+        EXPECT_TRUE(AddressesThroughCustomer(request, to).empty());
+        *kind = false;
+    }
+}
+
 TEST_F(EProofMailTest, EProofCarriesItsListAndCustomer)
 {
     request.customerNumber = "C-77";
+    request.contactAddresses = {"contact@x.org"};
     request.internet = true;
     LoggedInUserId = 12;
     CReadPrefs::Instance()->SetFlag(CReadPrefs::PrefsEmbedCustomerCredentials, true);
     Send({"contact@x.org", "proof@x.org", "Contact@x.org"}, {"cc@x.org"}, {}, wxString::FromUTF8("é"));
     ASSERT_EQ(m_mail->proof.size(), 1u);
     const CProofMailCall& call = m_mail->proof.front();
-    EXPECT_EQ(call.toList, (std::vector<std::string>{"contact@x.org", "proof@x.org"}));
+    EXPECT_EQ(call.toList, std::vector<std::string>{"proof@x.org"});
     EXPECT_EQ(call.ccList, std::vector<std::string>{"cc@x.org"});
     EXPECT_EQ(call.isPreprint, 2);
     EXPECT_EQ(call.IsCustLinkLogin, 1);
