@@ -301,7 +301,9 @@ def _fn_xor(left, right):
     return int(left) ^ int(right)
 
 
-def register_functions(connection, hidden=frozenset()):
+def register_functions(connection, hidden=frozenset(), client=(False,)):
+    """The dialects' functions on `connection`; `client` is a one-item list
+    whose item is true while a client's statement runs."""
     connection.create_function("KV_NOW", 0, now_julian)
     connection.create_function("GETDATE", 0, now_julian)
     connection.create_function("TO_CHAR", 1, _fn_to_char)
@@ -323,6 +325,8 @@ def register_functions(connection, hidden=frozenset()):
     connection.create_function("LOWER", 1, lambda v: _case_fold(v, False))
     connection.create_function("UPPER", 1, lambda v: _case_fold(v, True))
     connection.create_function("KV_XOR", 2, _fn_xor)
+    connection.create_function("KV_DATE_TEXT", 1, _fn_sqlserver_date_text, deterministic=True)
+    connection.create_function("KV_CLIENT", 0, lambda: 1 if client[0] else 0)
     # Oracle's CEIL, for the open-ad request's count of insertion days.
     connection.create_function("CEIL", 1, lambda v: None if v is None else int(math.ceil(float(v))))
 
@@ -542,6 +546,19 @@ def _is_operand_end(token):
     return token.kind in ("string", "number", "word", "quoted") or token.text == ")"
 
 
+# The columns the schema declares as texts and nowhere as anything else; set
+# from the schema when a database is opened (every database of a service has
+# the same schema).
+_TEXT_COLUMNS = frozenset()
+
+
+def set_text_columns(names):
+    global _TEXT_COLUMNS
+    if names != _TEXT_COLUMNS:
+        _TEXT_COLUMNS = frozenset(names)
+        translate.cache_clear()
+
+
 _TEXT_FUNCTIONS = {"COALESCE", "ISNULL", "CONVERT", "SUBSTRING", "LTRIM", "RTRIM", "UPPER", "LOWER",
                    "REPLACE", "LEFT", "RIGHT"}
 
@@ -584,6 +601,11 @@ def _rewrite_string_plus(tokens):
             runs[run]["plus"].append(index)
         elif token.kind == "string":
             runs[run]["text"] = True
+        elif token.kind == "word" and token.text.upper() in _TEXT_COLUMNS:
+            # A text column: SQL Server joins it to what '+' puts beside it.
+            nxt = _significant(tokens, index, 1)
+            if not (nxt < len(tokens) and tokens[nxt].text in ("(", ".")):
+                runs[run]["text"] = True
         elif token.kind == "word" and token.text.upper() in _TEXT_FUNCTIONS:
             # COALESCE(u.UserMName, '') + ... is a text, though its literal sits one level down.
             nxt = _significant(tokens, index, 1)
@@ -783,6 +805,477 @@ def _rewrite_oracle_concat(tokens):
     return out
 
 
+# ---------------------------------------------------------------- Oracle's (+) outer joins
+
+_CLAUSE_ENDS = ("WHERE", "GROUP", "ORDER", "HAVING", "CONNECT", "START", "UNION", "INTERSECT", "MINUS",
+                "EXCEPT")
+
+
+def _owning_select(tokens, index):
+    """The index of the SELECT whose own clauses hold the token at `index`."""
+    depth = 0
+    for back in range(index, -1, -1):
+        token = tokens[back]
+        if token.kind == "op" and token.text == ")":
+            depth += 1
+        elif token.kind == "op" and token.text == "(":
+            depth -= 1
+        elif depth <= 0 and token.is_word("SELECT"):
+            return back
+    return None
+
+
+def _block_clauses(tokens, start, end):
+    """The indexes of the depth-0 clause words of the select [start, end):
+    a dict of FROM, WHERE and the word that ends the WHERE (its index), each
+    when present."""
+    found = {}
+    depth = 0
+    for index in range(start + 1, end):
+        token = tokens[index]
+        if token.kind == "op" and token.text == "(":
+            depth += 1
+        elif token.kind == "op" and token.text == ")":
+            depth -= 1
+        elif depth == 0 and token.kind == "word":
+            word = token.text.upper()
+            if word == "FROM" and "FROM" not in found:
+                found["FROM"] = index
+            elif word == "WHERE" and "FROM" in found and "WHERE" not in found:
+                found["WHERE"] = index
+            elif word in _CLAUSE_ENDS and word != "WHERE" and "FROM" in found and "END" not in found:
+                found["END"] = index
+    return found
+
+
+def _split_depth0(tokens, start, end, is_separator):
+    """The parts of tokens[start:end] between depth-0 separators, as (start, end) pairs."""
+    parts = []
+    depth = 0
+    part_start = start
+    for index in range(start, end):
+        token = tokens[index]
+        if token.kind == "op" and token.text == "(":
+            depth += 1
+        elif token.kind == "op" and token.text == ")":
+            depth -= 1
+        elif depth == 0 and is_separator(index):
+            parts.append((part_start, index))
+            part_start = index + 1
+    parts.append((part_start, end))
+    return parts
+
+
+def _significant_range(tokens, start, end):
+    return [index for index in range(start, end) if tokens[index].kind not in ("ws", "comment")]
+
+
+def _from_item_alias(tokens, start, end):
+    """The name a FROM item is known by: its alias, else its table's name."""
+    significant = _significant_range(tokens, start, end)
+    if not significant:
+        raise SqlError("ORA-00903: invalid table name")
+    last = tokens[significant[-1]]
+    if last.kind in ("word", "quoted"):
+        return last.text.strip('"').upper()
+    return None
+
+
+def _conjunct_parts(tokens, start, end):
+    """A WHERE clause's depth-0 AND-joined conditions; the AND of a BETWEEN stays inside."""
+    pending_between = [False]
+
+    def separator(index):
+        token = tokens[index]
+        if token.is_word("BETWEEN"):
+            pending_between[0] = True
+        elif token.is_word("AND"):
+            if pending_between[0]:
+                pending_between[0] = False
+                return False
+            return True
+        return False
+
+    return _split_depth0(tokens, start, end, separator)
+
+
+def _outer_join_conjunct(tokens, start, end):
+    """(the alias marked with (+) or None, the aliases the condition names) of
+    one condition; what Oracle refuses raises."""
+    marked = set()
+    named = set()
+    depth = 0
+    sub_depths = []  # depths of parentheses that open a sub-select
+    has_or = False
+    for index in range(start, end):
+        token = tokens[index]
+        if token.kind == "op" and token.text == "(":
+            depth += 1
+            after = _significant(tokens, index, 1)
+            if after < end and tokens[after].is_word("SELECT"):
+                sub_depths.append(depth)
+            continue
+        if token.kind == "op" and token.text == ")":
+            if sub_depths and sub_depths[-1] == depth:
+                sub_depths.pop()
+            depth -= 1
+            continue
+        if sub_depths:
+            continue
+        if token.is_word("OR"):
+            has_or = True
+        elif token.kind == "op" and token.text == "(+)":
+            column = _significant(tokens, index, -1)
+            dot = _significant(tokens, column, -1)
+            qualifier = _significant(tokens, dot, -1)
+            if column < start or tokens[column].kind not in ("word", "quoted"):
+                raise SqlError("ORA-00936: missing expression before (+)")
+            if dot < start or tokens[dot].text != "." or qualifier < start:
+                raise SqlError("the test service needs the column before (+) named with its table: %s"
+                               % tokens[column].text)
+            marked.add(tokens[qualifier].text.strip('"').upper())
+        elif token.kind == "op" and token.text == ".":
+            qualifier = _significant(tokens, index, -1)
+            if qualifier >= start and tokens[qualifier].kind in ("word", "quoted"):
+                named.add(tokens[qualifier].text.strip('"').upper())
+    if not marked:
+        return None, named
+    if has_or:
+        raise SqlError("ORA-01719: outer join operator (+) not allowed in operand of OR or IN")
+    if len(marked) > 1:
+        raise SqlError("ORA-01468: a predicate may reference only one outer-joined table")
+    return marked.pop(), named
+
+
+def _rewrite_one_outer_join_block(tokens, start):
+    """The select at `start` with its (+) conditions turned into LEFT JOINs:
+    the tables not outer-joined first, as they were listed, then each
+    outer-joined table (after the ones its conditions name) with its
+    conditions, the (+) marks dropped, as the ON of its LEFT JOIN."""
+    end = _select_end(tokens, start)
+    clauses = _block_clauses(tokens, start, end)
+    if "FROM" not in clauses or "WHERE" not in clauses:
+        raise SqlError("ORA-00936: (+) outside a WHERE clause")
+    from_index, where_index = clauses["FROM"], clauses["WHERE"]
+    where_end = clauses.get("END", end)
+    if clauses.get("END", end) < where_index:
+        raise SqlError("ORA-00933: SQL command not properly ended")
+    items = _split_depth0(tokens, from_index + 1, where_index, lambda i: tokens[i].text == ",")
+    aliases = []
+    for item_start, item_end in items:
+        for index in _significant_range(tokens, item_start, item_end):
+            if tokens[index].is_word("JOIN"):
+                raise SqlError("ORA-25156: old style outer join (+) cannot be used with ANSI joins")
+        aliases.append(_from_item_alias(tokens, item_start, item_end))
+    on_conditions = {}
+    kept = []
+    depends = {}
+    for part_start, part_end in _conjunct_parts(tokens, where_index + 1, where_end):
+        marked, named = _outer_join_conjunct(tokens, part_start, part_end)
+        if marked is None:
+            kept.append((part_start, part_end))
+            continue
+        if marked not in aliases:
+            raise SqlError("ORA-00904: %s: invalid identifier" % marked)
+        condition = [t for t in tokens[part_start:part_end] if not (t.kind == "op" and t.text == "(+)")]
+        on_conditions.setdefault(marked, []).append(condition)
+        depends.setdefault(marked, set()).update(name for name in named if name != marked and name in aliases)
+    optional = [alias for alias in aliases if alias in on_conditions]
+    fixed = [index for index, alias in enumerate(aliases) if alias not in on_conditions]
+    if not fixed:
+        raise SqlError("ORA-01416: two tables cannot be outer-joined to each other")
+    # Each outer-joined table after the outer-joined tables its conditions name.
+    ordered = []
+    placed = set()
+    while len(ordered) < len(optional):
+        ready = [alias for alias in optional if alias not in placed and
+                 all(dep in placed or dep not in on_conditions for dep in depends[alias])]
+        if not ready:
+            raise SqlError("ORA-01416: two tables cannot be outer-joined to each other")
+        ordered.append(ready[0])
+        placed.add(ready[0])
+    out = list(tokens[:from_index + 1])
+    for position, index in enumerate(fixed):
+        if position:
+            out.extend([Token("op", ","), Token("ws", " ")])
+        out.extend(tokens[items[index][0]:items[index][1]])
+    for alias in ordered:
+        item_start, item_end = items[aliases.index(alias)]
+        out.extend([Token("ws", " "), Token("word", "LEFT"), Token("ws", " "), Token("word", "JOIN"), Token("ws", " ")])
+        out.extend(tokens[item_start:item_end])
+        out.extend([Token("ws", " "), Token("word", "ON"), Token("ws", " ")])
+        for position, condition in enumerate(on_conditions[alias]):
+            if position:
+                out.extend([Token("ws", " "), Token("word", "AND"), Token("ws", " ")])
+            out.append(Token("op", "("))
+            out.extend(condition)
+            out.append(Token("op", ")"))
+    out.extend([Token("ws", " "), Token("word", "WHERE"), Token("ws", " ")])
+    if not kept:
+        out.append(Token("number", "1=1"))
+    for position, (part_start, part_end) in enumerate(kept):
+        if position:
+            out.extend([Token("ws", " "), Token("word", "AND"), Token("ws", " ")])
+        out.extend(tokens[part_start:part_end])
+    out.append(Token("ws", " "))
+    out.extend(tokens[where_end:])
+    return out
+
+
+def _rewrite_outer_joins(tokens):
+    """Oracle's old outer join: a (+) after a column of a WHERE condition makes
+    that column's table the optional side of an outer join."""
+    while True:
+        marker = next((index for index, token in enumerate(tokens)
+                       if token.kind == "op" and token.text == "(+)"), None)
+        if marker is None:
+            return tokens
+        start = _owning_select(tokens, marker)
+        if start is None:
+            raise SqlError("ORA-00936: (+) outside a select")
+        tokens = _rewrite_one_outer_join_block(tokens, start)
+
+
+# ---------------------------------------------------------------- what each database refuses
+
+# The functions each database has (those the client could call, and more); a
+# call of any other name is refused as its database refuses it.
+_ORACLE_FUNCTIONS = frozenset("""
+    ABS ACOS ADD_MONTHS ASCII ASIN ATAN AVG CAST CEIL CHR COALESCE CONCAT COS COUNT CUME_DIST DECODE DENSE_RANK
+    EXP EXTRACT FIRST_VALUE FLOOR GREATEST INITCAP INSTR LAG LAST_DAY LAST_VALUE LEAD LEAST LENGTH LISTAGG LN LOG
+    LOWER LPAD LTRIM MAX MEDIAN MIN MOD MONTHS_BETWEEN NEXT_DAY NULLIF NUMTODSINTERVAL NVL NVL2 POWER RANK
+    RATIO_TO_REPORT REGEXP_COUNT REGEXP_INSTR REGEXP_LIKE REGEXP_REPLACE REGEXP_SUBSTR REPLACE ROUND ROW_NUMBER RPAD
+    RTRIM SIGN SIN SQRT STDDEV SUBSTR SUM SYS_CONTEXT SYS_GUID SYSTIMESTAMP TAN TO_CHAR TO_DATE TO_NUMBER
+    TO_TIMESTAMP TRANSLATE TRIM TRUNC UPPER USERENV VARIANCE
+""".split())
+_SQLSERVER_FUNCTIONS = frozenset("""
+    ABS ACOS ASCII ASIN ATAN AVG CAST CEILING CHAR CHARINDEX COALESCE COLUMNPROPERTY CONCAT CONVERT COS COUNT
+    COUNT_BIG CURRENT_TIMESTAMP DATALENGTH DATEADD DATEDIFF DATENAME DATEPART DAY DB_NAME DENSE_RANK EXP
+    FIRST_VALUE FLOOR FORMAT GETDATE GETUTCDATE HOST_NAME IDENT_CURRENT IIF ISDATE ISNULL ISNUMERIC LAG LAST_VALUE
+    LEAD LEFT LEN LOG LOWER LTRIM MAX MIN MONTH NCHAR NEWID NTILE NULLIF OBJECT_ID PATINDEX POWER QUOTENAME RANK
+    REPLACE REPLICATE REVERSE RIGHT ROUND ROW_NUMBER RTRIM SCOPE_IDENTITY SIGN SIN SPACE SQRT STR STRING_AGG STUFF
+    SUBSTRING SUM SUSER_SNAME SYSDATETIME TAN TRIM TRY_CAST TRY_CONVERT UNICODE UPPER USER_NAME YEAR
+""".split())
+# Words a parenthesis may follow that call nothing.
+_NOT_CALLS = frozenset("""
+    ALL AND ANY AS BETWEEN BY CASE DISTINCT ELSE END EXISTS FROM HAVING IN INTO IS JOIN LIKE NOT ON OR OVER
+    SELECT SET SOME THEN UNION USING VALUES WHEN WHERE WITH TOP INTERSECT EXCEPT MINUS RETURN EXEC EXECUTE
+    VARCHAR NVARCHAR VARCHAR2 NVARCHAR2 NCHAR DECIMAL NUMERIC NUMBER FLOAT VARBINARY DATETIME2 TIMESTAMP RAW
+    PARTITION
+""".split())
+_AGGREGATES = frozenset(("COUNT", "SUM", "MIN", "MAX", "AVG", "COUNT_BIG", "STDDEV", "VARIANCE", "MEDIAN",
+                         "LISTAGG", "STRING_AGG"))
+# Words of a select list that name no column.
+_NOT_COLUMNS = frozenset("""
+    AND AS BETWEEN CASE DISTINCT ELSE END ESCAPE IN IS LIKE NOT NULL OR THEN WHEN ALL SYSDATE ROWNUM LEVEL
+    CURRENT_TIMESTAMP TOP UNIQUE
+""".split())
+_FROM_ENDS = frozenset(("WHERE", "GROUP", "ORDER", "HAVING", "UNION", "INTERSECT", "EXCEPT", "MINUS", "CONNECT",
+                        "START", "ON", "SELECT", "SET", "VALUES", "FOR"))
+_ALIAS_NOT = frozenset(("WHERE", "GROUP", "ORDER", "HAVING", "UNION", "INTERSECT", "EXCEPT", "MINUS", "JOIN",
+                        "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "OUTER", "ON", "FOR", "OPTION"))
+
+
+def _refuse(dialect, oracle, sqlserver):
+    raise SqlError(oracle if dialect == "oracle" else sqlserver)
+
+
+def _is_text_literal(token):
+    if token.kind != "string":
+        return False
+    try:
+        float(token.text[1:-1].replace("''", "'"))
+        return False
+    except ValueError:
+        return True
+
+
+def _plus_operand(tokens, index, step):
+    """The token of the operand beside a '+' (for a dotted name, its column)."""
+    near = _significant(tokens, index, step)
+    if not (0 <= near < len(tokens)):
+        return None
+    if step > 0:
+        while True:
+            dot = _significant(tokens, near, 1)
+            name = _significant(tokens, dot, 1)
+            if name < len(tokens) and tokens[dot].text == "." and tokens[name].kind == "word":
+                near = name
+            else:
+                break
+        after = _significant(tokens, near, 1)
+        if after < len(tokens) and tokens[after].text == "(":
+            return None  # a call: its type is not known here
+    return tokens[near]
+
+
+def _check_select_list(tokens, start, end, dialect):
+    """A select with an aggregate and no GROUP BY may name no column outside
+    the aggregate (SQLite would answer the column of some row)."""
+    list_end = end
+    depth = 0
+    grouped = False
+    for index in range(start + 1, end):
+        token = tokens[index]
+        if token.text == "(":
+            depth += 1
+        elif token.text == ")":
+            depth -= 1
+        elif depth == 0 and token.is_word("FROM") and list_end == end:
+            list_end = index
+        elif depth == 0 and token.is_word("GROUP"):
+            grouped = True
+    if grouped:
+        return
+    aggregate = False
+    column = None
+    index = start + 1
+    previous = None
+    while index < list_end:
+        token = tokens[index]
+        if token.kind in ("ws", "comment"):
+            index += 1
+            continue
+        if token.text == "(":
+            after = _significant(tokens, index, 1)
+            if after < list_end and tokens[after].is_word("SELECT"):
+                index = _matching_paren(tokens, index) + 1  # a sub-select stands on its own
+                previous = Token("op", ")")
+                continue
+        if token.kind == "word":
+            nxt = _significant(tokens, index, 1)
+            called = nxt < list_end and tokens[nxt].text == "("
+            if called and token.text.upper() in _AGGREGATES:
+                close = _matching_paren(tokens, nxt)
+                over = _significant(tokens, close, 1)
+                if not (over < list_end and tokens[over].is_word("OVER")):
+                    aggregate = True
+                    index = close + 1
+                    previous = Token("op", ")")
+                    continue
+            if token.is_word("OVER"):
+                close = _matching_paren(tokens, nxt)
+                index = close + 1
+                previous = Token("op", ")")
+                continue
+            dotted_tail = previous is not None and previous.text == "."
+            alias = previous is not None and (previous.is_word("AS") or (
+                previous.kind in ("word", "string", "number", "quoted") and not previous.is_word(*_NOT_COLUMNS))
+                or previous.text == ")")
+            if not called and not dotted_tail and not alias and token.text.upper() not in _NOT_COLUMNS and \
+                    not (nxt < list_end and tokens[nxt].text == "." and False):
+                if column is None:
+                    column = token.text
+                    follow = nxt
+                    while follow < list_end and tokens[follow].text == ".":
+                        part = _significant(tokens, follow, 1)
+                        column += "." + tokens[part].text
+                        follow = _significant(tokens, part, 1)
+        previous = token
+        index += 1
+    if aggregate and column is not None:
+        _refuse(dialect, "ORA-00937: not a single-group group function (%s beside an aggregate without GROUP BY)"
+                % column,
+                "Column '%s' is invalid in the select list because it is not contained in either an aggregate "
+                "function or the GROUP BY clause." % column)
+
+
+def _check_dialect(tokens, dialect):
+    """Refuses what the dialect's database refuses but SQLite (or the service's
+    rewrites) would take: the other dialect's functions, words and syntax."""
+    oracle = dialect == "oracle"
+    functions = _ORACLE_FUNCTIONS if oracle else _SQLSERVER_FUNCTIONS
+    # Per parenthesis depth: the clause being read, for FROM items.
+    clause = [None]
+    for index, token in enumerate(tokens):
+        kind, text = token.kind, token.text
+        if kind in ("ws", "comment"):
+            continue
+        upper = text.upper() if kind == "word" else text
+        if kind == "op":
+            if text == "(":
+                clause.append(None)
+                continue
+            if text == ")":
+                if len(clause) > 1:
+                    clause.pop()
+                continue
+            if text == ";" and oracle:
+                raise SqlError("ORA-00911: invalid character (;)")
+            if text == "||" and not oracle:
+                raise SqlError("Incorrect syntax near '|': SQL Server joins texts with +")
+            if text == "+" and oracle:
+                for step in (-1, 1):
+                    operand = _plus_operand(tokens, index, step)
+                    if operand is not None and (_is_text_literal(operand) or (
+                            operand.kind == "word" and operand.text.upper() in _TEXT_COLUMNS)):
+                        raise SqlError("ORA-01722: invalid number (+ on the text %s; Oracle joins texts with ||)"
+                                       % operand.text)
+            continue
+        if kind == "quoted":
+            if text.startswith("["):
+                if oracle:
+                    raise SqlError("ORA-00936: missing expression (%s)" % text)
+            elif oracle and not re.match(r'^"[A-Z][A-Z0-9_$#]*"$', text):
+                # A double-quoted word is a name in Oracle, never a text.
+                raise SqlError('ORA-00904: %s: invalid identifier' % text)
+            continue
+        if kind != "word":
+            continue
+        nxt = _significant(tokens, index, 1)
+        following = tokens[nxt] if nxt < len(tokens) else None
+        before = _significant(tokens, index, -1)
+        previous = tokens[before] if before >= 0 else None
+        if upper == "LIMIT":
+            _refuse(dialect, "ORA-00933: SQL command not properly ended (LIMIT)", "Incorrect syntax near 'LIMIT'.")
+        if oracle:
+            if upper in ("ISNULL", "GETDATE", "TOP", "EXCEPT", "NOLOCK"):
+                if upper == "TOP" and not (previous is not None and previous.is_word("SELECT", "DISTINCT")):
+                    pass
+                else:
+                    raise SqlError("ORA-00904: %s: invalid identifier (SQL Server's)" % text)
+        else:
+            if upper in ("SYSDATE", "ROWNUM", "MINUS", "NVL", "DECODE"):
+                raise SqlError("Invalid column name '%s' (Oracle's)." % text if upper in ("SYSDATE", "ROWNUM")
+                               else "Incorrect syntax near '%s' (Oracle's)." % text)
+            if upper == "UNIQUE" and previous is not None and previous.is_word("SELECT"):
+                raise SqlError("Incorrect syntax near 'UNIQUE' (Oracle's SELECT DISTINCT).")
+        # A call of a function the database does not have.
+        if following is not None and following.text == "(" and upper not in _NOT_CALLS and \
+                upper not in functions and not (previous is not None and (
+                    previous.text == "." or previous.is_word("INTO", "UPDATE", "TABLE", "FROM", "JOIN"))):
+            if not oracle and _table_hint_end(tokens, nxt) is not None:
+                pass  # a table or alias followed by its hints
+            else:
+                _refuse(dialect, 'ORA-00904: "%s": invalid identifier' % upper,
+                        "'%s' is not a recognized built-in function name." % text)
+        # FROM items: no AS before an alias in Oracle, an alias for each derived table in SQL Server.
+        if upper in ("FROM", "JOIN"):
+            clause[-1] = "FROM"
+        elif upper in _FROM_ENDS:
+            clause[-1] = upper
+        elif upper == "AS" and clause[-1] == "FROM" and oracle:
+            raise SqlError("ORA-00933: SQL command not properly ended (AS before a table alias)")
+        if upper == "SELECT" and len(clause) > 1 and not oracle:
+            # A sub-select: when it is a FROM item, it needs an alias.
+            open_index = _significant(tokens, index, -1)
+            outer = clause[-2]
+            if outer == "FROM" and open_index >= 0 and tokens[open_index].text == "(":
+                close = _matching_paren(tokens, open_index)
+                after = _significant(tokens, close, 1)
+                alias = tokens[after] if after < len(tokens) else None
+                if alias is None or alias.kind not in ("word", "quoted") or alias.text.upper() in _ALIAS_NOT:
+                    raise SqlError("Incorrect syntax near '%s': a derived table needs an alias."
+                                   % (alias.text if alias is not None else ")"))
+        if upper == "SELECT":
+            end = _select_end(tokens, index)
+            if oracle:
+                clauses = _block_clauses(tokens, index, end)
+                if "FROM" not in clauses:
+                    raise SqlError("ORA-00923: FROM keyword not found where expected")
+            _check_select_list(tokens, index, end, dialect)
+
+
 _TABLE_HINTS = ("NOLOCK", "UPDLOCK", "HOLDLOCK", "ROWLOCK", "READPAST", "READCOMMITTED", "SERIALIZABLE")
 
 
@@ -802,15 +1295,47 @@ def _table_hint_end(tokens, open_index):
     return None
 
 
+def _check_in_list_sizes(tokens):
+    """Oracle takes at most 1000 expressions in one IN list."""
+    for index, token in enumerate(tokens):
+        if not token.is_word("IN"):
+            continue
+        open_index = _significant(tokens, index, 1)
+        if open_index >= len(tokens) or tokens[open_index].text != "(":
+            continue
+        first = _significant(tokens, open_index, 1)
+        if first < len(tokens) and tokens[first].is_word("SELECT"):
+            continue
+        close = _matching_paren(tokens, open_index)
+        items = len(_split_depth0(tokens, open_index + 1, close, lambda i: tokens[i].text == ","))
+        if items > 1000:
+            raise SqlError("ORA-01795: maximum number of expressions in a list is 1000 (this one holds %d)" % items)
+
+
+def _empty_texts_as_null(tokens):
+    """Oracle holds no empty text: '' is NULL wherever it is written (so
+    "X <> ''" is never true and '' into a NOT NULL column is refused). Beside
+    '||', where Oracle takes NULL as an empty text, the concatenation's own
+    rewrite keeps it empty."""
+    for index, token in enumerate(tokens):
+        if token.kind == "string" and token.text == "''":
+            tokens[index] = Token("word", "NULL")
+    return tokens
+
+
 # The client sends the same texts again and again; the rewrite depends on
 # nothing else.
 @functools.lru_cache(maxsize=4096)
 def translate(sql, dialect):
     """The statement as SQLite runs it."""
     tokens = _join_split_operators(tokenize(sql))
+    _check_dialect(tokens, dialect)
+    if dialect == "oracle":
+        if sql.count(",") >= 1000:
+            _check_in_list_sizes(tokens)
     for index, token in enumerate(tokens):
-        if token.kind == "op" and token.text == "(+)":
-            raise SqlError("Oracle outer-join markers (+) are not supported")
+        if token.kind == "op" and token.text == "(+)" and dialect != "oracle":
+            raise SqlError("Incorrect syntax near '+': (+) is Oracle's outer join")
         if token.kind == "string" and token.text[:1] in "Nn":
             tokens[index] = Token("string", token.text[1:])
         if token.is_word("SYSDATE"):
@@ -823,6 +1348,12 @@ def translate(sql, dialect):
             # ISNULL is an operator in SQLite; SQL Server's function gets another name.
             tokens[index] = Token("word", "KV_ISNULL")
     if dialect == "oracle":
+        for index, token in enumerate(tokens):
+            if token.kind == "quoted" and token.text.startswith('"'):
+                # A name, as written unquoted (SQLite would take an unknown one for a text).
+                tokens[index] = Token("word", token.text[1:-1])
+        tokens = _empty_texts_as_null(tokens)
+        tokens = _rewrite_outer_joins(tokens)
         tokens = _rewrite_rownum(tokens)
         tokens = _rewrite_oracle_concat(tokens)
         # Oracle's old spelling of SELECT DISTINCT.
@@ -832,6 +1363,10 @@ def translate(sql, dialect):
                 if before >= 0 and tokens[before].is_word("SELECT"):
                     tokens[index] = Token("word", "DISTINCT")
     else:
+        for index, token in enumerate(tokens):
+            if token.kind == "quoted" and token.text.startswith('"'):
+                # A name (QUOTED_IDENTIFIER is on), never a text: SQLite would take an unknown one for a text.
+                tokens[index] = Token("quoted", "[%s]" % token.text[1:-1])
         # Table hints: WITH (NOLOCK), WITH (UPDLOCK, HOLDLOCK) and the bare
         # (NOLOCK). SQLite runs one statement at a time, so what a lock hint
         # asks for holds already.
@@ -956,6 +1491,8 @@ class Database:
         self.dialect = dialect
         self.own_stores = own_stores(schema_text)
         self.lock = threading.RLock()
+        # True while a client's statement runs (the service's own writes are held to less).
+        self._client = [False]
         # A column declared DATE that is selected as it stands comes back as a
         # date; computed values keep their own form.
         sqlite3.register_converter("DATE", _stored_date)
@@ -972,7 +1509,7 @@ class Database:
         self.connection.execute("PRAGMA foreign_keys = OFF")
         # A test database: speed over surviving a power cut.
         self.connection.execute("PRAGMA synchronous = OFF")
-        register_functions(self.connection, self.own_stores)
+        register_functions(self.connection, self.own_stores, self._client)
 
     def _create(self, schema_text):
         # A column declared DATE has SQLite's numeric affinity, which stores a
@@ -981,7 +1518,8 @@ class Database:
         # declared type still begins with DATE, so the column's converter holds.
         schema_text = re.sub(r"(?<![\w-])(DATE|DATETIME)\b(?!\s+REAL)", r"\1 REAL", schema_text)
         # Part of the fingerprint: a database made without it is made afresh.
-        fingerprint = hashlib.sha256(schema_text.encode("utf-8")).hexdigest()[:16]
+        fingerprint = hashlib.sha256((schema_text + _TYPED_DATES_VERSION).encode("utf-8")).hexdigest()[:16]
+        set_text_columns(_text_columns(schema_text))
         existing = self.connection.execute(
             "SELECT name FROM sqlite_master WHERE type='table' AND name='KV_SERVICEMETA'").fetchone()
         if existing:
@@ -1003,8 +1541,10 @@ class Database:
             # SQL Server compares texts without regard to case by default.
             schema_text = re.sub(r"\bTEXT\b", "TEXT COLLATE NOCASE", schema_text)
         hidden = ", ".join("'%s'" % name for name in sorted(self.own_stores))
+        catalogue = _ORACLE_CATALOG_VIEWS if self.dialect == "oracle" else _SQLSERVER_CATALOG_VIEWS
         self.connection.executescript(
-            "BEGIN;\n" + schema_text + _CATALOG_VIEWS.replace("^OWN", hidden) +
+            "BEGIN;\n" + schema_text + catalogue.replace("^OWN", hidden) +
+            _date_triggers(schema_text, self.dialect, self.own_stores) +
             "\nCREATE TABLE KV_SERVICEMETA (DIALECT TEXT, SCHEMA TEXT);\n"
             "INSERT INTO KV_SERVICEMETA VALUES ('%s', '%s');\nCOMMIT;\n" % (self.dialect, fingerprint))
 
@@ -1025,6 +1565,13 @@ class Database:
         if name is not None:
             raise SqlError("no such table: %s" % name)
 
+    def _error(self, error):
+        message = str(error)
+        if self.dialect == "oracle" and message.startswith("NOT NULL constraint failed: "):
+            # '' is NULL in Oracle, so an empty text lands here too.
+            message = "ORA-01400: cannot insert NULL into (%s)" % message.split(": ", 1)[1]
+        return SqlError(message)
+
     def query(self, sql):
         """Runs a select: (column names as the database names them, rows)."""
         self.refuse_own_stores(sql)
@@ -1034,7 +1581,7 @@ class Database:
                 cursor = self.connection.execute(translated)
                 rows = cursor.fetchall()
             except sqlite3.Error as error:
-                raise SqlError(str(error))
+                raise self._error(error)
             except SqlError:
                 raise
             except (ValueError, TypeError, OverflowError) as error:
@@ -1056,6 +1603,8 @@ class Database:
     def _shape(self, value):
         if value is None:
             return None
+        if value == "" and self.dialect == "oracle":
+            return None  # Oracle has no empty text: what would be one is NULL
         if isinstance(value, StoredFlag):
             return ("true" if value else "false") if self.dialect == "sqlserver" else ("1" if value else "0")
         if isinstance(value, StoredDate) or (isinstance(value, float) and JULIAN_1900 <= value < JULIAN_2100):
@@ -1073,12 +1622,15 @@ class Database:
         self.refuse_own_stores(sql)
         translated = translate(sql, self.dialect)
         with self.lock:
+            self._client[0] = True
             try:
                 cursor = self.connection.execute(translated)
             except sqlite3.Error as error:
-                raise SqlError(str(error))
+                raise self._error(error)
             except (ValueError, TypeError, OverflowError) as error:
                 raise SqlError("a value did not convert: %s" % error)
+            finally:
+                self._client[0] = False
             return cursor.rowcount
 
     @contextlib.contextmanager
@@ -1102,13 +1654,117 @@ class Database:
             return cursor.fetchall() if cursor.description else cursor.rowcount
 
 
-# Dictionary views the client probes for optional columns, in both dialects.
-_CATALOG_VIEWS = """
+# ---------------------------------------------------------------- typed date columns
+
+_TYPED_DATES_VERSION = "typed dates 2, no empty texts in Oracle, catalogue per dialect"
+# The Julian days of 0001-01-01 and 9999-12-31: a number between them in a date
+# column is taken for a date; the service itself writes no other.
+JULIAN_FIRST = 1721425.5
+JULIAN_LAST = 5373484.5
+# SQL Server's datetime counts days from 1900-01-01; it holds 1753-01-01 to 9999-12-31.
+SQLSERVER_FIRST_DAY = -53690
+SQLSERVER_LAST_DAY = 2958463
+
+
+def _date_columns(schema_text, skip):
+    """{table: [date columns]} of the schema's CREATE TABLE statements, but those named in `skip`."""
+    tables = {}
+    for name, body in re.findall(r"CREATE\s+TABLE\s+(\w+)\s*\((.*?)\);", schema_text, re.I | re.S):
+        if name.upper() in skip:
+            continue
+        columns = re.findall(r"(?:^|,)\s*(\w+)\s+(?:DATE|DATETIME)\b", body, re.I)
+        if columns:
+            tables[name] = columns
+    return tables
+
+
+def _text_columns(schema_text):
+    """The column names the schema declares TEXT in each table that has them."""
+    kinds = {}
+    for body in re.findall(r"CREATE\s+TABLE\s+\w+\s*\((.*?)\);", schema_text, re.I | re.S):
+        for name, kind in re.findall(r"(?:^|,)\s*(\w+)\s+(\w+)", body):
+            if name.upper() in ("PRIMARY", "UNIQUE", "FOREIGN", "CHECK", "CONSTRAINT"):
+                continue
+            kinds.setdefault(name.upper(), set()).add(kind.upper())
+    return frozenset(name for name, found in kinds.items() if found == {"TEXT"})
+
+
+def _fn_sqlserver_date_text(value):
+    """A text written into a SQL Server date column, as the date it names; None when it names none."""
+    moment = parse_date_text(value) if isinstance(value, str) else None
+    return None if moment is None else julian_from_datetime(moment)
+
+
+def _date_triggers(schema_text, dialect, skip):
+    """Triggers that give the date columns their database's type. A client's
+    statement in Oracle may write no number (ORA-00932) and no text (ORA-01861:
+    no text matches its default date format) into a DATE column; SQL Server
+    stores a number as that many days after 1900-01-01 and a date text as its
+    date, and refuses the rest. The service's own writes (seeds, test set-ups)
+    are stored as SQL Server stores them in either dialect. A number between
+    JULIAN_FIRST and JULIAN_LAST is taken for a date."""
+    out = []
+    for table, columns in _date_columns(schema_text, skip).items():
+        for column in columns:
+            value = "NEW.%s" % column
+            number = "typeof(%s) IN ('integer', 'real')" % value
+            not_date = "(%s AND NOT %s BETWEEN %r AND %r)" % (number, value, JULIAN_FIRST, JULIAN_LAST)
+            days = "(%s AND %s < %r)" % (number, value, JULIAN_FIRST)
+            for event in ("INSERT", "UPDATE OF %s" % column):
+                name = "KV_DATE_%s_%s_%s" % (table, column, event.split()[0])
+                checks = []
+                if dialect == "oracle":
+                    checks.append("SELECT RAISE(ABORT, 'ORA-00932: inconsistent datatypes: expected DATE got NUMBER') "
+                                  "WHERE %s AND KV_CLIENT();" % number)
+                    checks.append("SELECT RAISE(ABORT, 'ORA-01861: literal does not match format string') "
+                                  "WHERE typeof(%s) = 'text' AND KV_CLIENT();" % value)
+                checks.append("SELECT RAISE(ABORT, 'Arithmetic overflow error converting expression to data type "
+                              "datetime.') WHERE %s AND NOT %s BETWEEN %d AND %d AND NOT %s BETWEEN %r AND %r;"
+                              % (number, value, SQLSERVER_FIRST_DAY, SQLSERVER_LAST_DAY, value, JULIAN_FIRST,
+                                 JULIAN_LAST))
+                checks.append("SELECT RAISE(ABORT, 'Conversion failed when converting date and/or time from "
+                              "character string.') WHERE typeof(%s) = 'text' AND KV_DATE_TEXT(%s) IS NULL;"
+                              % (value, value))
+                out.append("CREATE TRIGGER %s_CHECK BEFORE %s ON %s WHEN %s OR typeof(%s) = 'text' BEGIN %s END;"
+                           % (name, event, table, not_date, value, " ".join(checks)))
+                out.append(
+                    "CREATE TRIGGER %s_STORE AFTER %s ON %s WHEN %s OR typeof(%s) = 'text' BEGIN "
+                    "UPDATE %s SET %s = CASE WHEN typeof(%s) = 'text' THEN KV_DATE_TEXT(%s) "
+                    "ELSE %r + %s END WHERE rowid = NEW.rowid; END;"
+                    % (name, event, table, days, value, table, column, column, column, JULIAN_1900, column))
+    if dialect == "oracle":
+        out.extend(_empty_text_triggers(schema_text, skip))
+    return "\n" + "\n".join(out) + "\n"
+
+
+def _empty_text_triggers(schema_text, skip):
+    """Oracle holds no empty text: one written (by a statement, a procedure or
+    a seed) is stored as NULL, and refused by a NOT NULL column (ORA-01400)."""
+    out = []
+    for table, body in re.findall(r"CREATE\s+TABLE\s+(\w+)\s*\((.*?)\);", schema_text, re.I | re.S):
+        if table.upper() in skip:
+            continue
+        columns = re.findall(r"(?:^|,)\s*(\w+)\s+TEXT\b", body, re.I)
+        if not columns:
+            continue
+        empty = " OR ".join("NEW.%s = ''" % column for column in columns)
+        settle = ", ".join("%s = NULLIF(%s, '')" % (column, column) for column in columns)
+        for event in ("INSERT", "UPDATE"):
+            out.append("CREATE TRIGGER KV_EMPTY_%s_%s AFTER %s ON %s WHEN %s BEGIN UPDATE %s SET %s "
+                       "WHERE rowid = NEW.rowid; END;" % (table, event, event, table, empty, table, settle))
+    return out
+
+
+# Dictionary views the client probes for optional columns: Oracle's (and its
+# DUAL), and SQL Server's; each database has only its own.
+_ORACLE_CATALOG_VIEWS = """
 CREATE TABLE DUAL (DUMMY TEXT);
 INSERT INTO DUAL VALUES ('X');
 CREATE VIEW USER_TAB_COLUMNS AS
   SELECT UPPER(m.name) AS TABLE_NAME, UPPER(p.name) AS COLUMN_NAME, p.cid + 1 AS COLUMN_ID
   FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table' AND UPPER(m.name) NOT IN (^OWN);
+"""
+_SQLSERVER_CATALOG_VIEWS = """
 CREATE VIEW SYSOBJECTS AS
   SELECT m.rowid AS ID, UPPER(m.name) AS NAME, 'U' AS XTYPE FROM sqlite_master m
   WHERE m.type = 'table' AND UPPER(m.name) NOT IN (^OWN);

@@ -67,6 +67,15 @@ PRINT_SEARCH = (
 )
 
 
+def in_dialect(sql, dialect):
+    """An Oracle statement of the tests as the client writes it for SQL Server."""
+    if dialect == "oracle":
+        return sql
+    sql = re.sub(r"to_char\(([\w.]+), 'yyyy-mm-dd hh24:mi:ss'\)", r"convert(varchar(19), \1, 120)", sql, flags=re.I)
+    sql = re.sub(r"to_char\(([\w.]+), 'yyyy-mm-dd'\)", r"convert(varchar(10), \1, 120)", sql, flags=re.I)
+    return re.sub(r"\bsysdate\b", "GETDATE()", sql, flags=re.I)
+
+
 def envelope(body, header=None):
     """A request as the client writes it: prefixes, header with mustUnderstand."""
     if header is None:
@@ -262,7 +271,7 @@ class OperationTests(BothDialects):
         }
         for dialect, service in self.each():
             for op, (row_name, sql, key, value, width) in search.items():
-                result = service.result(op, text_request(op, strQuery=sql))
+                result = service.result(op, text_request(op, strQuery=in_dialect(sql, dialect)))
                 self.assertEqual(["errorCode", "isError"], [c.tag.split("}")[1] for c in result][:2]
                                  if result.find(q("errorDescription")) is None else None)
                 rows = result.findall(q(row_name))
@@ -271,7 +280,7 @@ class OperationTests(BothDialects):
                 self.assertEqual(value, rows[0].findtext(q(key)))
                 self.assertEqual("1", rows[0].findtext(q("RANK")))
             digital = service.result("WS_ExecuteDigitalSelect", text_request(
-                "WS_ExecuteDigitalSelect", strQuery=search["WS_ExecuteDigitalSelect"][1]))
+                "WS_ExecuteDigitalSelect", strQuery=in_dialect(search["WS_ExecuteDigitalSelect"][1], dialect)))
             rows = digital.findall(q("Digital_Table"))
             self.assertEqual(2, len(rows))  # the ad runs twice
             self.assertEqual("2.5", rows[0].findtext(q("NUMCOLUMNS")))
@@ -284,7 +293,8 @@ class OperationTests(BothDialects):
         # normal-ads fetch sends it; the demo ad that runs twice keeps one rank.
         sql = ("select * from (" + PRINT_SEARCH + ") checktbl where Rank < = 100 order by Rank").lower()
         for dialect, service in self.each():
-            result = service.result("WS_ExecuteDigitalSelect", text_request("WS_ExecuteDigitalSelect", strQuery=sql))
+            result = service.result("WS_ExecuteDigitalSelect", text_request("WS_ExecuteDigitalSelect",
+                                                                            strQuery=in_dialect(sql, dialect)))
             rows = result.findall(q("Digital_Table"))
             # The first demo ads; the ads seeded for the search criteria follow them.
             self.assertEqual([("A1000", "1"), ("A1000", "1"), ("A1001", "2"), ("A1002", "3")],
@@ -603,7 +613,8 @@ class ShimTests(unittest.TestCase):
         with open(os.path.join(os.path.dirname(os.path.abspath(SCRIPT)), "schema.sql")) as schema:
             db = kvsql.Database(":memory:", "oracle", schema.read())
         for sql, part in (("SELECT X FROM NOSUCHTABLE", "NOSUCHTABLE"),
-                          ("SELECT a.x FROM usrusers a, aozones b WHERE a.userid = b.id(+)", "(+)"),
+                          ("SELECT a.userid FROM usrusers a, aozones b WHERE a.userid = b.id(+) OR a.userid = 1",
+                           "ORA-01719"),
                           ("SELECT 'open", "string")):
             # Asked again (the rewrite of a text is kept), the same error.
             for attempt in range(2):
@@ -627,7 +638,10 @@ class SchemaTests(unittest.TestCase):
         generated = [(table, column) for table in tables for (column, hidden) in
                      db.raw("SELECT name, hidden FROM pragma_table_xinfo(?)", (table,)) if hidden in (2, 3)]
         self.assertEqual([], generated)
-        self.assertEqual([], db.raw("SELECT name FROM sqlite_master WHERE type = 'trigger'"))
+        # The only triggers give a column its database's type (a date column's
+        # value, Oracle's empty text as NULL) in its own row: none copies a value.
+        self.assertEqual([], db.raw("SELECT name FROM sqlite_master WHERE type = 'trigger' AND name NOT LIKE "
+                                    "'KV!_DATE!_%' ESCAPE '!' AND name NOT LIKE 'KV!_EMPTY!_%' ESCAPE '!'"))
         # The one view is the customer table under its second name, which the
         # searches use as it stands.
         self.assertEqual([("CUSTOMERS",)], db.raw("SELECT name FROM sqlite_master WHERE type = 'view' AND name NOT IN "
