@@ -612,7 +612,7 @@ wxString FormatSqlDateLiteral(const wxDateTime& date)
 {
     if (IsOracleDialect)
         return "TO_DATE('" + date.Format("%m/%d/%Y") + "', 'MM/DD/YYYY')";
-    return date.Format("%m-%d-%Y");
+    return "CONVERT(datetime, '" + date.Format("%m-%d-%Y") + "', 110)";
 }
 
 int LocalizeDecimalSeparator(wxString& text)

@@ -22,8 +22,10 @@ wxString ConvertJoinsToOracle(wxString statement);
 void LowerCaseOutsideQuotes(wxString& text);
 
 /// A date literal for the current dialect, from the local date:
-/// TO_DATE('03/05/2014', 'MM/DD/YYYY') on Oracle; 03-05-2014 on SQL Server,
-/// where the statement supplies the quotes.
+/// TO_DATE('03/05/2014', 'MM/DD/YYYY') on Oracle; on SQL Server
+/// CONVERT(datetime, '03-05-2014', 110), which names its own order of day
+/// and month: a bare 03-05-2014 is arithmetic there, and a quoted one is read
+/// in the order of the login's language.
 wxString FormatSqlDateLiteral(const wxDateTime& date);
 
 /// Turns a number text from a result into the form the user's language reads

@@ -21,11 +21,11 @@ using tinyxml2::XMLElement;
 namespace
 {
 const wxString kJobTypeUsers =
-    "select u.userfname + ' '  + COALESCE(u.UserMName, '') + ' ' + u.userlname AS COL1, u.userid AS COL2 from usrusers u \t                                        \tinner join kv_ProdGroupUsers kvp on u.userid = kvp.userid \t\t\t\t                                and u.LoginDisabledFlag = 0  and JobFunctionId IN                                                 (select cast(varvalue as int) from shappsettings where varname = 'PrefsKVJobFunction')\t\t\t\t\t\t\t\t\t\t\t\tand kvp.ProductionGroupId = ";
+    "select COALESCE(u.userfname, '') + ' '  + COALESCE(u.UserMName, '') + ' ' + COALESCE(u.userlname, '') AS COL1, u.userid AS COL2 from usrusers u \t                                        \tinner join kv_ProdGroupUsers kvp on u.userid = kvp.userid \t\t\t\t                                and u.LoginDisabledFlag = 0  and JobFunctionId IN                                                 (select cast(varvalue as int) from shappsettings where varname = 'PrefsKVJobFunction')\t\t\t\t\t\t\t\t\t\t\t\tand kvp.ProductionGroupId = ";
 const wxString kSpecificJobTypeUsers =
-    "select u.userfname + ' ' + COALESCE(u.UserMName, '') + ' ' + u.userlname AS COL1, u.userid AS COL2 from usrusers u \t                                        \tinner join kv_ProdGroupUsers kvp on u.userid = kvp.userid \t\t\t\t                                and u.LoginDisabledFlag = 0  and JobFunctionId IN (^1)                                                and kvp.ProductionGroupId = ";
+    "select COALESCE(u.userfname, '') + ' ' + COALESCE(u.UserMName, '') + ' ' + COALESCE(u.userlname, '') AS COL1, u.userid AS COL2 from usrusers u \t                                        \tinner join kv_ProdGroupUsers kvp on u.userid = kvp.userid \t\t\t\t                                and u.LoginDisabledFlag = 0  and JobFunctionId IN (^1)                                                and kvp.ProductionGroupId = ";
 const wxString kAllUsers =
-    "select u.userfname + ' ' + COALESCE(u.UserMName, '') + ' ' + u.userlname  AS COL1 , u.userid AS COL2 from usrusers u \t\t                                         inner join kv_ProdGroupUsers kvp on u.userid = kvp.userid \t\t\t\t                                 and u.LoginDisabledFlag = 0 and kvp.ProductionGroupId = ";
+    "select COALESCE(u.userfname, '') + ' ' + COALESCE(u.UserMName, '') + ' ' + COALESCE(u.userlname, '')  AS COL1 , u.userid AS COL2 from usrusers u \t\t                                         inner join kv_ProdGroupUsers kvp on u.userid = kvp.userid \t\t\t\t                                 and u.LoginDisabledFlag = 0 and kvp.ProductionGroupId = ";
 
 /// "%Y-%m-%d" at the start of the text, as a local date; anything after the
 /// day (the service sends a time) is not read. Unreadable: field untouched.
@@ -280,7 +280,9 @@ void GetAssignedToUserQuery(const wxString& productionGroupId, std::vector<wxStr
     if (IsOracleDialect)
     {
         sql.Replace("+", "||");
-        sql.Replace("COALESCE(u.UserMName, '')", "u.UserMName");
+        // Oracle's "||" leaves a missing part out by itself.
+        for (const char* part : {"u.userfname", "u.UserMName", "u.userlname"})
+            sql.Replace(wxString("COALESCE(") + part + ", '')", part);
     }
     AppendTwoColumnQuery(sql, names, userIds);
 }

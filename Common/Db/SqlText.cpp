@@ -58,6 +58,34 @@ wxString SqlIntList(const std::vector<int32_t>& ids)
     return out;
 }
 
+wxString SqlInList(const wxString& column, const wxString& items, bool oracle, const char* in)
+{
+    constexpr size_t kOracleInLimit = 1000;
+    if (!oracle)
+        return column + in + items + ")";
+    // The items' own commas are those outside quoted literals.
+    std::vector<wxString> chunks(1);
+    size_t count = 0;
+    bool quoted = false;
+    for (const wxUniChar c : items)
+    {
+        if (c == '\'')
+            quoted = !quoted;
+        else if (c == ',' && !quoted && ++count % kOracleInLimit == 0)
+        {
+            chunks.emplace_back();
+            continue;
+        }
+        chunks.back() += c;
+    }
+    if (chunks.size() == 1)
+        return column + in + items + ")";
+    wxString out = "(";
+    for (size_t i = 0; i < chunks.size(); ++i)
+        out << (i ? " OR " : "") << column << in << chunks[i] << ")";
+    return out + ")";
+}
+
 wxString FillSqlTemplate(const wxString& sqlTemplate, const std::vector<wxString>& values)
 {
     wxString out;

@@ -24,6 +24,12 @@ wxString SqlInt(int64_t value);
 bool SqlCheckedInt(const wxString& text, wxString& out);
 /// Integers joined by ",": 3,7,12.
 wxString SqlIntList(const std::vector<int32_t>& ids);
+/// "column IN (items)" for items already checked or quoted and joined by
+/// ",". Oracle takes at most 1000 items in one IN: there a longer list goes
+/// as "(column IN (...) OR column IN (...))", one statement still, so that a
+/// write of the whole selection keeps one outcome. `in` is the statement's
+/// own spelling of the operator up to its "(".
+wxString SqlInList(const wxString& column, const wxString& items, bool oracle, const char* in = " IN (");
 
 /// Replaces "^1" ... "^n" with the n values in one left-to-right pass; a
 /// placeholder number beyond n stays as it is. Values go in unchanged: escape

@@ -50,7 +50,10 @@ wxString GetOutputKindNameOrNone(const wxString& id)
 wxString GetCustomerAccountIdByName(const wxString& name)
 {
     wxString accountId;
-    RunScalarQuery(FillSqlTemplate("SELECT ACCOUNTID as COL FROM CUSTOMER where NAME1  = '^1'", {SqlEscape(name)}),
+    // An empty name is NULL on Oracle, where "= ''" is never true.
+    RunScalarQuery(name.empty() ? wxString("SELECT ACCOUNTID as COL FROM CUSTOMER where (NAME1 IS NULL OR NAME1 = '')")
+                                : FillSqlTemplate("SELECT ACCOUNTID as COL FROM CUSTOMER where NAME1  = '^1'",
+                                                  {SqlEscape(name)}),
                    accountId);
     return accountId;
 }

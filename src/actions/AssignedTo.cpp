@@ -69,14 +69,15 @@ void ReReadPrintStatuses(const AssignKindRows& kind, bool preprint, CAdRowChange
 {
     if (kind.rows.empty())
         return;
+    // Oracle takes at most 1000 ids in one IN.
     const wxString ids = kind.list.Left(kind.list.length() - 1);
     const wxString sql =
         preprint ? "Select PreprintInfoId AS COL1,(select name from AoAdProdstatus where Id = "
-                   "KV_PreprintInfo.ProdStatusId) AS COL2 from KV_PreprintInfo where PreprintInfoId In(" +
-                       ids + ")"
+                   "KV_PreprintInfo.ProdStatusId) AS COL2 from KV_PreprintInfo where " +
+                       SqlInList("PreprintInfoId", ids, IsOracleDialect, " In(")
                  : "Select Id As COL1,(select name from AoAdProdstatus where Id = AoAdInfo.ProdStatusId) AS COL2 "
-                   "from AoAdInfo where AoAdInfo.Id In(" +
-                       ids + ")";
+                   "from AoAdInfo where " +
+                       SqlInList("AoAdInfo.Id", ids, IsOracleDialect, " In(");
     std::vector<wxString> keys, names;
     if (!RunTwoColumnQuery(sql, keys, names))
         return;
@@ -285,9 +286,9 @@ bool WriteInternetAssignment(const std::vector<AdReference>& ads, const AssignCh
     // Paired by unit: the query's rows come in no particular order.
     std::vector<wxString> keys, statusIds;
     const wxString sql = FillSqlTemplate(
-        "select CAMPAIGNUNITID AS COL1, STATUSID AS COL2 from KV_INTERNETADINFO where CAMPAIGNID in (^1) AND "
-        "CAMPAIGNUNITID in (^2)",
-        {campaigns.Left(campaigns.length() - 1), units.Left(units.length() - 1)});
+        "select CAMPAIGNUNITID AS COL1, STATUSID AS COL2 from KV_INTERNETADINFO where ^1 AND ^2",
+        {SqlInList("CAMPAIGNID", campaigns.Left(campaigns.length() - 1), IsOracleDialect, " in ("),
+         SqlInList("CAMPAIGNUNITID", units.Left(units.length() - 1), IsOracleDialect, " in (")});
     if (RunTwoColumnQuery(sql, keys, statusIds))
     {
         const std::vector<int32_t> statuses = PairStatusesByUnit(rowUnits, keys, statusIds);

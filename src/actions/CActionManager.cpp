@@ -257,10 +257,11 @@ void CActionManager::EditPickupNumber()
         bool preprint;
         const char* update;
         const char* failure;
-    } steps[] = {{ads, false, "Update AOADINFO set PickUpNumber ='^1' where id IN(^2)",
-                  "Unable to Update Pickup Number in Database"},
-                 {preprints, true, "Update AOPREPRINTINFO set PickUpNumber ='^1' where ID IN(^2)",
-                  "Unable to Update Pickup Number in Database for Preprint Ad."}};
+        const char* column;
+    } steps[] = {{ads, false, "Update AOADINFO set PickUpNumber ='^1' where ^2",
+                  "Unable to Update Pickup Number in Database", "id"},
+                 {preprints, true, "Update AOPREPRINTINFO set PickUpNumber ='^1' where ^2",
+                  "Unable to Update Pickup Number in Database for Preprint Ad.", "ID"}};
     for (const auto& step : steps)
     {
         // An ad never picks itself up; ids that are not numbers stay out of the SQL.
@@ -283,7 +284,9 @@ void CActionManager::EditPickupNumber()
         words.caption = _("Database Error");
         words.whether = _("the pickup number was changed");
         words.lookIn = _("the ads' pickup number");
-        if (TellWrite(RunWrite(WriteCall::Statement(FillSqlTemplate(step.update, {SqlEscape(answer), ids})),
+        // Oracle takes at most 1000 ids in one IN.
+        const wxString inList = SqlInList(step.column, ids, IsOracleDialect, " IN(");
+        if (TellWrite(RunWrite(WriteCall::Statement(FillSqlTemplate(step.update, {SqlEscape(answer), inList})),
                                Settle::SendAgain()),
                       words))
             host->RefreshAdChanges(answer, numbers, step.preprint);

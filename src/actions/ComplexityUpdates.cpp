@@ -114,25 +114,29 @@ bool UpdatePrintComplexity(const std::vector<ComplexityRow>& rows, const wxStrin
                   ComplexityWords(r.number));
     }
     const wxString ads = IdList(rows, false, false);
+    // Oracle takes at most 1000 ids in one IN: SqlInList.
+    const bool oracle = IsOracleDialect;
     if (!ads.empty() && !Write(FillSqlTemplate("UPDATE KV_AOADPRODCOMPLEXITY Set ComplexityId = ^1 " +
-                                                   wxString('\t', 10) + "WHERE AdInfoId IN (^2)",
-                                               {complexityId, ads})))
+                                                   wxString('\t', 10) + "WHERE ^2",
+                                               {complexityId, SqlInList("AdInfoId", ads, oracle)})))
         return false;
     const wxString preprints = IdList(rows, true, false);
     if (preprints.empty())
         return true;
-    return Write("UPDATE KV_PREPRINTINFO SET ComplexityId = " + complexityId + " Where PREPRINTINFOID IN (" +
-                 preprints + ")");
+    return Write("UPDATE KV_PREPRINTINFO SET ComplexityId = " + complexityId + " Where " +
+                 SqlInList("PREPRINTINFOID", preprints, oracle));
 }
 
 bool ClearPrintComplexity(const std::vector<ComplexityRow>& rows)
 {
     const wxString ads = IdList(rows, false, true);
-    if (!ads.empty() && !Write(FillSqlTemplate("DELETE FROM KV_AOADPRODCOMPLEXITY WHERE AdInfoId IN (^1)", {ads})))
+    const bool oracle = IsOracleDialect;
+    if (!ads.empty() &&
+        !Write(FillSqlTemplate("DELETE FROM KV_AOADPRODCOMPLEXITY WHERE ^1", {SqlInList("AdInfoId", ads, oracle)})))
         return false;
     const wxString preprints = IdList(rows, true, true);
     if (!preprints.empty() &&
-        !Write("UPDATE KV_PREPRINTINFO SET ComplexityId = NULL Where PREPRINTINFOID IN (" + preprints + ")"))
+        !Write("UPDATE KV_PREPRINTINFO SET ComplexityId = NULL Where " + SqlInList("PREPRINTINFOID", preprints, oracle)))
         return false;
     return true;
 }
@@ -206,16 +210,16 @@ bool UpdateInternetComplexity(const std::vector<InternetComplexityRow>& rows, in
         units << (units.empty() ? "" : ",") << wxString::Format("%lu", static_cast<unsigned long>(r.unitId));
     if (units.empty())
         return true;
-    wxString plain = "UPDATE KV_INTERNETADINFO set COMPLEXITYID = ^2 where CAMPAIGNUnitID IN (^1)";
+    wxString plain = "UPDATE KV_INTERNETADINFO set COMPLEXITYID = ^2 where ^1";
     plain.Replace("^2", wxString::Format("%ld", static_cast<long>(complexityId)));
-    plain.Replace("^1", units);
+    plain.Replace("^1", SqlInList("CAMPAIGNUnitID", units, IsOracleDialect));
     // A lost answer is settled by the complexity the units hold. Sending it
     // again could undo another workstation's complexity set meanwhile.
     const auto read = [units, complexityId, count = rows.size()] {
         wxString stored;
-        if (!RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID IN (^1) "
+        if (!RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_INTERNETADINFO WHERE ^1 "
                                             "AND COMPLEXITYID = ^2",
-                                            {units, SqlInt(complexityId)}),
+                                            {SqlInList("CAMPAIGNUNITID", units, IsOracleDialect), SqlInt(complexityId)}),
                             stored))
             return EndState::Unread;
         return stored == SqlInt(static_cast<int64_t>(count)) ? EndState::There : EndState::NotThere;

@@ -161,8 +161,11 @@ bool LastInternetHistoryEntry(const wxString& campaigns, const wxString& units, 
 {
     wxString read;
     return RunScalarQuery(FillSqlTemplate("SELECT COALESCE(MAX(ID), 0) AS COL FROM KV_INTERNETADHISTORY WHERE "
-                                          "CAMPAIGNID IN (^1) AND CAMPAIGNUNITID IN (^2)",
-                                          {campaigns.Left(campaigns.length() - 1), units.Left(units.length() - 1)}),
+                                          "^1 AND ^2",
+                                          {SqlInList("CAMPAIGNID", campaigns.Left(campaigns.length() - 1),
+                                                     IsOracleDialect),
+                                           SqlInList("CAMPAIGNUNITID", units.Left(units.length() - 1),
+                                                     IsOracleDialect)}),
                           read) &&
            SqlCheckedInt(read, last);
 }
@@ -173,9 +176,12 @@ bool InternetActionRecorded(const wxString& campaigns, const wxString& units, si
     entryId = 0;
     std::vector<wxString> recorded, newest;
     if (!RunTwoColumnQuery(FillSqlTemplate("SELECT COUNT(*) AS COL1, MAX(ID) AS COL2 FROM KV_INTERNETADHISTORY WHERE "
-                                           "CAMPAIGNID IN (^1) AND CAMPAIGNUNITID IN (^2) AND ID > ^3 AND USERID = ^4 "
+                                           "^1 AND ^2 AND ID > ^3 AND USERID = ^4 "
                                            "AND ^5",
-                                           {campaigns.Left(campaigns.length() - 1), units.Left(units.length() - 1),
+                                           {SqlInList("CAMPAIGNID", campaigns.Left(campaigns.length() - 1),
+                                                      IsOracleDialect),
+                                            SqlInList("CAMPAIGNUNITID", units.Left(units.length() - 1),
+                                                      IsOracleDialect),
                                             last, SqlInt(LoggedInUserId),
                                             actionId > 0 ? "ACTIONID = " + SqlInt(actionId)
                                                          : wxString("(ACTIONID IS NULL OR ACTIONID < 1)")}) +

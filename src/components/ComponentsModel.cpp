@@ -141,7 +141,7 @@ CKvColour ComponentRowColour(const wxString& attributeName)
 
 wxString ComponentsSqlTemplate(bool internet, bool oracle)
 {
-    const wxString userName = oracle ? "UserFName || ' ' || UserLName" : "UserFName + ' ' + UserLName";
+    const wxString userName = oracle ? "UserFName || ' ' || UserLName" : "COALESCE(UserFName, '') + ' ' + COALESCE(UserLName, '')";
     const wxString attribute = oracle     ? "NVL(MGL.ATTRIBUTEID, -1)"
                                : internet ? "COALESCE(MGL.ATTRIBUTEID, -1)"
                                           : "REPLACE(COALESCE(MGL.ATTRIBUTEID,'-1'),'','-1')";

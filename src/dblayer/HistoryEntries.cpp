@@ -249,10 +249,11 @@ int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& ma
         return -1;
     const wxString sql =
         FillSqlTemplate(preprint ? "SELECT COUNT(DISTINCT PreprintInfoId) AS COL1, MAX(ID) AS COL2 FROM "
-                                   "KV_AOPREPRINTHISTORY WHERE PreprintInfoId IN (^1) AND ID > ^2 AND USERID = ^3"
+                                   "KV_AOPREPRINTHISTORY WHERE ^1 AND ID > ^2 AND USERID = ^3"
                                  : "SELECT COUNT(DISTINCT AdInfoID) AS COL1, MAX(ID) AS COL2 FROM AOADHISTORY WHERE "
-                                   "AdInfoID IN (^1) AND ID > ^2 AND USERID = ^3",
-                        {list, mark, SqlInt(LoggedInUserId)}) +
+                                   "^1 AND ID > ^2 AND USERID = ^3",
+                        {SqlInList(preprint ? "PreprintInfoId" : "AdInfoID", list, IsOracleDialect),
+                         mark, SqlInt(LoggedInUserId)}) +
         OwnEntryFilter(preprint, write);
     std::vector<wxString> counts, newest;
     if (!RunTwoColumnQuery(sql, counts, newest) || counts.empty())

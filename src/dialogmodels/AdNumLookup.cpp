@@ -128,11 +128,16 @@ const char* const kCustomerNumberFilter = " AND Lower(K.ACCOUNTNUMBER) LIKE lowe
 const char* const kSalesRepFilter =
     " AND Lower(Z.USERFNAME) || Lower(Z.USERMNAME) || Lower(Z.USERLNAME) LIKE lower('%^3%')";
 
-/// SQL Server concatenates with "+".
+/// SQL Server concatenates with "+", which makes the whole text NULL when
+/// one part is: a seller's missing name part is left out there, as Oracle's
+/// "||" leaves it out.
 wxString ForDialect(wxString text, bool oracle)
 {
-    if (!oracle)
-        text.Replace("||", "+");
+    if (oracle)
+        return text;
+    for (const char* part : {"Z.USERFNAME", "Z.USERMNAME", "Z.USERLNAME", "Z.UserFname", "Z.UserLname"})
+        text.Replace(part, wxString("COALESCE(") + part + ", '')");
+    text.Replace("||", "+");
     return text;
 }
 

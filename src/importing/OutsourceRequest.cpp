@@ -36,8 +36,8 @@ const char* const kOracleComponentsSql =
     "ON MGL.GraphicType = G.ID ";
 const char* const kSqlServerComponentsSql =
     "SELECT MGL.GraphicAdLogoId AS COL1,MGL.AssignedProductionGroup AS COL2,\t\t\t\t\t\t\t\t\t\tMGL.ExternalName "
-    "AS COL3, MGL.GraphicType AS COL4, MGL.Notes AS COL5, \t\t\t\t\t\t\t\t\t\tUserFName + ' "
-    "' + UserLName AS COL6, MGL.Description AS COL7,                                       "
+    "AS COL3, MGL.GraphicType AS COL4, MGL.Notes AS COL5, \t\t\t\t\t\t\t\t\t\tCOALESCE(UserFName, '') + ' "
+    "' + COALESCE(UserLName, '') AS COL6, MGL.Description AS COL7,                                       "
     "  G.PCExtension AS COL8, StatusId AS COL9,  MGI.ISUSED AS COL10,MGL.FILESTATUS AS COL11, "
     "                                       REPLACE(COALESCE(MGL.ATTRIBUTEID,'-1'),'','-1') "
     "AS COL12, \t\t\t\t\t\t\t\t\t\tCOALESCE(MGI.ISCAMERAREADY, 0) AS COL13, COALESCE(MGI.ISPROCESSED, "

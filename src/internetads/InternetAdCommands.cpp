@@ -204,7 +204,7 @@ wxString CInternetAdController::LockHolderSql(int32_t campaignId, int32_t unitId
                               "U.BUSINESSTELEPHONE AS COL2, TO_CHAR(L.LockTime, 'yyyy-mm-dd hh24:mi:ss') AS COL3, "
                               "U.UserID AS COL4, L.REASON AS COL5 " +
                               tabs
-                        : "SELECT U.UserFName+' '+ COALESCE(U.UserMName, '')+' '+ COALESCE(U.UserLName, '') AS "
+                        : "SELECT COALESCE(U.UserFName, '')+' '+ COALESCE(U.UserMName, '')+' '+ COALESCE(U.UserLName, '') AS "
                           "COL1," +
                               tabs +
                               "U.BUSINESSTELEPHONE AS COL2, Convert(varchar(20), L.LockTime, 120) AS COL3, U.UserID "

@@ -49,7 +49,10 @@ void ShowError(const wxString& text, const wxString& caption)
 bool LoadContacts(int32_t customerId, std::vector<CContactDetailsRow>& rows)
 {
     const wxString oracleName = "TITLE || ' ' || FIRSTNAME || ' ' || MIDDLEINITIAL || ' ' || LASTNAME";
-    const wxString serverName = "TITLE + ' ' + FIRSTNAME + ' ' + MIDDLEINITIAL + ' ' + LASTNAME";
+    // A missing part is left out, as Oracle's "||" leaves it: SQL Server's
+    // "+" would blank the whole name.
+    const wxString serverName = "COALESCE(TITLE, '') + ' ' + COALESCE(FIRSTNAME, '') + ' ' + "
+                                "COALESCE(MIDDLEINITIAL, '') + ' ' + COALESCE(LASTNAME, '')";
     wxString sql =
         "SELECT EMAILADDRESS as COL1, PRIMARYTELEPHONE as COL2, PRIMARYEXTENSION as COL3, SECONDARYTELEPHONE as "
         "COL4, SECONDARYEXTENSION as COL5, FAXNUMBER as COL6, CELLPHONENUMBER as COL7, SEX as COL8, " +

@@ -33,7 +33,7 @@ wxString LockStatement(bool preprint)
                          kTabs + "FROM KV_LOCKOBJECT L INNER JOIN UsrUsers U ON L.UserId = U.UserID " + kTabs +
                          "INNER JOIN Kv_PrePrintInfo A ON A.PrePrintInfoId = L.ObjectId " + kTabs +
                          "AND L.ObjectType=2 AND L.ISPREPRINT = 1 AND A.PrePrintInfoId = '^1' "
-                   : "SELECT U.UserFName+' '+ COALESCE(U.UserMName, '')+' '+ COALESCE(U.UserLName, '') AS COL1," +
+                   : "SELECT COALESCE(U.UserFName, '')+' '+ COALESCE(U.UserMName, '')+' '+ COALESCE(U.UserLName, '') AS COL1," +
                          kTabs +
                          "U.BUSINESSTELEPHONE AS COL2, Convert(varchar(20), L.LockTime, 120) AS COL3, U.UserID AS "
                          "COL4, L.REASON AS COL5 " +
@@ -47,7 +47,7 @@ wxString LockStatement(bool preprint)
                      kTabs + "FROM KV_LOCKOBJECT L INNER JOIN UsrUsers U ON L.UserId = U.UserID " + kTabs +
                      "INNER JOIN AoAdInfo A ON A.Id = L.ObjectId " + kTabs +
                      "AND L.ObjectType=2 AND L.ISPREPRINT = 0 AND A.Id = '^1'"
-               : "SELECT U.UserFName+' '+ COALESCE(U.UserMName, '')+' '+ COALESCE(U.UserLName, '') AS COL1, " +
+               : "SELECT COALESCE(U.UserFName, '')+' '+ COALESCE(U.UserMName, '')+' '+ COALESCE(U.UserLName, '') AS COL1, " +
                      kTabs +
                      "U.BUSINESSTELEPHONE AS COL2, Convert(varchar(20), L.LockTime, 120) AS COL3, U.UserID AS COL4, "
                      "L.REASON AS COL5 " +

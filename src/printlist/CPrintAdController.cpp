@@ -537,19 +537,24 @@ bool CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList,
         }
         return sql;
     };
-    wxString update = " UPDATE AOADINFO SET PRODMETHODID = ^1 WHERE ID IN (^2)";
+    // Oracle takes at most 1000 ids in one IN: a larger selection goes in
+    // pieces of one statement.
+    const bool oracle = IsOracleDialect;
+    const wxString adIds = SqlInList("ID", ids, oracle);
+    const wxString scheduleIds = SqlInList(forKind("ADID"), ids, oracle);
+    wxString update = " UPDATE AOADINFO SET PRODMETHODID = ^1 WHERE ^2";
     if (preprint)
         update.Replace("AOADINFO", " AOPREPRINTINFO ");
     // A lost answer is settled by the method the ads hold now: each of them
     // holding it is the write landed.
     const wxString table = preprint ? "AOPREPRINTINFO" : "AOADINFO";
     const WriteResult method =
-        RunWrite(WriteCall::Statement(FillSqlTemplate(update, {SqlInt(methodId), ids})),
+        RunWrite(WriteCall::Statement(FillSqlTemplate(update, {SqlInt(methodId), adIds})),
                  Settle::ReadEndState([&] {
                      wxString others;
-                     if (!RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) FROM ^1 WHERE ID IN (^2) AND (PRODMETHODID IS "
+                     if (!RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) FROM ^1 WHERE ^2 AND (PRODMETHODID IS "
                                                          "NULL OR PRODMETHODID <> ^3)",
-                                                         {table, ids, SqlInt(methodId)}),
+                                                         {table, adIds, SqlInt(methodId)}),
                                          others) ||
                          others.empty())
                          return EndState::Unread;
@@ -566,28 +571,28 @@ bool CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList,
     const CQuietReads quiet;
 
     const wxString editTime = forKind(
-        IsOracleDialect ? "Select TO_CHAR(Lasteditdate, 'yyyy-mm-dd hh24:mi:ss') as COL1 from aoadorder WHERE ID IN "
-                          "(SELECT DISTINCT ADORDERID FROM AOADRUNSCHEDULE WHERE ADID IN (^1))"
-                        : "Select Convert(varchar(20), Lasteditdate, 120) as COL1 from aoadorder WHERE ID IN "
-                          "(SELECT DISTINCT ADORDERID FROM AOADRUNSCHEDULE WHERE ADID IN (^1))");
-    const wxString oldTime = LastEditTime(FillSqlTemplate(editTime, {ids}));
+        oracle ? "Select TO_CHAR(Lasteditdate, 'yyyy-mm-dd hh24:mi:ss') as COL1 from aoadorder WHERE ID IN "
+                 "(SELECT DISTINCT ADORDERID FROM AOADRUNSCHEDULE WHERE ^1)"
+               : "Select Convert(varchar(20), Lasteditdate, 120) as COL1 from aoadorder WHERE ID IN "
+                 "(SELECT DISTINCT ADORDERID FROM AOADRUNSCHEDULE WHERE ^1)");
+    const wxString oldTime = LastEditTime(FillSqlTemplate(editTime, {scheduleIds}));
 
     wxString touch = " UPDATE AOADORDER SET LASTEDITDATE = GETDATE() WHERE ID IN (SELECT DISTINCT ADORDERID FROM "
-                     "AOADRUNSCHEDULE WHERE ADID IN (^1)) ";
+                     "AOADRUNSCHEDULE WHERE ^1) ";
     if (IsOracleDialect)
         touch.Replace("GETDATE()", "SYSDATE");
     // Touching the time again does no harm; its outcome shows only in the
     // audit entry's new time, so it is not told.
-    const WriteResult touched = RunWrite(WriteCall::Statement(FillSqlTemplate(forKind(touch), {ids})), Settle::SendAgain());
+    const WriteResult touched = RunWrite(WriteCall::Statement(FillSqlTemplate(forKind(touch), {scheduleIds})), Settle::SendAgain());
     if (!touched.IsLanded())
         KVLOG("P M Change: the order's edit time was not touched", ids);
 
-    const wxString newTime = LastEditTime(FillSqlTemplate(editTime, {ids}));
+    const wxString newTime = LastEditTime(FillSqlTemplate(editTime, {scheduleIds}));
 
     wxString orderText;
     RunScalarQuery(FillSqlTemplate(forKind("Select ID from AOADORDER WHERE ID IN (SELECT DISTINCT ADORDERID FROM "
-                                           "AOADRUNSCHEDULE WHERE ADID IN (^1))"),
-                                   {ids}),
+                                           "AOADRUNSCHEDULE WHERE ^1)"),
+                                   {scheduleIds}),
                    orderText);
     wxString columnText;
     RunScalarQuery(

@@ -86,8 +86,8 @@ const char* const kOracleOrderInfoColumns =
     "CP.MiddleInitial ||' '|| CP.LastName as COL12, CP.PrimaryContactFlag as COL13, AOADORDER.Notes as COL14,  "
     "AOADORDER.InvoiceText as COL15";
 const char* const kSqlServerOrderInfoColumns =
-    "SELECT TOP 1  AOADINFO.ProductionColors as COL8, CUSTOMER.PrimaryTelephone as COL11, CP.FirstName +' '+ "
-    "CP.MiddleInitial +' '+ CP.LastName as COL12,CP.PrimaryContactFlag as COL13, AOADORDER.Notes as COL14,  "
+    "SELECT TOP 1  AOADINFO.ProductionColors as COL8, CUSTOMER.PrimaryTelephone as COL11, COALESCE(CP.FirstName, '') +' '+ "
+    "COALESCE(CP.MiddleInitial, '') +' '+ COALESCE(CP.LastName, '') as COL12,CP.PrimaryContactFlag as COL13, AOADORDER.Notes as COL14,  "
     "AOADORDER.InvoiceText as COL15";
 
 /// The proof and order queries are written once, for SQL Server's COALESCE.

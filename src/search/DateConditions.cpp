@@ -62,6 +62,12 @@ void CSearchAdsHelper::AddComparison(int32_t field, int32_t op, const wxString& 
     case 8: c = value == "NULL" ? wxString(oracle ? " IS NOT NULL" : " <> ''") : " <> " + value; break;
     default: c = value; break;
     }
+    // "Is empty" on a text finds NULL and '' alike: Oracle keeps '' as NULL,
+    // SQL Server keeps the two apart.
+    const bool emptyApart = op == 3 && value == "NULL" && !oracle;
+    const auto onText = [&](const wxString& column, const char* blank) {
+        return emptyApart ? "(" + column + " IS NULL OR " + column + " = '')" : column + blank + c;
+    };
     switch (field)
     {
     case kCritProdDeadline:
@@ -83,11 +89,11 @@ void CSearchAdsHelper::AddComparison(int32_t field, int32_t op, const wxString& 
         break;
     }
     case kCritColour:
-        m_printConditions.push_back("I.Name" + c);
-        m_preprintConditions.push_back("I.Name" + c);
+        m_printConditions.push_back(onText("I.Name", ""));
+        m_preprintConditions.push_back(onText("I.Name", ""));
         break;
     case kCritExternalAdNumber:
-        m_printConditions.push_back("A.ExternalAdnumber " + c);
+        m_printConditions.push_back(onText("A.ExternalAdnumber", " "));
         break;
     default:
         break;

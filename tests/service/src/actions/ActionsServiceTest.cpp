@@ -25,6 +25,8 @@
 #include "tests/support/RecordedRowNotices.h"
 #include "tests/support/FakePrintAdListView.h"
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -742,6 +744,67 @@ TEST_P(ActionsServiceTest, PickupLookupAndSizeWrite)
     const ResizeOutcome size = ComputeResizeOk({"1", "4", "3", 4860, 4320, 2, "1000"}, inches);
     ASSERT_TRUE(SendStatementOnce(size.sql));
     EXPECT_EQ(One("SELECT CAST(PRODADWIDTH AS INTEGER) || 'x' || CAST(PRODADDEPTH AS INTEGER) FROM AOADCONTENT WHERE ADINFOID = 1000"), "5760x4320");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+/// The most items of any IN list in `sql` (Oracle takes 1000 at most).
+size_t LongestInList(const std::string& sql)
+{
+    std::string upper = sql;
+    for (char& c : upper)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    size_t longest = 0;
+    for (size_t at = upper.find(" IN"); at != std::string::npos; at = upper.find(" IN", at + 3))
+    {
+        size_t open = upper.find_first_not_of(' ', at + 3);
+        if (open == std::string::npos || upper[open] != '(')
+            continue;
+        size_t items = 1, depth = 0;
+        bool quoted = false;
+        for (size_t i = open + 1; i < upper.size(); ++i)
+        {
+            const char c = upper[i];
+            if (c == '\'')
+                quoted = !quoted;
+            else if (quoted)
+                continue;
+            else if (c == '(')
+                ++depth;
+            else if (c == ')' && depth-- == 0)
+                break;
+            else if (c == ',' && depth == 0)
+                ++items;
+        }
+        longest = std::max(longest, items);
+    }
+    return longest;
+}
+
+// A selection of more than 1000 ads gets its method in one write that
+// Oracle takes, with the same outcome as a small one.
+TEST_P(ActionsServiceTest, TheMethodOfMoreThanAThousandSelectedAdsIsOneWrite)
+{
+    LoadProdMethods();
+    ASSERT_TRUE(m_service.RunScript("WITH RECURSIVE N(I) AS (SELECT 1 UNION ALL SELECT I + 1 FROM N WHERE I < 1000) "
+                                    "INSERT INTO AOADINFO (ID, ADNUMBER) SELECT 500000 + I, 'M' || I FROM N"));
+    wxString ids = "1000,";
+    for (int i = 1; i <= 1000; ++i)
+        ids << 500000 + i << ",";
+    m_service.ClearLog();
+    CPrintAdController::ProdMethodRecords recorded;
+    ASSERT_TRUE(CPrintAdController::Instance()->UpdateProdMethod(false, ids, 2, -1, "many", recorded));
+    EXPECT_EQ(One("SELECT COUNT(*) FROM AOADINFO WHERE PRODMETHODID = 2 AND (ID = 1000 OR ID > 500000)"), "1001");
+    EXPECT_TRUE(recorded.history.IsLanded());
+    size_t updates = 0;
+    for (const auto& request : m_service.RequestLog())
+    {
+        EXPECT_EQ(request.outcome, "ok") << request.text.substr(0, 200);
+        EXPECT_LE(LongestInList(request.text), GetParam() == std::string("oracle") ? 1000u : 1002u)
+            << request.text.substr(0, 200);
+        if (request.text.find("SET PRODMETHODID") != std::string::npos)
+            ++updates;
+    }
+    EXPECT_EQ(updates, 1u);
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 

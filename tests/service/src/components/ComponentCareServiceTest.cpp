@@ -14,6 +14,7 @@
 #include "src/components/ComponentActions.h"
 #include "src/components/ComponentAssociations.h"
 #include "src/components/ComponentImport.h"
+#include "src/components/ComponentSizeCheck.h"
 #include "src/components/ComponentStatusChange.h"
 #include "src/components/ImportEngineCalls.h"
 #include "src/components/ImportSave.h"
@@ -866,6 +867,36 @@ TEST_P(ComponentCareServiceTest, TheStatementsOfTheRollbackAndTheInternetLinkRun
         EXPECT_TRUE(SendStatementOnce(sql)) << sql;
     EXPECT_EQ("", Scalar("SELECT CUSTOMERACCOUNTID AS COL FROM KV_GRAPHICASCUSTOMER WHERE GRAPHICADLOGOID = 7001"));
     EXPECT_EQ("1", Scalar("SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASINTERNETADINFO WHERE GRAPHICADLOGOID = 7001"));
+}
+
+// The file's dates land as the days they are in both dialects (on SQL
+// Server a bare 12-16-2026 is a sum, and a quoted one is read in the order of
+// the login's language); 5 March also tells day from month.
+TEST_P(ComponentCareServiceTest, TheChecksumUpdateStoresTheFilesDatesAsTheirDays)
+{
+    const ComponentShare share;
+    share.Put("Comp/Ads/7006/Original/7006.txt", "the bakery's logo");
+    const wxDateTime accessed(16, wxDateTime::Dec, 2026, 9, 0);
+    const wxDateTime modified(5, wxDateTime::Mar, 2026, 10, 0);
+    ASSERT_TRUE(wxFileName(share.Local("Comp/Ads/7006/Original/7006.txt")).SetTimes(&accessed, &modified, nullptr));
+    ASSERT_TRUE(UpdateComponentChecksum("S:\\Comp\\Ads\\7006\\Original\\7006.txt", "7006", "txt"));
+    const auto day = [](const char* column) {
+        wxString sql = IsOracleDialect ? "SELECT TO_CHAR(^1, 'yyyy-mm-dd') AS COL FROM KV_GRAPHICADLOGO WHERE "
+                                         "GRAPHICADLOGOID = 7006"
+                                       : "SELECT CONVERT(varchar(10), ^1, 120) AS COL FROM KV_GRAPHICADLOGO WHERE "
+                                         "GRAPHICADLOGOID = 7006";
+        sql.Replace("^1", column);
+        return Scalar(sql);
+    };
+    EXPECT_EQ(day("DATELASTMODIFIED"), "2026-03-05");
+    // Reading the file may have moved its access time.
+    wxDateTime read;
+    ASSERT_TRUE(wxFileName(share.Local("Comp/Ads/7006/Original/7006.txt")).GetTimes(&read, nullptr, nullptr));
+    EXPECT_EQ(day("DATELASTACCESSED"), read.Format("%Y-%m-%d"));
+    // Made now, or as modified where the file system keeps no birth time.
+    const wxString created = day("DATECREATED");
+    EXPECT_TRUE(created == wxDateTime::Today().Format("%Y-%m-%d") || created == "2026-03-05") << created;
+    EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ComponentCareServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -2,6 +2,7 @@
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/RefData/CKVAttributeTbl.h"
 #include "Common/RefData/CKVComponentStatusTbl.h"
+#include "Common/Session/SharedLookups.h"
 #include "src/components/ComponentQueries.h"
 #include "src/components/ImportAdContext.h"
 
@@ -70,6 +71,17 @@ TEST_P(ComponentsServiceTest, ComponentsOfAPrintAdAPreprintAndAnInternetAdLoad)
     m_service.ClearLog();
     EXPECT_TRUE(LoadComponents(AdReference(), 0).empty());
     EXPECT_TRUE(m_service.RequestLog().empty());
+}
+
+// A dropped ad whose customer has no name finds that customer in both
+// dialects: its name is NULL on Oracle, NULL or '' on SQL Server.
+TEST_P(ComponentsServiceTest, ACustomerWithoutANameIsFoundByAnEmptyName)
+{
+    ASSERT_TRUE(m_service.RunScript("UPDATE CUSTOMER SET NAME1 = 'x' WHERE NAME1 IS NULL OR NAME1 = ''; "
+                                    "INSERT INTO CUSTOMER (ACCOUNTID, NAME1) VALUES (990, NULL)"));
+    EXPECT_EQ(GetCustomerAccountIdByName(""), "990");
+    EXPECT_EQ(GetCustomerAccountIdByName("Quayside Florist"), "160");
+    EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
 TEST_P(ComponentsServiceTest, ImportedComponentAndExistenceAreReadBack)

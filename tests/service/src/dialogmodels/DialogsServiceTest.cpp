@@ -79,6 +79,22 @@ TEST_P(DialogsServiceTest, TheLookupFindsTheSeededAdsByEachSearchField)
               (std::set<wxString>{"0000000982-01 P", "0000000982-01-4607 I", "0000000982-01-4608 I"}));
 }
 
+// The seller Rita Rep has no middle name: on SQL Server "+" made her whole
+// name NULL, so the search by her name found nothing and her ads showed no
+// seller. A missing part is left out in both dialects.
+TEST_P(DialogsServiceTest, ASellerWithoutAMiddleNameIsFoundAndShown)
+{
+    const std::vector<CAdLookupRow> rows =
+        RunLookupStatements(BuildLookupSearch("Sales Representative", "ritarep", Settings()));
+    EXPECT_EQ(rows.size(), 14u);
+    for (const CAdLookupRow& row : rows)
+        EXPECT_EQ(row.salesRep, "Rita  Rep") << row.number;
+    // Every ad found by its customer shows its seller, middle name or none.
+    for (const CAdLookupRow& row : RunLookupStatements(BuildLookupSearch("Customer", "a", Settings())))
+        EXPECT_FALSE(row.salesRep.Strip(wxString::both).empty()) << row.number;
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
 TEST_P(DialogsServiceTest, AnAdNumberWithAUnitFindsThatUnitOnly)
 {
     EXPECT_EQ(Found(RunLookupStatements(BuildLookupEntry("982-01-4607", Settings()))),

@@ -79,6 +79,18 @@ TEST_P(PrefsServiceTest, DefaultSearchIsStoredOnlyWhenChangedAndQuoted)
     EXPECT_TRUE(Boxes().empty());
 }
 
+// A contact without a title or a middle initial keeps the rest of the name
+// in both dialects, as Oracle's "||" keeps it (SQL Server's "+" blanked it).
+TEST_P(PrefsServiceTest, AContactsMissingNamePartsAreLeftOut)
+{
+    ASSERT_TRUE(m_service.RunScript("INSERT INTO CONTACTPERSON (CONTACTPERSONID, ACCOUNTID, TITLE, FIRSTNAME, "
+                                    "MIDDLEINITIAL, LASTNAME) VALUES (90, 101, NULL, 'Cy', NULL, 'Crumb')"));
+    std::vector<CContactDetailsRow> rows;
+    ASSERT_TRUE(LoadContacts(101, rows));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows[0].fullName, " Cy  Crumb");
+}
+
 TEST_P(PrefsServiceTest, ContactsApprovalAndRolesOfTheDemoBakery)
 {
     std::vector<CContactDetailsRow> rows;

@@ -169,6 +169,23 @@ TEST_P(SearchServiceTest, DirectConditionsAndDayWindows)
     }
 }
 
+// "Is empty" finds the ads without an external number, NULL or '' (which
+// Oracle keeps as NULL), in both dialects.
+TEST_P(SearchServiceTest, AnEmptyCriterionFindsNullAndEmptyTexts)
+{
+    const bool oracle = std::string(GetParam()) == "oracle";
+    ASSERT_TRUE(Service().RunScript(std::string("UPDATE AOADINFO SET EXTERNALADNUMBER = ") + (oracle ? "NULL" : "''") +
+                                    " WHERE ADNUMBER = '0000011001-01'; UPDATE AOADINFO SET EXTERNALADNUMBER = "
+                                    "'EXT-9' WHERE ADNUMBER = '0000011002'"));
+    CSearchAdsHelper helper;
+    helper.AddComparison(30, 3, "NULL");
+    const Numbers found = Run(helper, Kind::Print);
+    ASSERT_TRUE(Service().RunScript("UPDATE AOADINFO SET EXTERNALADNUMBER = NULL"));
+    EXPECT_EQ(found.count("0000011000-01"), 1u) << "NULL";
+    EXPECT_EQ(found.count("0000011001-01"), 1u) << "empty";
+    EXPECT_EQ(found.count("0000011002"), 0u) << "EXT-9";
+}
+
 TEST_P(SearchServiceTest, AllCustomersLooksAtEveryCustomerOfTheOrder)
 {
     CReadPrefs::Instance()->SetText(CReadPrefs::PrefsSearchOnAllCustomer, "1");

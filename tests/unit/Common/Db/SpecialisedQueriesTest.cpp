@@ -213,18 +213,21 @@ TEST_F(SpecialisedQueriesTest, ContactPersons)
 
 TEST_F(SpecialisedQueriesTest, AssignableUsersFollowTheLimitSwitches)
 {
-    const std::string all = "select u.userfname + ' ' + COALESCE(u.UserMName, '') + ' ' + u.userlname  AS COL1 , "
+    const std::string all = "select COALESCE(u.userfname, '') + ' ' + COALESCE(u.UserMName, '') + ' ' + "
+                            "COALESCE(u.userlname, '')  AS COL1 , "
                             "u.userid AS COL2 from usrusers u \t\t                                         inner join "
                             "kv_ProdGroupUsers kvp on u.userid = kvp.userid \t\t\t\t                                 "
                             "and u.LoginDisabledFlag = 0 and kvp.ProductionGroupId = 5";
     const std::string byJobType =
-        "select u.userfname + ' '  + COALESCE(u.UserMName, '') + ' ' + u.userlname AS COL1, u.userid AS COL2 from "
+        "select COALESCE(u.userfname, '') + ' '  + COALESCE(u.UserMName, '') + ' ' + COALESCE(u.userlname, '') AS "
+        "COL1, u.userid AS COL2 from "
         "usrusers u \t                                        \tinner join kv_ProdGroupUsers kvp on u.userid = "
         "kvp.userid \t\t\t\t                                and u.LoginDisabledFlag = 0  and JobFunctionId IN      "
         "                                           (select cast(varvalue as int) from shappsettings where varname = "
         "'PrefsKVJobFunction')\t\t\t\t\t\t\t\t\t\t\t\tand kvp.ProductionGroupId = 5";
     auto specific = [](const std::string& list) {
-        return "select u.userfname + ' ' + COALESCE(u.UserMName, '') + ' ' + u.userlname AS COL1, u.userid AS COL2 "
+        return "select COALESCE(u.userfname, '') + ' ' + COALESCE(u.UserMName, '') + ' ' + COALESCE(u.userlname, '') "
+               "AS COL1, u.userid AS COL2 "
                "from usrusers u \t                                        \tinner join kv_ProdGroupUsers kvp on "
                "u.userid = kvp.userid \t\t\t\t                                and u.LoginDisabledFlag = 0  and "
                "JobFunctionId IN (" +
@@ -233,8 +236,12 @@ TEST_F(SpecialisedQueriesTest, AssignableUsersFollowTheLimitSwitches)
     auto oracle = [](std::string sql) {
         for (size_t at = sql.find('+'); at != std::string::npos; at = sql.find('+', at + 2))
             sql.replace(at, 1, "||");
-        const std::string coalesce = "COALESCE(u.UserMName, '')";
-        return sql.replace(sql.find(coalesce), coalesce.size(), "u.UserMName");
+        for (const std::string part : {"u.userfname", "u.UserMName", "u.userlname"})
+        {
+            const std::string coalesce = "COALESCE(" + part + ", '')";
+            sql.replace(sql.find(coalesce), coalesce.size(), part);
+        }
+        return sql;
     };
     struct Case
     {

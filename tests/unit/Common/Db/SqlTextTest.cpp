@@ -40,6 +40,29 @@ TEST(SqlTextTest, OnlyWholeIntegersPassTheCheck)
     EXPECT_EQ(SqlIntList({}), "");
 }
 
+// Oracle refuses more than 1000 items in one IN (ORA-01795).
+TEST(SqlTextTest, AnInListGoesInPiecesOracleTakes)
+{
+    const auto numbers = [](int from, int to) {
+        std::vector<int32_t> ids;
+        for (int i = from; i <= to; ++i)
+            ids.push_back(i);
+        return SqlIntList(ids);
+    };
+    EXPECT_EQ(SqlInList("ID", "3,7", true), "ID IN (3,7)");
+    EXPECT_EQ(SqlInList("ID", numbers(1, 1000), true), "ID IN (" + numbers(1, 1000) + ")");
+    EXPECT_EQ(SqlInList("A.ID", numbers(1, 2001), true), "(A.ID IN (" + numbers(1, 1000) + ") OR A.ID IN (" +
+                                                              numbers(1001, 2000) + ") OR A.ID IN (2001))");
+    EXPECT_EQ(SqlInList("ID", numbers(1, 1001), false), "ID IN (" + numbers(1, 1001) + ")");
+    // A comma inside a quoted item is no item's end.
+    wxString quoted = "'a,b'";
+    for (int i = 2; i <= 1001; ++i)
+        quoted << ",'" << i << "'";
+    const wxString split = SqlInList("N", quoted, true);
+    EXPECT_TRUE(split.StartsWith("(N IN ('a,b','2',")) << split.Left(40);
+    EXPECT_TRUE(split.EndsWith(",'1000') OR N IN ('1001'))")) << split.Right(40);
+}
+
 TEST(SqlTextTest, PlaceholdersAreFilledInOnePass)
 {
     struct Case

@@ -141,6 +141,6 @@ TEST(FormatSqlDateLiteral, BothDialects)
     IsOracleDialect = true;
     EXPECT_EQ(FormatSqlDateLiteral(date), "TO_DATE('03/05/2014', 'MM/DD/YYYY')");
     IsOracleDialect = false;
-    EXPECT_EQ(FormatSqlDateLiteral(date), "03-05-2014");
+    EXPECT_EQ(FormatSqlDateLiteral(date), "CONVERT(datetime, '03-05-2014', 110)");
     IsOracleDialect = saved;
 }

@@ -314,7 +314,7 @@ TEST_F(ComponentsModelTest, StatementsPerDialectAndAd)
     const wxString sqlServer = ComponentsSqlForAd(print, 0, false);
     EXPECT_EQ(sqlServer,
               "SELECT MGL.GraphicAdLogoId AS COL1,MGL.AssignedProductionGroup AS COL2, MGL.ExternalName AS COL3, "
-              "MGL.GraphicType AS COL4, MGL.Notes AS COL5, UserFName + ' ' + UserLName AS COL6, MGL.Description AS "
+              "MGL.GraphicType AS COL4, MGL.Notes AS COL5, COALESCE(UserFName, '') + ' ' + COALESCE(UserLName, '') AS COL6, MGL.Description AS "
               "COL7, G.PCExtension AS COL8, StatusId AS COL9, MGI.ISUSED AS COL10,MGL.FILESTATUS AS COL11, "
               "REPLACE(COALESCE(MGL.ATTRIBUTEID,'-1'),'','-1') AS COL12, COALESCE(MGI.ISCAMERAREADY, 0) AS COL13, "
               "COALESCE(MGI.ISPROCESSED, 0) AS COL14, Convert(varchar(20),MGL.DateCreated, 120) AS COL15, "

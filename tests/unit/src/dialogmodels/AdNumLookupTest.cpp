@@ -118,7 +118,8 @@ TEST(AdNumLookupTest, EachSearchFieldFiltersAllThreeStatementsFoldedByTheService
         {"Sales Representative", true,
          " AND Lower(Z.USERFNAME) || Lower(Z.USERMNAME) || Lower(Z.USERLNAME) LIKE lower('%O''Brien%')"},
         {"Sales Representative", false,
-         " AND Lower(Z.USERFNAME) + Lower(Z.USERMNAME) + Lower(Z.USERLNAME) LIKE lower('%O''Brien%')"},
+         " AND Lower(COALESCE(Z.USERFNAME, '')) + Lower(COALESCE(Z.USERMNAME, '')) + Lower(COALESCE(Z.USERLNAME, '')) "
+         "LIKE lower('%O''Brien%')"},
     };
     for (const auto& c : cases)
     {

@@ -69,7 +69,9 @@ TEST_F(SearchBuilderTest, DateComparisons)
          Part::Child, " AND TRUNC( H.proofdeadline)  >=TRUNC(SysDate)", " AND   H.proofdeadline  >=DATEADD(dd, 0, DATEDIFF(dd, 0,GetDate()))"},
         {"colour name", [](H& h) { h.AddComparison(20, 1, "Re'd"); }, Part::Print, "I.Name LIKE '%Re''d%' ", "I.Name LIKE '%Re''d%' "},
         {"external number is null", [](H& h) { h.AddComparison(30, 3, "NULL"); }, Part::Print, "A.ExternalAdnumber  IS NULL",
-         "A.ExternalAdnumber  = ''"},
+         "(A.ExternalAdnumber IS NULL OR A.ExternalAdnumber = '')"},
+        {"colour is empty", [](H& h) { h.AddComparison(20, 3, "NULL"); }, Part::Preprint, "I.Name IS NULL",
+         "(I.Name IS NULL OR I.Name = '')"},
         {"no field", [](H& h) { h.AddComparison(11, 7, "1"); }, Part::Print, "!>= 1", "!>= 1"},
     });
 }
