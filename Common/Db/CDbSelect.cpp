@@ -229,6 +229,14 @@ void ShowWebserviceError()
         KVLOG("Webservice Error", "told when the work is over");
         return;
     }
+    // The user ended the work's wait: its calls failed by the Cancel, not
+    // the service's fault, and the work ends quietly as after the box.
+    if (CWsSettlingCalls::WorkCancelled())
+    {
+        KVLOG("Webservice Error", "not told: the user ended the wait");
+        CountAsFailureBox();
+        return;
+    }
     // Every piece this failure belongs to is claimed, each in one step: two
     // parts of one piece of work may fail at once on two threads.
     bool reported = g_openErrorBoxes.load() > 0;

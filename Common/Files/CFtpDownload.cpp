@@ -1,6 +1,7 @@
 #include "Common/Files/CFtpDownload.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/Files/ServerConnection.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CUtils.h"
@@ -52,8 +53,6 @@ constexpr uint64_t kMaxArchive = 2ull * 1024 * 1024 * 1024;
 // The slowest transfer still taken: a server that drips bytes is not waited
 // on for hours once its data has begun.
 constexpr uint64_t kMinBytesPerSecond = 4096;
-// How often the user's wait is asked, whether or not bytes flow.
-constexpr std::chrono::milliseconds kSlice{50};
 // Part files nobody wrote to for this long belong to no transfer still going
 // (one that falls silent for the time-out fails and removes its own).
 constexpr long kLeftPartAge = 3600;
@@ -80,29 +79,13 @@ std::string Utf8(const wxString& text)
 
 // One FTP conversation. Every wait on the server is bounded (a reply within
 // the time-out, a silent data connection for no longer, a transfer by its
-// size) and, on a thread whose waits the user sees, asked between slices of
-// at most kSlice whether the user ended it.
-class CFtpSession
+// size) and shown to the user as the connection's waits are.
+class CFtpSession : public CServerConnection
 {
 public:
-    CFtpSession() : m_timeout(std::chrono::seconds(g_timeoutSeconds.load())), m_wait(ThreadCallWait()) {}
-    ~CFtpSession()
-    {
-        Close();
-        EndWait();
-    }
-    CFtpSession(const CFtpSession&) = delete;
-    CFtpSession& operator=(const CFtpSession&) = delete;
+    CFtpSession() : CServerConnection(std::chrono::seconds(g_timeoutSeconds.load()), g_lookup.load()) {}
+    ~CFtpSession() override { Close(); }
 
-    /// The user ended an earlier wait of the same work: nothing is sent, and
-    /// the work counts as cancelled.
-    bool Refused()
-    {
-        if (m_wait && !m_wait->MayCall())
-            m_cancelled = true;
-        return m_cancelled;
-    }
-    bool Cancelled() const { return m_cancelled; }
     /// What the client refused of the server (a size), for the user; empty
     /// when it refused nothing.
     const wxString& Refusal() const { return m_refusal; }
@@ -112,25 +95,10 @@ public:
         m_refusal = why;
     }
 
-    /// The wait shown so far is over (a box is shown next, or the work ends).
-    void EndWait()
-    {
-        if (m_wait && m_asked)
-            m_wait->WaitOver();
-        m_asked = false;
-        m_waitBegan = Clock::time_point();
-    }
-
     bool Connect(const wxString& host, const wxString& port, const wxString& user, const wxString& password)
     {
         const std::string service = port.empty() ? std::string("21") : Utf8(port);
-        addrinfo* found = Resolve(Utf8(host), service);
-        if (!found)
-            return false;
-        for (addrinfo* a = found; a && m_fd < 0 && !m_cancelled; a = a->ai_next)
-            m_fd = ConnectTo(a->ai_addr, a->ai_addrlen);
-        ::freeaddrinfo(found);
-        if (m_fd < 0 || !Expect('2'))
+        if (!Open(Utf8(host), service) || !Expect('2'))
             return false;
         std::string reply;
         const int code = Command("USER", Utf8(user), &reply);
@@ -229,206 +197,26 @@ public:
         return Command("RNFR", from) / 100 == 3 && Command("RNTO", to) / 100 == 2;
     }
 
-    void Close()
+    void Close() override
     {
         if (m_fd < 0)
             return;
         // A goodbye the server may take; its answer is not waited for.
         static const char quit[] = "QUIT\r\n";
         (void)::send(m_fd, quit, sizeof quit - 1, MSG_NOSIGNAL | MSG_DONTWAIT);
-        ::close(m_fd);
-        m_fd = -1;
+        CServerConnection::Close();
     }
 
 private:
-    // The host's addresses, null when it has none or the look-up did not end
-    // within the time-out or the user's wait. A name server may stall the
-    // look-up for long: it runs on a thread of its own, which frees its
-    // result itself once nobody waits for it. An address needs no name server.
-    addrinfo* Resolve(const std::string& host, const std::string& service)
-    {
-        addrinfo hints{};
-        hints.ai_family = AF_UNSPEC;
-        hints.ai_socktype = SOCK_STREAM;
-        hints.ai_flags = AI_NUMERICHOST;
-        addrinfo* found = nullptr;
-        if (::getaddrinfo(host.c_str(), service.c_str(), &hints, &found) == 0)
-            return found;
-        struct Lookup
-        {
-            std::mutex lock;
-            std::condition_variable ended;
-            bool done = false;
-            bool abandoned = false;
-            addrinfo* found = nullptr;
-        };
-        const auto lookup = std::make_shared<Lookup>();
-        const FtpNameLookup resolve = g_lookup.load();
-        try
-        {
-            std::thread([lookup, resolve, host, service] {
-                addrinfo hints{};
-                hints.ai_family = AF_UNSPEC;
-                hints.ai_socktype = SOCK_STREAM;
-                addrinfo* found = nullptr;
-                if (resolve(host.c_str(), service.c_str(), &hints, &found) != 0)
-                    found = nullptr;
-                std::lock_guard<std::mutex> hold(lookup->lock);
-                if (lookup->abandoned)
-                {
-                    if (found)
-                        ::freeaddrinfo(found);
-                    return;
-                }
-                lookup->found = found;
-                lookup->done = true;
-                lookup->ended.notify_all();
-            }).detach();
-        }
-        catch (const std::system_error&)
-        {
-            return nullptr;
-        }
-        const Clock::time_point limit = Clock::now() + m_timeout;
-        std::unique_lock<std::mutex> hold(lookup->lock);
-        while (!lookup->done)
-        {
-            hold.unlock();
-            const Clock::time_point now = Clock::now();
-            const bool goOn = AskWait(now) && now < limit;
-            hold.lock();
-            if (lookup->done)
-                break;
-            if (!goOn)
-            {
-                KVLOG("The FTP server's name was not looked up in time", wxString::FromUTF8(host.c_str()));
-                lookup->abandoned = true;
-                return nullptr;
-            }
-            lookup->ended.wait_for(hold, kSlice);
-        }
-        return lookup->found;
-    }
-
-    // Waits until `fd` is ready for `events`, at most until `limit`; false
-    // when the time is out or the user ended the wait.
-    bool WaitFor(int fd, short events, Clock::time_point limit)
-    {
-        for (;;)
-        {
-            const Clock::time_point now = Clock::now();
-            if (!AskWait(now))
-                return false;
-            if (now >= limit)
-                return false;
-            const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(limit - now);
-            pollfd ready{fd, events, 0};
-            const int n = ::poll(&ready, 1, int(std::min<long long>(kSlice.count(), left.count() + 1)));
-            if (n > 0)
-                return true;
-            if (n < 0 && errno != EINTR)
-                return false;
-        }
-    }
-
-    // Asks the user's wait whether to go on, at most once a slice.
-    bool AskWait(Clock::time_point now)
-    {
-        if (m_cancelled)
-            return false;
-        if (!m_wait)
-            return true;
-        if (m_waitBegan == Clock::time_point())
-            m_waitBegan = m_lastAsked = now;
-        if (now - m_lastAsked < kSlice)
-            return true;
-        m_lastAsked = now;
-        m_asked = true;
-        if (m_wait->Waiting(std::chrono::duration_cast<std::chrono::milliseconds>(now - m_waitBegan)))
-            return true;
-        m_cancelled = true;
-        KVLOG("FTP transfer ended by the user", "");
-        return false;
-    }
-
-    int ConnectTo(const sockaddr* address, socklen_t length)
-    {
-        const int fd = ::socket(address->sa_family, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-        if (fd < 0)
-            return -1;
-        if (::connect(fd, address, length) != 0 && errno != EINPROGRESS)
-        {
-            ::close(fd);
-            return -1;
-        }
-        int error = 0;
-        socklen_t size = sizeof error;
-        if (!WaitFor(fd, POLLOUT, Clock::now() + m_timeout) ||
-            ::getsockopt(fd, SOL_SOCKET, SO_ERROR, &error, &size) != 0 || error != 0)
-        {
-            ::close(fd);
-            return -1;
-        }
-        return fd;
-    }
-
-    bool SendAll(const std::string& bytes)
-    {
-        const Clock::time_point limit = Clock::now() + m_timeout;
-        size_t sent = 0;
-        while (m_fd >= 0 && sent < bytes.size())
-        {
-            if (!WaitFor(m_fd, POLLOUT, limit))
-                return false;
-            const ssize_t n = ::send(m_fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL);
-            if (n < 0 && errno != EAGAIN && errno != EINTR)
-                return false;
-            if (n > 0)
-                sent += size_t(n);
-        }
-        return sent == bytes.size();
-    }
-
-    // One line of the control connection, without its end; false when the
-    // server closed it, stayed silent past `limit`, or sent a line too long.
-    bool ReadLine(std::string& line, Clock::time_point limit)
-    {
-        for (;;)
-        {
-            const size_t end = m_in.find('\n');
-            if (end != std::string::npos && end <= kMaxReplyLine)
-            {
-                line = m_in.substr(0, end);
-                m_in.erase(0, end + 1);
-                if (!line.empty() && line.back() == '\r')
-                    line.pop_back();
-                return true;
-            }
-            if (m_in.size() > kMaxReplyLine)
-            {
-                KVLOG("FTP server reply line too long", "");
-                return false;
-            }
-            if (m_fd < 0 || !WaitFor(m_fd, POLLIN, limit))
-                return false;
-            char buffer[1024];
-            const ssize_t n = ::recv(m_fd, buffer, sizeof buffer, 0);
-            if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR))
-                return false;
-            if (n > 0)
-                m_in.append(buffer, size_t(n));
-        }
-    }
-
     // The server's next reply, whole within the time-out; its code, -1 when
     // none came. Preliminary replies (1xx) are not skipped: they are the
     // answer to a transfer command.
     int ReadReply(std::string* text = nullptr, Clock::time_point limit = Clock::time_point())
     {
         if (limit == Clock::time_point())
-            limit = Clock::now() + m_timeout;
+            limit = Clock::now() + Timeout();
         std::string line;
-        if (!ReadLine(line, limit))
+        if (!ReadLine(line, limit, kMaxReplyLine))
             return Lost();
         if (line.size() < 3 || !std::all_of(line.begin(), line.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }))
             return Lost();
@@ -439,7 +227,7 @@ private:
         {
             do
             {
-                if (!ReadLine(line, limit) || all.size() + line.size() > kMaxReply)
+                if (!ReadLine(line, limit, kMaxReplyLine) || all.size() + line.size() > kMaxReply)
                     return Lost();
                 all += "\n" + line;
             } while (!(line.size() >= 3 && line.compare(0, 3, code) == 0 && (line.size() == 3 || line[3] == ' ')));
@@ -461,7 +249,7 @@ private:
         int code;
         // A greeting may be preceded by "wait a moment", within the one
         // time-out: a server that says so without end is waited out once.
-        const Clock::time_point limit = Clock::now() + m_timeout;
+        const Clock::time_point limit = Clock::now() + Timeout();
         while ((code = ReadReply(nullptr, limit)) / 100 == 1 && kind == '2')
         {
         }
@@ -526,12 +314,12 @@ private:
     Outcome Receive(int data, uint64_t limit, const std::function<bool(const char*, size_t)>& sink)
     {
         const Clock::time_point began = Clock::now();
-        const Clock::time_point end = began + m_timeout + std::chrono::seconds(limit / kMinBytesPerSecond);
+        const Clock::time_point end = began + Timeout() + std::chrono::seconds(limit / kMinBytesPerSecond);
         uint64_t received = 0;
         std::vector<char> buffer(65536);
         for (;;)
         {
-            if (!WaitFor(data, POLLIN, std::min(end, Clock::now() + m_timeout)))
+            if (!WaitFor(data, POLLIN, std::min(end, Clock::now() + Timeout())))
                 return Outcome::Failed;
             const ssize_t n = ::recv(data, buffer.data(), buffer.size(), 0);
             if (n == 0)
@@ -553,15 +341,7 @@ private:
         }
     }
 
-    const std::chrono::seconds m_timeout;
-    IWsCallWait* const m_wait;
-    int m_fd = -1;
-    std::string m_in;
-    bool m_cancelled = false;
     wxString m_refusal;
-    bool m_asked = false;
-    Clock::time_point m_waitBegan;
-    Clock::time_point m_lastAsked;
 };
 
 bool Connect(CFtpSession& ftp, const wxString& host, const wxString& user, const wxString& password,

@@ -536,19 +536,37 @@ bool ReadEpsBoundingBox(const wxString& path, int& height, int& width)
     FILE* file = std::fopen(path.fn_str(), "rb");
     if (!file)
         return false;
-    std::string data;
-    const bool read = ReadFileRest(file, data);
-    std::fclose(file);
-    if (!read)
-        return false;
-
+    // The comment stands in the file's first lines as a rule: the file is
+    // read a block at a time up to it, never whole, and what is kept is the
+    // block it was found in (a line too long for the kept bytes counts as
+    // cut there).
     static const char kComment[] = "%%BoundingBox:";
-    const unsigned char* at =
-        FindBytes(reinterpret_cast<const unsigned char*>(data.data()), unsigned(data.size()),
-                  reinterpret_cast<const unsigned char*>(kComment), unsigned(sizeof kComment - 1));
-    if (!at)
+    const size_t keep = sizeof kComment - 2;
+    constexpr size_t kBlock = 1 << 20;
+    std::string data;
+    size_t start = std::string::npos;
+    uint64_t total = 0;
+    std::vector<char> block(kBlock);
+    size_t n;
+    while (start == std::string::npos && total <= kMaxScanBytes && (n = std::fread(block.data(), 1, kBlock, file)) > 0)
+    {
+        total += n;
+        // What may begin the comment stays for the next block.
+        data.erase(0, data.size() > keep ? data.size() - keep : 0);
+        data.append(block.data(), n);
+        const size_t at = data.find(kComment);
+        if (at != std::string::npos)
+        {
+            start = at + sizeof kComment - 1;
+            // The rest of its line, when the block ends within it.
+            while (data.find_first_of("\r\n", start) == std::string::npos && data.size() - start < 4096 &&
+                   (n = std::fread(block.data(), 1, 4096, file)) > 0)
+                data.append(block.data(), n);
+        }
+    }
+    std::fclose(file);
+    if (start == std::string::npos)
         return false;
-    const size_t start = size_t(at - reinterpret_cast<const unsigned char*>(data.data())) + sizeof kComment - 1;
     const size_t end = data.find_first_of("\r\n", start);
     const wxArrayString pieces = wxStringTokenize(
         wxString::From8BitData(data.data() + start, (end == std::string::npos ? data.size() : end) - start), " ");

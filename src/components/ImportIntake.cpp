@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Files/WebDownload.h"
 #include "Common/Graphics/CImageChecks.h"
 #include "Common/Graphics/CPSDDevice.h"
 #include "Common/Graphics/CPdfScan.h"
@@ -16,8 +17,6 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 #include <wx/log.h>
-#include <wx/url.h>
-#include <wx/wfstream.h>
 
 #include <algorithm>
 #include <memory>
@@ -178,38 +177,34 @@ bool IsWebAddress(const wxString& path)
     return path.Lower().StartsWith("http");
 }
 
-bool DownloadImportFile(const wxString& url, wxString& localPath)
+WebImport DownloadImportFile(const wxString& url, wxString& localPath)
 {
-    const wxString extension = url.AfterLast('.');
-    bool done = false;
+    localPath.clear();
+    // The extension is the address's file's, never a part of its host or query.
+    const wxString name = WebAddressFileName(url);
+    const wxString extension = name.Contains('.') ? name.AfterLast('.') : wxString();
+    const wxString made = CSystemPaths::NewTempFileName("CL");
+    CWebFetch fetch;
+    if (made.empty())
+        fetch.why = _("the file could not be written in the temporary folder");
+    else
     {
-        wxLogNull quiet;
-        wxURL address(url);
-        std::unique_ptr<wxInputStream> in(address.GetError() == wxURL_NOERR ? address.GetInputStream() : nullptr);
-        if (in && in->IsOk())
-        {
-            const wxString made = CSystemPaths::NewTempFileName("CL");
-            if (!made.empty())
-            {
-                wxFileName name(made);
-                name.SetExt(extension);
-                const wxString target = name.GetFullPath();
-                if (target != made)
-                    wxRenameFile(made, target, true);
-                wxFileOutputStream out(target);
-                if (out.IsOk())
-                {
-                    out.Write(*in);
-                    done = out.Close() && (in->GetLastError() == wxSTREAM_EOF || in->GetLastError() == wxSTREAM_NO_ERROR);
-                }
-                if (done)
-                    localPath = target;
-                else
-                    wxRemoveFile(target);
-            }
-        }
+        wxFileName target(made);
+        target.SetExt(extension);
+        fetch = FetchWebFile(url, target.GetFullPath(), kShareCopyBound);
+        // The made name only held the name while the file came.
+        if (target.GetFullPath() != made || fetch.end != WebFetchEnd::Whole)
+            wxRemoveFile(made);
+        if (fetch.end == WebFetchEnd::Whole)
+            localPath = target.GetFullPath();
     }
-    if (!done)
-        ShowMessage(_("File could not downloaded from the web"), _("Import Error"), wxOK | kPromptStayOnTop);
-    return done;
+    switch (fetch.end)
+    {
+    case WebFetchEnd::Whole: return WebImport::Downloaded;
+    case WebFetchEnd::Cancelled: return WebImport::Cancelled;
+    case WebFetchEnd::Failed: break;
+    }
+    ShowMessage(_("File could not downloaded from the web") + "\n\n" + wxString::Format(_("%s: %s."), url, fetch.why),
+                _("Import Error"), wxOK | kPromptStayOnTop);
+    return WebImport::Failed;
 }

@@ -125,9 +125,17 @@ enum class DuplicateAction
 /// `inGroup`: found within the context group; `anywhere`: found in any group.
 DuplicateAction DecideDuplicate(int mode, bool checkPerGroup, bool inGroup, bool anywhere);
 
-/// A web address ("http..." in any case) is fetched into a new temporary
-/// file whose name starts with "CL" and ends in the address's extension;
-/// `localPath` gets it. False (after "File could not downloaded from the
-/// web") when the address can't be read.
+/// A web address ("http..." in any case) is fetched (FetchWebFile, at most
+/// kShareCopyBound bytes) into a new temporary file whose name starts with
+/// "CL" and ends in the extension of the address's file; `localPath` gets
+/// it. A download that failed is told in one box, after "File could not
+/// downloaded from the web", naming the address and what failed; one the
+/// user cancelled in none.
+enum class WebImport
+{
+    Downloaded,
+    Cancelled,
+    Failed
+};
 bool IsWebAddress(const wxString& path);
-bool DownloadImportFile(const wxString& url, wxString& localPath);
+WebImport DownloadImportFile(const wxString& url, wxString& localPath);

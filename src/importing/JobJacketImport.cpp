@@ -401,6 +401,13 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         {
             for (const wxString& name : components.Names())
             {
+                // Ended by the user: the entries left wait for the next import.
+                if (CWsSettlingCalls::WorkCancelled())
+                {
+                    ImportLog("The import was cancelled before this component: ", components.Path() + "\\" + name);
+                    everyComponentStored = false;
+                    break;
+                }
                 ImportLog(ad.internet ? "Importing component from JobJackettmp path: "
                                       : "Importing component from JobJackettmp: ",
                           components.Path() + "\\" + name);
@@ -416,16 +423,21 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
             }
             adFolder.Remove(kJobJacketCompTemp);
         }
-        const wxString action = choice.reason == "Proof" ? "JJ Proof" : "JJ Output";
-        // Told on its own; the import goes on whatever became of it.
-        (void)SendJobJacketMail(ad.internet ? wxString("0") : ad.preprintText, adNumber, action, ad.internet);
-        stepText(90, " 90 ");
-        stepText(95, " 95% ");
-        historyWritten = WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,
-                                               wxEmptyString, ad.internet, ad.campaignUnitId, &historyFailureTold);
-        if (historyWritten && !statusSet)
-            showStatus();
-        stepText(97, " 97% ");
+        // A cancelled import is not recorded: no mail, no last history row.
+        if (!CWsSettlingCalls::WorkCancelled())
+        {
+            const wxString action = choice.reason == "Proof" ? "JJ Proof" : "JJ Output";
+            // Told on its own; the import goes on whatever became of it.
+            (void)SendJobJacketMail(ad.internet ? wxString("0") : ad.preprintText, adNumber, action, ad.internet);
+            stepText(90, " 90 ");
+            stepText(95, " 95% ");
+            historyWritten = WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText,
+                                                   statusId, wxEmptyString, ad.internet, ad.campaignUnitId,
+                                                   &historyFailureTold);
+            if (historyWritten && !statusSet)
+                showStatus();
+            stepText(97, " 97% ");
+        }
     }
     // The archive is the only copy left of a file that was not copied, and of
     // a component that was copied out of it but not stored: the component

@@ -11,6 +11,7 @@
 #include "src/components/ImportIntake.h"
 #include "src/components/ui/CComponentsPane.h"
 #include "src/components/ui/CImportDlg.h"
+#include "webservice/WsSettlingCalls.h"
 
 
 bool CDnDComponent::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files)
@@ -44,6 +45,9 @@ bool CDnDComponent::ImportDroppedFiles(const wxArrayString& files)
     {
         if (ShareFolderExists(path))
             continue;
+        // A Cancel in a wait of one file ends the whole drop there.
+        if (CWsSettlingCalls::WorkCancelled())
+            break;
         if (importAll)
         {
             m_pane->ImportDroppedFile(path, false);

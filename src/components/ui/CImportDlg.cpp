@@ -707,7 +707,10 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
     const wxString fileName = path.AfterLast('\\').AfterLast('/');
     m_fileUserId = static_cast<int>(userId);
     wxString downloaded;
-    if (IsWebAddress(path) && DownloadImportFile(path, downloaded))
+    // An address that did not come is no file: told once, or cancelled.
+    if (IsWebAddress(path) && DownloadImportFile(path, downloaded) != WebImport::Downloaded)
+        return -99;
+    if (!downloaded.empty())
         path = downloaded;
     struct TempFileRemover
     {

@@ -45,6 +45,12 @@ void InstallComponentImportUi()
 {
     IComponentPictureMaker::Replace(std::make_shared<CWindowPictureMaker>());
     IImportProgress::Replace([](const wxString& title, const wxString& message) -> std::unique_ptr<IImportProgress> {
+        // Within a step that shows its own progress (a job jacket's
+        // components), a box of each component's would sit over the step's
+        // box and its Cancel.
+        for (const wxWindow* window : wxTopLevelWindows)
+            if (window->IsShown() && wxDynamicCast(window, wxGenericProgressDialog))
+                return nullptr;
         return std::make_unique<CImportProgressBox>(title, message);
     });
 }

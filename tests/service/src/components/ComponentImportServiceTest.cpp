@@ -7,9 +7,12 @@
 #include "src/components/AdvAssocModel.h"
 #include "src/components/ImportIntake.h"
 #include "src/customers/CustomerSearch.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/DbServiceFixture.h"
+#include "tests/support/HostileWebServer.h"
 
 #include <gtest/gtest.h>
+#include <wx/dir.h>
 #include <wx/filename.h>
 
 #include <csignal>
@@ -195,17 +198,53 @@ TEST(ComponentImportDownload, AWebAddressIsFetchedIntoATemporaryFile)
     EXPECT_TRUE(IsWebAddress("HTTP://x/y.pdf"));
     EXPECT_FALSE(IsWebAddress("/tmp/http.pdf"));
     wxString local;
-    ASSERT_TRUE(DownloadImportFile(server.Url("art.PDF"), local));
+    ASSERT_EQ(DownloadImportFile(server.Url("art.PDF"), local), WebImport::Downloaded);
     EXPECT_TRUE(wxFileName(local).GetFullName().StartsWith("CL"));
     EXPECT_EQ(wxFileName(local).GetExt(), "PDF");
     EXPECT_EQ(wxFileName(local).GetPath(), temp.Path());
     EXPECT_EQ(ReadFileBytes(local), bytes);
     EXPECT_TRUE(prompt->Shown().empty());
+    wxRemoveFile(local);
 
+    // A file whose name has no dot comes without an extension.
+    ASSERT_TRUE(WriteFileBytes(served.File("art"), bytes));
+    ASSERT_EQ(DownloadImportFile(server.Url("art"), local), WebImport::Downloaded);
+    EXPECT_EQ(ReadFileBytes(local), bytes);
+    EXPECT_FALSE(wxFileName(local).HasExt()) << local;
+    EXPECT_TRUE(prompt->Shown().empty());
+    wxRemoveFile(local);
+
+    // One box names the address and what failed; nothing is left behind.
     wxString missing;
-    EXPECT_FALSE(DownloadImportFile(server.Url("none.pdf"), missing));
+    EXPECT_EQ(DownloadImportFile(server.Url("none.pdf"), missing), WebImport::Failed);
     EXPECT_TRUE(missing.empty());
     ASSERT_EQ(prompt->Shown().size(), 1u);
-    EXPECT_EQ(prompt->Shown()[0].message, "File could not downloaded from the web");
+    EXPECT_EQ(prompt->Shown()[0].message, "File could not downloaded from the web\n\n" + server.Url("none.pdf") +
+                                              ": the server answered 404 File not found.");
+    wxArrayString left;
+    EXPECT_EQ(wxDir::GetAllFiles(temp.Path(), &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 0u)
+        << ::testing::PrintToString(std::vector<wxString>(left.begin(), left.end()));
+    CSystemPaths::ReplaceTempFolder("");
+}
+
+// The user's Cancel in the wait of a server that never answers: no box, and
+// nothing of the download left in the temporary folder.
+TEST(ComponentImportDownload, ACancelledDownloadTellsNothingAndLeavesNothing)
+{
+    TempDir temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    ScopedTestPrompt prompt;
+    HostileWebServer server;
+    CancellingWait wait(std::chrono::milliseconds(300));
+    wxString local;
+    {
+        const ScopedCallWait installed(&wait);
+        EXPECT_EQ(DownloadImportFile(wxString(server.Url("/silent.pdf")), local), WebImport::Cancelled);
+    }
+    EXPECT_TRUE(local.empty());
+    EXPECT_TRUE(prompt->Shown().empty());
+    EXPECT_EQ(wait.over, 1);
+    wxArrayString left;
+    EXPECT_EQ(wxDir::GetAllFiles(temp.Path(), &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 0u);
     CSystemPaths::ReplaceTempFolder("");
 }

@@ -648,3 +648,47 @@ TEST_F(JobJacketFtpTest, ACancelledRenameToProcessedIsToldAsCancelled)
         << boxes.back();
     EXPECT_FALSE(boxes.back().Contains("could not be renamed")) << boxes.back();
 }
+
+// Cancel pressed while a component of the job jacket is looked up: every
+// later call of the import fails as the Cancel makes it, none is told as the
+// service's failure, the components after it are not taken, the import is
+// not recorded, and the one box says it was cancelled.
+TEST_F(JobJacketFtpTest, ACancelDuringTheComponentsStopsAtTheNextOneWithOnlyItsBox)
+{
+    const ComponentShare share;
+    NewComponentsGoTo(share);
+    m_service->AnswerProcedure("PI_KV_GRAPHICADLOGO", 0, 0, {"77"});
+    ad.groupId = "1";
+    std::vector<std::pair<wxString, std::string>> entries{{"4711/4711.indd", "layout"}};
+    for (const char* name : {"a", "b", "c", "d", "e"})
+        entries.emplace_back(wxString("4711/") + name + ".txt", std::string("component ") + name);
+    Serve("4711_12-05-2026.zip", entries);
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    CancelPressedWait wait;
+    int lookups = 0;
+    m_service->whileWaited = [&](const std::string& sql) {
+        if (sql.find("GRAPHICADLOGOID as COL1") == std::string::npos || ++lookups > 1)
+            return;
+        wait.Press();
+        // What the wait does to a call once Cancel was pressed: it never leaves.
+        for (char c = 'A'; c <= 'Z'; ++c)
+        {
+            m_service->notLeaving.push_back(std::string(1, c));
+            m_service->notLeaving.push_back(std::string(1, char(c - 'A' + 'a')));
+        }
+    };
+    {
+        const ScopedCallWait installed(&wait);
+        EXPECT_FALSE(Import());
+    }
+    EXPECT_EQ(lookups, 1);
+    EXPECT_TRUE(m_mail->mails.empty());
+    EXPECT_EQ(ServerNames(), std::set<wxString>{"4711_12-05-2026.zip"});
+    const std::vector<wxString> boxes = Boxes();
+    // The download's box, then the Cancel's only.
+    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(std::vector<std::string>(boxes.begin(), boxes.end()));
+    EXPECT_EQ(boxes.front(), "File has been downloaded!");
+    EXPECT_TRUE(boxes.back().Contains("The import of 4711_12-05-2026.zip was cancelled")) << boxes.back();
+}

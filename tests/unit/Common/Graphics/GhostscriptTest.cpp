@@ -1,8 +1,10 @@
 #include "Common/Graphics/CGhostscript.h"
+#include "Common/Graphics/CPdfScan.h"
 #include "Common/Graphics/PictureBounds.h"
 #include "platform/ChildProcess.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/SystemPaths.h"
+#include "tests/support/SparseFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/Common/Graphics/JpegTestFiles.h"
 #include "tests/unit/Common/Graphics/PostScriptTestFiles.h"
@@ -349,6 +351,24 @@ TEST_F(GhostscriptTest, EpsBoundingBoxComment)
     }
     int width, height;
     EXPECT_FALSE(ReadEpsBoundingBox(m_dir.File("missing.eps"), height, width));
+
+    // Read up to the comment, not whole: one in a file larger than a scan
+    // may read is found, and so is one across the reader's blocks.
+    {
+        const SparseFile huge(std::string(m_dir.File("huge.eps").fn_str()), kMaxScanBytes + 4096,
+                              BoxEps(0, 0, 300, 400));
+        ASSERT_TRUE(ReadEpsBoundingBox(m_dir.File("huge.eps"), height, width));
+        EXPECT_EQ(width, 300);
+        EXPECT_EQ(height, 400);
+    }
+    for (const size_t before : {(size_t(1) << 20) - 6, (size_t(1) << 20) - 20})
+    {
+        const std::string text = "%!PS-Adobe-3.0 EPSF-3.0\n%" + std::string(before - 25, 'x') +
+                                 "\n%%BoundingBox: 0 0 612 792\n";
+        ASSERT_TRUE(ReadEpsBoundingBox(Write("edge.eps", text), height, width)) << before;
+        EXPECT_EQ(width, 612);
+        EXPECT_EQ(height, 792);
+    }
 }
 
 TEST_F(GhostscriptTest, LocatingPrefersTheGplKeyAndNeedsTheProgramBesideTheLibrary)

@@ -1,6 +1,7 @@
 // The service takes requests and answers none while the program runs: a
 // wait on the UI thread shows its window (the others drawn, taking no
-// input), whose Cancel ends it with one box, and the program goes on.
+// input), whose Cancel ends it with no box of a failure, and the program
+// goes on.
 #include "Common/Base/CommandIds.h"
 #include "src/actions/ui/CAddCommentDlg.h"
 #include "src/printlist/CPrintAdController.h"
@@ -97,7 +98,7 @@ protected:
 };
 }  // namespace
 
-TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOneBox)
+TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithNoBox)
 {
     ASSERT_TRUE(StartAndSearchDemoAds());
     CPrintAdView* view = CPrintAdView::Instance();
@@ -110,7 +111,6 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOne
     SettleEvents(25);
     ASSERT_TRUE(m_prompt->Shown().empty());
     const int shownRows = view->GetNumberRows();
-    const wxString problem = "Webservice Error: Problem with Webservice, Please contact your network administrator";
 
     // A timer of the program's kind: none of its ticks may run while a
     // handler waits; the many it had meanwhile run once after it.
@@ -196,9 +196,9 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithOne
         EXPECT_LT(afterClickMs, kEndsWithinMs);
         SettleEvents(10);
         // The comment's wait ends at its first call, the history's mark read
-        // before it: the comment never left, so that is the outage, not a
-        // write whose outcome is not known.
-        EXPECT_EQ(ShownSince(before), std::vector<wxString>{problem});
+        // before it: the comment never left, so no write's outcome is unknown;
+        // the failures the Cancel made are the user's own, told by no box.
+        EXPECT_TRUE(ShownSince(before).empty()) << ShownSince(before).front();
         EXPECT_TRUE(frame->IsEnabled());
         EXPECT_EQ(view->GetNumberRows(), shownRows);
         EXPECT_EQ(ticksAfterWait, 1);

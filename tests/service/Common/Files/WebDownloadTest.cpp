@@ -1,0 +1,112 @@
+// A file named by a web address, fetched from a server that answers, moves
+// it, refuses it, stays silent, drips, never stops or announces too much:
+// each ends within its bounds, leaves nothing behind but a whole file, and
+// says what failed; a Cancel ends it at once and says nothing.
+#include "Common/Files/WebDownload.h"
+#include "tests/support/CancellingWait.h"
+#include "tests/support/HostileWebServer.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+#include <wx/dir.h>
+
+#include <chrono>
+
+namespace
+{
+using Clock = std::chrono::steady_clock;
+
+std::vector<wxString> FilesIn(const wxString& folder)
+{
+    wxArrayString names;
+    wxDir::GetAllFiles(folder, &names, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
+    return std::vector<wxString>(names.begin(), names.end());
+}
+
+class WebDownloadTest : public ::testing::Test
+{
+protected:
+    void SetUp() override { SetWebTimeoutSeconds(1); }
+    void TearDown() override { SetWebTimeoutSeconds(m_timeout); }
+
+    const int m_timeout = WebTimeoutSeconds();
+    HostileWebServer server;
+    TempDir folder;
+};
+}  // namespace
+
+TEST_F(WebDownloadTest, EachServerEndsWithinItsBoundsAndLeavesOnlyAWholeFile)
+{
+    const std::string art = "%PDF-1.4 artwork\n" + std::string(200000, 'a');
+    server.Serve("/art.pdf", art);
+    server.Serve("/art", art);
+    struct Case
+    {
+        const char* path;
+        uint64_t most;
+        bool whole;
+        const char* why;
+    };
+    const Case cases[] = {
+        {"/art.pdf", 1 << 20, true, ""},
+        {"/art", 1 << 20, true, ""},
+        // Moved: the file it was moved to, never an empty one.
+        {"/moved.pdf", 1 << 20, true, ""},
+        {"/missing.pdf", 1 << 20, false, "the server answered 404 Not Found"},
+        {"/broken.pdf", 1 << 20, false, "the server answered 500 Internal Server Error"},
+        {"/silent.pdf", 1 << 20, false, "the server sent nothing worth waiting for in 1 seconds"},
+        {"/drip.pdf", 1 << 20, false, "the server sent nothing worth waiting for in 1 seconds"},
+        {"/endless.pdf", 1 << 20, false, "the file is larger than 1 MB, the most a file taken in may be"},
+        {"/huge.pdf", 1 << 20, false, "the file is larger than 1 MB, the most a file taken in may be"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.path);
+        const wxString target = folder.File("CL1.pdf");
+        const Clock::time_point began = Clock::now();
+        const CWebFetch fetch = FetchWebFile(server.Url(c.path), target, c.most);
+        EXPECT_LT(Clock::now() - began, std::chrono::seconds(15));
+        EXPECT_EQ(fetch.end, c.whole ? WebFetchEnd::Whole : WebFetchEnd::Failed);
+        EXPECT_EQ(fetch.why, c.why);
+        if (c.whole)
+        {
+            EXPECT_EQ(ReadFileBytes(target), art);
+            wxRemoveFile(target);
+        }
+        EXPECT_TRUE(FilesIn(folder.Path()).empty());
+    }
+    // The program speaks no TLS to web servers.
+    EXPECT_EQ(FetchWebFile("https://127.0.0.1:1/a.pdf", folder.File("x"), 1 << 20).why,
+              "only http:// addresses are fetched");
+}
+
+TEST_F(WebDownloadTest, ACancelEndsTheWaitAtOnceAndSaysNothing)
+{
+    SetWebTimeoutSeconds(60);
+    for (const char* path : {"/silent.pdf", "/drip.pdf"})
+    {
+        SCOPED_TRACE(path);
+        CancellingWait wait(std::chrono::milliseconds(300));
+        ScopedCallWait installed(&wait);
+        const Clock::time_point began = Clock::now();
+        const CWebFetch fetch = FetchWebFile(server.Url(path), folder.File("CL2.pdf"), uint64_t(1) << 40);
+        EXPECT_LT(Clock::now() - began, std::chrono::seconds(10));
+        EXPECT_EQ(fetch.end, WebFetchEnd::Cancelled);
+        EXPECT_TRUE(fetch.why.empty());
+        EXPECT_GT(wait.asked, 0);
+        EXPECT_EQ(wait.over, 1);
+        EXPECT_TRUE(FilesIn(folder.Path()).empty());
+    }
+}
+
+TEST(WebAddressFileName, IsTheLastPartOfThePath)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://127.0.0.1:8000/a/b/art.pdf", "art.pdf"},
+        {"http://127.0.0.1:8000/file", "file"},
+        {"http://www.example.com", ""},
+        {"http://host/x/art.eps?size=1.5#p.2", "art.eps"},
+    };
+    for (const auto& [url, name] : cases)
+        EXPECT_EQ(WebAddressFileName(url), name) << url;
+}

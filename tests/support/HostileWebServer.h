@@ -1,0 +1,178 @@
+#pragma once
+// A web server on 127.0.0.1 that answers each path its own way, for the
+// life of the object: a file, a 404, a redirect, silence, a byte now and
+// then, an answer without end, or a length larger than a file may be. Each
+// connection has a thread of its own; all end when the object goes.
+#include <arpa/inet.h>
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <map>
+#include <mutex>
+#include <netinet/in.h>
+#include <poll.h>
+#include <string>
+#include <sys/socket.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+class HostileWebServer
+{
+public:
+    HostileWebServer()
+    {
+        m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in at{};
+        at.sin_family = AF_INET;
+        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t size = sizeof at;
+        if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&at), size) != 0 ||
+            ::listen(m_listen, 16) != 0 || ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&at), &size) != 0)
+            return;
+        m_port = ntohs(at.sin_port);
+        m_acceptor = std::thread([this] { Accept(); });
+    }
+    ~HostileWebServer()
+    {
+        m_stop = true;
+        if (m_acceptor.joinable())
+            m_acceptor.join();
+        for (std::thread& t : m_connections)
+            t.join();
+        if (m_listen >= 0)
+            ::close(m_listen);
+    }
+    HostileWebServer(const HostileWebServer&) = delete;
+    HostileWebServer& operator=(const HostileWebServer&) = delete;
+
+    int Port() const { return m_port; }
+    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    /// The file served at `path`.
+    void Serve(const std::string& path, const std::string& bytes)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_files[path] = bytes;
+    }
+    /// Requests taken so far, by their paths.
+    std::vector<std::string> Requests()
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_requests;
+    }
+
+private:
+    void Accept()
+    {
+        while (!m_stop)
+        {
+            pollfd ready{m_listen, POLLIN, 0};
+            if (::poll(&ready, 1, 50) <= 0)
+                continue;
+            const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
+            if (fd >= 0)
+                m_connections.emplace_back([this, fd] {
+                    Answer(fd);
+                    ::close(fd);
+                });
+        }
+    }
+
+    // Sends while the server runs and the client takes it; false once not.
+    bool Send(int fd, const std::string& bytes)
+    {
+        size_t sent = 0;
+        while (sent < bytes.size() && !m_stop)
+        {
+            pollfd ready{fd, POLLOUT, 0};
+            if (::poll(&ready, 1, 50) <= 0)
+                continue;
+            const ssize_t n = ::send(fd, bytes.data() + sent, bytes.size() - sent, MSG_NOSIGNAL | MSG_DONTWAIT);
+            if (n < 0 && errno != EAGAIN && errno != EINTR)
+                return false;
+            if (n > 0)
+                sent += size_t(n);
+        }
+        return sent == bytes.size();
+    }
+
+    void Hold(int fd, std::chrono::milliseconds most)
+    {
+        const auto end = std::chrono::steady_clock::now() + most;
+        char byte;
+        while (!m_stop && std::chrono::steady_clock::now() < end)
+        {
+            pollfd ready{fd, POLLIN, 0};
+            if (::poll(&ready, 1, 50) > 0 && ::recv(fd, &byte, 1, MSG_DONTWAIT) == 0)
+                return;
+        }
+    }
+
+    void Answer(int fd)
+    {
+        std::string request;
+        char buffer[4096];
+        while (request.find("\r\n\r\n") == std::string::npos && request.size() < 65536 && !m_stop)
+        {
+            pollfd ready{fd, POLLIN, 0};
+            if (::poll(&ready, 1, 50) <= 0)
+                continue;
+            const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+            if (n <= 0)
+                return;
+            request.append(buffer, size_t(n));
+        }
+        const size_t space = request.find(' ');
+        const std::string path = request.substr(space + 1, request.find(' ', space + 1) - space - 1);
+        std::string file;
+        bool found = false;
+        {
+            std::lock_guard<std::mutex> hold(m_lock);
+            m_requests.push_back(path);
+            if (auto it = m_files.find(path); it != m_files.end())
+            {
+                found = true;
+                file = it->second;
+            }
+        }
+        if (found)
+            Send(fd, "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(file.size()) + "\r\n\r\n" + file);
+        else if (path.rfind("/moved", 0) == 0)
+            Send(fd, "HTTP/1.0 302 Found\r\nLocation: /art.pdf\r\nContent-Length: 0\r\n\r\n");
+        else if (path.rfind("/silent", 0) == 0)
+            Hold(fd, std::chrono::seconds(120));
+        else if (path.rfind("/drip", 0) == 0)
+        {
+            Send(fd, "HTTP/1.0 200 OK\r\n\r\n");
+            for (int i = 0; i < 1200 && !m_stop && Send(fd, "x"); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        }
+        else if (path.rfind("/endless", 0) == 0)
+        {
+            const std::string chunk(65536, 'e');
+            Send(fd, "HTTP/1.0 200 OK\r\nContent-Type: application/pdf\r\n\r\n");
+            while (!m_stop && Send(fd, chunk))
+            {
+            }
+        }
+        else if (path.rfind("/huge", 0) == 0)
+        {
+            Send(fd, "HTTP/1.0 200 OK\r\nContent-Length: 4294967296\r\n\r\n");
+            Hold(fd, std::chrono::seconds(120));
+        }
+        else if (path.rfind("/broken", 0) == 0)
+            Send(fd, "HTTP/1.0 500 Internal Server Error\r\n\r\n");
+        else
+            Send(fd, "HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found");
+    }
+
+    int m_listen = -1;
+    int m_port = 0;
+    std::atomic<bool> m_stop{false};
+    std::thread m_acceptor;
+    std::vector<std::thread> m_connections;
+    std::mutex m_lock;
+    std::map<std::string, std::string> m_files;
+    std::vector<std::string> m_requests;
+};
