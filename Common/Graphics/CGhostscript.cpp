@@ -98,7 +98,7 @@ class CRunFolder
 public:
     CRunFolder()
     {
-        std::string name = LocalBytes(CSystemPaths::TempFolder()) + "/kvgs-XXXXXX";
+        std::string name = LocalBytes(CSystemPaths::TempFolder() + "/" + CSystemPaths::RunPrefix("kvgs-")) + "XXXXXX";
         if (mkdtemp(&name[0]))
             m_path = name;
     }
