@@ -4,7 +4,14 @@
 #include <wx/stdpaths.h>
 #include <wx/utils.h>
 
+#include <cerrno>
+#include <csignal>
+#include <dirent.h>
+#include <fcntl.h>
 #include <mutex>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -51,7 +58,100 @@ wxString CSystemPaths::UserConfigFolder()
 
 wxString CSystemPaths::NewTempFileName(const wxString& prefix)
 {
-    return wxFileName::CreateTempFileName(TempFolder() + "/" + prefix);
+    return wxFileName::CreateTempFileName(TempFolder() + "/" + RunPrefix(prefix));
+}
+
+wxString CSystemPaths::RunPrefix(const wxString& prefix)
+{
+    return prefix + wxString::Format("%ld-", long(::getpid()));
+}
+
+namespace
+{
+// Removes what is inside the folder `fd`, never following a link.
+void EmptyFolder(int fd)
+{
+    DIR* dir = ::fdopendir(fd);
+    if (!dir)
+    {
+        ::close(fd);
+        return;
+    }
+    while (const dirent* entry = ::readdir(dir))
+    {
+        const std::string name = entry->d_name;
+        if (name == "." || name == "..")
+            continue;
+        if (::unlinkat(::dirfd(dir), name.c_str(), 0) == 0)
+            continue;
+        const int inner = ::openat(::dirfd(dir), name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+        if (inner >= 0)
+            EmptyFolder(inner);
+        ::unlinkat(::dirfd(dir), name.c_str(), AT_REMOVEDIR);
+    }
+    ::closedir(dir);
+}
+
+// The process id a run's name carries after `prefix`, or 0.
+long RunOf(const std::string& name, const std::string& prefix)
+{
+    if (name.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    size_t at = prefix.size();
+    long pid = 0;
+    while (at < name.size() && name[at] >= '0' && name[at] <= '9' && pid < 100000000)
+        pid = pid * 10 + (name[at++] - '0');
+    return at > prefix.size() && at < name.size() && name[at] == '-' ? pid : 0;
+}
+
+bool RunEnded(long pid)
+{
+    return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
+}
+}  // namespace
+
+int CSystemPaths::RemoveEndedRunsFiles(const std::vector<wxString>& prefixes)
+{
+    const std::string temp(TempFolder().fn_str());
+    const int folder = ::open(temp.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (folder < 0)
+        return 0;
+    std::vector<std::string> ended;
+    const int listFd = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
+    DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
+    if (!dir && listFd >= 0)
+        ::close(listFd);
+    while (const dirent* entry = dir ? ::readdir(dir) : nullptr)
+    {
+        const std::string name = entry->d_name;
+        long pid = 0;
+        for (const wxString& prefix : prefixes)
+            if ((pid = RunOf(name, std::string(prefix.fn_str()))) > 0)
+                break;
+        struct stat info;
+        // Only the user's own entries, judged as they stand (never through a link).
+        if (pid > 0 && pid != long(::getpid()) && RunEnded(pid) &&
+            ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_uid == ::geteuid() &&
+            (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
+            ended.push_back(name);
+    }
+    if (dir)
+        ::closedir(dir);
+    int removed = 0;
+    for (const std::string& name : ended)
+    {
+        if (::unlinkat(folder, name.c_str(), 0) != 0)
+        {
+            const int inner = ::openat(folder, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (inner >= 0)
+                EmptyFolder(inner);
+            if (::unlinkat(folder, name.c_str(), AT_REMOVEDIR) != 0)
+                continue;
+        }
+        ++removed;
+    }
+    ::close(folder);
+    return removed;
 }
 
 void CSystemPaths::ReplaceTempFolder(const wxString& folder)

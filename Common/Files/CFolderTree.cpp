@@ -55,7 +55,8 @@ wxString CopyRealFile(const wxString& path, const wxString& targetFolder, uint64
 
 CPrivateFolder::CPrivateFolder()
 {
-    std::string pattern = std::string(CSystemPaths::TempFolder().fn_str()) + "/kvprivate-XXXXXX";
+    std::string pattern =
+        std::string((CSystemPaths::TempFolder() + "/" + CSystemPaths::RunPrefix("kvprivate-")).fn_str()) + "XXXXXX";
     if (::mkdtemp(&pattern[0]))
         m_path = wxString(pattern.c_str(), *wxConvFileName);
 }

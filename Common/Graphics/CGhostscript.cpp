@@ -60,6 +60,8 @@ void RemoveFile(const wxString& path)
 // the program holds, and the size of any file it writes.
 constexpr uint64_t kRunMemory = uint64_t(1536) * 1024 * 1024;
 constexpr uint64_t kRunFileBytes = uint64_t(256) * 1024 * 1024;
+// How far into a page the interpreter wrote its frame header may lie.
+constexpr uint64_t kPageHeaderBytes = 1024 * 1024;
 // The resolution a page is drawn at (the device's default): a point is a pixel.
 constexpr double kRenderDpi = 72.0;
 
@@ -96,7 +98,7 @@ class CRunFolder
 public:
     CRunFolder()
     {
-        std::string name = LocalBytes(CSystemPaths::TempFolder()) + "/kvgs-XXXXXX";
+        std::string name = LocalBytes(CSystemPaths::TempFolder() + "/" + CSystemPaths::RunPrefix("kvgs-")) + "XXXXXX";
         if (mkdtemp(&name[0]))
             m_path = name;
     }
@@ -303,11 +305,27 @@ int CGhostscript::TimeoutMs()
     return g_timeoutMs;
 }
 
-std::vector<std::string> CGhostscript::RenderArguments(const wxString& source, const wxString& jpeg, int page)
+std::vector<std::string> CGhostscript::RenderArguments(const wxString& source, const wxString& jpeg, int page,
+                                                       double width, double height)
 {
     std::vector<std::string> args = DrawArguments(source, jpeg, page);
     const std::string file = args.back();
     args.pop_back();
+    // What is drawn keeps the size the file declares: an EPS asking for
+    // another page size or resolution, or a PDF page scaled by its user
+    // unit, is not drawn larger than the size it was measured at.
+    if (args[5] == "-dEPSCrop")
+    {
+        args.push_back("-dFIXEDMEDIA");
+        if (width >= 1 && height >= 1)
+        {
+            args.push_back("-dDEVICEWIDTHPOINTS=" + std::to_string(std::llround(width)));
+            args.push_back("-dDEVICEHEIGHTPOINTS=" + std::to_string(std::llround(height)));
+        }
+    }
+    else
+        args.push_back("-dNoUserUnit");
+    args.push_back("-dFIXEDRESOLUTION");
     PermitOne(args, "read", LocalBytes(source));
     PermitOne(args, "write", LocalBytes(jpeg));
     args.push_back(file);
@@ -405,9 +423,8 @@ bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page, wxSt
     if (library.empty() || source.empty() || jpegPath.empty())
         return fail();
     // A page larger than a picture may be is not drawn. What the file
-    // declares is all that can be known before; a file that draws larger
-    // than it declares is bounded by the run's memory and file size, and its
-    // page by the picture reader.
+    // declares is all that can be known before; the drawing is held to that
+    // size, and its page's header is read before the page is handed on.
     double width = 0, height = 0;
     if (DeclaredPageSize(source, width, height) && width > 0 && height > 0)
     {
@@ -446,7 +463,8 @@ bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page, wxSt
         dlclose(handle);
         return fail();
     }
-    std::vector<std::string> args = CGhostscript::RenderArguments(wxString(input.c_str(), *wxConvFileName), pageFile, page);
+    std::vector<std::string> args =
+        CGhostscript::RenderArguments(wxString(input.c_str(), *wxConvFileName), pageFile, page, width, height);
     std::vector<char*> argv;
     for (std::string& a : args)
         argv.push_back(&a[0]);
@@ -473,8 +491,23 @@ bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page, wxSt
     // replaces what is there and never follows it.
     struct stat made;
     const std::string pageBytes = LocalBytes(pageFile);
-    if (code != 0 || lstat(pageBytes.c_str(), &made) != 0 || !S_ISREG(made.st_mode) || made.st_size == 0 ||
-        std::rename(pageBytes.c_str(), jpegPath.fn_str()) != 0)
+    if (code != 0 || lstat(pageBytes.c_str(), &made) != 0 || !S_ISREG(made.st_mode) || made.st_size == 0)
+        return fail();
+    // Whatever way a drawing still came out larger than it declared, its
+    // page is refused by its header before anyone decodes it.
+    PictureSize drawn;
+    if (!ReadPictureFileSize(pageFile, kPageHeaderBytes, drawn))
+        return fail();
+    if (!drawn.Allowed())
+    {
+        const wxString line = PictureTooLargeText(drawn.width, drawn.height, drawn.pixels);
+        KVLOG("A page is not drawn", source + ": " + line);
+        if (tooLarge)
+            *tooLarge = line;
+        return fail();
+    }
+    // The page is the user's alone, as the file made for its name was.
+    if (chmod(pageBytes.c_str(), S_IRUSR | S_IWUSR) != 0 || std::rename(pageBytes.c_str(), jpegPath.fn_str()) != 0)
         return fail();
     return true;
 }

@@ -24,7 +24,9 @@ bool LocateGhostscript(wxString& path);
 /// named in `jpegPath`. On failure `jpegPath` is cleared (and the file
 /// removed); a page that declares itself larger than a picture may be
 /// (PictureBounds.h) is not drawn, and logged in one line, also given in
-/// `*tooLarge` when asked for.
+/// `*tooLarge` when asked for. A page is drawn at the size it declares,
+/// and one that still comes out larger than a picture may be is refused
+/// the same way. The file is readable by the user alone.
 bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page, wxString* tooLarge = nullptr);
 
 /// The upper-right corner of the page box of a PDF (from the file itself),
@@ -56,8 +58,10 @@ public:
     static int TimeoutMs();
 
     /// The interpreter's arguments for one page of `source` into `jpeg`,
-    /// permitted to read the one and write the other.
-    static std::vector<std::string> RenderArguments(const wxString& source, const wxString& jpeg, int page);
+    /// permitted to read the one and write the other, drawn at the size the
+    /// file declares (`width` x `height` points, 0: not known).
+    static std::vector<std::string> RenderArguments(const wxString& source, const wxString& jpeg, int page,
+                                                    double width = 0, double height = 0);
     /// The console program's command for the bounding box of `file`.
     static std::vector<std::string> BoundingBoxArguments(const wxString& program, const wxString& file);
 

@@ -1,5 +1,7 @@
 #include "Common/Graphics/CJpegCodec.h"
 
+#include "Common/Graphics/PictureBounds.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Text/CUtils.h"
 #include "platform/SystemPaths.h"
 
@@ -23,9 +25,6 @@ namespace
 // Coefficient buffers of progressive files grow with the picture; a crafted
 // header must not make the library ask for more than this.
 const long kMaxJpegMemory = 512L * 1024 * 1024;
-
-// Pictures beyond this are refused rather than re-encoded for minutes.
-const uint64_t kMaxJpegPixels = uint64_t(256) * 1024 * 1024;
 
 // A file whose picture data ends early or is damaged is a damaged file, not
 // a picture to be completed in grey.
@@ -99,7 +98,7 @@ int GetJpegColorContent(const wxString& path)
     return result;
 }
 
-bool ConvertCmykJpegToRgb(const wxString& source, wxString& target)
+bool ConvertCmykJpegToRgb(const wxString& source, wxString& target, wxString* tooLarge)
 {
     target = CSystemPaths::NewTempFileName("CL");
     FILE* volatile in = Open(source, "rb");
@@ -130,8 +129,18 @@ bool ConvertCmykJpegToRgb(const wxString& source, wxString& target)
     dinfo.mem->max_memory_to_use = kMaxJpegMemory;
     jpeg_stdio_src(&dinfo, in);
     jpeg_read_header(&dinfo, TRUE);
-    if (dinfo.out_color_space != JCS_CMYK || target.empty() ||
-        uint64_t(dinfo.image_width) * dinfo.image_height > kMaxJpegPixels)
+    // A picture its viewer would refuse is not converted first: that took
+    // seconds and more memory than the viewer's bound.
+    const bool allowed = PictureSizeAllowed(dinfo.image_width, dinfo.image_height);
+    if (!allowed && dinfo.out_color_space == JCS_CMYK)
+    {
+        const uint64_t width = dinfo.image_width, height = dinfo.image_height;
+        const wxString line = PictureTooLargeText(width, height, width * height);
+        KVLOG("A picture is not shown", source + ": " + line);
+        if (tooLarge)
+            *tooLarge = line;
+    }
+    if (dinfo.out_color_space != JCS_CMYK || target.empty() || !allowed)
     {
         jpeg_destroy_decompress(&dinfo);
         std::fclose(in);

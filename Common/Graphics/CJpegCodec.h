@@ -18,7 +18,9 @@ int GetJpegColorContent(const wxString& path);
 
 /// Re-encodes a CMYK JPEG as an RGB JPEG in a new temporary file whose name
 /// is left in target, also when the source is no CMYK JPEG or fails to read.
-bool ConvertCmykJpegToRgb(const wxString& source, wxString& target);
+/// One with more pixels than a picture may have (PictureBounds.h) is not
+/// converted: false, logged, and its line given in `*tooLarge` when asked for.
+bool ConvertCmykJpegToRgb(const wxString& source, wxString& target, wxString* tooLarge = nullptr);
 
 /// Writes width x height pixels of three bytes each (rows top to bottom) as
 /// a JPEG with the library's default settings; false when nothing usable was

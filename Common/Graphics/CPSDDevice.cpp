@@ -1,5 +1,7 @@
 #include "Common/Graphics/CPSDDevice.h"
 
+#include "Common/Graphics/PictureBounds.h"
+
 #include "Common/Graphics/CJpegCodec.h"
 #include "Common/Log/CLogWriter.h"
 #include "platform/SystemPaths.h"
@@ -390,8 +392,9 @@ int CPSDDevice::ReadImageData()
         return -9;
     // Sizes are formed in 64 bits; dimensions outside the format's range and
     // data beyond the reader's limit count as a failed allocation.
+    // Nor is a picture the viewer would refuse read first.
     if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension ||
-        channels <= 0 || channels > kMaxChannels)
+        channels <= 0 || channels > kMaxChannels || !PictureSizeAllowed(uint64_t(width), uint64_t(height)))
         return -6;
     const int64_t pixels = int64_t(width) * height;
     int64_t total = pixels * channels * b;

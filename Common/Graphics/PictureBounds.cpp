@@ -1,7 +1,9 @@
 #include "Common/Graphics/PictureBounds.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -271,4 +273,25 @@ bool ReadPictureSize(const unsigned char* bytes, size_t length, PictureSize& siz
         break;
     }
     return false;
+}
+
+bool ReadPictureFileSize(const wxString& path, uint64_t readBound, PictureSize& size)
+{
+    size = PictureSize();
+    FILE* file = std::fopen(path.fn_str(), "rb");
+    if (!file)
+        return false;
+    std::string head;
+    char chunk[65536];
+    while (head.size() < readBound)
+    {
+        const size_t want = size_t(std::min<uint64_t>(sizeof chunk, readBound - head.size()));
+        const size_t got = std::fread(chunk, 1, want, file);
+        head.append(chunk, got);
+        if (got < want)
+            break;
+    }
+    const bool failed = std::ferror(file) != 0;
+    std::fclose(file);
+    return !failed && ReadPictureSize(reinterpret_cast<const unsigned char*>(head.data()), head.size(), size);
 }

@@ -10,17 +10,20 @@
 
 /// The longest side, in pixels.
 constexpr uint64_t kMaxPictureSide = 30000;
-/// The memory a decoded picture may take at four bytes a pixel (colour and
-/// transparency): 768 MB.
+/// The memory decoding a picture may take at its peak: 768 MB.
 constexpr uint64_t kMaxPictureBytes = uint64_t(768) * 1024 * 1024;
-constexpr uint64_t kMaxPicturePixels = kMaxPictureBytes / 4;
+/// What a pixel costs at that peak: the toolkit's PNG and TIFF readers fill
+/// a buffer of their own at four bytes a pixel before the picture's colour
+/// and transparency (four more) are made from it.
+constexpr uint64_t kPeakBytesPerPixel = 8;
+constexpr uint64_t kMaxPicturePixels = kMaxPictureBytes / kPeakBytesPerPixel;
 
 /// Whether a width x height picture may be decoded or drawn.
 bool PictureSizeAllowed(uint64_t width, uint64_t height);
 
 /// The one line that tells why a picture is not shown: "The picture is
 /// 40000 x 40000 pixels (1600000000 in all), more than a picture may have
-/// (30000 pixels a side, 201326592 in all)."
+/// (30000 pixels a side, 100663296 in all)."
 wxString PictureTooLargeText(uint64_t width, uint64_t height, uint64_t pixels);
 
 /// The formats whose size ReadPictureSize knows.
@@ -56,3 +59,7 @@ struct PictureSize
 /// Reads the header of the bytes. False when the format is not known or its
 /// header is cut short.
 bool ReadPictureSize(const unsigned char* bytes, size_t length, PictureSize& size);
+
+/// The same for a local file, reading no more than its first `readBound`
+/// bytes. False when it cannot be read or its header is not found there.
+bool ReadPictureFileSize(const wxString& path, uint64_t readBound, PictureSize& size);

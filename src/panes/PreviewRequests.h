@@ -1,9 +1,10 @@
 #pragma once
 /// When the preview pane starts a loader, and what becomes of a loader's
-/// picture: one loader runs at a time; requests made meanwhile only move the
-/// requested row, and the loader that ends delivers when the print list
-/// still selects its ad, or else starts one for the ad selected now. UI
-/// thread only; the running flag is PreviewLoaderRunning().
+/// picture: one loader runs at a time; a request for another row meanwhile
+/// asks it to stop at once, and the loader that ends delivers when it was
+/// not stopped and the print list still selects its ad, or else starts one
+/// for the ad selected now. UI thread only; the running flag is
+/// PreviewLoaderRunning().
 #include <wx/string.h>
 
 #include <functional>
@@ -14,11 +15,14 @@ public:
     /// Starts a loader for the row; false when none started (no ad, or the
     /// thread could not be made).
     using Launch = std::function<bool(int row, const wxString& adNumber)>;
+    /// Asks the running loader to stop (it ends and reports as ever).
+    using Stop = std::function<void()>;
 
-    explicit CPreviewRequests(Launch launch) : m_launch(std::move(launch)) {}
+    explicit CPreviewRequests(Launch launch, Stop stop = {}) : m_launch(std::move(launch)), m_stop(std::move(stop)) {}
 
     /// Notes the requested row; true when no loader runs, so that the caller
-    /// resets the picture and calls Start.
+    /// resets the picture and calls Start. A loader running for another row
+    /// is asked to stop.
     bool Request(int row);
     /// Starts a loader (the running flag is set first, so that no second one
     /// starts before this one's thread begins).
@@ -40,5 +44,9 @@ public:
 
 private:
     Launch m_launch;
+    Stop m_stop;
     int m_requestedRow = -1;
+    /// The row the running loader loads, and whether it was asked to stop.
+    int m_runningRow = -1;
+    bool m_stopped = false;
 };

@@ -5,10 +5,14 @@
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "Common/Graphics/EpsPreview.h"
+#include "Common/Graphics/PictureBounds.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoColorsTbl.h"
 #include "Common/Text/CUtils.h"
 #include "src/printlist/CPrintAdController.h"
+
+#include <wx/filefn.h>
 
 #include <algorithm>
 
@@ -45,8 +49,20 @@ wxString MakeProofImage(const wxString& localFile, wxString& tooLarge)
     if (RenderPageToJpeg(localFile, image, 1, &tooLarge))
         return image;
     image.clear();
-    if (localFile.Lower().EndsWith(".eps") && ExtractEpsTiffPreview(localFile, image))
+    if (!localFile.Lower().EndsWith(".eps") || !ExtractEpsTiffPreview(localFile, image))
+        return wxString();
+    // The proof's page decodes the preview as it stands: one larger than a
+    // picture may be, or whose size cannot be read, is not put there.
+    PictureSize size;
+    const bool read = ReadPictureFileSize(image, kSharePictureBound, size);
+    if (read && size.Allowed())
         return image;
+    if (read)
+    {
+        tooLarge = PictureTooLargeText(size.width, size.height, size.pixels);
+        KVLOG("A picture is not shown", localFile + ": " + tooLarge);
+    }
+    wxRemoveFile(image);
     return wxString();
 }
 }  // namespace

@@ -2,6 +2,8 @@
 #include "Common/Prefs/PrefsState.h"
 #include "src/shell/CAppStartup.h"
 
+#include "platform/SystemPaths.h"
+
 #include "Common/Base/Prompt.h"
 #include "Common/Db/CUtilsSql.h"
 #include "Common/Db/WebserviceErrors.h"
@@ -114,6 +116,9 @@ bool CAppStartup::Run()
     // The copies handed to viewers stay while a viewer may hold them open;
     // those of earlier runs go now.
     RemoveOldViewCopies();
+    // What runs killed before they cleaned up left behind goes too; what a
+    // running instance holds stays.
+    CSystemPaths::RemoveEndedRunsFiles({"CL", "kvepsprev", "kvgs-", "kvprivate-"});
 
     if (!SetupLocaleAndLogin() || m_host.IsStartupAborted())
         return false;

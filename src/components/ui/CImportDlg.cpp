@@ -904,6 +904,8 @@ bool CImportDlg::ShowPreview()
                 picture = loaded;
             else
             {
+                // A preview no picture was made of is not kept as the component's.
+                DropFailedImportPreview(m_previewFilePath);
                 picture = GetStatusBitmap(statusPicture).ConvertToImage();
                 failed = true;
             }
@@ -929,7 +931,7 @@ bool CImportDlg::ShowPreview()
         }
         else if (extension == "jpg" && m_colourContent == 4)
         {
-            if (!(ConvertCmykJpegToRgb(m_filePath, m_previewFilePath) && LoadImageFromFile(m_previewFilePath, picture, &tooLarge)))
+            if (!(ConvertCmykJpegToRgb(m_filePath, m_previewFilePath, &tooLarge) && LoadImageFromFile(m_previewFilePath, picture, &tooLarge)))
             {
                 DropFailedImportPreview(m_previewFilePath);
                 picture = m_noPreview;

@@ -96,7 +96,10 @@ bool LaunchLoader(int row, const wxString& adNumber)
 
 CPreviewRequests& Requests()
 {
-    static CPreviewRequests requests(LaunchLoader);
+    static CPreviewRequests requests(LaunchLoader, [] {
+        if (LastLoader())
+            LastLoader()->Stop();
+    });
     return requests;
 }
 } // namespace

@@ -38,6 +38,7 @@
 #include <wx/filefn.h>
 #include <wx/html/htmprint.h>
 #include <wx/paper.h>
+#include <wx/prntbase.h>
 #include <wx/stdpaths.h>
 #include <wx/menu.h>
 #include <wx/textctrl.h>
@@ -45,6 +46,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <set>
 #include <utility>
 
 namespace
@@ -236,7 +238,27 @@ void CFrame::OnPrintProof(wxCommandEvent&)
 
 void CFrame::OnProofPrintPreview(wxCommandEvent&)
 {
-    PrintProofPages(true);
+    const std::set<wxWindow*> before(wxTopLevelWindows.begin(), wxTopLevelWindows.end());
+    const std::vector<wxString> images = PrintProofPages(true);
+    auto removeImages = [images] {
+        for (const wxString& image : images)
+            if (!image.empty() && wxFileExists(image))
+                wxRemoveFile(image);
+    };
+    // The preview draws its pages from the images while it is open; they
+    // were made for it alone and go with it.
+    for (wxWindow* window : wxTopLevelWindows)
+    {
+        if (before.count(window) || !wxDynamicCast(window, wxPreviewFrame))
+            continue;
+        window->Bind(wxEVT_DESTROY, [window, removeImages](wxWindowDestroyEvent& event) {
+            if (event.GetEventObject() == window)
+                removeImages();
+            event.Skip();
+        });
+        return;
+    }
+    removeImages();
 }
 
 std::vector<wxString> CFrame::PrintProofPages(bool preview)

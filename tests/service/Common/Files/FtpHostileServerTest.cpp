@@ -225,6 +225,21 @@ TEST_F(FtpHostileServerTest, ASilentServerOrAnEndlessReplyFailsWithinTheTimeOut)
     }
 }
 
+// A reply line is bounded by its length, not only by the time-out: one that
+// never ends is refused as soon as it is longer than a reply line may be,
+// however long the user would wait.
+TEST_F(FtpHostileServerTest, AnEndlessReplyLineIsRefusedLongBeforeTheTimeOut)
+{
+    SetFtpTimeoutSeconds(8);
+    const auto server = Serve(kTwoArchives, "\"endless_reply_at\": \"USER\"");
+    bool ok = true;
+    const auto start = std::chrono::steady_clock::now();
+    Download(*server, ok);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(LocalNames().empty());
+}
+
 TEST_F(FtpHostileServerTest, AServerThatSaysWaitWithoutEndFailsWithinTheTimeOut)
 {
     SetFtpTimeoutSeconds(2);

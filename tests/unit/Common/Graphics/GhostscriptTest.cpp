@@ -271,7 +271,8 @@ TEST_F(GhostscriptTest, ArgumentsAreSafeAndPickTheCropByExtension)
     const std::vector<std::string> pdf = CGhostscript::RenderArguments("/ads/ad.pdf", "/tmp/CL1", 3);
     const std::vector<std::string> expected = {"gs", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=jpeg",
                                                "-dUseCropBox", "-sOutputFile=/tmp/CL1", "-dFirstPage=3",
-                                               "-dLastPage=3", "--permit-file-read=/ads/ad.pdf",
+                                               "-dLastPage=3", "-dNoUserUnit", "-dFIXEDRESOLUTION",
+                                               "--permit-file-read=/ads/ad.pdf",
                                                "--permit-file-write=/tmp/CL1", "-f/ads/ad.pdf"};
     EXPECT_EQ(pdf, expected);
     EXPECT_EQ(CGhostscript::RenderArguments("/ads/logo.EPS", "/tmp/CL1", 1)[5], "-dEPSCrop");
@@ -647,4 +648,98 @@ TEST_F(GhostscriptTest, APageDeclaredInAnyWayLargerThanAPictureIsNotDrawn)
         EXPECT_FALSE(RenderPageToJpeg(Write("huge.pdf", c.file("40000 10 0 0")), jpeg, 1));
         EXPECT_TRUE(RenderPageToJpeg(Write("fine.pdf", c.file("400 10 0 0")), jpeg, 1));
     }
+}
+
+// A file that draws larger than it declares (an EPS asking for another page
+// size or resolution, a PDF page scaled by its user unit) is drawn at the
+// size it declares, quickly, into a page only the user can read.
+TEST_F(GhostscriptTest, ADrawingLargerThanItDeclaresIsDrawnAtItsDeclaredSize)
+{
+    CGhostscript::SetTimeoutMs(60000);
+    const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n";
+    struct Case
+    {
+        const char* name;
+        wxString file;
+        int width, height;
+    };
+    const std::vector<Case> cases = {
+        {"page size", Write("size.eps", eps + "<< /PageSize [20000 20000] >> setpagedevice\n0 0 moveto 50 50 lineto stroke showpage\n"),
+         100, 100},
+        {"resolution", Write("dpi.eps", eps + "<< /HWResolution [3000 3000] >> setpagedevice\n0 0 moveto 50 50 lineto stroke showpage\n"),
+         100, 100},
+        {"user unit", Write("unit.pdf", OnePagePdf("", "/MediaBox [0 0 100 50] /UserUnit 300")), 100, 50},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto start = Clock::now();
+        wxString jpeg, told;
+        ASSERT_TRUE(RenderPageToJpeg(c.file, jpeg, 1, &told));
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
+        const JpegInfo info = ReadTestJpeg(jpeg.ToStdString());
+        ASSERT_TRUE(info.ok);
+        EXPECT_EQ(info.width, c.width);
+        EXPECT_EQ(info.height, c.height);
+        struct stat made;
+        ASSERT_EQ(stat(jpeg.fn_str(), &made), 0);
+        EXPECT_EQ(made.st_mode & 07777, 0600u);
+        EXPECT_EQ(told, "");
+        wxRemoveFile(jpeg);
+    }
+}
+
+// The interpreter's run is bounded in memory and in the size of what it
+// writes: a drawing that grows without end meets them instead of the user's
+// memory and disk.
+TEST_F(GhostscriptTest, ARunIsBoundedInMemoryAndFileSize)
+{
+    CGhostscript::SetTimeoutMs(120000);
+    const wxString endless = Write("endless.eps", kEndlessEps);
+    std::atomic<bool> cancel{false};
+    class CancelWhenAsked : public IChildWait
+    {
+    public:
+        explicit CancelWhenAsked(const std::atomic<bool>& cancel) : m_cancel(cancel) {}
+        bool MayStart() override { return true; }
+        bool ChildRunning(std::chrono::milliseconds) override { return !m_cancel; }
+        void ChildOver() override {}
+
+    private:
+        const std::atomic<bool>& m_cancel;
+    } wait(cancel);
+    std::thread worker([&] {
+        const ScopedChildWait scope(&wait);
+        wxString jpeg;
+        RenderPageToJpeg(endless, jpeg, 1);
+    });
+    pid_t run = 0;
+    EXPECT_TRUE(WaitFor([&] { return (run = ChildOf(getpid())) > 0; }, std::chrono::seconds(30)));
+    // The soft limits of the run, as the kernel holds them once the child
+    // has set them.
+    std::string memory, fileSize;
+    WaitFor(
+        [&] {
+            memory.clear();
+            fileSize.clear();
+            std::istringstream limits(ReadAll(wxString::Format("/proc/%d/limits", int(run))));
+            for (std::string line; std::getline(limits, line);)
+            {
+                std::istringstream fields(line.substr(std::min<size_t>(line.size(), 26)));
+                if (line.rfind("Max address space", 0) == 0)
+                    fields >> memory;
+                else if (line.rfind("Max file size", 0) == 0)
+                    fields >> fileSize;
+            }
+            return !memory.empty() && memory != "unlimited" && !fileSize.empty() && fileSize != "unlimited";
+        },
+        std::chrono::seconds(10));
+    cancel = true;
+    worker.join();
+    EXPECT_NE(memory, "");
+    EXPECT_NE(memory, "unlimited");
+    ASSERT_NE(fileSize, "");
+    ASSERT_NE(fileSize, "unlimited");
+    EXPECT_LE(std::stoull(fileSize), uint64_t(256) * 1024 * 1024);
+    EXPECT_TRUE(NoChildLeft());
 }

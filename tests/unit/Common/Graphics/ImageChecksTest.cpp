@@ -1,5 +1,6 @@
 #include "Common/Graphics/CImageChecks.h"
 #include "Common/Graphics/CJpegCodec.h"
+#include "Common/Graphics/PictureBounds.h"
 #include "platform/SystemPaths.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TiffTestFiles.h"
@@ -157,6 +158,19 @@ TEST_F(ImageChecksTest, OnlyWholeCmykJpegsConvertAndTheTemporaryNameStays)
         EXPECT_FALSE(ConvertCmykJpegToRgb(c.source, target));
         EXPECT_TRUE(wxFileName::FileExists(target));
     }
+}
+
+// A CMYK JPEG its viewer would refuse is refused before it is converted, in
+// the viewer's words.
+TEST_F(ImageChecksTest, ACmykJpegTooLargeToShowIsNotConverted)
+{
+    std::string cmyk = ReadFileBytes(Jpeg("big.jpg", JCS_CMYK, {1, 2, 3, 4}, 64, 64));
+    const size_t frame = cmyk.find("\xff\xc0");
+    ASSERT_NE(frame, std::string::npos);
+    cmyk.replace(frame + 5, 4, std::string("\x40\x00\x40\x00", 4)); // 16384 x 16384
+    wxString target, told;
+    EXPECT_FALSE(ConvertCmykJpegToRgb(Write("huge.jpg", cmyk), target, &told));
+    EXPECT_EQ(told, PictureTooLargeText(16384, 16384, uint64_t(16384) * 16384));
 }
 
 TEST_F(ImageChecksTest, EpsColourFromItsComments)

@@ -80,6 +80,8 @@ TEST(PictureBoundsTest, HeadersTellTheSizeEveryReaderWouldTake)
         {"png", Png(640, 480), PictureFormat::Png, 640, 480, true},
         {"png side", Png(30001, 1), PictureFormat::Png, 30001, 1, false},
         {"png pixels", Png(20000, 20000), PictureFormat::Png, 20000, 20000, false},
+        // Its reader's own buffer beside the picture doubles what it takes at the peak.
+        {"png peak", Png(14000, 14000), PictureFormat::Png, 14000, 14000, false},
         {"jpeg", Jpeg(800, 600), PictureFormat::Jpeg, 800, 600, true},
         {"jpeg pixels", Jpeg(65000, 65000), PictureFormat::Jpeg, 65000, 65000, false},
         {"gif one frame", Gif(10000, 10000, 1), PictureFormat::Gif, 10000, 10000, true},
@@ -112,5 +114,5 @@ TEST(PictureBoundsTest, HeadersTellTheSizeEveryReaderWouldTake)
     }
     EXPECT_EQ(PictureTooLargeText(40000, 10, 400000),
               "The picture is 40000 x 10 pixels (400000 in all), more than a picture may have (30000 pixels a side, "
-              "201326592 in all).");
+              "100663296 in all).");
 }

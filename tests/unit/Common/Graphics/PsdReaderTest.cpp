@@ -207,7 +207,9 @@ TEST_F(PsdReaderTest, FailureCodes)
     PsdTestFile rgbRle = Flat(3, 8, {1, 2, 3});
     rgbRle.compression = 1;
     std::string rleClaimingMuch = rgbRle.Bytes();
-    rleClaimingMuch.replace(14, 8, std::string("\0\0\x3e\x80\0\0\x3e\x80", 8)); // 16000 x 16000
+    std::string morePixelsThanAPicture = rleClaimingMuch;
+    rleClaimingMuch.replace(14, 8, std::string("\0\0\x27\x10\0\0\x27\x10", 8)); // 10000 x 10000
+    morePixelsThanAPicture.replace(14, 8, std::string("\0\0\x3e\x80\0\0\x3e\x80", 8)); // 16000 x 16000
 
     struct Case
     {
@@ -233,6 +235,7 @@ TEST_F(PsdReaderTest, FailureCodes)
         {"cut inside the image data", good.substr(0, good.size() - 3), 0},
         {"bitmap mode is not read", bitmapMode.Bytes(), 0},
         {"run-length data far shorter than the picture", rleClaimingMuch, 0},
+        {"more pixels than the viewer takes", morePixelsThanAPicture, -6},
         {"run-length data cut short", rgbRle.Bytes().substr(0, rgbRle.Bytes().size() - 3), 0},
     };
     for (const Case& c : cases)

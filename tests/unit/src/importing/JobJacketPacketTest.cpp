@@ -454,6 +454,13 @@ TEST_F(JobJacketPacketTest, AnArchiveNotProvenWholeChangesNothing)
     directorySizeLies[second + 24] = static_cast<char>(directorySizeLies[second + 24] + 1);
     std::string directoryChecksumLies = whole;
     directoryChecksumLies[second + 16] ^= 0x01;
+    // The end record counts one entry more than the directory holds (the
+    // counts of its disk and of the archive at 8 and 10).
+    std::string endCountsMore = whole;
+    const size_t end = endCountsMore.rfind("PK\x05\x06");
+    ASSERT_NE(end, std::string::npos);
+    ++endCountsMore[end + 8];
+    ++endCountsMore[end + 10];
     const struct
     {
         const char* what;
@@ -469,6 +476,7 @@ TEST_F(JobJacketPacketTest, AnArchiveNotProvenWholeChangesNothing)
         {"an entry's data damaged", damagedData, nullptr},
         {"an entry smaller than its directory says", directorySizeLies, nullptr},
         {"an entry whose checksum is not its directory's", directoryChecksumLies, nullptr},
+        {"an end record counting an entry more than its directory", endCountsMore, nullptr},
         {"an entry larger than its directory says",
          "",
          [&] {

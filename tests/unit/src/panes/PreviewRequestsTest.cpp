@@ -15,8 +15,9 @@ protected:
     CPreviewRequests m_requests{[this](int row, const wxString& adNumber) {
         m_launched.push_back(adNumber + "@" + std::to_string(row));
         return row >= 0;
-    }};
+    }, [this] { ++m_stops; }};
     std::vector<wxString> m_launched;
+    int m_stops = 0;
 
     void Ask(int row, const wxString& adNumber)
     {
@@ -45,14 +46,35 @@ TEST_F(PreviewRequestsTest, RequestsWhileALoaderRunsAreFoldedIntoItsEnd)
     EXPECT_FALSE(m_requests.Shows(3));
 }
 
-TEST_F(PreviewRequestsTest, AQuickReselectionDeliversWithoutASecondLoad)
+// Another row ends the running drawing at once (a looping file would hold
+// the pane until its time-out); asking again for the row it loads does not.
+TEST_F(PreviewRequestsTest, AnotherRowStopsTheRunningLoader)
 {
     Ask(3, "A");
-    Ask(5, "B");
     Ask(3, "A");
+    EXPECT_EQ(m_stops, 0);
     EXPECT_EQ(m_requests.Finished("A", true, 3, "A"), CPreviewRequests::Outcome::Delivered);
     EXPECT_EQ(m_launched, std::vector<wxString>{"A@3"});
     EXPECT_TRUE(m_requests.Shows(3));
+
+    Ask(3, "A");
+    Ask(5, "B");
+    Ask(7, "C");
+    EXPECT_EQ(m_stops, 1);
+    EXPECT_EQ(m_requests.Finished("A", true, 7, "C"), CPreviewRequests::Outcome::Restarted);
+    EXPECT_EQ(m_launched, (std::vector<wxString>{"A@3", "A@3", "C@7"}));
+    EXPECT_EQ(m_requests.Finished("C", true, 7, "C"), CPreviewRequests::Outcome::Delivered);
+
+    // Back to the stopped loader's row before it ended: what it left is not
+    // whole, so the row loads again.
+    Ask(3, "A");
+    Ask(5, "B");
+    Ask(3, "A");
+    EXPECT_EQ(m_stops, 2);
+    EXPECT_EQ(m_requests.Finished("A", true, 3, "A"), CPreviewRequests::Outcome::Restarted);
+    EXPECT_EQ(m_launched.back(), "A@3");
+    EXPECT_EQ(m_requests.Finished("A", true, 3, "A"), CPreviewRequests::Outcome::Delivered);
+    EXPECT_EQ(m_stops, 2);
 }
 
 TEST_F(PreviewRequestsTest, NoAdStartsNothingAndAnEmptyLoaderNeverRestarts)
