@@ -90,6 +90,9 @@ void UpdateColumnRow(const wxString& header, const wxString& value)
         ShowWebserviceError();
 }
 
+// The widest column a stored layout may give (pixels).
+constexpr int32_t kMaxColumnWidth = 4000;
+
 // A stored column layout row ("1,4,120,1,#PRINT#", or the older "1,4,120")
 // into the working set of its list; rows of the older form are upgraded.
 void ReadColumnRow(const wxString& header, const wxString& value, std::vector<CListColumn>& print,
@@ -104,7 +107,15 @@ void ReadColumnRow(const wxString& header, const wxString& value, std::vector<CL
         numbers[i] = DbToInt(tokens[i]);
     const int32_t shown = numbers[0];
     const int32_t position = numbers[1];
-    const int32_t width = numbers[2];
+    int32_t width = numbers[2];
+    // A width no screen holds (another client's or an older version's row)
+    // made the list control draw nothing at all: such a column is shown at
+    // its default width, named in the log, and its row is left as stored.
+    if (width < -1 || width > kMaxColumnWidth)
+    {
+        KVLOG("A stored column width is out of range; the column's default width is used", header + ": " + value);
+        width = -1;
+    }
 
     int32_t kind = 1;
     if (value.find("#PRINT#") != wxString::npos)
@@ -112,7 +123,7 @@ void ReadColumnRow(const wxString& header, const wxString& value, std::vector<CL
     else if (value.find("#INTERNET#") != wxString::npos)
         kind = 2;
     else
-        UpdateColumnRow(header, wxString::Format("%d,%d,%d,1,#PRINT#", shown, position, width));
+        UpdateColumnRow(header, wxString::Format("%d,%d,%d,1,#PRINT#", shown, position, numbers[2]));
 
     if (position < 0 || static_cast<size_t>(position) >= columnCount)
         return;

@@ -119,7 +119,10 @@ int ApplyPrefsSettings(CPrefsUserValues& values, const CColumnWorkingCopy& print
     prefs.SetText(CReadPrefs::PreferenceLastPageSelected, wxString::Format("%d", values.currentPage));
     prefs.SetText(CReadPrefs::DepthUnits, values.depthUnits);
     prefs.SetText(CReadPrefs::DecimalPos, values.decimalPos);
-    values.maxResults = PrefsRules::CorrectedMaxResults(values.maxResults);
+    const wxString maxResults = PrefsRules::CorrectedMaxResults(values.maxResults);
+    if (maxResults != values.maxResults)
+        KVLOG("The maximum results are no number above 0; the default is used", values.maxResults);
+    values.maxResults = maxResults;
     prefs.SetText(CReadPrefs::MaxResults, values.maxResults);
 
     prefs.SetFlag(CReadPrefs::PrefsIsSearchPreprints, values.searchPreprints);
@@ -178,6 +181,17 @@ CPrefsUserValues UserValuesAsStored()
     v.ghostscriptError = prefs.Flag(CReadPrefs::ShowGhostScriptErr);
     v.currentPage = std::max(0, PrefsRules::StoredPageToRestore(prefs.GetPreferenceLastPageSelected(), 9));
     return v;
+}
+
+void KeepUntouchedTexts(CPrefsUserValues& values, const CPrefsUserValues& shown, const CPrefsUserValues& stored)
+{
+    using Text = wxString CPrefsUserValues::*;
+    for (Text text : {&CPrefsUserValues::maxResults, &CPrefsUserValues::toDoSearch,
+                      &CPrefsUserValues::quickSearchOperator, &CPrefsUserValues::searchOrderBy,
+                      &CPrefsUserValues::refreshInterval, &CPrefsUserValues::depthUnits,
+                      &CPrefsUserValues::decimalPos})
+        if (values.*text == shown.*text)
+            values.*text = stored.*text;
 }
 
 bool ShowPreferencesIfSettingsRead(const std::function<void()>& show)

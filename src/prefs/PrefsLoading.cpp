@@ -21,6 +21,11 @@ void ApplyRow(const PrefsLoadRow& row, const CReadPrefs& prefs, const PrefsLoadC
         if (set)
             sink.SelectItem(id, value);
         break;
+    case R::MatchOperator:
+        // The quick search matches exactly for "Equal" alone; showing its
+        // list's first item for an empty setting made OK store "Equal".
+        sink.SelectItem(id, value == "Equal" ? wxString("Equal") : wxString("Like"));
+        break;
     case R::TextWhenSet:
         if (set)
             sink.ShowText(id, value);
@@ -148,7 +153,7 @@ const std::vector<PrefsLoadRow>& PrefsLoadTable()
         {PREFS_ID_DEPTH_UNITS, K::DepthUnits, R::ItemWhenSet},                          // 16
         {PREFS_ID_DECIMAL_POS, K::DecimalPos, R::ItemWhenSet},                          // 17
         {PREFS_ID_TODO_SEARCH, K::TodoSearchOn, R::ItemWhenSet},                        // 18
-        {PREFS_ID_QUICK_SEARCH_OPERATOR, K::QuickSearchOperator, R::ItemWhenSet},       // 19
+        {PREFS_ID_QUICK_SEARCH_OPERATOR, K::QuickSearchOperator, R::MatchOperator},      // 19
         {PREFS_ID_SEARCH_ORDER_BY, K::SearchOrderByOperator, R::ItemWhenSet},           // 20
         {PREFS_ID_TIFF_PREVIEW, K::SpecsPrev, R::FlagWhenSet},                          // 21
         {PREFS_ID_EMBED_FONTS, K::IsEmbedFont, R::FlagWhenSet},                         // 22

@@ -47,6 +47,7 @@ struct PrefsLoadContext
 enum class PrefsLoadRule
 {
     ItemWhenSet,        ///< selects the item of that text, when not empty
+    MatchOperator,      ///< "Equal" as itself; anything else (empty too) matches anywhere: "Like"
     TextWhenSet,        ///< shows the text, when not empty
     TextAlways,         ///< shows the text, also an empty one
     IndexWhenSet,       ///< selects the item whose index is the number, when set

@@ -1,6 +1,7 @@
 #include "Common/Text/NumberText.h"
 #include "Common/Prefs/PrefsState.h"
 #include "src/shell/CAppStartup.h"
+#include "src/shell/CAppTimers.h"
 
 #include "platform/SystemPaths.h"
 
@@ -94,6 +95,14 @@ int CAppStartup::AutoRefreshMinutes(const wxString& isAutoRefresh, const wxStrin
     long minutes = 0;
     if (!interval.ToLong(&minutes))
         minutes = 0;
+    if (minutes > CAppTimers::kMaxAutoRefreshMinutes)
+    {
+        // Another client or an older version stored more than the timer
+        // holds: the longest interval keeps the refresh rare, as meant.
+        KVLOG("The stored auto-refresh interval is out of range; the longest interval is used",
+              interval + " minutes");
+        return CAppTimers::kMaxAutoRefreshMinutes;
+    }
     return minutes < 1 ? 1 : static_cast<int>(minutes);
 }
 

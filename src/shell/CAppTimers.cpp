@@ -7,6 +7,8 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/layoutapps/PluginRequests.h"
 
+#include <limits>
+
 TimerIntervals& CAppTimers::Intervals()
 {
     static TimerIntervals intervals;
@@ -21,6 +23,12 @@ bool CAppTimers::WantRequestTimer(bool documentOpen, bool requestsWaiting)
 bool CAppTimers::MayAutoRefresh(bool frameExists, bool frameActive, bool searchRunning)
 {
     return (!frameExists || frameActive) && !searchRunning;
+}
+
+int CAppTimers::AutoRefreshDelayMs(int minutes)
+{
+    const long long ms = static_cast<long long>(minutes < 1 ? 1 : minutes) * Intervals().minuteMs;
+    return ms > std::numeric_limits<int>::max() ? std::numeric_limits<int>::max() : static_cast<int>(ms);
 }
 
 void CAppTimers::RunAutomaticRefresh(const std::function<void()>& refresh,

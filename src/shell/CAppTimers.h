@@ -26,6 +26,12 @@ public:
     /// An auto refresh runs when the main window is gone or active and no
     /// search is running.
     static bool MayAutoRefresh(bool frameExists, bool frameActive, bool searchRunning);
+    /// The longest auto-refresh interval a timer can hold (its milliseconds
+    /// are an int): about 24 days.
+    static constexpr int kMaxAutoRefreshMinutes = 35791;
+    /// The auto-refresh timer's delay for `minutes`, computed without
+    /// overflow and never past what the timer holds.
+    static int AutoRefreshDelayMs(int minutes);
     /// Runs `refresh` as an automatic refresh: the process-wide flag is set
     /// while it runs and cleared when it returns, unless it left a search
     /// running (then the end of that search clears it). A refresh asked for

@@ -109,12 +109,13 @@ CPrefsDlg::CPrefsDlg(wxWindow* parent)
         Control(id)->Disable();
     m_validateCalendar->SetSelection(0);
     FillChoiceLists();
-    auto* maxResults = static_cast<wxTextCtrl*>(Control(PREFS_ID_MAX_RESULTS));
-    maxResults->SetValidator(CDigitKeyFilter());
-    maxResults->SetMaxLength(5);
-    auto* interval = static_cast<wxTextCtrl*>(Control(PREFS_ID_REFRESH_INTERVAL));
-    interval->SetValidator(CDigitKeyFilter());
-    interval->SetMaxLength(4);
+    m_fieldLimits = {{PREFS_ID_MAX_RESULTS, 5}, {PREFS_ID_REFRESH_INTERVAL, 4}};
+    for (const auto& limit : m_fieldLimits)
+    {
+        auto* field = static_cast<wxTextCtrl*>(Control(limit.first));
+        field->SetValidator(CDigitKeyFilter());
+        field->SetMaxLength(limit.second);
+    }
     FillStatusAndScenarioLists();
 
     m_printColumns.CopyFrom(PrintColumnSet);
@@ -649,6 +650,7 @@ void CPrefsDlg::LoadGroupSettings()
     const CUser* user = CUser::Get();
     context.canAccessInternetAds = user && user->CanAccessInternetAds();
     LoadPrefsControls(*prefs, context, *this);
+    m_shownValues = ReadUserValues();
 }
 
 void CPrefsDlg::UpdateGroupBySample()
@@ -688,7 +690,14 @@ void CPrefsDlg::ShowText(int id, const wxString& text)
     if (auto* list = wxDynamicCast(control, wxComboBox))
         list->SetValue(text);
     else if (auto* field = wxDynamicCast(control, wxTextCtrl))
+    {
+        // The toolkit refuses a whole text longer than the field's limit,
+        // which left the field empty and OK then stored a default instead.
+        const auto limit = m_fieldLimits.find(id);
+        if (limit != m_fieldLimits.end())
+            field->SetMaxLength(std::max<unsigned long>(limit->second, text.length()));
         field->ChangeValue(text);
+    }
 }
 
 void CPrefsDlg::SelectIndex(int id, int index)
@@ -908,9 +917,16 @@ CPrefsUserValues CPrefsDlg::ReadUserValues() const
     return v;
 }
 
-int CPrefsDlg::ApplySettings()
+CPrefsUserValues CPrefsDlg::ChangedUserValues() const
 {
     CPrefsUserValues values = ReadUserValues();
+    KeepUntouchedTexts(values, m_shownValues, UserValuesAsStored());
+    return values;
+}
+
+int CPrefsDlg::ApplySettings()
+{
+    CPrefsUserValues values = ChangedUserValues();
     const int result = ApplyPrefsSettings(values, m_printColumns, m_internetColumns);
     static_cast<wxTextCtrl*>(Control(PREFS_ID_MAX_RESULTS))->ChangeValue(values.maxResults);
     return result;
@@ -922,7 +938,7 @@ void CPrefsDlg::OnOK(wxCommandEvent&)
     StoreColumnChecks();
     if (SaveDefaultSearch(m_defaultSearch->GetSelection(), m_defaultSearch->GetValue()) && host.markDefaultSearch)
         host.markDefaultSearch();
-    CPrefsUserValues values = ReadUserValues();
+    CPrefsUserValues values = ChangedUserValues();
     if (SaveToDoSearchOn(values) && host.updateToDoLabel)
         host.updateToDoLabel();
     SaveQuickSearchOperator(values);

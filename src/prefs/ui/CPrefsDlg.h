@@ -74,6 +74,8 @@ private:
     void FillColumnLists();
     void StoreColumnChecks();
     CPrefsUserValues ReadUserValues() const;
+    /// The user's values with every text left as loaded taken as stored.
+    CPrefsUserValues ChangedUserValues() const;
 
     // IPrefsControlSink
     void SelectItem(int id, const wxString& text) override;
@@ -116,6 +118,11 @@ private:
     wxComboBox* m_defaultSearch = nullptr;
     wxComboBox* m_toDoSearch = nullptr;
     wxRadioBox* m_validateCalendar = nullptr;
+    /// What the controls showed once the settings were loaded.
+    CPrefsUserValues m_shownValues;
+    /// The most characters a field takes when typing (a longer stored text
+    /// is still shown whole).
+    std::map<int, unsigned long> m_fieldLimits;
     wxPanel* m_eproofPage = nullptr;
     /// Every control that loading or OK reads or sets, by id.
     std::map<int, wxWindow*> m_controls;

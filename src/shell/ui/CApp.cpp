@@ -297,7 +297,7 @@ void CApp::RestartAutoRefreshTimer()
     if (!m_autoRefreshTimer)
         m_autoRefreshTimer = new wxTimer(this, ID_AUTO_REFRESH_TIMER);
     if (m_autoRefreshMinutes > 0)
-        m_autoRefreshTimer->Start(m_autoRefreshMinutes * CAppTimers::Intervals().minuteMs, wxTIMER_ONE_SHOT);
+        m_autoRefreshTimer->Start(CAppTimers::AutoRefreshDelayMs(m_autoRefreshMinutes), wxTIMER_ONE_SHOT);
 }
 
 void CApp::UpdateServiceStatus()

@@ -336,6 +336,34 @@ TEST_P(SettingsServiceTest, ApplicationSettingsAndTheEffectiveResultLimit)
     EffectiveMaxResults.Set("");
 }
 
+TEST_P(SettingsServiceTest, AStoredColumnWidthNoScreenHoldsIsShownAtItsDefaultAndLeftAsStored)
+{
+    // 2147483647 made the list control draw no header and no row at all.
+    Start(m_service.Url());  // stores the whole default layout
+    for (const char* row : {"'Start Date', '1,5,2147483647,1,#PRINT#'", "'End Date', '1,6,-7,1,#PRINT#'",
+                            "'Ad Type', '1,7,133,1,#PRINT#'"})
+    {
+        const std::string assignment = row;
+        const size_t comma = assignment.find("', '");
+        m_service.RunSql("UPDATE SHAPPSETTINGS SET VARVALUE = " + assignment.substr(comma + 2) +
+                         " WHERE USERID = 2 AND PROGRAMID = 161 AND VARNAME = " + assignment.substr(0, comma + 1) +
+                         " AND VARVALUE LIKE '%#PRINT#'");
+    }
+    CReadPrefs& prefs = Start(m_service.Url());
+    const auto width = [](const char* header) {
+        return std::find_if(PrintColumnSet.begin(), PrintColumnSet.end(),
+                            [&](const CListColumn& c) { return c.m_header == header; })
+            ->m_width;
+    };
+    EXPECT_EQ(width("Start Date"), -1);
+    EXPECT_EQ(width("End Date"), -1);
+    EXPECT_EQ(width("Ad Type"), 133);
+    m_service.ClearLog();
+    EXPECT_TRUE(prefs.SaveChangedUserSettings());
+    EXPECT_TRUE(Updates(m_service).empty());
+    EXPECT_EQ(Count(m_service, "USERID = 2 AND VARNAME = 'Start Date' AND VARVALUE = '1,5,2147483647,1,#PRINT#'"), 1);
+}
+
 TEST_P(SettingsServiceTest, StoredLayoutsAreCheckedUpgradedAndPinned)
 {
     m_service.RunSql("INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, VARNAME, VARVALUE) VALUES "

@@ -19,6 +19,7 @@
 #include <wx/language.h>
 
 #include <chrono>
+#include <limits>
 #include <stdexcept>
 
 TEST(LocaleTable, MapsLanguagesByIdentity)
@@ -58,6 +59,16 @@ TEST(AppStartup, AutoRefreshMinutesAreAtLeastOne)
     EXPECT_EQ(15, CAppStartup::AutoRefreshMinutes("1", "15"));
     for (const char* odd : {"0", "-5", "abc", ""})
         EXPECT_EQ(1, CAppStartup::AutoRefreshMinutes("1", odd)) << odd;
+}
+
+TEST(AppStartup, ALongStoredRefreshIntervalStaysLong)
+{
+    // 71583 minutes in milliseconds wrapped round to a refresh every 12.7 s.
+    EXPECT_EQ(CAppTimers::kMaxAutoRefreshMinutes, CAppStartup::AutoRefreshMinutes("1", "71583"));
+    EXPECT_EQ(CAppTimers::kMaxAutoRefreshMinutes, CAppStartup::AutoRefreshMinutes("1", "99999999999"));
+    EXPECT_EQ(900000, CAppTimers::AutoRefreshDelayMs(15));
+    for (int minutes : {CAppTimers::kMaxAutoRefreshMinutes, 71583, std::numeric_limits<int>::max()})
+        EXPECT_GE(CAppTimers::AutoRefreshDelayMs(minutes), 24 * 24 * 60 * 60000) << minutes;
 }
 
 TEST(AppStartup, GhostscriptWarningFollowsTheLocaleSetting)

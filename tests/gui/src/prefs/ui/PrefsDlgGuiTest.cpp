@@ -340,4 +340,49 @@ TEST(PrefsDlgGuiTest, WithoutRight9EightPagesAndTheStoredPageIgnored)
     CReadPrefs::Reset();
     CSystemPaths::ReplaceUserConfigFolder("");
 }
+
+TEST(PrefsDlgGuiTest, StoredValuesAreShownWholeAndOkKeepsWhatTheUserLeftAlone)
+{
+    TempDir config;
+    CSystemPaths::ReplaceUserConfigFolder(config.Path());
+    ResetSessionState();
+    CReadPrefs::Reset();
+    CUser::Instance("none");
+    CReadPrefs& prefs = *CReadPrefs::Instance();
+    // Written by another client or an older version: longer than the fields
+    // take when typing, and an operator that is empty (match anywhere).
+    prefs.SetText(CReadPrefs::MaxResults, "123456");
+    prefs.SetText(CReadPrefs::PrefsIsAutoRefresh, "1");
+    prefs.SetText(CReadPrefs::PrefsRefreshInterval, "71583");
+    prefs.SetText(CReadPrefs::QuickSearchOperator, "");
+    prefs.SetText(CReadPrefs::SearchOrderByOperator, "");
+    {
+        CPrefsDlg dialog(nullptr);
+        const auto text = [&dialog](int id) { return static_cast<wxTextCtrl*>(dialog.Control(id))->GetValue(); };
+        EXPECT_EQ(text(PREFS_ID_MAX_RESULTS), "123456");
+        EXPECT_EQ(text(PREFS_ID_REFRESH_INTERVAL), "71583");
+        // An empty operator matches anywhere, as "Like" does.
+        EXPECT_EQ(static_cast<wxComboBox*>(dialog.Control(PREFS_ID_QUICK_SEARCH_OPERATOR))->GetValue(), "Like");
+        dialog.Show();
+        dialog.SelectPage(3);
+        SaveScreenshot(&dialog, "Preferences_stored_values_whole");
+        Press(dialog.FindWindow(PREFS_ID_OK));
+        EXPECT_EQ(prefs.GetMaxResults(), "123456");
+        EXPECT_EQ(prefs.GetPrefsRefreshInterval(), "71583");
+        EXPECT_EQ(prefs.GetQuickSearchOperator(), "");
+        EXPECT_EQ(prefs.GetSearchOrderByOperator(), "");
+    }
+    {
+        // What the user does change is stored as before.
+        CPrefsDlg dialog(nullptr);
+        static_cast<wxComboBox*>(dialog.Control(PREFS_ID_QUICK_SEARCH_OPERATOR))->SetValue("Equal");
+        static_cast<wxTextCtrl*>(dialog.Control(PREFS_ID_MAX_RESULTS))->ChangeValue("");
+        Press(dialog.FindWindow(PREFS_ID_OK));
+        EXPECT_EQ(prefs.GetQuickSearchOperator(), "Equal");
+        EXPECT_EQ(prefs.GetMaxResults(), "100");
+    }
+    ResetSessionState();
+    CReadPrefs::Reset();
+    CSystemPaths::ReplaceUserConfigFolder("");
+}
 }  // namespace
