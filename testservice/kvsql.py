@@ -295,6 +295,16 @@ def _case_fold(value, upper):
     return text.encode("utf-8").decode("latin-1")
 
 
+def _fn_oracle_replace(text, search=None, replacement=None):
+    """Oracle's REPLACE: no search text leaves the text as it is, and no
+    replacement removes what is found ('' is NULL there, so both happen)."""
+    if text is None:
+        return None
+    if search is None or search == "":
+        return text
+    return str(text).replace(str(search), "" if replacement is None else str(replacement))
+
+
 def _fn_xor(left, right):
     if left is None or right is None:
         return None
@@ -1510,6 +1520,9 @@ class Database:
         # A test database: speed over surviving a power cut.
         self.connection.execute("PRAGMA synchronous = OFF")
         register_functions(self.connection, self.own_stores, self._client)
+        if self.dialect == "oracle":
+            self.connection.create_function("REPLACE", 2, _fn_oracle_replace, deterministic=True)
+            self.connection.create_function("REPLACE", 3, _fn_oracle_replace, deterministic=True)
 
     def _create(self, schema_text):
         # A column declared DATE has SQLite's numeric affinity, which stores a
