@@ -1119,22 +1119,50 @@ def _plus_operand(tokens, index, step):
     return tokens[near]
 
 
-def _check_select_list(tokens, start, end, dialect):
+def _paren_matches(tokens):
+    """{index of each parenthesis: index of its partner}."""
+    matches = {}
+    opened = []
+    for index, token in enumerate(tokens):
+        if token.kind == "op":
+            if token.text == "(":
+                opened.append(index)
+            elif token.text == ")" and opened:
+                partner = opened.pop()
+                matches[partner] = index
+                matches[index] = partner
+    return matches
+
+
+def _block_outline(tokens, start, matches):
+    """(end, index of FROM or None, has GROUP BY) of the select at `start`,
+    walking its own depth only (parentheses are jumped over)."""
+    index = start + 1
+    found_from = None
+    grouped = False
+    while index < len(tokens):
+        token = tokens[index]
+        if token.kind == "op":
+            if token.text == "(":
+                index = matches.get(index, len(tokens)) + 1
+                continue
+            if token.text in (")", ";"):
+                break
+        elif token.kind == "word":
+            word = token.text.upper()
+            if word in ("UNION", "INTERSECT", "EXCEPT", "MINUS"):
+                break
+            if word == "FROM" and found_from is None:
+                found_from = index
+            elif word == "GROUP":
+                grouped = True
+        index += 1
+    return index, found_from, grouped
+
+
+def _check_select_list(tokens, start, list_end, grouped, dialect):
     """A select with an aggregate and no GROUP BY may name no column outside
     the aggregate (SQLite would answer the column of some row)."""
-    list_end = end
-    depth = 0
-    grouped = False
-    for index in range(start + 1, end):
-        token = tokens[index]
-        if token.text == "(":
-            depth += 1
-        elif token.text == ")":
-            depth -= 1
-        elif depth == 0 and token.is_word("FROM") and list_end == end:
-            list_end = index
-        elif depth == 0 and token.is_word("GROUP"):
-            grouped = True
     if grouped:
         return
     aggregate = False
@@ -1195,6 +1223,9 @@ def _check_dialect(tokens, dialect):
     rewrites) would take: the other dialect's functions, words and syntax."""
     oracle = dialect == "oracle"
     functions = _ORACLE_FUNCTIONS if oracle else _SQLSERVER_FUNCTIONS
+    # Only a select with an aggregate can name a column beside it.
+    aggregates = any(token.kind == "word" and token.text.upper() in _AGGREGATES for token in tokens)
+    matches = None
     # Per parenthesis depth: the clause being read, for FROM items.
     clause = [None]
     for index, token in enumerate(tokens):
@@ -1277,13 +1308,14 @@ def _check_dialect(tokens, dialect):
                 if alias is None or alias.kind not in ("word", "quoted") or alias.text.upper() in _ALIAS_NOT:
                     raise SqlError("Incorrect syntax near '%s': a derived table needs an alias."
                                    % (alias.text if alias is not None else ")"))
-        if upper == "SELECT":
-            end = _select_end(tokens, index)
-            if oracle:
-                clauses = _block_clauses(tokens, index, end)
-                if "FROM" not in clauses:
-                    raise SqlError("ORA-00923: FROM keyword not found where expected")
-            _check_select_list(tokens, index, end, dialect)
+        if upper == "SELECT" and (oracle or aggregates):
+            if matches is None:
+                matches = _paren_matches(tokens)
+            end, found_from, grouped = _block_outline(tokens, index, matches)
+            if oracle and found_from is None:
+                raise SqlError("ORA-00923: FROM keyword not found where expected")
+            if aggregates:
+                _check_select_list(tokens, index, end if found_from is None else found_from, grouped, dialect)
 
 
 _TABLE_HINTS = ("NOLOCK", "UPDLOCK", "HOLDLOCK", "ROWLOCK", "READPAST", "READCOMMITTED", "SERIALIZABLE")
