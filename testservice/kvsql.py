@@ -1,8 +1,11 @@
 """SQL side of the local ad-production service.
 
-The client sends Oracle or SQL Server text; this module rewrites the few
-constructs SQLite lacks, registers the dialect functions, runs the statement
-and shapes the rows the way the real databases name and format them.
+The client sends Oracle or SQL Server text; this module refuses what the
+dialect's database refuses (the other dialect's functions and syntax, and what
+SQLite alone takes), rewrites the few constructs SQLite lacks, registers the
+dialect functions, runs the statement and shapes the rows the way the real
+databases name and format them. Triggers give the columns their database's
+types: a date column takes a date, and Oracle holds no empty text.
 
 Dates are stored as Julian day numbers (REAL), so that Oracle's
 "date - SYSDATE" arithmetic, comparisons and ordering work unchanged.
@@ -43,7 +46,7 @@ def datetime_from_julian(value):
 
 
 _DATE_PATTERNS = (
-    "%Y-%m-%d %H:%M:%S", "%Y-%m-%dT%H:%M:%S", "%Y-%m-%d %H:%M", "%Y-%m-%d",
+    "%Y-%m-%d %H:%M:%S", "%Y-%m-%d %H:%M:%S.%f", "%Y%m%d", "%Y%m%d %H:%M:%S", "%Y-%m-%dT%H:%M:%S", "%Y-%m-%d %H:%M", "%Y-%m-%d",
     "%m-%d-%Y %H:%M:%S", "%m-%d-%Y", "%m/%d/%Y %H:%M:%S", "%m/%d/%Y",
     "%Y/%m/%d %H:%M:%S", "%Y/%m/%d",
 )
