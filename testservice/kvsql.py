@@ -1203,8 +1203,7 @@ def _check_select_list(tokens, start, list_end, grouped, dialect):
             alias = previous is not None and (previous.is_word("AS") or (
                 previous.kind in ("word", "string", "number", "quoted") and not previous.is_word(*_NOT_COLUMNS))
                 or previous.text == ")")
-            if not called and not dotted_tail and not alias and token.text.upper() not in _NOT_COLUMNS and \
-                    not (nxt < list_end and tokens[nxt].text == "." and False):
+            if not called and not dotted_tail and not alias and token.text.upper() not in _NOT_COLUMNS:
                 if column is None:
                     column = token.text
                     follow = nxt
@@ -1270,14 +1269,15 @@ def _check_dialect(tokens, dialect):
         following = tokens[nxt] if nxt < len(tokens) else None
         before = _significant(tokens, index, -1)
         previous = tokens[before] if before >= 0 else None
-        if upper == "LIMIT":
-            _refuse(dialect, "ORA-00933: SQL command not properly ended (LIMIT)", "Incorrect syntax near 'LIMIT'.")
+        if upper in ("LIMIT", "NOTNULL", "GLOB"):
+            # SQLite's own.
+            _refuse(dialect, "ORA-00933: SQL command not properly ended (%s)" % text,
+                    "Incorrect syntax near '%s'." % text)
         if oracle:
-            if upper in ("ISNULL", "GETDATE", "TOP", "EXCEPT", "NOLOCK"):
-                if upper == "TOP" and not (previous is not None and previous.is_word("SELECT", "DISTINCT")):
-                    pass
-                else:
-                    raise SqlError("ORA-00904: %s: invalid identifier (SQL Server's)" % text)
+            server_word = upper in ("ISNULL", "GETDATE", "EXCEPT", "NOLOCK") or (
+                upper == "TOP" and previous is not None and previous.is_word("SELECT", "DISTINCT"))
+            if server_word:
+                raise SqlError("ORA-00904: %s: invalid identifier (SQL Server's)" % text)
         else:
             if upper in ("SYSDATE", "ROWNUM", "MINUS", "NVL", "DECODE"):
                 raise SqlError("Invalid column name '%s' (Oracle's)." % text if upper in ("SYSDATE", "ROWNUM")
