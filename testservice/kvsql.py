@@ -1,8 +1,11 @@
 """SQL side of the local ad-production service.
 
-The client sends Oracle or SQL Server text; this module rewrites the few
-constructs SQLite lacks, registers the dialect functions, runs the statement
-and shapes the rows the way the real databases name and format them.
+The client sends Oracle or SQL Server text; this module refuses what the
+dialect's database refuses (the other dialect's functions and syntax, and what
+SQLite alone takes), rewrites the few constructs SQLite lacks, registers the
+dialect functions, runs the statement and shapes the rows the way the real
+databases name and format them. Triggers give the columns their database's
+types: a date column takes a date, and Oracle holds no empty text.
 
 Dates are stored as Julian day numbers (REAL), so that Oracle's
 "date - SYSDATE" arithmetic, comparisons and ordering work unchanged.
@@ -43,7 +46,7 @@ def datetime_from_julian(value):
 
 
 _DATE_PATTERNS = (
-    "%Y-%m-%d %H:%M:%S", "%Y-%m-%dT%H:%M:%S", "%Y-%m-%d %H:%M", "%Y-%m-%d",
+    "%Y-%m-%d %H:%M:%S", "%Y-%m-%d %H:%M:%S.%f", "%Y%m%d", "%Y%m%d %H:%M:%S", "%Y-%m-%dT%H:%M:%S", "%Y-%m-%d %H:%M", "%Y-%m-%d",
     "%m-%d-%Y %H:%M:%S", "%m-%d-%Y", "%m/%d/%Y %H:%M:%S", "%m/%d/%Y",
     "%Y/%m/%d %H:%M:%S", "%Y/%m/%d",
 )
@@ -293,6 +296,16 @@ def _case_fold(value, upper):
         return "".join((c.upper() if upper else c.lower()) if c < "\x80" else c for c in value)
     text = text.upper() if upper else text.lower()
     return text.encode("utf-8").decode("latin-1")
+
+
+def _fn_oracle_replace(text, search=None, replacement=None):
+    """Oracle's REPLACE: no search text leaves the text as it is, and no
+    replacement removes what is found ('' is NULL there, so both happen)."""
+    if text is None:
+        return None
+    if search is None or search == "":
+        return text
+    return str(text).replace(str(search), "" if replacement is None else str(replacement))
 
 
 def _fn_xor(left, right):
@@ -1109,22 +1122,50 @@ def _plus_operand(tokens, index, step):
     return tokens[near]
 
 
-def _check_select_list(tokens, start, end, dialect):
+def _paren_matches(tokens):
+    """{index of each parenthesis: index of its partner}."""
+    matches = {}
+    opened = []
+    for index, token in enumerate(tokens):
+        if token.kind == "op":
+            if token.text == "(":
+                opened.append(index)
+            elif token.text == ")" and opened:
+                partner = opened.pop()
+                matches[partner] = index
+                matches[index] = partner
+    return matches
+
+
+def _block_outline(tokens, start, matches):
+    """(end, index of FROM or None, has GROUP BY) of the select at `start`,
+    walking its own depth only (parentheses are jumped over)."""
+    index = start + 1
+    found_from = None
+    grouped = False
+    while index < len(tokens):
+        token = tokens[index]
+        if token.kind == "op":
+            if token.text == "(":
+                index = matches.get(index, len(tokens)) + 1
+                continue
+            if token.text in (")", ";"):
+                break
+        elif token.kind == "word":
+            word = token.text.upper()
+            if word in ("UNION", "INTERSECT", "EXCEPT", "MINUS"):
+                break
+            if word == "FROM" and found_from is None:
+                found_from = index
+            elif word == "GROUP":
+                grouped = True
+        index += 1
+    return index, found_from, grouped
+
+
+def _check_select_list(tokens, start, list_end, grouped, dialect):
     """A select with an aggregate and no GROUP BY may name no column outside
     the aggregate (SQLite would answer the column of some row)."""
-    list_end = end
-    depth = 0
-    grouped = False
-    for index in range(start + 1, end):
-        token = tokens[index]
-        if token.text == "(":
-            depth += 1
-        elif token.text == ")":
-            depth -= 1
-        elif depth == 0 and token.is_word("FROM") and list_end == end:
-            list_end = index
-        elif depth == 0 and token.is_word("GROUP"):
-            grouped = True
     if grouped:
         return
     aggregate = False
@@ -1162,8 +1203,7 @@ def _check_select_list(tokens, start, end, dialect):
             alias = previous is not None and (previous.is_word("AS") or (
                 previous.kind in ("word", "string", "number", "quoted") and not previous.is_word(*_NOT_COLUMNS))
                 or previous.text == ")")
-            if not called and not dotted_tail and not alias and token.text.upper() not in _NOT_COLUMNS and \
-                    not (nxt < list_end and tokens[nxt].text == "." and False):
+            if not called and not dotted_tail and not alias and token.text.upper() not in _NOT_COLUMNS:
                 if column is None:
                     column = token.text
                     follow = nxt
@@ -1185,6 +1225,9 @@ def _check_dialect(tokens, dialect):
     rewrites) would take: the other dialect's functions, words and syntax."""
     oracle = dialect == "oracle"
     functions = _ORACLE_FUNCTIONS if oracle else _SQLSERVER_FUNCTIONS
+    # Only a select with an aggregate can name a column beside it.
+    aggregates = any(token.kind == "word" and token.text.upper() in _AGGREGATES for token in tokens)
+    matches = None
     # Per parenthesis depth: the clause being read, for FROM items.
     clause = [None]
     for index, token in enumerate(tokens):
@@ -1226,14 +1269,15 @@ def _check_dialect(tokens, dialect):
         following = tokens[nxt] if nxt < len(tokens) else None
         before = _significant(tokens, index, -1)
         previous = tokens[before] if before >= 0 else None
-        if upper == "LIMIT":
-            _refuse(dialect, "ORA-00933: SQL command not properly ended (LIMIT)", "Incorrect syntax near 'LIMIT'.")
+        if upper in ("LIMIT", "NOTNULL", "GLOB"):
+            # SQLite's own.
+            _refuse(dialect, "ORA-00933: SQL command not properly ended (%s)" % text,
+                    "Incorrect syntax near '%s'." % text)
         if oracle:
-            if upper in ("ISNULL", "GETDATE", "TOP", "EXCEPT", "NOLOCK"):
-                if upper == "TOP" and not (previous is not None and previous.is_word("SELECT", "DISTINCT")):
-                    pass
-                else:
-                    raise SqlError("ORA-00904: %s: invalid identifier (SQL Server's)" % text)
+            server_word = upper in ("ISNULL", "GETDATE", "EXCEPT", "NOLOCK") or (
+                upper == "TOP" and previous is not None and previous.is_word("SELECT", "DISTINCT"))
+            if server_word:
+                raise SqlError("ORA-00904: %s: invalid identifier (SQL Server's)" % text)
         else:
             if upper in ("SYSDATE", "ROWNUM", "MINUS", "NVL", "DECODE"):
                 raise SqlError("Invalid column name '%s' (Oracle's)." % text if upper in ("SYSDATE", "ROWNUM")
@@ -1267,13 +1311,14 @@ def _check_dialect(tokens, dialect):
                 if alias is None or alias.kind not in ("word", "quoted") or alias.text.upper() in _ALIAS_NOT:
                     raise SqlError("Incorrect syntax near '%s': a derived table needs an alias."
                                    % (alias.text if alias is not None else ")"))
-        if upper == "SELECT":
-            end = _select_end(tokens, index)
-            if oracle:
-                clauses = _block_clauses(tokens, index, end)
-                if "FROM" not in clauses:
-                    raise SqlError("ORA-00923: FROM keyword not found where expected")
-            _check_select_list(tokens, index, end, dialect)
+        if upper == "SELECT" and (oracle or aggregates):
+            if matches is None:
+                matches = _paren_matches(tokens)
+            end, found_from, grouped = _block_outline(tokens, index, matches)
+            if oracle and found_from is None:
+                raise SqlError("ORA-00923: FROM keyword not found where expected")
+            if aggregates:
+                _check_select_list(tokens, index, end if found_from is None else found_from, grouped, dialect)
 
 
 _TABLE_HINTS = ("NOLOCK", "UPDLOCK", "HOLDLOCK", "ROWLOCK", "READPAST", "READCOMMITTED", "SERIALIZABLE")
@@ -1510,6 +1555,9 @@ class Database:
         # A test database: speed over surviving a power cut.
         self.connection.execute("PRAGMA synchronous = OFF")
         register_functions(self.connection, self.own_stores, self._client)
+        if self.dialect == "oracle":
+            self.connection.create_function("REPLACE", 2, _fn_oracle_replace, deterministic=True)
+            self.connection.create_function("REPLACE", 3, _fn_oracle_replace, deterministic=True)
 
     def _create(self, schema_text):
         # A column declared DATE has SQLite's numeric affinity, which stores a
