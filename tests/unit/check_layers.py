@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when an include runs up a layer, folders include each other round a
-cycle, code without windows includes a windowing header, a window holds SQL,
-or a file takes the name of a friend of the path mapping (CPathMap) away from
+cycle, code without windows includes a windowing header, a window holds SQL
+or reaches the service's operations, or a file takes the name of a friend of the path mapping (CPathMap) away from
 that friend's home.
 
 Every folder has a layer (LAYERS, bottom to top). A file may include its own
@@ -146,7 +146,11 @@ MODULE_FRIEND_HOMES = {
 FRIEND = re.compile(r'\bfriend\s+(?:class\s+(\w+)|[^;(]*?\b(\w+)\s*\()')
 ACCESS_MACRO = re.compile(r'^[ \t]*#[ \t]*(?:define|undef)[ \t]+(private|protected|public|class|struct|friend)\b',
                           re.MULTILINE)
-QUERY_RUNNER = re.compile(r'\b(?:Run\w*Query|Append\w*Query|RunAndRead|RunWrite|DeleteRows)\s*\(|\bCDbSelect\b')
+# A window sends nothing to the service itself: a write goes through its
+# area's RunWrite, with the way its road settles a lost answer, and the
+# service's operations are out of a window's reach, through any header.
+SERVICE_OPERATIONS = 'webservice/WsOperations.h'
+QUERY_RUNNER = re.compile(r'\b(?:Run\w*Query|Append\w*Query|RunAndRead|RunWrite|RunProcedure|DeleteRows)\s*\(|\bCDbSelect\b')
 
 
 def layer_of(path):
@@ -355,6 +359,11 @@ def check(root):
                               f'({layer_name(theirs)} is above {layer_name(mine)})')
             if is_gui(target) and not gui:
                 errors.append(f'{rel} includes {target}, a window, outside ui/')
+
+    for rel in resolved:
+        if is_gui(rel) and SERVICE_OPERATIONS in reachable(resolved, rel):
+            errors.append(f'{rel} reaches {SERVICE_OPERATIONS}, the service\'s operations, in a window: '
+                          f'its area\'s root folder sends')
 
     # A header may declare what a file above it defines (a class with some
     # members kept where the database is); whoever uses those names links

@@ -313,7 +313,7 @@ TEST_P(WriteRunnerServiceTest, EachFateOfAWriteIsSettledAsItsRoadSaysAndShowsNot
                 seam.Before(write.writeCall + 1, [&] {
                     // Another workstation's write, on a thread of its own.
                     const WriteCall others = write.othersWrite();
-                    std::thread([&] { EXPECT_TRUE(others.SendOnce().IsLanded()) << label; }).join();
+                    std::thread([&] { EXPECT_TRUE(RunWrite(others, Settle::None()).IsLanded()) << label; }).join();
                 });
                 break;
             }
