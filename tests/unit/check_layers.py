@@ -150,6 +150,14 @@ ACCESS_MACRO = re.compile(r'^[ \t]*#[ \t]*(?:define|undef)[ \t]+(private|protect
 # area's RunWrite, with the way its road settles a lost answer, and the
 # service's operations are out of a window's reach, through any header.
 SERVICE_OPERATIONS = 'webservice/WsOperations.h'
+# Below the windows too, a statement or a procedure goes to the service only
+# from the runners' own files: the write runner, and the procedure call that
+# reads.
+SERVICE_CALL_HOMES = {
+    'WsDoDatabaseWrite': ('Common/Db/CDbSelect.cpp',),
+    'WsExecuteProcedureRequest': ('Common/Db/WriteResult.cpp', 'Common/Db/StoredProcedures.cpp'),
+}
+SERVICE_CALL = re.compile(r'\b(' + '|'.join(SERVICE_CALL_HOMES) + r')\s*\(')
 QUERY_RUNNER = re.compile(r'\b(?:Run\w*Query|Append\w*Query|RunAndRead|RunWrite|RunProcedure|DeleteRows)\s*\(|\bCDbSelect\b')
 
 
@@ -336,6 +344,10 @@ def check(root):
             if runner:
                 errors.append(f'{rel} calls {runner.group(0).rstrip("( ")}, a query runner, in a window')
         errors.extend(friend_errors(rel, texts[rel]))
+        if not rel.startswith('webservice/'):
+            for name in sorted(set(SERVICE_CALL.findall(COMMENT.sub('', texts[rel])))):
+                if rel not in SERVICE_CALL_HOMES[name]:
+                    errors.append(f'{rel} calls {name} away from its runner ({SERVICE_CALL_HOMES[name][0]})')
         for bracket, name in INCLUDE.findall(texts[rel]):
             if name.startswith('wx/'):
                 header = name[len('wx/'):]
