@@ -336,15 +336,13 @@ DbCall CallDbSelect(const wxString& sql, std::string& answer, bool preview)
     return status == 0 ? DbCall::Answered : DbCall::Failed;
 }
 
-DbCall CallDbWrite(const wxString& sql, bool& updated, int* statusOut)
+DbCall CDbWriteOperation::CallDbWrite(const wxString& sql, bool& updated, int& status)
 {
     t_lastRefused = true;
     if (HoldsNul(sql))
         return DbCall::Refused;
     const std::string url = SevenBitText(GetDbServiceUrl());
-    const int status = WsDoDatabaseWrite(url.c_str(), EncodeSqlText(sql), updated);
-    if (statusOut)
-        *statusOut = status;
+    status = WsDoDatabaseWrite(url.c_str(), EncodeSqlText(sql), updated);
     t_lastRefused = WsServiceRefused(status);
     if (status != 0 && WsServiceAnswered(status))
         ++t_tally.refused;

@@ -31,9 +31,17 @@ enum class DbCall
 /// wrappers carry text only up to its first NUL, so a statement holding one
 /// would run cut short: it is refused here, for every caller.
 DbCall CallDbSelect(const wxString& sql, std::string& answer, bool preview = false);
-/// The same for the write operation; `updated` is the service's answer,
-/// `status` (when given) the wrapper's result.
-DbCall CallDbWrite(const wxString& sql, bool& updated, int* status = nullptr);
+class WriteCall;
+
+/// The write operation, for the write runner alone: a statement that writes
+/// goes out through RunWrite, with the way its road settles a lost answer.
+class CDbWriteOperation
+{
+    friend class WriteCall;
+    /// As CallDbSelect, for the write operation; `updated` is the service's
+    /// answer, `status` the wrapper's result.
+    static DbCall CallDbWrite(const wxString& sql, bool& updated, int& status);
+};
 
 /// Whether the calling thread's last statement through CallDbSelect or
 /// CallDbWrite was refused by the service (it answered with a fault): it did

@@ -73,12 +73,13 @@ void ReplaceWorkStationHostWithNone()
     g_hostNone = true;
 }
 
-CProcedureAnswer RunProcedure(const char* name, int outputParameters, const CProcedureValues& values,
-                              DbFailure report)
+CProcedureAnswer RunProcedure(ReadingProcedure procedure, const CProcedureValues& values)
 {
+    const bool order = procedure == ReadingProcedure::FetchOrderInfo;
+    const char* const name = order ? "PI_KV_FetchOrderInfo" : "PS_KV_ExternalCategory";
     CProcedureCall call;
     call.procedureName = name;
-    call.noOfOutputParams = outputParameters;
+    call.noOfOutputParams = order ? 7 : 2;
     call.values = values.Texts();
     CProcOutputList outputs;
     CWsErrorReport errorReport;
@@ -87,10 +88,7 @@ CProcedureAnswer RunProcedure(const char* name, int outputParameters, const CPro
     CProcedureAnswer answer;
     if (WsExecuteProcedureRequest(url.c_str(), call, outputs, &errorReport) != 0)
     {
-        if (report == DbFailure::ShowBox)
-            ShowWebserviceError();
-        else
-            KVLOG(wxString(name) + " got no answer", "the caller settles it");
+        ShowWebserviceError();
         return answer;
     }
     answer.answered = true;

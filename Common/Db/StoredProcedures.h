@@ -1,6 +1,6 @@
 #pragma once
 /// Stored procedures of print ads, preprints and ad locks, and the call that
-/// every stored procedure of the program goes through: the values by
+/// the procedures the program reads with go through: the values by
 /// position, one request, and a result that counts only when the call went
 /// through and the service reported no error.
 #include "Common/Db/CDbSelect.h"
@@ -40,12 +40,18 @@ struct CProcedureAnswer
     }
 };
 
-/// Runs `name` with `values`, asking for `outputParameters` outputs. A failed
-/// call shows the web-service box unless `report` is Quiet (a caller that
-/// settles a lost answer by reading back tells the outcome itself); a
-/// procedure error is logged.
-CProcedureAnswer RunProcedure(const char* name, int outputParameters, const CProcedureValues& values,
-                              DbFailure report = DbFailure::ShowBox);
+/// The procedures the program reads with. A procedure that writes goes out
+/// through RunWrite, with the way its road settles a lost answer: none can
+/// be named here.
+enum class ReadingProcedure
+{
+    FetchOrderInfo,   ///< "PI_KV_FetchOrderInfo", seven outputs
+    ExternalCategory  ///< "PS_KV_ExternalCategory", two outputs
+};
+
+/// Runs `procedure` with `values`. A failed call shows the web-service box;
+/// a procedure error is logged.
+CProcedureAnswer RunProcedure(ReadingProcedure procedure, const CProcedureValues& values);
 
 /// The first 16 characters of this computer's full host name.
 wxString WorkStationName();

@@ -88,25 +88,6 @@ WriteResult WriteResultOf(int status, const CWsErrorReport* report)
 
 namespace
 {
-WriteResult SendStatement(const wxString& sql)
-{
-    bool updated = false;
-    int status = 0;
-    switch (CallDbWrite(sql, updated, &status))
-    {
-    case DbCall::Refused:
-        return WriteResult::RefusedWith("the statement holds a NUL character");
-    case DbCall::Answered:
-        if (updated)
-            return WriteResult::Done();
-        // The service ran it and says nothing changed: the write did not land.
-        return WriteResult::RefusedWith(kNotUpdated);
-    case DbCall::Failed:
-        break;
-    }
-    return WriteResultOf(status);
-}
-
 WriteResult SendProcedure(const std::string& name, int outputParameters, const std::vector<std::string>& values)
 {
     CProcedureCall call;
@@ -148,6 +129,25 @@ const char* OutcomeName(const WriteResult& r)
 }
 }  // namespace
 
+WriteResult WriteCall::SendStatement(const wxString& sql)
+{
+    bool updated = false;
+    int status = 0;
+    switch (CDbWriteOperation::CallDbWrite(sql, updated, status))
+    {
+    case DbCall::Refused:
+        return WriteResult::RefusedWith("the statement holds a NUL character");
+    case DbCall::Answered:
+        if (updated)
+            return WriteResult::Done();
+        // The service ran it and says nothing changed: the write did not land.
+        return WriteResult::RefusedWith(kNotUpdated);
+    case DbCall::Failed:
+        break;
+    }
+    return WriteResultOf(status);
+}
+
 WriteCall WriteCall::Statement(const wxString& sql)
 {
     WriteCall call;
@@ -180,8 +180,19 @@ WriteCall& WriteCall::DoneWhen(std::function<bool(const WriteResult&)> done)
     return *this;
 }
 
+WriteCall& WriteCall::SentOnlyIf(std::function<bool()> ready)
+{
+    m_ready = std::move(ready);
+    return *this;
+}
+
 WriteResult WriteCall::SendOnce() const
 {
+    if (m_ready && !m_ready())
+    {
+        KVLOG(m_name + ": not sent", "what it needs before it goes could not be read");
+        return WriteResult::NeverSent();
+    }
     WriteResult result = m_send();
     if (result.IsLanded() && m_done && !m_done(result))
     {
@@ -327,7 +338,9 @@ WriteResult RunWrite(const WriteCall& added, const Settle& addedSettle, const Wr
     if (!result.IsRefused() || AnsweredUnchanged(result))
         return result;
     KVLOG("The service refused a guarded form; the plain one goes instead", added.Name());
-    return RunWrite(plain, plainSettle);
+    WriteResult plainResult = RunWrite(plain, plainSettle);
+    plainResult.plainForm = true;
+    return plainResult;
 }
 
 wxString NotKnownText(const wxString& whether, const wxString& lookIn)

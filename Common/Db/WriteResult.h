@@ -61,6 +61,9 @@ struct [[nodiscard]] WriteResult
     bool IsUnknown() const { return landed == Landed::Unknown; }
     /// Not landed, for whatever reason: doing it again does it once.
     bool IsNotLanded() const { return landed == Landed::No; }
+    /// The service refused the form that went first (a guard, a deadline)
+    /// and this is the plain form's outcome (see the four-part RunWrite).
+    bool plainForm = false;
 
     /// A landed procedure's first output value (empty when none).
     std::string FirstValue() const;
@@ -81,6 +84,8 @@ bool AnsweredUnchanged(const WriteResult& r);
 /// long texts) through WriteCall::Request.
 WriteResult WriteResultOf(int status, const CWsErrorReport* report = nullptr);
 
+class Settle;
+
 /// What one write sends.
 class WriteCall
 {
@@ -99,15 +104,25 @@ public:
     /// it did not (a sentinel) is refused by its answer. By default any
     /// answer without the service's error is done.
     WriteCall& DoneWhen(std::function<bool(const WriteResult&)> done);
+    /// Asked by the runner just before each send, after the mark its settling
+    /// reads: false, it is not sent (NotSent), as a write that needs what
+    /// the mark's read could not tell.
+    WriteCall& SentOnlyIf(std::function<bool()> ready);
 
     const wxString& Name() const { return m_name; }
-    /// Sends it once, quietly: the log names a failure, no box is shown.
-    WriteResult SendOnce() const;
 
 private:
+    // Only the runner sends: every write goes out with the way its road
+    // settles a lost answer.
+    friend WriteResult RunWrite(const WriteCall& call, const Settle& settle);
+    /// Sends it once, quietly: the log names a failure, no box is shown.
+    WriteResult SendOnce() const;
+    static WriteResult SendStatement(const wxString& sql);
+
     wxString m_name;
     std::function<WriteResult()> m_send;
     std::function<bool(const WriteResult&)> m_done;
+    std::function<bool()> m_ready;
 };
 
 /// What a read of the end state found.

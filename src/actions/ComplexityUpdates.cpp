@@ -228,14 +228,24 @@ bool UpdateInternetComplexity(const std::vector<InternetComplexityRow>& rows, in
     // behind the user's back: it runs only until then. A service that
     // refuses the deadline (or the clock it counts from) takes the update
     // without it, as other clients send it.
-    const WriteCall guarded = WriteCall::Request("UPDATE KV_INTERNETADINFO with a deadline", [plain] {
-        wxString deadline;
-        if (!WriteDeadlineCondition(deadline))
-            return LastDbCallRefused() ? WriteResult::RefusedWith("the clock read was refused") : WriteResult::NeverSent();
-        return WriteCall::Statement(plain + " AND " + deadline).SendOnce();
-    });
-    WriteResult r =
-        RunWrite(guarded, Settle::ReadPastDeadline(read), WriteCall::Statement(plain), Settle::ReadEndState(read));
+    wxString deadline;
+    bool clockRead = false;
+    bool clockRefused = false;
+    {
+        // An unread clock is told as the update's outcome, once.
+        const CQuietReads quiet;
+        clockRead = WriteDeadlineCondition(deadline);
+        clockRefused = !clockRead && LastDbCallRefused();
+    }
+    WriteResult r = WriteResult::NeverSent();
+    if (clockRead)
+        r = RunWrite(WriteCall::Statement(plain + " AND " + deadline), Settle::ReadPastDeadline(read),
+                     WriteCall::Statement(plain), Settle::ReadEndState(read));
+    else if (clockRefused)
+    {
+        KVLOG("The service refused the clock read; the complexity goes without a deadline", plain);
+        r = RunWrite(WriteCall::Statement(plain), Settle::ReadEndState(read));
+    }
     // Past its deadline and not there, it never landed: the road's words say so.
     if (r.IsNotLanded() && r.why == NotLanded::Lapsed)
         r = WriteResult::RefusedWith(std::string());

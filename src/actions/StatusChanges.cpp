@@ -224,28 +224,22 @@ WriteResult WriteInternetStatus(const std::vector<AdReference>& ads, int32_t sta
     // known. An action without a status waits for a history that did not
     // answer; one the service refuses to read goes out all the same.
     bool markUnanswered = false;
-    const WriteCall status = ChangeInternetAdStatus(campaigns, units, statusId, comment, actionId);
-    const WriteResult written = RunWrite(
-        WriteCall::Request("PDU_KV_CHANGEINTERNETSTATUS",
-                           [&] {
-                               if (statusId == -1 && markUnanswered)
-                               {
-                                   KVLOG("Internet status: the history could not be read, so the action was not "
-                                         "recorded",
-                                         units);
-                                   return WriteResult::NeverSent();
-                               }
-                               return status.SendOnce();
-                           }),
-        Settle::OwnEntryAfterMark(
-            [&] {
-                wxString before;
-                if (LastInternetHistoryEntry(campaigns, units, before))
-                    return before;
-                markUnanswered = !LastDbCallRefused();
-                return wxString();
-            },
-            ownEntry(statusId)));
+    WriteCall status = ChangeInternetAdStatus(campaigns, units, statusId, comment, actionId);
+    status.SentOnlyIf([&] {
+        if (statusId != -1 || !markUnanswered)
+            return true;
+        KVLOG("Internet status: the history could not be read, so the action was not recorded", units);
+        return false;
+    });
+    const WriteResult written = RunWrite(status, Settle::OwnEntryAfterMark(
+                                                     [&] {
+                                                         wxString before;
+                                                         if (LastInternetHistoryEntry(campaigns, units, before))
+                                                             return before;
+                                                         markUnanswered = !LastDbCallRefused();
+                                                         return wxString();
+                                                     },
+                                                     ownEntry(statusId)));
     if (!written.IsLanded())
         return written;
     historyId = written.settled ? found : written.FirstNumber();

@@ -177,16 +177,11 @@ bool LockCustomer(const wxString& accountId, bool lock)
     // The guarded insert that ran and found a row inserted nothing: an
     // answer ("not updated"), not a refusal of its form, so the plain insert
     // does not follow it.
-    const WriteCall guarded = WriteCall::Statement(insert);
-    bool plain = false;
-    const WriteCall plainCall = WriteCall::Request("Insert into LOCKOBJECT ... values", [&] {
-        plain = true;
-        return WriteCall::Statement(plainInsert).SendOnce();
-    });
     // The guarded insert carries its deadline; the plain one none, so a
     // lost one of its may land as long as a call is held anywhere.
-    const WriteResult inserted =
-        RunWrite(guarded, Settle::ReadPastDeadline(readRows), plainCall, Settle::ReadEndState(readRows));
+    const WriteResult inserted = RunWrite(WriteCall::Statement(insert), Settle::ReadPastDeadline(readRows),
+                                          WriteCall::Statement(plainInsert), Settle::ReadEndState(readRows));
+    const bool plain = inserted.plainForm;
     if (plain)
         KVLOG("The service refused the guarded customer lock; it is taken the plain way", insert);
     // The guarded insert answered that it found a row: the rows tell whose.

@@ -389,16 +389,11 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
     // The guarded insert that ran and found the ad locked inserted nothing:
     // an answer ("not updated"), not a refusal of its form, so the plain
     // insert does not follow it.
-    const WriteCall guarded = WriteCall::Statement(insert);
     // Without its guard the insert has no deadline either: one that got no
     // answer may land as long as a command may hold its lock.
-    bool plainSent = false;
-    const WriteCall plainCall = WriteCall::Request("Insert Into KV_LockObject ... Values", [&] {
-        plainSent = true;
-        return WriteCall::Statement(plain).SendOnce();
-    });
-    const WriteResult inserted =
-        RunWrite(guarded, Settle::ReadPastDeadline(readRows), plainCall, Settle::ReadEndState(readRows));
+    const WriteResult inserted = RunWrite(WriteCall::Statement(insert), Settle::ReadPastDeadline(readRows),
+                                          WriteCall::Statement(plain), Settle::ReadEndState(readRows));
+    const bool plainSent = inserted.plainForm;
     const wxString sent = plainSent ? plain : insert;
     if (plainSent)
         KVLOG("The service refused the guarded lock insert; the lock is taken the plain way", insert);

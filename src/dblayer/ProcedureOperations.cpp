@@ -99,7 +99,7 @@ bool CallFetchOrderInfoProc(int32_t first, int32_t second, const wxString& third
         .IdText(fourth, DbNull::WhenEmpty)
         .Number(fifth, DbNull::WhenEmptyOrMinusOne)
         .IdText(sixth, DbNull::WhenEmpty);
-    const CProcedureAnswer answer = RunProcedure("PI_KV_FetchOrderInfo", 7, values);
+    const CProcedureAnswer answer = RunProcedure(ReadingProcedure::FetchOrderInfo, values);
     auto output = [&](size_t position) { return UnlessNull(ProcedureOutputText(answer, position)); };
 
     row.text[0] = internet ? wxString() : output(0);
@@ -343,7 +343,7 @@ bool GetExternalCategory(wxString& category)
 {
     CProcedureValues values;
     values.Constant("1");
-    const CProcedureAnswer answer = RunProcedure("PS_KV_ExternalCategory", 2, values);
+    const CProcedureAnswer answer = RunProcedure(ReadingProcedure::ExternalCategory, values);
     if (HasProcedureOutput(answer, 1))
         category = ProcedureOutputText(answer, 1);
     return answer.HasValue() && answer.FirstNumber() > 0;

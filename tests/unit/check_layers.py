@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Fails when an include runs up a layer, folders include each other round a
-cycle, code without windows includes a windowing header, a window holds SQL,
-or a file takes the name of a friend of the path mapping (CPathMap) away from
+cycle, code without windows includes a windowing header, a window holds SQL
+or reaches the service's operations, or a file takes the name of a friend of the path mapping (CPathMap) away from
 that friend's home.
 
 Every folder has a layer (LAYERS, bottom to top). A file may include its own
@@ -146,7 +146,19 @@ MODULE_FRIEND_HOMES = {
 FRIEND = re.compile(r'\bfriend\s+(?:class\s+(\w+)|[^;(]*?\b(\w+)\s*\()')
 ACCESS_MACRO = re.compile(r'^[ \t]*#[ \t]*(?:define|undef)[ \t]+(private|protected|public|class|struct|friend)\b',
                           re.MULTILINE)
-QUERY_RUNNER = re.compile(r'\b(?:Run\w*Query|Append\w*Query|RunAndRead|RunWrite|DeleteRows)\s*\(|\bCDbSelect\b')
+# A window sends nothing to the service itself: a write goes through its
+# area's RunWrite, with the way its road settles a lost answer, and the
+# service's operations are out of a window's reach, through any header.
+SERVICE_OPERATIONS = 'webservice/WsOperations.h'
+# Below the windows too, a statement or a procedure goes to the service only
+# from the runners' own files: the write runner, and the procedure call that
+# reads.
+SERVICE_CALL_HOMES = {
+    'WsDoDatabaseWrite': ('Common/Db/CDbSelect.cpp',),
+    'WsExecuteProcedureRequest': ('Common/Db/WriteResult.cpp', 'Common/Db/StoredProcedures.cpp'),
+}
+SERVICE_CALL = re.compile(r'\b(' + '|'.join(SERVICE_CALL_HOMES) + r')\s*\(')
+QUERY_RUNNER = re.compile(r'\b(?:Run\w*Query|Append\w*Query|RunAndRead|RunWrite|RunProcedure|DeleteRows)\s*\(|\bCDbSelect\b')
 
 
 def layer_of(path):
@@ -332,6 +344,10 @@ def check(root):
             if runner:
                 errors.append(f'{rel} calls {runner.group(0).rstrip("( ")}, a query runner, in a window')
         errors.extend(friend_errors(rel, texts[rel]))
+        if not rel.startswith('webservice/'):
+            for name in sorted(set(SERVICE_CALL.findall(COMMENT.sub('', texts[rel])))):
+                if rel not in SERVICE_CALL_HOMES[name]:
+                    errors.append(f'{rel} calls {name} away from its runner ({SERVICE_CALL_HOMES[name][0]})')
         for bracket, name in INCLUDE.findall(texts[rel]):
             if name.startswith('wx/'):
                 header = name[len('wx/'):]
@@ -355,6 +371,11 @@ def check(root):
                               f'({layer_name(theirs)} is above {layer_name(mine)})')
             if is_gui(target) and not gui:
                 errors.append(f'{rel} includes {target}, a window, outside ui/')
+
+    for rel in resolved:
+        if is_gui(rel) and SERVICE_OPERATIONS in reachable(resolved, rel):
+            errors.append(f'{rel} reaches {SERVICE_OPERATIONS}, the service\'s operations, in a window: '
+                          f'its area\'s root folder sends')
 
     # A header may declare what a file above it defines (a class with some
     # members kept where the database is); whoever uses those names links

@@ -61,6 +61,19 @@ CASES = [
         'Common/DialogCommon/Pick.cpp': 'const char* k = "DELETE FROM KV_X WHERE ID = 1";\n',
     }, ['src/components/ui/ImportDlg.cpp holds SQL', 'src/actions/ui/ResizeDlg.cpp calls RunWriteQuery',
         'src/Dialogs/Lookup.cpp calls RunListQuery', 'Common/DialogCommon/Pick.cpp holds SQL']),
+    ('a window that sends to the service itself, directly or through a header', {
+        'webservice/WsOperations.h': 'int WsDoDatabaseWrite(const char* url, const std::string& sql, bool& u);\n',
+        'webservice/CWsCallContext.h': 'bool WsCallsAbandoned();\n',
+        'Common/Db/Sends.h': '#include "webservice/WsOperations.h"\n',
+        'src/printlist/ui/Mark.cpp': '#include "webservice/WsOperations.h"\nvoid M() { WsDoDatabaseWrite(u, s, b); }\n',
+        'src/Dialogs/Save.cpp': '#include "Common/Db/Sends.h"\n',
+        'src/customers/ui/Lookup.cpp': 'void L() { RunProcedure(ReadingProcedure::ExternalCategory, v); }\n',
+        'src/shell/ui/Wait.cpp': '#include "webservice/CWsCallContext.h"\n',
+        'src/dblayer/Write.cpp': '#include "Common/Db/Sends.h"\nvoid W() { WsExecuteProcedureRequest(u, c, o, &r); }\n',
+        'Common/Db/WriteResult.cpp': 'void S() { WsExecuteProcedureRequest(u, c, o, &r); }\n',
+    }, ['src/printlist/ui/Mark.cpp reaches webservice/WsOperations.h', 'src/Dialogs/Save.cpp reaches webservice/WsOperations.h',
+        'src/customers/ui/Lookup.cpp calls RunProcedure', 'src/printlist/ui/Mark.cpp calls WsDoDatabaseWrite away',
+        'src/dblayer/Write.cpp calls WsExecuteProcedureRequest away']),
     ('words of SQL in captions, and SQL below the windows', {
         'src/printlist/ui/View.cpp': 'auto t = _("Select Launch Application"); auto d = _("Delete this Search");\n'
                                      'auto u = _("Update from the server");\n',

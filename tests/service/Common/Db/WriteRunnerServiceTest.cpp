@@ -12,12 +12,15 @@
 // status change) is settled by that entry, which another workstation's does
 // not satisfy.
 #include "Common/Db/DbSession.h"
+#include "Common/Db/InternetAdminProcedures.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/WriteResult.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "src/actions/StatusChanges.h"
 #include "src/dblayer/HistoryEntries.h"
+#include "src/lists/AdReference.h"
 #include "tests/support/CancellingWait.h"
 #include "tests/support/DbServiceFixture.h"
 #include "webservice/CWsCallContext.h"
@@ -313,7 +316,7 @@ TEST_P(WriteRunnerServiceTest, EachFateOfAWriteIsSettledAsItsRoadSaysAndShowsNot
                 seam.Before(write.writeCall + 1, [&] {
                     // Another workstation's write, on a thread of its own.
                     const WriteCall others = write.othersWrite();
-                    std::thread([&] { EXPECT_TRUE(others.SendOnce().IsLanded()) << label; }).join();
+                    std::thread([&] { EXPECT_TRUE(RunWrite(others, Settle::None()).IsLanded()) << label; }).join();
                 });
                 break;
             }
@@ -420,3 +423,54 @@ TEST_P(WriteRunnerServiceTest, TheOwnEntryIsFoundWhateverItsCommentHolds)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, WriteRunnerServiceTest, ::testing::Values("oracle", "sqlserver"));
+
+// A status change over several ads whose answer was lost before it ran
+// lands only with an entry of each ad: this workstation's same change of
+// one of them (made in another of its windows before the read-back) is not
+// the change of all.
+TEST_P(WriteRunnerServiceTest, ALostChangeOverSeveralAdsIsFoundOnlyByAnEntryOfEachAd)
+{
+    const auto internetAd = [](int32_t unit) {
+        AdReference ad;
+        ad.kind = kAdRefInternet;
+        ad.internet.campaignId = 4001;
+        ad.internet.campaignUnitId = unit;
+        return ad;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<WriteResult()> run;  ///< the change of two ads
+        std::function<WriteCall()> oneAd;  ///< the same change of the first alone
+    } writes[] = {
+        {"print ads",
+         [] {
+             int32_t historyId = 0;
+             return ChangeAdStatusSettled(historyId, "1000,1001,", kProofOut, kComment, 1, 0, 1);
+         },
+         [] { return ChangeAdStatusCall("1000,", kProofOut, kComment, 1, 0, 1); }},
+        {"internet ads",
+         [&] {
+             int32_t historyId = 0;
+             return WriteInternetStatus({internetAd(4110), internetAd(4111)}, kProofOut, kComment, 1, false,
+                                        historyId);
+         },
+         [] { return ChangeInternetAdStatus("4001,", "4110,", kProofOut, kComment, 1); }},
+    };
+    for (const auto& write : writes)
+    {
+        SCOPED_TRACE(write.name);
+        ASSERT_TRUE(m_service.Reset());
+        m_prompt->Clear();
+        m_service.InjectFault("WS_ExecuteProcedureRequest", Fault::Http500, 1);
+        CallSeam seam;
+        // The mark, the lost change, then the read-back.
+        seam.Before(3, [&] {
+            const WriteCall one = write.oneAd();
+            std::thread([&] { EXPECT_TRUE(RunWrite(one, Settle::None()).IsLanded()); }).join();
+        });
+        const WriteResult r = write.run();
+        EXPECT_STREQ(Name(r.landed, r.why), "not known");
+        EXPECT_TRUE(m_prompt->Shown().empty());
+    }
+}

@@ -439,6 +439,52 @@ TEST_P(InternetCommandsGuiTest, RestartAndLocate)
     EXPECT_FALSE(m_view->GetAdMenu()->IsEnabled(kInetMenuRestartAd));
 }
 
+// The group asks for the restart's status; Cancel in that dialog leaves the
+// status as it is and the restart completes: the ad's files are gone, nothing
+// is told, and the service holds the ad's status and history as they were,
+// with its lock given back.
+TEST_P(InternetCommandsGuiTest, CancelInTheRestartsStatusDialogKeepsTheStatusAndCompletesTheRestart)
+{
+    for (CProdGroupPrefs& group : ProdGroupSettingsList)
+    {
+        group.Set(CProdGroupPrefs::PrefsIsRestartAdCheck, "1");
+        group.Set(CProdGroupPrefs::PrefsRestartAdStatus, "4");
+        group.Set(CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, "0");
+    }
+    CReadPrefs::Instance()->LoadGroupSettings(0);
+    const int row = Select("W4001-4110");
+    ASSERT_GE(row, 0);
+    const int32_t shownStatus = Rows().GetStatusId(row);
+    const std::string stored = One("SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4110");
+    ASSERT_EQ(stored, std::to_string(shownStatus));
+    ASSERT_NE(stored, "4");
+    const std::string entries = One("SELECT COUNT(*) FROM KV_INTERNETADHISTORY WHERE CAMPAIGNUNITID = 4110");
+    const std::string calls = One("SELECT COUNT(*) FROM KV_HISTORY");
+    m_prompt->Answer(wxYES);
+    bool shown = false;
+    WhenShown<CChangeStatusDlg> status([&](CChangeStatusDlg& dialog) {
+        shown = true;
+        EXPECT_EQ(dialog.GetTitle(), "Change Status");
+        EXPECT_EQ(dialog.GetAdLabel()->GetLabel(), "W4001");
+        SaveScreenshot(&dialog, "internet_restart_status_dialog");
+        Press(&dialog, wxID_CANCEL);
+    });
+    m_view->OnRestartAd();
+    SettleEvents();
+    ASSERT_TRUE(shown);
+    EXPECT_FALSE(wxFileExists(m_documentFolder + "W4001-4110.psd"));
+    EXPECT_FALSE(wxFileExists(m_documentFolder + "W4001-4110_PROOF.pdf"));
+    const std::vector<RecordedPrompt> told = m_prompt->Shown();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].message, "Are you sure you want to delete all previous Ad Contents");
+    EXPECT_EQ(Rows().GetStatusId(row), shownStatus);
+    EXPECT_EQ(One("SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4110"), stored);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_INTERNETADHISTORY WHERE CAMPAIGNUNITID = 4110"), entries);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_HISTORY"), calls);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE ISPREPRINT = 2 AND CAMPAIGNUNITID = 4110"), "0");
+    SaveScreenshot(m_frame, "internet_restart_status_cancelled");
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, InternetCommandsGuiTest, ::testing::Values("oracle"));
 
 TEST_P(InternetCommandsGuiTest, ModifyAssignedToWritesTheUserAndKeepsItOnTheRow)
