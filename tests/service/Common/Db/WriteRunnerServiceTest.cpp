@@ -403,7 +403,7 @@ TEST_P(WriteRunnerServiceTest, TheOwnEntryIsFoundWhateverItsCommentHolds)
          [](int32_t& id, const wxString& c) { return ChangeAdStatusSettled(id, "1000,", kProofOut, c, 1, 0, 1); }},
         {"action entry", "WS_ExecuteProcedureRequest",
          [](int32_t& id, const wxString& c) {
-             return InsertActionHistorySettled(id, false, "1000", "Comments", 1, c, 1, -1, -1);
+             return InsertActionHistorySettled(id, false, "1000", "Comments", 1, c, -1, -1);
          }},
         {"restart", "WS_HandleRestartAd",
          [](int32_t& id, const wxString& c) { return HandleRestartAdSettled(id, "1000", kProofOut, c, 1, 0); }},
