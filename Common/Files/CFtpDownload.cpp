@@ -385,17 +385,24 @@ bool Number(const wxString& text, size_t& at, size_t most, int& value)
 
 long long ArchiveNameDate(const wxString& name)
 {
-    // Month, day and year, as the outsourcers write them: "SHOP_12-03-2014.zip".
-    // One reading for every name, so that no two names are read two ways.
+    // Month, day and year, as the outsourcers write them: "SHOP_12-03-2014.zip"
+    // (or with slashes); with dots, day first as dotted dates are written:
+    // "SHOP_28.11.2026.zip". One reading for each form, so that no name is
+    // read two ways.
     const int pos = name.Find('_', true);
     if (pos == wxNOT_FOUND)
         return -1;
     const wxString text = name.Mid(size_t(pos) + 1);
     size_t at = 0;
     int month = 0, day = 0, year = 0;
-    if (!Number(text, at, 2, month) || at >= text.length() || text[at++] != '-' || !Number(text, at, 2, day) ||
-        at >= text.length() || text[at++] != '-')
+    if (!Number(text, at, 2, month) || at >= text.length())
         return -1;
+    const wxUniChar separator = text[at++];
+    if ((separator != '-' && separator != '/' && separator != '.') || !Number(text, at, 2, day) ||
+        at >= text.length() || text[at++] != separator)
+        return -1;
+    if (separator == '.')
+        std::swap(month, day);
     const size_t yearAt = at;
     if (!Number(text, at, 4, year) || at - yearAt != 4 || (at < text.length() && text[at] != '.'))
         return -1;
@@ -538,6 +545,13 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     {
         if (!done.insert(entry.bytes).second)
             continue;
+        // An archive whose date could not be read may be the newer one: an
+        // old_ name would hide it from every later import.
+        if (ArchiveNameDate(entry.name) < 0)
+        {
+            KVLOG("The job jacket's date could not be read: not renamed to old_", entry.name);
+            continue;
+        }
         if (ftp.Cancelled() || !ftp.Rename(entry.bytes, "old_" + entry.bytes))
         {
             KVLOG("The job jacket could not be renamed to old_ on the FTP server", entry.name);

@@ -24,8 +24,10 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
                         const wxString& serverFolder, const wxString& unused, wxString& newest);
 
 /// The date in an archive's name, as year * 10000 + month * 100 + day: the
-/// text after the last "_" read as month, day and year ("12-03-2014.zip");
-/// -1, earlier than any date, when it reads otherwise.
+/// text after the last "_" read as month, day and year ("12-03-2014.zip",
+/// "12/03/2014"), or with dots as day, month and year ("28.11.2026.zip");
+/// -1, earlier than any date, when it reads otherwise. An archive of no
+/// readable date is never renamed old_ by the download.
 long long ArchiveNameDate(const wxString& name);
 
 /// Renames `name` in `serverFolder` to `prefix` + `name`, naming it by the

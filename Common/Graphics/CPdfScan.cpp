@@ -1,9 +1,13 @@
 #include "Common/Graphics/CPdfScan.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <functional>
 #include <map>
 #include <new>
+#include <set>
+#include <vector>
 #include <sys/stat.h>
 
 namespace
@@ -90,13 +94,193 @@ bool ReadFileRest(FILE* file, std::string& data)
 
 namespace
 {
+// Reads `length` bytes at `offset` (fewer at the file's end) into `out`,
+// counting them against `budget`; false past the budget or on an error.
+bool ReadWindow(FILE* file, uint64_t offset, size_t length, uint64_t& budget, std::string& out)
+{
+    out.clear();
+    if (length > budget || ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) != 0)
+        return false;
+    out.resize(length);
+    const size_t n = std::fread(&out[0], 1, length, file);
+    out.resize(n);
+    budget -= n;
+    return !std::ferror(file);
+}
+
+size_t SkipSpace(const std::string& text, size_t at)
+{
+    while (at < text.size() && std::isspace(static_cast<unsigned char>(text[at])))
+        ++at;
+    return at;
+}
+
+// The unsigned number at `at` (after blanks); `at` moves past it.
+bool ReadNumber(const std::string& text, size_t& at, uint64_t& value)
+{
+    at = SkipSpace(text, at);
+    const size_t start = at;
+    value = 0;
+    while (at < text.size() && std::isdigit(static_cast<unsigned char>(text[at])) && at - start < 19)
+        value = value * 10 + uint64_t(text[at++] - '0');
+    return at > start;
+}
+
+// One cross-reference section at `offset` ("xref", its subsections, then the
+// trailer): entries not yet known go into `objects` (a free entry as 0, so
+// that an older section does not bring the object back); `previous` gets the
+// trailer's /Prev, or 0.
+bool ReadXrefSection(FILE* file, uint64_t base, uint64_t offset, uint64_t& budget,
+                     std::map<uint64_t, uint64_t>& objects, uint64_t& previous)
+{
+    std::string text;
+    // The section is read a window at a time until its trailer is in sight.
+    size_t trailer = npos;
+    for (size_t length = 64 * 1024; trailer == npos; length *= 4)
+    {
+        if (!ReadWindow(file, base + offset, length, budget, text))
+            return false;
+        trailer = text.find("trailer");
+        if (trailer == npos && text.size() < length)
+            return false;
+    }
+    size_t at = SkipSpace(text, 0);
+    if (text.compare(at, 4, "xref") != 0)
+        return false;
+    at += 4;
+    for (;;)
+    {
+        at = SkipSpace(text, at);
+        if (at >= trailer)
+            break;
+        uint64_t first = 0, count = 0;
+        if (!ReadNumber(text, at, first) || !ReadNumber(text, at, count))
+            return false;
+        for (uint64_t i = 0; i < count; ++i)
+        {
+            uint64_t where = 0, generation = 0;
+            if (!ReadNumber(text, at, where) || !ReadNumber(text, at, generation))
+                return false;
+            at = SkipSpace(text, at);
+            if (at >= trailer || (text[at] != 'n' && text[at] != 'f'))
+                return false;
+            objects.emplace(first + i, text[at] == 'n' ? where : 0);
+            ++at;
+        }
+    }
+    previous = 0;
+    const size_t prev = text.find("/Prev", trailer);
+    size_t from = prev + 5;
+    return prev == npos || ReadNumber(text, from, previous);
+}
+
+// What the scans need of a PDF too large to read whole: its header line and
+// the dictionaries of the objects its cross-reference sections name, in file
+// order, each as "N G obj ... endobj" (a stream's dictionary ends at its
+// "stream", its data is not read). False when the file has no classic
+// cross-reference table that leads to its objects, or needs more than the
+// bounds: what is unread is never taken for read.
+bool ReadPdfObjectsByXref(FILE* file, uint64_t base, uint64_t size, std::string& data)
+{
+    constexpr size_t kTail = 64 * 1024;
+    constexpr size_t kObjectWindow = 4 * 1024;
+    constexpr size_t kLargestObject = 256 * 1024;
+    constexpr int kMostSections = 64;
+    uint64_t budget = uint64_t(64) << 20;
+
+    std::string window;
+    if (!ReadWindow(file, base, 1024, budget, window) || !IsPdfHeader(window))
+        return false;
+    const size_t eol = window.find_first_of("\r\n");
+    const std::string header = window.substr(0, eol == npos ? window.size() : eol) + "\n";
+
+    const uint64_t tail = std::min<uint64_t>(kTail, size);
+    if (!ReadWindow(file, base + size - tail, size_t(tail), budget, window))
+        return false;
+    const size_t startxref = window.rfind("startxref");
+    if (startxref == npos)
+        return false;
+    size_t at = startxref + 9;
+    uint64_t offset = 0;
+    // The header stands at 0: a table there is none.
+    if (!ReadNumber(window, at, offset) || offset == 0)
+        return false;
+
+    std::map<uint64_t, uint64_t> objects;
+    std::set<uint64_t> seen;
+    for (int n = 0; offset != 0; ++n)
+    {
+        if (n == kMostSections || offset >= size || !seen.insert(offset).second)
+            return false;
+        uint64_t previous = 0;
+        if (!ReadXrefSection(file, base, offset, budget, objects, previous))
+            return false;
+        offset = previous;
+    }
+
+    std::vector<std::pair<uint64_t, uint64_t>> byPlace;
+    for (const auto& entry : objects)
+        if (entry.second != 0)
+            byPlace.emplace_back(entry.second, entry.first);
+    std::sort(byPlace.begin(), byPlace.end());
+    std::string out = header;
+    for (const auto& place : byPlace)
+    {
+        if (place.first >= size)
+            return false;
+        size_t end = npos;
+        for (size_t length = kObjectWindow; end == npos && length <= kLargestObject; length *= 4)
+        {
+            if (!ReadWindow(file, base + place.first, length, budget, window))
+                return false;
+            const size_t s = window.find("stream");
+            const size_t e = window.find("endobj");
+            end = std::min(s, e);
+            if (end == npos && window.size() < length)
+                break;
+        }
+        // The entry must lead to the object it names.
+        size_t p = 0;
+        uint64_t number = 0, generation = 0;
+        if (end == npos || !ReadNumber(window, p, number) || number != place.second ||
+            !ReadNumber(window, p, generation) || window.compare(SkipSpace(window, p), 3, "obj") != 0)
+            return false;
+        out += "\n";
+        out.append(window, 0, end);
+        out += "\nendobj\n";
+    }
+    data += out;
+    return true;
+}
+
+// What a scan reads of the file from its position: the whole rest when it
+// is small, else only what its cross-reference sections lead to.
+bool ReadPdfForScan(FILE* file, std::string& data)
+{
+    struct stat st;
+    const off_t at = ::ftello(file);
+    if (::fstat(::fileno(file), &st) != 0 || at < 0 || st.st_size < at)
+        return false;
+    const uint64_t rest = static_cast<uint64_t>(st.st_size - at);
+    if (rest <= kWholeScanBytes)
+        return ReadFileRest(file, data);
+    try
+    {
+        return ReadPdfObjectsByXref(file, static_cast<uint64_t>(at), rest, data);
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
+
 int ScanPdfFileColours(const wxString& path)
 {
     FILE* file = std::fopen(path.fn_str(), "rb");
     if (!file)
         return -2;
     std::string data;
-    ReadFileRest(file, data);
+    ReadPdfForScan(file, data);
     std::fclose(file);
     if (!IsPdfHeader(data))
         return -2;
@@ -148,7 +332,7 @@ int GetPdfColorContent(const wxString& path)
 
 bool FindPdfPageObject(FILE* file, std::string& data, std::string& objectText)
 {
-    if (!ReadFileRest(file, data) || !IsPdfHeader(data))
+    if (!ReadPdfForScan(file, data) || !IsPdfHeader(data))
         return false;
     bool found = false;
     try

@@ -2,8 +2,11 @@
 /// A text-level reader of PDF files: it walks the file by the keywords "obj",
 /// "stream" and "endobj" and looks at each object's dictionary text, for the
 /// two questions the production asks of PDF components: does the file use
-/// RGB colour, and what is the page box of its first page. Cross-reference
-/// tables are not read and stream contents are never examined.
+/// RGB colour, and what is the page box of its first page. Stream contents
+/// are never examined. A file larger than kWholeScanBytes is not read whole:
+/// its classic cross-reference table (found from the trailer's "startxref")
+/// leads to its objects, of which only the dictionaries are read, within a
+/// fixed bound; one without such a table counts as unreadable.
 /// Files are local names taken as they stand (the program's own files, the
 /// import's private copy, the name CShareFileReader holds): nothing here
 /// turns a share path into a local one.
@@ -16,6 +19,10 @@
 /// The most a scan reads of one file: as large as a file copied off the
 /// share may be (the scans read whole files into memory).
 constexpr uint64_t kMaxScanBytes = uint64_t(1) << 30;
+/// The largest PDF a scan reads whole; a larger one is read by its
+/// cross-reference table, so that the window's thread neither waits for nor
+/// holds a file of a gigabyte.
+constexpr uint64_t kWholeScanBytes = uint64_t(64) << 20;
 
 /// Appends what the file holds from its position to its end (a read error
 /// ends the reading; what was read is kept). A file with more than
@@ -30,7 +37,8 @@ int ScanPdfColorContent(const wxString& path);
 /// The colour check of component files; the same codes as ScanPdfColorContent.
 int GetPdfColorContent(const wxString& path);
 
-/// Reads `file` from its position to its end into `data` (appended) and finds
+/// Reads `file` from its position (the whole rest, or what its cross-reference
+/// table leads to, as above) into `data` (appended) and finds
 /// the first object that is a page (or page tree) carrying "/MediaBox"; its
 /// text is left in `objectText`. The caller closes the file.
 bool FindPdfPageObject(FILE* file, std::string& data, std::string& objectText);

@@ -106,7 +106,8 @@ bool CheckDatabaseVersion()
     return ok && IsNonZero(value);
 }
 
-int AskSkipPreflight(const wxString& componentId, const wxString& groupId, int32_t programId)
+int AskSkipPreflight(const wxString& componentId, const wxString& groupId, int32_t programId,
+                     PreflightSkipAnswer* answer)
 {
     // Without a readable group id the group's setting can't be asked: the
     // component goes to preflight as when the setting is missing.
@@ -125,10 +126,19 @@ int AskSkipPreflight(const wxString& componentId, const wxString& groupId, int32
 
     int32_t mode = 1;
     const CUser* user = CUser::Get();
-    if (user && user->HasRight9() &&
-        AskYesNo(wxGetTranslation("Do you want to skip component's Preflight?"), wxGetTranslation("Skip Preflight"),
-                 wxYES_NO | wxICON_QUESTION | kPromptStayOnTop))
-        mode = 6;
+    if (user && user->HasRight9())
+    {
+        bool skip = answer && answer->asked && answer->skip;
+        if (!answer || !answer->asked)
+        {
+            skip = AskYesNo(wxGetTranslation("Do you want to skip component's Preflight?"),
+                            wxGetTranslation("Skip Preflight"), wxYES_NO | wxICON_QUESTION | kPromptStayOnTop);
+            if (answer)
+                *answer = {true, skip};
+        }
+        if (skip)
+            mode = 6;
+    }
     int32_t historyId = 0;
     const WriteResult result = DoComponentPreflight(historyId, componentId, programId, mode, "Preflight on Import");
     if (!TellComponentPreflight(result, componentId,

@@ -19,7 +19,16 @@ bool CheckDatabaseVersion();
 /// group's setting says not to (0 then). A user with right 9 may choose to
 /// skip the checks. `groupId` is decimal text; `programId` 161 or 162. The
 /// preflight's result code, or 0 when none was asked for.
-int AskSkipPreflight(const wxString& componentId, const wxString& groupId, int32_t programId);
+/// One answer to "skip the preflight?" for every file of one piece of work
+/// (the files of a drop's "Import All"): asked at its first file, kept for
+/// the others.
+struct PreflightSkipAnswer
+{
+    bool asked = false;
+    bool skip = false;
+};
+int AskSkipPreflight(const wxString& componentId, const wxString& groupId, int32_t programId,
+                     PreflightSkipAnswer* answer = nullptr);
 
 /// Whether a preflight of one of the components is running (status 1 or 2).
 bool AnyPreflightRunning(const std::vector<wxString>& componentIds);

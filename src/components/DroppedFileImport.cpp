@@ -300,7 +300,7 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
     if (!preview.empty())
         wxRemoveFile(preview);
     if (!asset)
-        AskSkipPreflight(record.id, settings.productionGroupId, 161);
+        AskSkipPreflight(record.id, settings.productionGroupId, 161, ops.preflightAnswer);
     // The component's record is written with the action of the road's
     // program, as it always was.
     if (cameraReadyFailed &&

@@ -5,6 +5,7 @@
 #include "Common/Db/CAssociatedAdInfo.h"
 #include "Common/Db/CComponentFileInfo.h"
 #include "Common/Db/CComponentImportSettings.h"
+#include "Common/Session/CUtilsDb.h"
 #include "src/lists/AdReference.h"
 
 #include <wx/arrstr.h>
@@ -68,6 +69,8 @@ struct CDroppedFileOps
         offerDuplicate;
     /// After the import: the new component shown on the page, with its picture's source.
     std::function<void(const CComponentFileInfo& record, const wxString& pictureSource)> showImported;
+    /// The files of one "Import All" share one answer about their preflight.
+    PreflightSkipAnswer* preflightAnswer = nullptr;
 };
 
 /// Imports one file. `useDialogSettings`: the dialog has just described it

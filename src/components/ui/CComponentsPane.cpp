@@ -562,7 +562,7 @@ void CComponentsPane::OnProperties()
     dialog.RunForComponent(info, items.empty() ? -1 : items.front());
 }
 
-void CComponentsPane::ImportDroppedFile(const wxString& path, bool useDialogSettings)
+void CComponentsPane::ImportDroppedFile(const wxString& path, bool useDialogSettings, PreflightSkipAnswer* preflightAnswer)
 {
     CComponentImportSettings settings;
     GetSharedImportRecord(settings);
@@ -586,6 +586,7 @@ void CComponentsPane::ImportDroppedFile(const wxString& path, bool useDialogSett
         if (single)
             AddComponentRow(record, source);
     };
+    ops.preflightAnswer = preflightAnswer;
     wxBusyCursor busy;
     ::ImportDroppedFile(path, useDialogSettings, settings, current, ops);
 }

@@ -9,6 +9,7 @@
 /// component was imported (text: its id, "#" and its picture's source file)
 /// and 8888 after a status change (text: the new status's name).
 #include "src/components/ui/ComponentPictures.h"
+#include "Common/Session/CUtilsDb.h"
 #include "src/components/ComponentsModel.h"
 #include "src/lists/DetailColumns.h"
 #include "src/lists/ui/DetailPage.h"
@@ -81,7 +82,7 @@ public:
     void OnProperties();
     /// Imports one dropped file without the dialog: with the remembered
     /// settings (`useDialogSettings`) or with its own name and the selection.
-    void ImportDroppedFile(const wxString& path, bool useDialogSettings);
+    void ImportDroppedFile(const wxString& path, bool useDialogSettings, PreflightSkipAnswer* preflightAnswer = nullptr);
     void LocateComponent();
     void OnOpenComponent();
 

@@ -13,6 +13,10 @@
 #include "src/components/ui/CImportDlg.h"
 #include "webservice/WsSettlingCalls.h"
 
+#include <wx/progdlg.h>
+
+#include <memory>
+
 
 bool CDnDComponent::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files)
 {
@@ -41,8 +45,13 @@ bool CDnDComponent::ImportDroppedFiles(const wxArrayString& files)
     }
 
     bool importAll = false;
-    for (const wxString& path : files)
+    // "Import All" asks about the preflight once for all its files, and
+    // shows how far it got, with a Cancel that ends it before the next file.
+    PreflightSkipAnswer preflight;
+    std::unique_ptr<wxProgressDialog> progress;
+    for (size_t index = 0; index < files.size(); ++index)
     {
+        const wxString& path = files[index];
         if (ShareFolderExists(path))
             continue;
         // A Cancel in a wait of one file ends the whole drop there.
@@ -50,7 +59,13 @@ bool CDnDComponent::ImportDroppedFiles(const wxArrayString& files)
             break;
         if (importAll)
         {
-            m_pane->ImportDroppedFile(path, false);
+            if (!progress)
+                progress = std::make_unique<wxProgressDialog>(
+                    _("Import All"), path, int(files.size()), m_pane,
+                    wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
+            if (!progress->Update(int(index), path.AfterLast('/')))
+                break;
+            m_pane->ImportDroppedFile(path, false, &preflight);
             continue;
         }
         CImportDlg dialog(m_pane, {m_pane}, kImportModeDrop, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
@@ -63,7 +78,7 @@ bool CDnDComponent::ImportDroppedFiles(const wxArrayString& files)
         case 1:
         case 2: return true;
         case 3:
-            m_pane->ImportDroppedFile(path, true);
+            m_pane->ImportDroppedFile(path, true, &preflight);
             importAll = true;
             break;
         case 5: ShowMessage("CRC Check Failed!\nComponent Already Exists.\n\n", "Message", wxOK); break;

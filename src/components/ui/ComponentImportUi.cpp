@@ -49,7 +49,9 @@ void InstallComponentImportUi()
         // components), a box of each component's would sit over the step's
         // box and its Cancel.
         for (const wxWindow* window : wxTopLevelWindows)
-            if (window->IsShown() && wxDynamicCast(window, wxGenericProgressDialog))
+            // (The toolkit's progress box has no class information of its
+            // own for wxDynamicCast to go by.)
+            if (window->IsShown() && dynamic_cast<const wxGenericProgressDialog*>(window))
                 return nullptr;
         return std::make_unique<CImportProgressBox>(title, message);
     });

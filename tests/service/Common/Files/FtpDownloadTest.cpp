@@ -142,7 +142,7 @@ TEST_F(FtpDownloadTest, WorkersDownloadSideBySide)
     EXPECT_EQ(ReadFileBytes(secondLocal.File("SHOP_12-02-2014.zip")), "two");
 }
 
-TEST_F(FtpDownloadTest, AmongEqualDatesTheLastListedWinsAndUndatedNamesLose)
+TEST_F(FtpDownloadTest, AmongEqualDatesTheLastListedWinsAndUndatedNamesLoseButKeepTheirNames)
 {
     Serve({{"SHOP_a.zip", "undated"}, {"SHOP_x_12-05-2014.zip", "x"}, {"SHOP_y_12-05-2014.zip", "y"}});
     LoopbackFtpServer server(m_root.Path());
@@ -150,8 +150,21 @@ TEST_F(FtpDownloadTest, AmongEqualDatesTheLastListedWinsAndUndatedNamesLose)
     wxString newest;
     ASSERT_TRUE(Download(server, newest));
     EXPECT_EQ(newest, "SHOP_y_12-05-2014.zip"); // the listing is sorted by name
+    // An undated name may be the newest: an old_ name would hide it for good.
     EXPECT_EQ(ServerNames(),
-              (std::set<wxString>{"old_SHOP_a.zip", "old_SHOP_x_12-05-2014.zip", "SHOP_y_12-05-2014.zip"}));
+              (std::set<wxString>{"SHOP_a.zip", "old_SHOP_x_12-05-2014.zip", "SHOP_y_12-05-2014.zip"}));
+}
+
+TEST_F(FtpDownloadTest, ADottedDateIsADate)
+{
+    // Listed first, dated day first: still the newest.
+    Serve({{"SHOP_06.12.2014.zip", "dotted"}, {"SHOP_12-05-2014.zip", "dashed"}});
+    LoopbackFtpServer server(m_root.Path());
+    ASSERT_TRUE(server.Ok());
+    wxString newest;
+    ASSERT_TRUE(Download(server, newest));
+    EXPECT_EQ(newest, "SHOP_06.12.2014.zip");
+    EXPECT_EQ(ServerNames(), (std::set<wxString>{"SHOP_06.12.2014.zip", "old_SHOP_12-05-2014.zip"}));
 }
 
 TEST_F(FtpDownloadTest, IncompleteTransferIsNeitherConfirmedNorFollowedByRenames)

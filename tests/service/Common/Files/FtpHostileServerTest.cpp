@@ -435,14 +435,15 @@ TEST_F(FtpHostileServerTest, APassiveReplyNamingAnotherHostOrNoPortReachesNoOthe
 TEST_F(FtpHostileServerTest, DatesAreReadMonthFirstInEveryName)
 {
     // Not month first for one name and day first for another: a date that
-    // reads only day first fits no reading and is the earliest.
+    // reads only day first fits no reading and is the earliest; it may be
+    // the newer one, so it keeps its name.
     const auto server = Serve({{"SHOP_01-12-2026.zip", "january"}, {"SHOP_30-11-2026.zip", "day first"}});
     bool ok = false;
     Download(*server, ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(newest, "SHOP_01-12-2026.zip");
     EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_01-12-2026.zip")), "january");
-    EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_30-11-2026.zip"}));
+    EXPECT_EQ(Renames(), std::vector<std::string>{});
 }
 
 TEST_F(FtpHostileServerTest, PartFilesOfATransferCutShortLongAgoAreRemoved)

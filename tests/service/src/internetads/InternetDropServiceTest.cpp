@@ -182,4 +182,27 @@ TEST_P(InternetDropServiceTest, TheUnitLinksFateIsWhatTheUserHears)
     }
 }
 
+TEST_P(InternetDropServiceTest, TheFilesOfOneImportAllAskAboutThePreflightOnce)
+{
+    m_view.selected = {0};
+    CDropTargets targets;
+    ASSERT_EQ(CollectInternetDropTargets(Rows(), targets), DropTargetVerdict::Ready);
+    CComponentImportSettings remembered;
+    remembered.productionGroupId = "1";
+    remembered.productionGroupName = "Display Ads";
+    CDroppedFileOps ops;
+    PreflightSkipAnswer answer;
+    ops.preflightAnswer = &answer;
+    m_prompt->Answer(wxYES);
+    for (const char* name : {"all-1.eps", "all-2.eps", "all-3.eps"})
+        EXPECT_TRUE(ImportDroppedFile(DroppedFile(name), false, remembered, targets, ops)) << name;
+    int asked = 0;
+    for (const auto& shown : m_prompt->Shown())
+        asked += shown.message == "Do you want to skip component's Preflight?";
+    EXPECT_EQ(asked, 1);
+    // The one answer holds for every file: each one's preflight is skipped.
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_SERVICEACTIONS WHERE OPERATION = 'WS_DoCompPreflight' AND STATUSID = 6"),
+              "3");
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, InternetDropServiceTest, ::testing::Values("oracle", "sqlserver"));

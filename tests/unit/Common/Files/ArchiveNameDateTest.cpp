@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-TEST(ArchiveNameDate, EveryNameIsReadMonthFirst)
+TEST(ArchiveNameDate, EachFormIsReadOneWay)
 {
     const struct
     {
@@ -21,7 +21,12 @@ TEST(ArchiveNameDate, EveryNameIsReadMonthFirst)
         {"SHOP_2014-12-03.zip", -1},
         {"SHOP_12-03-14.zip", -1},
         {"SHOP_12-03-20145.zip", -1},
-        {"SHOP_12/03/2014.zip", -1},
+        {"SHOP_12/03/2014.zip", 20141203},
+        // Dotted dates are written day first.
+        {"SHOP_28.11.2026.zip", 20261128},
+        {"SHOP_1.2.2026", 20260201},
+        {"SHOP_11.28.2026.zip", -1},
+        {"SHOP_12-03.2014.zip", -1},
         {"SHOP_Dec 3 2014.zip", -1},
         {"SHOP_12-03-2014_x.zip", -1},
         {"SHOP12-03-2014.zip", -1},

@@ -5,7 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <cstdio>
+#include <fcntl.h>
 #include <random>
+#include <unistd.h>
 
 namespace
 {
@@ -196,4 +200,78 @@ TEST_F(PdfScanTest, AFilePastTheScanBoundIsNotReadAtAll)
     EXPECT_EQ(data, "kept");
     // The same page whole is read.
     EXPECT_EQ(ScanPdfColorContent(Write(page)), 3);
+}
+
+TEST_F(PdfScanTest, ALargeFileIsReadByItsCrossReferenceTable)
+{
+    // Past the old bound, its objects in a hole's middle and the table at its
+    // end: what the table leads to is read, and nothing else.
+    const uint64_t size = kMaxScanBytes + (uint64_t(64) << 20);
+    const uint64_t middle = uint64_t(600) << 20;
+    auto write = [&](const char* colour, uint64_t pageOffset, bool withTable) {
+        const std::vector<std::pair<uint64_t, std::string>> objects = {
+            {16, "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"},
+            {middle, "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"},
+            {middle + 4096, "3 0 obj\n<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 300] >>\nendobj\n"},
+            {middle + 8192, std::string("4 0 obj\n<< /Length 9 /ColorSpace /") + colour +
+                                " >>\nstream\n/DeviceRGB\nendstream\nendobj\n"},
+        };
+        std::string table = "xref\n0 5\n0000000000 65535 f \n";
+        char entry[32];
+        for (const auto& object : objects)
+        {
+            std::snprintf(entry, sizeof entry, "%010llu 00000 n \n",
+                          static_cast<unsigned long long>(&object == &objects[2] ? pageOffset : object.first));
+            table += entry;
+        }
+        const uint64_t tableAt = size - 4096;
+        table += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(withTable ? tableAt : 0) + "\n%%EOF\n";
+        const wxString path = m_dir.File("large.pdf");
+        const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        EXPECT_GE(fd, 0);
+        std::vector<std::pair<uint64_t, std::string>> pieces = objects;
+        pieces.emplace_back(0, "%PDF-1.4\n");
+        pieces.emplace_back(tableAt, table);
+        for (const auto& piece : pieces)
+            EXPECT_EQ(::pwrite(fd, piece.second.data(), piece.second.size(), off_t(piece.first)),
+                      ssize_t(piece.second.size()));
+        EXPECT_EQ(::ftruncate(fd, off_t(size)), 0);
+        ::close(fd);
+        return path;
+    };
+    struct Case
+    {
+        const char* name;
+        const char* colour;
+        uint64_t pageOffset;
+        bool withTable;
+        int code;
+        bool page;
+    };
+    const Case cases[] = {
+        {"rgb", "DeviceRGB", middle + 4096, true, 3, true},
+        {"cmyk", "DeviceCMYK", middle + 4096, true, 4, true},
+        // A table that leads into the hole is no table: nothing is guessed.
+        {"entry off its object", "DeviceCMYK", middle + 2048, true, -2, false},
+        {"no table", "DeviceCMYK", middle + 4096, false, -2, false},
+    };
+    const auto started = std::chrono::steady_clock::now();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString path = write(c.colour, c.pageOffset, c.withTable);
+        EXPECT_EQ(ScanPdfColorContent(path), c.code);
+        FILE* f = std::fopen(path.fn_str(), "rb");
+        ASSERT_NE(f, nullptr);
+        std::string data, object;
+        EXPECT_EQ(FindPdfPageObject(f, data, object), c.page);
+        std::fclose(f);
+        if (c.page)
+        {
+            EXPECT_NE(object.find("/MediaBox [0 0 200 300]"), std::string::npos);
+        }
+        // Dictionaries only: the scan holds kilobytes, not the file.
+        EXPECT_LT(data.size(), 4096u);
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
 }
