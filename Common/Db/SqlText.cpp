@@ -58,7 +58,11 @@ wxString SqlIntList(const std::vector<int32_t>& ids)
     return out;
 }
 
-wxString SqlInList(const wxString& column, const wxString& items, bool oracle, const char* in)
+namespace
+{
+/// "column" + in + items + ")"; on Oracle, beyond 1000 items, one such
+/// piece per 1000 joined by `join` inside brackets.
+wxString InPieces(const wxString& column, const wxString& items, bool oracle, const wxString& in, const char* join)
 {
     constexpr size_t kOracleInLimit = 1000;
     if (!oracle)
@@ -82,8 +86,36 @@ wxString SqlInList(const wxString& column, const wxString& items, bool oracle, c
         return column + in + items + ")";
     wxString out = "(";
     for (size_t i = 0; i < chunks.size(); ++i)
-        out << (i ? " OR " : "") << column << in << chunks[i] << ")";
+        out << (i ? join : "") << column << in << chunks[i] << ")";
     return out + ")";
+}
+
+wxString BracketedPieces(const wxString& column, const wxString& list, bool oracle, const char* in, const char* join)
+{
+    if (!oracle || list.length() < 2 || list[0] != '(' || list.Last() != ')')
+        return column + in + list;
+    return InPieces(column, list.Mid(1, list.length() - 2), oracle, wxString(in) + "(", join);
+}
+} // namespace
+
+wxString SqlInList(const wxString& column, const wxString& items, bool oracle, const char* in)
+{
+    return InPieces(column, items, oracle, in, " OR ");
+}
+
+wxString SqlNotInList(const wxString& column, const wxString& items, bool oracle, const char* notIn)
+{
+    return InPieces(column, items, oracle, notIn, " AND ");
+}
+
+wxString SqlInBracketed(const wxString& column, const wxString& list, bool oracle, const char* in)
+{
+    return BracketedPieces(column, list, oracle, in, " OR ");
+}
+
+wxString SqlNotInBracketed(const wxString& column, const wxString& list, bool oracle, const char* notIn)
+{
+    return BracketedPieces(column, list, oracle, notIn, " AND ");
 }
 
 wxString FillSqlTemplate(const wxString& sqlTemplate, const std::vector<wxString>& values)

@@ -30,6 +30,14 @@ wxString SqlIntList(const std::vector<int32_t>& ids);
 /// write of the whole selection keeps one outcome. `in` is the statement's
 /// own spelling of the operator up to its "(".
 wxString SqlInList(const wxString& column, const wxString& items, bool oracle, const char* in = " IN (");
+/// The exclusion: "column NOT IN (items)", on Oracle beyond 1000 items
+/// "(column NOT IN (...) AND column NOT IN (...))".
+wxString SqlNotInList(const wxString& column, const wxString& items, bool oracle, const char* notIn = " NOT IN (");
+/// The same two for a list that comes in its brackets, "(3,7)", after `in`
+/// spelled up to the bracket: "column" + in + list as it stands, split on
+/// Oracle as above. Text that is no bracketed list goes unchanged.
+wxString SqlInBracketed(const wxString& column, const wxString& list, bool oracle, const char* in = " IN ");
+wxString SqlNotInBracketed(const wxString& column, const wxString& list, bool oracle, const char* notIn = " NOT IN ");
 
 /// Replaces "^1" ... "^n" with the n values in one left-to-right pass; a
 /// placeholder number beyond n stays as it is. Values go in unchanged: escape

@@ -155,9 +155,9 @@ bool AnyPreflightRunning(const std::vector<wxString>& componentIds)
     if (componentIds.empty() || !CheckedIds(componentIds, ids))
         return false;
     wxString count;
-    RunScalarQuery(FillSqlTemplate("Select Count(*) as COL from KV_COMPPREFLIGHTDETAIL where ComponentId IN(^1) "
+    RunScalarQuery(FillSqlTemplate("Select Count(*) as COL from KV_COMPPREFLIGHTDETAIL where ^1 "
                                    "and PREFLIGHTSTATUS in(1,2)",
-                                   {JoinForInList(ids)}),
+                                   {SqlInList("ComponentId", JoinForInList(ids), IsOracleDialect, " IN(")}),
                    count);
     return IsNonZero(count);
 }
@@ -168,9 +168,9 @@ bool AllPreflightsFinished(const std::vector<wxString>& componentIds)
     if (componentIds.empty() || !CheckedIds(componentIds, ids))
         return false;
     wxString count;
-    if (!RunScalarQuery(FillSqlTemplate("Select Count(*) as COL from KV_COMPPREFLIGHTDETAIL where ComponentId "
-                                        "IN(^1) and PREFLIGHTSTATUS = 4",
-                                        {JoinForInList(ids)}),
+    if (!RunScalarQuery(FillSqlTemplate("Select Count(*) as COL from KV_COMPPREFLIGHTDETAIL where ^1 and "
+                                        "PREFLIGHTSTATUS = 4",
+                                        {SqlInList("ComponentId", JoinForInList(ids), IsOracleDialect, " IN(")}),
                         count))
         return false;
     return DbToInt(count) == static_cast<int32_t>(ids.size());

@@ -148,6 +148,9 @@ struct CSyncStatements
     const char* unwanted;
     const char* linked;
     int32_t preprintFlag;
+    /// The number columns the two statements list the wanted numbers in.
+    const char* unwantedColumn;
+    const char* linkedColumn;
 };
 
 std::vector<wxString> SyncAssociations(const CSyncStatements& statements, const std::vector<wxString>& wantedNumbers,
@@ -167,7 +170,10 @@ std::vector<wxString> SyncAssociations(const CSyncStatements& statements, const 
     }
     const wxString numbers = QuotedNumberList(wantedNumbers);
     std::vector<wxString> unwanted;
-    if (!RunListQuery(FillSqlTemplate(statements.unwanted, {numbers, id}), unwanted))
+    const bool oracle = IsOracleDialect;
+    if (!RunListQuery(
+            FillSqlTemplate(statements.unwanted, {SqlInList(statements.unwantedColumn, numbers, oracle, " in ("), id}),
+            unwanted))
         whole = false;
     else if (!unwanted.empty() &&
              !RemoveAdLinks(componentId, unwanted, std::vector<int32_t>(unwanted.size(), statements.preprintFlag)))
@@ -177,7 +183,9 @@ std::vector<wxString> SyncAssociations(const CSyncStatements& statements, const 
                             wxOK | kPromptStayOnTop);
     }
     std::vector<wxString> cameraReady;
-    if (!AppendTwoColumnQuery(FillSqlTemplate(statements.linked, {numbers, id}), linked, cameraReady))
+    if (!AppendTwoColumnQuery(
+            FillSqlTemplate(statements.linked, {SqlInList(statements.linkedColumn, numbers, oracle, " in ("), id}), linked,
+            cameraReady))
     {
         // No links read is no ad without a link: nothing is corrected or added.
         if (complete)
@@ -267,8 +275,8 @@ bool ReadPrintLinks(const wxString& componentId, const std::vector<wxString>& ta
     wxString list;
     std::vector<wxString> ads, kinds, flags;
     if (!RunThreeColumnQuery(FillSqlTemplate("SELECT ADINFOID AS COL1, ISPREPRINT AS COL2, ISCAMERAREADY AS COL3 FROM "
-                                             "KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = ^1 AND ADINFOID IN (^2)",
-                                             {id, JoinWithCommas(list, checked)}),
+                                             "KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = ^1 AND ^2",
+                                             {id, SqlInList("ADINFOID", JoinWithCommas(list, checked), IsOracleDialect)}),
                              ads, kinds, flags))
         return false;
     for (size_t i = 0; i < ads.size(); ++i)
@@ -630,8 +638,9 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
         wxString joined;
         AppendTwoColumnQuery(FillSqlTemplate("SELECT GR.PCEXTENSION AS COL1, KV.GRAPHICADLOGOID AS COL2 FROM "
                                              "KV_GRAPHICTYPE GR INNER JOIN KV_GRAPHICADLOGO KV ON GR.ID = "
-                                             "KV.GRAPHICTYPE AND KV.GRAPHICADLOGOID IN (^1)",
-                                             {JoinWithCommas(joined, checkedIds)}),
+                                             "KV.GRAPHICTYPE AND ^1",
+                                             {SqlInList("KV.GRAPHICADLOGOID", JoinWithCommas(joined, checkedIds),
+                                                        IsOracleDialect)}),
                              extensions, extensionIds);
     }
 
@@ -880,8 +889,9 @@ bool ReadLinkedWithAd(const std::vector<wxString>& componentIds, const wxString&
     wxString list;
     std::vector<wxString> rows;
     if (!RunListQuery(FillSqlTemplate("SELECT GRAPHICADLOGOID AS COL FROM KV_GRAPHICASADINFO WHERE ADINFOID = ^1 AND "
-                                      "ISPREPRINT = ^2 AND GRAPHICADLOGOID IN (^3)",
-                                      {ad, kind ? "1" : "0", JoinWithCommas(list, checked)}),
+                                      "ISPREPRINT = ^2 AND ^3",
+                                      {ad, kind ? "1" : "0",
+                                       SqlInList("GRAPHICADLOGOID", JoinWithCommas(list, checked), IsOracleDialect)}),
                       rows))
         return false;
     for (const wxString& row : rows)
@@ -1022,10 +1032,10 @@ std::vector<wxString> SyncPrintAdAssociations(const std::vector<wxString>& wante
 {
     static const CSyncStatements statements{
         "select ADINFOID AS COL from KV_GRAPHICASADINFO where AdInfoId not in (select ID from AOADINFO where "
-        "AdNumber in (^1)) and IsPrePrint = 0 and GraphicAdLogoId = ^2",
+        "^1) and IsPrePrint = 0 and GraphicAdLogoId = ^2",
         "select I.AdNumber as COL1, G.ISCAMERAREADY as COL2 from KV_GRAPHICASADINFO G JOIN AOADINFO I on "
-        "G.AdInfoId = I.ID where I.AdNumber in (^1) and G.IsPrePrint = 0 and G.GraphicAdLogoId = ^2",
-        0};
+        "G.AdInfoId = I.ID where ^1 and G.IsPrePrint = 0 and G.GraphicAdLogoId = ^2",
+        0, "AdNumber", "I.AdNumber"};
     return SyncAssociations(statements, wantedNumbers, componentId, cameraReadyFlags, complete);
 }
 
@@ -1035,9 +1045,9 @@ std::vector<wxString> SyncPreprintAssociations(const std::vector<wxString>& want
 {
     static const CSyncStatements statements{
         "select ADINFOID AS COL from KV_GRAPHICASADINFO where AdInfoId not in (select ID from AOPREPRINTINFO where "
-        "PrePrintNumber in (^1)) and IsPrePrint = 1 and GraphicAdLogoId = ^2",
+        "^1) and IsPrePrint = 1 and GraphicAdLogoId = ^2",
         "select I.PrePrintNumber as COL1, G.ISCAMERAREADY as COL2 from KV_GRAPHICASADINFO G JOIN AOPREPRINTINFO I on "
-        "G.AdInfoId = I.ID where I.PrePrintNumber in (^1) and G.IsPrePrint = 1 and G.GraphicAdLogoId = ^2",
-        1};
+        "G.AdInfoId = I.ID where ^1 and G.IsPrePrint = 1 and G.GraphicAdLogoId = ^2",
+        1, "PrePrintNumber", "I.PrePrintNumber"};
     return SyncAssociations(statements, wantedNumbers, componentId, cameraReadyFlags, complete);
 }

@@ -153,6 +153,9 @@ bool ChangedNothing(const WriteResult& result)
 UnfinishedRow RemoveUnfinishedComponent(int32_t id, const COwnLinks& own)
 {
     const wxString component = SqlInt(id);
+    // A component may go to many customers: Oracle takes 1000 in one IN.
+    const wxString accounts =
+        own.accounts.empty() ? wxString() : SqlInList("CUSTOMERACCOUNTID", own.accounts, IsOracleDialect);
     const struct
     {
         const char* table;
@@ -160,7 +163,7 @@ UnfinishedRow RemoveUnfinishedComponent(int32_t id, const COwnLinks& own)
         const wxString& list;
     } links[] = {{"KV_GRAPHICASADINFO", "(^1)", own.prints},
                  {"KV_GRAPHICASINTERNETADINFO", "(^1)", own.units},
-                 {"KV_GRAPHICASCUSTOMER", "CUSTOMERACCOUNTID IN (^1)", own.accounts}};
+                 {"KV_GRAPHICASCUSTOMER", "^1", accounts}};
     WriteWords words;
     words.whether = wxString::Format(wxGetTranslation("the unfinished component %s was removed"), component);
     words.lookIn = wxGetTranslation("the group's components");

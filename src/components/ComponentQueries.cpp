@@ -37,9 +37,9 @@ bool AnyPreflightFinished(const std::vector<wxString>& componentIds)
     for (int32_t id : ids)
         list << (list.empty() ? "" : ",") << SqlInt(id);
     wxString count;
-    RunScalarQuery(FillSqlTemplate("Select Count(*) as COL from KV_COMPPREFLIGHTDETAIL where ComponentId IN(^1) "
+    RunScalarQuery(FillSqlTemplate("Select Count(*) as COL from KV_COMPPREFLIGHTDETAIL where ^1 "
                                    "and PREFLIGHTSTATUS = 4",
-                                   {list}),
+                                   {SqlInList("ComponentId", list, IsOracleDialect, " IN(")}),
                    count);
     return !count.empty() && count != "0";
 }

@@ -333,7 +333,8 @@ Settle ComponentRowsShow(const wxString& ids, const wxString& settled)
             rows += id.empty() ? 0 : 1;
         wxString count;
         long shown = -1;
-        if (!RunScalarQuery("SELECT COUNT(*) AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID IN (" + ids + ") AND " +
+        if (!RunScalarQuery("SELECT COUNT(*) AS COL FROM KV_GRAPHICADLOGO WHERE " +
+                                SqlInList("GRAPHICADLOGOID", ids, IsOracleDialect) + " AND " +
                                 settled,
                             count) ||
             !count.ToLong(&shown))

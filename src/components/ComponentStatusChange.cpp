@@ -148,9 +148,8 @@ bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vec
     // told as one.
     if (!change.reactivate)
         return RunComponentSetWrite("Update KV_GraphicAdlogo   set AttributeId = (select ID from KV_ATTRIBUTE where "
-                                    "Name = 'Default')                                                         WHERE "
-                                    "GRAPHICADLOGOID IN (  " +
-                                        list + ")",
+                                    "Name = 'Default')                                                         WHERE " +
+                                        SqlInList("GRAPHICADLOGOID", list, IsOracleDialect, " IN (  "),
                                     list, "ATTRIBUTEID = (SELECT ID FROM KV_ATTRIBUTE WHERE NAME = 'Default')");
     // A component whose files stayed (partly) in the archive is not present:
     // marking it so would send users to files that are not there.
@@ -165,8 +164,8 @@ bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vec
     words.Tell();
     if (restored.empty())
         return true;
-    return RunComponentSetWrite("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE GRAPHICADLOGOID IN (" + restored +
-                                    ")",
+    return RunComponentSetWrite("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE " +
+                                    SqlInList("GRAPHICADLOGOID", restored, IsOracleDialect),
                                 restored, "FILESTATUS = 0");
 }
 

@@ -126,9 +126,9 @@ RoleBox CheckedContactRole(const std::vector<wxString>& contactIds, const wxStri
     // Contacts, not rows: a role granted twice (two administrators at once)
     // is held once.
     wxString holders;
-    if (!RunScalarQuery("Select Count(Distinct CONTACTPERSONID) as COL from KV_CONTACTPERSONIDASROLES where "
-                        "contactpersonid In(" +
-                            ContactIdList(contactIds) + ") and ContactpersonRoleId = " + SqlInt(roleId),
+    if (!RunScalarQuery("Select Count(Distinct CONTACTPERSONID) as COL from KV_CONTACTPERSONIDASROLES where " +
+                            SqlInList("contactpersonid", ContactIdList(contactIds), IsOracleDialect, " In(") +
+                            " and ContactpersonRoleId = " + SqlInt(roleId),
                         holders) ||
         holders.empty())
         return RoleBox::Undetermined;  // unread: nothing may be applied from it
@@ -142,8 +142,9 @@ namespace
 /// they could not be read.
 bool ReadRoleHolders(const wxString& ids, int32_t roleId, std::vector<wxString>& holders)
 {
-    return RunListQuery("Select CONTACTPERSONID as COL from KV_CONTACTPERSONIDASROLES where CONTACTPERSONID IN(" +
-                            ids + ") and CONTACTPERSONROLEID = " + SqlInt(roleId),
+    return RunListQuery("Select CONTACTPERSONID as COL from KV_CONTACTPERSONIDASROLES where " +
+                            SqlInList("CONTACTPERSONID", ids, IsOracleDialect, " IN(") +
+                            " and CONTACTPERSONROLEID = " + SqlInt(roleId),
                         holders);
 }
 
@@ -180,8 +181,9 @@ WriteResult GrantContactRole(int32_t contact, int32_t roleId)
 /// by reading back.
 WriteResult WithdrawContactRole(const wxString& ids, int32_t roleId)
 {
-    const wxString sql = "DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(" + ids +
-                         ") AND CONTACTPERSONROLEID = " + SqlInt(roleId);
+    const wxString sql = "DELETE FROM KV_CONTACTPERSONIDASROLES WHERE " +
+                         SqlInList("CONTACTPERSONID", ids, IsOracleDialect, " IN(") +
+                         " AND CONTACTPERSONROLEID = " + SqlInt(roleId);
     const WriteResult withdrawn = RunWrite(
         WriteCall::Statement(sql), Settle::ReadEndState([ids, roleId] { return RoleHoldersAre(ids, roleId, false); }));
     // Nothing to delete: another administrator took the role meanwhile, and

@@ -52,24 +52,25 @@ wxString CustomerPattern(const wxString& value)
 
 void CSearchAdsHelper::AddAllAdsCriterion(int32_t code, const wxString& value)
 {
+    const bool oracle = IsOracleDialect;
     for (const AnchoredCode& entry : kAnchored)
     {
         if (entry.code != code)
             continue;
-        All(m_jointQuery, entry.anchor, entry.joint + value);
+        All(m_jointQuery, entry.anchor, WithInList(entry.joint, value, oracle));
         if (entry.child)
-            CSearchState::Instance().AppendChildAdFilter(entry.child + value);
+            CSearchState::Instance().AppendChildAdFilter(WithInList(entry.child, value, oracle));
         return;
     }
-    const bool oracle = IsOracleDialect;
     switch (code)
     {
     case kCritProdGroup: {
         const bool list = Has(value, "(");
         All(m_jointQuery, "A.ID = E.ADID",
-            (list ? " A.ID = E.ADID AND A.ASSIGNEDPRODUCTIONGROUP IN " : " A.ID = E.ADID AND A.ASSIGNEDPRODUCTIONGROUP = ") +
-                value);
-        CSearchState::Instance().AppendChildAdFilter((list ? " AND A.ASSIGNEDPRODUCTIONGROUP IN " : " AND A.ASSIGNEDPRODUCTIONGROUP = ") + value);
+            list ? WithInList(" A.ID = E.ADID AND A.ASSIGNEDPRODUCTIONGROUP IN ", value, oracle)
+                 : " A.ID = E.ADID AND A.ASSIGNEDPRODUCTIONGROUP = " + value);
+        CSearchState::Instance().AppendChildAdFilter(list ? WithInList(" AND A.ASSIGNEDPRODUCTIONGROUP IN ", value, oracle)
+                                                          : " AND A.ASSIGNEDPRODUCTIONGROUP = " + value);
         break;
     }
     case kCritInternalType:
@@ -107,7 +108,7 @@ void CSearchAdsHelper::AddAllAdsCriterion(int32_t code, const wxString& value)
     case kCritColour: {
         wxString p;
         if (Has(value, "("))
-            p = " AO.ADINFOID  = A.ID AND AO.COLORTYPEID NOT IN " + value + " AND ";
+            p = WithInList(" AO.ADINFOID  = A.ID AND AO.COLORTYPEID NOT IN ", value, oracle) + " AND ";
         else if (!value.empty())
             p = " AO.ADINFOID  = A.ID AND AO.COLORTYPEID <> " + value + " AND ";
         else
@@ -130,7 +131,8 @@ void CSearchAdsHelper::AddAllAdsCriterion(int32_t code, const wxString& value)
         }
         break;
     case kCritComplexity: {
-        const wxString j = "INNER JOIN KV_AOADPRODCOMPLEXITY  KV_PC ON A.Id = KV_PC.AdInfoId AND KV_PC.COMPLEXITYID IN " + value;
+        const wxString j =
+            WithInList("INNER JOIN KV_AOADPRODCOMPLEXITY  KV_PC ON A.Id = KV_PC.AdInfoId AND KV_PC.COMPLEXITYID IN ", value, oracle);
         CSearchState::Instance().AppendChildAdFilter(j);
         All(m_jointQuery, "WHERE 1<>0", j + " WHERE 1<>0 ");
         break;
@@ -143,13 +145,13 @@ void CSearchAdsHelper::AddAllAdsCriterion(int32_t code, const wxString& value)
 void CSearchAdsHelper::AddJointAdsCustomerName(const wxString& list, const wxString& value, int32_t mode)
 {
     if (!list.empty())
-        m_jointAdsQuery = m_printQuery + " AND A.AdNumber IN " + list;
+        m_jointAdsQuery = m_printQuery + " AND " + SqlInBracketed("A.AdNumber", list, IsOracleDialect);
     AddCustomerCondition(kCritCustomerName, value, mode, 1);
 }
 
 void CSearchAdsHelper::AddJointAdsCustomerNumber(const wxString& list, const wxString& value, int32_t mode)
 {
     if (!list.empty())
-        m_jointAdsQuery = m_printQuery + " AND A.AdNumber IN " + list;
+        m_jointAdsQuery = m_printQuery + " AND " + SqlInBracketed("A.AdNumber", list, IsOracleDialect);
     AddCustomerCondition(kCritCustomerNumber, value, mode, 1);
 }

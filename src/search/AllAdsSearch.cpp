@@ -1,6 +1,7 @@
 #include "src/search/AllAdsSearch.h"
 
 #include "Common/Base/SessionState.h"
+#include "Common/Db/SqlText.h"
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
 
@@ -17,6 +18,7 @@ void ReplaceAll(wxString& text, const wxString& from, const wxString& to)
 /// together with the list so that both apply.
 wxString JointAdsQuery(const wxString& printQuery, const wxString& list)
 {
+    const bool oracle = IsOracleDialect;
     wxString query = printQuery;
     if (query.Contains("AND A.AdNumber"))
     {
@@ -25,13 +27,14 @@ wxString JointAdsQuery(const wxString& printQuery, const wxString& list)
         const int order = query.Find("INNER JOIN AoAdOrder");
         if (charge != wxNOT_FOUND && (order == wxNOT_FOUND || charge < order))
             ReplaceAll(query, "INNER JOIN RTCHARGEENTRYELEM",
-                       " and  a.adnumber in" + list + " ) INNER JOIN RTCHARGEENTRYELEM");
+                       " and  " + SqlInBracketed("a.adnumber", list, oracle, " in") + " ) INNER JOIN RTCHARGEENTRYELEM");
         else
-            ReplaceAll(query, "INNER JOIN AoAdOrder", " and  a.adnumber in" + list + " ) INNER JOIN AoAdOrder");
+            ReplaceAll(query, "INNER JOIN AoAdOrder",
+                       " and  " + SqlInBracketed("a.adnumber", list, oracle, " in") + " ) INNER JOIN AoAdOrder");
     }
     else
     {
-        query.Replace("A.Id = G.AdId", "A.Id = G.AdId AND A.AdNumber IN " + list, false);
+        query.Replace("A.Id = G.AdId", "A.Id = G.AdId AND " + SqlInBracketed("A.AdNumber", list, oracle), false);
     }
     return query;
 }
@@ -66,9 +69,9 @@ void StartAllAdsSearch(const CSearchAdsHelper* given)
     if (!list.empty())
     {
         search.m_jointAdsQuery = JointAdsQuery(search.m_printQuery, list);
-        wxString exclusion = "AND (C1 NOT IN ^1 )";
-        exclusion.Replace("^1", list);
-        search.m_exclusionTail += exclusion;
+        // Oracle takes 1000 numbers in one list: a longer exclusion goes in
+        // pieces that must all hold.
+        search.m_exclusionTail += "AND (" + SqlNotInBracketed("C1", list, IsOracleDialect) + " )";
     }
     search.m_printQuery = "SELECT * FROM ( " + search.m_printQuery + search.m_exclusionTail;
 

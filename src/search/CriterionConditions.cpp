@@ -61,9 +61,9 @@ void CSearchAdsHelper::AddCriterion(int32_t code, const wxString& value, int32_t
     case kCritProdGroup:
         if (m_prodGroupCount > 1)
         {
-            m_printConditions.push_back(" A.AssignedProductionGroup IN " + v);
-            First(m_preprintQuery, "MA.PREPRINTINFOID = A.ID", "MA.PREPRINTINFOID = A.ID AND MA.AssignedProductionGroup IN" + v);
-            First(m_internetQuery, "KV.CAMPAIGNID = A.ID", "KV.CAMPAIGNID = A.ID AND KV.ASSIGNEDPRODUCTIONGROUPID IN " + v);
+            m_printConditions.push_back(WithInList(" A.AssignedProductionGroup IN ", v, oracle));
+            First(m_preprintQuery, "MA.PREPRINTINFOID = A.ID", WithInList("MA.PREPRINTINFOID = A.ID AND MA.AssignedProductionGroup IN", v, oracle));
+            First(m_internetQuery, "KV.CAMPAIGNID = A.ID", WithInList("KV.CAMPAIGNID = A.ID AND KV.ASSIGNEDPRODUCTIONGROUPID IN ", v, oracle));
         }
         break;
     case kCritInternalType:
@@ -90,39 +90,39 @@ void CSearchAdsHelper::AddCriterion(int32_t code, const wxString& value, int32_t
         m_preprintQuery += " AND 1<>1 ";
         break;
     case kCritStatus:
-        m_printConditions.push_back(" A.PRODSTATUSID IN " + v);
-        First(m_preprintQuery, "MA.PREPRINTINFOID = A.ID", "MA.PREPRINTINFOID = A.ID AND MA.PRODSTATUSID IN " + v);
-        First(m_internetQuery, "KV.CAMPAIGNID = A.ID", "KV.CAMPAIGNID = A.ID AND KV.STATUSID IN " + v);
+        m_printConditions.push_back(WithInList(" A.PRODSTATUSID IN ", v, oracle));
+        First(m_preprintQuery, "MA.PREPRINTINFOID = A.ID", WithInList("MA.PREPRINTINFOID = A.ID AND MA.PRODSTATUSID IN ", v, oracle));
+        First(m_internetQuery, "KV.CAMPAIGNID = A.ID", WithInList("KV.CAMPAIGNID = A.ID AND KV.STATUSID IN ", v, oracle));
         break;
     case kCritProduct:
-        m_printConditions.push_back(" G.ProductId IN " + v);
-        First(m_preprintQuery, "A.Id = G1.PreprintId", "A.Id = G1.PreprintId AND G1.ProductId IN " + v);
-        First(m_internetQuery, "A.ID = AF.CAMPAIGNID", "A.ID = AF.CAMPAIGNID AND AF.SITEID IN " + v);
+        m_printConditions.push_back(WithInList(" G.ProductId IN ", v, oracle));
+        First(m_preprintQuery, "A.Id = G1.PreprintId", WithInList("A.Id = G1.PreprintId AND G1.ProductId IN ", v, oracle));
+        First(m_internetQuery, "A.ID = AF.CAMPAIGNID", WithInList("A.ID = AF.CAMPAIGNID AND AF.SITEID IN ", v, oracle));
         break;
     case kCritAdType:
-        m_printConditions.push_back(" A.AdtypeId  IN " + v);
+        m_printConditions.push_back(WithInList(" A.AdtypeId  IN ", v, oracle));
         break;
     case kCritProdMethod:
-        m_printConditions.push_back(" A.ProdMethodId IN " + v);
+        m_printConditions.push_back(WithInList(" A.ProdMethodId IN ", v, oracle));
         All(m_preprintQuery, "INNER JOIN KV_PREPRINTINFO MA",
-            " AND  A.ProdMethodId IN " + v + "\tINNER JOIN KV_PREPRINTINFO MA");
+            WithInList(" AND  A.ProdMethodId IN ", v, oracle) + "\tINNER JOIN KV_PREPRINTINFO MA");
         break;
     case kCritBookingStatus:
-        m_printConditions.push_back(" N.OrderStatusId IN " + v);
-        First(m_preprintQuery, "= N.Id", "= N.Id and  N.OrderStatusId IN " + v);
-        First(m_internetQuery, "AO.ID = A.ADORDERID", "AO.ID = A.ADORDERID AND AO.ORDERSTATUSID IN " + v);
+        m_printConditions.push_back(WithInList(" N.OrderStatusId IN ", v, oracle));
+        First(m_preprintQuery, "= N.Id", WithInList("= N.Id and  N.OrderStatusId IN ", v, oracle));
+        First(m_internetQuery, "AO.ID = A.ADORDERID", WithInList("AO.ID = A.ADORDERID AND AO.ORDERSTATUSID IN ", v, oracle));
         break;
     case kCritZone:
-        m_printConditions.push_back(" G.ZoneId IN " + v);
-        First(m_preprintQuery, "A.Id = G1.PreprintId", "A.Id = G1.PreprintId AND G1.ZoneId IN" + v);
+        m_printConditions.push_back(WithInList(" G.ZoneId IN ", v, oracle));
+        First(m_preprintQuery, "A.Id = G1.PreprintId", WithInList("A.Id = G1.PreprintId AND G1.ZoneId IN", v, oracle));
         break;
     case kCritAssignedTo:
-        m_printConditions.push_back(" A.AssignedTo IN " + v);
-        First(m_preprintQuery, "MA.PREPRINTINFOID = A.ID", "MA.PREPRINTINFOID = A.ID AND MA.AssignedTo IN " + v);
-        First(m_internetQuery, "KV.CAMPAIGNID = A.ID", "KV.CAMPAIGNID = A.ID AND KV.ASSIGNEDTO IN " + v);
+        m_printConditions.push_back(WithInList(" A.AssignedTo IN ", v, oracle));
+        First(m_preprintQuery, "MA.PREPRINTINFOID = A.ID", WithInList("MA.PREPRINTINFOID = A.ID AND MA.AssignedTo IN ", v, oracle));
+        First(m_internetQuery, "KV.CAMPAIGNID = A.ID", WithInList("KV.CAMPAIGNID = A.ID AND KV.ASSIGNEDTO IN ", v, oracle));
         break;
     case kCritColour: {
-        const wxString x = v.empty() ? wxString() : " H.ColorTypeId NOT IN " + v + " AND ";
+        const wxString x = v.empty() ? wxString() : WithInList(" H.ColorTypeId NOT IN ", v, oracle) + " AND ";
         const wxString y = oracle ? " H.ColorTypeId IS NOT NULL" : " H.ColorTypeId <> ''";
         First(m_printQuery, "H.VersionNum = 1", x + y + " AND H.VersionNum = 1 ");
         First(m_preprintQuery, "A.Id = G1.PreprintId",
@@ -131,28 +131,29 @@ void CSearchAdsHelper::AddCriterion(int32_t code, const wxString& value, int32_t
         break;
     }
     case kCritSalesRep:
-        m_printConditions.push_back(" N.SellerId IN " + v);
-        First(m_preprintQuery, "= N.Id", "= N.Id AND N.SellerId IN " + v);
-        First(m_internetQuery, "AO.ID = A.ADORDERID", "AO.ID = A.ADORDERID AND AO.SELLERID IN " + v);
+        m_printConditions.push_back(WithInList(" N.SellerId IN ", v, oracle));
+        First(m_preprintQuery, "= N.Id", WithInList("= N.Id AND N.SellerId IN ", v, oracle));
+        First(m_internetQuery, "AO.ID = A.ADORDERID", WithInList("AO.ID = A.ADORDERID AND AO.SELLERID IN ", v, oracle));
         break;
     case kCritCollection:
         if (!allAds)
-            First(m_printQuery, "A.Id = G.AdId", "A.Id = G.AdId AND A.Id IN " + v);
+            First(m_printQuery, "A.Id = G.AdId", WithInList("A.Id = G.AdId AND A.Id IN ", v, oracle));
         if (v != "NULL")
             m_preprintConditions.push_back("1<>1");
         break;
     case kCritAdNumberList:
         First(m_printQuery, "A.Id = G.AdId",
-              "A.Id = G.AdId AND A.AdNumber " + (v.empty() ? wxString("IS NULL") : "IN " + v));
+              v.empty() ? wxString("A.Id = G.AdId AND A.AdNumber IS NULL")
+                        : WithInList("A.Id = G.AdId AND A.AdNumber IN ", v, oracle));
         break;
     case kCritPlacement:
-        m_printConditions.push_back(" G.PlacementId IN " + v);
+        m_printConditions.push_back(WithInList(" G.PlacementId IN ", v, oracle));
         break;
     case kCritSalesTeam:
         First(m_printQuery, "WHERE 1<>0", " INNER  JOIN USRUSERS U ON N.SellerId = U.UserId  WHERE 1<>0");
-        m_printConditions.push_back(" U.SalesTeamNameId IN " + v);
+        m_printConditions.push_back(WithInList(" U.SalesTeamNameId IN ", v, oracle));
         All(m_preprintQuery, "WHERE 1<>0",
-            " INNER  JOIN USRUSERS U ON N.SellerId = U.UserId AND U.SalesTeamNameId IN " + v + " WHERE 1<>0");
+            WithInList(" INNER  JOIN USRUSERS U ON N.SellerId = U.UserId AND U.SalesTeamNameId IN ", v, oracle) + " WHERE 1<>0");
         break;
     case kCritRecent:
         if (oracle)
@@ -172,29 +173,29 @@ void CSearchAdsHelper::AddCriterion(int32_t code, const wxString& value, int32_t
         }
         break;
     case kCritOrderTaker:
-        m_printConditions.push_back(" N.REPID IN " + v);
+        m_printConditions.push_back(WithInList(" N.REPID IN ", v, oracle));
         First(m_preprintQuery, "AOADORDER N\t\t\t    ON G1.AdOrderId = N.Id",
-              "AOADORDER N\t\t\t    ON G1.AdOrderId = N.Id AND N.REPID IN  " + v);
-        First(m_internetQuery, "AO.ID = A.ADORDERID", "AO.ID = A.ADORDERID AND AO.REPID IN  " + v);
+              WithInList("AOADORDER N\t\t\t    ON G1.AdOrderId = N.Id AND N.REPID IN  ", v, oracle));
+        First(m_internetQuery, "AO.ID = A.ADORDERID", WithInList("AO.ID = A.ADORDERID AND AO.REPID IN  ", v, oracle));
         break;
     case kCritCampaignType:
-        First(m_internetQuery, "KV.CAMPAIGNID = A.ID", "KV.CAMPAIGNID = A.ID AND A.CAMPAIGNTYPEID IN " + v);
+        First(m_internetQuery, "KV.CAMPAIGNID = A.ID", WithInList("KV.CAMPAIGNID = A.ID AND A.CAMPAIGNTYPEID IN ", v, oracle));
         break;
     case kCritInternetUnit:
         First(m_internetQuery, "AU.CAMPAIGNID = A.ID AND KV.CAMPAIGNUNITID = AU.ID",
-              "AU.CAMPAIGNID = A.ID AND KV.CAMPAIGNUNITID = AU.ID AND AU.INTERNETUNITID IN " + v);
+              WithInList("AU.CAMPAIGNID = A.ID AND KV.CAMPAIGNUNITID = AU.ID AND AU.INTERNETUNITID IN ", v, oracle));
         break;
     case kCritPosition:
-        m_printConditions.push_back(" G.PositionId IN " + v);
+        m_printConditions.push_back(WithInList(" G.PositionId IN ", v, oracle));
         break;
     case kCritComplexity:
         First(m_printQuery, "WHERE 1<>0", "LEFT OUTER JOIN KV_AOADPRODCOMPLEXITY  KV_PC ON A.Id = KV_PC.AdInfoId  WHERE 1<>0");
         All(m_printQuery, "(select COMPLEXITYID from KV_AOADPRODCOMPLEXITY WHERE AdInfoId = a.id)", "KV_PC.COMPLEXITYID");
-        m_printConditions.push_back(" KV_PC.COMPLEXITYID IN " + v);
+        m_printConditions.push_back(WithInList(" KV_PC.COMPLEXITYID IN ", v, oracle));
         First(m_preprintQuery, "KV_PREPRINTINFO MA      ON MA.PREPRINTINFOID = A.ID",
-              " KV_PREPRINTINFO MA      ON MA.PREPRINTINFOID = A.ID AND MA.ComplexityId IN " + v);
+              WithInList(" KV_PREPRINTINFO MA      ON MA.PREPRINTINFOID = A.ID AND MA.ComplexityId IN ", v, oracle));
         First(m_internetQuery, "KV_INTERNETADINFO KV ON KV.CAMPAIGNID = A.ID",
-              " KV_INTERNETADINFO KV ON KV.CAMPAIGNID = A.ID  AND KV.COMPLEXITYID IN " + v);
+              WithInList(" KV_INTERNETADINFO KV ON KV.CAMPAIGNID = A.ID  AND KV.COMPLEXITYID IN ", v, oracle));
         break;
     case kCritStandby:
         All(m_printQuery, "A.Id = G.AdId", "A.Id = G.AdId AND G.ISSTANDBY = 1 ");
@@ -255,10 +256,11 @@ void CSearchAdsHelper::AddAdNumberCriterion(int32_t code, const wxString& value,
 void CSearchAdsHelper::AddJointAdCriterion(const wxString& value, const wxString& extra)
 {
     const bool allAds = IsAllAds();
+    const bool oracle = IsOracleDialect;
     wxString s;
     if (value != "NULL" && !value.empty())
     {
-        s = "= N.Id AND N.JointAdNumber IN " + value;
+        s = WithInList("= N.Id AND N.JointAdNumber IN ", value, oracle);
         if (!extra.empty())
         {
             wxString t;
@@ -363,8 +365,11 @@ void CSearchAdsHelper::AddCustomerCondition(int32_t code, const wxString& value,
     }
     if (ids.empty())
         ids = "-1";
-    m_printConditions.push_back(" N.Id IN ( " + ids + " )");
+    // Every order of a common customer name: may well pass 1000 on Oracle.
+    const wxString list = "( " + ids + " )";
+    const bool oracle = IsOracleDialect;
+    m_printConditions.push_back(WithInList(" N.Id IN ", list, oracle));
     m_printConditions.push_back(JointAdEmptyTest());
-    First(m_preprintQuery, "G1.AdOrderId = N.Id", "G1.AdOrderId = N.Id AND N.Id IN ( " + ids + " )");
-    First(m_internetQuery, "AO.ID = A.ADORDERID", "AO.ID = A.ADORDERID AND AO.ID IN ( " + ids + " )");
+    First(m_preprintQuery, "G1.AdOrderId = N.Id", WithInList("G1.AdOrderId = N.Id AND N.Id IN ", list, oracle));
+    First(m_internetQuery, "AO.ID = A.ADORDERID", WithInList("AO.ID = A.ADORDERID AND AO.ID IN ", list, oracle));
 }

@@ -74,10 +74,14 @@ void CSearchAdsHelper::AddComparison(int32_t field, int32_t op, const wxString& 
     case kCritStartDate:
     case kCritEarliestDeadline:
     case kCritProofDeadline: {
-        // The operator and the single-token value (such as SysDate+3).
+        // The operator and the single-token value (such as SysDate+3). An
+        // empty date is NULL in both dialects: on SQL Server '' would read
+        // as 1 January 1900.
+        const bool emptyTest = (op == 3 || op == 8) && value == "NULL";
         const int blank = c.Find(' ', true);
-        const wxString o = blank == wxNOT_FOUND ? wxString() : c.Left(blank);
-        const wxString v = blank == wxNOT_FOUND ? c : c.Mid(blank + 1);
+        const wxString o = emptyTest ? wxString(op == 3 ? " IS" : " IS NOT")
+                                     : blank == wxNOT_FOUND ? wxString() : c.Left(blank);
+        const wxString v = emptyTest ? wxString("NULL") : blank == wxNOT_FOUND ? c : c.Mid(blank + 1);
         if (field == kCritProdDeadline)
             AddProdDeadlineComparison(o, v);
         else if (field == kCritStartDate)
@@ -85,7 +89,7 @@ void CSearchAdsHelper::AddComparison(int32_t field, int32_t op, const wxString& 
         else if (field == kCritProofDeadline)
             AddProofDeadlineComparison(o, v);
         else
-            AddEarliestDeadlineComparison(o + v);
+            AddEarliestDeadlineComparison(emptyTest ? o + " " + v : o + v);
         break;
     }
     case kCritColour:
@@ -103,8 +107,9 @@ void CSearchAdsHelper::AddComparison(int32_t field, int32_t op, const wxString& 
 void CSearchAdsHelper::AddProofDeadlineComparison(const wxString& o, const wxString& v)
 {
     const bool oracle = IsOracleDialect;
-    const wxString c = oracle ? o + Replaced(v, "SysDate", "TRUNC(SysDate)")
-                              : o + "DATEADD(dd, 0, DATEDIFF(dd, 0," + v + "))";
+    const wxString c = v == "NULL"  ? o + " NULL"
+                       : oracle ? o + Replaced(v, "SysDate", "TRUNC(SysDate)")
+                                : o + "DATEADD(dd, 0, DATEDIFF(dd, 0," + v + "))";
     if (ExactChildAds())
         CSearchState::Instance().AppendChildAdFilter(oracle ? " AND TRUNC( H.proofdeadline) " + c : " AND   H.proofdeadline " + c);
     if (!Has(m_printQuery, kDocumentsJoin))
@@ -129,8 +134,9 @@ void CSearchAdsHelper::AddProdDeadlineComparison(const wxString& o, const wxStri
 {
     const bool oracle = IsOracleDialect;
     const bool exact = ExactChildAds();
-    const wxString c = oracle ? o + Replaced(v, "SysDate", "TRUNC(SysDate)")
-                              : o + "DATEADD(dd, 0, DATEDIFF(dd, 0," + v + "))";
+    const wxString c = v == "NULL"  ? o + " NULL"
+                       : oracle ? o + Replaced(v, "SysDate", "TRUNC(SysDate)")
+                                : o + "DATEADD(dd, 0, DATEDIFF(dd, 0," + v + "))";
     const wxString r = (oracle ? "  sb.ENDDATE " : " sb.ENDDATE ") + c;
     const wxString w = " ) OR (G.isstandby=1 AND sb.ENDDATE is not null AND  sb.ENDDATE " + c + " )) ";
     if (!oracle && exact)
@@ -168,8 +174,9 @@ void CSearchAdsHelper::AddStartDateComparison(const wxString& o, const wxString&
 {
     const bool oracle = IsOracleDialect;
     const bool exact = ExactChildAds();
-    const wxString c = oracle ? o + Replaced(v, "SysDate", "TRUNC(SysDate)")
-                              : o + " CONVERT(varchar(10)," + v + ",101)";
+    const wxString c = v == "NULL"  ? o + " NULL"
+                       : oracle ? o + Replaced(v, "SysDate", "TRUNC(SysDate)")
+                                : o + " CONVERT(varchar(10)," + v + ",101)";
     const wxString r = " sb.STARTDATE " + c;
     const wxString w = " ) OR (G.isstandby=1 AND  sb.STARTDATE " + c + " )) ";
     const wxString d = (oracle ? " G.RunDateFirst " : " G.RUNDATEFIRST ") + c;

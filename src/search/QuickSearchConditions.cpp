@@ -52,14 +52,16 @@ void CSearchAdsHelper::AddQuickCriterion(const wxString& value, const wxString& 
     const bool oracle = IsOracleDialect;
     // The joint ads themselves, or the ads whose number matches.
     const wxString s = adNumberList.empty() ? wxString("A.Id = G.AdId AND (   A.AdNumber ")
-                                            : "A.Id = G.AdId AND ( A.AdNumber IN " + adNumberList + " OR A.AdNumber ";
+                                            : "A.Id = G.AdId AND ( " + SqlInBracketed("A.AdNumber", adNumberList, oracle) +
+                                                  " OR A.AdNumber ";
     if (!jointList.empty())
     {
         // Leaves out the children of those joint ads.
-        const wxString j = oracle ? "G.AdOrderId\t\t= N.Id AND (trim(N.JOINTADNUMBER) IS  NULL OR  N.JOINTADNUMBER NOT IN " +
-                                        jointList + " )"
-                                  : "G.AdOrderId\t\t= N.Id AND (N.JOINTADNUMBER IS NULL OR  N.JOINTADNUMBER NOT  IN " +
-                                        jointList + " )";
+        const wxString j =
+            oracle ? "G.AdOrderId\t\t= N.Id AND (trim(N.JOINTADNUMBER) IS  NULL OR  " +
+                         SqlNotInBracketed("N.JOINTADNUMBER", jointList, oracle) + " )"
+                   : "G.AdOrderId\t\t= N.Id AND (N.JOINTADNUMBER IS NULL OR  " +
+                         SqlNotInBracketed("N.JOINTADNUMBER", jointList, oracle, " NOT  IN ") + " )";
         All(m_printQuery, "G.AdOrderId\t\t= N.Id", j);
     }
     wxString v = value;
@@ -92,10 +94,10 @@ void CSearchAdsHelper::AddQuickOrderNumber(const wxString& jointList, const wxSt
 {
     if (!jointList.empty())
     {
-        const wxString j =
-            IsOracleDialect
-                ? "G.AdOrderId\t\t= N.Id AND (trim(N.JOINTADNUMBER) IS  NULL OR  N.JOINTADNUMBER NOT IN  " + jointList + " )"
-                : "G.AdOrderId\t\t= N.Id AND (N.JOINTADNUMBER IS  NULL OR  N.JOINTADNUMBER NOT IN  " + jointList + " )";
+        const bool oracle = IsOracleDialect;
+        const wxString excluded = SqlNotInBracketed("N.JOINTADNUMBER", jointList, oracle, " NOT IN  ");
+        const wxString j = oracle ? "G.AdOrderId\t\t= N.Id AND (trim(N.JOINTADNUMBER) IS  NULL OR  " + excluded + " )"
+                                  : "G.AdOrderId\t\t= N.Id AND (N.JOINTADNUMBER IS  NULL OR  " + excluded + " )";
         All(m_printQuery, "G.AdOrderId\t\t= N.Id", j);
     }
     // Typed text: quotes doubled so the literal holds it whole.
@@ -116,7 +118,9 @@ void CSearchAdsHelper::AddQuickOrderNumber(const wxString& jointList, const wxSt
     }
     p += v + "'";
     i += v + "'";
-    const wxString s = adNumberList.empty() ? " (   " + p + " )" : " ( A.AdNumber IN " + adNumberList + " or " + p + " )";
+    const wxString s = adNumberList.empty()
+                           ? " (   " + p + " )"
+                           : " ( " + SqlInBracketed("A.AdNumber", adNumberList, IsOracleDialect) + " or " + p + " )";
     m_printConditions.push_back("G.AdOrderId\t\t= N.Id and " + s);
     All(m_preprintQuery, "G1.AdOrderId = N.Id", " G1.AdOrderId = N.Id and " + p);
     All(m_internetQuery, "AO.ID = A.ADORDERID", " AO.ID = A.ADORDERID and " + i);

@@ -1,5 +1,7 @@
 #pragma once
 /// Small text steps the search builders share.
+#include "Common/Db/SqlText.h"
+
 #include <wx/string.h>
 
 namespace search_text
@@ -40,6 +42,35 @@ inline wxString SplitUnit(wxString& v)
     const wxString unit = v.Mid(last + 1);
     v = v.Left(last);
     return unit;
+}
+/// `lead` ends in "<column> IN " or "<column> NOT IN " (any spacing):
+/// `list`, "(3,7)", placed after it, where Oracle needs it in pieces of 1000
+/// (SqlInBracketed, SqlNotInBracketed).
+inline wxString WithInList(const wxString& lead, const wxString& list, bool oracle)
+{
+    const wxString upper = lead.Upper();
+    size_t in = upper.rfind(" IN");
+    if (in == wxString::npos)
+        return lead + list;
+    const auto wordBefore = [&](size_t end) {
+        while (end > 0 && lead[end - 1] == ' ')
+            --end;
+        size_t start = end;
+        while (start > 0 && lead[start - 1] != ' ' && lead[start - 1] != '\t' && lead[start - 1] != '(')
+            --start;
+        return start;
+    };
+    size_t start = wordBefore(in);
+    const bool negated = upper.Mid(start, in - start).Trim() == "NOT";
+    if (negated)
+    {
+        in = start - 1;
+        start = wordBefore(start);
+    }
+    const std::string op = lead.Mid(in).ToStdString();
+    const wxString column = lead.Mid(start, in - start);
+    return lead.Left(start) + (negated ? SqlNotInBracketed(column, list, oracle, op.c_str())
+                                       : SqlInBracketed(column, list, oracle, op.c_str()));
 }
 /// Stands for a "~" typed inside a customer value while the value sits
 /// between the "~" marks of the child-ad filter, so the marks stay where the

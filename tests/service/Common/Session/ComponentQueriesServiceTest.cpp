@@ -47,6 +47,13 @@ TEST_P(SettingsServiceTest, ComponentQuestions)
     EXPECT_FALSE(AnyPreflightRunning({"11", "12"}));
     EXPECT_FALSE(AllPreflightsFinished({"11", "12", "13"}));
     EXPECT_TRUE(AllPreflightsFinished({"11", "12"}));
+    // A selection beyond Oracle's 1000 items in one IN is asked all the same.
+    std::vector<wxString> many{"11", "12"};
+    for (int id = 1000; many.size() < 1001; ++id)
+        many.push_back(wxString::Format("%d", id));
+    EXPECT_FALSE(AnyPreflightRunning(many));
+    many.back() = "13";
+    EXPECT_TRUE(AnyPreflightRunning(many));
     EXPECT_TRUE(ConfirmPreflightAgain("11"));  // never preflighted successfully: no question
     EXPECT_TRUE(m_prompt->Shown().empty());
     m_prompt->Answer(wxNO);

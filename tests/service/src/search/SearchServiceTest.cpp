@@ -219,6 +219,56 @@ TEST_P(SearchServiceTest, PreprintAndInternetSearches)
     EXPECT_EQ(Run(other, Kind::Internet), Numbers{});
 }
 
+// The date windows of the print search give the internet search its
+// start-date window, whichever date the criteria name.
+TEST_P(SearchServiceTest, InternetSearchesWithADateWindow)
+{
+    const struct
+    {
+        const char* name;
+        Entries entries;
+        Numbers expected;
+    } cases[] = {
+        {"deadline", {{"Status", "(1)"}, {"Deadline", "1"}, {"Dates", "-3,+1"}}, {"W4000"}},
+        {"deadline, later window", {{"Status", "(1)"}, {"Deadline", "1"}, {"Dates", "+3,+4"}}, {}},
+        {"proof deadline: no internet ad has one", {{"Status", "(1)"}, {"Deadline", "2"}, {"Dates", "-3,+1"}}, {}},
+        {"start date", {{"Status", "(1)"}, {"Dates", "-3,+1"}}, {"W4000"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        Prepare();
+        CSearchState::Instance().SetSearchCriteria(Criteria(c.entries));
+        CSearchAdsHelper helper;
+        ASSERT_TRUE(helper.BuildFromCriteria());
+        EXPECT_EQ(Run(helper, Kind::Internet), c.expected);
+    }
+}
+
+// Oracle takes at most 1000 items in one IN: longer lists of criterion
+// values and joint-ad numbers find what the short ones find.
+TEST_P(SearchServiceTest, ListsBeyondAThousandItems)
+{
+    std::string statuses = "(3";
+    for (int id = 1000; id < 2000; ++id)
+        statuses += "," + std::to_string(id);
+    statuses += ")";
+    CSearchState::Instance().SetSearchCriteria(Criteria({{"Status", statuses.c_str()}}));
+    CSearchAdsHelper helper;
+    ASSERT_TRUE(helper.BuildFromCriteria());
+    EXPECT_EQ(Run(helper, Kind::Print), Numbers{"0000011001-01"});
+
+    Prepare();
+    wxString numbers = "('0000011400-01'";
+    for (int n = 0; n < 1000; ++n)
+        numbers << wxString::Format(",'%010d-09'", 20000 + n);
+    numbers << ")";
+    CSearchAdsHelper quick;
+    // The joint ad and, left out, the children of those joint ads.
+    quick.AddQuickCriterion("11402", numbers, numbers, 1, 3);
+    EXPECT_EQ(Run(quick, Kind::Print), Numbers{"0000011400-01"});
+}
+
 TEST_P(SearchServiceTest, JointAdNumberListsAndTheQuickSearch)
 {
     CSearchState::Instance().SetAllAdsSearch(true);

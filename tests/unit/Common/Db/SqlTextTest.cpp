@@ -61,6 +61,32 @@ TEST(SqlTextTest, AnInListGoesInPiecesOracleTakes)
     const wxString split = SqlInList("N", quoted, true);
     EXPECT_TRUE(split.StartsWith("(N IN ('a,b','2',")) << split.Left(40);
     EXPECT_TRUE(split.EndsWith(",'1000') OR N IN ('1001'))")) << split.Right(40);
+
+    // An exclusion holds only when every piece excludes: AND, never OR. A
+    // list that comes in its brackets keeps the caller's spelling up to it.
+    const wxString n1000 = numbers(1, 1000), n1001 = numbers(1, 1001);
+    const struct
+    {
+        wxString got;
+        wxString expected;
+    } cases[] = {
+        {SqlNotInList("C1", "3,7", true), "C1 NOT IN (3,7)"},
+        {SqlNotInList("C1", n1000, true), "C1 NOT IN (" + n1000 + ")"},
+        {SqlNotInList("C1", n1001, true), "(C1 NOT IN (" + n1000 + ") AND C1 NOT IN (1001))"},
+        {SqlNotInList("C1", n1001, false), "C1 NOT IN (" + n1001 + ")"},
+        {SqlNotInList("J", n1001, true, " NOT  IN  ("), "(J NOT  IN  (" + n1000 + ") AND J NOT  IN  (1001))"},
+        {SqlInBracketed("a.adnumber", "(" + n1000 + ")", true, " in"), "a.adnumber in(" + n1000 + ")"},
+        {SqlInBracketed("a.adnumber", "(" + n1001 + ")", true, " in"),
+         "(a.adnumber in(" + n1000 + ") OR a.adnumber in(1001))"},
+        {SqlInBracketed("A.ID", "(" + n1001 + ")", false), "A.ID IN (" + n1001 + ")"},
+        {SqlNotInBracketed("C1", "(" + n1001 + ")", true), "(C1 NOT IN (" + n1000 + ") AND C1 NOT IN (1001))"},
+        {SqlNotInBracketed("C1", "(3)", true), "C1 NOT IN (3)"},
+        // No bracketed list (a sub-query's own text, nothing): as it stands.
+        {SqlInBracketed("A.Id", "SELECT 1", true), "A.Id IN SELECT 1"},
+        {SqlNotInBracketed("H.C", "", true), "H.C NOT IN "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.got, c.expected) << c.expected.Left(60);
 }
 
 TEST(SqlTextTest, PlaceholdersAreFilledInOnePass)
