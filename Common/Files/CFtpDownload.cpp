@@ -53,9 +53,6 @@ constexpr uint64_t kMaxArchive = 2ull * 1024 * 1024 * 1024;
 // The slowest transfer still taken: a server that drips bytes is not waited
 // on for hours once its data has begun.
 constexpr uint64_t kMinBytesPerSecond = 4096;
-// Part files nobody wrote to for this long belong to no transfer still going
-// (one that falls silent for the time-out fails and removes its own).
-constexpr long kLeftPartAge = 3600;
 
 // Names come as the server lists them: UTF-8 where they are, else in the
 // Windows code page. Commands name a file by the bytes listed, never by a
@@ -423,7 +420,7 @@ namespace
 bool Transfer(CFtpSession& ftp, const ListedName& name, const CShareFolder& folder)
 {
     // What a transfer the program could not end left behind (it was killed).
-    folder.RemoveLeftParts(kLeftPartAge);
+    folder.RemoveLeftParts(kLeftPartFileAge);
     const long long expected = ftp.RemoteSize(name.bytes);
     if (ftp.Cancelled())
         return false;

@@ -55,6 +55,10 @@ enum class ShareEntry
 
 /// No bound on a copy.
 constexpr uint64_t kShareNoBound = std::numeric_limits<uint64_t>::max();
+/// Part files (CFilePart) nobody wrote to for this many seconds belong to no
+/// write still going, here or on another workstation: a copy or transfer
+/// that falls silent for far less fails and removes its own.
+constexpr long kLeftPartFileAge = 3600;
 /// The largest file copied off the share into the user's own folders: as
 /// large as one entry of a job jacket may be unpacked.
 constexpr uint64_t kShareCopyBound = uint64_t(1) << 30;

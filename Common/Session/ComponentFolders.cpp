@@ -7,6 +7,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/Files/ShareFiles.h"
+#include "platform/AtomicFile.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 
 #include <algorithm>
@@ -143,7 +144,19 @@ bool ComponentOriginalStored(const wxString& groupName, const wxString& componen
         folder = folder.Sub(groupName);
     if (pattern.twoDigitFolder)
         folder = folder.Sub(TwoDigitFolder(componentId));
-    return folder.IsOpen() && !folder.Sub(componentId).Sub("Original").FileNames().empty();
+    if (!folder.IsOpen())
+        return false;
+    const CShareFolder component = folder.Sub(componentId);
+    const CShareFolder original = component.Sub("Original");
+    for (const wxString& name : original.FileNames())
+        if (!CFilePart::IsPartName(name))
+            return true;
+    // A run killed while it copied left its part files here, which nothing
+    // else removes. Only those nobody wrote to for a long while go: a copy
+    // another workstation is making now keeps touching its own.
+    for (const char* sub : {"Original", "LowRes", "HighRes"})
+        component.Sub(sub).RemoveLeftParts(kLeftPartFileAge);
+    return false;
 }
 
 void CReadPrefs::GetGroupFolderPath(const wxString& groupName, const wxString& componentId, wxString* fullSizePath,

@@ -32,8 +32,10 @@ wxString BuildComponentFilePath(const wxString& groupName, const wxString& compo
 /// name is no plain folder name ("..", a slash): the path built would lead
 /// elsewhere. True for a group without a record.
 bool GroupNameFitsItsFolders(const wxString& groupName);
-/// Whether the component's "Original" folder holds a file: a row whose
-/// original never came (its import gave up) is no component to link to.
-/// Nothing is made on the way. True when the group's store cannot be
-/// reached (nothing is known then); false when the group has none.
+/// Whether the component's "Original" folder holds a finished file (a part
+/// file of a copy cut short is none): a row whose original never came (its
+/// import gave up or was killed) is no component to link to. Nothing is made
+/// on the way; the part files of runs long dead are removed from such a
+/// component's folders. True when the group's store cannot be reached
+/// (nothing is known then); false when the group has none.
 bool ComponentOriginalStored(const wxString& groupName, const wxString& componentId);

@@ -137,6 +137,8 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
     const CImportSource source(dropped);
     if (!source.Refusal().empty())
         ShowMessage(source.Refusal(), _("Import Error"), wxOK);
+    else if (source.Gone())
+        ShowMessage(ImportGoneText(dropped), _("Import Error"), wxOK);
     const wxString& path = source.Path();
     if (path.empty())
         return false;
@@ -219,7 +221,7 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
     }
     else
     {
-        record.name = record.description = file.GetName();
+        record.name = record.description = ImportComponentName(file.GetName());
         record.notes = " ";
         record.neverDeleteFlag = 0;
     }

@@ -109,24 +109,65 @@ CIntakeResult CheckImportFile(const CImportSource& source, const wxString& group
     return result;
 }
 
+wxString ImportCopyName(const wxString& given)
+{
+    wxString name = given;
+    // Trailing dots are no part of a Windows name: "dot.jpg." is a jpg.
+    while (name.EndsWith("."))
+        name.RemoveLast();
+    return name;
+}
+
+wxString ImportComponentName(const wxString& fileName)
+{
+    return fileName.Left(kImportNameLength);
+}
+
+wxString ImportGoneText(const wxString& path)
+{
+    return wxString::Format(_("%s was not imported: it is no longer there."), path);
+}
+
 CImportSource::CImportSource(const wxString& path)
 {
-    wxString name;
-    const CShareFolder folder = CShareFolder::OpenParent(path, name);
+    // A local path (the desktop's) parts at "/" only: a "\" after its last
+    // one is in the name, which the share's path mapping would split.
+    const bool local = path.StartsWith("/");
+    const wxString given = local ? path.AfterLast('/') : path.AfterLast('\\').AfterLast('/');
+    if (local && given.Contains("\\"))
+    {
+        m_refusal = wxString::Format(
+            _("%s was not imported: its name holds a \"\\\", which is read as a folder's separator."), path);
+        return;
+    }
+    // Bytes that are not UTF-8 reach a name as private-use stand-ins, which
+    // would be stored as the component's name: such a file is refused by name.
+    const auto standIn = [](wxUniChar c) { return c.GetValue() >= 0x100000 && c.GetValue() <= 0x1000FF; };
+    if (std::any_of(given.begin(), given.end(), standIn))
+    {
+        m_refusal = wxString::Format(_("%s was not imported: its name is not UTF-8 text."), path);
+        return;
+    }
     // The copy keeps the name the file was given by, which the component
     // is named after, even where a link of the user's own led to it.
-    const wxString given = path.AfterLast('\\').AfterLast('/');
-    if (folder.IsOpen() && IsPlainName(given) &&
-        folder.CopyTo(name, CShareFolder::Open(m_folder.Path()), given, true, kShareCopyBound))
+    const wxString taken = ImportCopyName(given);
+    wxString name;
+    const CShareFolder folder = CShareFolder::OpenParent(path, name);
+    if (folder.IsOpen() && IsPlainName(taken) &&
+        folder.CopyTo(name, CShareFolder::Open(m_folder.Path()), taken, true, kShareCopyBound))
     {
-        m_copy = m_folder.Path() + "/" + given;
+        m_copy = m_folder.Path() + "/" + taken;
         return;
     }
     const ShareEntry kind = folder.IsOpen() ? folder.Kind(name) : ShareEntry::None;
     const bool link = CFolderWalk::MeetsLink(path);
-    // What is simply not there stays the silent refusal it always was.
+    // What is simply not there stays the silent refusal it always was; the
+    // caller that goes on with other files names it (ImportGoneText).
     if (!link && kind == ShareEntry::None)
+    {
+        m_gone = true;
         return;
+    }
     wxString why;
     if (kind == ShareEntry::Link)
         why = _("it is a link, and such a link is not followed");
@@ -134,6 +175,8 @@ CImportSource::CImportSource(const wxString& path)
         why = _("its path names no file of its own (a part \"..\" is not followed)");
     else if (link)
         why = _("a link stands on the way to it, and such a link is not followed");
+    else if (!IsPlainName(taken))
+        why = _("its name is only dots");
     else if (const ShareBlock block = ShareCopyBlock(path, kShareCopyBound); block.why == ShareRefusal::TooLarge)
         why = wxString::Format(_("it is larger than %llu MB, the most a file taken in may be"),
                                static_cast<unsigned long long>(block.bound >> 20));

@@ -86,12 +86,28 @@ public:
     /// Why there is no copy, in words for the user; empty when there is one
     /// or when nothing stands at the path.
     const wxString& Refusal() const { return m_refusal; }
+    /// Nothing stands at the path (it may have gone since it was named).
+    bool Gone() const { return m_gone; }
 
 private:
     CPrivateFolder m_folder;
     wxString m_copy;
     wxString m_refusal;
+    bool m_gone = false;
 };
+
+/// The name a file given by `given` is taken in by: trailing dots dropped
+/// (as Windows drops them), so that "dot.jpg." keeps its extension.
+wxString ImportCopyName(const wxString& given);
+
+/// The most characters a component's name and description hold.
+constexpr size_t kImportNameLength = 64;
+/// A file's name as a component's name: cut to kImportNameLength, since the
+/// field refuses a longer text whole.
+wxString ImportComponentName(const wxString& fileName);
+
+/// What a road that goes on with other files tells of one that has gone.
+wxString ImportGoneText(const wxString& path);
 
 /// Existence, extension, type for the group `groupId`, colour content and
 /// checksum of the file taken, in that order; stops at the first refusal.

@@ -83,6 +83,12 @@ bool CDnDComponent::ImportDroppedFiles(const wxArrayString& files)
             break;
         case 5: ShowMessage("CRC Check Failed!\nComponent Already Exists.\n\n", "Message", wxOK); break;
         case -99:
+            // A file gone before its turn is named, and the others still come.
+            if (dialog.SourceGone())
+            {
+                ShowMessage(ImportGoneText(path), _("Import Error"), wxOK);
+                break;
+            }
             // A link that failed told its cause already: one box per failure.
             if (!dialog.LinkFailureTold())
                 ShowMessage("Unable to associate with existing component? ComponentID: " +

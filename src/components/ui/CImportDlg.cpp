@@ -212,12 +212,12 @@ void CImportDlg::CreateControls()
 
     wxStaticText* nameCaption = caption(_("Name :"), 10, 9, false);
     m_nameText = new wxTextCtrl(page, wxID_ANY, wxString(), wxPoint(rightOf(nameCaption, 5), 5), wxSize(140, -1));
-    m_nameText->SetMaxLength(64);
+    m_nameText->SetMaxLength(kImportNameLength);
     wxStaticText* descriptionCaption = caption(_("Description :"), rightOf(m_nameText, 12), 9, false);
     const int descriptionX = rightOf(descriptionCaption, 5);
     m_descriptionText =
         new wxTextCtrl(page, wxID_ANY, wxString(), wxPoint(descriptionX, 5), wxSize(675 - descriptionX, -1));
-    m_descriptionText->SetMaxLength(64);
+    m_descriptionText->SetMaxLength(kImportNameLength);
     new wxStaticLine(page, wxID_STATIC, wxPoint(10, 40), wxSize(665, 2));
     section(_("Component Information"), "Comp_Info.gif", 10, 46, 420);
     section(_("Component Attributes"), "ImageAttr.gif", 430, 46, 250);
@@ -724,6 +724,7 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
 
     // From here on every step reads a copy of the file, taken once.
     const CImportSource source(path);
+    m_sourceGone = source.Gone();
     if (source.Path().empty())
     {
         if (source.Refusal().empty())
@@ -876,8 +877,8 @@ bool CImportDlg::ShowPreview()
     file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
     wxDateTime accessed, modified, created;
     file.GetTimes(&accessed, &modified, &created);
-    m_nameText->ChangeValue(file.GetName());
-    m_descriptionText->ChangeValue(file.GetName());
+    m_nameText->ChangeValue(ImportComponentName(file.GetName()));
+    m_descriptionText->ChangeValue(ImportComponentName(file.GetName()));
     for (wxStaticText* label : {m_userCreatedLabel, m_userModifiedLabel, m_userAccessedLabel})
         label->SetLabel(user);
     m_dateCreatedLabel->SetLabel(created.IsValid() ? created.FormatDate() : wxString());

@@ -60,6 +60,8 @@ public:
     /// After LoadFile answered -99: whether a box already told why (a link
     /// that failed), so that the caller adds none.
     bool LinkFailureTold() const { return m_linkFailureTold; }
+    /// Whether LoadFile's -99 meant that nothing stood at the path.
+    bool SourceGone() const { return m_sourceGone; }
 
     /// Size, times, width and depth of a file for its component record: EPS
     /// and PDF boxes in points, pictures in pixels (a CMYK JPEG or a PSD
@@ -178,6 +180,7 @@ private:
     int m_fileUserId = -1;
     int m_result = -1;
     bool m_linkFailureTold = false;
+    bool m_sourceGone = false;
     int m_mode = 0;
     wxImage m_noPreview;
 };

@@ -58,6 +58,9 @@
 #include <wx/filename.h>
 
 #include <cstdio>
+#include <ctime>
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <memory>
 #include <optional>
 #include <string>
@@ -780,12 +783,25 @@ TEST_P(ComponentInterleavingTest, ARowThatNeverGotItsFilesIsNoComponentToLinkTo)
     m_service.RunSql("INSERT INTO KV_GRAPHICADLOGO (GRAPHICADLOGOID, EXTERNALNAME, GRAPHICTYPE, CHECKSUM, "
                      "ASSIGNEDPRODUCTIONGROUP, CREATINGUSERID) VALUES (7005, 'logo.txt', 3, " +
                      std::to_string(logo) + ", 1, 2)");
+    // 7005's import was killed while it copied: its part files stand where
+    // its original would. One another workstation writes now is fresh.
+    const auto age = [&](const char* relative, long seconds) {
+        m_share->Put(relative, "half a logo");
+        const struct timespec old[2] = {{::time(nullptr) - seconds, 0}, {::time(nullptr) - seconds, 0}};
+        ASSERT_EQ(::utimensat(AT_FDCWD, m_share->Local(relative).fn_str(), old, 0), 0) << relative;
+    };
+    age("Comp/Ads/7005/Original/.kvpart-Dead1234", 7200);
+    age("Comp/Ads/7005/LowRes/.kvpart-Dead5678", 7200);
+    age("Comp/Ads/7005/Original/.kvpart-Live1234", 5);
     for (bool perGroup : {true, false})
     {
         wxString group = "1", id, type;
         EXPECT_EQ(FindComponentByChecksum(logo, perGroup, group, id, type), ChecksumLookup::Found) << perGroup;
         EXPECT_EQ(id, "7006") << perGroup;
     }
+    EXPECT_FALSE(m_share->Has("Comp/Ads/7005/Original/.kvpart-Dead1234"));
+    EXPECT_FALSE(m_share->Has("Comp/Ads/7005/LowRes/.kvpart-Dead5678"));
+    EXPECT_TRUE(m_share->Has("Comp/Ads/7005/Original/.kvpart-Live1234"));
     // With the store out of reach nothing tells the rows apart: the oldest
     // is taken, as before any looked, rather than importing the file anew.
     ASSERT_TRUE(wxRenameFile(m_share->Local("Comp"), m_share->Local("Comp-away")));

@@ -428,11 +428,11 @@ TEST_F(ComponentShareRoadsTest, AnImportFromTheShareSaysWhatItDidNotTake)
         EXPECT_EQ(Boxes(), std::vector<wxString>{"S:\\ads\\4711\\huge.tif was not imported: it is larger than "
                                                  "1024 MB, the most a file taken in may be."});
     }
-    // A source that is simply not there stays the silent refusal it was.
+    // A source gone before its turn is named, once.
     Fresh();
     m_prompt->Clear();
     EXPECT_FALSE(Drop("S:\\ads\\4711\\missing.tif"));
-    EXPECT_TRUE(Boxes().empty());
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"S:\\ads\\4711\\missing.tif was not imported: it is no longer there."});
     // An empty file's checksum, 0, would match unrelated components.
     Fresh();
     m_share->Put("ads/4711/empty.tif", "");

@@ -19,6 +19,9 @@
 
 #include <gtest/gtest.h>
 
+#include <wx/filename.h>
+
+#include <cstdio>
 #include <set>
 
 namespace
@@ -96,6 +99,65 @@ TEST_F(ImportLogicTest, IntakeRefusesMissingEmptyAndUnwantedFiles)
     EXPECT_EQ(unknown.verdict, IntakeVerdict::Accepted);
     EXPECT_EQ(unknown.graphicTypeId, -1);
     EXPECT_TRUE(prompt->Shown().empty());
+}
+
+// Names from the desktop come in whole: one a path would split or that is
+// not UTF-8 is refused by name, a gone file is told apart from a refused
+// one, trailing dots go before the extension is taken, and a long name
+// is cut to what the Name field holds rather than left out.
+TEST_F(ImportLogicTest, NamesThatComeInAreTakenWhole)
+{
+    const std::string folder(dir.Path().fn_str());
+    const std::string long70 = std::string(66, 'n') + ".pdf";
+    const std::string long255 = std::string(251, 'm') + ".pdf";
+    struct Case
+    {
+        std::string bytes; // the name on disk; empty: not written
+        std::string asked; // the name asked for, when not the one on disk
+        wxString copyName; // empty: no copy
+        bool gone;
+        wxString extension;
+    } cases[] = {
+        {"back\\slash.pdf", "", "", false, ""},
+        {"", "gone.pdf", "", true, ""},
+        {long70, "", wxString(long70), false, "pdf"},
+        {long255, "", wxString(long255), false, "pdf"},
+        {"caf\xe9 cr\xe8me.pdf", "", "", false, ""},
+        {"dot.pdf.", "", "dot.pdf", false, "pdf"},
+        {"...", "", "", false, ""},
+    };
+    for (const Case& c : cases)
+    {
+        const std::string onDisk = folder + "/" + (c.bytes.empty() ? c.asked : c.bytes);
+        if (!c.bytes.empty())
+        {
+            FILE* file = std::fopen(onDisk.c_str(), "wb");
+            ASSERT_NE(file, nullptr) << c.bytes;
+            std::fputs("%PDF-1.4 bytes", file);
+            std::fclose(file);
+        }
+        // As the desktop hands a name over: bytes that are not UTF-8 as stand-ins.
+        const wxString path(onDisk.c_str(), wxMBConvUTF8(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA));
+        const CImportSource source(path);
+        SCOPED_TRACE(c.bytes + c.asked);
+        EXPECT_EQ(source.Gone(), c.gone);
+        if (c.copyName.empty())
+        {
+            EXPECT_TRUE(source.Path().empty());
+            // A refused file is named in its refusal; a gone one is the caller's to name.
+            if (!c.gone)
+                EXPECT_TRUE(source.Refusal().StartsWith(path + " was not imported: ")) << source.Refusal();
+            continue;
+        }
+        EXPECT_TRUE(source.Refusal().empty()) << source.Refusal();
+        EXPECT_EQ(source.Path().AfterLast('/'), c.copyName);
+        EXPECT_TRUE(wxFileExists(source.Path()));
+        EXPECT_EQ(NormaliseImportExtension(source.Path()), c.extension);
+        const wxString name = ImportComponentName(wxFileName(source.Path()).GetName());
+        EXPECT_EQ(name, c.copyName.BeforeLast('.').Left(64));
+        EXPECT_LE(name.length(), 64u);
+    }
+    EXPECT_TRUE(ImportGoneText("/x/gone.pdf").StartsWith("/x/gone.pdf"));
 }
 
 TEST_F(ImportLogicTest, RgbPolicyAsksRefusesOrAllows)

@@ -416,6 +416,38 @@ TEST_P(ComponentImportGuiTest, NothingSelectedOrAMissingFileImportsNothing)
     EXPECT_FALSE(shown);
 }
 
+// A bad file in a drop is named once and the drop goes on: the dialog still
+// comes for the file after it, its long name cut to what the field holds.
+TEST_P(ComponentImportGuiTest, ADropGoesOnPastFilesItCannotTake)
+{
+    CComponentsPane* pane = OpenFloristsComponents();
+    ASSERT_NE(pane, nullptr);
+    const wxString slashed = m_files.File("back\\slash.pdf");
+    const wxString longName = wxString('L', 66);
+    const wxString pdf = m_files.File(longName + ".pdf");
+    ASSERT_TRUE(WriteFileBytes(slashed, SmallPdf()));
+    ASSERT_TRUE(WriteFileBytes(pdf, SmallPdf()));
+    ScopedTestPrompt prompt;
+    wxString name;
+    OnceShown act([&] {
+        if (CImportDlg* dialog = ShownDialog<CImportDlg>())
+        {
+            name = dialog->NameText()->GetValue();
+            dialog->EndModal(wxID_CANCEL);
+        }
+    });
+    wxArrayString paths;
+    paths.Add(slashed);
+    paths.Add(m_files.File("gone.pdf"));
+    paths.Add(pdf);
+    EXPECT_TRUE(CDnDComponent(pane).OnDropFiles(0, 0, paths));
+    EXPECT_EQ(name, longName.Left(64));
+    ASSERT_EQ(prompt->Shown().size(), 2u);
+    EXPECT_TRUE(prompt->Shown()[0].message.StartsWith(slashed + " was not imported")) << prompt->Shown()[0].message;
+    EXPECT_TRUE(prompt->Shown()[1].message.StartsWith(m_files.File("gone.pdf") + " was not imported"))
+        << prompt->Shown()[1].message;
+}
+
 TEST_P(ComponentImportGuiTest, PropertiesShowAComponentReadOnly)
 {
     CComponentsPane* pane = OpenFloristsComponents();
