@@ -76,7 +76,7 @@ private:
     CPrefsUserValues ReadUserValues() const;
 
     // IPrefsControlSink
-    void SelectItem(int id, const wxString& text) override;
+    bool SelectItem(int id, const wxString& text) override;
     void ShowText(int id, const wxString& text) override;
     void SelectIndex(int id, int index) override;
     void SetChecked(int id, bool checked) override;
