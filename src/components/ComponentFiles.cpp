@@ -126,6 +126,16 @@ void OpenComponentShareFile(const wxString& path)
         OpenHandOff(local);
 }
 
+void LocateComponentShareFolder(const wxString& folder)
+{
+    const CShareHandOff local = ShareHandOffPath(folder);
+    if (local.IsRefused())
+        ShowMessage(ShareHandOffRefusal(folder), _("Component Error"), wxOK);
+    else if (!ShowHandOffFolder(local))
+        ShowMessage(_("No file manager could be started to show the component's folder:") + "\n" + folder,
+                    _("Locate Component"), wxOK | wxICON_INFORMATION);
+}
+
 void ViewComponentShareFile(const wxString& path)
 {
     wxString why;

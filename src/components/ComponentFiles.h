@@ -46,6 +46,9 @@ wxString FirstComponentFile(const std::vector<wxString>& paths, wxString* notFol
 /// Opens a component's file or folder on the share with the desktop's
 /// program for it (a folder in the file manager), or says ("Component Error") why it was not handed over.
 void OpenComponentShareFile(const wxString& path);
+/// Shows a component's folder in the desktop's file manager, or says why
+/// not: the link it met, or that no file manager could be started.
+void LocateComponentShareFolder(const wxString& folder);
 /// The same for a file the user only reads (a preflight log): its viewer
 /// gets a private copy; what stopped the copy is told.
 void ViewComponentShareFile(const wxString& path);

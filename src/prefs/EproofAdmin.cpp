@@ -165,16 +165,33 @@ EndState RoleHoldersAre(const wxString& ids, int32_t roleId, bool held)
     return held != holders.empty() ? EndState::There : EndState::NotThere;
 }
 
+// Written only while the contact does not hold the role, in one statement:
+// two administrators granting it at once leave one row, not two.
+const char* const kGuardedGrant =
+    "Insert into KV_CONTACTPERSONIDASROLES (CONTACTPERSONID, CONTACTPERSONROLEID) select ^1, ^2^3 where NOT EXISTS "
+    "(select 1 from KV_CONTACTPERSONIDASROLES where CONTACTPERSONID = ^1 and CONTACTPERSONROLEID = ^2)";
+
 /// Grants the role to a contact. A lost answer is settled by reading the
-/// contact's roles back: a grant that landed is not sent again.
+/// contact's roles back: a grant that landed is not sent again. A service
+/// that refuses the guarded insert gets the procedure, as other clients
+/// grant.
 WriteResult GrantContactRole(int32_t contact, int32_t roleId)
 {
+    const auto settle =
+        Settle::ReadEndState([contact, roleId] { return RoleHoldersAre(SqlInt(contact), roleId, true); });
+    const WriteCall guarded = WriteCall::Statement(
+        FillSqlTemplate(kGuardedGrant, {SqlInt(contact), SqlInt(roleId), IsOracleDialect ? " FROM DUAL" : ""}));
     CProcedureValues values;
     values.Number(contact).Number(roleId);
-    return RunWrite(WriteCall::Procedure("PI_KV_CONTACTPERSONIDASROLES", 1, values).DoneWhen([](const WriteResult& r) {
-                        return r.HasValue() && r.FirstValue() != "0";
-                    }),
-                    Settle::ReadEndState([contact, roleId] { return RoleHoldersAre(SqlInt(contact), roleId, true); }));
+    const WriteCall procedure =
+        WriteCall::Procedure("PI_KV_CONTACTPERSONIDASROLES", 1, values).DoneWhen([](const WriteResult& r) {
+            return r.HasValue() && r.FirstValue() != "0";
+        });
+    const WriteResult granted = RunWrite(guarded, settle, procedure, settle);
+    // The guard found the row: another administrator granted it meanwhile.
+    if (AnsweredUnchanged(granted))
+        return WriteResult::Done();
+    return granted;
 }
 
 /// Takes the role from the contacts that hold it; a lost answer is settled
@@ -274,6 +291,24 @@ bool SaveSalesRepApproval(int32_t customerId, int32_t choice)
     return TellWrite(saved, words);
 }
 
+bool ApplySalesRepApproval(int32_t customerId, int32_t shown, int32_t choice)
+{
+    // What is stored now decides, not what the page read: another
+    // workstation may have changed it since.
+    int32_t stored = 0;
+    if (!LoadSalesRepApproval(customerId, stored))
+        return false;  // the runner told the user; nothing written
+    if (stored == choice)
+        return true;
+    if (!SaveSalesRepApproval(customerId, choice))
+        return false;
+    if (stored != shown)
+        ShowMessage(wxGetTranslation("Another workstation changed the sales rep's approval of this customer since it "
+                                     "was shown; your choice replaced it."),
+                    wxGetTranslation("Information Alert"), wxOK | wxICON_INFORMATION);
+    return true;
+}
+
 EmailCheck CheckProofEmail(const wxString& v)
 {
     if (v.length() >= 70)
@@ -335,9 +370,11 @@ bool ReadStoredEmails(int32_t customerId, std::vector<StoredEmail>& stored)
     return true;
 }
 
+/// Letter case is the user's: an address that differs only in case is
+/// another row, kept and added as typed, never taken for a duplicate.
 bool SameAddress(const wxString& a, const wxString& b)
 {
-    return a.IsSameAs(b, false);
+    return a == b;
 }
 
 /// The ids of the rows whose address an older row (lower id) holds already.

@@ -65,6 +65,13 @@ bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProo
 /// when it was not stored.
 bool SaveSalesRepApproval(int32_t customerId, int32_t choice);
 
+/// Stores the choice the user made for the customer on a page that showed
+/// `shown` as stored. What is stored when this runs decides: a choice stored
+/// already is not sent again, and a choice another workstation stored since
+/// the page read it is replaced with a word to the user. False, told, when
+/// it could not be read or was not stored.
+bool ApplySalesRepApproval(int32_t customerId, int32_t shown, int32_t choice);
+
 enum class EmailCheck
 {
     Ok,

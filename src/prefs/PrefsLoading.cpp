@@ -54,17 +54,21 @@ void ApplyRow(const PrefsLoadRow& row, const CReadPrefs& prefs, const PrefsLoadC
     case R::CheckExactlyOne:
         sink.SetChecked(id, PrefsRules::ExactlyOne(value));
         break;
+    // A status the list does not hold shows the first entry, never the
+    // previous group's status.
     case R::StatusNameOrFirst:
-        if (set)
-            sink.SelectItem(id, value);
-        else
+        if (!set || !sink.SelectItem(id, value))
             sink.SelectIndex(id, 0);
         break;
     case R::StatusIdOrFirst:
-        if (set)
-            sink.SelectItem(id, context.statusName ? context.statusName(PrefsRules::NumberOf(value)) : wxString());
-        else
+        if (!set ||
+            !sink.SelectItem(id, context.statusName ? context.statusName(PrefsRules::NumberOf(value)) : wxString()))
             sink.SelectIndex(id, 0);
+        break;
+    case R::GroupByWhenSet:
+        // The list, its sample and the ad folders read the value alike.
+        if (set)
+            sink.SelectIndex(id, PrefsRules::NumberOf(value) != 0 ? 1 : 0);
         break;
     case R::AdScenario:
     case R::CompScenario:
@@ -181,7 +185,7 @@ const std::vector<PrefsLoadRow>& PrefsLoadTable()
         {PREFS_ID_AUTO_CHANGE_STATUS, K::PrefsIsAutoChangeStatusCheck, R::FlagWhenSet}, // 44
         {PREFS_ID_ASSIGN_CHECK, K::PrefsIsAutoStatusAssignToCheck, R::FlagWhenSet},     // 45
         {PREFS_ID_RESTART_CHECK, K::PrefsIsRestartAdCheck, R::FlagWhenSet},             // 46
-        {PREFS_ID_GROUP_BY, K::GroupByAdNumber, R::IndexWhenSet},                       // 47
+        {PREFS_ID_GROUP_BY, K::GroupByAdNumber, R::GroupByWhenSet},                     // 47
         {PREFS_ID_GROUP_BY_SAMPLE, K::GroupByAdNumber, R::GroupBySample},               // 48
         {PREFS_ID_MAX_RESULTS, K::MaxResults, R::MaxResults},                           // 49
         {PREFS_ID_VALIDATE_CALENDAR, K::ValidateCalender, R::IndexWhenSet},             // 50

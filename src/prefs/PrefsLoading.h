@@ -17,7 +17,7 @@ public:
     virtual ~IPrefsControlSink() = default;
     /// A list, also one that can be typed into, selects the item with this
     /// text; a text that names no item leaves the selection as it was.
-    virtual void SelectItem(int id, const wxString& text) = 0;
+    virtual bool SelectItem(int id, const wxString& text) = 0;
     /// A text box, or a list that can be typed into, shows the text itself.
     virtual void ShowText(int id, const wxString& text) = 0;
     /// Selects the item at `index` (a list without it has no selection).
@@ -56,8 +56,9 @@ enum class PrefsLoadRule
     CheckUnlessZeroWhenSet,
     FlagWhenSet,        ///< checked when the number is not 0, when set
     CheckExactlyOne,    ///< checked exactly for "1"
-    StatusNameOrFirst,  ///< the status of that name, or the first entry when empty
-    StatusIdOrFirst,    ///< the same from a status id
+    StatusNameOrFirst,  ///< the status of that name, or the first entry when empty or not listed
+    StatusIdOrFirst,    ///< the same from a status id (one not in the table: the first entry)
+    GroupByWhenSet,     ///< "Order Number" for any number but 0, as the ad folders read it, when set
     AdScenario,
     CompScenario,
     RoundMillimetres,   ///< shows the text of its number

@@ -611,8 +611,7 @@ void CComponentsPane::LocateComponent()
                     _("Component Error"), wxOK);
         return;
     }
-    // The desktop's file manager shows the folder; the outcome is not awaited.
-    OpenComponentShareFile(folder);
+    LocateComponentShareFolder(folder);
 }
 
 void CComponentsPane::OnOpenComponent()

@@ -246,6 +246,7 @@ void CEproofAdminPanel::LoadSalesRepApproval()
     // A choice not read is not shown and not applied: the box would show one
     // the customer may not have, and Apply would store it.
     m_approvalKnown = EproofAdmin::LoadSalesRepApproval(m_customerId, m_storedApproval);
+    m_approvalPicked = false;
     m_salesRep->Enable(m_approvalKnown);
     if (m_approvalKnown && m_storedApproval >= 0 && m_storedApproval < 3)
         m_salesRep->SetSelection(m_storedApproval);
@@ -376,15 +377,26 @@ void CEproofAdminPanel::OnRoleClicked()
 void CEproofAdminPanel::OnSalesRepChoice()
 {
     if (m_customerId > 0 && m_approvalKnown)
+    {
+        m_approvalPicked = true;
         m_apply->Enable();
+    }
 }
 
 void CEproofAdminPanel::OnApply()
 {
     const int choice = m_salesRep->GetSelection();
-    // A choice not stored stays to be applied again.
-    if (m_approvalKnown && choice != m_storedApproval && SaveSalesRepApproval(m_customerId, choice))
-        m_storedApproval = choice;
+    // What was not stored stays to be applied again: Apply stays enabled.
+    bool done = true;
+    if (m_approvalKnown && (m_approvalPicked || choice != m_storedApproval))
+    {
+        done = ApplySalesRepApproval(m_customerId, m_storedApproval, choice);
+        if (done)
+        {
+            m_storedApproval = choice;
+            m_approvalPicked = false;
+        }
+    }
     if (!AnyRoleUndetermined())
     {
         const bool approve = m_approveProof->Get3StateValue() == wxCHK_CHECKED;
@@ -396,8 +408,10 @@ void CEproofAdminPanel::OnApply()
             m_shownApprove = approve ? RoleBox::Checked : RoleBox::Unchecked;
             m_shownReadOnly = readOnly ? RoleBox::Checked : RoleBox::Unchecked;
         }
+        else
+            done = false;
     }
-    m_apply->Disable();
+    m_apply->Enable(!done);
 }
 
 void CEproofAdminPanel::OnResetPassword()

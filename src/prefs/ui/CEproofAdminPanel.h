@@ -98,6 +98,9 @@ private:
     /// The stored choice was read for this customer: only then is it
     /// offered and applied.
     bool m_approvalKnown = true;
+    /// The user picked a choice since it was read: Apply stores it even when
+    /// it is the one read (another workstation may have changed it since).
+    bool m_approvalPicked = false;
     wxStaticText* m_values[9] = {};
     CTextControl* m_customerName = nullptr;
     wxCheckListBox* m_contacts = nullptr;

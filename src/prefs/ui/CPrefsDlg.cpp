@@ -674,14 +674,16 @@ void CPrefsDlg::FillDefaultSearchChoices()
     m_defaultSearch->SetSelection(selected);
 }
 
-void CPrefsDlg::SelectItem(int id, const wxString& text)
+bool CPrefsDlg::SelectItem(int id, const wxString& text)
 {
     if (auto* list = wxDynamicCast(Control(id), wxComboBox))
     {
         const int item = list->FindString(text, true);
         if (item != wxNOT_FOUND)
             list->SetSelection(item);
+        return item != wxNOT_FOUND;
     }
+    return false;
 }
 
 void CPrefsDlg::ShowText(int id, const wxString& text)

@@ -78,7 +78,7 @@ private:
     CPrefsUserValues ChangedUserValues() const;
 
     // IPrefsControlSink
-    void SelectItem(int id, const wxString& text) override;
+    bool SelectItem(int id, const wxString& text) override;
     void ShowText(int id, const wxString& text) override;
     void SelectIndex(int id, int index) override;
     void SetChecked(int id, bool checked) override;

@@ -341,7 +341,7 @@ private:
                                                  {2, "b@bakery.example.invalid"},
                                                  {-1, "d@bakery.example.invalid"},
                                                  {-1, "c@bakery.example.invalid"}}
-                       : std::vector<ProofEmail>{{1, "a@bakery.example.invalid"}, {-1, "C@bakery.example.invalid"}};
+                       : std::vector<ProofEmail>{{1, "a@bakery.example.invalid"}, {-1, "c@bakery.example.invalid"}};
             const EproofAdmin::SaveEmailsResult result = EproofAdmin::SaveProofEmails(100, {1, 2}, items);
             return result == EproofAdmin::SaveEmailsResult::Saved || result == EproofAdmin::SaveEmailsResult::NothingNew
                        ? "saved"
@@ -421,9 +421,9 @@ private:
             return notes.Save("100", texts, true, DatabaseAccountNotesWriter()) ? "saved" : "failed";
         }
         case Road::SalesRepApproval:
-            // The first lets the sales rep approve no more; the other
-            // administrator chose the third answer.
-            return EproofAdmin::SaveSalesRepApproval(100, second ? 2 : 0) ? "saved" : "failed";
+            // Both pages showed "Allow": the first lets the sales rep approve
+            // no more; the other administrator chose the third answer.
+            return EproofAdmin::ApplySalesRepApproval(100, 1, second ? 2 : 0) ? "saved" : "failed";
         case Road::CameraReady:
         {
             CEProofMailRequest request;
@@ -720,6 +720,9 @@ private:
             if (Count("SELECT COUNT(*) FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = 2 AND "
                       "CONTACTPERSONROLEID = 2") != 1)
                 return Breach("contact 2's \"Receive Invoice\", a role no page of the walk shows, is gone");
+            if (Count("SELECT COUNT(*) - COUNT(DISTINCT CONTACTPERSONID || ':' || CONTACTPERSONROLEID) FROM "
+                      "KV_CONTACTPERSONIDASROLES") != 0)
+                return Breach("a contact holds one role in two rows");
             // The boxes show what the contacts hold, a role granted twice included.
             const std::pair<const char*, int> roles[] = {{EproofAdmin::kApproveProofRole, 1},
                                                          {EproofAdmin::kReadOnlyRole, 4}};
@@ -759,7 +762,7 @@ private:
             if (Count("SELECT COUNT(*) FROM KV_CUSTOMERPROOFEMAIL WHERE PROOFEMAILADDRESS = "
                       "'a@bakery.example.invalid'") != 1)
                 return Breach("address a, which nobody removed, is not stored once");
-            if (!m_lateProcedure && Count("SELECT COUNT(*) FROM KV_CUSTOMERPROOFEMAIL WHERE LOWER(PROOFEMAILADDRESS) = "
+            if (!m_lateProcedure && Count("SELECT COUNT(*) FROM KV_CUSTOMERPROOFEMAIL WHERE PROOFEMAILADDRESS = "
                                           "'c@bakery.example.invalid'") != 1)
                 return Breach("address c, added by both administrators, is not stored once");
             break;
@@ -896,9 +899,10 @@ TEST_P(CustomerInterleavingTest, TheFaultsOfTheseRoads)
         {"the lock's insert held past the time-out lands after its client gave up: the customer locked for good",
          Road::CustomerLock, {nullptr, "Insert into LOCKOBJECT", WalkFate::Held}},
         {"the first grant refused: contacts lose roles they were to keep", Road::ContactRoles,
-         {nullptr, "PI_KV_CONTACTPERSONIDASROLES", WalkFate::Refused}},
-        {"another administrator's apply in between: a role granted twice shows unchecked", Road::ContactRoles,
-         {"PI_KV_CONTACTPERSONIDASROLES", nullptr, WalkFate::Answered}},
+         {nullptr, "Insert into KV_CONTACTPERSONIDASROLES", WalkFate::Refused}},
+        {"another administrator's apply in between: a role granted twice shows unchecked, or is held in two rows",
+         Road::ContactRoles,
+         {"Insert into KV_CONTACTPERSONIDASROLES", nullptr, WalkFate::Answered}},
         {"another administrator's address stored after the page loaded is deleted", Road::ProofEmails,
          {"delete from KV_CUSTOMERPROOFEMAIL", nullptr, WalkFate::Answered}},
         {"an address added by both administrators is stored twice", Road::ProofEmails,

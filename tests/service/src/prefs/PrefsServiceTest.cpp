@@ -156,24 +156,26 @@ TEST_P(PrefsServiceTest, ProofAddressesAreSavedAndReloaded)
     EXPECT_EQ(items[1].address, "proofs@bakery.example.invalid");
     EXPECT_EQ(Boxes().back(), "Invalid Mail ID");
 
-    // An address stored already (in another letter case) is not stored
-    // again; one stored twice is kept once.
+    // An address stored already is not stored again; one stored twice is
+    // kept once. One in another letter case is another address, as typed.
     m_service.RunSql("INSERT INTO KV_CUSTOMERPROOFEMAIL (CUST_ID, PROOFEMAILADDRESS) VALUES (100, "
                      "'proofs@bakery.example.invalid')");
-    std::vector<ProofEmail> again{items[0], items[1], {-1, "NEW@bakery.example.invalid"}, {-1, "late@b.example"}};
+    std::vector<ProofEmail> again{items[0], items[1], {-1, "new@bakery.example.invalid"}, {-1, "NEW@bakery.example.invalid"},
+                                  {-1, "late@b.example"}};
     EXPECT_EQ(SaveProofEmails(100, ShownIds(items), again), SaveEmailsResult::Saved);
     EXPECT_EQ(One("SELECT GROUP_CONCAT(PROOFEMAILADDRESS, ' ') FROM (SELECT * FROM KV_CUSTOMERPROOFEMAIL WHERE "
                   "CUST_ID = 100 ORDER BY ID)"),
-              "proofs@bakery.example.invalid new@bakery.example.invalid late@b.example");
+              "proofs@bakery.example.invalid new@bakery.example.invalid NEW@bakery.example.invalid late@b.example");
 
     EXPECT_EQ(SaveProofEmails(100, ShownIds(LoadProofEmails(100)), {}), SaveEmailsResult::NothingNew);
     EXPECT_TRUE(LoadProofEmails(100).empty());
 }
 
 // An address stored already is not sent to be stored again, whoever stored
-// it and in whatever letter case: a second row would reach the customer's
-// proofs twice until a later save removed it. Only the new addresses go, in
-// one call, or none when nothing is new.
+// it: a second row would reach the customer's proofs twice until a later
+// save removed it. Only the new addresses go, in one call, or none when
+// nothing is new. One that differs only in letter case is the user's own:
+// it is added as typed, and a stored one is never taken for a duplicate.
 TEST_P(PrefsServiceTest, AnAddressStoredAlreadyIsNotAddedAgain)
 {
     const struct
@@ -183,15 +185,26 @@ TEST_P(PrefsServiceTest, AnAddressStoredAlreadyIsNotAddedAgain)
         std::vector<const char*> added;
         const char* sent;  ///< the addresses the add carries; null: no add
         SaveEmailsResult result;
+        const char* stored;  ///< the customer's addresses afterwards, oldest first
     } cases[] = {
-        {"a shown address typed again in another letter case", nullptr, {"PROOFS@Bakery.example.invalid"}, nullptr,
-         SaveEmailsResult::NothingNew},
+        {"a shown address typed again in another letter case", nullptr, {"PROOFS@Bakery.example.invalid"},
+         "PROOFS@Bakery.example.invalid,", SaveEmailsResult::Saved,
+         "proofs@bakery.example.invalid artwork@bakery.example.invalid PROOFS@Bakery.example.invalid"},
         {"a shown address beside a new one", nullptr, {"proofs@bakery.example.invalid", "late@b.example"},
-         "late@b.example,", SaveEmailsResult::Saved},
+         "late@b.example,", SaveEmailsResult::Saved,
+         "proofs@bakery.example.invalid artwork@bakery.example.invalid late@b.example"},
         {"an address stored by another administrator meanwhile", "other@b.example",
-         {"Other@b.example", "late@b.example"}, "late@b.example,", SaveEmailsResult::Saved},
+         {"other@b.example", "late@b.example"}, "late@b.example,", SaveEmailsResult::Saved,
+         "proofs@bakery.example.invalid artwork@bakery.example.invalid other@b.example late@b.example"},
+        {"an address stored meanwhile in another letter case", "other@b.example", {"Other@b.example"},
+         "Other@b.example,", SaveEmailsResult::Saved,
+         "proofs@bakery.example.invalid artwork@bakery.example.invalid other@b.example Other@b.example"},
         {"only an address stored meanwhile", "other@b.example", {"other@b.example"}, nullptr,
-         SaveEmailsResult::NothingNew},
+         SaveEmailsResult::NothingNew,
+         "proofs@bakery.example.invalid artwork@bakery.example.invalid other@b.example"},
+        {"another administrator's address differing from a shown one in case, nothing added",
+         "ARTWORK@bakery.example.invalid", {}, nullptr, SaveEmailsResult::NothingNew,
+         "proofs@bakery.example.invalid artwork@bakery.example.invalid ARTWORK@bakery.example.invalid"},
     };
     for (const auto& c : cases)
     {
@@ -212,10 +225,52 @@ TEST_P(PrefsServiceTest, AnAddressStoredAlreadyIsNotAddedAgain)
             if (request.text.find("PI_KV_CUSTOMERPROOFEMAIL") != std::string::npos)
                 adds.push_back(request.values.size() > 1 ? request.values[1] : "<no addresses>");
         EXPECT_EQ(adds, c.sent ? std::vector<std::string>{c.sent} : std::vector<std::string>{});
-        EXPECT_EQ(One("SELECT COUNT(*) - COUNT(DISTINCT LOWER(PROOFEMAILADDRESS)) FROM KV_CUSTOMERPROOFEMAIL WHERE "
-                      "CUST_ID = 100"),
-                  "0");
+        EXPECT_EQ(One("SELECT GROUP_CONCAT(PROOFEMAILADDRESS, ' ') FROM (SELECT * FROM KV_CUSTOMERPROOFEMAIL WHERE "
+                      "CUST_ID = 100 ORDER BY ID)"),
+                  c.stored);
         EXPECT_TRUE(Boxes().empty());
+    }
+}
+
+// Apply stores the choice the user made, measured against what is stored
+// when it runs: the choice the page read may have been changed by another
+// workstation since, and the user hears when theirs replaced it.
+TEST_P(PrefsServiceTest, TheSalesRepApprovalIsAppliedAgainstWhatIsStoredNow)
+{
+    const struct
+    {
+        const char* what;
+        int32_t shown;            ///< what the page read
+        int32_t storedMeanwhile;  ///< by another workstation after that; -1 none
+        int32_t choice;
+        bool sent;
+        bool told;
+    } cases[] = {
+        {"a new choice", 1, -1, 0, true, false},
+        {"\"Do Not Allow\" picked again after another workstation allowed", 0, 1, 0, true, true},
+        {"another choice than another workstation's", 1, 2, 0, true, true},
+        {"the choice another workstation made already", 1, 0, 0, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_service.RunSql("UPDATE KV_ALLOWSALESREPTOAPPROVE SET SALESREPAPPROVE = " + std::to_string(c.shown) +
+                         " WHERE CUSTOMERID = 100");
+        if (c.storedMeanwhile >= 0)
+            m_service.RunSql("UPDATE KV_ALLOWSALESREPTOAPPROVE SET SALESREPAPPROVE = " +
+                             std::to_string(c.storedMeanwhile) + " WHERE CUSTOMERID = 100");
+        m_prompt->Clear();
+        ASSERT_TRUE(m_service.ClearLog());
+        EXPECT_TRUE(ApplySalesRepApproval(100, c.shown, c.choice));
+        int sends = 0;
+        for (const std::string& text : Statements())
+            sends += text.find("PI_KV_ALLOWSALESREPTOAPPROVE") != std::string::npos;
+        EXPECT_EQ(sends, c.sent ? 1 : 0);
+        EXPECT_EQ(One("SELECT SALESREPAPPROVE FROM KV_ALLOWSALESREPTOAPPROVE WHERE CUSTOMERID = 100"),
+                  std::to_string(c.choice));
+        EXPECT_EQ(Boxes(), c.told ? std::vector<wxString>{"Another workstation changed the sales rep's approval of "
+                                                          "this customer since it was shown; your choice replaced it."}
+                                  : std::vector<wxString>{});
     }
 }
 

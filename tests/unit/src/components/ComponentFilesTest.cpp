@@ -8,7 +8,9 @@
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 #include "src/components/ComponentFiles.h"
+#include "tests/support/FakeShellOpen.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
 #include "tests/support/UsersOwnFiles.h"
 
 #include <gtest/gtest.h>
@@ -189,6 +191,26 @@ TEST_F(ComponentFilesTest, LocateAndOpenFindTheLiveOrTheArchivedFile)
     EXPECT_EQ(ComponentFileToOpen(row), "S:\\Arch\\Ads\\7\\7.eps");
     Put("Comp/Ads/7/Original/7.eps");
     EXPECT_EQ(ComponentFileToOpen(row), "S:\\Comp\\Ads\\7\\Original\\7.eps");
+}
+
+// Locate Component shows the folder in the file manager, and says so when
+// none could be started, as Locate Ad does.
+TEST_F(ComponentFilesTest, LocateTellsWhenNoFileManagerShowsTheFolder)
+{
+    ScopedTestPrompt prompt;
+    ScopedFakeShellOpen opener;
+    wxMkdir(m_share.Path() + "/Comp/Ads");
+    LocateComponentShareFolder("S:\\Comp\\Ads");
+    ASSERT_EQ(opener->Opened().size(), 1u);
+    EXPECT_EQ(opener->Opened()[0].path, m_share.Path() + "/Comp/Ads");
+    EXPECT_TRUE(prompt->Shown().empty());
+
+    opener->SetCanOpen(false);
+    LocateComponentShareFolder("S:\\Comp\\Ads");
+    const std::vector<RecordedPrompt> told = prompt->Shown();
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_EQ(told[0].message, "No file manager could be started to show the component's folder:\nS:\\Comp\\Ads");
+    EXPECT_EQ(told[0].caption, "Locate Component");
 }
 
 TEST_F(ComponentFilesTest, ALinkWhereAComponentsFileOrFolderStandsIsNamedNotMissing)

@@ -114,6 +114,15 @@ protected:
         m_service->AnswerProcedure("PI_KV_CONTACTPERSONIDASROLES", 0, 0, {"1"});
         m_service->AnswerProcedure("PI_KV_CUSTOMERPROOFEMAIL", 0, 0, {"1"});
     }
+    /// The grant of a role, written only while the contact does not hold it.
+    static std::string Grant(int contact, int role)
+    {
+        const std::string c = std::to_string(contact), r = std::to_string(role);
+        return "Insert into KV_CONTACTPERSONIDASROLES (CONTACTPERSONID, CONTACTPERSONROLEID) select " + c + ", " + r +
+               (IsOracleDialect ? " FROM DUAL" : "") +
+               " where NOT EXISTS (select 1 from KV_CONTACTPERSONIDASROLES where CONTACTPERSONID = " + c +
+               " and CONTACTPERSONROLEID = " + r + ")";
+    }
     std::vector<std::string> Writes() const
     {
         std::vector<std::string> writes;
@@ -257,11 +266,10 @@ TEST_F(EproofAdminService, ApplyWritesOnlyWhatDiffersGrantsFirst)
     const std::string withdraw =
         "DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(9) AND CONTACTPERSONROLEID = 4";
     m_service->AnswerWrite(withdraw, 0, true);
+    m_service->AnswerWrite(Grant(9, 1), 0, true);
     EXPECT_TRUE(ApplyContactRoles({"7", "9"}, true, false, RoleBox::Undetermined, RoleBox::Undetermined));
-    const auto calls = m_service->Procedures();
-    ASSERT_EQ(calls.size(), 1u) << "7 holds it already";
-    EXPECT_EQ(calls[0].values, (std::vector<std::string>{"9", "1"}));
-    EXPECT_EQ(Writes(), std::vector<std::string>{withdraw});
+    EXPECT_EQ(Writes(), (std::vector<std::string>{Grant(9, 1), withdraw})) << "7 holds it already";
+    EXPECT_TRUE(m_service->Procedures().empty()) << "granted by the guarded insert alone";
     EXPECT_TRUE(Boxes().empty());
 
     // A box left as the page showed it writes nothing, not even a read:
@@ -290,32 +298,39 @@ TEST_F(EproofAdminService, ARoleWriteRefusedOrUnsettledIsReportedAndCostsNoRole)
     struct Case
     {
         const char* what;
-        int status;           // of the grant: 28 its answer lost
-        const char* output;   // the grant's answer
+        int status;           // of the guarded grant: 28 its answer lost
+        bool updated;         // its answer: a row went in
         const char* heldNow;  // the read-back after a lost answer; null: 7 does not hold it
         bool applied;
         const char* box;      // null: none
     } cases[] = {
-        {"refused", 0, "0", nullptr, false, "Unable to Update Roles in Database"},
-        {"answer lost, the grant in", 28, "1", "7", true, nullptr},
+        // A service that refuses the guarded form gets the procedure, which
+        // refuses too.
+        {"refused", SOAP_FAULT, false, nullptr, false, "Unable to Update Roles in Database"},
+        {"answer lost, the grant in", 28, false, "7", true, nullptr},
         // Not there yet: it may still land, so it is not known, not refused.
-        {"answer lost, no grant", 28, "1", nullptr, false,
+        {"answer lost, no grant", 28, false, nullptr, false,
          "The service did not answer: whether the contacts' roles were saved is not known. Look in the contacts' "
          "roles before doing it again."},
+        // Another administrator granted it since the holders were read.
+        {"no row went in: held already", 0, false, nullptr, true, nullptr},
     };
+    const std::string withdraw =
+        "DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(9) AND CONTACTPERSONROLEID = 4";
     for (const Case& c : cases)
     {
         Fresh();
         m_service->Answer(holders + "1", ResultXml({}));
         m_service->Answer(holders + "4", ResultXml({{{"COL", "9"}}}));
         m_service->Answer(readBack, c.heldNow ? ResultXml({{{"COL", c.heldNow}}}) : ResultXml({}));
-        m_service->AnswerProcedureOnce("PI_KV_CONTACTPERSONIDASROLES", c.status, {c.output});
-        m_service->AnswerWrite(
-            "DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(9) AND CONTACTPERSONROLEID = 4", 0, true);
+        m_service->AnswerWrite(Grant(7, 1), c.status, c.updated);
+        m_service->AnswerProcedureOnce("PI_KV_CONTACTPERSONIDASROLES", 0, {"0"});
+        m_service->AnswerWrite(withdraw, 0, true);
         EXPECT_EQ(ApplyContactRoles({"7", "9"}, true, false, RoleBox::Undetermined, RoleBox::Undetermined), c.applied)
             << c.what;
         // "Read Only" is taken only once every grant stands.
-        EXPECT_EQ(Writes().empty(), !c.applied) << c.what;
+        const std::vector<std::string> writes = Writes();
+        EXPECT_EQ(std::count(writes.begin(), writes.end(), withdraw), c.applied ? 1 : 0) << c.what;
         EXPECT_EQ(Boxes(), c.box ? std::vector<wxString>{c.box} : std::vector<wxString>{}) << c.what;
     }
 }
@@ -386,5 +401,6 @@ TEST_F(EproofAdminService, AMissingRoleIsNeitherShownNorWritten)
     m_service->ClearSent();
     EXPECT_TRUE(ApplyContactRoles({"7"}, false, true, RoleBox::Undetermined, RoleBox::Undetermined));
     EXPECT_TRUE(m_service->Procedures().empty()) << "role 0 is never written";
+    EXPECT_TRUE(Writes().empty()) << "role 0 is never written";
 }
 }  // namespace

@@ -16,7 +16,12 @@ namespace
 class RecordingSink : public IPrefsControlSink
 {
 public:
-    void SelectItem(int id, const wxString& text) override { items[id] = text; order.push_back(id); }
+    bool SelectItem(int id, const wxString& text) override
+    {
+        items[id] = text;
+        order.push_back(id);
+        return !text.empty() && !missing.count(text);
+    }
     void ShowText(int id, const wxString& text) override { texts[id] = text; order.push_back(id); }
     void SelectIndex(int id, int index) override { indexes[id] = index; order.push_back(id); }
     void SetChecked(int id, bool checked) override { checks[id] = checked; order.push_back(id); }
@@ -26,6 +31,8 @@ public:
     void SelectPage(int page) override { selectedPage = page; }
 
     std::map<int, wxString> items;
+    /// Texts no list holds.
+    std::set<wxString> missing;
     std::map<int, wxString> texts;
     std::map<int, int> indexes;
     std::map<int, bool> checks;
@@ -116,6 +123,32 @@ TEST_F(PrefsLoading, GroupRulesForStoredValues)
     Load();
     EXPECT_TRUE(m_sink.checks.at(PREFS_ID_PICK_FROM_DATABASE));
     EXPECT_EQ(m_sink.items.at(PREFS_ID_AD_SCENARIO), "Weekly");
+}
+
+// A status no list holds, or an id not in the status table, shows the
+// first entry, not what the previous group left selected; "Group by:" shows
+// what its sample and the ad folders read (any number but 0: order number).
+TEST_F(PrefsLoading, AStoredValueNoListHoldsShowsWhatTheRuleSays)
+{
+    CReadPrefs& prefs = Prefs();
+    prefs.SetText(CReadPrefs::ProofSentStatus, "Gone");
+    prefs.SetText(CReadPrefs::PrefsAssignToAdStatus, "99");
+    m_sink.missing = {"Gone"};
+    Load();
+    EXPECT_EQ(m_sink.indexes.at(PREFS_ID_PROOF_SENT), 0);
+    EXPECT_EQ(m_sink.indexes.at(PREFS_ID_ASSIGN_STATUS), 0);
+
+    const struct
+    {
+        const char* stored;
+        int shown;
+    } groupBy[] = {{"0", 0}, {"1", 1}, {"-3", 1}, {"2", 1}};
+    for (const auto& c : groupBy)
+    {
+        prefs.SetText(CReadPrefs::GroupByAdNumber, c.stored);
+        Load();
+        EXPECT_EQ(m_sink.indexes.at(PREFS_ID_GROUP_BY), c.shown) << c.stored;
+    }
 }
 
 TEST_F(PrefsLoading, UserSettingsEnablingAndLimit)
