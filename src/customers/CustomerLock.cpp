@@ -1,4 +1,5 @@
 #include "src/customers/CustomerLock.h"
+#include "src/customers/CustomerLocksTaken.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/CDbSelect.h"
@@ -14,6 +15,7 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <ctime>
 #include <map>
@@ -115,6 +117,82 @@ void RefuseLockedCustomer()
     ShowMessage(_("The Customer you are trying to open is Locked."), _("Customer Locked Error"),
                 wxOK | wxCENTRE | wxICON_ERROR);
 }
+
+enum class Leftover
+{
+    None,     ///< a lock of someone else, or one that may still be held
+    Declined, ///< the user keeps it
+    Failed,   ///< its removal was told
+    Removed
+};
+
+/// A row of the user's own that this workstation recorded, and that no
+/// running copy of the program holds, is a leftover of a crash or of a
+/// release whose answer got lost: nothing else would ever remove it. Offered
+/// to the user only when every row of the account is such a leftover; each
+/// goes by its own user and time, so that a lock taken meanwhile stays.
+Leftover RemoveLeftoverLocks(const wxString& account, const wxString& user)
+{
+    std::vector<wxString> recorded = LeftoverCustomerLockTimes(account);
+    {
+        std::lock_guard<std::mutex> guard(g_heldLock);
+        const auto held = g_heldSince.find(account);
+        if (held != g_heldSince.end())
+            recorded.erase(std::remove(recorded.begin(), recorded.end(), held->second), recorded.end());
+    }
+    if (recorded.empty())
+        return Leftover::None;
+    std::vector<wxString> users, times;
+    {
+        const CQuietReads quiet;
+        if (!RunTwoColumnQuery(FillSqlTemplate(kCustomerLockRows, {account, CustomerLockTimeText()}), users, times))
+            return Leftover::None;
+    }
+    if (users.empty() || users.size() != times.size())
+        return Leftover::None;
+    for (size_t i = 0; i < users.size(); ++i)
+        if (users[i] != user || std::find(recorded.begin(), recorded.end(), times[i]) == recorded.end())
+            return Leftover::None;
+    if (!AskYesNo(wxString::Format(_("The Customer you are trying to open is still locked by you on this "
+                                     "workstation since %s: the program ended, or lost its connection, before "
+                                     "it could release the lock.\n\nDo you want to release that lock and open "
+                                     "the Customer?"),
+                                   times.front()),
+                  _("Customer Locked Error"), wxYES_NO | wxNO_DEFAULT | wxICON_QUESTION))
+        return Leftover::Declined;
+    for (const wxString& time : times)
+    {
+        if (!ReleaseCustomerRow(account, user, time))
+            return Leftover::Failed;
+        ForgetCustomerLockTaken(account, time);
+    }
+    KVLOG("The user released a customer lock this workstation had left", account);
+    return Leftover::Removed;
+}
+
+/// This workstation's record of the row an insert may write: kept while
+/// the row may stand, forgotten when it is known not to.
+class CRecordedLock
+{
+public:
+    CRecordedLock(const wxString& account, const wxString& lockTime) : m_account(account), m_lockTime(lockTime)
+    {
+        RecordCustomerLockTaken(account, lockTime);
+    }
+    ~CRecordedLock()
+    {
+        if (!m_kept)
+            ForgetCustomerLockTaken(m_account, m_lockTime);
+    }
+    CRecordedLock(const CRecordedLock&) = delete;
+    CRecordedLock& operator=(const CRecordedLock&) = delete;
+    void Keep() { m_kept = true; }
+
+private:
+    const wxString m_account;
+    const wxString m_lockTime;
+    bool m_kept = false;
+};
 } // namespace
 
 bool LockCustomer(const wxString& accountId, bool lock)
@@ -135,7 +213,10 @@ bool LockCustomer(const wxString& accountId, bool lock)
             since = held->second;
             g_heldSince.erase(held);
         }
-        return ReleaseCustomerRow(account, user, since);
+        if (!ReleaseCustomerRow(account, user, since))
+            return false;
+        ForgetCustomerLockTaken(account, since);
+        return true;
     }
 
     SweepAbandonedLockInserts();
@@ -144,7 +225,11 @@ bool LockCustomer(const wxString& accountId, bool lock)
         return false;
     if (count != "0")
     {
-        RefuseLockedCustomer();
+        const Leftover leftover = RemoveLeftoverLocks(account, user);
+        if (leftover == Leftover::Removed)
+            return LockCustomer(accountId, true);
+        if (leftover == Leftover::None)
+            RefuseLockedCustomer();
         return false;
     }
     wxString now;
@@ -174,6 +259,8 @@ bool LockCustomer(const wxString& accountId, bool lock)
                 return EndState::There;
         return EndState::NotThere;
     };
+    // Recorded before it is sent: a crash may come at any moment after.
+    CRecordedLock recorded(account, now);
     // The guarded insert that ran and found a row inserted nothing: an
     // answer ("not updated"), not a refusal of its form, so the plain insert
     // does not follow it.
@@ -207,6 +294,7 @@ bool LockCustomer(const wxString& accountId, bool lock)
     // An insert without an answer that the read-back did not find may still
     // land before its deadline, in the name of a client that gave it up.
     const auto mayStillLand = [&] {
+        recorded.Keep();
         RememberAbandonedLockInsert(
             FillSqlTemplate(kReleaseOwnRow, {account, user, CustomerLockTimeText(), SqlEscape(now)}), deadline);
     };
@@ -233,6 +321,7 @@ bool LockCustomer(const wxString& accountId, bool lock)
             KVLOG("The service refused the read-back of the customer's lock; the insert's answer stands", insert);
             if (updated)
             {
+                recorded.Keep();
                 std::lock_guard<std::mutex> guard(g_heldLock);
                 g_heldSince[account] = now;
                 return true;
@@ -280,6 +369,7 @@ bool LockCustomer(const wxString& accountId, bool lock)
     {
         ForgetAbandonedLockInsert(
             FillSqlTemplate(kReleaseOwnRow, {account, user, CustomerLockTimeText(), SqlEscape(now)}));
+        recorded.Keep();
         std::lock_guard<std::mutex> guard(g_heldLock);
         g_heldSince[account] = now;
         return true;

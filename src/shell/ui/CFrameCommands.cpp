@@ -36,6 +36,7 @@
 #include <wx/cmndata.h>
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
+#include <wx/generic/prntdlgg.h>
 #include <wx/html/htmprint.h>
 #include <wx/paper.h>
 #include <wx/prntbase.h>
@@ -204,7 +205,19 @@ std::vector<wxString> ProofImages(std::vector<wxString>& tooLarge)
 
 void CFrame::OnPageSetup(wxCommandEvent&)
 {
-    m_htmlPrinter->PageSetup();
+    // The toolkit's own page setup on GTK shows the print window, with its
+    // Print button greyed: the toolkit's portable one sets paper, orientation
+    // and margins on the printing object, whose print and preview use them.
+    wxPageSetupDialogData data(*m_htmlPrinter->GetPageSetupData());
+    data.SetPrintData(*m_htmlPrinter->GetPrintData());
+    // No paper chosen yet is the A4 the printed width is reckoned with.
+    if (data.GetPrintData().GetPaperId() == wxPAPER_NONE)
+        data.GetPrintData().SetPaperId(wxPAPER_A4);
+    wxGenericPageSetupDialog dialog(this, &data);
+    if (dialog.ShowModal() != wxID_OK)
+        return;
+    *m_htmlPrinter->GetPrintData() = dialog.GetPageSetupDialogData().GetPrintData();
+    *m_htmlPrinter->GetPageSetupData() = dialog.GetPageSetupDialogData();
 }
 
 void CFrame::OnPrintAds(wxCommandEvent&)

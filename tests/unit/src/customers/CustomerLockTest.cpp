@@ -183,6 +183,76 @@ TEST_F(CustomerLockTest, OurRowBesideAnothersIsReleasedEvenWhenTheReleaseGetsNoA
     }
 }
 
+// After a crash the user's own row stays and keeps the customer locked for
+// good: a row this workstation recorded is offered for removal (by its user
+// and time), and nothing else is: another user's row, the same user's row of
+// another workstation, a row this run holds.
+TEST_F(CustomerLockTest, OnlyThisWorkstationsLeftoverLockIsOfferedForRemoval)
+{
+    const std::string ours = ResultXml({{{"COL1", "7"}, {"COL2", "2026-03-01 10:00:00"}}});
+    const std::string another = ResultXml({{{"COL1", "3"}, {"COL2", "2026-03-01 10:00:00"}}});
+    const std::string elsewhere = ResultXml({{{"COL1", "7"}, {"COL2", "2026-03-01 09:59:58"}}});
+    const std::string oursAndAnother = ResultXml({{{"COL1", "7"}, {"COL2", "2026-03-01 10:00:00"}},
+                                                  {{"COL1", "3"}, {"COL2", "2026-03-01 10:00:01"}}});
+    struct Case
+    {
+        const char* what;
+        bool crashed;      // the run that took the lock ended without its release
+        const char* rows;  // what the table holds at the next open
+        int answer;        // the user's answer to the question, when asked
+        bool offered;
+        bool taken;
+    } cases[] = {
+        {"this workstation's leftover, removed", true, ours.c_str(), wxYES, true, true},
+        {"this workstation's leftover, kept", true, ours.c_str(), wxNO, true, false},
+        {"another user's lock", true, another.c_str(), wxYES, false, false},
+        {"the same user's lock of another workstation", true, elsewhere.c_str(), wxYES, false, false},
+        {"a leftover beside another user's lock", true, oursAndAnother.c_str(), wxYES, false, false},
+        {"the lock this run holds", false, ours.c_str(), wxYES, false, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        // The lock is taken and recorded by this workstation.
+        Fresh();
+        m_service->Answer(kOthers, Count("0"));
+        m_service->AnswerWrite(kInsert, 0, true);
+        m_service->Answer(kRows, ours);
+        ASSERT_TRUE(LockCustomer("160", true));
+        if (c.crashed)
+            Fresh();  // the next run: its row and its record are left
+        else
+            m_prompt->Clear();
+        m_service->Answer(kOthers, Count("1"));
+        m_service->Answer(kRows, c.rows);
+        m_prompt->Answer(c.answer);
+        // Once the leftover is gone the customer is free.
+        m_prompt->WhileOpen([&] { m_service->Answer(kOthers, Count("0")); });
+        if (c.taken)
+            m_service->Answer(kRows, ours);
+        const size_t inserts = SentCount(kInsert);
+        EXPECT_EQ(LockCustomer("160", true), c.taken);
+        m_prompt->WhileOpen(nullptr);
+        const std::vector<RecordedPrompt> shown = m_prompt->Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ((shown.front().style & wxYES_NO) != 0, c.offered) << shown.front().message;
+        if (!c.offered)
+        {
+            EXPECT_EQ(shown.front().message, kLocked);
+        }
+        EXPECT_EQ(SentCount(kRelease), c.offered && c.answer == wxYES ? 1u : 0u);
+        EXPECT_EQ(SentCount(kInsert) - inserts, c.taken ? 1u : 0u);
+        // The next case starts with nothing recorded: a lock taken and
+        // released with the same time forgets it.
+        Fresh();
+        m_service->Answer(kOthers, Count("0"));
+        m_service->AnswerWrite(kInsert, 0, true);
+        m_service->Answer(kRows, ours);
+        ASSERT_TRUE(LockCustomer("160", true));
+        EXPECT_TRUE(LockCustomer("160", false));
+    }
+}
+
 TEST_F(CustomerLockTest, SqlServerStampsWithGetDateAndNeedsNoDual)
 {
     IsOracleDialect = false;

@@ -12,12 +12,16 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "tests/support/GuiDialogs.h"
 #include "tests/support/GuiProgramFixture.h"
+#include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
 
 #include <gtest/gtest.h>
 #include <wx/accel.h>
+#include <wx/generic/prntdlgg.h>
+#include <wx/html/htmprint.h>
 #include <wx/menu.h>
 #include <wx/print.h>
+#include <wx/radiobox.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -377,6 +381,53 @@ TEST_P(MenuShortcutsGuiTest, KeysTypedInThePrintPreviewRunNoMainMenuCommand)
     Press({KV_ID_REFRESH_SELECTED, 0, WXK_F5, "Refresh Selected Ads"});
     m_frame->Unbind(wxEVT_MENU, holdBack);
     EXPECT_EQ(dispatched, std::vector<int>{KV_ID_REFRESH_SELECTED});
+}
+
+// Page Setup is a page setup, not the print window: the orientation chosen
+// there is the one the print preview lays its pages out in.
+TEST_P(MenuShortcutsGuiTest, PageSetupSetsTheOrientationThePreviewUses)
+{
+    ASSERT_TRUE(Select(1, "A1000"));
+    ASSERT_EQ(m_frame->GetHtmlPrinter()->GetPrintData()->GetOrientation(), wxPORTRAIT);
+    bool seen = false;
+    {
+        WhenShown<wxGenericPageSetupDialog> choose([&](wxGenericPageSetupDialog& dialog) {
+            seen = true;
+            EXPECT_EQ(::Shown<wxGenericPrintDialog>(), nullptr);
+            SettleEvents(3);
+            SaveScreenshot(&dialog, "PageSetup");
+            ASSERT_NE(dialog.m_orientationRadioBox, nullptr);
+            dialog.m_orientationRadioBox->SetSelection(1);
+            wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+            ok.SetEventObject(dialog.FindWindow(wxID_OK));
+            dialog.ProcessWindowEvent(ok);
+        });
+        EXPECT_TRUE(m_frame->ProcessCommand(KV_ID_PAGE_SETUP));
+    }
+    ASSERT_TRUE(seen);
+    EXPECT_EQ(m_frame->GetHtmlPrinter()->GetPrintData()->GetOrientation(), wxLANDSCAPE);
+
+    EXPECT_TRUE(m_frame->ProcessCommand(KV_ID_PRINT_PREVIEW));
+    wxPreviewFrame* preview = nullptr;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* frame = dynamic_cast<wxPreviewFrame*>(window); frame && !frame->IsBeingDeleted())
+                    preview = frame;
+            return preview != nullptr;
+        },
+        5000));
+    wxPreviewControlBar* bar = nullptr;
+    for (wxWindow* child : preview->GetChildren())
+        if (auto* found = dynamic_cast<wxPreviewControlBar*>(child))
+            bar = found;
+    ASSERT_NE(bar, nullptr);
+    ASSERT_NE(bar->GetPrintPreview(), nullptr);
+    EXPECT_EQ(bar->GetPrintPreview()->GetPrintDialogData().GetPrintData().GetOrientation(), wxLANDSCAPE);
+    SettleEvents(5);
+    SaveScreenshot(preview, "PageSetupLandscapePreview");
+    preview->Close(true);
+    SettleEvents(5);
 }
 
 TEST_P(MenuShortcutsGuiTest, TextFieldKeepsItsSelectAllKeyAndABoxIsNotOpenedTwice)
