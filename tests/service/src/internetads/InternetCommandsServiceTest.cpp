@@ -255,8 +255,8 @@ TEST_P(InternetCommandsServiceTest, StartAdSaysWhyAnAdItCouldNotLockStaysClosed)
     };
     const Case cases[] = {
         {"held by a user the users table lacks", "77", false},
-        // SQL Server joins a NULL first name into a NULL name; Oracle's reads " Q Doe".
-        {"held by a user without a first name", "2", std::string(GetParam()) == "oracle"},
+        // A missing first name is left out of the holder's name in both dialects.
+        {"held by a user without a first name", "2", true},
     };
     for (const Case& c : cases)
     {

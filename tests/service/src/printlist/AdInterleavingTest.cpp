@@ -1869,13 +1869,13 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
         // dialog showed. And the holder's close after a take-over leaves the
         // new holder's lock.
         {"two take-overs of one lock", {AdOp::ForceCheckin, AdOp::ForceCheckin, Opened::ByThird, kLock},
-         {"SELECT U.UserFName"}, "not opened", openedByOther, -1, kUserOf[kSecond]},
+         {"U.BUSINESSTELEPHONE AS COL2"}, "not opened", openedByOther, -1, kUserOf[kSecond]},
         {"the holder closes after a take-over", {AdOp::ForceCheckin, AdOp::PluginClose, Opened::BySecond, kLock},
          {}, "opened", "", -1, kUserOf[kFirst]},
         // 6. Two starts: the one that loses the lock is told so, and neither
         // assigned nor launched.
         {"a start that loses the lock", {AdOp::StartAd, AdOp::StartAd, Opened::Nobody, kLock},
-         {"SELECT U.UserFName"}, "not opened", openedByOther, -1, kUserOf[kSecond]},
+         {"U.BUSINESSTELEPHONE AS COL2"}, "not opened", openedByOther, -1, kUserOf[kSecond]},
         // 7. Mark Resolved whose status write is refused keeps the change markers.
         {"Mark Resolved's status refused", {AdOp::MarkResolved, AdOp::None, Opened::Nobody, kStatus | kMarkers},
          {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, refused}, "not known", notKnown("the status was changed"),
@@ -1970,7 +1970,7 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
          -1, -1},
         {"a preflight that ends while its dialogs are open", {AdOp::AbortPreflight, AdOp::PreflightEnds,
                                                           Opened::ByPreflight, kLock},
-         {"SELECT U.UserFName"}, "opened", "", -1, kUserOf[kFirst]},
+         {"U.BUSINESSTELEPHONE AS COL2"}, "opened", "", -1, kUserOf[kFirst]},
         {"an output report's status answer lost", {AdOp::CreateOutputReport, AdOp::None, Opened::ByFirst, kStatus},
          {nullptr, false, "PDU_KV_CHANGESTATUS", kFirst, lost}, "recorded", "", kApproved, -1},
         {"an output report's Skip Proof answer lost", {AdOp::CreateOutputReport, AdOp::None, Opened::ByFirst, kStatus},

@@ -2,6 +2,7 @@
 // service: the role boxes, the address rule, what saving addresses and
 // applying roles send, and in which order.
 #include "src/prefs/EproofAdmin.h"
+#include "Common/Base/SessionState.h"
 
 #include "tests/support/DbTestFixture.h"
 #include "webservice/CWsCallContext.h"
