@@ -624,9 +624,12 @@ void CPrintAdView::FitFittedColumnsTo(int first, int count)
 {
     wxClientDC dc(GetGridWindow());
     dc.SetFont(GetDefaultCellFont());
+    // The ad number too, whatever its width: the children's numbers are
+    // indented there by the list itself.
+    const int adNumber = FindColumnByHeader(_("Ad Number"));
     for (int col = 0; col < Data().GetColumnCount(); ++col)
     {
-        if (!m_fittedColumns.count(Data().GetColumn(col).header))
+        if (col != adNumber && !m_fittedColumns.count(Data().GetColumn(col).header))
             continue;
         int width = GetColSize(col);
         for (int row = first; row < first + count && row < Data().GetItemCount(); ++row)

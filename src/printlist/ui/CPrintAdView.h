@@ -284,8 +284,8 @@ private:
     void BuildImageList();
     void BuildMenus();
     void FitColumnsToRows();
-    /// Widens the columns fitted to the first page to these rows too (joint
-    /// children shown below their parent, their numbers indented).
+    /// Widens the ad number and the columns fitted to the first page to these
+    /// rows too (joint children shown below their parent, their numbers indented).
     void FitFittedColumnsTo(int first, int count);
     std::vector<int32_t> Selection() const;
     /// The ad number of row `row`; empty outside the rows.
