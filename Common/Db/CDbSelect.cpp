@@ -198,6 +198,11 @@ CQuietReads::~CQuietReads()
     t_held = m_outerHeld;
 }
 
+bool CQuietReads::Failed() const
+{
+    return t_held;
+}
+
 unsigned WebserviceFailuresTold()
 {
     return t_failuresTold;

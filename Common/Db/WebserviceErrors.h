@@ -48,6 +48,8 @@ public:
     ~CQuietReads();
     CQuietReads(const CQuietReads&) = delete;
     CQuietReads& operator=(const CQuietReads&) = delete;
+    /// Whether a read failed while this lived, its box held back.
+    bool Failed() const;
 
 private:
     bool m_outerHeld;

@@ -3,6 +3,7 @@
 #include <wx/bookctrl.h>
 #include <wx/ctrlsub.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
@@ -144,4 +145,37 @@ void FitToSizer(wxTopLevelWindow* window, const wxSize& leastOuter)
     inside.IncTo(leastOuter - FrameOf(window));
     if (inside != window->GetClientSize())
         window->SetClientSize(inside);
+}
+
+int TitleWidth(wxTopLevelWindow* window)
+{
+    const wxString title = window->GetTitle();
+    if (title.empty())
+        return 0;
+    wxFont font = window->GetFont();
+    font.MakeBold();
+    int width = 0;
+    int height = 0;
+    window->GetTextExtent(title, &width, &height, nullptr, nullptr, &font);
+    // The close button, the margins and the window manager's spacing.
+    return width + 100;
+}
+
+void FitTitle(wxTopLevelWindow* window)
+{
+    if (!window || window->IsMaximized() || window->IsFullScreen() || window->IsIconized())
+        return;
+    const int index = wxDisplay::GetFromWindow(window);
+    const wxRect screen = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    const wxSize size = window->GetSize();
+    const int width = std::min(TitleWidth(window), screen.width);
+    if (width <= size.x)
+        return;
+    // Only the width changes, and the window is centred again as it was
+    // made: a position set meanwhile would undo the window manager's.
+    window->SetSize(wxSize(width, size.y));
+    if (window->GetParent() && window->GetParent()->IsShownOnScreen())
+        window->CentreOnParent();
+    else
+        window->Centre();
 }

@@ -54,3 +54,12 @@ wxSize FrameOf(wxTopLevelWindow* window);
 /// manager's frame, and an outer size set before the first show costs the
 /// inside the frame's height and the window its place on the screen.
 void FitToSizer(wxTopLevelWindow* window, const wxSize& leastOuter = wxDefaultSize);
+
+/// The outer width `window` needs for its title beside the window manager's
+/// buttons (the title bar's font is bold).
+int TitleWidth(wxTopLevelWindow* window);
+
+/// Widens a dialog being shown whose title would be cut ("Select L…
+/// lication") to its title's width, centred again. Every dialog goes through
+/// this as it shows, the toolkit's own boxes among them.
+void FitTitle(wxTopLevelWindow* window);

@@ -8,6 +8,7 @@
 
 #include <wx/button.h>
 #include <wx/filefn.h>
+#include <wx/panel.h>
 #include <wx/statbmp.h>
 
 #include <algorithm>
@@ -45,7 +46,10 @@ CPrevDlg::CPrevDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, _("Preview"), wxDefaultPosition, wxDefaultSize,
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
 {
-    m_picture = new wxStaticBitmap(this, wxID_ANY, wxNullBitmap);
+    // The picture lies on a panel that takes the focus, so that the keys
+    // (Escape closes) reach a dialog whose buttons are hidden.
+    m_canvas = new wxPanel(this);
+    m_picture = new wxStaticBitmap(m_canvas, wxID_ANY, wxNullBitmap);
     m_next = new wxButton(this, ID_NEXT, _("Next >>"));
     m_previous = new wxButton(this, ID_PREVIOUS, _("<< Previous"));
     m_next->Hide();
@@ -73,6 +77,7 @@ void CPrevDlg::FitImage(const wxImage& picture)
     const int width = picture.IsOk() ? picture.GetWidth() : 0;
     const int height = picture.IsOk() ? picture.GetHeight() : 0;
     const CPreviewLayout layout = FitPreview(width, height, m_pager.HasButtons());
+    m_canvas->SetSize(0, 0, layout.width, layout.height);
     m_picture->SetSize(0, 0, layout.width, layout.height);
     if (picture.IsOk() && layout.width > 0 && layout.height > 0)
     {

@@ -10,6 +10,7 @@
 #include <wx/image.h>
 
 class wxButton;
+class wxPanel;
 class wxStaticBitmap;
 
 class CPrevDlg : public wxDialog
@@ -34,6 +35,7 @@ public:
 
 private:
     wxImage m_firstPage;
+    wxPanel* m_canvas = nullptr;
     wxStaticBitmap* m_picture = nullptr;
     wxButton* m_next = nullptr;
     wxButton* m_previous = nullptr;

@@ -112,6 +112,43 @@ bool ReleaseCustomerRow(const wxString& account, const wxString& user, const wxS
     return false;
 }
 
+/// The user's release of the lock the dialog was opened under. A lost
+/// answer is settled by reading whether the row is gone: sent again, a
+/// release the user gave up waiting for would hold the window a second time.
+/// After a Cancel nothing more goes out, and the user hears that the
+/// customer may still be locked.
+bool ReleaseHeldCustomerLock(const wxString& account, const wxString& user, const wxString& lockTime)
+{
+    const wxString sql = FillSqlTemplate(kReleaseOwnRow, {account, user, CustomerLockTimeText(), SqlEscape(lockTime)});
+    const auto gone = [&] {
+        if (CWsSettlingCalls::WorkCancelled())
+            return EndState::Unread;
+        std::vector<wxString> users, times;
+        if (!RunTwoColumnQuery(FillSqlTemplate(kCustomerLockRows, {account, CustomerLockTimeText()}), users, times))
+            return EndState::Unread;
+        for (size_t i = 0; i < users.size() && i < times.size(); ++i)
+            if (users[i] == user && times[i] == lockTime)
+                return EndState::NotThere;
+        return EndState::There;
+    };
+    const WriteResult r = RunWrite(WriteCall::Statement(sql), Settle::ReadEndState(gone));
+    if (r.IsLanded())
+        return true;
+    KVLOG("The customer's lock could not be released", sql);
+    if (CWsSettlingCalls::WorkCancelled())
+    {
+        ShowOutcomeNotKnown(_("The wait for the web service was cancelled: the customer's lock may not be released. "
+                              "Other users cannot open the customer until your administrator removes its lock."));
+        return false;
+    }
+    WriteWords words;
+    words.whether = _("the customer's lock was released");
+    words.checkFirst = _("If other users cannot open the customer, your administrator frees it by removing its lock.");
+    words.caption = _("Customer Locked Error");
+    TellWrite(r, words);
+    return false;
+}
+
 void RefuseLockedCustomer()
 {
     ShowMessage(_("The Customer you are trying to open is Locked."), _("Customer Locked Error"),
@@ -213,7 +250,7 @@ bool LockCustomer(const wxString& accountId, bool lock)
             since = held->second;
             g_heldSince.erase(held);
         }
-        if (!ReleaseCustomerRow(account, user, since))
+        if (!ReleaseHeldCustomerLock(account, user, since))
             return false;
         ForgetCustomerLockTaken(account, since);
         return true;

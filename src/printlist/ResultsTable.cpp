@@ -219,7 +219,8 @@ bool BuildResultsHtml(const CKvListData& list, int columns, wxString& text)
     return true;
 }
 
-bool BuildResultsPrintHtml(const CKvListData& list, int columns, int pageWidth, wxString& text)
+bool BuildResultsPrintHtml(const CKvListData& list, int columns, int pageWidth, wxString& text,
+                           const PrintedColumnWidth& width)
 {
     if (list.GetItemCount() <= 0)
         return false;
@@ -230,20 +231,42 @@ bool BuildResultsPrintHtml(const CKvListData& list, int columns, int pageWidth, 
     for (int col = 0; col < n; ++col)
         if (list.GetColumn(col).header == wxGetTranslation("Ad Number"))
             key = col;
-    std::vector<std::vector<int>> parts(1);
-    long used = 0;
+    std::vector<long> widths(static_cast<size_t>(n));
     for (int col = 0; col < n; ++col)
     {
-        const long width = PrintedWidth(list, col);
-        if (col > 0 && used + width > pageWidth && parts.back().size() > 1)
+        if (!width)
         {
-            parts.push_back({key});
-            used = PrintedWidth(list, key);
-        }
-        if (col == key && parts.size() > 1)
+            widths[static_cast<size_t>(col)] = PrintedWidth(list, col);
             continue;
+        }
+        wxString table;
+        AppendTableText(list, {col}, table);
+        widths[static_cast<size_t>(col)] = width(table);
+    }
+    const long keyWidth = widths[static_cast<size_t>(key)];
+    std::vector<std::vector<int>> parts(1);
+    long used = 0;
+    bool alone = false;  // the last part holds one column without the ad number
+    bool keyPlaced = false;
+    for (int col = 0; col < n; ++col)
+    {
+        if (col == key && keyPlaced)
+            continue;
+        const long columnWidth = widths[static_cast<size_t>(col)];
+        if (!parts.back().empty() && (alone || used + columnWidth > pageWidth))
+        {
+            // Beside the ad number when both fit; alone when only the column
+            // does, since cut at the page's edge its rest is never printed.
+            alone = keyWidth + columnWidth > pageWidth && columnWidth <= pageWidth;
+            parts.push_back(alone ? std::vector<int>{} : std::vector<int>{key});
+            used = alone ? 0 : keyWidth;
+            keyPlaced = keyPlaced || !alone;
+            if (col == key && keyPlaced)
+                continue;
+        }
         parts.back().push_back(col);
-        used += width;
+        used += columnWidth;
+        keyPlaced = keyPlaced || col == key;
     }
     ReserveForRows(text, list, n, sizeof "<td></td>");
     for (size_t part = 0; part < parts.size(); ++part)

@@ -4,7 +4,13 @@
 /// their headers and every row's cell texts.
 #include <wx/string.h>
 
+#include <functional>
+
 class CKvListData;
+
+/// How wide a column prints, in the pixels of the page width: given the
+/// column as a table of its own (its header and every cell, as printed).
+using PrintedColumnWidth = std::function<long(const wxString& columnTable)>;
 
 /// Appends the results as one compact HTML table, each header cell styled
 /// with its column's width ("width:Npx", N the longest cell in UTF-8 bytes,
@@ -16,8 +22,12 @@ bool BuildResultsHtml(const CKvListData& list, int columns, wxString& text);
 /// after a page break but the first, each holding the columns that fit side
 /// by side and, after the first, the "Ad Number" column (the first column
 /// when it is not shown) again, so that every row can be told on every page.
-/// A column wider than a page stands with it alone. False, `text` unchanged, without rows.
-bool BuildResultsPrintHtml(const CKvListData& list, int columns, int pageWidth, wxString& text);
+/// A column that fits a page alone but not beside the ad number stands alone;
+/// one wider than a page stands with the ad number. `width` measures the
+/// columns as the printer lays them out; without it, the widths above and
+/// the cell's room. False, `text` unchanged, without rows.
+bool BuildResultsPrintHtml(const CKvListData& list, int columns, int pageWidth, wxString& text,
+                           const PrintedColumnWidth& width = {});
 
 /// Appends the results as comma-separated lines, each cell followed by ","
 /// and each line by "\n". Headers are written as they are; a cell holding a

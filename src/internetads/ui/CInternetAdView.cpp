@@ -1,4 +1,5 @@
 #include "src/internetads/ui/CInternetAdView.h"
+#include "src/lists/ui/RefreshWork.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/internetads/ui/InternetAdCommands.h"
 #include "src/lists/ui/ListSort.h"
@@ -37,7 +38,6 @@
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
 
-#include <wx/busyinfo.h>
 #include <wx/choicdlg.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
@@ -264,9 +264,9 @@ void CInternetAdView::RefreshRow(int a)
 
 bool CInternetAdView::RerunLastSearch()
 {
-    m_controller.RerunSearch(CSearchState::Instance().GetLastInternetSearch());
+    const bool read = m_controller.RerunSearch(CSearchState::Instance().GetLastInternetSearch());
     FillList();
-    return true;
+    return read;
 }
 
 void CInternetAdView::RefreshSelected()
@@ -276,8 +276,8 @@ void CInternetAdView::RefreshSelected()
     wxArrayString selected;
     GetSelectedUnitKeys(selected);
     {
-        wxBusyInfo busy(_("Refreshing Kestrovan......"), this);
-        RerunLastSearch();
+        CRefreshWork work(_("Refreshing Kestrovan......"), this, _("the list shows the ads as they were before it"));
+        const bool read = RerunLastSearch();
         const wxString title = m_sortTitle.empty() ? _("Campaign Number") : m_sortTitle;
         const bool ascending = GetInternetSortDirection() != 0;
         m_controller.SortByColumn(title, ascending);
@@ -286,6 +286,7 @@ void CInternetAdView::RefreshSelected()
         if (col >= 0)
             Data().SetColumnArrow(col, ascending ? KvSortArrow::Down : KvSortArrow::Up);
         RefreshRows();
+        work.Tell(read);
     }
     SelectByUnitKeys(selected);
 }

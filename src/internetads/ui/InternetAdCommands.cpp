@@ -1,6 +1,7 @@
 #include "src/internetads/ui/InternetAdCommands.h"
 
 #include "Common/Base/CommandIds.h"
+#include "Common/DialogCommon/BusyNote.h"
 #include "Common/Prefs/CUtilsLists.h"
 #include "src/internetads/ui/CInternetAdView.h"
 #include "src/lists/AdCommands.h"
@@ -21,7 +22,6 @@
 #include "src/importing/ui/COutsourcingDlg.h"
 #include "src/internetads/InternetProofMail.h"
 
-#include <wx/busyinfo.h>
 #include <wx/toplevel.h>
 
 namespace
@@ -30,7 +30,7 @@ void RefreshSelectedRows(CInternetAdView& view)
 {
     if (view.GetNumberRows() == 0)
         return;
-    wxBusyInfo busy(_("Refreshing Selected Ad......"), wxGetTopLevelParent(&view));
+    CBusyNote busy(_("Refreshing Selected Ad......"), wxGetTopLevelParent(&view));
     for (int row : view.GetSelectedRows())
         view.RefreshRow(row);
 }

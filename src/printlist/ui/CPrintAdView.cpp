@@ -1,4 +1,5 @@
 #include "src/printlist/ui/CPrintAdView.h"
+#include "src/lists/ui/RefreshWork.h"
 #include "src/lists/AdCommands.h"
 #include "src/lists/ui/ListSort.h"
 #include "src/printlist/ui/PrintAdCommands.h"
@@ -72,7 +73,6 @@
 #include "src/printlist/FinalOutputCheck.h"
 
 #include <wx/log.h>
-#include <wx/busyinfo.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/dcclient.h>
@@ -620,6 +620,28 @@ void CPrintAdView::FitColumnsToRows()
     }
 }
 
+void CPrintAdView::FitFittedColumnsTo(int first, int count)
+{
+    wxClientDC dc(GetGridWindow());
+    dc.SetFont(GetDefaultCellFont());
+    // The ad number too, whatever its width: the children's numbers are
+    // indented there by the list itself.
+    const int adNumber = FindColumnByHeader(_("Ad Number"));
+    for (int col = 0; col < Data().GetColumnCount(); ++col)
+    {
+        if (col != adNumber && !m_fittedColumns.count(Data().GetColumn(col).header))
+            continue;
+        int width = GetColSize(col);
+        for (int row = first; row < first + count && row < Data().GetItemCount(); ++row)
+        {
+            const CKvListCell cell = Data().GetCell(row, col);
+            width = std::max(width, dc.GetTextExtent(cell.text).x + (cell.image >= 0 ? 20 : 0) + 10);
+        }
+        if (width > GetColSize(col))
+            Data().SetColumnWidth(col, width);
+    }
+}
+
 wxString CPrintAdView::AdNumberOf(int row) const
 {
     return m_controller.GetColumnText(row, PrintAdField::AdNumber);
@@ -665,9 +687,10 @@ void CPrintAdView::ReExpand(const std::vector<wxString>& parentKeys)
 void CPrintAdView::RefetchKeepingExpansion(const std::vector<wxString>& parentKeys)
 {
     {
-        wxBusyInfo busy(_("Refreshing Kestrovan......"), this);
-        RefetchRows();
+        CRefreshWork work(_("Refreshing Kestrovan......"), this, _("the list shows the ads as they were before it"));
+        const bool read = RefetchRows();
         RefillRows();
+        work.Tell(read);
     }
     ReExpand(parentKeys);
     ClearSelection();

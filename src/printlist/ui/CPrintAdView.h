@@ -16,6 +16,7 @@
 #include "src/printlist/IPrintAdListView.h"
 #include "src/printlist/ui/PrintListPane.h"
 #include "src/printlist/PrintListData.h"
+#include "src/printlist/ResultsTable.h"
 #include "src/printlist/ImportRequests.h"
 #include "src/lists/ui/AdListView.h"
 #include "src/lists/AdRowChange.h"
@@ -124,7 +125,7 @@ public:
     bool BuildResultsCsv(wxString& text) const;
     /// The same for printing on pages `pageWidth` pixels wide: every shown
     /// column, those that do not fit on further pages (BuildResultsPrintHtml).
-    bool BuildResultsPrintHtml(int pageWidth, wxString& text) const;
+    bool BuildResultsPrintHtml(int pageWidth, wxString& text, const PrintedColumnWidth& width = {}) const;
     /// The proof images of the first selected row; empty without a selection
     /// or a proof file.
     std::vector<wxString> CollectProofFiles(std::vector<wxString>* tooLarge = nullptr) const;
@@ -283,6 +284,9 @@ private:
     void BuildImageList();
     void BuildMenus();
     void FitColumnsToRows();
+    /// Widens the ad number and the columns fitted to the first page to these
+    /// rows too (joint children shown below their parent, their numbers indented).
+    void FitFittedColumnsTo(int first, int count);
     std::vector<int32_t> Selection() const;
     /// The ad number of row `row`; empty outside the rows.
     wxString AdNumberOf(int row) const;

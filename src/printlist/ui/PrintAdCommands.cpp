@@ -3,6 +3,7 @@
 #include "Common/Base/CommandIds.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Db/PrintAdFields.h"
+#include "Common/DialogCommon/BusyNote.h"
 #include "Common/Files/ShareHandOff.h"
 #include "Common/Files/ShellUtils.h"
 #include "src/actions/CActionManager.h"
@@ -18,7 +19,6 @@
 #include "src/printlist/PreflightFiles.h"
 #include "src/printlist/ui/CPrintAdView.h"
 
-#include <wx/busyinfo.h>
 #include <wx/dirdlg.h>
 #include <wx/toplevel.h>
 
@@ -63,7 +63,7 @@ void RefreshSelected(CPrintAdView& view)
 {
     if (view.GetItemCount() == 0)
         return;
-    wxBusyInfo busy(_("Refreshing Selected Ad......"), DialogParent(view));
+    CBusyNote busy(_("Refreshing Selected Ad......"), DialogParent(view));
     const std::vector<int> rows = view.GetSelectedItems();
     for (int row : rows)
         view.RefreshSelectedAd(row, rows.size() > 1);

@@ -401,9 +401,9 @@ bool CPrintAdView::BuildResultsHtml(wxString& text) const
     return ::BuildResultsHtml(Data(), ShownColumnCount(), text);
 }
 
-bool CPrintAdView::BuildResultsPrintHtml(int pageWidth, wxString& text) const
+bool CPrintAdView::BuildResultsPrintHtml(int pageWidth, wxString& text, const PrintedColumnWidth& width) const
 {
-    return ::BuildResultsPrintHtml(Data(), ShownColumnCount(), pageWidth, text);
+    return ::BuildResultsPrintHtml(Data(), ShownColumnCount(), pageWidth, text, width);
 }
 
 bool CPrintAdView::BuildResultsCsv(wxString& text) const

@@ -23,7 +23,7 @@
 namespace
 {
 // The status bar field of the list's progress texts.
-constexpr int kStatusField = 3;
+constexpr int kProgressField = 3;
 }  // namespace
 
 // ---- Joint ads ------------------------------------------------------------------
@@ -32,7 +32,7 @@ void CPrintAdView::ExpandJointAds(int row)
 {
     if (!m_controller.IsInside(row))
         return;
-    CStatusTextGuard status(_("Expanding Joint Ads "), kStatusField);
+    CStatusTextGuard status(_("Expanding Joint Ads "), kProgressField);
     wxBusyCursor busy;
     m_data->ClearOverrides();
     const wxString parentKey = m_controller.AdKeyOf(row);
@@ -50,6 +50,7 @@ void CPrintAdView::ExpandJointAds(int row)
         return;
     Data().InsertItems(row + 1, change.inserted);
     FillRow(row, false);
+    FitFittedColumnsTo(row + 1, change.inserted);
     for (int k = 1; k <= change.inserted; ++k)
         if (!m_currentAdKey.empty() && m_controller.AdKeyOf(row + k) == m_currentAdKey)
             SelectOnly(row + k);

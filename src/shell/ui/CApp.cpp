@@ -1,5 +1,6 @@
 #include "src/shell/ui/CApp.h"
 #include "platform/ChildProcess.h"
+#include "Common/DialogCommon/BusyNote.h"
 #include "src/actions/ui/CAddCommentDlg.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "Common/DialogCommon/ImageLoading.h"
@@ -37,7 +38,6 @@
 #include "src/prefs/ui/CPrefsDlg.h"
 #include "src/prefs/ui/PrefsWiring.h"
 
-#include <wx/busyinfo.h>
 #include <wx/image.h>
 #include <wx/splash.h>
 
@@ -124,7 +124,7 @@ bool CApp::SetupLocaleAndLogin()
 
 int CApp::OnExit()
 {
-    wxBusyInfo quitting(_("Quitting Kestrovan ..........."));
+    CBusyNote quitting(_("Quitting Kestrovan ..........."));
     // Reports still waiting (a quit that did not pass the frame's close) can
     // no longer run: they are logged, and no more are taken.
     LogWaitingReportsAtQuit();

@@ -1,13 +1,16 @@
 #include "src/shell/ui/CEventWorkApp.h"
 
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/DialogCommon/DialogKeys.h"
 #include "Common/DialogCommon/HandlerWork.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/lists/AdCommands.h"
 #include "src/shell/ui/CServiceWait.h"
 
 #include <wx/event.h>
 #include <wx/modalhook.h>
 #include <wx/thread.h>
+#include <wx/dialog.h>
 
 #include <memory>
 #include <vector>
@@ -84,5 +87,13 @@ int CEventWorkApp::FilterEvent(wxEvent& event)
         RunAsEventHandler([&event] { static_cast<wxAsyncMethodCallEvent&>(event).Execute(); });
         return Event_Processed;
     }
+    if (event.GetEventType() == wxEVT_CHAR_HOOK && wxThread::IsMain() &&
+        HandleDialogKey(static_cast<wxKeyEvent&>(event)))
+        return Event_Processed;
+    // Every dialog as it shows, the toolkit's boxes too, gets the width of
+    // its title.
+    if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown())
+        if (auto* dialog = wxDynamicCast(event.GetEventObject(), wxDialog))
+            FitTitle(dialog);
     return wxApp::FilterEvent(event);
 }

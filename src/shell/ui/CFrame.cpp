@@ -1,4 +1,6 @@
 #include "src/shell/ui/CFrame.h"
+#include "Common/DialogCommon/BusyNote.h"
+#include "src/lists/ui/RefreshWork.h"
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -27,7 +29,6 @@
 #include "src/shell/ui/Splitters.h"
 
 #include <wx/app.h>
-#include <wx/busyinfo.h>
 #include <wx/choice.h>
 #include <wx/display.h>
 #include <wx/filedlg.h>
@@ -590,7 +591,7 @@ void CFrame::OnClose(wxCloseEvent& event)
 
 void CFrame::OnStopSearch(wxCommandEvent&)
 {
-    wxBusyInfo busy("Stopping Current Search ...........", this);
+    CBusyNote busy("Stopping Current Search ...........", this);
     const KvShellServices& services = KvShellPanes().services;
     if (services.isSearchRunning && services.cancelSearch)
     {
@@ -635,10 +636,13 @@ void CFrame::OnRefreshAll(wxCommandEvent&)
 {
     // The saved searches are read again first, except while an automatic
     // refresh runs.
+    // One piece of work under one note: the lists' own refreshes are parts of it.
+    CRefreshWork work(_("Refreshing Kestrovan......"), this, _("the lists show the ads as they were before it"));
     const auto& reload = KvShellPanes().services.reloadSavedSearches;
     if (!g_bAutoRefreshing && reload)
         reload();
     RefreshBothLists();
+    work.Tell(true);
     UpdateAdCount();
 }
 

@@ -24,6 +24,7 @@
 #include "src/shell/ResultExports.h"
 #include "src/shell/ShellRules.h"
 #include "src/shell/ui/CAboutDlg.h"
+#include "src/shell/ui/CHtmlPrinting.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/FrameLookups.h"
 #include "src/shell/ui/CLogPathDlg.h"
@@ -183,7 +184,7 @@ int PrintedPageWidth(wxHtmlEasyPrinting* printer)
 bool ResultsForPrinting(wxHtmlEasyPrinting* printer, wxString& table)
 {
     CPrintAdView* view = PrintView();
-    if (!view || !view->BuildResultsPrintHtml(PrintedPageWidth(printer), table))
+    if (!view || !view->BuildResultsPrintHtml(PrintedPageWidth(printer), table, CHtmlPrinting::ColumnWidth))
     {
         ShowMessage(wxGetTranslation(kNoAdsMessage), _("Export Error"), wxOK | wxCENTRE);
         return false;

@@ -2,6 +2,7 @@
 
 #include "Common/DialogCommon/ToolkitSizes.h"
 
+#include <wx/dcmemory.h>
 #include <wx/display.h>
 #include <wx/intl.h>
 #include <wx/print.h>
@@ -27,5 +28,43 @@ bool CHtmlPrinting::DoPreview(wxHtmlPrintout* printout1, wxHtmlPrintout* printou
     frame->SetClientSize(size - FrameOf(frame));
     frame->CentreOnParent();
     frame->Show(true);
+    // The keys (Escape closes, the arrows turn pages) reach the preview only
+    // through its page; without the focus they went to the main window.
+    frame->Raise();
+    if (preview->GetCanvas())
+        preview->GetCanvas()->SetFocus();
     return true;
+}
+
+/// A column's width as the printout lays it out: the printout scales its
+/// layout from 96 pixels an inch to the printer's and its fonts from the
+/// screen's to the printer's, so the screen, taken as the printer, gives the
+/// same proportions. Laid out as narrow as it goes, the table is as wide as
+/// its widest unbreakable text; with its spaces made unbreakable, that is
+/// its widest text, which the page then gives it unwrapped.
+long CHtmlPrinting::ColumnWidth(const wxString& columnTable)
+{
+    wxString unbroken;
+    unbroken.reserve(columnTable.length() * 2);
+    bool inTag = false;
+    for (const wxUniChar c : columnTable)
+    {
+        if (c == '<')
+            inTag = true;
+        else if (c == '>')
+            inTag = false;
+        if (c == ' ' && !inTag)
+            unbroken += "&nbsp;";
+        else
+            unbroken += c;
+    }
+    wxBitmap canvas(8, 8);
+    wxMemoryDC dc(canvas);
+    const double pixelScale = dc.GetPPI().y / 96.0;
+    wxHtmlDCRenderer renderer;
+    renderer.SetDC(&dc, pixelScale, 1.0);
+    renderer.SetSize(1, 1 << 20);
+    renderer.SetHtmlText("<html><body>" + unbroken + "</body></html>");
+    // A pixel to spare for the rounding of each scale.
+    return static_cast<long>(renderer.GetTotalWidth() / pixelScale) + 2;
 }

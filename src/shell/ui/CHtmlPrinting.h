@@ -11,6 +11,11 @@ class CHtmlPrinting : public wxHtmlEasyPrinting
 public:
     using wxHtmlEasyPrinting::wxHtmlEasyPrinting;
 
+    /// How wide `columnTable` (one column's table) prints, in the pixels of
+    /// the page width the printout lays out in: measured as the printout
+    /// lays it out, not guessed from its characters.
+    static long ColumnWidth(const wxString& columnTable);
+
 protected:
     bool DoPreview(wxHtmlPrintout* printout1, wxHtmlPrintout* printout2) override;
 };

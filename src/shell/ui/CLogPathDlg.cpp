@@ -55,6 +55,8 @@ CLogPathDlg::CLogPathDlg(wxWindow* parent)
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     top->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL | wxALL, 5);
     m_save = new wxButton(this, ID_SAVE, _("Save"));
+    // Enter in the path saves it, as in every other dialog.
+    m_save->SetDefault();
     buttons->Add(m_save, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
     m_cancel = new wxButton(this, ID_CANCEL_BUTTON, _("&Cancel"));
     buttons->Add(m_cancel, 0, wxALIGN_CENTER_VERTICAL, 5);

@@ -2,6 +2,8 @@
 
 #include "src/shell/ui/CEventWorkApp.h"
 
+#include "Common/DialogCommon/BusyNote.h"
+
 #include <wx/app.h>
 #include <wx/apptrait.h>
 #include <wx/button.h>
@@ -133,6 +135,15 @@ void CServiceWait::ShowWindow()
     m_window = new wxDialog(parent, wxID_ANY, _("Kestrovan"), wxDefaultPosition, wxDefaultSize, wxCAPTION,
                             "ServiceWait");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
+    // The work's own note ("Refreshing Kestrovan......") is said here, above
+    // the wait, and its window steps aside: one window for the work.
+    m_note = CBusyNote::Get();
+    if (m_note)
+    {
+        m_note->StepAside();
+        sizer->Add(new wxStaticText(m_window, wxID_ANY, m_note->GetText()), 0,
+                   wxLEFT | wxRIGHT | wxTOP | wxALIGN_CENTER_HORIZONTAL, 12);
+    }
     const wxString text =
         m_onChild ? _("Waiting for Ghostscript to draw the file...") : _("Waiting for the web service to answer...");
     sizer->Add(new wxStaticText(m_window, wxID_ANY, text), 0,
@@ -161,6 +172,10 @@ void CServiceWait::CloseWindow()
         m_window->Hide();
         m_window->Destroy();
         m_window = nullptr;
+        // The note comes back only while its work goes on.
+        if (m_note && m_note == CBusyNote::Get())
+            m_note->ComeBack();
+        m_note = nullptr;
     }
     m_cancelClicked = false;
     for (auto& [owner, event] : m_deferred)

@@ -18,6 +18,7 @@
 #include <utility>
 #include <vector>
 
+class CBusyNote;
 class wxDialog;
 class wxEventLoopBase;
 class wxWindowDisabler;
@@ -66,6 +67,8 @@ private:
     // Whether the wait is on a program rather than on the service.
     bool m_onChild = false;
     wxDialog* m_window = nullptr;
+    // The work's note said in the window, stepped aside meanwhile.
+    CBusyNote* m_note = nullptr;
     std::unique_ptr<wxWindowDisabler> m_disabler;
     std::unique_ptr<wxEventLoopBase> m_ownLoop;
     bool m_cancelClicked = false;

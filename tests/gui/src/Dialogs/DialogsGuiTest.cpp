@@ -358,7 +358,10 @@ TEST_F(DialogsGuiTest, ThePreviewPagesThroughItsPageFilesAndShowsNoPreviewForAMi
 
     CPrevDlg small(nullptr);
     OnceShown once([&] {
-        EXPECT_EQ(small.GetClientSize(), wxSize(20, 20));
+        // As tall as the picture; as wide as the title needs at least.
+        EXPECT_EQ(small.GetPicture()->GetSize(), wxSize(20, 20));
+        EXPECT_EQ(small.GetClientSize().y, 20);
+        EXPECT_GE(small.GetClientSize().x, 20);
         EXPECT_FALSE(small.GetNextButton()->IsShown());
         EXPECT_FALSE(small.GetPreviousButton()->IsShown());
         small.EndModal(wxID_OK);

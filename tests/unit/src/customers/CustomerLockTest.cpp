@@ -1,5 +1,6 @@
 #include "Common/Base/SessionState.h"
 #include "src/customers/CustomerLock.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/DbTestFixture.h"
 
 #include <gtest/gtest.h>
@@ -121,22 +122,23 @@ TEST_F(CustomerLockTest, TakingTheLockIsSettledByWhatTheTableHolds)
     }
 }
 
-// A statement sent again because its first answer got lost is told only by
-// what the second try finds: a lock taken or released that way shows no
-// failure box, one the second try cannot settle does.
-TEST_F(CustomerLockTest, AFirstLostAnswerThatTheSecondTrySettlesIsNotTold)
+// A lost answer is settled by what the table holds after it: a lock taken
+// or released that way shows no failure box; a release whose row is still
+// there is not known, and never sent again.
+TEST_F(CustomerLockTest, AFirstLostAnswerIsSettledByWhatTheTableHolds)
 {
     const std::string ours = ResultXml({{{"COL1", "7"}, {"COL2", "2026-03-01 10:00:00"}}});
+    const std::string none = ResultXml({});
     struct Case
     {
         const char* what;
         std::set<std::string> lost;
-        int releaseStatus;  // the release's answer once the lost one is past
+        const std::string& rowsAfterRelease;
         bool released;
     } cases[] = {
-        {"the lock's read-back", {kRows}, 0, true},
-        {"the release", {kRelease}, 0, true},
-        {"the release, twice", {kRelease}, 28, false},
+        {"the lock's read-back", {kRows}, none, true},
+        {"the release, its row gone", {kRelease}, none, true},
+        {"the release, its row still there", {kRelease}, ours, false},
     };
     for (const Case& c : cases)
     {
@@ -148,13 +150,59 @@ TEST_F(CustomerLockTest, AFirstLostAnswerThatTheSecondTrySettlesIsNotTold)
         m_service->Answer(kOthers, Count("0"));
         m_service->AnswerWrite(kInsert, 0, true);
         m_service->Answer(kRows, ours);
-        m_service->AnswerWrite(kRelease, c.releaseStatus, true);
+        m_service->AnswerWrite(kRelease, 0, true);
         m_prompt->Clear();
         ASSERT_TRUE(LockCustomer("160", true));
         EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+        m_service->Answer(kRows, c.rowsAfterRelease);
         EXPECT_EQ(LockCustomer("160", false), c.released);
-        EXPECT_EQ(Boxes().empty(), c.released);
+        EXPECT_EQ(SentCount(kRelease), 1u);
+        ASSERT_EQ(Boxes().size(), c.released ? 0u : 1u);
+        if (!c.released)
+        {
+            EXPECT_NE(Boxes().front().find("whether the customer's lock was released is not known"), std::string::npos)
+                << Boxes().front();
+        }
     }
+}
+
+// The user ended the wait of the release: nothing more goes out (no second
+// wait), and one box says the customer may still be locked.
+TEST_F(CustomerLockTest, AReleaseWhoseWaitWasCancelledIsToldOnceAndNotSentAgain)
+{
+    class CancelledAtRelease : public FakeWsBackend
+    {
+    public:
+        CancelPressedWait wait;
+        int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) override
+        {
+            const int status = FakeWsBackend::DoDatabaseWrite(url, sql, updated);
+            if (sql != kRelease)
+                return status;
+            wait.Press();
+            return 28;
+        }
+    };
+    auto service = std::make_shared<CancelledAtRelease>();
+    m_service = service;
+    IWsBackend::Replace(m_service);
+    m_service->FailUnknown(28);
+    m_service->Answer(kClock, ResultXml({{{"COL", "2026-03-01T10:00:00.000+01:00"}}}));
+    m_service->Answer(kOthers, Count("0"));
+    m_service->AnswerWrite(kInsert, 0, true);
+    m_service->Answer(kRows, ResultXml({{{"COL1", "7"}, {"COL2", "2026-03-01 10:00:00"}}}));
+    m_prompt->Clear();
+    ASSERT_TRUE(LockCustomer("160", true));
+    const size_t sentBefore = m_service->Sent().size();
+    IWsCallWait* previous = ReplaceThreadCallWait(&service->wait);
+    EXPECT_FALSE(LockCustomer("160", false));
+    ReplaceThreadCallWait(previous);
+    EXPECT_EQ(m_service->Sent().size(), sentBefore + 1) << m_service->Sent().back();
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes().front().find("The wait for the web service was cancelled: the customer's lock may not be "
+                                   "released."),
+              std::string::npos)
+        << Boxes().front();
 }
 
 // Ours and another user's row went in at once: ours is released; a release

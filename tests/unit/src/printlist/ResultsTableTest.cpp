@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <wx/arrstr.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -109,6 +110,89 @@ TEST(ResultsPrintHtml, EveryColumnIsPrintedAndThoseThatDoNotFitGoOnFurtherPages)
     wxString one;
     ASSERT_TRUE(BuildResultsHtml(list, 6, one));
     EXPECT_EQ(one.Find("page-break"), wxNOT_FOUND);
+}
+
+namespace
+{
+/// The headers of each printed page's table, "|" after each.
+std::vector<wxString> PrintedPages(const wxString& text)
+{
+    wxString marked = text;
+    marked.Replace("<div style=\"page-break-before:always\"></div>", "\x01");
+    std::vector<wxString> pages;
+    const wxString header = "<div class=\"divHeader\">";
+    for (const wxString& page : wxSplit(marked, '\x01', '\0'))
+    {
+        wxString headers;
+        for (wxString rest = page; rest.Find(header) != wxNOT_FOUND;)
+        {
+            rest = rest.Mid(static_cast<size_t>(rest.Find(header)) + header.length());
+            headers << rest.BeforeFirst('<') << "|";
+        }
+        pages.push_back(headers);
+    }
+    return pages;
+}
+
+/// A printer whose font is wider than the stated 7.2 px a byte: 10 px a
+/// character of the longest text in the column's table, and 8 px of room.
+long WideFontWidth(const wxString& columnTable)
+{
+    size_t longest = 0;
+    for (const wxString& piece : wxSplit(columnTable, '<', '\0'))
+        longest = std::max(longest, piece.AfterFirst('>').length());
+    return static_cast<long>(longest) * 10 + 8;
+}
+}  // namespace
+
+TEST(ResultsPrintHtml, EveryColumnPrintsWholeOnSomePageAtEveryPaperSize)
+{
+    // The default search's columns with the printer's own widths (10 px a
+    // character): Prod Icon 98, Ad Number 128, Customer 208, Start Date 108,
+    // End Date 108, Status 68, Notes 348.
+    const CKvListData list = List({"Prod Icon", "Ad Number", "Customer", "Start Date", "End Date", "Status", "Notes"},
+                                  {{"", "0000011402-0", "Bloom Florist Co Ltd", "02/15/2026", "12/17/2026", "Ready",
+                                    wxString('n', 34)}});
+    const long widths[] = {98, 128, 208, 108, 108, 68, 348};
+    const struct
+    {
+        const char* paper;
+        int pageWidth;  // inside 25 mm margins, 96 px an inch
+        std::vector<wxString> pages;
+    } cases[] = {
+        // End Date no longer starts on the first page to be cut at its edge.
+        {"A4 portrait", 604, {"Prod Icon|Ad Number|Customer|Start Date|", "Ad Number|End Date|Status|",
+                              "Ad Number|Notes|"}},
+        {"Letter landscape", 867, {"Prod Icon|Ad Number|Customer|Start Date|End Date|Status|", "Ad Number|Notes|"}},
+        // Only alone does Notes fit the page: the ad number gives it room.
+        {"A5 portrait", 370, {"Prod Icon|Ad Number|", "Ad Number|Customer|", "Ad Number|Start Date|End Date|",
+                              "Ad Number|Status|", "Notes|"}},
+    };
+    for (const auto& c : cases)
+    {
+        wxString text;
+        ASSERT_TRUE(BuildResultsPrintHtml(list, 7, c.pageWidth, text, WideFontWidth));
+        const std::vector<wxString> pages = PrintedPages(text);
+        EXPECT_EQ(pages, c.pages) << c.paper;
+        for (const wxString& page : pages)
+        {
+            long used = 0;
+            for (const wxString& column : wxSplit(page.BeforeLast('|'), '|', '\0'))
+                for (size_t col = 0; col < 7; ++col)
+                    if (column == list.GetColumn(static_cast<int>(col)).header)
+                        used += widths[col];
+            EXPECT_LE(used, c.pageWidth) << c.paper << ": " << page;
+        }
+    }
+}
+
+TEST(ResultsPrintHtml, AWideFirstColumnKeepsTheNextOffItsPage)
+{
+    // Stated widths: Ad Number 224, Status 80; 304 px do not fit 300.
+    const CKvListData list = List({"Ad Number", "Status"}, {{wxString('a', 30), "Ready12345"}});
+    wxString text;
+    ASSERT_TRUE(BuildResultsPrintHtml(list, 2, 300, text));
+    EXPECT_EQ(PrintedPages(text), (std::vector<wxString>{"Ad Number|", "Status|"}));
 }
 
 TEST(ResultsHtml, MarkupInTextsIsEscaped)

@@ -225,6 +225,15 @@ TEST_P(PrintAdViewGuiTest, TheExpanderOpensAndClosesTheJointAdAndCtrlCCopiesTheS
     EXPECT_TRUE(CPrintAdController::Instance()->IsJointChild(parent + 2));
     EXPECT_TRUE(m_view->GetCellValue(parent, adCol).Contains("[-] "));
     EXPECT_TRUE(m_view->GetCellValue(parent + 1, adCol).StartsWith("            0000011"));
+    // The indented numbers of the children show whole: the column widens to them.
+    SettleEvents(3);
+    {
+        wxClientDC dc(m_view->GetGridWindow());
+        dc.SetFont(m_view->GetDefaultCellFont());
+        for (int child : {parent + 1, parent + 2})
+            EXPECT_GE(m_view->GetColSize(adCol), dc.GetTextExtent(m_view->GetCellValue(child, adCol)).x + 4)
+                << m_view->GetCellValue(child, adCol);
+    }
 
     // Closed again from the keyboard, opened with the mouse, closed with the mouse.
     ClickCell(parent, adCol + 1, 10);

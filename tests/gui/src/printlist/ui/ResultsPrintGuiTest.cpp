@@ -17,7 +17,9 @@
 #include <wx/image.h>
 #include <wx/imagjpeg.h>
 #include <wx/html/htmprint.h>
+#include <wx/infobar.h>
 #include <wx/prntbase.h>
+#include <wx/uiaction.h>
 
 namespace
 {
@@ -87,9 +89,23 @@ TEST_F(ResultsPrintGuiTest, ExportsTheListAsItShowsThroughTheSaveDialog)
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
+/// Whether `window` or a window in it is a shown info bar: the preview's
+/// word that the document is cut at the page's edge.
+bool ShowsInfoBar(wxWindow* window)
+{
+    if (dynamic_cast<wxInfoBar*>(window) && window->IsShown())
+        return true;
+    for (wxWindow* child : window->GetChildren())
+        if (ShowsInfoBar(child))
+            return true;
+    return false;
+}
+
 /// Opens the preview of `html` as the program does, saves its screenshot
-/// under `name` and closes it.
-void PreviewAndShoot(CHtmlPrinting& printer, const wxString& html, const wxString& basePath, const wxString& name)
+/// under `name` and closes it by Escape, as the user does; `cut` gets
+/// whether the preview says that the pages are cut.
+void PreviewAndShoot(CHtmlPrinting& printer, const wxString& html, const wxString& basePath, const wxString& name,
+                     bool* cut = nullptr)
 {
     ASSERT_TRUE(printer.PreviewText(html, basePath));
     wxPreviewFrame* preview = nullptr;
@@ -102,7 +118,22 @@ void PreviewAndShoot(CHtmlPrinting& printer, const wxString& html, const wxStrin
     ASSERT_NE(preview, nullptr);
     SettleEvents();
     SaveScreenshot(preview, name);
-    preview->Close(true);
+    if (cut)
+        *cut = ShowsInfoBar(preview);
+    // The preview has the keys from the start: Escape closes it.
+    SettleEvents(10);
+    wxUIActionSimulator().Char(WXK_ESCAPE);
+    const bool closed = WaitUntil(
+        [&] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (dynamic_cast<wxPreviewFrame*>(window) && !window->IsBeingDeleted())
+                    return false;
+            return true;
+        },
+        3000);
+    EXPECT_TRUE(closed) << name << ": Escape left the preview open";
+    if (!closed)
+        preview->Close(true);
     SettleEvents(2);
 }
 
@@ -110,10 +141,50 @@ TEST_F(ResultsPrintGuiTest, PreviewShowsTheResultsUnderTheirHeader)
 {
     // A4 inside the default margins: every column, on further pages as needed.
     wxString table;
-    ASSERT_TRUE(m_view->BuildResultsPrintHtml(604, table));
+    ASSERT_TRUE(m_view->BuildResultsPrintHtml(604, table, CHtmlPrinting::ColumnWidth));
     CHtmlPrinting printer("Kestrovan Ad Catalog", m_frame);
     printer.SetHeader(ResultsPageHeader(wxDateTime::Now()), wxPAGE_ALL);
     PreviewAndShoot(printer, table, wxString(), "ResultsPrintPreview");
+}
+
+// Texts of wide letters, wider than their count of bytes tells: at both
+// paper sizes every column prints whole, and the preview never says that
+// the pages are cut at their edge.
+TEST_F(ResultsPrintGuiTest, EveryColumnPrintsWholeAtEachPaperSize)
+{
+    std::vector<CPrintAdSearch> rows;
+    for (const char* number : {"0000011402-0", "0000011403-0"})
+    {
+        CPrintAdSearch row(0);
+        row.m_strAdNumber = number;
+        row.m_strCustomerName = wxString('W', 36);
+        row.m_strCustomerAlias = wxString('M', 24);
+        row.m_strOrderNumber = wxString('W', 16);
+        rows.push_back(row);
+    }
+    CPrintAdController::Instance()->TakeRows(rows);
+    m_view->RefillRows();
+    const struct
+    {
+        const char* paper;
+        wxPaperSize id;
+        wxPrintOrientation orientation;
+        int pageWidth;  // inside 25 mm margins, 96 px an inch
+    } cases[] = {{"A4_portrait", wxPAPER_A4, wxPORTRAIT, 604}, {"Letter_landscape", wxPAPER_LETTER, wxLANDSCAPE, 867}};
+    for (const auto& c : cases)
+    {
+        wxString table;
+        ASSERT_TRUE(m_view->BuildResultsPrintHtml(c.pageWidth, table, CHtmlPrinting::ColumnWidth));
+        CHtmlPrinting printer("Kestrovan Ad Catalog", m_frame);
+        printer.GetPrintData()->SetPaperId(c.id);
+        printer.GetPrintData()->SetOrientation(c.orientation);
+        printer.GetPageSetupData()->SetPaperId(c.id);
+        printer.GetPageSetupData()->SetPaperSize(c.id == wxPAPER_A4 ? wxSize(210, 297) : wxSize(216, 279));
+        printer.SetHeader(ResultsPageHeader(wxDateTime::Now()), wxPAGE_ALL);
+        bool cut = true;
+        PreviewAndShoot(printer, table, wxString(), wxString("ResultsPrintWide_") + c.paper, &cut);
+        EXPECT_FALSE(cut) << c.paper;
+    }
 }
 
 TEST_F(ResultsPrintGuiTest, ProofPreviewShowsHeaderScheduleAndImage)

@@ -4,6 +4,7 @@
 // window. A clipped or collapsed window fails here by name. Each dialog is
 // also opened first in a fresh program under a window manager, where the
 // toolkit does not know the window manager's frames yet.
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/Dialogs/CAdNumLookupDlg.h"
 #include "src/Dialogs/CCommentDetailDlg.h"
 #include "src/Dialogs/CEProofMailDlg.h"
@@ -37,7 +38,9 @@
 #include "src/prefs/ui/CResetPasswordDlg.h"
 #include "src/search/ui/CSaveSearchDlg.h"
 #include "src/shell/ui/CAboutDlg.h"
+#include "src/shell/ui/CGuiPromptHandler.h"
 #include "src/shell/ui/CLogPathDlg.h"
+#include "src/components/ImportIntake.h"
 #include "tests/support/FreshProgram.h"
 #include "tests/support/GuiDialogFit.h"
 #include "tests/support/GuiProgramFixture.h"
@@ -50,6 +53,10 @@
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
+#include <wx/choicdlg.h>
+#include <wx/generic/msgdlgg.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
 
 #include <functional>
 
@@ -103,7 +110,63 @@ const DialogCase kDialogs[] = {
     {"Save Search", [](wxWindow* p) { return new CSaveSearchDlg(p); }},
     {"About", [](wxWindow* p) { return new CAboutDlg(p); }, true},
     {"Log Path", [](wxWindow* p) { return new CLogPathDlg(p); }},
+    {"Ad Lock Status Detail", [](wxWindow* p) { return new CAdLockStatusDetailDlg(p); }},
+    {"Component Properties",
+     [](wxWindow* p) {
+         return new CImportDlg(p, {}, kImportModeProperties, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+     }},
+    // The toolkit's choice, as Start Ad asks which layout application to launch.
+    {"Select Launch Application",
+     [](wxWindow* p) {
+         const wxString choices[] = {_("Quark Xpress"), _("InDesign Application")};
+         auto* dialog = new wxSingleChoiceDialog(p, _("Application :- "), _("Select Launch Application"), 2, choices,
+                                                 nullptr, wxCHOICEDLG_STYLE);
+         FitListBoxesToToolkit(*dialog);
+         return dialog;
+     }},
 };
+
+/// The boxes of the prompt seam with the program's longest captions, as the
+/// seam shows them: a title is cut where the box is narrower than it.
+const struct
+{
+    const char* caption;
+    const char* message;
+    long style;
+} kBoxes[] = {
+    {"Download File From FTP Server", "File has been downloaded!", wxOK},
+    {"Password Dialog", "*Both Password must be same.", wxOK},
+    {"Reminder Service Error", "Do you want to send the reminder?", wxYES_NO | wxICON_QUESTION},
+    {"Webservice Error", "Problem with Webservice, Please contact your network administrator", wxOK | wxICON_ERROR},
+};
+
+/// Shows `dialog` modally, presses `key` as the user does once it shows, and
+/// returns how it ended: wxID_ABORT when the key left it open.
+int EndedByKey(wxDialog* dialog, int key)
+{
+    wxTimer press;
+    int ticks = 0;
+    press.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!dialog->IsShownOnScreen() && ++ticks < 30)
+            return;
+        press.Stop();
+        dialog->Raise();
+        // Without a window manager the keys go where the pointer is.
+        const wxRect at = dialog->GetScreenRect();
+        wxUIActionSimulator sim;
+        sim.MouseMove(at.x + at.width / 2, at.y + 4);
+        SettleEvents(5);
+        sim.Char(key);
+    });
+    press.Start(100);
+    wxTimer fallback;
+    fallback.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (dialog->IsModal())
+            dialog->EndModal(wxID_ABORT);
+    });
+    fallback.StartOnce(8000);
+    return dialog->ShowModal();
+}
 
 wxString ShotName(const wxString& prefix, const wxString& name)
 {
@@ -198,6 +261,69 @@ TEST_P(DialogFitGuiTest, EveryDialogAndPageShowsEveryControlWhole)
     SettleEvents(3);
 }
 
+TEST_P(DialogFitGuiTest, EveryBoxShowsItsTitleWhole)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    for (const auto& box : kBoxes)
+    {
+        std::vector<wxString> problems;
+        // Inside the box's modal loop, once it shows.
+        wxTimer check;
+        check.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            wxGenericMessageDialog* shown = nullptr;
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* box = dynamic_cast<wxGenericMessageDialog*>(window); box && box->IsShown())
+                    shown = box;
+            if (!shown)
+                return;
+            check.Stop();
+            wxGenericMessageDialog& dialog = *shown;
+            WaitUntil([&] { return dialog.IsShownOnScreen(); }, 3000);
+            SettleEvents(15);
+            problems = DialogFitProblems(&dialog);
+            if (!wxDisplay(&dialog).GetClientArea().Contains(dialog.GetScreenRect()))
+                problems.push_back("not on the screen");
+            SaveScreenshot(&dialog, ShotName("box_", box.caption));
+            // Enter gives the box's default answer.
+            wxUIActionSimulator().Char(WXK_RETURN);
+        });
+        check.Start(100);
+        const int answer = CGuiPromptHandler::ShowDialog(box.message, box.caption, box.style);
+        EXPECT_EQ(answer, (box.style & wxYES_NO) ? wxYES : wxOK) << box.caption;
+        for (const wxString& problem : problems)
+            ADD_FAILURE() << box.caption << ": " << problem;
+    }
+}
+
+// Escape closes every dialog; Enter does what the dialog's default button
+// does, even where no control can take the focus.
+TEST_P(DialogFitGuiTest, EscapeClosesEveryDialogAndEnterDoesTheDefault)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    wxFrame* frame = m_app->GetMainFrame();
+    for (const DialogCase& c : kDialogs)
+    {
+        wxDialog* dialog = c.make(frame);
+        EXPECT_NE(EndedByKey(dialog, WXK_ESCAPE), wxID_ABORT) << c.name << ": Escape left it open";
+        dialog->Destroy();
+        SettleEvents(3);
+    }
+    const struct
+    {
+        const char* name;
+        int ended;
+    } enterCases[] = {{"Log Path", wxID_OK}, {"Component Properties", wxID_OK}, {"Select Launch Application", wxID_OK}};
+    for (const auto& e : enterCases)
+        for (const DialogCase& c : kDialogs)
+            if (wxString(c.name) == e.name)
+            {
+                wxDialog* dialog = c.make(frame);
+                EXPECT_EQ(EndedByKey(dialog, WXK_RETURN), e.ended) << c.name << ": Enter";
+                dialog->Destroy();
+                SettleEvents(3);
+            }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, DialogFitGuiTest, ::testing::Values("oracle"));
 
 TEST(DialogFirstOpenGuiTest, EveryDialogOpensWholeAndCentredTheFirstTime)
@@ -206,7 +332,9 @@ TEST(DialogFirstOpenGuiTest, EveryDialogOpensWholeAndCentredTheFirstTime)
     for (const DialogCase& c : kDialogs)
         names.push_back(c.name);
     names.push_back(kPreferences);
-    for (const FreshRun& run : RunFreshPrograms("DialogFirstOpenGuiTest.OneDialogInAFreshProgram", names))
+    // On the smallest screen the program is used on: a title cut there is cut.
+    for (const FreshRun& run :
+         RunFreshPrograms("DialogFirstOpenGuiTest.OneDialogInAFreshProgram", names, "1024x768x24"))
         EXPECT_EQ(run.status, 0) << run.value << ", opened first in a fresh program:\n" << FreshRunFailures(run);
     // The component dialog on a screen smaller than itself keeps to the
     // screen's work area and scrolls to the rest of its controls (over a

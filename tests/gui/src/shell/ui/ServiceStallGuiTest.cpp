@@ -3,6 +3,7 @@
 // input), whose Cancel ends it with no box of a failure, and the program
 // goes on.
 #include "Common/Base/CommandIds.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "src/actions/ui/CAddCommentDlg.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
@@ -18,6 +19,7 @@
 #include <wx/arrstr.h>
 #include <wx/dialog.h>
 #include <wx/dnd.h>
+#include <wx/stattext.h>
 #include <wx/gdicmn.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -45,6 +47,16 @@ public:
             ++shown;
             if (onShown)
                 onShown();
+            // One window for the work: a note of it stands aside, its text
+            // said in the wait's window.
+            waitTexts.clear();
+            for (wxWindow* child : window.GetChildren())
+                if (auto* text = dynamic_cast<wxStaticText*>(child))
+                    waitTexts.push_back(text->GetLabel());
+            notesShown = 0;
+            for (wxWindow* top : wxTopLevelWindows)
+                if (top->IsShown() && top->GetName() == "BusyNote")
+                    ++notesShown;
             mainDisabled = m_frame && !m_frame->IsEnabled();
             int width = 0;
             int height = 0;
@@ -74,6 +86,8 @@ public:
 
     int shown = 0;
     bool mainDisabled = false;
+    std::vector<wxString> waitTexts;
+    int notesShown = 0;
     std::function<void()> onShown;
     Clock::time_point clicked;
 
@@ -133,6 +147,9 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithNoB
     {
         const char* name;
         std::function<void()> act;
+        // The work's note said in the wait, and the one box after Cancel.
+        wxString note = wxString();
+        wxString box = wxString();
     };
     const Step steps[] = {
         {"stall_refresh",
@@ -142,7 +159,9 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithNoB
              keys.MouseMove(grid.x + grid.width / 2, grid.y + grid.height - 5);
              SettleEvents(3);
              keys.Char(WXK_F5, wxMOD_SHIFT);
-         }},
+         },
+         "Refreshing Kestrovan......",
+         "Kestrovan: The refresh was cancelled: the lists show the ads as they were before it."},
         {"stall_row_click", [&] { ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1001"), 1)); }},
         {"stall_dialog_ok",
          [&] {
@@ -198,7 +217,17 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithNoB
         // The comment's wait ends at its first call, the history's mark read
         // before it: the comment never left, so no write's outcome is unknown;
         // the failures the Cancel made are the user's own, told by no box.
-        EXPECT_TRUE(ShownSince(before).empty()) << ShownSince(before).front();
+        // A refresh says that the lists were left as they were.
+        if (step.box.empty())
+            EXPECT_TRUE(ShownSince(before).empty()) << ShownSince(before).front();
+        else
+            EXPECT_EQ(ShownSince(before), std::vector<wxString>{step.box});
+        EXPECT_EQ(cancel.notesShown, 0);
+        if (!step.note.empty())
+        {
+            EXPECT_EQ(cancel.waitTexts.size(), 2u);
+            EXPECT_EQ(cancel.waitTexts.empty() ? wxString() : cancel.waitTexts.front(), step.note);
+        }
         EXPECT_TRUE(frame->IsEnabled());
         EXPECT_EQ(view->GetNumberRows(), shownRows);
         EXPECT_EQ(ticksAfterWait, 1);
@@ -218,6 +247,24 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithNoB
     EXPECT_EQ(none.shown, 0);
     EXPECT_TRUE(ShownSince(before).empty());
     EXPECT_GE(controller.FindRowByAdNumber("A1000"), 0);
+}
+
+// The quit's writes held: its note stands drawn until the wait takes its
+// place, saying it above the Cancel; the one box names what was not saved.
+TEST_P(ServiceStallGuiTest, AQuitHeldByTheServiceShowsOneWindowForItsWait)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    CReadPrefs::Instance()->SetText(CReadPrefs::MaxResults, "77");
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 0, kHoldSeconds));
+    CancelWhenShown cancel("stall_quit");
+    const size_t before = m_prompt->Shown().size();
+    QuitProgram(m_app->GetMainFrame());
+    EXPECT_EQ(cancel.shown, 1);
+    EXPECT_EQ(cancel.notesShown, 0);
+    EXPECT_EQ(cancel.waitTexts.empty() ? wxString() : cancel.waitTexts.front(), "Quitting Kestrovan ...........");
+    const std::vector<wxString> boxes = ShownSince(before);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes.front().Find("These settings of yours were not saved"), wxNOT_FOUND) << boxes.front();
 }
 
 // The start-up's reads held after the log-in: the wait shows (there is no

@@ -1,0 +1,75 @@
+#include "Common/DialogCommon/DialogKeys.h"
+
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/event.h>
+#include <wx/listbox.h>
+#include <wx/textctrl.h>
+#include <wx/toplevel.h>
+#include <wx/window.h>
+
+namespace
+{
+/// The enabled, shown button of `dialog` with this id, or null.
+wxButton* Usable(wxDialog* dialog, int id)
+{
+    if (id == wxID_ANY || id == wxID_NONE)
+        return nullptr;
+    auto* button = wxDynamicCast(dialog->FindWindow(id), wxButton);
+    return button && button->IsShown() && button->IsEnabled() ? button : nullptr;
+}
+
+/// Whether the focused control does something with Enter of its own.
+bool TakesEnter(wxWindow* focus)
+{
+    if (!focus)
+        return false;
+    if (wxDynamicCast(focus, wxButton))
+        return true;
+    if (auto* text = wxDynamicCast(focus, wxTextCtrl))
+        return text->IsMultiLine() || text->HasFlag(wxTE_PROCESS_ENTER);
+    // A list box's double click and Enter are its own command.
+    return wxDynamicCast(focus, wxListBox) != nullptr;
+}
+
+void Click(wxButton* button)
+{
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->GetEventHandler()->ProcessEvent(click);
+}
+}  // namespace
+
+bool HandleDialogKey(wxKeyEvent& event)
+{
+    if (event.HasAnyModifiers())
+        return false;
+    auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+    auto* dialog = window ? wxDynamicCast(wxGetTopLevelParent(window), wxDialog) : nullptr;
+    if (!dialog || !dialog->IsShown() || !dialog->IsEnabled())
+        return false;
+    const int key = event.GetKeyCode();
+    if (key == WXK_ESCAPE)
+    {
+        const int escape = dialog->GetEscapeId();
+        if (escape == wxID_NONE || Usable(dialog, escape) || Usable(dialog, wxID_CANCEL) ||
+            (escape == wxID_ANY && Usable(dialog, dialog->GetAffirmativeId())))
+            return false;
+        dialog->Close();
+        return true;
+    }
+    if (key != WXK_RETURN && key != WXK_NUMPAD_ENTER)
+        return false;
+    wxWindow* focus = wxWindow::FindFocus();
+    if (focus && wxGetTopLevelParent(focus) != dialog)
+        focus = nullptr;
+    if (TakesEnter(focus))
+        return false;
+    wxButton* button = wxDynamicCast(dialog->GetDefaultItem(), wxButton);
+    if (!button || !button->IsShown() || !button->IsEnabled())
+        button = Usable(dialog, dialog->GetAffirmativeId());
+    if (!button)
+        return false;
+    Click(button);
+    return true;
+}
