@@ -1357,6 +1357,50 @@ def _check_in_list_sizes(tokens):
             raise SqlError("ORA-01795: maximum number of expressions in a list is 1000 (this one holds %d)" % items)
 
 
+_ORDER_ENDS = ("UNION", "INTERSECT", "EXCEPT", "MINUS", "FOR", "FETCH", "OFFSET", "LIMIT")
+
+
+def _oracle_null_order(tokens):
+    """Oracle sorts NULL after every value ascending and before them
+    descending (SQLite, like SQL Server, the other way round): each ORDER BY
+    item that names no NULLS order gets Oracle's."""
+    inserts = []
+    for index, token in enumerate(tokens):
+        if not token.is_word("ORDER"):
+            continue
+        by = _significant(tokens, index, 1)
+        if not (by < len(tokens) and tokens[by].is_word("BY")):
+            continue
+        depth = 0
+        item_last = None
+        item_has_nulls = False
+        position = by + 1
+        while True:
+            token = tokens[position] if position < len(tokens) else None
+            ends = token is None or (depth == 0 and (
+                (token.kind == "op" and token.text in (")", ";", ",")) or token.is_word(*_ORDER_ENDS)))
+            if ends:
+                if item_last is not None and not item_has_nulls:
+                    last = tokens[item_last]
+                    inserts.append((item_last + 1, "FIRST" if last.is_word("DESC") else "LAST"))
+                if token is None or token.text != ",":
+                    break
+                item_last = None
+                item_has_nulls = False
+            elif token.kind not in ("ws", "comment"):
+                if token.kind == "op" and token.text == "(":
+                    depth += 1
+                elif token.kind == "op" and token.text == ")":
+                    depth -= 1
+                if token.is_word("NULLS") and depth == 0:
+                    item_has_nulls = True
+                item_last = position
+            position += 1
+    for position, where in sorted(inserts, reverse=True):
+        tokens[position:position] = [Token("ws", " "), Token("word", "NULLS"), Token("ws", " "), Token("word", where)]
+    return tokens
+
+
 def _empty_texts_as_null(tokens):
     """Oracle holds no empty text: '' is NULL wherever it is written (so
     "X <> ''" is never true and '' into a NOT NULL column is refused). Beside
@@ -1399,6 +1443,7 @@ def translate(sql, dialect):
                 tokens[index] = Token("word", token.text[1:-1])
         tokens = _empty_texts_as_null(tokens)
         tokens = _rewrite_outer_joins(tokens)
+        tokens = _oracle_null_order(tokens)
         tokens = _rewrite_rownum(tokens)
         tokens = _rewrite_oracle_concat(tokens)
         # Oracle's old spelling of SELECT DISTINCT.
@@ -1556,6 +1601,8 @@ class Database:
         self.connection.execute("PRAGMA synchronous = OFF")
         register_functions(self.connection, self.own_stores, self._client)
         if self.dialect == "oracle":
+            # Oracle's LIKE minds case (SQL Server's default collation does not).
+            self.connection.execute("PRAGMA case_sensitive_like = ON")
             self.connection.create_function("REPLACE", 2, _fn_oracle_replace, deterministic=True)
             self.connection.create_function("REPLACE", 3, _fn_oracle_replace, deterministic=True)
 
