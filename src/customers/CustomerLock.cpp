@@ -126,10 +126,17 @@ bool ReleaseHeldCustomerLock(const wxString& account, const wxString& user, cons
         std::vector<wxString> users, times;
         if (!RunTwoColumnQuery(FillSqlTemplate(kCustomerLockRows, {account, CustomerLockTimeText()}), users, times))
             return EndState::Unread;
-        for (size_t i = 0; i < users.size() && i < times.size(); ++i)
-            if (users[i] == user && times[i] == lockTime)
-                return EndState::NotThere;
-        return EndState::There;
+        const bool stays = [&] {
+            for (size_t i = 0; i < users.size() && i < times.size(); ++i)
+                if (users[i] == user && times[i] == lockTime)
+                    return true;
+            return false;
+        }();
+        if (!stays)
+            return EndState::There;
+        // The release never reached the service: deleting exactly this row
+        // twice does no harm, leaving it locks the customer for everyone.
+        return RunWrite(WriteCall::Statement(sql), Settle::None()).IsLanded() ? EndState::There : EndState::NotThere;
     };
     const WriteResult r = RunWrite(WriteCall::Statement(sql), Settle::ReadEndState(gone));
     if (r.IsLanded())

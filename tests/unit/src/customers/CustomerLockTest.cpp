@@ -124,7 +124,8 @@ TEST_F(CustomerLockTest, TakingTheLockIsSettledByWhatTheTableHolds)
 
 // A lost answer is settled by what the table holds after it: a lock taken
 // or released that way shows no failure box; a release whose row is still
-// there is not known, and never sent again.
+// there never reached the service and is sent once more (deleting that very
+// row twice does no harm; leaving it locks the customer for everyone).
 TEST_F(CustomerLockTest, AFirstLostAnswerIsSettledByWhatTheTableHolds)
 {
     const std::string ours = ResultXml({{{"COL1", "7"}, {"COL2", "2026-03-01 10:00:00"}}});
@@ -135,10 +136,11 @@ TEST_F(CustomerLockTest, AFirstLostAnswerIsSettledByWhatTheTableHolds)
         std::set<std::string> lost;
         const std::string& rowsAfterRelease;
         bool released;
+        size_t releasesSent;
     } cases[] = {
-        {"the lock's read-back", {kRows}, none, true},
-        {"the release, its row gone", {kRelease}, none, true},
-        {"the release, its row still there", {kRelease}, ours, false},
+        {"the lock's read-back", {kRows}, none, true, 1},
+        {"the release, its row gone", {kRelease}, none, true, 1},
+        {"the release, its row still there", {kRelease}, ours, true, 2},
     };
     for (const Case& c : cases)
     {
@@ -156,7 +158,7 @@ TEST_F(CustomerLockTest, AFirstLostAnswerIsSettledByWhatTheTableHolds)
         EXPECT_TRUE(Boxes().empty()) << Boxes().front();
         m_service->Answer(kRows, c.rowsAfterRelease);
         EXPECT_EQ(LockCustomer("160", false), c.released);
-        EXPECT_EQ(SentCount(kRelease), 1u);
+        EXPECT_EQ(SentCount(kRelease), c.releasesSent);
         ASSERT_EQ(Boxes().size(), c.released ? 0u : 1u);
         if (!c.released)
         {
