@@ -50,7 +50,9 @@ TEST(SystemPathsTest, TemporaryFilesArePrivateAndWhatEndedRunsLeftGoes)
                                            "other-" + ended + "-ghi", "kept"};
     for (const std::string& name : stay)
         if (!wxFileName::Exists(temp.File(name)))
+        {
             ASSERT_TRUE(WriteFileBytes(temp.File(name), "stays"));
+        }
 
     EXPECT_EQ(CSystemPaths::RemoveEndedRunsFiles({"CL", "kvgs-", "kvprivate-"}), 3);
     for (const std::string& name :

@@ -146,7 +146,9 @@ TEST_F(ImportLogicTest, NamesThatComeInAreTakenWhole)
             EXPECT_TRUE(source.Path().empty());
             // A refused file is named in its refusal; a gone one is the caller's to name.
             if (!c.gone)
+            {
                 EXPECT_TRUE(source.Refusal().StartsWith(path + " was not imported: ")) << source.Refusal();
+            }
             continue;
         }
         EXPECT_TRUE(source.Refusal().empty()) << source.Refusal();
