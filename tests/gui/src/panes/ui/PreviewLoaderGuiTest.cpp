@@ -8,11 +8,18 @@
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "tests/support/GuiProgramFixture.h"
+#include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
+#include "tests/support/LocalPaths.h"
+#include "tests/support/TempDir.h"
+#include "platform/SystemPaths.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
+#include <wx/filename.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -53,6 +60,60 @@ TEST_P(PreviewLoaderGuiTest, QuittingCutsOffAPreviewStillLoading)
     EXPECT_EQ(PreviewsAnswered(), before);
     EXPECT_FALSE(PreviewLoaderRunning());
     EXPECT_EQ(CPreviewPane::Get(), nullptr);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// A preview whose drawing never ends holds no other row's: showing another
+// row ends it, and that row's preview shows at once.
+TEST_P(PreviewLoaderGuiTest, AnotherRowShowsItsPreviewWhileTheLastOneStillDraws)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return rows.FindRowByAdNumber("A1002") >= 0; }, 30000));
+    ASSERT_GE(rows.FindRowByAdNumber("0000011001-01"), 0);
+    SettleEvents(10);
+    // Classified looks for its previews in the file server's preview folder:
+    // A1002's is a PDF, the other one's draws for ever.
+    wxArrayString output, errors;
+    ASSERT_EQ(wxExecute(wxString(KV_PYTHON) + " \"" + KV_SOURCE_DIR + "/testservice/demo_files.py\" \"" +
+                            LocalDrivesRoot() + "\"",
+                        output, errors, wxEXEC_SYNC),
+              0);
+    ASSERT_TRUE(WriteFileBytes(LocalDrivesRoot() + "/Previews/0000011001-01.eps",
+                               "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n{ } loop\n"));
+    TempDir temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    struct Restore
+    {
+        ~Restore() { CSystemPaths::ReplaceTempFolder(""); }
+    } restore;
+    const auto show = [&](const wxString& adNumber) {
+        const int row = rows.FindRowByAdNumber(adNumber);
+        CPrintAdView::Instance()->SelectOnly(row);
+        CCatalogNoteBook::Instance()->GetPrintPage()->OnRowSelected(row);
+    };
+    CCatalogNoteBook::Instance()->SetSelection(1);
+    show("0000011001-01");
+    // Ghostscript draws it in a folder of its own.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            for (const wxString& name : temp.Entries())
+                if (name.StartsWith("kvgs-"))
+                    return true;
+            return false;
+        },
+        30000));
+    ASSERT_TRUE(PreviewLoaderRunning());
+
+    const auto start = std::chrono::steady_clock::now();
+    show("A1002");
+    EXPECT_TRUE(WaitUntil(
+        [] { return CPreviewPane::Get() && CPreviewPane::Get()->GetSourcePath().EndsWith("A1002.pdf"); }, 30000))
+        << CPreviewPane::Get()->GetSourcePath();
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
+    SettleEvents(5);
+    EXPECT_NE(CPreviewPane::Get()->GetImage().GetWidth(), 0);
+    SaveScreenshot(m_app->GetMainFrame(), "preview_after_endless_one");
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 

@@ -13,6 +13,9 @@
 #include "tests/support/GuiDialogs.h"
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiSettle.h"
+#include "tests/support/LocalPaths.h"
+#include "tests/support/TempDir.h"
+#include "platform/SystemPaths.h"
 
 #include <gtest/gtest.h>
 #include <wx/accel.h>
@@ -21,12 +24,14 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <sys/stat.h>
 
 namespace
 {
@@ -377,6 +382,48 @@ TEST_P(MenuShortcutsGuiTest, KeysTypedInThePrintPreviewRunNoMainMenuCommand)
     Press({KV_ID_REFRESH_SELECTED, 0, WXK_F5, "Refresh Selected Ads"});
     m_frame->Unbind(wxEVT_MENU, holdBack);
     EXPECT_EQ(dispatched, std::vector<int>{KV_ID_REFRESH_SELECTED});
+}
+
+// Proof Print Preview draws the ad's proof into pages only the user can
+// read, kept while its window shows them and gone with it.
+TEST_P(MenuShortcutsGuiTest, TheProofPreviewsPagesArePrivateAndGoWithItsWindow)
+{
+    // The demo's file server holds A1000's colour proof.
+    wxArrayString output, errors;
+    ASSERT_EQ(wxExecute(wxString(KV_PYTHON) + " \"" + KV_SOURCE_DIR + "/testservice/demo_files.py\" \"" +
+                            LocalDrivesRoot() + "\"",
+                        output, errors, wxEXEC_SYNC),
+              0);
+    ASSERT_TRUE(Select(1, "A1000"));
+    TempDir temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    struct Restore
+    {
+        ~Restore() { CSystemPaths::ReplaceTempFolder(""); }
+    } restore;
+    const auto previews = [] {
+        std::vector<wxPreviewFrame*> found;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* frame = dynamic_cast<wxPreviewFrame*>(window); frame && !frame->IsBeingDeleted())
+                found.push_back(frame);
+        return found;
+    };
+    wxCommandEvent command(wxEVT_MENU, KV_ID_PROOF_PRINT_PREVIEW);
+    m_frame->GetEventHandler()->ProcessEvent(command);
+    ASSERT_TRUE(WaitUntil([&] { return previews().size() == 1; }, 30000));
+    SettleEvents(5);
+    const std::vector<wxString> pages = temp.Entries();
+    ASSERT_EQ(pages.size(), 1u);
+    struct stat page;
+    ASSERT_EQ(lstat(temp.File(pages[0]).fn_str(), &page), 0);
+    EXPECT_TRUE(S_ISREG(page.st_mode));
+    EXPECT_EQ(page.st_mode & 07777, 0600u) << pages[0];
+    EXPECT_GT(page.st_size, 0);
+
+    previews().front()->Close(true);
+    SettleEvents(5);
+    EXPECT_TRUE(previews().empty());
+    EXPECT_EQ(temp.Entries(), std::vector<wxString>{});
 }
 
 TEST_P(MenuShortcutsGuiTest, TextFieldKeepsItsSelectAllKeyAndABoxIsNotOpenedTwice)
