@@ -417,6 +417,7 @@ TEST_P(ComponentImportGuiTest, ThePreviewIsDrawnAtTheDeclaredSizeAndGoesWithWhat
             CImportDlg* dialog = ShownDialog<CImportDlg>();
             ASSERT_NE(dialog, nullptr);
             preview = dialog->PreviewFilePath();
+            EXPECT_TRUE(preview.StartsWith(temp.Path() + "/")) << preview;
             struct stat made;
             EXPECT_EQ(lstat(preview.fn_str(), &made), 0) << preview;
             EXPECT_EQ(made.st_mode & 07777, 0600u);

@@ -64,22 +64,31 @@ TEST_P(PreviewLoaderGuiTest, QuittingCutsOffAPreviewStillLoading)
 }
 
 // A preview whose drawing never ends holds no other row's: showing another
-// row ends it, and that row's preview shows at once.
+// row ends it, and that row's preview shows at once, not after the drawing's
+// time-out.
 TEST_P(PreviewLoaderGuiTest, AnotherRowShowsItsPreviewWhileTheLastOneStillDraws)
 {
-    ASSERT_TRUE(StartAndSearchDemoAds());
+    // Classified looks for its previews in the file server's preview folder:
+    // one of its ads has a small EPS there, the other one's draws for ever.
+    ASSERT_TRUE(StartProgram());
+    SettleEvents(25);
+    CSearchState::Instance().SetSearchCriteria({{"Deadline", "", "", "", "1"}, {"Dates", "", "", "", "-3,+10"}});
+    StartSearch();
+    WaitForSearch();
+    SettleEvents(25);
     CPrintAdController& rows = *CPrintAdController::Instance();
-    ASSERT_TRUE(WaitUntil([&] { return rows.FindRowByAdNumber("A1002") >= 0; }, 30000));
+    ASSERT_TRUE(WaitUntil([&] { return rows.FindRowByAdNumber("0000011008-01") >= 0; }, 30000));
     ASSERT_GE(rows.FindRowByAdNumber("0000011001-01"), 0);
     SettleEvents(10);
-    // Classified looks for its previews in the file server's preview folder:
-    // A1002's is a PDF, the other one's draws for ever.
     wxArrayString output, errors;
-    ASSERT_EQ(wxExecute(wxString(KV_PYTHON) + " \"" + KV_SOURCE_DIR + "/testservice/demo_files.py\" \"" +
+    ASSERT_EQ(wxExecute(wxString(KV_PYTHON) + " \"" + KV_SOURCE_DIR + "/testservice/demo_files.py\" --ads \"" +
                             LocalDrivesRoot() + "\"",
                         output, errors, wxEXEC_SYNC),
               0);
-    ASSERT_TRUE(WriteFileBytes(LocalDrivesRoot() + "/Previews/0000011001-01.eps",
+    ASSERT_TRUE(WriteFileBytes(LocalPathOf("S:\\Previews\\0000011008-01.eps"),
+                               "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 40 30\n"
+                               "0 0 1 setrgbcolor 0 0 40 30 rectfill showpage\n"));
+    ASSERT_TRUE(WriteFileBytes(LocalPathOf("S:\\Previews\\0000011001-01.eps"),
                                "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n{ } loop\n"));
     TempDir temp;
     CSystemPaths::ReplaceTempFolder(temp.Path());
@@ -106,13 +115,11 @@ TEST_P(PreviewLoaderGuiTest, AnotherRowShowsItsPreviewWhileTheLastOneStillDraws)
     ASSERT_TRUE(PreviewLoaderRunning());
 
     const auto start = std::chrono::steady_clock::now();
-    show("A1002");
+    show("0000011008-01");
     EXPECT_TRUE(WaitUntil(
-        [] { return CPreviewPane::Get() && CPreviewPane::Get()->GetSourcePath().EndsWith("A1002.pdf"); }, 30000))
-        << CPreviewPane::Get()->GetSourcePath();
+        [] { return CPreviewPane::Get() && CPreviewPane::Get()->GetImage().GetSize() == wxSize(40, 30); }, 30000));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
     SettleEvents(5);
-    EXPECT_NE(CPreviewPane::Get()->GetImage().GetWidth(), 0);
     SaveScreenshot(m_app->GetMainFrame(), "preview_after_endless_one");
     EXPECT_TRUE(m_prompt->Shown().empty());
 }

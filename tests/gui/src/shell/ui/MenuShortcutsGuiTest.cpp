@@ -388,9 +388,9 @@ TEST_P(MenuShortcutsGuiTest, KeysTypedInThePrintPreviewRunNoMainMenuCommand)
 // read, kept while its window shows them and gone with it.
 TEST_P(MenuShortcutsGuiTest, TheProofPreviewsPagesArePrivateAndGoWithItsWindow)
 {
-    // The demo's file server holds A1000's colour proof.
+    // The demo's file server holds A1000's colour proof, a PDF.
     wxArrayString output, errors;
-    ASSERT_EQ(wxExecute(wxString(KV_PYTHON) + " \"" + KV_SOURCE_DIR + "/testservice/demo_files.py\" \"" +
+    ASSERT_EQ(wxExecute(wxString(KV_PYTHON) + " \"" + KV_SOURCE_DIR + "/testservice/demo_files.py\" --ads \"" +
                             LocalDrivesRoot() + "\"",
                         output, errors, wxEXEC_SYNC),
               0);
