@@ -422,8 +422,10 @@ TEST_P(ComponentImportGuiTest, ThePreviewIsDrawnAtTheDeclaredSizeAndGoesWithWhat
             EXPECT_EQ(lstat(preview.fn_str(), &made), 0) << preview;
             EXPECT_EQ(made.st_mode & 07777, 0600u);
             wxImage picture;
-            EXPECT_TRUE(picture.LoadFile(preview));
-            EXPECT_EQ(picture.GetSize(), wxSize(100, 100));
+            if (picture.LoadFile(preview))
+                EXPECT_EQ(picture.GetSize(), wxSize(100, 100));
+            else
+                ADD_FAILURE() << "no preview drawn";
             if (import)
                 Press(dialog->ImportButton());
             if (dialog->IsModal())
