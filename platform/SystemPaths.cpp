@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <csignal>
+#include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
 #include <mutex>
@@ -104,6 +105,22 @@ long RunOf(const std::string& name, const std::string& prefix)
     return at > prefix.size() && at < name.size() && name[at] == '-' ? pid : 0;
 }
 
+// Whether `name` is `prefix` and the six letters or digits mkstemp and
+// mkdtemp add: the name an earlier version gave its files, before they
+// carried their run's id.
+bool IsUnmarkedName(const std::string& name, const std::string& prefix)
+{
+    if (name.size() != prefix.size() + 6 || name.compare(0, prefix.size(), prefix) != 0)
+        return false;
+    for (size_t at = prefix.size(); at < name.size(); ++at)
+    {
+        const char c = name[at];
+        if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
+            return false;
+    }
+    return true;
+}
+
 bool RunEnded(long pid)
 {
     return ::kill(pid_t(pid), 0) != 0 && errno == ESRCH;
@@ -117,6 +134,7 @@ int CSystemPaths::RemoveEndedRunsFiles(const std::vector<wxString>& prefixes)
     if (folder < 0)
         return 0;
     std::vector<std::string> ended;
+    const time_t dayAgo = ::time(nullptr) - 24 * 60 * 60;
     const int listFd = ::fcntl(folder, F_DUPFD_CLOEXEC, 0);
     DIR* dir = listFd >= 0 ? ::fdopendir(listFd) : nullptr;
     if (!dir && listFd >= 0)
@@ -125,14 +143,20 @@ int CSystemPaths::RemoveEndedRunsFiles(const std::vector<wxString>& prefixes)
     {
         const std::string name = entry->d_name;
         long pid = 0;
+        bool unmarked = false;
         for (const wxString& prefix : prefixes)
-            if ((pid = RunOf(name, std::string(prefix.fn_str()))) > 0)
+        {
+            const std::string start(prefix.fn_str());
+            if ((pid = RunOf(name, start)) > 0 || (unmarked = IsUnmarkedName(name, start)))
                 break;
+        }
         struct stat info;
-        // Only the user's own entries, judged as they stand (never through a link).
-        if (pid > 0 && pid != long(::getpid()) && RunEnded(pid) &&
+        // Only the user's own entries, judged as they stand (never through a
+        // link). An unmarked name does not tell its run: a day untouched
+        // stands for a run that ended, as no run keeps a picture that long.
+        if (((pid > 0 && pid != long(::getpid()) && RunEnded(pid)) || unmarked) &&
             ::fstatat(folder, name.c_str(), &info, AT_SYMLINK_NOFOLLOW) == 0 && info.st_uid == ::geteuid() &&
-            (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)))
+            (S_ISREG(info.st_mode) || S_ISDIR(info.st_mode)) && (!unmarked || info.st_mtime < dayAgo))
             ended.push_back(name);
     }
     if (dir)

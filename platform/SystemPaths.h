@@ -20,8 +20,10 @@ public:
     static wxString RunPrefix(const wxString& prefix);
     /// Removes from the temporary folder what runs of this program that no
     /// longer live left there: the user's own files and folders named by
-    /// RunPrefix of one of `prefixes` and the id of a process that is gone.
-    /// A running instance's files stay. Returns how many went.
+    /// RunPrefix of one of `prefixes` and the id of a process that is gone,
+    /// and those an earlier version named `prefix` and six letters or digits
+    /// alone, once untouched for a day. A running instance's files stay.
+    /// Returns how many went.
     static int RemoveEndedRunsFiles(const std::vector<wxString>& prefixes);
 
     static void ReplaceTempFolder(const wxString& folder);

@@ -247,6 +247,16 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
             record.attributeId = templateId;
     }
     wxString preview;
+    // The preview is this import's alone: it goes however the import ends.
+    struct PreviewRemover
+    {
+        const wxString& path;
+        ~PreviewRemover()
+        {
+            if (!path.empty() && wxFileExists(path))
+                wxRemoveFile(path);
+        }
+    } removePreview{preview};
     record.width = record.depth = "0";
     if (ops.measure)
         ops.measure(path, extension, colourContent, record, preview);
@@ -299,8 +309,6 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
     }
     if (ops.showImported)
         ops.showImported(record, preview.empty() ? path : preview);
-    if (!preview.empty())
-        wxRemoveFile(preview);
     if (!asset)
         AskSkipPreflight(record.id, settings.productionGroupId, 161, ops.preflightAnswer);
     // The component's record is written with the action of the road's

@@ -127,7 +127,7 @@ bool CAppStartup::Run()
     RemoveOldViewCopies();
     // What runs killed before they cleaned up left behind goes too; what a
     // running instance holds stays.
-    CSystemPaths::RemoveEndedRunsFiles({"CL", "kvepsprev", "kvgs-", "kvprivate-"});
+    CSystemPaths::RemoveEndedRunsFiles({"CL", "kvepsprev", "KVJPG", "KVEPS", "KVPDF", "kvgs-", "kvprivate-"});
 
     if (!SetupLocaleAndLogin() || m_host.IsStartupAborted())
         return false;

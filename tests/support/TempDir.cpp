@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <string>
 #include <system_error>
+#include <algorithm>
 
 TempDir::TempDir()
 {
@@ -53,4 +54,14 @@ bool WriteFileBytes(const wxString& path, const std::string& bytes)
         return false;
     const bool ok = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
     return std::fclose(f) == 0 && ok;
+}
+
+std::vector<wxString> TempDir::Entries() const
+{
+    std::vector<wxString> names;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(m_path.fn_str()), error))
+        names.push_back(wxString(entry.path().filename().string().c_str(), *wxConvFileName));
+    std::sort(names.begin(), names.end());
+    return names;
 }

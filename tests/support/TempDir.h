@@ -2,6 +2,8 @@
 // A fresh folder for one test, removed with everything in it afterwards.
 #include <wx/string.h>
 
+#include <vector>
+
 class TempDir
 {
 public:
@@ -10,6 +12,8 @@ public:
     const wxString& Path() const { return m_path; }
     /// Path() + "/" + name
     wxString File(const wxString& name) const;
+    /// The names of what the folder holds (files and folders), sorted.
+    std::vector<wxString> Entries() const;
 
 private:
     wxString m_path;

@@ -59,6 +59,7 @@
 #include <wx/textctrl.h>
 
 #include <algorithm>
+#include <memory>
 
 namespace
 {
@@ -103,7 +104,24 @@ wxString ImportUserName(int32_t id)
     return CUsrUsersTbl::Instance()->GetFirstLastName(id);
 }
 
-void DropFailedImportPreview(wxString& previewPath)
+/// The import's news to a listener: the new component's id and the picture
+/// to draw its row from. It holds the dialog's preview until the last copy is
+/// done with.
+class CImportDoneEvent : public wxCommandEvent
+{
+public:
+    CImportDoneEvent(const wxString& text, std::shared_ptr<const wxString> preview)
+        : wxCommandEvent(wxEVT_MENU, KV_ID_COMPONENT_IMPORT_DONE), m_preview(std::move(preview))
+    {
+        SetString(text);
+    }
+    wxEvent* Clone() const override { return new CImportDoneEvent(*this); }
+
+private:
+    std::shared_ptr<const wxString> m_preview;
+};
+
+void DropImportPreview(wxString& previewPath)
 {
     if (!previewPath.empty())
         wxRemoveFile(previewPath);
@@ -176,7 +194,12 @@ CImportDlg::CImportDlg(wxWindow* parent, std::vector<wxEvtHandler*> listeners, i
     Bind(wxEVT_CHECKBOX, &CImportDlg::OnCameraReady, this, ID_IMPORT_CAMERA_READY);
 }
 
-CImportDlg::~CImportDlg() = default;
+CImportDlg::~CImportDlg()
+{
+    // The preview was made for this dialog alone: shown by nothing once it
+    // goes, unless an import handed it on.
+    DropImportPreview(m_previewFilePath);
+}
 
 void CImportDlg::CreateControls()
 {
@@ -871,7 +894,7 @@ int CImportDlg::CheckDuplicateCrc(const wxString& fileName, const wxString& comp
 
 bool CImportDlg::ShowPreview()
 {
-    m_previewFilePath.clear();
+    DropImportPreview(m_previewFilePath);
     const wxString user = ImportUserName(m_fileUserId);
     wxFileName file(m_filePath);
     file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
@@ -906,7 +929,7 @@ bool CImportDlg::ShowPreview()
             else
             {
                 // A preview no picture was made of is not kept as the component's.
-                DropFailedImportPreview(m_previewFilePath);
+                DropImportPreview(m_previewFilePath);
                 picture = GetStatusBitmap(statusPicture).ConvertToImage();
                 failed = true;
             }
@@ -920,7 +943,7 @@ bool CImportDlg::ShowPreview()
         {
             if (!(ConvertPsdToJpeg(m_filePath, m_previewFilePath) && LoadImageFromFile(m_previewFilePath, picture, &tooLarge)))
             {
-                DropFailedImportPreview(m_previewFilePath);
+                DropImportPreview(m_previewFilePath);
                 picture = m_noPreview;
                 failed = true;
             }
@@ -934,7 +957,7 @@ bool CImportDlg::ShowPreview()
         {
             if (!(ConvertCmykJpegToRgb(m_filePath, m_previewFilePath, &tooLarge) && LoadImageFromFile(m_previewFilePath, picture, &tooLarge)))
             {
-                DropFailedImportPreview(m_previewFilePath);
+                DropImportPreview(m_previewFilePath);
                 picture = m_noPreview;
                 failed = true;
             }
@@ -1028,7 +1051,7 @@ void CImportDlg::MakeImportPreview(const wxString& filePath, const wxString& ext
         made = ConvertCmykJpegToRgb(filePath, previewPath);
     // A failed conversion leaves an empty file: the component keeps its type picture instead.
     if (!made)
-        DropFailedImportPreview(previewPath);
+        DropImportPreview(previewPath);
 }
 
 void CImportDlg::MeasureWithPreview(const wxString& filePath, const wxString& extension, int colourContent,
@@ -1163,12 +1186,21 @@ void CImportDlg::OnSaveImport(wxCommandEvent& event)
     m_importedFilePath = result.importedPath;
     const wxString text =
         m_assoc.componentId + "#" + (m_previewFilePath.empty() ? m_importedFilePath : m_previewFilePath);
+    // The listeners draw the new row from the preview after this dialog has
+    // gone: it goes with the last of their events, once taken (or dropped
+    // with a listener that goes first).
+    std::shared_ptr<const wxString> handedOn;
+    if (!m_previewFilePath.empty())
+        handedOn.reset(new wxString(m_previewFilePath), [](const wxString* path) {
+            if (wxFileExists(*path))
+                wxRemoveFile(*path);
+            delete path;
+        });
     for (wxEvtHandler* listener : m_listeners)
         if (listener)
         {
-            wxCommandEvent done(wxEVT_MENU, KV_ID_COMPONENT_IMPORT_DONE);
-            done.SetString(text);
-            listener->AddPendingEvent(done);
+            listener->AddPendingEvent(CImportDoneEvent(text, handedOn));
+            m_previewFilePath.clear();
         }
     EndModal(wxID_OK);
 }

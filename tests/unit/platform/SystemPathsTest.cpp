@@ -7,8 +7,10 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include <ctime>
 #include <string>
 #include <sys/stat.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -63,5 +65,33 @@ TEST(SystemPathsTest, TemporaryFilesArePrivateAndWhatEndedRunsLeftGoes)
     // A link named like a run's is not followed, nor removed as a folder.
     EXPECT_EQ(ReadFileBytes(temp.File("kept")), "another's");
     EXPECT_TRUE(wxFileName::Exists(made));
+    CSystemPaths::ReplaceTempFolder("");
+}
+
+// Files an earlier version left, named without their run's id, cannot tell
+// whether their run ended: the user's own go once a day untouched, another
+// name or a fresh one stays.
+TEST(SystemPathsTest, UnmarkedFilesOfAnEarlierVersionGoOnceADayOld)
+{
+    TempDir temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    const time_t twoDaysAgo = time(nullptr) - 2 * 24 * 60 * 60;
+    const auto age = [&](const std::string& name) {
+        const struct timeval times[2] = {{twoDaysAgo, 0}, {twoDaysAgo, 0}};
+        return lutimes(temp.File(name).fn_str(), times) == 0;
+    };
+    for (const std::string& name : {"CLa1B2c3", "CLd4e5f6", "CLa1b2c3d", "CLab-c12", "kvepsprev"})
+        ASSERT_TRUE(WriteFileBytes(temp.File(name), "a page"));
+    ASSERT_TRUE(wxFileName::Mkdir(temp.File("kvgs-x1y2z3"), 0700));
+    ASSERT_TRUE(WriteFileBytes(temp.File("kvgs-x1y2z3/page.jpg"), "a page"));
+    ASSERT_TRUE(WriteFileBytes(temp.File("kept"), "another's"));
+    ASSERT_EQ(symlink(temp.File("kept").fn_str().data(), temp.File("KVJPGq1w2e3").fn_str().data()), 0);
+    for (const std::string& name : {"CLa1B2c3", "CLa1b2c3d", "CLab-c12", "kvepsprev", "kvgs-x1y2z3", "KVJPGq1w2e3"})
+        ASSERT_TRUE(age(name)) << name;
+
+    EXPECT_EQ(CSystemPaths::RemoveEndedRunsFiles({"CL", "kvepsprev", "KVJPG", "kvgs-"}), 2);
+    EXPECT_EQ(temp.Entries(), (std::vector<wxString>{"CLa1b2c3d", "CLab-c12", "CLd4e5f6", "KVJPGq1w2e3", "kept",
+                                                     "kvepsprev"}));
+    EXPECT_EQ(ReadFileBytes(temp.File("kept")), "another's");
     CSystemPaths::ReplaceTempFolder("");
 }

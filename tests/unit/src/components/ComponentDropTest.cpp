@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/ffile.h>
+#include <wx/filefn.h>
 
 #include <deque>
 
@@ -218,10 +219,18 @@ TEST_F(DroppedFileLookTest, AnUnansweredLookImportsNothing)
         settings.isPreprintFlags = {0};
         settings.isInternetFlags = {0};
         settings.isCameraReadyFlags = {1};
+        // The preview made for the import goes with it, stopped or not.
+        const wxString preview = m_dir.Path() + "/preview.tmp";
+        CDroppedFileOps ops;
+        ops.measure = [&](const wxString&, const wxString&, int, CComponentFileInfo&, wxString& made) {
+            wxFFile(preview, "wb").Write(wxString("picture"));
+            made = preview;
+        };
         {
             const CWebserviceErrorScope drop;
-            EXPECT_FALSE(ImportDroppedFile(path, true, settings, CDropTargets(), CDroppedFileOps()));
+            EXPECT_FALSE(ImportDroppedFile(path, true, settings, CDropTargets(), ops));
         }
+        EXPECT_FALSE(wxFileExists(preview));
         for (const CProcedureCall& call : service->Procedures())
             ADD_FAILURE() << call.procedureName;
         EXPECT_EQ(std::vector<wxString>{kWebserviceProblem}, Boxes());

@@ -36,6 +36,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
 #include "tests/support/UsersOwnFiles.h"
+#include "platform/SystemPaths.h"
 
 #include <gtest/gtest.h>
 #include <wx/bmpbuttn.h>
@@ -43,12 +44,15 @@
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
 #include <wx/filename.h>
+#include <wx/image.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 
+#include <filesystem>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace
@@ -382,6 +386,75 @@ TEST_P(ComponentImportGuiTest, AFileTooLargeToPreviewSaysSoInPlaceOfItsSize)
     target.OnDropFiles(0, 0, wxArrayString(1, &eps));
     EXPECT_TRUE(shown);
     EXPECT_TRUE(prompt->Shown().empty());
+}
+
+// The dialog's preview is the user's alone and goes with what shows it: with
+// the dialog on Cancel, after the new row was drawn from it on Import. An EPS
+// that asks for a page far larger than it declares is drawn, measured and
+// stored at the size it declares.
+TEST_P(ComponentImportGuiTest, ThePreviewIsDrawnAtTheDeclaredSizeAndGoesWithWhatShowsIt)
+{
+    CComponentsPane* pane = OpenFloristsComponents();
+    ASSERT_NE(pane, nullptr);
+    const wxString eps = m_files.File("Tall order.eps");
+    ASSERT_TRUE(WriteFileBytes(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 100 100\n"
+                                    "<< /PageSize [20000 20000] >> setpagedevice\n"
+                                    "0 0 moveto 50 50 lineto stroke showpage\n"));
+    TempDir temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    struct Restore
+    {
+        ~Restore() { CSystemPaths::ReplaceTempFolder(""); }
+    } restore;
+    CDnDComponent target(pane);
+    const int before = pane->List(kComponentsSmall)->Data().GetItemCount();
+
+    for (const bool import : {false, true})
+    {
+        SCOPED_TRACE(import ? "Import" : "Cancel");
+        wxString preview;
+        OnceShown act([&] {
+            CImportDlg* dialog = ShownDialog<CImportDlg>();
+            ASSERT_NE(dialog, nullptr);
+            preview = dialog->PreviewFilePath();
+            EXPECT_TRUE(preview.StartsWith(temp.Path() + "/")) << preview;
+            struct stat made;
+            EXPECT_EQ(lstat(preview.fn_str(), &made), 0) << preview;
+            EXPECT_EQ(made.st_mode & 07777, 0600u);
+            wxImage picture;
+            if (picture.LoadFile(preview))
+                EXPECT_EQ(picture.GetSize(), wxSize(100, 100));
+            else
+                ADD_FAILURE() << "no preview drawn";
+            if (import)
+                Press(dialog->ImportButton());
+            if (dialog->IsModal())
+                dialog->EndModal(wxID_CANCEL);
+        });
+        EXPECT_TRUE(target.OnDropFiles(0, 0, wxArrayString(1, &eps)));
+        EXPECT_FALSE(preview.empty());
+        SettleEvents(10);
+        EXPECT_EQ(temp.Entries(), std::vector<wxString>{});
+    }
+
+    const CKvListData& rows = pane->List(kComponentsSmall)->Data();
+    ASSERT_EQ(rows.GetItemCount(), before + 1);
+    wxString id, width, height;
+    ASSERT_TRUE(RunScalarQuery("select max(GRAPHICADLOGOID) from KV_GRAPHICADLOGO where EXTERNALNAME = 'Tall order'", id));
+    ASSERT_TRUE(RunScalarQuery("select XPIXELCOUNT from KV_GRAPHICADLOGO where GRAPHICADLOGOID = " + id, width));
+    ASSERT_TRUE(RunScalarQuery("select YPIXELCOUNT from KV_GRAPHICADLOGO where GRAPHICADLOGOID = " + id, height));
+    EXPECT_EQ(width + " x " + height, "100 x 100");
+    // The pictures stored for it on the file server are of that size at most.
+    wxSize largest;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(std::string(LocalDrivesRoot().fn_str())))
+        if (entry.is_regular_file() && entry.path().filename() == std::string((id + ".jpg").fn_str()))
+        {
+            wxImage stored;
+            ASSERT_TRUE(stored.LoadFile(wxString(entry.path().string().c_str(), *wxConvFileName)));
+            if (stored.GetWidth() * stored.GetHeight() > largest.x * largest.y)
+                largest = stored.GetSize();
+        }
+    EXPECT_EQ(largest, wxSize(100, 100));
 }
 
 TEST_P(ComponentImportGuiTest, NothingSelectedOrAMissingFileImportsNothing)

@@ -14,6 +14,9 @@
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
+#include "tests/support/LocalPaths.h"
+#include "tests/support/TempDir.h"
+#include "platform/SystemPaths.h"
 
 #include <gtest/gtest.h>
 #include <wx/accel.h>
@@ -25,12 +28,14 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <functional>
 #include <map>
 #include <memory>
 #include <set>
+#include <sys/stat.h>
 
 namespace
 {
@@ -428,6 +433,48 @@ TEST_P(MenuShortcutsGuiTest, PageSetupSetsTheOrientationThePreviewUses)
     SaveScreenshot(preview, "PageSetupLandscapePreview");
     preview->Close(true);
     SettleEvents(5);
+}
+
+// Proof Print Preview draws the ad's proof into pages only the user can
+// read, kept while its window shows them and gone with it.
+TEST_P(MenuShortcutsGuiTest, TheProofPreviewsPagesArePrivateAndGoWithItsWindow)
+{
+    // The demo's file server holds A1000's colour proof, a PDF.
+    wxArrayString output, errors;
+    ASSERT_EQ(wxExecute(wxString(KV_PYTHON) + " \"" + KV_SOURCE_DIR + "/testservice/demo_files.py\" --ads \"" +
+                            LocalDrivesRoot() + "\"",
+                        output, errors, wxEXEC_SYNC),
+              0);
+    ASSERT_TRUE(Select(1, "A1000"));
+    TempDir temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    struct Restore
+    {
+        ~Restore() { CSystemPaths::ReplaceTempFolder(""); }
+    } restore;
+    const auto previews = [] {
+        std::vector<wxPreviewFrame*> found;
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* frame = dynamic_cast<wxPreviewFrame*>(window); frame && !frame->IsBeingDeleted())
+                found.push_back(frame);
+        return found;
+    };
+    wxCommandEvent command(wxEVT_MENU, KV_ID_PROOF_PRINT_PREVIEW);
+    m_frame->GetEventHandler()->ProcessEvent(command);
+    ASSERT_TRUE(WaitUntil([&] { return previews().size() == 1; }, 30000));
+    SettleEvents(5);
+    const std::vector<wxString> pages = temp.Entries();
+    ASSERT_EQ(pages.size(), 1u);
+    struct stat page;
+    ASSERT_EQ(lstat(temp.File(pages[0]).fn_str(), &page), 0);
+    EXPECT_TRUE(S_ISREG(page.st_mode));
+    EXPECT_EQ(page.st_mode & 07777, 0600u) << pages[0];
+    EXPECT_GT(page.st_size, 0);
+
+    previews().front()->Close(true);
+    SettleEvents(5);
+    EXPECT_TRUE(previews().empty());
+    EXPECT_EQ(temp.Entries(), std::vector<wxString>{});
 }
 
 TEST_P(MenuShortcutsGuiTest, TextFieldKeepsItsSelectAllKeyAndABoxIsNotOpenedTwice)
