@@ -254,3 +254,32 @@ CFileLock::~CFileLock()
     if (m_fd >= 0)
         ::close(m_fd);  // closing the last descriptor lets the lock go
 }
+
+bool ReadLocalPlainFile(const wxString& path, size_t limit, std::string& bytes, int* openError)
+{
+    bytes.clear();
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (openError)
+        *openError = fd < 0 ? errno : 0;
+    if (fd < 0)
+        return false;
+    struct stat status{};
+    const bool plain = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    if (plain)
+    {
+        bytes.resize(limit);
+        size_t got = 0;
+        while (got < bytes.size())
+        {
+            const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            got += static_cast<size_t>(n);
+        }
+        bytes.resize(got);
+    }
+    ::close(fd);
+    return plain;
+}

@@ -19,6 +19,12 @@ public:
     static bool WriteIfChanged(const wxString& path, const std::string& bytes, wxString* error = nullptr);
 };
 
+/// Reads the local file `path` into `bytes`, `limit` bytes at most (a longer
+/// file is cut there: the caller tells it by the size), only when a plain file
+/// stands there: a link is not followed, and a pipe or device is not read (it
+/// would hold the window). `openError` gets the open's errno, 0 when it opened.
+bool ReadLocalPlainFile(const wxString& path, size_t limit, std::string& bytes, int* openError = nullptr);
+
 /// A file replaced whole from a stream. The bytes go to a part file of a
 /// short, fresh, hidden name in the target's folder (so it fits there however
 /// long the target's name is), created exclusively (so it is never an

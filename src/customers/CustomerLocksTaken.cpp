@@ -68,27 +68,8 @@ CTakenLock ThisRun(const wxString& account, const wxString& lockTime)
 std::vector<CTakenLock> ReadTakenLocks()
 {
     std::vector<CTakenLock> locks;
-    const int fd = ::open(TakenLocksFile().fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return locks;
-    struct stat status{};
     std::string bytes;
-    if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
-    {
-        bytes.resize(kFileLimit);
-        size_t got = 0;
-        while (got < bytes.size())
-        {
-            const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += static_cast<size_t>(n);
-        }
-        bytes.resize(got);
-    }
-    ::close(fd);
+    ReadLocalPlainFile(TakenLocksFile(), kFileLimit, bytes);
     if (bytes.size() == kFileLimit)
         return locks;
     size_t start = 0;

@@ -142,32 +142,13 @@ std::vector<CAbandonedInsert> ReadKeptInserts(bool* whole = nullptr, bool tell =
     const wxString path = AbandonedInsertsFile();
     // This program writes a plain file: a link, a pipe or a device standing
     // there is not read (a pipe would hold the window at every lock read).
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    const int openError = fd < 0 ? errno : 0;
-    struct stat status{};
-    const bool plain = fd >= 0 && ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
+    int openError = 0;
+    std::string bytes;
+    const bool plain = ReadLocalPlainFile(path, kKeptFileLimit, bytes, &openError);
     if (whole)
         *whole = plain || openError == ENOENT;
-    std::string bytes;
-    if (plain)
-    {
-        bytes.resize(kKeptFileLimit);
-        size_t got = 0;
-        while (got < bytes.size())
-        {
-            const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += static_cast<size_t>(n);
-        }
-        bytes.resize(got);
-    }
-    else if (fd >= 0 || openError != ENOENT)
+    if (!plain && openError != ENOENT)
         KVLOG("The lock rows kept by an earlier run are not taken up: no plain file stands at their name", path);
-    if (fd >= 0)
-        ::close(fd);
     if (bytes.size() == kKeptFileLimit)
     {
         KVLOG("The lock rows kept by an earlier run are not taken up: the file is too long",
