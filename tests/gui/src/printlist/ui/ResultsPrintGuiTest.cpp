@@ -134,6 +134,16 @@ void PreviewAndShoot(CHtmlPrinting& printer, const wxString& html, const wxStrin
     EXPECT_TRUE(closed) << name << ": Escape left the preview open";
     if (!closed)
         preview->Close(true);
+    // The printer this preview draws from goes when the caller returns: the
+    // preview's window must be gone by then, not only on its way out.
+    WaitUntil(
+        [] {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (dynamic_cast<wxPreviewFrame*>(window))
+                    return false;
+            return true;
+        },
+        5000);
     SettleEvents(2);
 }
 
