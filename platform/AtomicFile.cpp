@@ -14,6 +14,25 @@
 
 namespace
 {
+/// Fills `buffer` from `fd` as far as the file goes, and cuts it to what came.
+void ReadFdUpTo(int fd, std::string& buffer)
+{
+    size_t got = 0;
+    while (got < buffer.size())
+    {
+        const ssize_t n = ::read(fd, &buffer[got], buffer.size() - got);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    buffer.resize(got);
+}
+}  // namespace
+
+namespace
+{
 const char kPartPrefix[] = ".kvpart-";
 
 bool Fail(wxString* error, const wxString& what, int code)
@@ -119,20 +138,8 @@ bool Holds(const std::string& path, const std::string& bytes)
     if (same)
     {
         std::string held(bytes.size() + 1, '\0');
-        size_t done = 0;
-        for (;;)
-        {
-            const ssize_t n = ::read(fd, &held[done], held.size() - done);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            done += static_cast<size_t>(n);
-            if (done == held.size())
-                break;
-        }
-        // One byte more than expected was asked for: a file that grew since is no match.
-        held.resize(done);
+        // One byte more than expected is asked for: a file that grew since is no match.
+        ReadFdUpTo(fd, held);
         same = held == bytes;
     }
     ::close(fd);
@@ -268,17 +275,7 @@ bool ReadLocalPlainFile(const wxString& path, size_t limit, std::string& bytes, 
     if (plain)
     {
         bytes.resize(limit);
-        size_t got = 0;
-        while (got < bytes.size())
-        {
-            const ssize_t n = ::read(fd, &bytes[got], bytes.size() - got);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            got += static_cast<size_t>(n);
-        }
-        bytes.resize(got);
+        ReadFdUpTo(fd, bytes);
     }
     ::close(fd);
     return plain;
