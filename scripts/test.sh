@@ -54,11 +54,11 @@ light_flags -O0; asan_flags=("${flags[@]}")
 # The tests' own code needs no optimiser, and the sanitized tree checks the
 # program's code for undefined behaviour, not the tests' (whose assertion
 # macros made up most of that tree's build). Every memory access of the tests'
-# code is still checked, through the sanitizer's calls rather than inline
-# code, but its own stack frames carry no guard zones: that instrumentation
-# of the assertion macros' temporaries cost a fifth of the tests' build.
+# code is still checked, but its own stack frames carry no guard zones: that
+# instrumentation of the assertion macros' temporaries cost a fifth of the
+# tests' build.
 test_flags+=(-DKV_TEST_CODE_OPTIONS=-O0); tsan_flags+=(-DKV_TEST_CODE_OPTIONS=-O0)
-asan_flags+=("-DKV_TEST_CODE_OPTIONS=-fno-sanitize=undefined;--param=asan-stack=0;--param=asan-instrumentation-with-call-threshold=0")
+asan_flags+=("-DKV_TEST_CODE_OPTIONS=-fno-sanitize=undefined;--param=asan-stack=0")
 windowless=(-DKV_BUILD_GUI=OFF -DKV_BUILD_BENCH=OFF)
 
 # tests NAME DIR ARGS...: runs ctest in DIR in the background, output to a log.
@@ -91,7 +91,10 @@ cmake --build "$asan" -j "$jobs"
 # fresh, cold pages for every allocation until a quarter of a gigabyte has been
 # freed, which cost a quarter to a third of its time. A use after free is still
 # caught while hundreds of thousands of later frees have not yet reused the block.
-export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:allocator_release_to_os_interval_ms=-1:quarantine_size_mb=32"
+# Each allocation records ten callers, not thirty: walking the stack on every
+# allocation and free was a fourteenth of a sanitized service test's time, and
+# ten frames name the code that allocated.
+export ASAN_OPTIONS="detect_leaks=1:abort_on_error=0:strict_string_checks=1:allocator_release_to_os_interval_ms=-1:quarantine_size_mb=32:malloc_context_size=10"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 tests asan "$asan" -L 'unit|service' -LE script
 
