@@ -212,6 +212,48 @@ TEST_F(FtpHostileServerTest, AServerThatGoesAwayAtAnyStepEndsTheDownloadAtOnce)
     }
 }
 
+// The claim's answer did not come: the folder is read again. Renamed (the
+// answer was lost after the server did it, or another workstation's claim
+// came first) it is not taken, and the box names the claimed name; still
+// there after the user's Cancel, nothing happened and nothing is told.
+TEST_F(FtpHostileServerTest, AClaimWhoseAnswerDidNotComeIsReadBack)
+{
+    SetFtpTimeoutSeconds(60);
+    {
+        const auto server = Serve(kTwoArchives, "\"lost_at\": \"RNTO claimed_\"");
+        bool ok = true;
+        EXPECT_LT(Download(*server, ok).count(), 20);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(LocalNames().empty());
+        EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-03-2014.zip"}));
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_NE(m_prompt->Shown()[0].message.Find("stands as claimed_SHOP_12-03-2014.zip"), wxNOT_FOUND)
+            << m_prompt->Shown()[0].message;
+    }
+    m_prompt->Clear();
+    wxRemoveFile(m_server.File("commands.log"));
+    {
+        const auto server = Serve(kTwoArchives, "\"stall_at\": \"RNFR SHOP_12-03\"");
+        UserWait user([&] {
+            for (const std::string& c : Commands())
+                if (c.rfind("RNFR", 0) == 0)
+                    return true;
+            return false;
+        });
+        bool ok = true;
+        EXPECT_LT(Download(*server, ok, &user).count(), 20);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(user.cancelled);
+        EXPECT_TRUE(LocalNames().empty());
+        EXPECT_TRUE(m_prompt->Shown().empty());
+        // Read back on a conversation of its own; nothing fetched.
+        const std::vector<std::string> sent = Commands();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER outsourcer"), 2);
+        for (const std::string& c : sent)
+            EXPECT_NE(c.rfind("RETR", 0), 0u) << c;
+    }
+}
+
 TEST_F(FtpHostileServerTest, ASilentServerOrAnEndlessReplyFailsWithinTheTimeOut)
 {
     SetFtpTimeoutSeconds(2);

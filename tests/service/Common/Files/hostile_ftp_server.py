@@ -14,8 +14,10 @@ CONFIG holds:
              server closes the control connection without a reply; "RETR"
              closes it in the middle of the data, "226" right after the
              data of RETR instead of confirming it
+  lost_at    RNTO that the server carries out, then closes the control
+             connection without a reply (the answer lost on the way)
   stall_at   command at which the server stops answering, the connection open
-  (close_at, stall_at and endless_reply_at may name a command with the
+  (close_at, lost_at, stall_at and endless_reply_at may name a command with the
   start of its argument, "RNFR claimed_": then only a command whose argument
   starts so)
   endless_reply_at  command answered with a line that never ends
@@ -44,6 +46,7 @@ def main():
     taken_as = config.get("taken_as", "old_").encode("latin-1")
     log_path = config.get("log", "")
     close_at = config.get("close_at", "")
+    lost_at = config.get("lost_at", "")
     stall_at = config.get("stall_at", "")
     endless_reply_at = config.get("endless_reply_at", "")
     waiting_at = config.get("waiting_at", "")
@@ -177,6 +180,8 @@ def main():
                     else:
                         files[arg] = files.pop(rename_from)
                         rename_from = None
+                        if matches(lost_at, verb, arg):
+                            return
                         reply("250 renamed")
                 elif verb == "QUIT":
                     reply("221 bye")

@@ -431,6 +431,22 @@ TEST_F(JobJacketFtpTest, AnArchiveNotWholeOrTooLargeIsNeitherImportedNorMarked)
         EXPECT_TRUE(boxes[1].Contains("The job jacket 4711_12-05-2026.zip " + wxString(c.told))) << boxes[1];
         EXPECT_TRUE(boxes[1].Contains("nothing was imported")) << boxes[1];
     }
+    // The server does not give it back its name (a folder took the name
+    // meanwhile): the one box says where it stands instead.
+    m_prompt->Clear();
+    ASSERT_TRUE(WriteFileBytes(m_server.File("in/proof/4711_12-05-2026.zip"), whole.substr(0, whole.size() - 1)));
+    const auto nameTaken = [&](int value, const wxString&) {
+        if (value == 30)
+            wxFileName::Mkdir(m_server.File("in/proof/4711_12-05-2026.zip"));
+    };
+    EXPECT_FALSE(Import(nameTaken));
+    EXPECT_EQ(ServerNames(), std::set<wxString>{"claimed_4711_12-05-2026.zip"});
+    const std::vector<wxString> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(boxes[1].Contains("it may stand there as claimed_4711_12-05-2026.zip")) << boxes[1];
+    EXPECT_FALSE(boxes[1].Contains("under its name")) << boxes[1];
+    ASSERT_TRUE(wxFileName::Rmdir(m_server.File("in/proof/4711_12-05-2026.zip")));
+    ASSERT_TRUE(wxRemoveFile(m_server.File("in/proof/claimed_4711_12-05-2026.zip")));
     // Once uploaded whole, it is imported and marked.
     ASSERT_TRUE(WriteFileBytes(m_server.File("in/proof/4711_12-05-2026.zip"), whole));
     EXPECT_TRUE(Import());
