@@ -592,11 +592,23 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         }
         ftp.Close();
         ftp.EndWait();
-        const bool stillThere = std::any_of(now.begin(), now.end(), [&](const ListedName& entry) {
-            return entry.bytes == names[chosen].bytes;
-        });
-        if (relisted && !stillThere)
+        const auto listedNow = [&](const std::string& bytes) {
+            return std::any_of(now.begin(), now.end(), [&](const ListedName& entry) { return entry.bytes == bytes; });
+        };
+        const bool stillThere = listedNow(names[chosen].bytes);
+        if (relisted && !stillThere && listedNow(claim.bytes))
             return tellClaimed(newest);
+        if (relisted && !stillThere)
+        {
+            // Another import took it to its end meanwhile (processed_ or old_).
+            KVLOG("The job jacket was taken from the FTP server by another import", newest);
+            if (claimTold)
+                *claimTold = true;
+            ShowMessage("The job jacket " + newest + " was taken from the FTP server by another workstation " +
+                            "meanwhile: nothing was imported here.",
+                        "Download File From FTP Server", wxOK | wxICON_WARNING);
+            return false;
+        }
         // Still there after the user's Cancel: nothing happened to tell.
         if (relisted && cancelled)
             return false;

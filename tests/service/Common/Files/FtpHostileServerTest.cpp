@@ -466,22 +466,34 @@ TEST_F(FtpHostileServerTest, OlderArchivesAnotherWorkstationRenamedMeanwhileAreN
 }
 
 // Two workstations list the same newest archive; the other one claims it
-// first. This one fetches nothing, renames nothing older, and says who has it.
+// first (or has even finished with it). This one fetches nothing, renames
+// nothing older, and says who has it.
 TEST_F(FtpHostileServerTest, AnArchiveAnotherWorkstationClaimedFirstIsLeftToIt)
 {
-    const auto server =
-        Serve(kTwoArchives, "\"taken_by_other\": \"SHOP_12-03-2014.zip\", \"taken_as\": \"claimed_\"");
-    bool ok = true;
-    Download(*server, ok);
-    EXPECT_FALSE(ok);
-    EXPECT_TRUE(LocalNames().empty());
-    EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-03-2014.zip"}));
-    for (const std::string& c : Commands())
-        EXPECT_NE(c.rfind("RETR", 0), 0u) << c;
-    ASSERT_EQ(m_prompt->Shown().size(), 1u);
-    EXPECT_TRUE(m_prompt->Shown()[0].message.StartsWith(
-        "The job jacket SHOP_12-03-2014.zip is being imported by another workstation"))
-        << m_prompt->Shown()[0].message;
+    const struct
+    {
+        const char* takenAs;
+        const char* told;
+    } cases[] = {{"claimed_", "The job jacket SHOP_12-03-2014.zip is being imported by another workstation"},
+                 {"processed_", "The job jacket SHOP_12-03-2014.zip was taken from the FTP server by another "
+                                "workstation meanwhile"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.takenAs);
+        m_prompt->Clear();
+        wxRemoveFile(m_server.File("commands.log"));
+        const auto server = Serve(kTwoArchives, std::string("\"taken_by_other\": \"SHOP_12-03-2014.zip\", ") +
+                                                    "\"taken_as\": \"" + c.takenAs + "\"");
+        bool ok = true;
+        Download(*server, ok);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(LocalNames().empty());
+        EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-03-2014.zip"}));
+        for (const std::string& cmd : Commands())
+            EXPECT_NE(cmd.rfind("RETR", 0), 0u) << cmd;
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_TRUE(m_prompt->Shown()[0].message.StartsWith(c.told)) << m_prompt->Shown()[0].message;
+    }
 }
 
 TEST_F(FtpHostileServerTest, APassiveReplyNamingAnotherHostOrNoPortReachesNoOtherMachine)
