@@ -444,6 +444,11 @@ bool CWsSettlingCalls::Cancelled() const
     return t_settlingCancelled;
 }
 
+bool CWsSettlingCalls::ThreadSettles()
+{
+    return t_settling > 0 && !t_settlingCancelled;
+}
+
 bool CWsSettlingCalls::WorkCancelled()
 {
     return t_callWait && !t_askingWait && !t_callWait->MayCall();

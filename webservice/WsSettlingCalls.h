@@ -18,4 +18,8 @@ public:
     /// Whether the user ended the wait of the work the calling thread does
     /// (its later calls outside a scope fail at once).
     static bool WorkCancelled();
+    /// Whether the calling thread is within a scope none of whose calls was
+    /// cancelled: its other waits on a server (an FTP rename) go out as its
+    /// calls do.
+    static bool ThreadSettles();
 };

@@ -8,6 +8,7 @@
 #include "Common/Text/CodePage.h"
 #include "platform/AtomicFile.h"
 #include "webservice/CWsCallContext.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/filefn.h>
 
@@ -53,6 +54,11 @@ constexpr uint64_t kMaxArchive = 2ull * 1024 * 1024 * 1024;
 // The slowest transfer still taken: a server that drips bytes is not waited
 // on for hours once its data has begun.
 constexpr uint64_t kMinBytesPerSecond = 4096;
+
+// The prefix an archive's name takes on the server while one import has it:
+// the rename is the server's own, so of two workstations only one gets it,
+// and the claimed name no longer matches an import's pattern.
+const char kClaimPrefix[] = "claimed_";
 
 // Names come as the server lists them: UTF-8 where they are, else in the
 // Windows code page. Commands name a file by the bytes listed, never by a
@@ -194,6 +200,8 @@ public:
         return Command("RNFR", from) / 100 == 3 && Command("RNTO", to) / 100 == 2;
     }
 
+    bool Connected() const { return m_fd >= 0; }
+
     void Close() override
     {
         if (m_fd < 0)
@@ -260,6 +268,8 @@ private:
         // rest as another one.
         if (m_fd < 0 || argument.find_first_of("\r\n") != std::string::npos)
             return -1;
+        if (CWsSettlingCalls::ThreadSettles())
+            RestartWait();
         std::string line = verb;
         if (!argument.empty())
             line += " " + argument;
@@ -465,8 +475,11 @@ std::string ListedBytes(CFtpSession& ftp, const wxString& name)
 
 bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, const wxString& host,
                         const wxString& user, const wxString& password, const wxString& port,
-                        const wxString& serverFolder, const wxString& /*unused*/, wxString& newest)
+                        const wxString& serverFolder, const wxString& /*unused*/, wxString& newest,
+                        bool* claimTold)
 {
+    if (claimTold)
+        *claimTold = false;
     if (host.empty())
         return false;
     KVLOG("FTP Location for downloading file", host);
@@ -483,8 +496,8 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     if (!ftp.EnterFolder(serverFolder))
         return false;
     KVLOG("zip File spec on FTP Server", pattern);
-    std::vector<ListedName> names;
-    const bool listed = ListArchives(ftp, pattern, names);
+    std::vector<ListedName> names, claimed;
+    const bool listed = ListArchives(ftp, pattern, names) && ListArchives(ftp, kClaimPrefix + pattern, claimed);
     if (ftp.Cancelled())
         return false;
     // A listing that did not come is no empty folder.
@@ -499,6 +512,34 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     }
     wxString count;
     KVLOG("total zip File on FTP Server", LongToString(count, int32_t(names.size())));
+    // The newest archive another import has claimed: one as new as any
+    // left is that import's to finish, never taken a second time here.
+    long long claimedDate = -2;
+    wxString claimedName;
+    for (const ListedName& entry : claimed)
+    {
+        const wxString name = entry.name.Mid(strlen(kClaimPrefix));
+        if (ArchiveNameDate(name) >= claimedDate)
+        {
+            claimedDate = ArchiveNameDate(name);
+            claimedName = name;
+        }
+    }
+    const auto tellClaimed = [&](const wxString& name) {
+        KVLOG("The job jacket is claimed by another import", name);
+        ftp.Close();
+        ftp.EndWait();
+        if (claimTold)
+            *claimTold = true;
+        ShowMessage("The job jacket " + name + " is being imported by another workstation (on the FTP server it " +
+                        "stands as " + kClaimPrefix + name + "): nothing was imported here. If no other import of " +
+                        "it is running, one that ended before it finished left it so: rename it back to " + name +
+                        " there and import again.",
+                    "Download File From FTP Server", wxOK | wxICON_WARNING);
+        return false;
+    };
+    if (names.empty() && !claimed.empty())
+        return tellClaimed(claimedName);
     if (names.empty())
     {
         ftp.Close();
@@ -521,13 +562,88 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     }
     newest = names[chosen].name;
     KVLOG("latest zip File on FTP Server", newest);
+    if (!claimed.empty() && claimedDate >= newestDate)
+        return tellClaimed(claimedName);
 
-    const bool downloaded = Transfer(ftp, names[chosen], CShareFolder::Open(localFolder));
+    // Claimed before a byte is fetched: of two workstations importing the
+    // ad at once only one renames it; the other leaves it and says so.
+    const ListedName claim{Utf8(kClaimPrefix) + names[chosen].bytes, newest};
+    if (!ftp.Rename(names[chosen].bytes, claim.bytes))
+    {
+        const bool cancelled = ftp.Cancelled();
+        KVLOG("The job jacket could not be claimed on the FTP server", newest);
+        ftp.EndWait();
+        // A refusal leaves the conversation in step; a lost or held answer,
+        // or the user's Cancel, leaves the claim not known: the folder is
+        // read again on a conversation of its own, even after a Cancel.
+        std::vector<ListedName> now;
+        bool relisted = false;
+        {
+            const CWsSettlingCalls settling;
+            if (ftp.Connected() && !cancelled)
+                relisted = ftp.ListNames(now, wxString());
+            else
+            {
+                CFtpSession again;
+                relisted = Connect(again, host, user, password, port) && again.EnterFolder(serverFolder) &&
+                           again.ListNames(now, wxString());
+                again.EndWait();
+            }
+        }
+        ftp.Close();
+        ftp.EndWait();
+        const auto listedNow = [&](const std::string& bytes) {
+            return std::any_of(now.begin(), now.end(), [&](const ListedName& entry) { return entry.bytes == bytes; });
+        };
+        const bool stillThere = listedNow(names[chosen].bytes);
+        if (relisted && !stillThere && listedNow(claim.bytes))
+            return tellClaimed(newest);
+        if (relisted && !stillThere)
+        {
+            // Another import took it to its end meanwhile (processed_ or old_).
+            KVLOG("The job jacket was taken from the FTP server by another import", newest);
+            if (claimTold)
+                *claimTold = true;
+            ShowMessage("The job jacket " + newest + " was taken from the FTP server by another workstation " +
+                            "meanwhile: nothing was imported here.",
+                        "Download File From FTP Server", wxOK | wxICON_WARNING);
+            return false;
+        }
+        // Still there after the user's Cancel: nothing happened to tell.
+        if (relisted && cancelled)
+            return false;
+        if (claimTold)
+            *claimTold = true;
+        ShowMessage(relisted ? "The job jacket " + newest + " could not be renamed to " + kClaimPrefix + newest +
+                                   " on the FTP server, which keeps two workstations from importing it at once: " +
+                                   "nothing was imported."
+                             : "The FTP server did not confirm that the job jacket " + newest + " was renamed to " +
+                                   kClaimPrefix + newest + ", which keeps two workstations from importing it at " +
+                                   "once: nothing was imported here. If it stands there as " + kClaimPrefix + newest +
+                                   " and no other workstation imports it, rename it back to " + newest + " there.",
+                    "Download File From FTP Server", wxOK | wxICON_ERROR);
+        return false;
+    }
+    KVLOG("The job jacket is claimed on the FTP server", claim.name);
+    // An archive not fetched whole is given back under its name for the next
+    // import, on a conversation of its own (this one may be out of step),
+    // even after the user's Cancel.
+    const auto release = [&] {
+        if (GiveBackZipOnFtp(host, user, password, port, serverFolder, newest))
+            return;
+        ShowMessage("The job jacket " + newest + " could not be given back its name on the FTP server: it may " +
+                        "stand there as " + kClaimPrefix + newest + ", which no import takes. Rename it back to " +
+                        newest + " there to import it again.",
+                    "Download File From FTP Server", wxOK | wxICON_WARNING);
+    };
+
+    const bool downloaded = Transfer(ftp, claim, CShareFolder::Open(localFolder));
     if (!downloaded)
     {
         KVLOG("reading zip File From FTP Server", "Unable to read latest zip file");
         ftp.Close();
         ftp.EndWait();
+        release();
         if (!ftp.Refusal().empty())
             ShowMessage(ftp.Refusal(), "Download File From FTP Server", wxOK | wxICON_ERROR);
         return false;
@@ -535,7 +651,7 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     ftp.EndWait();
     ShowMessage("File has been downloaded!", "Download File From FTP Server", wxOK);
 
-    // A listing may name a file twice; the downloaded one keeps its name.
+    // A listing may name a file twice; the downloaded one keeps its claim.
     std::set<std::string> done{names[chosen].bytes};
     std::vector<ListedName> notRenamed;
     for (const ListedName& entry : names)
@@ -569,12 +685,13 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     ftp.Close();
     ftp.EndWait();
     // The user who ended the renames ended the import with them: the archive
-    // fetched for it goes, and stays on the server under its name, so the
-    // next import takes it and renames the older ones then.
+    // fetched for it goes, and gets back its name on the server, so the next
+    // import takes it and renames the older ones then.
     if (ftp.Cancelled())
     {
         KVLOG("The download was cancelled while older job jackets were renamed", newest);
         CShareFolder::Open(localFolder).Remove(newest);
+        release();
         return false;
     }
     if (!kept.empty())
@@ -605,10 +722,21 @@ bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString
     bool renamed = false;
     if (IsPlainName(name) && ftp.EnterFolder(serverFolder))
     {
-        const std::string bytes = ListedBytes(ftp, name);
-        renamed = !ftp.Cancelled() && ftp.Rename(bytes, Utf8(prefix) + bytes);
+        const std::string claim = ListedBytes(ftp, kClaimPrefix + name);
+        const std::string bytes = claim.substr(strlen(kClaimPrefix));
+        renamed = !ftp.Cancelled() && ftp.Rename(claim, Utf8(prefix) + bytes);
     }
     return renamed;
+}
+
+bool GiveBackZipOnFtp(const wxString& host, const wxString& user, const wxString& password, const wxString& port,
+                      const wxString& serverFolder, const wxString& name)
+{
+    const CWsSettlingCalls settling;
+    if (RenameZipOnFtp(wxEmptyString, host, user, password, port, serverFolder, name))
+        return true;
+    KVLOG("The job jacket stays claimed on the FTP server", kClaimPrefix + name);
+    return false;
 }
 
 FtpNameLookup ReplaceFtpNameLookup(FtpNameLookup lookup)

@@ -19,9 +19,17 @@ struct addrinfo;
 /// what it refused of the server (a listing or an archive too large). True
 /// only when the whole archive arrived and the user did not end the work;
 /// `newest` holds its name once it is known. `unused` plays no part.
+/// Before it is fetched the archive is claimed: renamed on the server to
+/// "claimed_" + its name, which of two imports only one gets; it stays so
+/// for RenameZipOnFtp, and is given back its name when the transfer fails
+/// or is ended. An archive claimed already (one as new as any other listed:
+/// another import has it, or one that was killed left it) is not taken;
+/// `claimTold` (when given) is set when that, or a claim that failed, was
+/// told in its own box.
 bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, const wxString& host,
                         const wxString& user, const wxString& password, const wxString& port,
-                        const wxString& serverFolder, const wxString& unused, wxString& newest);
+                        const wxString& serverFolder, const wxString& unused, wxString& newest,
+                        bool* claimTold = nullptr);
 
 /// The date in an archive's name, as year * 10000 + month * 100 + day: the
 /// text after the last "_" read as month, day and year ("12-03-2014.zip",
@@ -30,12 +38,19 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
 /// readable date is never renamed old_ by the download.
 long long ArchiveNameDate(const wxString& name);
 
-/// Renames `name` in `serverFolder` to `prefix` + `name`, naming it by the
-/// bytes the server lists for it (a name listed in the Windows code page);
-/// true when the server did it.
+/// Renames the archive `name` that a download claimed (it stands as
+/// "claimed_" + `name` in `serverFolder`) to `prefix` + `name`: an empty
+/// prefix gives it back under its own name. Named by the bytes the server
+/// lists for it (a name listed in the Windows code page); true when the
+/// server did it.
 bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString& user,
                     const wxString& password, const wxString& port, const wxString& serverFolder,
                     const wxString& name);
+
+/// Gives the archive `name` that a download claimed back its name, even
+/// after the user ended the work's wait; true when the server did it.
+bool GiveBackZipOnFtp(const wxString& host, const wxString& user, const wxString& password, const wxString& port,
+                      const wxString& serverFolder, const wxString& name);
 
 /// How long, in seconds, any wait on the server may last before the
 /// operation counts as failed. Process-wide; 60 unless set.

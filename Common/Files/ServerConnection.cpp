@@ -1,6 +1,7 @@
 #include "Common/Files/ServerConnection.h"
 
 #include "Common/Log/CLogWriter.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -26,7 +27,9 @@ CServerConnection::~CServerConnection()
 
 bool CServerConnection::Refused()
 {
-    if (m_wait && !m_wait->MayCall())
+    // Work that gives back what it took goes on after the user's Cancel, as
+    // its calls to the service do.
+    if (m_wait && !m_wait->MayCall() && !CWsSettlingCalls::ThreadSettles())
         m_cancelled = true;
     return m_cancelled;
 }
@@ -37,6 +40,12 @@ void CServerConnection::EndWait()
         m_wait->WaitOver();
     m_asked = false;
     m_waitBegan = Clock::time_point();
+}
+
+void CServerConnection::RestartWait()
+{
+    if (!m_asked)
+        m_waitBegan = Clock::time_point();
 }
 
 void CServerConnection::Close()

@@ -35,6 +35,10 @@ public:
     bool Cancelled() const { return m_cancelled; }
     /// The wait shown so far is over (a box is shown next, or the work ends).
     void EndWait();
+    /// The next wait counts its time from now, unless the user was asked
+    /// already: a step that settles what the work left (after its Cancel,
+    /// too) is asked about when it itself is slow, as a call to the service is.
+    void RestartWait();
     /// Closes the connection, if open.
     virtual void Close();
     std::chrono::seconds Timeout() const { return m_timeout; }

@@ -307,19 +307,34 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     directory = NormaliseInDirectory(directory);
     const wxString mask = adNumber + "_*" + ".zip";
     wxString fileName;
+    bool claimTold = false;
     const bool downloaded = DownloadZipFromFtp(folder, mask, settings.connectivityPath, settings.user,
-                                               settings.password, settings.port, directory, wxEmptyString, fileName);
+                                               settings.password, settings.port, directory, wxEmptyString, fileName,
+                                               &claimTold);
     stepText(30, " 30% ");
     if (!downloaded)
     {
-        // The user who ended the download's wait was told nothing failed.
-        if (CWsSettlingCalls::WorkCancelled())
+        // The user who ended the download's wait was told nothing failed;
+        // a claim not taken (another workstation's) was told as what it is.
+        if (claimTold)
+            ImportLog("The job jacket was not claimed for this import.", fileName);
+        else if (CWsSettlingCalls::WorkCancelled())
             ImportLog("The download of the job jacket was cancelled.", fileName);
         else
             ShowMessage("Error while Downloading File! ", "Download File From FTP Server", wxOK);
         stepText(100, " 100% ");
         return false;
     }
+    // The archive stands claimed on the server from its download on: an
+    // import that ends before it is recorded gives it back its name for the
+    // next one (even after the user's Cancel, else no import would take it).
+    const auto giveBack = [&] {
+        return GiveBackZipOnFtp(settings.connectivityPath, settings.user, settings.password, settings.port,
+                                directory, fileName);
+    };
+    const wxString notGivenBack = " it could not be given back its name on the FTP server: it may stand there as "
+                                  "claimed_" + fileName + ", which no import takes. Rename it back to " + fileName +
+                                  " there to import it again.";
     const wxString archive = folder + "\\" + fileName;
     const int32_t statusId = JobJacketStatusId(ad.groupId, choice);
     const bool preprint = !ad.internet && ad.preprintText == "1";
@@ -365,7 +380,8 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         if (stop == PacketStop::Cancelled && unpacked)
             CShareFolder::Open(folder).Remove(kJobJacketCompTemp);
         RemoveTree(archive);
-        const wxString left = " it is left on the FTP server under its name.";
+        const bool givenBack = giveBack();
+        const wxString left = givenBack ? wxString(" it is left on the FTP server under its name.") : notGivenBack;
         if (stop == PacketStop::NotWhole)
             ShowMessage("The job jacket " + fileName + " is not complete or is damaged (it may still be being " +
                             "uploaded): nothing was imported, and" + left +
@@ -378,10 +394,12 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                                          static_cast<long long>(PacketAllowedBytes(kMaxPacketTotalBytes) >> 20)) +
                             left,
                         "Importing Job Jacket", wxOK | wxICON_ERROR);
-        else if (unpacked || statusSet)
+        else if (unpacked || statusSet || !givenBack)
             ShowMessage("The import of " + fileName + " was cancelled: the files copied until then stay, and" + left,
                         "Importing Job Jacket", wxOK | wxICON_INFORMATION);
-        ImportLog("The job jacket is left on the FTP server under its name.", fileName);
+        ImportLog(givenBack ? "The job jacket is left on the FTP server under its name."
+                            : "The job jacket stays claimed on the FTP server.",
+                  fileName);
         stepText(100, " 100% ");
         return false;
     }
@@ -452,18 +470,29 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     // stored, the mail, the last history row): the next import takes it again.
     if (!historyWritten && CWsSettlingCalls::WorkCancelled())
     {
-        ImportLog("The import was cancelled: the job jacket is left on the FTP server under its name.", fileName);
-        ShowMessage("The import of " + fileName + " was cancelled: the files copied until then stay, and it is left "
-                    "on the FTP server under its name.",
+        const bool givenBack = giveBack();
+        ImportLog(givenBack ? "The import was cancelled: the job jacket is left on the FTP server under its name."
+                            : "The import was cancelled: the job jacket stays claimed on the FTP server.",
+                  fileName);
+        ShowMessage("The import of " + fileName + " was cancelled: the files copied until then stay, and" +
+                        (givenBack ? wxString(" it is left on the FTP server under its name.") : notGivenBack),
                     "Importing Job Jacket", wxOK | wxICON_INFORMATION);
         stepText(100, " 100% ");
         return false;
     }
-    // Left under its name, a job jacket imported whole is found by the next
-    // import, which would record it and mail the outsourcer a second time.
-    if (!RenameZipOnFtp("processed_", settings.connectivityPath, settings.user, settings.password, settings.port,
-                        directory, fileName) &&
-        historyWritten)
+    // Given back its name, a job jacket imported whole would be found by the
+    // next import, which would record it and mail the outsourcer a second
+    // time: one recorded stays claimed when it could not be marked.
+    const bool processed = RenameZipOnFtp("processed_", settings.connectivityPath, settings.user,
+                                          settings.password, settings.port, directory, fileName);
+    if (!processed && !historyWritten && !giveBack())
+    {
+        ImportLog("The job jacket stays claimed on the FTP server.", fileName);
+        ShowMessage("The job jacket " + fileName + " could not be renamed to processed_" + fileName + ", and" +
+                        notGivenBack,
+                    "Importing Job Jacket", wxOK | wxICON_WARNING);
+    }
+    if (!processed && historyWritten)
     {
         ImportLog("The job jacket could not be marked processed on the FTP server.", fileName);
         // Ended by the user, the rename may or may not have been done.
@@ -473,7 +502,8 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                       " on the FTP server was cancelled: it may or may not have been done."
                 : fileName + " could not be renamed to processed_" + fileName + " on the FTP server.";
         ShowMessage("The job jacket is imported, but " + why +
-                        " If it is still there under its name, the next import takes it again: rename it there.",
+                        " If it stands there as claimed_" + fileName + ", no import takes it: rename it to " +
+                        "processed_" + fileName + " there.",
                     "Importing Job Jacket", wxOK | wxICON_WARNING);
     }
     stepText(100, " 100% ");

@@ -94,7 +94,8 @@ TEST_F(FtpDownloadTest, NewestArchiveArrivesWholeAndTheOthersBecomeOld)
     ASSERT_TRUE(Download(server, newest));
     EXPECT_EQ(newest, "SHOP_12-03-2014.zip");
     EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_12-03-2014.zip")), newestBytes);
-    EXPECT_EQ(ServerNames(), (std::set<wxString>{"old_SHOP_12-01-2014.zip", "SHOP_12-03-2014.zip",
+    // The archive fetched stays claimed for the import until it is marked.
+    EXPECT_EQ(ServerNames(), (std::set<wxString>{"old_SHOP_12-01-2014.zip", "claimed_SHOP_12-03-2014.zip",
                                                   "old_SHOP_12-02-2014.zip", "OTHER_12-09-2014.zip"}));
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_EQ(m_prompt->Shown()[0].message, "File has been downloaded!");
@@ -152,7 +153,7 @@ TEST_F(FtpDownloadTest, AmongEqualDatesTheLastListedWinsAndUndatedNamesLoseButKe
     EXPECT_EQ(newest, "SHOP_y_12-05-2014.zip"); // the listing is sorted by name
     // An undated name may be the newest: an old_ name would hide it for good.
     EXPECT_EQ(ServerNames(),
-              (std::set<wxString>{"SHOP_a.zip", "old_SHOP_x_12-05-2014.zip", "SHOP_y_12-05-2014.zip"}));
+              (std::set<wxString>{"SHOP_a.zip", "old_SHOP_x_12-05-2014.zip", "claimed_SHOP_y_12-05-2014.zip"}));
 }
 
 TEST_F(FtpDownloadTest, ADottedDateIsADate)
@@ -164,13 +165,13 @@ TEST_F(FtpDownloadTest, ADottedDateIsADate)
     wxString newest;
     ASSERT_TRUE(Download(server, newest));
     EXPECT_EQ(newest, "SHOP_06.12.2014.zip");
-    EXPECT_EQ(ServerNames(), (std::set<wxString>{"SHOP_06.12.2014.zip", "old_SHOP_12-05-2014.zip"}));
+    EXPECT_EQ(ServerNames(), (std::set<wxString>{"claimed_SHOP_06.12.2014.zip", "old_SHOP_12-05-2014.zip"}));
 }
 
 TEST_F(FtpDownloadTest, IncompleteTransferIsNeitherConfirmedNorFollowedByRenames)
 {
     Serve({{"SHOP_12-01-2014.zip", "one"}, {"SHOP_12-03-2014.zip", Bytes(200000, 3)}});
-    LoopbackFtpServer server(m_root.Path(), {"--truncate", "SHOP_12-03-2014.zip"});
+    LoopbackFtpServer server(m_root.Path(), {"--truncate", "claimed_SHOP_12-03-2014.zip"});
     ASSERT_TRUE(server.Ok());
     wxString newest;
     EXPECT_FALSE(Download(server, newest));
@@ -189,7 +190,7 @@ TEST_F(FtpDownloadTest, NamesReachingOutOfTheFolderAreRefused)
     wxString newest;
     ASSERT_TRUE(Download(server, newest));
     EXPECT_EQ(newest, "SHOP_12-01-2014.zip");
-    EXPECT_EQ(ServerNames(), (std::set<wxString>{"SHOP_12-01-2014.zip"}));
+    EXPECT_EQ(ServerNames(), (std::set<wxString>{"claimed_SHOP_12-01-2014.zip"}));
 }
 
 TEST_F(FtpDownloadTest, FailuresBeforeTheTransfer)
@@ -232,7 +233,7 @@ TEST_F(FtpDownloadTest, TransferCutShortOrFallenSilentFailsAndKeepsTheCopyOnDisk
     {
         SCOPED_TRACE(mode);
         ASSERT_TRUE(WriteFileBytes(m_local.File("SHOP_12-03-2014.zip"), good));
-        LoopbackFtpServer server(m_root.Path(), {mode, "SHOP_12-03-2014.zip"});
+        LoopbackFtpServer server(m_root.Path(), {mode, "claimed_SHOP_12-03-2014.zip"});
         ASSERT_TRUE(server.Ok());
         wxString newest;
         EXPECT_FALSE(Download(server, newest));
@@ -271,5 +272,5 @@ TEST_F(FtpDownloadTest, DataConnectionGoesToTheControlPeerWhateverThePassiveRepl
     wxString newest;
     ASSERT_TRUE(Download(server, newest));
     EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_12-03-2014.zip")), "three");
-    EXPECT_EQ(ServerNames(), (std::set<wxString>{"old_SHOP_12-01-2014.zip", "SHOP_12-03-2014.zip"}));
+    EXPECT_EQ(ServerNames(), (std::set<wxString>{"old_SHOP_12-01-2014.zip", "claimed_SHOP_12-03-2014.zip"}));
 }

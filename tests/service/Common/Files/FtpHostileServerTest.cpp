@@ -33,7 +33,8 @@ namespace
 using Clock = std::chrono::steady_clock;
 
 // The user's wait as the UI thread has it: asked between slices; ends the
-// wait once `cancelNow` says so.
+// wait once `cancelNow` says so. Work that goes on after that (giving back
+// what it took) shows a new wait, which the user lets run.
 class UserWait : public IWsCallWait
 {
 public:
@@ -42,9 +43,10 @@ public:
     bool Waiting(std::chrono::milliseconds) override
     {
         ++asked;
-        if (m_cancelNow())
-            cancelled = true;
-        return !cancelled;
+        if (cancelled || !m_cancelNow())
+            return true;
+        cancelled = true;
+        return false;
     }
     void WaitOver() override { ++over; }
 
@@ -179,9 +181,10 @@ TEST_F(FtpHostileServerTest, AServerThatGoesAwayAtAnyStepEndsTheDownloadAtOnce)
     {
         const char* closeAt;
         bool downloaded;
-    } cases[] = {{"USER", false}, {"PASS", false}, {"TYPE", false}, {"CWD", false},  {"PASV", false},
-                 {"NLST", false}, {"SIZE", false}, {"RETR", false}, {"RETR+", false}, {"226", false},
-                 {"RNFR", true}};
+    } cases[] = {{"USER", false}, {"PASS", false},  {"TYPE", false},  {"CWD", false},
+                 {"PASV", false}, {"NLST", false},  {"SIZE", false},  {"RETR", false},
+                 {"RETR+", false}, {"226", false},  {"RNFR SHOP_12-03", false}, {"RNTO claimed_", false},
+                 {"RNFR SHOP_12-01", true}};
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.closeAt);
@@ -199,22 +202,84 @@ TEST_F(FtpHostileServerTest, AServerThatGoesAwayAtAnyStepEndsTheDownloadAtOnce)
         }
         else
             EXPECT_TRUE(LocalNames().empty());
+        // A claim the server never answered is read back: not there, it is told.
+        if (std::string(c.closeAt).rfind("RN", 0) == 0 && !c.downloaded)
+        {
+            ASSERT_EQ(m_prompt->Shown().size(), 1u);
+            EXPECT_NE(m_prompt->Shown()[0].message.Find("could not be renamed to claimed_SHOP_12-03-2014.zip"),
+                      wxNOT_FOUND);
+        }
+    }
+}
+
+// The claim's answer did not come: the folder is read again. Renamed (the
+// answer was lost after the server did it, or another workstation's claim
+// came first) it is not taken, and the box names the claimed name; still
+// there after the user's Cancel, nothing happened and nothing is told.
+TEST_F(FtpHostileServerTest, AClaimWhoseAnswerDidNotComeIsReadBack)
+{
+    SetFtpTimeoutSeconds(60);
+    {
+        const auto server = Serve(kTwoArchives, "\"lost_at\": \"RNTO claimed_\"");
+        bool ok = true;
+        EXPECT_LT(Download(*server, ok).count(), 20);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(LocalNames().empty());
+        EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-03-2014.zip"}));
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_NE(m_prompt->Shown()[0].message.Find("stands as claimed_SHOP_12-03-2014.zip"), wxNOT_FOUND)
+            << m_prompt->Shown()[0].message;
+    }
+    m_prompt->Clear();
+    wxRemoveFile(m_server.File("commands.log"));
+    {
+        const auto server = Serve(kTwoArchives, "\"stall_at\": \"RNFR SHOP_12-03\"");
+        UserWait user([&] {
+            for (const std::string& c : Commands())
+                if (c.rfind("RNFR", 0) == 0)
+                    return true;
+            return false;
+        });
+        bool ok = true;
+        EXPECT_LT(Download(*server, ok, &user).count(), 20);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(user.cancelled);
+        EXPECT_TRUE(LocalNames().empty());
+        EXPECT_TRUE(m_prompt->Shown().empty());
+        // Read back on a conversation of its own; nothing fetched.
+        const std::vector<std::string> sent = Commands();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER outsourcer"), 2);
+        for (const std::string& c : sent)
+            EXPECT_NE(c.rfind("RETR", 0), 0u) << c;
     }
 }
 
 TEST_F(FtpHostileServerTest, ASilentServerOrAnEndlessReplyFailsWithinTheTimeOut)
 {
     SetFtpTimeoutSeconds(2);
-    for (const char* setting : {"\"stall_at\": \"CWD\"", "\"stall_at\": \"SIZE\"", "\"stall_at\": \"RNFR\"",
-                                "\"endless_reply_at\": \"USER\"", "\"endless_reply_at\": \"SIZE\"",
-                                "\"endless_reply_at\": \"RNTO\""})
+    // Only a rename of an older archive may fail after the archive landed
+    // whole; the claim comes before the transfer.
+    const struct
     {
+        const char* setting;
+        bool afterTransfer;
+    } cases[] = {{"\"stall_at\": \"CWD\"", false},
+                 {"\"stall_at\": \"SIZE\"", false},
+                 {"\"stall_at\": \"RNFR SHOP_12-03\"", false},
+                 {"\"stall_at\": \"RNTO claimed_\"", false},
+                 {"\"stall_at\": \"RNFR SHOP_12-01\"", true},
+                 {"\"endless_reply_at\": \"USER\"", false},
+                 {"\"endless_reply_at\": \"SIZE\"", false},
+                 {"\"endless_reply_at\": \"RNTO claimed_\"", false},
+                 {"\"endless_reply_at\": \"RNTO old_\"", true}};
+    for (const auto& c : cases)
+    {
+        const char* setting = c.setting;
         SCOPED_TRACE(setting);
         const auto server = Serve(kTwoArchives, setting);
         bool ok = true;
         EXPECT_LT(Download(*server, ok).count(), 20);
-        // Only a rename may fail after the archive landed whole.
-        const bool afterTransfer = std::string(setting).find("RN") != std::string::npos;
+        const bool afterTransfer = c.afterTransfer;
         EXPECT_EQ(ok, afterTransfer);
         EXPECT_EQ(LocalNames(),
                   afterTransfer ? std::set<wxString>{"SHOP_12-03-2014.zip"} : std::set<wxString>{});
@@ -266,7 +331,9 @@ TEST_F(FtpHostileServerTest, MoreThanTheAnnouncedSizeIsRefusedWithNothingWritten
     EXPECT_LT(Download(*server, ok).count(), 20);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(LocalNames().empty());
-    EXPECT_TRUE(Renames().empty());
+    // Claimed, then given back its name for the next import.
+    EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-03-2014.zip", "claimed_SHOP_12-03-2014.zip"}));
+    EXPECT_TRUE(m_prompt->Shown().size() == 1u && m_prompt->Shown()[0].message.Find("claimed_") == wxNOT_FOUND);
 }
 
 TEST_F(FtpHostileServerTest, TheUserEndsADrippingTransferWithNothingWrittenOrRenamed)
@@ -286,7 +353,8 @@ TEST_F(FtpHostileServerTest, TheUserEndsADrippingTransferWithNothingWrittenOrRen
     EXPECT_TRUE(user.cancelled);
     EXPECT_GE(user.over, 1);
     EXPECT_TRUE(LocalNames().empty());
-    EXPECT_TRUE(Renames().empty());
+    // The claim is given back after the Cancel, so the next import takes it.
+    EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-03-2014.zip", "claimed_SHOP_12-03-2014.zip"}));
     EXPECT_TRUE(m_prompt->Shown().empty());
 
     // A later download of the same work is refused at once.
@@ -320,8 +388,12 @@ TEST_F(FtpHostileServerTest, ThousandsOfRenamesCanBeCancelledAndTheNextImportTak
     EXPECT_TRUE(user.cancelled);
     const std::vector<std::string> renamed = Renames();
     EXPECT_LT(renamed.size(), 2999u);
-    for (const std::string& r : renamed)
-        EXPECT_NE(r, "SHOP_12-31-2014.zip");
+    // Claimed first, given back its name last; no older rename touches it.
+    ASSERT_GE(renamed.size(), 2u);
+    EXPECT_EQ(renamed.front(), "SHOP_12-31-2014.zip");
+    EXPECT_EQ(renamed.back(), "claimed_SHOP_12-31-2014.zip");
+    for (size_t i = 1; i + 1 < renamed.size(); ++i)
+        EXPECT_EQ(renamed[i].find("12-31-2014"), std::string::npos) << renamed[i];
     // The import ends with the Cancel: the archive fetched for it goes, and no
     // box speaks of renames a later import would need (it takes the newest,
     // still there under its name, and renames the older ones then).
@@ -359,7 +431,8 @@ TEST_F(FtpHostileServerTest, EachOlderArchiveIsRenamedOnceHoweverOftenItIsListed
     ASSERT_TRUE(ok);
     EXPECT_EQ(newest, "SHOP_12-03-2014.zip");
     // The listed name with no file behind it could not be renamed: the user is told.
-    EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-01-2014.zip", "SHOP_11-09-2014.zip"}));
+    EXPECT_EQ(Renames(),
+              (std::vector<std::string>{"SHOP_12-03-2014.zip", "SHOP_12-01-2014.zip", "SHOP_11-09-2014.zip"}));
     ASSERT_EQ(m_prompt->Shown().size(), 2u);
     EXPECT_NE(m_prompt->Shown()[1].message.Find("SHOP_11-09-2014.zip"), wxNOT_FOUND);
     EXPECT_EQ(m_prompt->Shown()[1].message.Find("SHOP_12-01-2014.zip"), wxNOT_FOUND);
@@ -377,19 +450,50 @@ TEST_F(FtpHostileServerTest, ListingLinesEndedByCarriageReturnOrLineFeedAloneAre
         ASSERT_TRUE(ok);
         EXPECT_EQ(newest, "SHOP_12-03-2014.zip");
         EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_12-03-2014.zip")), kArchive);
-        EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-01-2014.zip"}));
+        EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-03-2014.zip", "SHOP_12-01-2014.zip"}));
     }
 }
 
 TEST_F(FtpHostileServerTest, OlderArchivesAnotherWorkstationRenamedMeanwhileAreNotToldAsLeft)
 {
-    const auto server = Serve(kTwoArchives, "\"taken_by_other\": true");
+    const auto server = Serve(kTwoArchives, "\"taken_by_other\": \"SHOP_12-01-2014.zip\"");
     bool ok = false;
     Download(*server, ok);
     ASSERT_TRUE(ok);
-    EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-01-2014.zip"}));
+    EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-03-2014.zip", "SHOP_12-01-2014.zip"}));
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_EQ(m_prompt->Shown()[0].message, "File has been downloaded!");
+}
+
+// Two workstations list the same newest archive; the other one claims it
+// first (or has even finished with it). This one fetches nothing, renames
+// nothing older, and says who has it.
+TEST_F(FtpHostileServerTest, AnArchiveAnotherWorkstationClaimedFirstIsLeftToIt)
+{
+    const struct
+    {
+        const char* takenAs;
+        const char* told;
+    } cases[] = {{"claimed_", "The job jacket SHOP_12-03-2014.zip is being imported by another workstation"},
+                 {"processed_", "The job jacket SHOP_12-03-2014.zip was taken from the FTP server by another "
+                                "workstation meanwhile"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.takenAs);
+        m_prompt->Clear();
+        wxRemoveFile(m_server.File("commands.log"));
+        const auto server = Serve(kTwoArchives, std::string("\"taken_by_other\": \"SHOP_12-03-2014.zip\", ") +
+                                                    "\"taken_as\": \"" + c.takenAs + "\"");
+        bool ok = true;
+        Download(*server, ok);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(LocalNames().empty());
+        EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-03-2014.zip"}));
+        for (const std::string& cmd : Commands())
+            EXPECT_NE(cmd.rfind("RETR", 0), 0u) << cmd;
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_TRUE(m_prompt->Shown()[0].message.StartsWith(c.told)) << m_prompt->Shown()[0].message;
+    }
 }
 
 TEST_F(FtpHostileServerTest, APassiveReplyNamingAnotherHostOrNoPortReachesNoOtherMachine)
@@ -443,7 +547,8 @@ TEST_F(FtpHostileServerTest, DatesAreReadMonthFirstInEveryName)
     ASSERT_TRUE(ok);
     EXPECT_EQ(newest, "SHOP_01-12-2026.zip");
     EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_01-12-2026.zip")), "january");
-    EXPECT_EQ(Renames(), std::vector<std::string>{});
+    // Claimed; nothing renamed old_.
+    EXPECT_EQ(Renames(), std::vector<std::string>{"SHOP_01-12-2026.zip"});
 }
 
 TEST_F(FtpHostileServerTest, PartFilesOfATransferCutShortLongAgoAreRemoved)
@@ -494,7 +599,8 @@ TEST_F(FtpHostileServerTest, ASizeThatLiesOrIsTooLargeTakesNoMoreThanTheArchive)
             continue;
         }
         EXPECT_TRUE(LocalNames().empty());
-        EXPECT_TRUE(Renames().empty());
+        // Nothing renamed old_; the claim given back its name.
+        EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-03-2014.zip", "claimed_SHOP_12-03-2014.zip"}));
         if (c.told)
         {
             ASSERT_EQ(m_prompt->Shown().size(), 1u);

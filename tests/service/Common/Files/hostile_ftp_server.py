@@ -6,14 +6,20 @@ Prints the port it listens on, then serves until it is terminated.
 CONFIG holds:
   files      {name (latin-1 text of its bytes): content (latin-1 text)}
   listing    names NLST gives, in order (default: the files' names then, sorted)
-  taken_by_other  at RNFR the file is renamed "old_" by another client first
+  taken_by_other  a name: at RNFR of it, another client renames it first,
+             to taken_as (default "old_") + the name
   listing_end  what ends each listed name (default CR LF)
   log        file every received command line is appended to (latin-1)
   close_at   command (USER, CWD, NLST, SIZE, RETR, RNFR, ...) at which the
              server closes the control connection without a reply; "RETR"
              closes it in the middle of the data, "226" right after the
              data of RETR instead of confirming it
+  lost_at    RNTO that the server carries out, then closes the control
+             connection without a reply (the answer lost on the way)
   stall_at   command at which the server stops answering, the connection open
+  (close_at, lost_at, stall_at and endless_reply_at may name a command with the
+  start of its argument, "RNFR claimed_": then only a command whose argument
+  starts so)
   endless_reply_at  command answered with a line that never ends
   waiting_at "greeting", or a command (RETR: after its data) answered with
              "120 wait" every 0.5 s without end
@@ -36,9 +42,11 @@ def main():
         config = json.load(f)
     files = {k.encode("latin-1"): v.encode("latin-1") for k, v in config.get("files", {}).items()}
     listing = [n.encode("latin-1") for n in config.get("listing", [])]
-    taken_by_other = config.get("taken_by_other", False)
+    taken_by_other = config.get("taken_by_other", "").encode("latin-1")
+    taken_as = config.get("taken_as", "old_").encode("latin-1")
     log_path = config.get("log", "")
     close_at = config.get("close_at", "")
+    lost_at = config.get("lost_at", "")
     stall_at = config.get("stall_at", "")
     endless_reply_at = config.get("endless_reply_at", "")
     waiting_at = config.get("waiting_at", "")
@@ -52,6 +60,10 @@ def main():
         if log_path:
             with lock, open(log_path, "ab") as f:
                 f.write(line + b"\n")
+
+    def matches(rule, verb, arg):
+        rule_verb, _, prefix = rule.partition(" ")
+        return verb == rule_verb and arg.startswith(prefix.encode("latin-1"))
 
     def serve(conn):
         data_listener = None
@@ -86,14 +98,14 @@ def main():
                 log(line)
                 verb, _, arg = line.partition(b" ")
                 verb = verb.decode("latin-1").upper()
-                if verb == close_at:
+                if matches(close_at, verb, arg):
                     return
-                if verb == stall_at:
+                if matches(stall_at, verb, arg):
                     time.sleep(3600)
                     return
                 if verb == waiting_at and verb != "RETR":
                     wait_forever()
-                if verb == endless_reply_at:
+                if matches(endless_reply_at, verb, arg):
                     conn.sendall(b"200 ")
                     while True:
                         conn.sendall(b"x" * 65536)
@@ -155,8 +167,8 @@ def main():
                         wait_forever()
                     reply("226 done")
                 elif verb == "RNFR":
-                    if taken_by_other and arg in files:
-                        files[b"old_" + arg] = files.pop(arg)
+                    if arg == taken_by_other and arg in files:
+                        files[taken_as + arg] = files.pop(arg)
                     if arg in files:
                         rename_from = arg
                         reply("350 go on")
@@ -168,6 +180,8 @@ def main():
                     else:
                         files[arg] = files.pop(rename_from)
                         rename_from = None
+                        if matches(lost_at, verb, arg):
+                            return
                         reply("250 renamed")
                 elif verb == "QUIT":
                     reply("221 bye")

@@ -149,6 +149,52 @@ TEST_F(JobJacketFtpTest, NewestArchiveIsProcessedAndMarked)
     EXPECT_EQ(LogText().find(kFtpTestPassword), std::string::npos);
 }
 
+// Two workstations import one ad's job jacket at once: the second starts
+// while the first has the archive. Only the first records it (one history,
+// one status, one mail) and marks it processed; the second leaves it and
+// says so. A claim an import left (it was killed) is not taken either.
+TEST_F(JobJacketFtpTest, TwoImportsOfOneJobJacketRecordItOnce)
+{
+    Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "new layout"}});
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    bool second = true;
+    std::vector<wxString> secondBoxes;
+    const auto alongside = [&](int value, const wxString&) {
+        if (value != 30 || !second)
+            return;
+        second = false;
+        m_prompt->Clear();
+        EXPECT_FALSE(Import());
+        secondBoxes = Boxes();
+    };
+    EXPECT_TRUE(Import(alongside));
+    EXPECT_FALSE(second);
+    ASSERT_EQ(secondBoxes.size(), 1u);
+    EXPECT_TRUE(secondBoxes[0].StartsWith("The job jacket 4711_12-05-2026.zip is being imported by another "
+                                          "workstation"))
+        << secondBoxes[0];
+    EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\ads\\4711\\4711.indd is copied",
+                                                           "Importing JobJacket Success"}));
+    EXPECT_EQ(m_mail->mails.size(), 1u);
+    EXPECT_EQ(ServerNames(), std::set<wxString>{"processed_4711_12-05-2026.zip"});
+    for (const wxString& box : Boxes())
+        EXPECT_FALSE(box.Contains("could not be renamed")) << box;
+
+    m_prompt->Clear();
+    const size_t calls = m_service->Procedures().size();
+    Serve("claimed_4711_12-06-2026.zip", {{"4711/4711.indd", "newer layout"}});
+    EXPECT_FALSE(Import());
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_TRUE(Boxes()[0].Contains("rename it back to 4711_12-06-2026.zip there")) << Boxes()[0];
+    EXPECT_EQ(m_service->Procedures().size(), calls);
+    EXPECT_EQ(m_mail->mails.size(), 1u);
+    EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "new layout");
+    EXPECT_EQ(ServerNames(),
+              (std::set<wxString>{"processed_4711_12-05-2026.zip", "claimed_4711_12-06-2026.zip"}));
+}
+
 // An import done whose archive cannot be renamed on the server (here it is
 // gone by then) is told: left under its name, it would be imported, and the
 // outsourcer mailed, again. A failed import leaves it for another try.
@@ -164,7 +210,7 @@ TEST_F(JobJacketFtpTest, AnImportWhoseArchiveCannotBeMarkedProcessedSaysSo)
         Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "layout"}});
         const auto takenAway = [&](int value, const wxString&) {
             if (value == 97)
-                wxRemoveFile(m_server.File("in/proof/4711_12-05-2026.zip"));
+                wxRemoveFile(m_server.File("in/proof/claimed_4711_12-05-2026.zip"));
         };
         EXPECT_EQ(Import(takenAway), historyWritten);
         const std::vector<wxString> boxes = Boxes();
@@ -385,6 +431,22 @@ TEST_F(JobJacketFtpTest, AnArchiveNotWholeOrTooLargeIsNeitherImportedNorMarked)
         EXPECT_TRUE(boxes[1].Contains("The job jacket 4711_12-05-2026.zip " + wxString(c.told))) << boxes[1];
         EXPECT_TRUE(boxes[1].Contains("nothing was imported")) << boxes[1];
     }
+    // The server does not give it back its name (a folder took the name
+    // meanwhile): the one box says where it stands instead.
+    m_prompt->Clear();
+    ASSERT_TRUE(WriteFileBytes(m_server.File("in/proof/4711_12-05-2026.zip"), whole.substr(0, whole.size() - 1)));
+    const auto nameTaken = [&](int value, const wxString&) {
+        if (value == 30)
+            wxFileName::Mkdir(m_server.File("in/proof/4711_12-05-2026.zip"));
+    };
+    EXPECT_FALSE(Import(nameTaken));
+    EXPECT_EQ(ServerNames(), std::set<wxString>{"claimed_4711_12-05-2026.zip"});
+    const std::vector<wxString> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(boxes);
+    EXPECT_TRUE(boxes[1].Contains("it may stand there as claimed_4711_12-05-2026.zip")) << boxes[1];
+    EXPECT_FALSE(boxes[1].Contains("under its name")) << boxes[1];
+    ASSERT_TRUE(wxFileName::Rmdir(m_server.File("in/proof/4711_12-05-2026.zip")));
+    ASSERT_TRUE(wxRemoveFile(m_server.File("in/proof/claimed_4711_12-05-2026.zip")));
     // Once uploaded whole, it is imported and marked.
     ASSERT_TRUE(WriteFileBytes(m_server.File("in/proof/4711_12-05-2026.zip"), whole));
     EXPECT_TRUE(Import());
@@ -617,7 +679,7 @@ TEST_F(JobJacketFtpTest, ACancelledRenameToProcessedIsToldAsCancelled)
     const wxString log = m_dir.File("commands.log");
     const wxString config = m_dir.File("hostile.json");
     ASSERT_TRUE(WriteFileBytes(config, "{\"log\": \"" + std::string(log.fn_str()) +
-                                           "\", \"stall_at\": \"RNFR\", \"files\": {\"4711_12-05-2026.zip\": \"" + zip +
+                                           "\", \"stall_at\": \"RNFR claimed_\", \"files\": {\"4711_12-05-2026.zip\": \"" + zip +
                                            "\"}}"));
     HostileFtpServer hostile(std::string(config.fn_str()));
     ASSERT_TRUE(hostile.Ok());
@@ -628,7 +690,7 @@ TEST_F(JobJacketFtpTest, ACancelledRenameToProcessedIsToldAsCancelled)
         bool MayCall() override { return !cancelled; }
         bool Waiting(std::chrono::milliseconds) override
         {
-            if (ReadFileBytes(log).find("RNFR") != std::string::npos)
+            if (ReadFileBytes(log).find("RNFR claimed_") != std::string::npos)
                 cancelled = true;
             return !cancelled;
         }
