@@ -1,5 +1,6 @@
 #include "Common/Base/SessionState.h"
 
+#include "platform/ChildProcess.h"
 #include "platform/Clock.h"
 
 #include <wx/intl.h>
@@ -56,6 +57,9 @@ void ResetSessionState()
     g_bPrintListConstructing = true;
     g_bAutoRefreshing = false;
     CClock::Replace(nullptr);
+    // A quit abandoned the children of every thread but its own: a new
+    // session's loaders and workers start theirs again.
+    CChildProcess::ResumeChildren();
 
     std::vector<std::function<void()>> resets;
     {

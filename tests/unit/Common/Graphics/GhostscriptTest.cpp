@@ -1,3 +1,4 @@
+#include "Common/Base/SessionState.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "Common/Graphics/CPdfScan.h"
 #include "Common/Graphics/PictureBounds.h"
@@ -537,6 +538,18 @@ TEST_F(GhostscriptTest, AQuitEndsARunOnAnyThread)
     EXPECT_LT(Clock::now() - start, kEndsWithin);
     EXPECT_FALSE(drawn);
     EXPECT_TRUE(NoChildLeft());
+}
+
+// A quit is over for the next session: its preview loader draws again (a
+// program started anew in one process, as the windowed tests start it).
+TEST_F(GhostscriptTest, ANewSessionRunsChildrenOnAnyThreadAgain)
+{
+    CChildProcess::AbandonChildren();
+    ResetSessionState();
+    int code = -1;
+    std::thread([&] { code = CChildProcess::RunForked([] { return 7; }, 30000); }).join();
+    CChildProcess::ResumeChildren();
+    EXPECT_EQ(code, 7);
 }
 
 // A program killed while a page is drawn leaves no interpreter running.

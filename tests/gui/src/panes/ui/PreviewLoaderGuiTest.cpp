@@ -66,11 +66,8 @@ TEST_P(PreviewLoaderGuiTest, QuittingCutsOffAPreviewStillLoading)
 
 // A preview whose drawing never ends holds no other row's: showing another
 // row ends it, and that row's preview shows at once, not after the drawing's
-// time-out.
-// Held back: with the other shard running beside it the second row's picture
-// did not come within 30 s (the pane kept no picture); alone it passes. The
-// cause is not known yet.
-TEST_P(PreviewLoaderGuiTest, DISABLED_AnotherRowShowsItsPreviewWhileTheLastOneStillDraws)
+// time-out. (After an earlier case's program quit in this process, too.)
+TEST_P(PreviewLoaderGuiTest, AnotherRowShowsItsPreviewWhileTheLastOneStillDraws)
 {
     // Classified looks for its previews in the file server's preview folder:
     // one of its ads has a small EPS there, the other one's draws for ever.
