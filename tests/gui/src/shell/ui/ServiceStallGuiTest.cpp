@@ -162,6 +162,16 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithNoB
          },
          "Refreshing Kestrovan......",
          "Kestrovan: The refresh was cancelled: the lists show the ads as they were before it."},
+        {"stall_refresh_selected",
+         [&] {
+             const wxRect grid = view->GetGridWindow()->GetScreenRect();
+             wxUIActionSimulator keys;
+             keys.MouseMove(grid.x + grid.width / 2, grid.y + grid.height - 5);
+             SettleEvents(3);
+             keys.Char(WXK_F5);
+         },
+         "Refreshing Selected Ad......",
+         "Kestrovan: The refresh was cancelled: the selected ads show as they were before it."},
         {"stall_row_click", [&] { ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1001"), 1)); }},
         {"stall_dialog_ok",
          [&] {
