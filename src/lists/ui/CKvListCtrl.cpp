@@ -292,20 +292,24 @@ void CKvListCtrl::ShowCutTextsInFreeRoom()
     for (int col = 0; col < columns; ++col)
     {
         const CKvListColumnInfo& info = m_data->GetColumn(col);
-        // Shown at least as wide as a picture beside its text needs.
-        stated[col] = m_pictureTextsWhole ? std::max(info.width, GetColSize(col)) : info.width;
         // The header as DrawColLabel draws it: the toolkit's margins, and
         // room for the sort arrow.
         dc.SetFont(GetLabelFont());
         int need = dc.GetTextExtent(info.header).x + 2 * kHeaderMargin +
                    (info.arrow == KvSortArrow::None ? 0 : kHeaderArrowRoom);
         dc.SetFont(GetDefaultCellFont());
+        int pictures = 0;
         for (int row = 0; row < m_data->GetItemCount(); ++row)
         {
             const CKvListCell cell = m_data->GetCell(row, col);
-            need = std::max(need, m_renderer->CellWidth(cell.image, dc.GetTextExtent(cell.text).x));
+            const int width = m_renderer->CellWidth(cell.image, dc.GetTextExtent(cell.text).x);
+            need = std::max(need, width);
+            if (cell.image >= 0 && !cell.text.empty())
+                pictures = std::max(pictures, width);
         }
         needed[col] = need;
+        // A picture beside its text is shown whole whatever the room.
+        stated[col] = m_pictureTextsWhole ? std::max(info.width, pictures) : info.width;
     }
     const std::vector<int> shown = WidenIntoFreeRoom(stated, needed, GetGridWindow()->GetClientSize().x);
     for (int col = 0; col < columns; ++col)
