@@ -286,6 +286,21 @@ void CKvListCtrl::ShowCutTextsInFreeRoom()
     const int columns = std::min(m_data->GetColumnCount(), GetNumberCols());
     if (columns <= 0)
         return;
+    const int room = GetGridWindow()->GetClientSize().x;
+    if (!m_pictureTextsWhole)
+    {
+        // Without room left over no text is measured: the stated widths stand.
+        int used = 0;
+        for (int col = 0; col < columns; ++col)
+            used += std::max(0, m_data->GetColumn(col).width);
+        if (used >= room)
+        {
+            for (int col = 0; col < columns; ++col)
+                if (GetColSize(col) != m_data->GetColumn(col).width)
+                    SetColSize(col, m_data->GetColumn(col).width);
+            return;
+        }
+    }
     wxClientDC dc(GetGridWindow());
     std::vector<int> stated(static_cast<size_t>(columns));
     std::vector<int> needed(static_cast<size_t>(columns));
@@ -311,7 +326,7 @@ void CKvListCtrl::ShowCutTextsInFreeRoom()
         // A picture beside its text is shown whole whatever the room.
         stated[col] = m_pictureTextsWhole ? std::max(info.width, pictures) : info.width;
     }
-    const std::vector<int> shown = WidenIntoFreeRoom(stated, needed, GetGridWindow()->GetClientSize().x);
+    const std::vector<int> shown = WidenIntoFreeRoom(stated, needed, room);
     for (int col = 0; col < columns; ++col)
         if (GetColSize(col) != shown[col])
             SetColSize(col, shown[col]);
