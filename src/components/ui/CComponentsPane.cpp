@@ -94,6 +94,7 @@ CComponentsPane::CComponentsPane(wxWindow* parent, SelectionInGroups selectionIn
         UpdateRowThumbnails(page);
         m_lists[page]->SetImageList(m_images[page].get());
         m_lists[page]->KeepPictureTextsWhole();
+        m_lists[page]->UseFreeRoomForCutTexts();
         BindHeaderClicks(*m_lists[page], [this, page](int col) { OnColumnClick(page, col); });
         m_lists[page]->Bind(wxEVT_GRID_COL_SIZE, &CComponentsPane::OnColumnEndDrag, this);
         m_lists[page]->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &CComponentsPane::OnGridActivated, this);

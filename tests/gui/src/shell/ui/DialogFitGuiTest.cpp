@@ -31,18 +31,26 @@
 #include "src/customers/ui/CCustContactDlg.h"
 #include "src/customers/ui/CCustSearchDlg.h"
 #include "src/customers/ui/CCustomerNotesDlg.h"
+#include "src/customers/ui/CCustomerInfoView.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/importing/ui/CImportJobJacket.h"
 #include "src/importing/ui/COutsourcingDlg.h"
+#include "src/panes/HistoryModel.h"
+#include "src/panes/ui/CHistoryPane.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/ui/CPrintAdView.h"
 #include "src/prefs/ui/CPrefsDlg.h"
 #include "src/prefs/ui/CResetPasswordDlg.h"
 #include "src/search/ui/CSaveSearchDlg.h"
 #include "src/shell/ui/CAboutDlg.h"
 #include "src/shell/ui/CGuiPromptHandler.h"
 #include "src/shell/ui/CLogPathDlg.h"
+#include "src/shell/ui/CMainPropertySheet.h"
+#include "src/shell/ui/ShellPanes.h"
 #include "src/components/ImportIntake.h"
 #include "tests/support/FreshProgram.h"
 #include "tests/support/GuiDialogFit.h"
+#include "tests/support/GuiListClicks.h"
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
@@ -322,6 +330,58 @@ TEST_P(DialogFitGuiTest, EscapeClosesEveryDialogAndEnterDoesTheDefault)
                 dialog->Destroy();
                 SettleEvents(3);
             }
+}
+
+// The detail pages' lists of a selected ad at 1024x768: a column whose
+// texts are cut gets the room the list leaves free.
+TEST_P(DialogFitGuiTest, DetailListsShowTheirTextsWholeWhileRoomIsLeft)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    wxFrame* frame = m_app->GetMainFrame();
+    CPrintAdView* view = CPrintAdView::Instance();
+    ASSERT_NE(view, nullptr);
+    CPrintAdController& controller = *CPrintAdController::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return controller.FindRowByAdNumber("A1000") >= 0; }, 30000));
+    ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1000"), 1));
+    CMainPropertySheet* details = CMainPropertySheet::Instance();
+    ASSERT_NE(details, nullptr);
+
+    details->SetSelection(kDetailHistory);
+    CHistoryPane* history = CHistoryPane::Get();
+    ASSERT_NE(history, nullptr);
+    const struct
+    {
+        int page;
+        const char* name;
+    } historyLists[] = {{kHistoryComments, "History, Comments"},
+                        {kHistorySessions, "History, Sessions"},
+                        {kHistoryAll, "History, Kestrovan History"}};
+    for (const auto& h : historyLists)
+    {
+        CKvListCtrl* list = history->List(h.page);
+        ASSERT_NE(list, nullptr) << h.name;
+        ASSERT_TRUE(WaitUntil([&] { return list->GetNumberRows() > 0; }, 30000)) << h.name;
+    }
+    // Each page in front in turn, as the user looks at it.
+    wxBookCtrlBase* pages = dynamic_cast<wxBookCtrlBase*>(history->List(kHistoryComments)->GetParent()->GetParent());
+    for (const auto& h : historyLists)
+    {
+        if (pages)
+            pages->SetSelection(static_cast<size_t>(h.page));
+        SettleEvents(15);
+        SaveScreenshot(frame, ShotName("fit_list_", h.name));
+        for (const wxString& problem : CutListTexts(*history->List(h.page), h.name))
+            ADD_FAILURE() << problem;
+    }
+
+    details->SetSelection(kDetailCustomerInfo);
+    CCustomerInfoView* customers = CCustomerInfoView::Get();
+    ASSERT_NE(customers, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return customers->List()->GetNumberRows() > 0; }, 30000));
+    SettleEvents(15);
+    SaveScreenshot(frame, "fit_list_Customer_Info");
+    for (const wxString& problem : CutListTexts(*customers->List(), "Customer Info"))
+        ADD_FAILURE() << problem;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, DialogFitGuiTest, ::testing::Values("oracle"));
