@@ -190,6 +190,9 @@ RAW_READERS = [
      re.compile(r'\b(?:wxFile(?!\s*::)|wxFFile|wxTextFile|wxFileInputStream|wxFFileInputStream|wxFileStream|wxFFileStream|'
                 r'wxZipInputStream|wxTarInputStream|wxZlibInputStream|wxFileSystem|wxFSFile|wxFileConfig|wxURL|'
                 r'wxHTTP|wxFTP|wxSocketClient|wxSocketBase|(?:std\s*::\s*)?i?fstream)\b')),
+    ('a raw folder listing, whose names come from outside',
+     re.compile(r'(?<![\w.>])(?:::\s*)?(?:opendir|fdopendir|readdir|scandir)\s*\(|\bwxDir\b(?!\s*::\s*Exists)|'
+                r'\bwxFind(?:First|Next)File\s*\(|\b(?:recursive_)?directory_iterator\b')),
     ('a raw copy of a file',
      re.compile(r'\bwxCopyFile\s*\(|\bfilesystem\s*::\s*copy\w*\s*\(')),
     ('a picture or archive library\'s reader',
@@ -208,6 +211,10 @@ WRITE_OPEN = re.compile(r'\b(?:wxFFile\s+\w+\s*\(|wxFFile\s*\(|fopen\s*\()[^;]*?
 LOADABLE = re.compile(r'\b(?:wxImage|wxBitmap|wxIcon|wxCursor|wxAnimation|(?:tinyxml2\s*::\s*)?XMLDocument|'
                       r'wxTextFile)\s*[&*]?\s+(\w+)\s*[;=({,)]')
 STRING_LITERAL = re.compile(r'"(?:[^"\\\n]|\\.)*"')
+# A picture made from a name or a stream, without a reader's type: its
+# one argument is declared in the file as a text or an input stream.
+PICTURE_FROM = re.compile(r'\b(?:wxImage|wxBitmap|wxIcon|wxCursor)\s*(?:\w+\s*)?[({]\s*(\w+)\s*[,)}]')
+NAME_OR_STREAM = re.compile(r'\b(?:wxString|\w*InputStream)\s*[&*]?\s*(\w+)\s*[;=({,)]')
 
 
 def loadables(text):
@@ -228,6 +235,12 @@ def raw_reader_errors(rel, text, members=frozenset()):
             errors.append(f'{rel} uses {found.group(0).strip()[:40]}, {what}, away from the intake '
                           f'(outside data is read through Common/Files, Common/Graphics or '
                           f'Common/DialogCommon/ImageLoading.h)')
+    sources = set(NAME_OR_STREAM.findall(code))
+    for made in PICTURE_FROM.finditer(code):
+        if made.group(1) in sources:
+            errors.append(f'{rel} makes {made.group(0).rstrip("(){}, ")} from a name or a stream, the toolkit\'s '
+                          f'picture reader, away from the intake')
+            break
     names = loadables(code) | set(members)
     if names:
         load = re.search(r'\b(?:' + '|'.join(sorted(names)) + r')\s*(?:\.|->)\s*LoadFile\s*\(', code)

@@ -135,7 +135,13 @@ CASES = [
         'src/internetads/Open.cpp': 'int O(const char* p) { return ::open(p, O_RDONLY); }\n',
         'src/allads/ui/Pane.h': 'class CPane\n{\n    wxImage m_picture;\n};\n',
         'src/allads/ui/Pane.cpp': '#include "Pane.h"\nvoid CPane::Show(const wxString& p) { m_picture.LoadFile(p); }\n',
-    }, ['src/allads/ui/Pane.cpp calls m_picture.LoadFile','src/components/Head.cpp uses wxFile, the toolkit', 'src/printlist/Crc.cpp uses std::fopen(',
+        'src/search/ui/Logo.cpp': 'wxImage L(const wxString& path) { return wxImage(path); }\n',
+        'src/shell/ui/Splash.cpp': 'wxImage S(wxInputStream& in)\n{\n    wxImage shown(in);\n    return shown;\n}\n',
+        'src/prefs/Folders.cpp': 'void L(const wxString& p) { wxDir dir(p); }\n',
+        'src/printlist/Names.cpp': 'void N(DIR* d) { while (dirent* e = readdir(d)) {} }\n',
+    }, ['src/allads/ui/Pane.cpp calls m_picture.LoadFile', 'src/search/ui/Logo.cpp makes wxImage(path',
+        'src/shell/ui/Splash.cpp makes wxImage shown(in', 'src/prefs/Folders.cpp uses wxDir',
+        'src/printlist/Names.cpp uses readdir(','src/components/Head.cpp uses wxFile, the toolkit', 'src/printlist/Crc.cpp uses std::fopen(',
         'src/panes/ui/Show.cpp calls image.LoadFile', 'src/search/ui/Icon.cpp uses wxBitmap(',
         'src/importing/Unpack.cpp uses wxZipInputStream', 'src/actions/Fetch.cpp uses ::recv(',
         'Common/Text/Copy.cpp uses wxCopyFile(', 'src/components/Tiff.cpp uses TIFFOpen(',
@@ -154,6 +160,7 @@ CASES = [
         'src/components/ui/Drop.cpp': 'void D(CImportDlg& dialog, const wxImage& image)\n{\n'
                                       '    dialog.LoadFile(path, id, server, user, ads, false);\n'
                                       '    wxBitmap shown(image);\n    wxImage blank(4, 4);\n'
+                                      '    if (wxDir::Exists(folder)) return;\n'
                                       '    const auto text = _("Could not open the file");\n}\n',
         'src/components/ui/Save.cpp': 'void S(wxImage& rgb, const wxString& p) { rgb.SaveFile(p, wxBITMAP_TYPE_JPEG); }\n',
         'tests/unit/Probe.cpp': 'void P(const char* p) { std::ifstream in(p); }\n',
