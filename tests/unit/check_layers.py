@@ -227,7 +227,8 @@ def raw_reader_errors(rel, text, members=frozenset()):
     loadables the headers it includes declare."""
     if rel.startswith(INTAKE_HOMES) or rel.startswith(tuple(OWN_FILE_READERS)) or rel.startswith('tests/'):
         return []
-    code = WRITE_OPEN.sub(' ', text)
+    # A message's words are no reader ("could not open (...)").
+    code = STRING_LITERAL.sub('""', WRITE_OPEN.sub(' ', text))
     errors = []
     for what, pattern in RAW_READERS:
         found = pattern.search(code)

@@ -161,7 +161,7 @@ CASES = [
                                       '    dialog.LoadFile(path, id, server, user, ads, false);\n'
                                       '    wxBitmap shown(image);\n    wxImage blank(4, 4);\n'
                                       '    if (wxDir::Exists(folder)) return;\n'
-                                      '    const auto text = _("Could not open the file");\n}\n',
+                                      '    const auto text = _("Could not open (read) the file");\n}\n',
         'src/components/ui/Save.cpp': 'void S(wxImage& rgb, const wxString& p) { rgb.SaveFile(p, wxBITMAP_TYPE_JPEG); }\n',
         'tests/unit/Probe.cpp': 'void P(const char* p) { std::ifstream in(p); }\n',
     }, []),
