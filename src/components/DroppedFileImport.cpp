@@ -1,6 +1,7 @@
 #include "src/components/DroppedFileImport.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/PrintAdFields.h"
+#include "Common/Files/ShareFiles.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"

@@ -121,6 +121,50 @@ CASES = [
     ('a friend the check does not know', {
         'platform/PathMap.h': 'class CPathMap {\n    friend class CFolderWalk;\n    friend class CMine;\n};\n',
     }, ['CMine is not both a friend of CPathMap and in FRIEND_HOMES', 'ShareHandOffPath is not both']),
+    ('a raw reader of outside data away from the intake', {
+        'src/components/Head.cpp': 'void H(const wxString& p) { wxFile file(p); char b[8]; file.Read(b, 8); }\n',
+        'src/printlist/Crc.cpp': 'unsigned C(const char* p) { FILE* f = std::fopen(p, "rb"); return f != nullptr; }\n',
+        'src/panes/ui/Show.cpp': 'void S(const wxString& p)\n{\n    wxImage image;\n    image.LoadFile(p, wxBITMAP_TYPE_ANY);\n}\n',
+        'src/search/ui/Icon.cpp': 'wxBitmap B() { return wxBitmap(wxString("x.png"), wxBITMAP_TYPE_PNG); }\n',
+        'src/importing/Unpack.cpp': 'void U(wxInputStream& in) { wxZipInputStream zip(in); }\n',
+        'src/actions/Fetch.cpp': 'void F(int fd) { char b[4]; ::recv(fd, b, 4, 0); }\n',
+        'Common/Text/Copy.cpp': 'void C(const wxString& a, const wxString& b) { wxCopyFile(a, b); }\n',
+        'src/components/Tiff.cpp': 'void T(const char* p) { TIFF* t = TIFFOpen(p, "r"); (void)t; }\n',
+        'src/customers/Xml.cpp': 'void X(const char* p) { tinyxml2::XMLDocument doc; doc.LoadFile(p); }\n',
+        'src/shell/Read.cpp': 'void R(const char* p) { std::ifstream in(p); }\n',
+        'src/internetads/Open.cpp': 'int O(const char* p) { return ::open(p, O_RDONLY); }\n',
+        'src/allads/ui/Pane.h': 'class CPane\n{\n    wxImage m_picture;\n};\n',
+        'src/allads/ui/Pane.cpp': '#include "Pane.h"\nvoid CPane::Show(const wxString& p) { m_picture.LoadFile(p); }\n',
+        'src/search/ui/Logo.cpp': 'wxImage L(const wxString& path) { return wxImage(path); }\n',
+        'src/shell/ui/Splash.cpp': 'wxImage S(wxInputStream& in)\n{\n    wxImage shown(in);\n    return shown;\n}\n',
+        'src/prefs/Folders.cpp': 'void L(const wxString& p) { wxDir dir(p); }\n',
+        'src/printlist/Names.cpp': 'void N(DIR* d) { while (dirent* e = readdir(d)) {} }\n',
+    }, ['src/allads/ui/Pane.cpp calls m_picture.LoadFile', 'src/search/ui/Logo.cpp makes wxImage(path',
+        'src/shell/ui/Splash.cpp makes wxImage shown(in', 'src/prefs/Folders.cpp uses wxDir',
+        'src/printlist/Names.cpp uses readdir(','src/components/Head.cpp uses wxFile, the toolkit', 'src/printlist/Crc.cpp uses std::fopen(',
+        'src/panes/ui/Show.cpp calls image.LoadFile', 'src/search/ui/Icon.cpp uses wxBitmap(',
+        'src/importing/Unpack.cpp uses wxZipInputStream', 'src/actions/Fetch.cpp uses ::recv(',
+        'Common/Text/Copy.cpp uses wxCopyFile(', 'src/components/Tiff.cpp uses TIFFOpen(',
+        'src/customers/Xml.cpp calls doc.LoadFile', 'src/shell/Read.cpp uses std::ifstream',
+        'src/internetads/Open.cpp uses ::open(']),
+    ('readers in the intake and of the program\'s own files; writes; the program\'s own LoadFile', {
+        'Common/Files/Web.cpp': 'void F(int fd) { char b[4]; ::recv(fd, b, 4, 0); }\n',
+        'Common/Graphics/Jpeg.cpp': 'void J(jpeg_decompress_struct* c) { jpeg_read_header(c, TRUE); }\n',
+        'Common/DialogCommon/ImageLoading.cpp': 'void L(wxInputStream& s) { wxImage image; image.LoadFile(s); }\n',
+        'src/importing/JobJacketPacket.cpp': 'void U(wxInputStream& in) { wxZipInputStream zip(in); }\n',
+        'Common/Prefs/Config.cpp': 'void C(const char* p) { FILE* f = std::fopen(p, "rb"); (void)f; }\n',
+        'platform/Registry.cpp': 'void R(const wxString& p) { wxFFile file(p, "rb"); }\n',
+        'src/panes/Temp.cpp': 'void W(const wxString& p)\n{\n    wxFFile file(p, "wb");\n'
+                              '    FILE* f = std::fopen(p.fn_str(), "ab");\n'
+                              '    ::open(p.fn_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);\n}\n',
+        'src/components/ui/Drop.cpp': 'void D(CImportDlg& dialog, const wxImage& image)\n{\n'
+                                      '    dialog.LoadFile(path, id, server, user, ads, false);\n'
+                                      '    wxBitmap shown(image);\n    wxImage blank(4, 4);\n'
+                                      '    if (wxDir::Exists(folder)) return;\n'
+                                      '    const auto text = _("Could not open (read) the file");\n}\n',
+        'src/components/ui/Save.cpp': 'void S(wxImage& rgb, const wxString& p) { rgb.SaveFile(p, wxBITMAP_TYPE_JPEG); }\n',
+        'tests/unit/Probe.cpp': 'void P(const char* p) { std::ifstream in(p); }\n',
+    }, []),
     ('area without a layer', {
         'src/newarea/Thing.h': '',
     }, ['src/newarea/Thing.h: its folder has no layer']),

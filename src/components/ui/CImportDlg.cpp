@@ -48,7 +48,6 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/display.h>
-#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/panel.h>
@@ -131,17 +130,9 @@ void DropImportPreview(wxString& previewPath)
 /// The first 840 bytes of a text file, cut at the first zero byte.
 wxString ReadImportTextHead(const wxString& path)
 {
-    const CShareFileReader held(path);
-    if (!held.IsOpen())
+    std::string text;
+    if (!CShareFileReader(path).ReadHead(text, 840))
         return wxString();
-    wxFile file(held.Name());
-    if (!file.IsOpened())
-        return wxString();
-    char buffer[840];
-    const ssize_t read = file.Read(buffer, sizeof buffer);
-    if (read <= 0)
-        return wxString();
-    std::string text(buffer, static_cast<size_t>(read));
     const size_t zero = text.find('\0');
     if (zero != std::string::npos)
         text.resize(zero);

@@ -9,6 +9,7 @@
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/WriteResult.h"
+#include "Common/Files/ShareFiles.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Text/CUtils.h"
