@@ -28,6 +28,9 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include <utility>
+#include <vector>
+
 namespace
 {
 const char* const kImportSource = "src/Dialogs/CImportJobJacket";
@@ -49,6 +52,22 @@ wxString JobJacketSetting(const wxString& groupId, const char* name)
 bool JobJacketRootUsable(const wxString& root)
 {
     return root.length() >= 3 && ShareFolderExists(root);
+}
+
+// A file the group cannot take is no failure of the import, yet whoever
+// expects it among the ad's components learns of it: once, at the end, for
+// every such file (a long list names the first and counts the rest).
+void TellPassedOver(const wxString& fileName, const std::vector<std::pair<wxString, wxString>>& passed)
+{
+    if (passed.empty())
+        return;
+    constexpr size_t kNamed = 20;
+    wxString text = "The job jacket " + fileName + " brought files that were not imported as components:";
+    for (size_t i = 0; i < passed.size() && i < kNamed; ++i)
+        text += "\n" + passed[i].first + ": " + passed[i].second + ".";
+    if (passed.size() > kNamed)
+        text += wxString::Format("\n... and %zu more, named in the log.", passed.size() - kNamed);
+    ShowMessage(text, "Importing Job Jacket", wxOK | wxICON_INFORMATION);
 }
 }  // namespace
 
@@ -112,7 +131,8 @@ WriteResult SendJobJacketMail(const wxString& preprintText, const wxString& adNu
 bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, const wxString& adId,
                            const wxString& adNumber, const wxString& customerName, bool preprint,
                            const wxString& adColour, int row, const wxString& groupId, const wxString& adFolder,
-                           bool internet, const PacketFileMeasure& measure, ShareBlock* refused)
+                           bool internet, const PacketFileMeasure& measure, ShareBlock* refused,
+                           wxString* passedOver)
 {
     (void)row, (void)adFolder;
     const wxString filePath = folder.Path() + "\\" + name;
@@ -158,6 +178,8 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     if (crc == 0)
     {
         ImportLog(tracking, "File with 0 CRC value cant be Imported");
+        if (passedOver)
+            *passedOver = wxFileName::GetSize(local) == 0 ? _("it is empty") : _("its checksum is 0");
         return true;
     }
     CReadPrefs& prefs = *CReadPrefs::Instance();
@@ -203,6 +225,10 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     if ((!ext.empty() && typeId < 0) || (!asset && !GroupHasFileType(groupName, ext)))
     {
         ImportLog(tracking, "File with this extension cannot be Imported in Kestrovan." + ext);
+        if (passedOver)
+            *passedOver = ext.empty()           ? _("the production group takes no files without an extension")
+                          : typeId < 0          ? wxString::Format(_("files of the kind .%s are not imported"), ext)
+                                                : wxString::Format(_("the production group takes no .%s files"), ext);
         return true;
     }
     // A customer that could not be looked up is no "no customer": the
@@ -388,6 +414,7 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     stepText(60, " 60% ");
     bool historyWritten = false;
     bool everyComponentStored = true;
+    std::vector<std::pair<wxString, wxString>> passedOver;
     if (unpacked)
     {
         stepText(70, " 70% ");
@@ -412,9 +439,13 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                                       : "Importing component from JobJackettmp: ",
                           components.Path() + "\\" + name);
                 ShareBlock refused;
+                wxString why;
                 if (!ImportPacketComponent(components, name, ad.adId, adNumber, ad.customerName, preprint,
-                                           ad.colourText, ad.row, ad.groupId, folder, ad.internet, measure, &refused))
+                                           ad.colourText, ad.row, ad.groupId, folder, ad.internet, measure, &refused,
+                                           &why))
                     everyComponentStored = false;
+                if (!why.empty())
+                    passedOver.emplace_back(name, why);
                 // What was declined is in the ad's history, as an entry not copied is.
                 if (refused.Stops())
                     WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,
@@ -476,6 +507,7 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                         " If it is still there under its name, the next import takes it again: rename it there.",
                     "Importing Job Jacket", wxOK | wxICON_WARNING);
     }
+    TellPassedOver(fileName, passedOver);
     stepText(100, " 100% ");
     return historyWritten;
 }
