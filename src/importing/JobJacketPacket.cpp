@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -654,7 +655,9 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     if (!stop)
         stop = &stopped;
     *stop = PacketStop::None;
-    CLocalWorkWait wait;
+    const wxString unpacking = wxString::Format(_("Unpacking the job jacket %s..."), archivePath.AfterLast('\\'));
+    const wxScopedCharBuffer unpackingUtf8 = unpacking.utf8_str();
+    CLocalWorkWait wait(std::string(unpackingUtf8.data(), unpackingUtf8.length()));
     const auto history = [&](const wxString& comment) {
         wait.Pause();
         if (WriteJobJacketHistory(adId, preprintText, statusId, comment, internet, campaignUnitId, historyFailureTold))
