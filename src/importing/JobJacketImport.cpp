@@ -62,7 +62,7 @@ void TellPassedOver(const wxString& fileName, const std::vector<std::pair<wxStri
     if (passed.empty())
         return;
     constexpr size_t kNamed = 20;
-    wxString text = "The job jacket " + fileName + " brought files that were not imported as components:";
+    wxString text = "The job jacket " + fileName + " brought files that were not imported:";
     for (size_t i = 0; i < passed.size() && i < kNamed; ++i)
         text += "\n" + passed[i].first + ": " + passed[i].second + ".";
     if (passed.size() > kNamed)
@@ -376,9 +376,10 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     // The ad refuses every entry alike: one box says so for the import.
     bool historyFailureTold = false;
     PacketStop stop = PacketStop::None;
+    std::vector<wxString> emptyEntries;
     const bool unpacked = UnZipJobJacketPacket(folder, archive, choice.reason, adNumber, ad.customerName, preprint,
                                                ad.adId, statusId, colour, ad.internet, ad.campaignUnitId, statusSet,
-                                               everyEntryCopied, &historyFailureTold, &stop);
+                                               everyEntryCopied, &historyFailureTold, &stop, &emptyEntries);
     if (statusSet)
         showStatus();
     // An archive that is not whole (one still being uploaded, most often),
@@ -415,6 +416,8 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     bool historyWritten = false;
     bool everyComponentStored = true;
     std::vector<std::pair<wxString, wxString>> passedOver;
+    for (const wxString& name : emptyEntries)
+        passedOver.emplace_back(name, _("it is empty"));
     if (unpacked)
     {
         stepText(70, " 70% ");

@@ -542,14 +542,18 @@ TEST_F(JobJacketFtpTest, AnArchiveWhoseComponentWasNotStoredStaysInTheAdFolder)
 }
 
 // Files the group cannot take are passed over, as before, but each is named
-// with its reason in one box at the end, and nothing of them is stored.
+// with its reason in one box at the end, and nothing of them is stored; an
+// empty entry writes nothing anywhere, not even over the ad's own file.
 TEST_F(JobJacketFtpTest, FilesTheGroupCannotTakeAreToldOnceAtTheEnd)
 {
     const ComponentShare share;
     NewComponentsGoTo(share);
     m_service->AnswerProcedure("PI_KV_GRAPHICADLOGO", 0, 0, {"77"});
     ad.groupId = "1";
+    // An empty entry named after the ad would replace its text with nothing.
+    ASSERT_TRUE(WriteFileBytes(m_files.File("ads/4711/4711.txt"), "the ad's text"));
     Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "layout"},
+                                  {"4711/4711.txt", ""},
                                   {"4711/empty.txt", ""},
                                   {"4711/movie.mov", "frames"},
                                   {"4711/logo.txt", "the logo"},
@@ -575,7 +579,8 @@ TEST_F(JobJacketFtpTest, FilesTheGroupCannotTakeAreToldOnceAtTheEnd)
     const std::vector<wxString> boxes = Boxes();
     ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(std::vector<std::string>(boxes.begin(), boxes.end()));
     EXPECT_EQ(boxes.front(), "File has been downloaded!");
-    for (const char* told : {"4711_12-05-2026.zip", "empty.txt: it is empty.",
+    EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.txt")), "the ad's text");
+    for (const char* told : {"4711_12-05-2026.zip", "\n4711.txt: it is empty.", "\nempty.txt: it is empty.",
                              "movie.mov: files of the kind .mov are not imported.",
                              "clip.mov: files of the kind .mov are not imported."})
         EXPECT_TRUE(boxes.back().Contains(told)) << told << " in " << boxes.back();
