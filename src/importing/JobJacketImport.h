@@ -71,11 +71,14 @@ using PacketFileMeasure = std::function<void(const wxString& path, const wxStrin
 /// could become a component was not stored (it could not be read or is
 /// larger than an entry may unpack to, the group's file server is not there,
 /// or the service refused the import or the link). What the share module declined (a
-/// link, a file too large) goes to `refused` when given.
+/// link, a file too large) goes to `refused` when given; why a file the
+/// group cannot take (an empty one, one of a kind it does not import) was
+/// passed over goes to `passedOver`, for the import's one summary.
 bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, const wxString& adId,
                            const wxString& adNumber, const wxString& customerName, bool preprint,
                            const wxString& adColour, int row, const wxString& groupId, const wxString& adFolder,
-                           bool internet, const PacketFileMeasure& measure, ShareBlock* refused = nullptr);
+                           bool internet, const PacketFileMeasure& measure, ShareBlock* refused = nullptr,
+                           wxString* passedOver = nullptr);
 
 /// The mail that tells the outsourcer the job jacket arrived ("JJ Proof" or
 /// "JJ Output"), sent once: a refusal is told as not sent, a lost answer as

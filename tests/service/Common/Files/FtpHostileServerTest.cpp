@@ -375,6 +375,25 @@ TEST_F(FtpHostileServerTest, ADrippingTransferNobodyWatchesEndsAtItsSlowestRate)
     EXPECT_TRUE(LocalNames().empty());
 }
 
+// However long a listing may grow, or however large an archive the server
+// announces, bytes dripped now and then are no progress: the listing and the
+// transfer are given up after a time-out without it.
+TEST_F(FtpHostileServerTest, ADrippingListingOrLargeArchiveIsGivenUpAfterATimeOutWithoutProgress)
+{
+    SetFtpTimeoutSeconds(2);
+    for (const char* settings : {"\"nlst\": \"drip\"", "\"retr\": \"drip\", \"size\": \"2147483648\""})
+    {
+        SCOPED_TRACE(settings);
+        const auto server = Serve({{"SHOP_12-01-2014.zip", "old"}, {"SHOP_12-03-2014.zip", std::string(100, 'a')}},
+                                  settings);
+        bool ok = true;
+        EXPECT_LT(Download(*server, ok).count(), 8);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(LocalNames().empty());
+        EXPECT_TRUE(Renames().empty());
+    }
+}
+
 TEST_F(FtpHostileServerTest, ThousandsOfRenamesCanBeCancelledAndTheNextImportTakesTheNewestAgain)
 {
     std::map<std::string, std::string> files = {{"SHOP_12-31-2014.zip", "newest"}};

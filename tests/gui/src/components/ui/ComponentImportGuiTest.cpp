@@ -44,10 +44,12 @@
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/eventfilter.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
+#include <wx/progdlg.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
@@ -520,6 +522,87 @@ TEST_P(ComponentImportGuiTest, ADropGoesOnPastFilesItCannotTake)
     EXPECT_TRUE(prompt->Shown()[0].message.StartsWith(slashed + " was not imported")) << prompt->Shown()[0].message;
     EXPECT_TRUE(prompt->Shown()[1].message.StartsWith(m_files.File("gone.pdf") + " was not imported"))
         << prompt->Shown()[1].message;
+}
+
+// "Import All" goes through the drop's other files under a progress box
+// with Cancel: Cancel ends the drop at the next file, and nothing more is
+// shown (no box, no import dialog) than what the Cancel itself closes.
+TEST_P(ComponentImportGuiTest, ImportAllsCancelStopsAtTheNextFileWithNoFurtherBox)
+{
+    CComponentsPane* pane = OpenFloristsComponents();
+    ASSERT_NE(pane, nullptr);
+    wxArrayString paths;
+    std::vector<uint32_t> crcs;
+    for (const char* name : {"First", "Second", "Third", "Fourth"})
+    {
+        paths.Add(m_files.File(wxString(name) + " offer.pdf"));
+        ASSERT_TRUE(WriteFileBytes(paths.Last(), SmallPdf() + "% " + name + "\n"));
+        crcs.push_back(ComputeFileCrc32(paths.Last()));
+    }
+    ScopedTestPrompt prompt;
+    bool importAllPressed = false;
+    OnceShown act([&] {
+        CImportDlg* dialog = ShownDialog<CImportDlg>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->ImportAllButton()->IsShown());
+        importAllPressed = true;
+        Press(dialog->ImportAllButton());
+        if (dialog->IsModal())
+        {
+            ADD_FAILURE() << "Import All left the dialog open";
+            dialog->EndModal(wxID_CANCEL);
+        }
+    });
+    // The user presses Cancel as soon as the progress shows; an import
+    // dialog that still came would be closed (and counted).
+    struct CancelAtSight : wxEventFilter
+    {
+        CancelAtSight() { wxEvtHandler::AddFilter(this); }
+        ~CancelAtSight() override { wxEvtHandler::RemoveFilter(this); }
+        int FilterEvent(wxEvent& event) override
+        {
+            auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+            if (m_inside || !window)
+                return Event_Skip;
+            m_inside = true;
+            wxWindow* top = wxGetTopLevelParent(window);
+            if (auto* progress = dynamic_cast<wxGenericProgressDialog*>(top); progress && !cancelled)
+                if (wxWindow* cancel = progress->FindWindow(wxID_CANCEL); cancel && progress->IsShown())
+                {
+                    cancelled = true;
+                    boxesBefore = boxes();
+                    Press(cancel);
+                }
+            if (auto* dialog = dynamic_cast<CImportDlg*>(top); dialog && cancelled && dialog->IsModal())
+            {
+                ++lateDialogs;
+                dialog->EndModal(wxID_CANCEL);
+            }
+            m_inside = false;
+            return Event_Skip;
+        }
+        std::function<size_t()> boxes;
+        bool cancelled = false;
+        size_t boxesBefore = 0;
+        int lateDialogs = 0;
+        bool m_inside = false;
+    } user;
+    user.boxes = [&] { return prompt->Shown().size(); };
+
+    EXPECT_TRUE(CDnDComponent(pane).OnDropFiles(0, 0, paths));
+    EXPECT_TRUE(importAllPressed);
+    EXPECT_TRUE(user.cancelled);
+    EXPECT_EQ(user.lateDialogs, 0);
+    EXPECT_EQ(prompt->Shown().size(), user.boxesBefore)
+        << ::testing::PrintToString(prompt->Shown().empty() ? std::string() : std::string(prompt->Shown().back().message.utf8_str()));
+    // The first file came with the dialog's Import All; none after the Cancel.
+    for (size_t i = 0; i < crcs.size(); ++i)
+    {
+        wxString rows;
+        ASSERT_TRUE(RunScalarQuery(wxString::Format("select count(*) from KV_GRAPHICADLOGO where CHECKSUM = %u", crcs[i]),
+                                   rows));
+        EXPECT_EQ(rows, i == 0 ? "1" : "0") << paths[i];
+    }
 }
 
 TEST_P(ComponentImportGuiTest, PropertiesShowAComponentReadOnly)

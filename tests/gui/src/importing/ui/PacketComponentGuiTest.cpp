@@ -4,13 +4,19 @@
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
+#include "src/components/ComponentImport.h"
 #include "src/components/ui/CImportDlg.h"
+#include "src/components/ui/ComponentImportUi.h"
 #include "src/importing/JobJacketImport.h"
+#include "src/importing/ui/StepProgressBox.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
+#include "tests/support/GuiSettle.h"
 
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/toplevel.h>
 
 #include <cstdio>
 #include <optional>
@@ -139,4 +145,62 @@ TEST_F(PacketComponentGuiTest, PacketFilesArriveMeasuredPreviewedAndWithTheirCol
         }
     }
     EXPECT_TRUE(m_share->Has("Comp/Ads/79/Original/79.tif"));
+}
+
+// A job jacket's components are imported under the step's progress box: an
+// application-modal box of each component's own ("Import Process") would sit
+// over the step's box and take its Cancel from the user.
+TEST_F(PacketComponentGuiTest, AComponentImportedWithinAStepOpensNoBoxOverTheStepsCancel)
+{
+    const IImportProgress::Factory previous = IImportProgress::Replace(nullptr);
+    InstallComponentImportUi();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Kestrovan", wxPoint(20, 20), wxSize(480, 320));
+    frame->Show();
+    SettleEvents();
+    const auto shownTitled = [](const wxString& title) -> wxTopLevelWindow* {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* top = dynamic_cast<wxTopLevelWindow*>(window); top && top->IsShown() && top->GetTitle() == title)
+                return top;
+        return nullptr;
+    };
+    const struct
+    {
+        const char* name;
+        const char* id;
+        bool withinStep;
+    } cases[] = {
+        // Alone, the component's own box shows: what the check below looks for is there to be seen.
+        {"alone.text", "81", false},
+        {"packet.text", "82", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_share->Put(wxString("ad/JobJacketCompTemp/") + c.name, std::string("logo ") + c.name);
+        std::optional<CStepProgressBox> step;
+        if (c.withinStep)
+        {
+            step.emplace(frame, "Importing JobJacket Process", "Import");
+            step->Steps()(70, "Import 70% Completed....");
+        }
+        int looked = 0;
+        bool importBox = false;
+        bool stepTakesInput = true;
+        m_service->whileWaited = [&](const std::string&) {
+            ++looked;
+            importBox = importBox || shownTitled("Import Process");
+            if (wxTopLevelWindow* box = shownTitled("Importing JobJacket Process"))
+                stepTakesInput = stepTakesInput && box->IsEnabled();
+        };
+        EXPECT_FALSE(Import(c.name, c.id).empty());
+        m_service->whileWaited = nullptr;
+        EXPECT_GT(looked, 0);
+        EXPECT_EQ(importBox, !c.withinStep);
+        EXPECT_TRUE(stepTakesInput);
+        step.reset();
+        SettleEvents();
+    }
+    frame->Destroy();
+    SettleEvents();
+    IImportProgress::Replace(previous);
 }
