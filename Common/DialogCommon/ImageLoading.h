@@ -8,6 +8,7 @@
 #include <wx/bitmap.h>
 #include <wx/icon.h>
 #include <wx/image.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <cstddef>
@@ -50,3 +51,8 @@ bool LoadImageFromFile(const wxString& path, wxImage& picture, wxString* tooLarg
 /// anywhere on its path shows nothing; one past the bound is logged. A
 /// picture of more pixels than DecodePicture takes is told in `*tooLarge`.
 bool LoadShareImage(const wxString& path, wxImage& picture, wxString* tooLarge = nullptr);
+
+/// The same, for a window of `room`: a JPEG with more pixels than a picture
+/// may have is decoded at a scale that still fills the room
+/// (DecodeJpegToFit) instead of being refused; any other picture as above.
+bool LoadShareImageToFit(const wxString& path, const wxSize& room, wxImage& picture, wxString* tooLarge = nullptr);

@@ -535,11 +535,21 @@ void CComponentsPane::ShowFullView()
                         _("Component Error"), wxOK | wxICON_ERROR);
             return;
         }
-        if (!LoadShareImage(found, picture))
+        CPrevDlg dialog(this);
+        wxString tooLarge;
+        if (!LoadShareImageToFit(found, dialog.PictureRoom(), picture, &tooLarge))
         {
             const wxString e = row.extension.Lower();
-            picture = e == "pdf" ? pictures.pdfType : e == "eps" ? pictures.epsType : pictures.noPreview;
+            // A preview too large to be shown says so, in a window of the
+            // no-preview picture's size rather than of a type icon's.
+            picture = !tooLarge.empty() ? pictures.noPreview
+                      : e == "pdf"      ? pictures.pdfType
+                      : e == "eps"      ? pictures.epsType
+                                        : pictures.noPreview;
+            dialog.GetPicture()->SetToolTip(tooLarge);
         }
+        dialog.ShowFile(picture, wxString(), 1);
+        return;
     }
     CPrevDlg dialog(this);
     dialog.ShowFile(picture, wxString(), 1);
