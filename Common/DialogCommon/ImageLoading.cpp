@@ -124,6 +124,11 @@ bool DecodePicture(const unsigned char* bytes, size_t length, wxImage& picture, 
             *tooLarge = line;
         return false;
     }
+    if (!PictureDataComplete(bytes, length, size.format))
+    {
+        KVLOG("A picture is not shown", name + ": its data is cut short");
+        return false;
+    }
     try
     {
         wxMemoryInputStream stream(bytes, length);

@@ -32,7 +32,8 @@ wxIcon LoadProgramIcon(const wxString& name);
 
 /// Decodes the picture in the bytes (PNG, JPEG, GIF, BMP, TIFF or icon) into
 /// `picture` when its header declares no more pixels than a picture may have
-/// (PictureBounds.h); one with more is refused before it is decoded, and
+/// (PictureBounds.h) and whose data runs to its end (PictureDataComplete);
+/// one with more is refused before it is decoded, and
 /// logged in one line naming `name`, its line (PictureTooLargeText) also in
 /// `*tooLarge` when given. False, `picture` untouched, otherwise.
 bool DecodePicture(const unsigned char* bytes, size_t length, wxImage& picture, const wxString& name,

@@ -582,8 +582,7 @@ void CComponentsPane::ImportDroppedFile(const wxString& path, bool useDialogSett
     CDroppedFileOps ops;
     ops.measure = [](const wxString& file, const wxString& extension, int colourContent, CComponentFileInfo& record,
                      wxString& preview) {
-        CImportDlg::MakeImportPreview(file, extension, colourContent, preview);
-        CImportDlg::MeasureFile(file, extension, colourContent, preview, record);
+        return CImportDlg::MeasureWithPreview(file, extension, colourContent, record, preview);
     };
     ops.offerDuplicate = [](const wxString& id, const wxString& type, const wxString& group, const wxString&,
                             const std::vector<CAssociatedAdInfo>& ads) {
