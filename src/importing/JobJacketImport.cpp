@@ -132,7 +132,7 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
                            const wxString& adNumber, const wxString& customerName, bool preprint,
                            const wxString& adColour, int row, const wxString& groupId, const wxString& adFolder,
                            bool internet, const PacketFileMeasure& measure, ShareBlock* refused,
-                           wxString* passedOver)
+                           wxString* passedOver, wxString* unreadable)
 {
     (void)row, (void)adFolder;
     const wxString filePath = folder.Path() + "\\" + name;
@@ -258,8 +258,16 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     record.colorContentType = ReadImportColourContent(local, ext);
     wxString preview;
     record.width = record.depth = "0";
-    if (measure)
-        measure(local, ext, record.colorContentType, record, preview);
+    if (measure && !measure(local, ext, record.colorContentType, record, preview))
+    {
+        if (!preview.empty())
+            wxRemoveFile(preview);
+        const wxString why = UnreadablePictureText(name);
+        ImportLog(tracking, why);
+        if (unreadable)
+            *unreadable = why;
+        return true;
+    }
     long status = 0;
     prefs.GetPrefsImportedCompStatus().ToLong(&status);
     record.statusId = static_cast<int32_t>(status);
@@ -461,12 +469,19 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                           components.Path() + "\\" + name);
                 ShareBlock refused;
                 wxString why;
+                wxString unreadable;
                 if (!ImportPacketComponent(components, name, ad.adId, adNumber, ad.customerName, preprint,
                                            ad.colourText, ad.row, ad.groupId, folder, ad.internet, measure, &refused,
-                                           &why))
+                                           &why, &unreadable))
                     everyComponentStored = false;
                 if (!why.empty())
                     passedOver.emplace_back(name, why);
+                if (!unreadable.empty())
+                {
+                    passedOver.emplace_back(name, _("its picture cannot be read (the file is damaged or cut short)"));
+                    WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,
+                                          unreadable, ad.internet, ad.campaignUnitId, &historyFailureTold);
+                }
                 // What was declined is in the ad's history, as an entry not copied is.
                 if (refused.Stops())
                     WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,

@@ -40,6 +40,7 @@
 #include "platform/SystemPaths.h"
 
 #include <gtest/gtest.h>
+#include <wx/mstream.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
@@ -879,6 +880,71 @@ TEST_P(ComponentImportGuiTest, AFileOnTheShareThatIsALinkIsNotImported)
     EXPECT_EQ(prompt->Shown()[1].message, local + why);
     EXPECT_EQ(pane->List(kComponentsSmall)->Data().GetItemCount(), before);
     mine.ExpectUntouched(LocalPathOf("S:\\"));
+}
+
+// A JPEG cut short and 4 KB of zeros named .jpg are refused with one box
+// naming the file, the dialog never opens and no component row is written;
+// the whole JPEG opens the dialog.
+TEST_P(ComponentImportGuiTest, APictureThatCannotBeReadIsRefusedWithOneBox)
+{
+    ASSERT_TRUE(StartProgram());
+    SettleEvents(25);
+    ASSERT_TRUE(FillDemoFileServer());
+    CImportRequest request;
+    request.m_order = "0000000982-01";
+    request.m_customerName = "Quayside Florist";
+    wxImage photo(40, 30);
+    photo.SetRGB(wxRect(0, 0, 40, 30), 200, 40, 40);
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(photo.SaveFile(out, wxBITMAP_TYPE_JPEG));
+    std::string jpeg(out.GetSize(), '\0');
+    out.CopyTo(&jpeg[0], jpeg.size());
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        bool opens;
+    } cases[] = {
+        {"Cut photo.jpg", jpeg.substr(0, jpeg.size() * 2 / 3), false},
+        {"Zeros.jpg", std::string(4096, '\0'), false},
+        {"Whole photo.jpg", jpeg, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString path = m_files.File(c.name);
+        ASSERT_TRUE(WriteFileBytes(path, c.bytes));
+        ScopedTestPrompt prompt;
+        bool opened = false;
+        OnceShown guard([&] {
+            if (CImportDlg* dialog = ShownDialog<CImportDlg>())
+            {
+                opened = true;
+                dialog->EndModal(wxID_CANCEL);
+            }
+        });
+        CImportDlg dialog(m_app->GetMainFrame(), {}, kImportModeAdImport, wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP);
+        dialog.LoadAdContext(request);
+        wxString id, serverPath;
+        std::vector<CAssociatedAdInfo> contexts;
+        const int result = dialog.LoadFile(path, id, serverPath, LoggedInUserId.load(), contexts, 0);
+        EXPECT_EQ(opened, c.opens);
+        std::vector<wxString> boxes;
+        for (const auto& shown : prompt->Shown())
+            boxes.push_back(shown.message);
+        if (c.opens)
+        {
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
+            continue;
+        }
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(boxes, std::vector<wxString>{UnreadablePictureText(c.name)});
+        wxString rows;
+        ASSERT_TRUE(RunScalarQuery(wxString::Format("select count(*) from KV_GRAPHICADLOGO where CHECKSUM = %u",
+                                                    ComputeFileCrc32(path)),
+                                   rows));
+        EXPECT_EQ(rows, "0");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ComponentImportGuiTest, ::testing::Values("oracle", "sqlserver"));

@@ -4,6 +4,7 @@
 // window. A clipped or collapsed window fails here by name. Each dialog is
 // also opened first in a fresh program under a window manager, where the
 // toolkit does not know the window manager's frames yet.
+#include "Common/DialogCommon/ImageLoading.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/Dialogs/CAdNumLookupDlg.h"
 #include "src/Dialogs/CCommentDetailDlg.h"
@@ -54,7 +55,9 @@
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
+#include "tests/unit/Common/Graphics/JpegTestFiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/display.h>
@@ -63,6 +66,7 @@
 #include <wx/scrolwin.h>
 #include <wx/choicdlg.h>
 #include <wx/generic/msgdlgg.h>
+#include <wx/statbmp.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -70,6 +74,18 @@
 
 namespace
 {
+/// A JPEG preview of 12000 x 9000 pixels, made once per program.
+wxString HugePreview()
+{
+    static TempDir dir;
+    const wxString path = dir.File("hugeP1.jpg");
+    if (!wxFileExists(path))
+    {
+        EXPECT_TRUE(WriteTestJpeg(std::string(path.fn_str()), 12000, 9000, JCS_GRAYSCALE, {180}, 30));
+    }
+    return path;
+}
+
 struct DialogCase
 {
     const char* name;
@@ -89,6 +105,22 @@ const DialogCase kDialogs[] = {
          wxImage page(300, 200);
          page.Clear(0xff);
          preview->FitImage(page);
+         return preview;
+     },
+     true},
+    // A preview of more pixels than a picture may have (12000 x 9000): shown
+    // scaled into the window's room, not as a type icon of 32 x 32.
+    {"Full View of a huge preview",
+     [](wxWindow* p) {
+         auto* preview = new CPrevDlg(p);
+         wxImage picture;
+         EXPECT_TRUE(LoadShareImageToFit(HugePreview(), preview->PictureRoom(), picture));
+         const wxSize room = preview->PictureRoom();
+         EXPECT_TRUE(picture.IsOk() && (picture.GetWidth() >= room.x || picture.GetHeight() >= room.y))
+             << picture.GetWidth() << " x " << picture.GetHeight();
+         preview->FitImage(picture);
+         const wxSize shown = preview->GetPicture()->GetSize();
+         EXPECT_TRUE(shown.x == room.x || shown.y == room.y) << shown.x << " x " << shown.y;
          return preview;
      },
      true},
@@ -400,7 +432,9 @@ TEST(DialogFirstOpenGuiTest, EveryDialogOpensWholeAndCentredTheFirstTime)
     // screen's work area and scrolls to the rest of its controls (over a
     // main window with a frame, as the program's is).
     for (const FreshRun& run : RunFreshPrograms("DialogFirstOpenGuiTest.OneDialogInAFreshProgram",
-                                                {std::string("Import Component") + kFramedMain}, "640x400x24"))
+                                                {std::string("Import Component") + kFramedMain,
+                                                 "Full View of a huge preview"},
+                                                "640x400x24"))
         EXPECT_EQ(run.status, 0) << run.value << ", on a 640x400 screen:\n" << FreshRunFailures(run);
 }
 
