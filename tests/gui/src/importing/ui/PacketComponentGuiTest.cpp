@@ -205,6 +205,8 @@ TEST_F(PacketComponentGuiTest, AComponentImportedWithinAStepOpensNoBoxOverTheSte
     frame->Destroy();
     SettleEvents();
     IImportProgress::Replace(previous);
+}
+
 // A picture cut short, damaged or of another kind than its name says becomes
 // no component of 0 x 0: no row is written for it, and why is logged; the
 // same pictures whole arrive measured.
