@@ -381,16 +381,24 @@ TEST_F(FtpHostileServerTest, ADrippingTransferNobodyWatchesEndsAtItsSlowestRate)
 TEST_F(FtpHostileServerTest, ADrippingListingOrLargeArchiveIsGivenUpAfterATimeOutWithoutProgress)
 {
     SetFtpTimeoutSeconds(2);
-    for (const char* settings : {"\"nlst\": \"drip\"", "\"retr\": \"drip\", \"size\": \"2147483648\""})
+    const struct
     {
-        SCOPED_TRACE(settings);
+        const char* settings;
+        std::vector<std::string> renames;  // the claim and its giving back, when the listing came
+    } cases[] = {
+        {"\"nlst\": \"drip\"", {}},
+        {"\"retr\": \"drip\", \"size\": \"2147483648\"", {"SHOP_12-03-2014.zip", "claimed_SHOP_12-03-2014.zip"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.settings);
         const auto server = Serve({{"SHOP_12-01-2014.zip", "old"}, {"SHOP_12-03-2014.zip", std::string(100, 'a')}},
-                                  settings);
+                                  c.settings);
         bool ok = true;
         EXPECT_LT(Download(*server, ok).count(), 8);
         EXPECT_FALSE(ok);
         EXPECT_TRUE(LocalNames().empty());
-        EXPECT_TRUE(Renames().empty());
+        EXPECT_EQ(Renames(), c.renames);
     }
 }
 
