@@ -3,6 +3,7 @@
 #include "Common/Files/ServerConnection.h"
 #include "Common/Log/CLogWriter.h"
 #include "platform/AtomicFile.h"
+#include "platform/SystemPaths.h"
 
 #include <wx/intl.h>
 
@@ -323,7 +324,9 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
             fetch.why = CWebConnection::TooLarge(most);
             break;
         }
-        CFilePart part(target);
+        // Readable by the user alone, and marked with the run, whose next
+        // start removes it if the run is killed while it comes.
+        CFilePart part(target, CSystemPaths::RunPrefix("CL"));
         if (!part.IsOpen())
         {
             fetch.why = _("the file could not be written in the temporary folder");

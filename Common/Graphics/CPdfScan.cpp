@@ -224,6 +224,13 @@ bool UndoPngPredictor(const std::string& in, size_t columns, std::string& out)
     return true;
 }
 
+// The most entries the cross-reference sections may name, free ones
+// included. Each object in use costs the object scan at least a window of its
+// budget, so a file naming more could not be read within it anyway; what a
+// section says is the writer's word, and millions of one-byte rows inflated
+// from a few kilobytes must not take gigabytes.
+constexpr size_t kMostXrefEntries = size_t(1) << 18;
+
 // A cross-reference stream (PDF 1.5) whose object text starts `text`: its
 // /W, /Index and Flate data (with or without a PNG predictor) give the
 // entries of objects stored in the file; those kept in object streams are
@@ -312,7 +319,11 @@ bool ReadXrefStream(FILE* file, uint64_t base, uint64_t offset, uint64_t& budget
             const uint64_t where = field(at + widths[0], widths[1], 0);
             // Type 2 lives in an object stream; types past 2 are to be ignored.
             if (type == 0 || type == 1)
+            {
+                if (objects.size() >= kMostXrefEntries)
+                    return false;
                 objects.emplace(index[i] + n, type == 1 ? where : 0);
+            }
         }
     previous = 0;
     return dictionary.find("/Prev") == npos || NumberAfterKey(dictionary, "/Prev", previous);
@@ -356,6 +367,8 @@ bool ReadXrefSection(FILE* file, uint64_t base, uint64_t offset, uint64_t& budge
                 return false;
             at = SkipSpace(text, at);
             if (at >= trailer || (text[at] != 'n' && text[at] != 'f'))
+                return false;
+            if (objects.size() >= kMostXrefEntries)
                 return false;
             objects.emplace(first + i, text[at] == 'n' ? where : 0);
             ++at;

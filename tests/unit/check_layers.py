@@ -183,33 +183,42 @@ OWN_FILE_READERS = {
 }
 RAW_READERS = [
     ('a file opened by the C library or the system',
-     re.compile(r'(?<![\w.>])(?:std\s*::\s*|::\s*)?(?:fopen|fdopen|freopen|popen|open|openat|creat|mmap)\s*\(')),
+     re.compile(r'(?<![\w.>])(?:std\s*::\s*|::\s*)?(?:(?:fopen|fdopen|freopen|popen|open|openat|creat|mmap)(?:64)?|'
+                r'openat2)\s*\(')),
     ('a raw read of a descriptor or a socket',
-     re.compile(r'::\s*(?:read|pread|readv|recv|recvfrom|recvmsg)\s*\(|(?<![\w.>])(?:std\s*::\s*)?(?:fread|fgets)\s*\(')),
+     re.compile(r'::\s*(?:read|pread|pread64|readv|preadv|preadv2|recv|recvfrom|recvmsg|recvmmsg)\s*\(|'
+                r'(?<![\w.>])(?:std\s*::\s*)?(?:fread|fgets|fgetc|getc|fgetws|fscanf|vfscanf|getdelim)\s*\(')),
     ('the toolkit\'s or the standard library\'s file, stream, archive or network reader',
      re.compile(r'\b(?:wxFile(?!\s*::)|wxFFile|wxTextFile|wxFileInputStream|wxFFileInputStream|wxFileStream|wxFFileStream|'
                 r'wxZipInputStream|wxTarInputStream|wxZlibInputStream|wxFileSystem|wxFSFile|wxFileConfig|wxURL|'
-                r'wxHTTP|wxFTP|wxSocketClient|wxSocketBase|(?:std\s*::\s*)?i?fstream)\b')),
+                r'wxHTTP|wxFTP|wxSocketClient|wxSocketBase|wxIconBundle|wxXmlDocument|'
+                r'(?:std\s*::\s*)?(?:basic_)?(?:i?fstream|filebuf))\b|'
+                r'\bwxBitmapBundle\s*::\s*From\w*File\b|\bwxImage\s*::\s*(?:CanRead|GetImageCount)\b')),
     ('a raw folder listing, whose names come from outside',
      re.compile(r'(?<![\w.>])(?:::\s*)?(?:opendir|fdopendir|readdir|scandir)\s*\(|\bwxDir\b(?!\s*::\s*Exists)|'
-                r'\bwxFind(?:First|Next)File\s*\(|\b(?:recursive_)?directory_iterator\b')),
+                r'\bwxFind(?:First|Next)File\s*\(|\b(?:recursive_)?directory_iterator\b|'
+                r'(?<![\w.>])(?:::\s*)?(?:glob|ftw|nftw|fts_open|scandirat|getdents(?:64)?)\s*\(')),
     ('a raw copy of a file',
-     re.compile(r'\bwxCopyFile\s*\(|\bfilesystem\s*::\s*copy\w*\s*\(')),
+     re.compile(r'\bwxCopyFile\s*\(|\bfilesystem\s*::\s*copy\w*\s*\(|'
+                r'(?<![\w.>])(?:::\s*)?(?:sendfile(?:64)?|copy_file_range|splice)\s*\(')),
     ('a picture or archive library\'s reader',
      re.compile(r'\b(?:jpeg_read_header|jpeg_create_decompress|jpeg_stdio_src|jpeg_mem_src|TIFFOpen\w*|'
-                r'TIFFClientOpen\w*|TIFFFdOpen|png_create_read_struct|png_read_\w+|gzopen|gzdopen|gzread|'
+                r'TIFFClientOpen\w*|TIFFFdOpen|png_create_read_struct|png_read_\w+|png_image_begin_read_\w+|'
+                r'gzopen|gzdopen|gzread|'
                 r'inflateInit\w*|inflate|uncompress2?)\s*\(')),
     ('the toolkit\'s picture reader',
      re.compile(r'\b(?:wxImage|wxBitmap|wxIcon|wxCursor|wxAnimation)\s*(?:\w+\s*)?[({][^;{}]*?\bwxBITMAP_TYPE_\w+|'
                 r'\b(?:wxImage|wxBitmap|wxIcon|wxCursor)\s*(?:\w+\s*)?[({]\s*"')),
 ]
+SYSTEM_READ_HEADERS = re.compile(r'#\s*include\s*<(?:unistd|sys/socket|sys/uio)\.h>')
+BARE_SYSTEM_READ = re.compile(r'(?<![\w.>:])(?:read|pread|pread64|readv|preadv|recv|recvfrom|recvmsg)\s*\(')
 # Writes of the program's own files are not reads: a C or toolkit file opened
 # with a mode that writes, or a file opened for writing only.
 WRITE_OPEN = re.compile(r'\b(?:wxFFile\s+\w+\s*\(|wxFFile\s*\(|fopen\s*\()[^;]*?,\s*"[wa][^"]*"\s*\)|'
                         r'(?<![\w.>])(?:::\s*)?open(?:at)?\s*\((?=[^;]*\bO_WRONLY\b)[^;]*\)')
 # LoadFile of a picture, icon, XML document or text file declared in the file.
 LOADABLE = re.compile(r'\b(?:wxImage|wxBitmap|wxIcon|wxCursor|wxAnimation|(?:tinyxml2\s*::\s*)?XMLDocument|'
-                      r'wxTextFile)\s*[&*]?\s+(\w+)\s*[;=({,)]')
+                      r'wxTextFile|wxTextCtrl|wxRichTextCtrl|wxStyledTextCtrl|wxHtmlWindow)\s*[&*]?\s+(\w+)\s*[;=({,)]')
 STRING_LITERAL = re.compile(r'"(?:[^"\\\n]|\\.)*"')
 # A picture made from a name or a stream, without a reader's type: its
 # one argument is declared in the file as a text or an input stream.
@@ -235,6 +244,14 @@ def raw_reader_errors(rel, text, members=frozenset()):
         if found:
             errors.append(f'{rel} uses {found.group(0).strip()[:40]}, {what}, away from the intake '
                           f'(outside data is read through Common/Files, Common/Graphics or '
+                          f'Common/DialogCommon/ImageLoading.h)')
+    # Called bare, the system's read is a name a file may give its own
+    # helpers too: it is the system's where its header is included.
+    if SYSTEM_READ_HEADERS.search(text):
+        bare = BARE_SYSTEM_READ.search(code)
+        if bare:
+            errors.append(f'{rel} uses {bare.group(0).strip()[:40]}, a raw read of a descriptor or a socket, away '
+                          f'from the intake (outside data is read through Common/Files, Common/Graphics or '
                           f'Common/DialogCommon/ImageLoading.h)')
     sources = set(NAME_OR_STREAM.findall(code))
     for made in PICTURE_FROM.finditer(code):

@@ -147,6 +147,28 @@ CASES = [
         'Common/Text/Copy.cpp uses wxCopyFile(', 'src/components/Tiff.cpp uses TIFFOpen(',
         'src/customers/Xml.cpp calls doc.LoadFile', 'src/shell/Read.cpp uses std::ifstream',
         'src/internetads/Open.cpp uses ::open(']),
+    ('a raw reader by another name: a large-file or unqualified call, a stream of a template, the toolkit\'s '
+     'other picture, text and XML readers, a folder walk', {
+        'src/components/Open64.cpp': 'int O(const char* p) { FILE* f = fopen64(p, "rb"); return ::open64(p, O_RDONLY); }\n',
+        'src/components/Bare.cpp': '#include <unistd.h>\nint R(int fd, char* b) { return read(fd, b, 8); }\n',
+        'src/components/Sock.cpp': '#include <sys/socket.h>\nint R(int fd, char* b) { return recv(fd, b, 8, 0); }\n',
+        'src/components/Vec.cpp': 'int V(int fd, iovec* v) { return ::preadv(fd, v, 1, 0); }\n',
+        'src/components/Chars.cpp': 'int C(FILE* f) { return fgetc(f); }\n',
+        'src/components/Basic.cpp': 'void B(const char* p) { std::basic_ifstream<char> in(p); }\n',
+        'src/components/Buf.cpp': 'void B(const char* p) { std::filebuf b; b.open(p, std::ios::in); }\n',
+        'src/components/Icons.cpp': 'void I(const wxString& p) { wxIconBundle icons(p, wxBITMAP_TYPE_ANY); }\n',
+        'src/components/Svg.cpp': 'void S(const wxString& p) { auto b = wxBitmapBundle::FromSVGFile(p, wxSize(16, 16)); }\n',
+        'src/components/Probe.cpp': 'bool P(const wxString& p) { return wxImage::CanRead(p); }\n',
+        'src/components/ui/Note.cpp': 'void N(wxTextCtrl* text, const wxString& p) { text->LoadFile(p); }\n',
+        'src/components/Doc.cpp': 'void D(const wxString& p) { wxXmlDocument doc; doc.Load(p); }\n',
+        'src/components/Walk.cpp': 'void W(const char* p) { nftw(p, Seen, 8, 0); }\n',
+        'src/components/Png.cpp': 'void P(png_image* i, const char* p) { png_image_begin_read_from_file(i, p); }\n',
+        'src/components/Send.cpp': 'void S(int in, int out) { ::sendfile(out, in, nullptr, 100); }\n',
+    }, ['src/components/Open64.cpp uses fopen64(', 'src/components/Bare.cpp uses read(', 'src/components/Sock.cpp uses recv(',
+        'src/components/Vec.cpp uses ::preadv(', 'src/components/Chars.cpp uses fgetc(', 'src/components/Basic.cpp uses std::basic_ifstream',
+        'src/components/Buf.cpp uses std::filebuf', 'src/components/Icons.cpp uses wxIconBundle', 'src/components/Svg.cpp uses wxBitmapBundle::FromSVGFile',
+        'src/components/Probe.cpp uses wxImage::CanRead', 'src/components/ui/Note.cpp calls text->LoadFile', 'src/components/Doc.cpp uses wxXmlDocument',
+        'src/components/Walk.cpp uses nftw(', 'src/components/Png.cpp uses png_image_begin_read_from_file(', 'src/components/Send.cpp uses ::sendfile(']),
     ('readers in the intake and of the program\'s own files; writes; the program\'s own LoadFile', {
         'Common/Files/Web.cpp': 'void F(int fd) { char b[4]; ::recv(fd, b, 4, 0); }\n',
         'Common/Graphics/Jpeg.cpp': 'void J(jpeg_decompress_struct* c) { jpeg_read_header(c, TRUE); }\n',
@@ -164,6 +186,8 @@ CASES = [
                                       '    const auto text = _("Could not open (read) the file");\n}\n',
         'src/components/ui/Save.cpp': 'void S(wxImage& rgb, const wxString& p) { rgb.SaveFile(p, wxBITMAP_TYPE_JPEG); }\n',
         'tests/unit/Probe.cpp': 'void P(const char* p) { std::ifstream in(p); }\n',
+        'src/components/Rows.cpp': 'void R(Select& s) { auto read = [](const Rows& r) { return r.size(); }; read(s.Rows()); '
+                                   'auto thread = std::thread(Work); std::string line; std::getline(in, line); }\n',
     }, []),
     ('area without a layer', {
         'src/newarea/Thing.h': '',

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <zlib.h>
 
@@ -316,4 +317,52 @@ TEST_F(PdfScanTest, ALargeFileIsReadByItsCrossReferenceTable)
         EXPECT_LT(data.size(), 4096u);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}
+
+// A cross-reference stream is the writer's word on how many objects there
+// are: rows of one byte each, inflated from a few kilobytes, in sections
+// chained by /Prev, are no reason to hold millions of entries. The scan gives
+// up within its bounds, in memory and in time.
+TEST_F(PdfScanTest, AHostileCrossReferenceStreamIsGivenUpWithinItsBounds)
+{
+    const uint64_t size = kWholeScanBytes + (uint64_t(16) << 20);
+    constexpr uint64_t kRows = uint64_t(16) << 20;
+    const std::string rows(kRows, '\1');
+    uLongf packedSize = compressBound(rows.size());
+    std::string packed(packedSize, '\0');
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+                        rows.size(), 9),
+              Z_OK);
+    packed.resize(packedSize);
+    const wxString path = m_dir.File("hostile.pdf");
+    const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "%PDF-1.5\n", 9, 0), 9);
+    // Four sections, each naming 16 M objects of its own, the last pointing at the first.
+    std::vector<uint64_t> at;
+    for (int i = 0; i < 4; ++i)
+        at.push_back(size - (uint64_t(4 - i) << 20));
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::string section =
+            std::to_string(100 + i) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(kRows * 4) +
+            " /W [1 0 0] /Index [" + std::to_string(kRows * i) + " " + std::to_string(kRows) + "] /Prev " +
+            std::to_string(at[(i + 1) % 4]) + " /Filter /FlateDecode /Length " + std::to_string(packed.size()) +
+            " >>\nstream\n" + packed + "\nendstream\nendobj\n";
+        ASSERT_EQ(::pwrite(fd, section.data(), section.size(), off_t(at[i])), ssize_t(section.size()));
+    }
+    const std::string tail = "startxref\n" + std::to_string(at[0]) + "\n%%EOF\n";
+    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), off_t(size - tail.size())), ssize_t(tail.size()));
+    ::close(fd);
+
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(ScanPdfColorContent(path), -2);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(seconds, 5.0);
+    // The peak the scan added (kilobytes): the inflated rows, not a node per row.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024);
 }
