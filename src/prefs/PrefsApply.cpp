@@ -183,7 +183,7 @@ CPrefsUserValues UserValuesAsStored()
     return v;
 }
 
-void KeepUntouchedTexts(CPrefsUserValues& values, const CPrefsUserValues& shown, const CPrefsUserValues& stored)
+void KeepUntouchedValues(CPrefsUserValues& values, const CPrefsUserValues& shown, const CPrefsUserValues& stored)
 {
     using Text = wxString CPrefsUserValues::*;
     for (Text text : {&CPrefsUserValues::maxResults, &CPrefsUserValues::toDoSearch,
@@ -192,6 +192,11 @@ void KeepUntouchedTexts(CPrefsUserValues& values, const CPrefsUserValues& shown,
                       &CPrefsUserValues::decimalPos})
         if (values.*text == shown.*text)
             values.*text = stored.*text;
+    using Index = int CPrefsUserValues::*;
+    for (Index index : {&CPrefsUserValues::inDesignVersion, &CPrefsUserValues::quarkVersion,
+                        &CPrefsUserValues::photoshopVersion})
+        if (values.*index == shown.*index)
+            values.*index = stored.*index;
 }
 
 bool ShowPreferencesIfSettingsRead(const std::function<void()>& show)

@@ -76,10 +76,11 @@ int ApplyPrefsSettings(CPrefsUserValues& values, const CColumnWorkingCopy& print
 /// The user's values as the dialog would load them, for applying without a
 /// window.
 CPrefsUserValues UserValuesAsStored();
-/// A text the user left as the dialog showed it stays as it was stored: a
-/// list shows its first item for a setting that is empty or not among its
-/// items, and OK must not store that item in its place.
-void KeepUntouchedTexts(CPrefsUserValues& values, const CPrefsUserValues& shown, const CPrefsUserValues& stored);
+/// A text or a list's choice the user left as the dialog showed it stays as
+/// it was stored: a list shows its first item, or none, for a setting that is
+/// empty or not among its items (a version another client lists), and OK
+/// must not store that in its place.
+void KeepUntouchedValues(CPrefsUserValues& values, const CPrefsUserValues& shown, const CPrefsUserValues& stored);
 /// A list's reset command: its columns back to the built-in set and applied
 /// with the user's other preferences as stored, as an unshown dialog would.
 void ResetAndApplyColumns(bool internet);

@@ -922,7 +922,7 @@ CPrefsUserValues CPrefsDlg::ReadUserValues() const
 CPrefsUserValues CPrefsDlg::ChangedUserValues() const
 {
     CPrefsUserValues values = ReadUserValues();
-    KeepUntouchedTexts(values, m_shownValues, UserValuesAsStored());
+    KeepUntouchedValues(values, m_shownValues, UserValuesAsStored());
     return values;
 }
 

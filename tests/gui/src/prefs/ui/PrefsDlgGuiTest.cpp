@@ -356,6 +356,11 @@ TEST(PrefsDlgGuiTest, StoredValuesAreShownWholeAndOkKeepsWhatTheUserLeftAlone)
     prefs.SetText(CReadPrefs::PrefsRefreshInterval, "71583");
     prefs.SetText(CReadPrefs::QuickSearchOperator, "");
     prefs.SetText(CReadPrefs::SearchOrderByOperator, "");
+    // Versions a newer client lists and this one does not: no item shows.
+    prefs.SetInDesignVersion(9);
+    prefs.SetQuarkVersion(7);
+    prefs.SetPhotoshopVersion(3);
+    prefs.UpdateSelectedVersions();
     {
         CPrefsDlg dialog(nullptr);
         const auto text = [&dialog](int id) { return static_cast<wxTextCtrl*>(dialog.Control(id))->GetValue(); };
@@ -371,15 +376,24 @@ TEST(PrefsDlgGuiTest, StoredValuesAreShownWholeAndOkKeepsWhatTheUserLeftAlone)
         EXPECT_EQ(prefs.GetPrefsRefreshInterval(), "71583");
         EXPECT_EQ(prefs.GetQuickSearchOperator(), "");
         EXPECT_EQ(prefs.GetSearchOrderByOperator(), "");
+        EXPECT_EQ(prefs.GetInDesignVersion(), 9);
+        EXPECT_EQ(prefs.GetQuarkVersion(), 7);
+        EXPECT_EQ(prefs.GetPhotoshopVersion(), 3);
+        EXPECT_EQ(SelectedInDesignVersion.Get(), 11);
+        EXPECT_EQ(SelectedQuarkVersion.Get(), 6);
     }
     {
         // What the user does change is stored as before.
         CPrefsDlg dialog(nullptr);
         static_cast<wxComboBox*>(dialog.Control(PREFS_ID_QUICK_SEARCH_OPERATOR))->SetValue("Equal");
         static_cast<wxTextCtrl*>(dialog.Control(PREFS_ID_MAX_RESULTS))->ChangeValue("");
+        static_cast<wxComboBox*>(dialog.Control(PREFS_ID_INDESIGN_VERSION))->SetSelection(2);
         Press(dialog.FindWindow(PREFS_ID_OK));
         EXPECT_EQ(prefs.GetQuickSearchOperator(), "Equal");
         EXPECT_EQ(prefs.GetMaxResults(), "100");
+        EXPECT_EQ(prefs.GetInDesignVersion(), 2);
+        EXPECT_EQ(SelectedInDesignVersion.Get(), 4);
+        EXPECT_EQ(prefs.GetQuarkVersion(), 7);
     }
     ResetSessionState();
     CReadPrefs::Reset();
