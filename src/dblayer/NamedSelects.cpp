@@ -107,10 +107,10 @@ void FetchLockedAdRecord(const wxString& sql, wxString& userName, wxString& tele
     });
 }
 
-void FetchSessionHistoryInfo(const wxString& sql, std::vector<CSessionRow>& rows)
+bool FetchSessionHistoryInfo(const wxString& sql, std::vector<CSessionRow>& rows)
 {
     rows.clear();
-    RunNamedSelect("Fetch Session History Info Query ", sql,
+    return RunNamedSelect("Fetch Session History Info Query ", sql,
                    [&](const std::string& xml) { return ParseSessionHistoryRows(xml, rows); });
 }
 

@@ -36,8 +36,8 @@ bool FetchComponentDetails(const wxString& sql, std::vector<CComponentRow>& rows
 void FetchLockedAdRecord(const wxString& sql, wxString& userName, wxString& telephone, wxString& lockTime,
                          wxString& userId, wxString& reason, wxString* storedLockTime = nullptr);
 /// Editing sessions. The vector is emptied before anything is sent, so a
-/// failed call leaves it empty.
-void FetchSessionHistoryInfo(const wxString& sql, std::vector<CSessionRow>& rows);
+/// failed call leaves it empty; false then.
+bool FetchSessionHistoryInfo(const wxString& sql, std::vector<CSessionRow>& rows);
 /// Every gutter size, appended. False after a failed call (the box shown):
 /// no sizes read is no table without sizes.
 bool FetchGutterSize(const wxString& sql, std::vector<CGutterSizeRow>& rows);

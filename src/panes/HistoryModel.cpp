@@ -246,6 +246,7 @@ wxString CHistoryModel::ShownComment(const CHistoryRow& row, const wxString& uni
 void CHistoryModel::LoadHistory(const AdReference& ad)
 {
     m_historyRead = true;
+    m_sessionsRead = true;
     m_shownAd = ad;
     if (!ad.IsAd())
     {
@@ -273,7 +274,7 @@ void CHistoryModel::LoadHistory(const AdReference& ad)
         if (ad.id > 0)
         {
             m_historyRead = FetchHistoryPane(PrintHistorySql(preprint, ad.id), m_rows);
-            FetchSessionHistoryInfo(SessionsOfAdSql(preprint, ad.id), m_sessions);
+            m_sessionsRead = FetchSessionHistoryInfo(SessionsOfAdSql(preprint, ad.id), m_sessions);
         }
         else
             m_sessions.clear();
@@ -307,8 +308,9 @@ void CHistoryModel::UpdateUI()
         const int item = m_historyList.InsertItem(m_historyList.GetItemCount());
         SetHistoryCells(m_historyList, item, row, comment);
     }
-    m_commentCount = wxString::Format("%ld", static_cast<long>(m_commentRows.size()));
-    m_historyCount = wxString::Format("%ld", static_cast<long>(m_rows.size()));
+    // Entries that could not be read are not counted as none.
+    m_commentCount = m_historyRead ? wxString::Format("%ld", static_cast<long>(m_commentRows.size())) : wxString();
+    m_historyCount = m_historyRead ? wxString::Format("%ld", static_cast<long>(m_rows.size())) : wxString();
 }
 
 void CHistoryModel::Clear()
@@ -404,7 +406,7 @@ void CHistoryModel::FillSessionList()
         m_sessionsList.InsertItems(0, static_cast<int>(m_sessions.size()));
     for (size_t i = 0; i < m_sessions.size(); ++i)
         SetSessionCells(static_cast<int>(i), m_sessions[i], UserName(m_sessions[i].userId));
-    m_sessionCount = wxString::Format("%ld", static_cast<long>(m_sessions.size()));
+    m_sessionCount = m_sessionsRead ? wxString::Format("%ld", static_cast<long>(m_sessions.size())) : wxString();
 }
 
 void CHistoryModel::SortSessions(int col)
@@ -448,7 +450,7 @@ void CHistoryModel::LoadSessions(long sessionId, bool isPreprint)
     // Only a session of the ad the page shows: a document of another ad
     // closed meanwhile is not this one's.
     const bool shown = m_shownAd.IsAd() && m_shownAd.IsPrint() && (m_shownAd.kind == kAdRefPreprint) == isPreprint &&
-                       m_shownAd.id > 0;
+                       m_shownAd.id > 0 && m_sessionsRead;
     if (!shown)
         return;
     std::vector<CSessionRow> fetched;
@@ -487,6 +489,10 @@ void CHistoryModel::InsertLatestHistoryRow(const wxDateTime& time, const wxStrin
                                            const wxString& workStation, const wxString& action, wxString comments,
                                            const wxString& previousStatusName, const wxString& newStatusName)
 {
+    // A page whose entries could not be read would show the new one as the
+    // ad's only entry.
+    if (!m_historyRead)
+        return;
     CHistoryRow row;
     row.time = time;
     row.workStation = workStation;

@@ -128,6 +128,7 @@ private:
     CDetailColumns m_comments, m_sessionsColumns, m_history;
     std::vector<CHistoryRow> m_rows;
     bool m_historyRead = true;
+    bool m_sessionsRead = true;
     /// The ad whose history the page shows; none after Clear.
     AdReference m_shownAd;
     std::vector<CHistoryRow> m_commentRows;

@@ -410,7 +410,9 @@ TEST_F(HistoryModelTest, NewEntriesKeepTheListsInDateOrder)
 }
 
 // The open-ad request hands the plug-in the entries: a load that could not
-// read them says so, and the next one that reads them says that.
+// read them says so, and the next one that reads them says that. The page
+// counts no entries it could not read (a Cancel of the wait included), and a
+// closed session is not added to a sessions list that was never read.
 TEST_F(HistoryModelTest, EntriesThatCouldNotBeReadAreNotNoHistory)
 {
     const ScopedTestPrompt prompt;
@@ -422,9 +424,21 @@ TEST_F(HistoryModelTest, EntriesThatCouldNotBeReadAreNotNoHistory)
     ad.row = 0;
     for (const int status : {28, 0})
     {
+        SCOPED_TRACE(status);
         backend->FailUnknown(status);
         m_model.LoadHistory(ad);
-        EXPECT_EQ(m_model.HistoryRead(), status == 0) << status;
+        const bool read = status == 0;
+        EXPECT_EQ(m_model.HistoryRead(), read);
+        const wxString count = read ? "0" : "";
+        EXPECT_EQ(m_model.CommentCount(), count);
+        EXPECT_EQ(m_model.HistoryCount(), count);
+        EXPECT_EQ(m_model.SessionCount(), count);
+        backend->FailUnknown(0);
+        backend->ClearSent();
+        m_model.LoadSessions(12, false);
+        EXPECT_EQ(backend->Sent().empty(), !read);
+        m_model.InsertLatestHistoryRow(At(3), "Bob Jones", "WS9", "Comments", "Checked", "", "");
+        EXPECT_EQ(m_model.HistoryCount(), read ? "1" : "");
     }
     IWsBackend::Replace(previous);
 }
