@@ -1,6 +1,9 @@
 #include "src/shell/ui/CGuiPromptHandler.h"
 
+#include "Common/DialogCommon/BusyNote.h"
+
 #include <wx/app.h>
+#include <wx/frame.h>
 #include <wx/dialog.h>
 #include <wx/display.h>
 #include <wx/generic/msgdlgg.h>
@@ -73,6 +76,21 @@ int CGuiPromptHandler::WrapWidth(const wxWindow* window)
 
 int CGuiPromptHandler::ShowDialog(const wxString& message, const wxString& caption, long style)
 {
+    // A busy note stands above every window and would hide the box's text;
+    // the work it names goes on after the box, and so does the note.
+    CBusyNote* const note = CBusyNote::Get();
+    const bool noteShown = note && note->GetWindow() && note->GetWindow()->IsShown();
+    if (noteShown)
+        note->StepAside();
+    struct NoteBack
+    {
+        CBusyNote* note;
+        ~NoteBack()
+        {
+            if (note)
+                note->ComeBack();
+        }
+    } const back{noteShown ? note : nullptr};
     wxWindow* parent = BoxParent();
     // The toolkit's own box is placed by the window manager, which may put
     // it in a corner of the screen; this one centres itself on its parent.

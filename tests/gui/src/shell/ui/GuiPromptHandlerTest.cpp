@@ -1,4 +1,5 @@
 #include "src/shell/ui/CGuiPromptHandler.h"
+#include "Common/DialogCommon/BusyNote.h"
 #include "src/importing/ui/StepProgressBox.h"
 #include "tests/support/FreshProgram.h"
 #include "tests/support/GuiScreenshot.h"
@@ -166,6 +167,36 @@ TEST(GuiPromptHandler, ABoxShownDuringAStepStandsAboveTheStepsProgressBox)
     wxTheApp->SetTopWindow(nullptr);
     frame->Destroy();
     wxTheApp->ProcessIdle();
+}
+
+// The quit's box naming the settings a Cancel left unsaved came while the
+// "Quitting" note stood: the note, kept above every window, hid the box's
+// text. It steps aside while a box shows, and comes back for the work after.
+TEST(GuiPromptHandler, ABoxShownWhileABusyNoteStandsIsNotCoveredByIt)
+{
+    CBusyNote note("Quitting Kestrovan ...........");
+    ASSERT_NE(note.GetWindow(), nullptr);
+    ASSERT_TRUE(note.GetWindow()->IsShown());
+    unsigned long box = 0;
+    bool noteShownWithBox = true;
+    int rounds = 0;
+    wxTimer look;
+    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        box = GuiStacking::FindWindow("Webservice Error");
+        if (!box && ++rounds < 30)
+        {
+            look.StartOnce(100);
+            return;
+        }
+        noteShownWithBox = note.GetWindow()->IsShown();
+        CloseBox(box);
+    });
+    look.StartOnce(200);
+    CGuiPromptHandler::ShowDialog("These settings of yours were not saved: Max Search Results", "Webservice Error",
+                                  wxOK | wxICON_ERROR);
+    EXPECT_NE(box, 0u);
+    EXPECT_FALSE(noteShownWithBox);
+    EXPECT_TRUE(note.GetWindow()->IsShown());
 }
 
 TEST(GuiPromptHandler, ABoxOpensCentredOnTheWindowItBelongsTo)
