@@ -17,6 +17,7 @@
 #include "Common/Db/SettingsLoaders.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Prefs/ListColumnSets.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <algorithm>
 #include <utility>
@@ -282,8 +283,14 @@ bool CReadPrefs::SaveChangedUserSettings()
     wxString shown;
     for (const wxString& name : names)
         shown << (shown.empty() ? "" : ", ") << name;
-    ShowDatabaseFailure(wxGetTranslation("Problem with Webservice, Please contact your network administrator") +
-                            "\n\n" + wxGetTranslation("These settings of yours were not saved: ") + shown,
-                        wxGetTranslation("Webservice Error"), wxOK | wxICON_ERROR);
+    const wxString unsaved = wxGetTranslation("These settings of yours were not saved: ") + shown;
+    // The user's Cancel of the wait is no failure of the service.
+    if (CWsSettlingCalls::WorkCancelled())
+        ShowDatabaseFailure(wxGetTranslation("The wait for the web service was cancelled.") + "\n\n" + unsaved,
+                            wxGetTranslation("Kestrovan"), wxOK | wxICON_INFORMATION);
+    else
+        ShowDatabaseFailure(wxGetTranslation("Problem with Webservice, Please contact your network administrator") +
+                                "\n\n" + unsaved,
+                            wxGetTranslation("Webservice Error"), wxOK | wxICON_ERROR);
     return keysSaved;
 }

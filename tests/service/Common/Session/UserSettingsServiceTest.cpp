@@ -267,7 +267,8 @@ TEST_P(SettingsServiceTest, AWriteAnsweredNotUpdatedIsNotSaved)
 
 // Quit against a service that holds every write: the wait shows as every
 // wait does, the user's Cancel ends it, and the user is told which settings
-// were not saved (the held one with them: its answer never came).
+// were not saved (the held one with them: its answer never came), after the
+// Cancel, not a failure of the service.
 TEST_P(SettingsServiceTest, AtQuitTheUserEndsAHeldWriteAndTheUnsavedSettingsAreNamed)
 {
     CReadPrefs& prefs = Start(m_service.Url());
@@ -287,7 +288,7 @@ TEST_P(SettingsServiceTest, AtQuitTheUserEndsAHeldWriteAndTheUnsavedSettingsAreN
     ResumeWsCalls();
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     const wxString box = m_prompt->Shown()[0].message;
-    EXPECT_TRUE(box.StartsWith("Problem with Webservice")) << box;
+    EXPECT_TRUE(box.StartsWith("The wait for the web service was cancelled.")) << box;
     // Named as the user knows them, not by their keys.
     EXPECT_TRUE(box.EndsWith("These settings of yours were not saved: Max Search Results, the main window's size, "
                              "position and panes"))

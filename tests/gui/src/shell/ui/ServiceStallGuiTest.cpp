@@ -261,7 +261,8 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithNoB
 }
 
 // The quit's writes held: its note stands drawn until the wait takes its
-// place, saying it above the Cancel; the one box names what was not saved.
+// place, saying it above the Cancel; the one box names what was not saved,
+// and tells the user's Cancel as such, not as the service's failure.
 TEST_P(ServiceStallGuiTest, AQuitHeldByTheServiceShowsOneWindowForItsWait)
 {
     ASSERT_TRUE(StartAndSearchDemoAds());
@@ -289,6 +290,8 @@ TEST_P(ServiceStallGuiTest, AQuitHeldByTheServiceShowsOneWindowForItsWait)
     const std::vector<wxString> boxes = ShownSince(before);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes.front().Find("These settings of yours were not saved"), wxNOT_FOUND) << boxes.front();
+    EXPECT_TRUE(boxes.front().StartsWith("Kestrovan: The wait for the web service was cancelled.")) << boxes.front();
+    EXPECT_EQ(boxes.front().Find("Problem with Webservice"), wxNOT_FOUND) << boxes.front();
 }
 
 // The start-up's reads held after the log-in: the wait shows (there is no
