@@ -6,6 +6,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "webservice/WsOperations.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/intl.h>
 
@@ -56,8 +57,11 @@ CLoginModel::Outcome CLoginModel::Logon(const wxString& user, const wxString& pa
     if (WsUserLogon(url.c_str(), SevenBitText(user), SevenBitText(password), retCode, userOut) != 0)
     {
         LogWebserviceFailure();
-        ShowMessage(_("Problem with Webservice, Please contact your network administrator"), _("Webservice Error"),
-                    wxOK | wxCENTRE);
+        // The user ended the wait: no failure of the service to tell, and
+        // the log-in stands as it was.
+        if (!CWsSettlingCalls::WorkCancelled())
+            ShowMessage(_("Problem with Webservice, Please contact your network administrator"), _("Webservice Error"),
+                        wxOK | wxCENTRE);
         return Outcome::ServiceFailed;
     }
     if (retCode == 0)

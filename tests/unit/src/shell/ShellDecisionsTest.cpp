@@ -213,8 +213,9 @@ TEST(AppTimers, HandlersThatShowABoxAreNotEnteredAgainFromIt)
 }
 
 // The log-in against a service that takes the request and never answers:
-// the user ends the wait, and the log-in fails as the service's failure.
-TEST(LoginModel, AWaitTheUserEndsFailsTheLogonWithOneBox)
+// the user ends the wait, and the log-in fails; the user's Cancel is no
+// failure of the service, and no box says it is.
+TEST(LoginModel, AWaitTheUserEndsFailsTheLogonWithoutABox)
 {
     StalledService service;
     CReadPrefs::Reset();
@@ -226,8 +227,7 @@ TEST(LoginModel, AWaitTheUserEndsFailsTheLogonWithOneBox)
     EXPECT_EQ(CLoginModel::Outcome::ServiceFailed, CLoginModel::Logon("admin", "admin"));
     // Far above the moment Cancel takes, far below the call's time-out.
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30));
-    ASSERT_EQ(prompt->Shown().size(), 1u);
-    EXPECT_EQ(prompt->Shown()[0].caption, "Webservice Error");
+    EXPECT_TRUE(prompt->Shown().empty()) << prompt->Shown()[0].caption;
     CReadPrefs::Reset();
 }
 
