@@ -105,10 +105,61 @@ void AppendAscii(wxString& out, const char* text)
         out += static_cast<wxStringCharType>(*text);
 }
 
+/// `text` with a space after every `every` characters of a run without
+/// one, so that the printout can wrap a word wider than its page; 0 leaves
+/// it as it is.
+wxString BrokenWords(const wxString& text, size_t every)
+{
+    if (every == 0)
+        return text;
+    wxString broken;
+    size_t run = 0;
+    for (const wxUniChar c : text)
+    {
+        if (c == ' ' || c == '\t' || c == '\n' || c == '\r')
+            run = 0;
+        else if (run == every)
+        {
+            broken += ' ';
+            run = 1;
+        }
+        else
+            ++run;
+        broken += c;
+    }
+    return broken;
+}
+
+/// The longest run of characters without a space in the column's cells.
+size_t LongestRun(const CKvListData& list, int col)
+{
+    size_t longest = 0;
+    for (int row = 0; row < list.GetItemCount(); ++row)
+    {
+        size_t run = 0;
+        for (const wxUniChar c : list.GetCell(row, col).text)
+        {
+            run = c == ' ' || c == '\t' || c == '\n' || c == '\r' ? 0 : run + 1;
+            longest = std::max(longest, run);
+        }
+    }
+    return longest;
+}
+
+/// How a column is fitted to a printed page: the widest its header's stated
+/// width may be (0: as stated), and where its cells' long words are broken
+/// (see BrokenWords).
+struct PageFit
+{
+    long widest = 0;
+    size_t breakEvery = 0;
+};
+
 /// Appends the table to `out`, UTF-8 bytes or wide text; false where a cell
-/// could not be appended.
+/// could not be appended. `fits`, when given, holds each list column's fit.
 template <class Text>
-bool AppendTable(const CKvListData& list, const std::vector<int>& cols, Text& out)
+bool AppendTable(const CKvListData& list, const std::vector<int>& cols, Text& out,
+                 const std::vector<PageFit>* fits = nullptr)
 {
     // The rows are written first, since the header's widths depend on them,
     // and the header put in before them.
@@ -126,7 +177,9 @@ bool AppendTable(const CKvListData& list, const std::vector<int>& cols, Text& ou
             // Even an empty cell is an open and close tag pair, which
             // browsers lay out as a cell.
             AppendAscii(out, "<td>");
-            if (!AppendHtmlText(out, list.GetCell(row, cols[i]).text, bytes))
+            const size_t every = fits ? (*fits)[static_cast<size_t>(cols[i])].breakEvery : 0;
+            const wxString& cell = list.GetCell(row, cols[i]).text;
+            if (!AppendHtmlText(out, every ? BrokenWords(cell, every) : cell, bytes))
                 return false;
             AppendAscii(out, "</td>");
             widths[i] = std::max(widths[i], bytes);
@@ -140,7 +193,10 @@ bool AppendTable(const CKvListData& list, const std::vector<int>& cols, Text& ou
     for (size_t i = 0; i < n; ++i)
     {
         AppendAscii(header, "<td style=\"width:");
-        AppendAscii(header, std::to_string(PixelWidth(widths[i])).c_str());
+        long stated = PixelWidth(widths[i]);
+        if (fits && (*fits)[static_cast<size_t>(cols[i])].widest > 0)
+            stated = std::min(stated, (*fits)[static_cast<size_t>(cols[i])].widest);
+        AppendAscii(header, std::to_string(stated).c_str());
         AppendAscii(header, "px\"><div class=\"divHeader\">");
         if (!AppendHtmlText(header, list.GetColumn(cols[i]).header, bytes))
             return false;
@@ -155,14 +211,15 @@ bool AppendTable(const CKvListData& list, const std::vector<int>& cols, Text& ou
 /// Appends the table of `cols` to `text`: straight into the text; only a
 /// text that would not come back unchanged from UTF-8 takes the road through
 /// UTF-8 bytes, so that it reads as it always has.
-void AppendTableText(const CKvListData& list, const std::vector<int>& cols, wxString& text)
+void AppendTableText(const CKvListData& list, const std::vector<int>& cols, wxString& text,
+                     const std::vector<PageFit>* fits = nullptr)
 {
     const size_t start = text.length();
-    if (AppendTable(list, cols, text))
+    if (AppendTable(list, cols, text, fits))
         return;
     text.Truncate(start);
     std::string bytes;
-    AppendTable(list, cols, bytes);
+    AppendTable(list, cols, bytes, fits);
     text += wxString::FromUTF8(bytes.data(), bytes.size());
 }
 
@@ -243,6 +300,43 @@ bool BuildResultsPrintHtml(const CKvListData& list, int columns, int pageWidth, 
         AppendTableText(list, {col}, table);
         widths[static_cast<size_t>(col)] = width(table);
     }
+    // A column wider than the page, cut at the page's edge, would never have
+    // its rest printed. Its stated width is held to the page, so that the
+    // printout wraps its texts there, and a word still too wide is broken:
+    // beside the ad number while that leaves half the page, else alone.
+    std::vector<PageFit> fits(static_cast<size_t>(n));
+    if (width)
+    {
+        const auto fitted = [&](int col, long room) {
+            long& measured = widths[static_cast<size_t>(col)];
+            PageFit& fit = fits[static_cast<size_t>(col)];
+            const auto measure = [&] {
+                wxString table;
+                AppendTableText(list, {col}, table, &fits);
+                measured = width(table);
+            };
+            fit.widest = room;
+            for (int tries = 0; tries < 4 && measured > room && fit.widest > 1; ++tries)
+            {
+                measure();
+                if (measured > room)
+                    fit.widest = std::max(1L, fit.widest - (measured - room));
+            }
+            const long longest = static_cast<long>(LongestRun(list, col));
+            for (int tries = 0; tries < 16 && measured > room && fit.breakEvery != 1; ++tries)
+            {
+                const long every = fit.breakEvery ? static_cast<long>(fit.breakEvery) : longest;
+                fit.breakEvery = static_cast<size_t>(std::max(1L, std::min(every - 1, every * room / measured)));
+                measure();
+            }
+        };
+        if (widths[static_cast<size_t>(key)] > pageWidth)
+            fitted(key, pageWidth);
+        const long keyWidth = widths[static_cast<size_t>(key)];
+        for (int col = 0; col < n; ++col)
+            if (col != key && widths[static_cast<size_t>(col)] > pageWidth)
+                fitted(col, std::max(static_cast<long>(pageWidth) - keyWidth, static_cast<long>(pageWidth) / 2));
+    }
     const long keyWidth = widths[static_cast<size_t>(key)];
     std::vector<std::vector<int>> parts(1);
     long used = 0;
@@ -273,7 +367,7 @@ bool BuildResultsPrintHtml(const CKvListData& list, int columns, int pageWidth, 
     {
         if (part > 0)
             text += "<div style=\"page-break-before:always\"></div>";
-        AppendTableText(list, parts[part], text);
+        AppendTableText(list, parts[part], text, &fits);
     }
     return true;
 }

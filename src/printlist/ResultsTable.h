@@ -22,10 +22,13 @@ bool BuildResultsHtml(const CKvListData& list, int columns, wxString& text);
 /// after a page break but the first, each holding the columns that fit side
 /// by side and, after the first, the "Ad Number" column (the first column
 /// when it is not shown) again, so that every row can be told on every page.
-/// A column that fits a page alone but not beside the ad number stands alone;
-/// one wider than a page stands with the ad number. `width` measures the
-/// columns as the printer lays them out; without it, the widths above and
-/// the cell's room. False, `text` unchanged, without rows.
+/// A column that fits a page alone but not beside the ad number stands alone.
+/// `width` measures the columns as the printer lays them out; a column it
+/// finds wider than a page has its long words broken by spaces until it fits
+/// (beside the ad number where that leaves half the page), so nothing is cut
+/// at the page's edge. Without `width`, the widths above and the cell's room,
+/// and a column wider than a page stands with the ad number. False, `text`
+/// unchanged, without rows.
 bool BuildResultsPrintHtml(const CKvListData& list, int columns, int pageWidth, wxString& text,
                            const PrintedColumnWidth& width = {});
 

@@ -186,6 +186,56 @@ TEST(ResultsPrintHtml, EveryColumnPrintsWholeOnSomePageAtEveryPaperSize)
     }
 }
 
+namespace
+{
+/// A printer that wraps at spaces: 10 px a character of the longest run
+/// without one in the column's table, and 8 px of room.
+long WrappingWidth(const wxString& columnTable)
+{
+    size_t longest = 0;
+    for (const wxString& piece : wxSplit(columnTable, '<', '\0'))
+        for (const wxString& word : wxSplit(piece.AfterFirst('>'), ' ', '\0'))
+            longest = std::max(longest, word.length());
+    return static_cast<long>(longest) * 10 + 8;
+}
+}  // namespace
+
+// A word wider than any page (a customer's name, an e-mail address) was cut
+// at the page's edge: it is broken where the page has room, beside the ad
+// number while that leaves half the page, and every character is printed.
+TEST(ResultsPrintHtml, AWordWiderThanThePageIsBrokenNotCut)
+{
+    const wxString word = wxString('W', 90);
+    const CKvListData list = List({"Ad Number", "Customer", "E-mail"},
+                                  {{"A1000", word + " Ltd", "orders@bakery.example.invalid"},
+                                   {"0000011402-01", "Harbour Bakery", wxString('m', 45)}});
+    const struct
+    {
+        int pageWidth;
+        std::vector<wxString> pages;
+    } cases[] = {
+        {604, {"Ad Number|Customer|", "Ad Number|E-mail|"}},
+        {370, {"Ad Number|Customer|", "Ad Number|E-mail|"}},
+        // The ad number leaves less than half the page: alone.
+        {200, {"Ad Number|", "Customer|", "E-mail|"}},
+    };
+    for (const auto& c : cases)
+    {
+        wxString text;
+        ASSERT_TRUE(BuildResultsPrintHtml(list, 3, c.pageWidth, text, WrappingWidth));
+        EXPECT_EQ(PrintedPages(text), c.pages) << c.pageWidth;
+        // Every character of the long words is printed, in order.
+        wxString joined = text;
+        joined.Replace(" ", "");
+        EXPECT_NE(joined.Find(wxString('W', 90) + "Ltd"), wxNOT_FOUND) << c.pageWidth;
+        EXPECT_NE(joined.Find(wxString('m', 45)), wxNOT_FOUND) << c.pageWidth;
+        // No run is wider than the page.
+        for (const wxString& piece : wxSplit(text, '<', '\0'))
+            for (const wxString& run : wxSplit(piece.AfterFirst('>'), ' ', '\0'))
+                EXPECT_LE(static_cast<long>(run.length()) * 10 + 8, c.pageWidth) << run;
+    }
+}
+
 TEST(ResultsPrintHtml, AWideFirstColumnKeepsTheNextOffItsPage)
 {
     // Stated widths: Ad Number 224, Status 80; 304 px do not fit 300.

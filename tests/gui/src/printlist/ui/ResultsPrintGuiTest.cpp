@@ -157,17 +157,20 @@ TEST_F(ResultsPrintGuiTest, PreviewShowsTheResultsUnderTheirHeader)
     PreviewAndShoot(printer, table, wxString(), "ResultsPrintPreview");
 }
 
-// Texts of wide letters, wider than their count of bytes tells: at both
-// paper sizes every column prints whole, and the preview never says that
-// the pages are cut at their edge.
+// Texts of wide letters, wider than their count of bytes tells, a name
+// wider than any page without a space and one of many words: at both paper
+// sizes every column prints whole, and the preview never says that the pages
+// are cut at their edge.
 TEST_F(ResultsPrintGuiTest, EveryColumnPrintsWholeAtEachPaperSize)
 {
     std::vector<CPrintAdSearch> rows;
-    for (const char* number : {"0000011402-0", "0000011403-0"})
+    for (const char* number : {"0000011402-0", "0000011403-0", "0000011404-0"})
     {
         CPrintAdSearch row(0);
         row.m_strAdNumber = number;
-        row.m_strCustomerName = wxString('W', 36);
+        row.m_strCustomerName = wxString('W', number[9] == '4' ? 90 : 36);
+        for (int words = 0; number[9] == '3' && words < 40; ++words)
+            row.m_strProdComments << "Logo top left ";
         row.m_strCustomerAlias = wxString('M', 24);
         row.m_strOrderNumber = wxString('W', 16);
         rows.push_back(row);
