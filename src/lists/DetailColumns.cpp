@@ -1,12 +1,19 @@
 #include "src/lists/DetailColumns.h"
 #include "src/lists/ColumnMoves.h"
 
+#include "Common/Log/CLogWriter.h"
+
+#include <algorithm>
 #include <cwctype>
 #include <limits>
 #include <string>
 
 namespace
 {
+// The widest column a stored layout may give (pixels), as for the lists'
+// stored column rows.
+constexpr int kWidestShownColumn = 4000;
+
 long LeadingDigits(const wxString& text)
 {
     long value = 0;
@@ -84,7 +91,9 @@ bool CDetailColumns::ApplyEntries(const std::vector<CLayoutEntry>& entries)
         const long id = entries[k].id;
         if (id < 0 || id >= static_cast<long>(m_titles.size()))
             return false;
-        layout[k] = CColumnInfo{m_titles[id], static_cast<int>(entries[k].width)};
+        // A width past what an int holds stays one no screen holds.
+        const long width = std::min<long>(entries[k].width, std::numeric_limits<int>::max());
+        layout[k] = CColumnInfo{m_titles[id], static_cast<int>(width)};
     }
     for (const CColumnInfo& column : layout)
     {
@@ -118,7 +127,18 @@ void CDetailColumns::InsertColumns(CKvListData& list) const
     while (list.GetColumnCount() > 0)
         list.DeleteColumn(list.GetColumnCount() - 1);
     for (const CColumnInfo& column : m_layout)
-        list.InsertColumn(list.GetColumnCount(), column.title, KvAlign::Left, column.width);
+    {
+        // A width no screen holds made the list control draw nothing at
+        // all: shown at the built-in width, the layout keeps it as read.
+        int width = column.width;
+        if (width > kWidestShownColumn)
+        {
+            KVLOG("A stored column width is out of range; the column's default width is used",
+                  column.title + wxString::Format(": %d", width));
+            width = 80;
+        }
+        list.InsertColumn(list.GetColumnCount(), column.title, KvAlign::Left, width);
+    }
 }
 
 void CDetailColumns::SetWidth(int col, int width)

@@ -113,6 +113,23 @@ TEST(DetailColumns, InsertColumnsFollowsTheLayout)
     EXPECT_EQ(columns.ColumnId(list, 1), 3);
 }
 
+// A width no screen holds (another version's or a damaged preference file)
+// left the list control drawing nothing: such a column shows at the built-in
+// width, and its stored width is written back as it was read.
+TEST(DetailColumns, AWidthNoScreenHoldsShowsTheBuiltInWidthAndIsKept)
+{
+    CDetailColumns columns = Five();
+    ASSERT_TRUE(columns.ApplyColumnSettings("0,2147483647#1,4001#2,4000#3,4294967376#4,0#", 5));
+    CKvListData list;
+    columns.InsertColumns(list);
+    ASSERT_EQ(list.GetColumnCount(), 5);
+    const int shown[] = {80, 80, 4000, 80, 0};
+    for (int col = 0; col < 5; ++col)
+        EXPECT_EQ(list.GetColumn(col).width, shown[col]) << col;
+    // Past what a width can hold, it is the widest there is.
+    EXPECT_EQ(Written(columns), "0,2147483647#1,4001#2,4000#3,2147483647#4,0#");
+}
+
 TEST(DetailColumns, HeaderClicksCycleArrowsAndFlag)
 {
     CDetailColumns columns = Five();
