@@ -23,6 +23,7 @@
 #include <array>
 #include <cctype>
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -768,7 +769,10 @@ wxString CReadPrefs::GetGlobalMaxResults() const
 
 void CReadPrefs::UpdateSelectedVersions() const
 {
-    SelectedInDesignVersion.Set(Int(PrefsInDesignVersion) + 2);
+    // An index at the end of what an int holds names no version: it stays
+    // the largest rather than wrap round to a small or negative one.
+    const int32_t inDesign = Int(PrefsInDesignVersion);
+    SelectedInDesignVersion.Set(inDesign > INT32_MAX - 2 ? INT32_MAX : inDesign + 2);
     const int32_t quark = Int(PrefsQuarkVersion);
     SelectedQuarkVersion.Set(quark >= 0 && quark <= 3 ? quark + 6 : 6);
 }

@@ -2,6 +2,8 @@
 
 #include "Common/Text/NumberText.h"
 
+#include <cstdint>
+
 namespace PrefsRules
 {
 int32_t NumberOf(const wxString& text)
@@ -75,7 +77,8 @@ wxString CorrectedMaxResults(const wxString& text)
 
 int32_t InDesignVersionNumber(int index)
 {
-    return index + 2;
+    // As at start-up: the end of an int stays the end, never wrapping round.
+    return index > INT32_MAX - 2 ? INT32_MAX : index + 2;
 }
 
 int32_t QuarkVersionNumber(int index)

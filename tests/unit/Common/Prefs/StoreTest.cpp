@@ -1,5 +1,6 @@
 #include "tests/unit/Common/Prefs/PrefsFixture.h"
 
+#include <cstdint>
 #include <limits>
 
 using P = CReadPrefs;
@@ -166,6 +167,14 @@ TEST_F(PrefsTest, SelectedVersionsDeriveFromTheVersionSettings)
         EXPECT_EQ(SelectedQuarkVersion.Get(), c.selected) << c.quark;
     }
     EXPECT_EQ(SelectedInDesignVersion.Get(), 7);
+    // A stored index at the end of what a number holds names no version:
+    // it stays the largest, never wrapping round to a small or negative one.
+    for (const char* stored : {"2147483646", "2147483647", "99999999999"})
+    {
+        prefs.SetText(P::PrefsInDesignVersion, stored);
+        prefs.UpdateSelectedVersions();
+        EXPECT_EQ(SelectedInDesignVersion.Get(), INT32_MAX) << stored;
+    }
 }
 
 TEST_F(PrefsTest, SnapshotKeepsThePerUserValuesAsLoaded)

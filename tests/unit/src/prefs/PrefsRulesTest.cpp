@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 using namespace PrefsRules;
 
 TEST(PrefsRules, StoredTextsBecomeCheckMarks)
@@ -90,6 +92,7 @@ TEST(PrefsRules, CorrectionsOnOk)
     EXPECT_EQ(InDesignVersionNumber(0), 2);  // "CS2"
     EXPECT_EQ(InDesignVersionNumber(7), 9);  // "CC 2014"
     EXPECT_EQ(InDesignVersionNumber(-1), 1);
+    EXPECT_EQ(InDesignVersionNumber(INT32_MAX), INT32_MAX);  // a stored index kept as it was
     EXPECT_EQ(QuarkVersionNumber(0), 6);
     EXPECT_EQ(QuarkVersionNumber(3), 9);
     EXPECT_EQ(QuarkVersionNumber(4), 6);
