@@ -1,5 +1,7 @@
 #include "src/shell/ShellRules.h"
 
+#include "Common/Log/CLogWriter.h"
+
 #include <algorithm>
 
 #include <wx/intl.h>
@@ -160,6 +162,13 @@ bool AdCountOfPage(int page, long printRows, long internetRows, long* count)
 
 int SashToRestore(int stored, int initial)
 {
+    // Positions count from either end of the window; none lies this far.
+    constexpr int kFarthest = 65536;
+    if (stored < -kFarthest || stored > kFarthest)
+    {
+        KVLOG("A stored sash position is out of range; the initial one is used", wxString::Format("%d", stored));
+        return initial;
+    }
     return stored != 0 ? stored : initial;
 }
 

@@ -110,7 +110,7 @@ bool AdCountOfPage(int page, long printRows, long internetRows, long* count);
 // ---- Splitters --------------------------------------------------------------
 
 /// The sash position to restore: the stored one, or `initial` when none was
-/// stored (0).
+/// stored (0) or the stored one lies beyond any screen (named in the log).
 int SashToRestore(int stored, int initial);
 
 /// At start-up the search-pane sash is nudged 10 pixels up. The nudge is for

@@ -4,6 +4,7 @@
 #include "Common/Base/CommandIds.h"
 
 #include <gtest/gtest.h>
+#include <cstdint>
 #include <set>
 #include <vector>
 
@@ -123,6 +124,11 @@ TEST(ShellRules, SashToRestoreIsTheStoredOneOrTheInitial)
     EXPECT_EQ(SashToRestore(300, 10), 300);
     EXPECT_EQ(SashToRestore(-130, 10), -130);
     EXPECT_EQ(SashToRestore(0, 200), 200);
+    // A position no screen holds (another client's or a damaged row) is the
+    // initial one: the start-up's nudge no longer runs past the end of an int.
+    EXPECT_EQ(SashToRestore(INT32_MIN, 200), 200);
+    EXPECT_EQ(SashToRestore(INT32_MAX, 200), 200);
+    EXPECT_EQ(SashToRestore(-65536, 200), -65536);
 }
 
 // A sash kept from one window, shown in another: it stands where it was as
