@@ -271,6 +271,9 @@ void COrderInfoModel::Clear()
     m_rawFirstRun.clear();
     m_rawProdColours.clear();
     m_noteEnabled.fill(false);
+    // Row 9's colour belongs to the status it showed: no bar without its text.
+    m_statusBack = CKvColour();
+    m_statusText = CKvColour();
     m_orderFactsRead = false;
     m_orderTextsRead = false;
     m_notRead = false;

@@ -72,8 +72,9 @@ public:
     /// The status in row 9 with its colour, for the catalog's kind of ad.
     /// A name the status table doesn't hold changes nothing.
     void SetStatusColour(const wxString& statusName, int kind);
-    /// Empties values, notes and people and disables the note buttons;
-    /// captions, the editable texts and the customer account stay.
+    /// Empties values (the status's colour too), notes and people and
+    /// disables the note buttons; captions, the editable texts and the
+    /// customer account stay.
     void Clear();
 
     void SetInvoiceText(const wxString& text) { m_notes[kNoteInvoiceText] = text; }

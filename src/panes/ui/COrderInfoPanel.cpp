@@ -262,7 +262,14 @@ void COrderInfoPanel::LoadAd(const AdReference& ad)
 {
     m_ad = ad;
     if (!ad.IsAd())
-        return Clear();
+    {
+        // An empty list shows the captions of its own kind of ad, not those
+        // of the ad shown before.
+        m_model.Clear();
+        if (ad.IsInternet() || ad.IsPrint())
+            m_model.SetLabelsForKind(ad.IsInternet() ? 2 : 1);
+        return ShowModel();
+    }
     if (ad.IsInternet())
         return ShowInternetAd(ad.internet);
     ShowPrintAd(ad.print);
@@ -277,12 +284,6 @@ void COrderInfoPanel::ShowPrintAd(const CPrintRowFacts& facts)
 void COrderInfoPanel::ShowInternetAd(const CInternetRowFacts& facts)
 {
     m_model.ShowInternetAd(facts);
-    ShowModel();
-}
-
-void COrderInfoPanel::Clear()
-{
-    m_model.Clear();
     ShowModel();
 }
 

@@ -42,7 +42,6 @@ public:
 
     void ShowPrintAd(const CPrintRowFacts& facts);
     void ShowInternetAd(const CInternetRowFacts& facts);
-    void Clear();
     /// May come from the plug-ins' thread: shown on the UI thread.
     void SetStatusColour(const wxString& statusName);
     // IOrderInfoPanel: the order-text dialog writes back what it saved.

@@ -3,6 +3,7 @@
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Base/CommandIds.h"
+#include "src/lists/AdReference.h"
 #include "src/shell/ShellRules.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "Common/DialogCommon/ImageLoading.h"
@@ -82,12 +83,25 @@ void CMainPropertySheet::RetitleSchedulePage()
         SetPageText(kDetailSchedule, ScheduleTabTitle(catalog->GetCurrentAdKind()));
 }
 
+AdReference CMainPropertySheet::NoAdOfShownList()
+{
+    AdReference ad;
+    if (const CCatalogNoteBook* catalog = CCatalogNoteBook::Instance())
+    {
+        if (catalog->GetCurrentPage() == kCatalogPrintAds)
+            ad.kind = kAdRefPrint;
+        else if (catalog->GetCurrentPage() == kCatalogInternetAds)
+            ad.kind = kAdRefInternet;
+    }
+    return ad;
+}
+
 void CMainPropertySheet::UpdateScheduleTabTitle(int page)
 {
     CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
     if (!catalog)
         return;
-    AdReference ad;
+    AdReference ad = NoAdOfShownList();
     const int catalogPage = catalog->GetCurrentPage();
     if (catalogPage == kCatalogPrintAds || catalogPage == kCatalogInternetAds || catalogPage == kCatalogAllAds)
     {

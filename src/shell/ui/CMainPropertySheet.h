@@ -8,6 +8,7 @@
 #include <wx/notebook.h>
 
 class IDetailPage;
+struct AdReference;
 
 class CMainPropertySheet : public wxNotebook, public CSingleton
 {
@@ -22,6 +23,9 @@ public:
     /// Re-titles the schedule page only, for the current ad kind.
     void RetitleSchedulePage();
     IDetailPage* GetDetailPage(int page) const;
+    /// No ad, of the kind of the catalog page on show (none for All Ads),
+    /// so that a page emptied for an empty list shows that list's captions.
+    static AdReference NoAdOfShownList();
 
 private:
     explicit CMainPropertySheet(wxWindow* parent);

@@ -2,6 +2,7 @@
 // program against the local test service, as a user works them: a search,
 // a click on a demo ad shows its stored preview and fills the page on show;
 // the preview opens its dialog; an internet ad shows its flights.
+#include "Common/Base/CommandIds.h"
 #include "src/Dialogs/CPrevDlg.h"
 #include "src/internetads/CInternetAdController.h"
 #include "src/internetads/ui/CInternetAdView.h"
@@ -17,6 +18,7 @@
 #include "src/search/SearchState.h"
 #include "src/shell/ShellRules.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
+#include "src/lists/ui/AdListView.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "tests/support/GuiListClicks.h"
@@ -27,7 +29,9 @@
 
 #include <gtest/gtest.h>
 #include <functional>
+#include <wx/choice.h>
 #include <wx/stattext.h>
+#include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -262,6 +266,114 @@ TEST_P(DetailPagesGuiTest, EveryWayOfPickingAnAdReadsThePageOnce)
         gesture.act();
         SettleEvents(25);
         EXPECT_EQ(orderReads(), 1);
+    }
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// The Order Info page shows the row selected in the list on show, filled,
+// whichever way the selection came (a search from the toolbar, Remove Search
+// Filter, a tab), and an empty list shows an empty page of its own kind: no
+// values, captions or status colour left from an ad of the other list.
+TEST_P(DetailPagesGuiTest, OrderInfoFollowsTheListOnShowAfterEverySearchAndTab)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    wxFrame* frame = m_app->GetMainFrame();
+    ShowPage(kDetailOrderInfo);
+    COrderInfoPanel* order = COrderInfoPanel::Get();
+    ASSERT_NE(order, nullptr);
+    CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
+    CInternetAdController& units = *CInternetAdController::Instance();
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    const auto command = [frame](int id) {
+        wxCommandEvent event(wxEVT_MENU, id);
+        frame->GetEventHandler()->ProcessEvent(event);
+        SettleEvents(5);
+    };
+    const auto search = [&] {
+        WaitForSearch();
+        SettleEvents(25);
+    };
+    const auto quickSearch = [&](const char* kind, const char* number) {
+        auto* kinds = dynamic_cast<wxChoice*>(frame->FindWindow(KV_ID_AD_KIND));
+        auto* by = dynamic_cast<wxChoice*>(frame->FindWindow(KV_ID_SEARCH_BY));
+        auto* text = dynamic_cast<wxTextCtrl*>(frame->FindWindow(KV_ID_QUICK_SEARCH_TEXT));
+        ASSERT_TRUE(kinds && by && text);
+        kinds->SetStringSelection(kind);
+        by->SetStringSelection("Ad Number");
+        text->SetValue(number);
+        command(KV_ID_TOOL_QUICK_SEARCH);
+        search();
+    };
+    const auto tab = [catalog](int page) {
+        catalog->SetSelection(page);
+        SettleEvents(10);
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> act;
+        int page;
+        const char* caption;  // row 2's caption: "Ad Type" print, "Campaign Type" internet
+        const char* selects;  // the ad the list on show selects; "" for an empty list
+    } steps[] = {
+        {"a click on A1000",
+         [&] { ClickMouse(CellPoint(*CPrintAdView::Instance(), rows.FindRowByAdNumber("A1000"), 1)); SettleEvents(10); },
+         kCatalogPrintAds, "Ad Type", "A1000"},
+        {"the empty Internet Ads page", [&] { tab(kCatalogInternetAds); }, kCatalogInternetAds, "Campaign Type", ""},
+        {"W4000 searched from the toolbar on the Internet Ads page", [&] { quickSearch("Internet Ads", "W4000"); },
+         kCatalogInternetAds, "Campaign Type", "W4000"},
+        {"the Print Ads page the search emptied", [&] { tab(kCatalogPrintAds); }, kCatalogPrintAds, "Ad Type", ""},
+        {"the Internet Ads page again", [&] { tab(kCatalogInternetAds); }, kCatalogInternetAds, "Campaign Type",
+         "W4000"},
+        {"Remove Search Filter on the Internet Ads page", [&] { command(KV_ID_TOOL_REMOVE_FILTER); search(); },
+         -1, nullptr, nullptr},
+        {"the Print Ads page after it", [&] { tab(kCatalogPrintAds); }, kCatalogPrintAds, "Ad Type", "*"},
+        {"the Internet Ads page it emptied", [&] { tab(kCatalogInternetAds); }, kCatalogInternetAds,
+         "Campaign Type", ""},
+        {"W4000 searched from the toolbar on the Print Ads page",
+         [&] { tab(kCatalogPrintAds); quickSearch("Internet Ads", "W4000"); }, kCatalogInternetAds, "Campaign Type",
+         "W4000"},
+    };
+    int shot = 0;
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.what);
+        ++shot;
+        step.act();
+        if (step.page < 0)
+            continue;
+        ASSERT_EQ(catalog->GetCurrentPage(), step.page);
+        const wxString selects = step.selects;
+        if (selects == "W4000")
+            ASSERT_TRUE(WaitUntil([&] { return units.FindRowByCampaign("W4000") >= 0; }, 30000));
+        IAdListView* list = catalog->ListOfPage(step.page);
+        ASSERT_NE(list, nullptr);
+        const std::vector<int> selected = list->GetSelectedRows();
+        if (selects.empty())
+            ASSERT_EQ(list->GetItemCount(), 0);
+        else
+            ASSERT_EQ(selected.size(), 1u);
+        if (selects == "W4000" || selects == "A1000")
+            EXPECT_TRUE(list->GetAdReference(selected.front()).adNumber.StartsWith(selects))
+                << list->GetAdReference(selected.front()).adNumber;
+        SettleEvents(10);
+        EXPECT_EQ(order->Model().Caption(1), wxString(step.caption));
+        if (selects.empty())
+        {
+            EXPECT_EQ(order->ValueText(0)->GetLabel(), wxString());
+            EXPECT_EQ(order->ValueText(8)->GetLabel(), wxString());
+            EXPECT_FALSE(order->Model().StatusBackground().set) << "a status colour without its status";
+        }
+        else
+        {
+            // The page shows the selected row's own order.
+            const AdReference ad = list->GetAdReference(selected.front());
+            EXPECT_EQ(order->Model().ShownKind(), ad.IsInternet() ? 2 : 1);
+            EXPECT_NE(order->ValueText(0)->GetLabel(), wxString());
+            if (selects != "*")
+                EXPECT_EQ(order->ValueText(0)->GetLabel(), wxString("O-500"));
+        }
+        SaveScreenshot(frame, wxString::Format("order_info_follows_%d_%s", shot, GetParam()));
     }
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
