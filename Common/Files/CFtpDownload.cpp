@@ -195,10 +195,24 @@ public:
         return Expect('2') ? Outcome::Whole : Outcome::Failed;
     }
 
-    bool Rename(const std::string& from, const std::string& to)
+    /// How a rename ended: done; not done (refused, or RNTO never sent); or
+    /// not known, when RNTO went out and its answer did not come (lost, held
+    /// past the time-out, or its wait ended by the user): the server may
+    /// have done it.
+    enum class Renamed
     {
-        return Command("RNFR", from) / 100 == 3 && Command("RNTO", to) / 100 == 2;
+        Done,
+        NotDone,
+        NotKnown,
+    };
+    Renamed RenameOutcome(const std::string& from, const std::string& to)
+    {
+        if (Command("RNFR", from) / 100 != 3)
+            return Renamed::NotDone;
+        const int code = Command("RNTO", to);
+        return code / 100 == 2 ? Renamed::Done : code < 0 ? Renamed::NotKnown : Renamed::NotDone;
     }
+    bool Rename(const std::string& from, const std::string& to) { return RenameOutcome(from, to) == Renamed::Done; }
 
     bool Connected() const { return m_fd >= 0; }
 
@@ -355,6 +369,25 @@ bool Connect(CFtpSession& ftp, const wxString& host, const wxString& user, const
              const wxString& port)
 {
     return !ftp.Refused() && ftp.Connect(host, port, user, password);
+}
+
+// Settles a rename whose answer did not come by reading the folder on a
+// conversation of its own (the first is out of step), never by renaming
+// again: true when `to` stands there and `from` no longer does.
+bool RenameLanded(const wxString& host, const wxString& user, const wxString& password, const wxString& port,
+                  const wxString& serverFolder, const std::string& from, const std::string& to)
+{
+    const CWsSettlingCalls settling;
+    CFtpSession again;
+    std::vector<ListedName> now;
+    const bool listed = Connect(again, host, user, password, port) && again.EnterFolder(serverFolder) &&
+                        again.ListNames(now, wxString());
+    again.Close();
+    again.EndWait();
+    const auto there = [&](const std::string& bytes) {
+        return std::any_of(now.begin(), now.end(), [&](const ListedName& entry) { return entry.bytes == bytes; });
+    };
+    return listed && there(to) && !there(from);
 }
 
 // The names in the server folder that match the pattern; false when the
@@ -723,8 +756,18 @@ bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString
     if (IsPlainName(name) && ftp.EnterFolder(serverFolder))
     {
         const std::string claim = ListedBytes(ftp, kClaimPrefix + name);
-        const std::string bytes = claim.substr(strlen(kClaimPrefix));
-        renamed = !ftp.Cancelled() && ftp.Rename(claim, Utf8(prefix) + bytes);
+        const std::string to = Utf8(prefix) + claim.substr(strlen(kClaimPrefix));
+        const CFtpSession::Renamed outcome =
+            ftp.Cancelled() ? CFtpSession::Renamed::NotDone : ftp.RenameOutcome(claim, to);
+        renamed = outcome == CFtpSession::Renamed::Done;
+        // An answer lost or held is read back; one the user ended is told as such by the caller.
+        if (outcome == CFtpSession::Renamed::NotKnown && !ftp.Cancelled())
+        {
+            KVLOG("The FTP server did not answer the rename: the folder is read again", name);
+            ftp.Close();
+            ftp.EndWait();
+            renamed = RenameLanded(host, user, password, port, serverFolder, claim, to);
+        }
     }
     return renamed;
 }

@@ -42,7 +42,8 @@ long long ArchiveNameDate(const wxString& name);
 /// "claimed_" + `name` in `serverFolder`) to `prefix` + `name`: an empty
 /// prefix gives it back under its own name. Named by the bytes the server
 /// lists for it (a name listed in the Windows code page); true when the
-/// server did it.
+/// server did it. A rename whose answer was lost or held is read back on a
+/// new connection, never sent again; one whose wait the user ended is not.
 bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString& user,
                     const wxString& password, const wxString& port, const wxString& serverFolder,
                     const wxString& name);

@@ -686,3 +686,41 @@ TEST_F(FtpHostileServerTest, AStalledNameLookUpEndsWithTheTimeOutOrTheUsersCance
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(g_lookupsEnded, 2);
 }
+
+// The rename of a claimed archive (to processed_, or back to its name) whose
+// answer did not come is read back on a conversation of its own: done by the
+// server, it is told as done; not done, as not done; never sent twice.
+TEST_F(FtpHostileServerTest, ARenameOfAClaimWhoseAnswerDidNotComeIsReadBack)
+{
+    SetFtpTimeoutSeconds(2);
+    const struct
+    {
+        const char* prefix;
+        const char* setting;
+        bool renamed;
+    } cases[] = {
+        {"processed_", "\"lost_at\": \"RNTO processed_\"", true},
+        {"", "\"lost_at\": \"RNTO SHOP_\"", true},
+        {"processed_", "\"close_at\": \"RNTO processed_\"", false},
+        {"processed_", "\"stall_at\": \"RNTO processed_\"", false},
+        {"", "\"close_at\": \"RNTO SHOP_\"", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.setting);
+        wxRemoveFile(m_server.File("commands.log"));
+        const auto server = Serve({{"claimed_SHOP_12-03-2014.zip", kArchive}}, c.setting);
+        bool renamed = !c.renamed;
+        RunOnMainLoop([&] {
+            UserWait patient;
+            ScopedCallWait installed(&patient);
+            renamed = RenameZipOnFtp(c.prefix, "127.0.0.1", "outsourcer", "pw", server->Port(), "jackets",
+                                     "SHOP_12-03-2014.zip");
+        });
+        EXPECT_EQ(renamed, c.renamed);
+        EXPECT_EQ(Renames(), std::vector<std::string>{"claimed_SHOP_12-03-2014.zip"});
+        // Settled by a listing on a second conversation.
+        const std::vector<std::string> sent = Commands();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER outsourcer"), 2);
+    }
+}
