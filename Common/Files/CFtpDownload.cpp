@@ -601,9 +601,14 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     // Claimed before a byte is fetched: of two workstations importing the
     // ad at once only one renames it; the other leaves it and says so.
     const ListedName claim{Utf8(kClaimPrefix) + names[chosen].bytes, newest};
-    if (!ftp.Rename(names[chosen].bytes, claim.bytes))
+    const CFtpSession::Renamed claimOutcome = ftp.RenameOutcome(names[chosen].bytes, claim.bytes);
+    if (claimOutcome != CFtpSession::Renamed::Done)
     {
         const bool cancelled = ftp.Cancelled();
+        // The server had said yes to RNFR, and RNTO went out: a claimed name
+        // found now is this claim's far more likely than another's, which
+        // would have had to come between the two.
+        const bool maybeOurs = claimOutcome == CFtpSession::Renamed::NotKnown;
         KVLOG("The job jacket could not be claimed on the FTP server", newest);
         ftp.EndWait();
         // A refusal leaves the conversation in step; a lost or held answer,
@@ -629,9 +634,9 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
             return std::any_of(now.begin(), now.end(), [&](const ListedName& entry) { return entry.bytes == bytes; });
         };
         const bool stillThere = listedNow(names[chosen].bytes);
-        if (relisted && !stillThere && listedNow(claim.bytes))
+        if (relisted && !stillThere && listedNow(claim.bytes) && !maybeOurs)
             return tellClaimed(newest);
-        if (relisted && !stillThere)
+        if (relisted && !stillThere && !listedNow(claim.bytes))
         {
             // Another import took it to its end meanwhile (processed_ or old_).
             KVLOG("The job jacket was taken from the FTP server by another import", newest);
@@ -643,17 +648,18 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
             return false;
         }
         // Still there after the user's Cancel: nothing happened to tell.
-        if (relisted && cancelled)
+        if (relisted && stillThere && cancelled)
             return false;
         if (claimTold)
             *claimTold = true;
-        ShowMessage(relisted ? "The job jacket " + newest + " could not be renamed to " + kClaimPrefix + newest +
-                                   " on the FTP server, which keeps two workstations from importing it at once: " +
-                                   "nothing was imported."
-                             : "The FTP server did not confirm that the job jacket " + newest + " was renamed to " +
-                                   kClaimPrefix + newest + ", which keeps two workstations from importing it at " +
-                                   "once: nothing was imported here. If it stands there as " + kClaimPrefix + newest +
-                                   " and no other workstation imports it, rename it back to " + newest + " there.",
+        ShowMessage(relisted && stillThere
+                        ? "The job jacket " + newest + " could not be renamed to " + kClaimPrefix + newest +
+                              " on the FTP server, which keeps two workstations from importing it at once: " +
+                              "nothing was imported."
+                        : "The FTP server did not confirm that the job jacket " + newest + " was renamed to " +
+                              kClaimPrefix + newest + ", which keeps two workstations from importing it at " +
+                              "once: nothing was imported here. If it stands there as " + kClaimPrefix + newest +
+                              " and no other workstation imports it, rename it back to " + newest + " there.",
                     "Download File From FTP Server", wxOK | wxICON_ERROR);
         return false;
     }

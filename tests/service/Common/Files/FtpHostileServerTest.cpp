@@ -213,23 +213,45 @@ TEST_F(FtpHostileServerTest, AServerThatGoesAwayAtAnyStepEndsTheDownloadAtOnce)
 }
 
 // The claim's answer did not come: the folder is read again. Renamed (the
-// answer was lost after the server did it, or another workstation's claim
-// came first) it is not taken, and the box names the claimed name; still
+// server did it, answering late or never, or the user ended the wait of its
+// answer) it is not taken, and the one box names the claimed name as the
+// unconfirmed claim it most likely is, not as another workstation's; still
 // there after the user's Cancel, nothing happened and nothing is told.
 TEST_F(FtpHostileServerTest, AClaimWhoseAnswerDidNotComeIsReadBack)
 {
-    SetFtpTimeoutSeconds(60);
+    const struct
     {
-        const auto server = Serve(kTwoArchives, "\"lost_at\": \"RNTO claimed_\"");
+        const char* setting;
+        bool cancel;  // the user ends the wait of the claim's answer
+    } cases[] = {{"\"lost_at\": \"RNTO claimed_\"", false},
+                 {"\"held_at\": \"RNTO claimed_\"", false},
+                 {"\"held_at\": \"RNTO claimed_\"", true}};
+    SetFtpTimeoutSeconds(2);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.setting << c.cancel);
+        m_prompt->Clear();
+        wxRemoveFile(m_server.File("commands.log"));
+        const auto server = Serve(kTwoArchives, c.setting);
+        UserWait user([&] {
+            const std::vector<std::string> sent = Commands();
+            return c.cancel && std::any_of(sent.begin(), sent.end(),
+                                           [](const std::string& s) { return s.rfind("RNTO", 0) == 0; });
+        });
         bool ok = true;
-        EXPECT_LT(Download(*server, ok).count(), 20);
+        EXPECT_LT(Download(*server, ok, &user).count(), 20);
         EXPECT_FALSE(ok);
+        EXPECT_EQ(user.cancelled, c.cancel);
         EXPECT_TRUE(LocalNames().empty());
         EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-03-2014.zip"}));
         ASSERT_EQ(m_prompt->Shown().size(), 1u);
-        EXPECT_NE(m_prompt->Shown()[0].message.Find("stands as claimed_SHOP_12-03-2014.zip"), wxNOT_FOUND)
-            << m_prompt->Shown()[0].message;
+        const wxString told = m_prompt->Shown()[0].message;
+        EXPECT_TRUE(told.StartsWith("The FTP server did not confirm that the job jacket SHOP_12-03-2014.zip was "
+                                    "renamed to claimed_SHOP_12-03-2014.zip"))
+            << told;
+        EXPECT_FALSE(told.Contains("is being imported by another workstation")) << told;
     }
+    SetFtpTimeoutSeconds(60);
     m_prompt->Clear();
     wxRemoveFile(m_server.File("commands.log"));
     {

@@ -16,9 +16,11 @@ CONFIG holds:
              data of RETR instead of confirming it
   lost_at    RNTO that the server carries out, then closes the control
              connection without a reply (the answer lost on the way)
+  held_at    RNTO that the server carries out, then holds its answer
+             without end, the connection open
   stall_at   command at which the server stops answering, the connection open
-  (close_at, lost_at, stall_at and endless_reply_at may name a command with the
-  start of its argument, "RNFR claimed_": then only a command whose argument
+  (close_at, lost_at, held_at, stall_at and endless_reply_at may name a
+  command with the start of its argument, "RNFR claimed_": then only a command whose argument
   starts so)
   endless_reply_at  command answered with a line that never ends
   waiting_at "greeting", or a command (RETR: after its data) answered with
@@ -47,6 +49,7 @@ def main():
     log_path = config.get("log", "")
     close_at = config.get("close_at", "")
     lost_at = config.get("lost_at", "")
+    held_at = config.get("held_at", "")
     stall_at = config.get("stall_at", "")
     endless_reply_at = config.get("endless_reply_at", "")
     waiting_at = config.get("waiting_at", "")
@@ -181,6 +184,9 @@ def main():
                         files[arg] = files.pop(rename_from)
                         rename_from = None
                         if matches(lost_at, verb, arg):
+                            return
+                        if matches(held_at, verb, arg):
+                            time.sleep(3600)
                             return
                         reply("250 renamed")
                 elif verb == "QUIT":
