@@ -750,8 +750,10 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
 
 bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString& user,
                     const wxString& password, const wxString& port, const wxString& serverFolder,
-                    const wxString& name)
+                    const wxString& name, bool* cancelled)
 {
+    if (cancelled)
+        *cancelled = false;
     KVLOG("zip renaming after manual processing...", name);
     if (host.empty())
         return false;
@@ -775,6 +777,8 @@ bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString
             renamed = RenameLanded(host, user, password, port, serverFolder, claim, to);
         }
     }
+    if (cancelled)
+        *cancelled = ftp.Cancelled();
     return renamed;
 }
 

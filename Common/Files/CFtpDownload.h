@@ -43,10 +43,11 @@ long long ArchiveNameDate(const wxString& name);
 /// prefix gives it back under its own name. Named by the bytes the server
 /// lists for it (a name listed in the Windows code page); true when the
 /// server did it. A rename whose answer was lost or held is read back on a
-/// new connection, never sent again; one whose wait the user ended is not.
+/// new connection, never sent again; one whose wait the user ended is not,
+/// and sets `cancelled` (when given).
 bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString& user,
                     const wxString& password, const wxString& port, const wxString& serverFolder,
-                    const wxString& name);
+                    const wxString& name, bool* cancelled = nullptr);
 
 /// Gives the archive `name` that a download claimed back its name, even
 /// after the user ended the work's wait; true when the server did it.

@@ -28,6 +28,8 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include <optional>
+
 namespace
 {
 const char* const kImportSource = "src/Dialogs/CImportJobJacket";
@@ -482,9 +484,18 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     }
     // Given back its name, a job jacket imported whole would be found by the
     // next import, which would record it and mail the outsourcer a second
-    // time: one recorded stays claimed when it could not be marked.
-    const bool processed = RenameZipOnFtp("processed_", settings.connectivityPath, settings.user,
-                                          settings.password, settings.port, directory, fileName);
+    // time: one recorded stays claimed when it could not be marked. The
+    // import is recorded even when the user's Cancel came as it was: its
+    // claim is settled all the same, else no import would take it again.
+    bool renameCancelled = false;
+    bool processed = false;
+    {
+        std::optional<CWsSettlingCalls> settling;
+        if (historyWritten)
+            settling.emplace();
+        processed = RenameZipOnFtp("processed_", settings.connectivityPath, settings.user, settings.password,
+                                   settings.port, directory, fileName, &renameCancelled);
+    }
     if (!processed && !historyWritten && !giveBack())
     {
         ImportLog("The job jacket stays claimed on the FTP server.", fileName);
@@ -497,7 +508,7 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         ImportLog("The job jacket could not be marked processed on the FTP server.", fileName);
         // Ended by the user, the rename may or may not have been done.
         const wxString why =
-            CWsSettlingCalls::WorkCancelled()
+            renameCancelled
                 ? "the renaming of " + fileName + " to processed_" + fileName +
                       " on the FTP server was cancelled: it may or may not have been done."
                 : fileName + " could not be renamed to processed_" + fileName + " on the FTP server.";

@@ -41,8 +41,18 @@ public:
             onMail();
         return 0;
     }
+    int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
+                                CWsErrorReport* report) override
+    {
+        const int status = FakeWsBackend::ExecuteProcedureRequest(url, call, outputs, report);
+        if (onProcedure)
+            onProcedure(call);
+        return status;
+    }
     std::vector<COutsourceMailCall> mails;
     std::function<void()> onMail;
+    // Runs once the service did the call, before its answer is read.
+    std::function<void(const CProcedureCall&)> onProcedure;
 };
 
 class JobJacketFtpTest : public DbTestFixture
@@ -753,4 +763,30 @@ TEST_F(JobJacketFtpTest, ACancelDuringTheComponentsStopsAtTheNextOneWithOnlyItsB
     ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(std::vector<std::string>(boxes.begin(), boxes.end()));
     EXPECT_EQ(boxes.front(), "File has been downloaded!");
     EXPECT_TRUE(boxes.back().Contains("The import of 4711_12-05-2026.zip was cancelled")) << boxes.back();
+}
+
+// Cancel pressed while the import's last history row is written, which the
+// service records: the import is done, so its claim on the FTP server is
+// settled as a recorded one (renamed processed_), not left claimed_ where
+// no later import takes it, nor told as a rename that may have been done.
+TEST_F(JobJacketFtpTest, AnImportRecordedAsItsWaitIsCancelledIsStillMarkedProcessed)
+{
+    Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "new layout"}});
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    CancelPressedWait wait;
+    m_mail->onProcedure = [&](const CProcedureCall& call) {
+        if (call.procedureName == "PDU_KV_CHANGESTATUS" && call.values.at(2) == "Importing JobJacket Success")
+            wait.Press();
+    };
+    {
+        const ScopedCallWait installed(&wait);
+        EXPECT_TRUE(Import());
+    }
+    EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\ads\\4711\\4711.indd is copied",
+                                                           "Importing JobJacket Success"}));
+    EXPECT_EQ(ServerNames(), std::set<wxString>{"processed_4711_12-05-2026.zip"});
+    for (const wxString& box : Boxes())
+        EXPECT_FALSE(box.Contains("processed_")) << box;
 }
