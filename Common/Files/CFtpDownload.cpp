@@ -495,13 +495,11 @@ bool Transfer(CFtpSession& ftp, const ListedName& name, const CShareFolder& fold
 
 // The bytes the server lists for `name`: a name handed back by a download
 // may have been listed in the Windows code page.
-std::string ListedBytes(CFtpSession& ftp, const wxString& name)
+std::string ListedBytes(const std::vector<ListedName>& listed, const wxString& name)
 {
-    std::vector<ListedName> listed;
-    if (ftp.ListNames(listed, wxString()))
-        for (const ListedName& entry : listed)
-            if (entry.name == name)
-                return entry.bytes;
+    for (const ListedName& entry : listed)
+        if (entry.name == name)
+            return entry.bytes;
     return Utf8(name);
 }
 }  // namespace
@@ -763,8 +761,20 @@ bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString
     bool renamed = false;
     if (IsPlainName(name) && ftp.EnterFolder(serverFolder))
     {
-        const std::string claim = ListedBytes(ftp, kClaimPrefix + name);
-        const std::string to = Utf8(prefix) + claim.substr(strlen(kClaimPrefix));
+        std::vector<ListedName> listed;
+        if (!ftp.ListNames(listed, wxString()))
+            listed.clear();
+        const std::string claim = ListedBytes(listed, kClaimPrefix + name);
+        std::string to = Utf8(prefix) + claim.substr(strlen(kClaimPrefix));
+        // Uploaded again while it was claimed, the name holds the newer
+        // archive, which a server's rename would replace with the claimed
+        // copy: that one is put aside as older ones are.
+        if (prefix.empty() &&
+            std::any_of(listed.begin(), listed.end(), [&](const ListedName& entry) { return entry.bytes == to; }))
+        {
+            KVLOG("The job jacket was uploaded again while it was claimed: the claimed copy becomes old_", name);
+            to = "old_" + to;
+        }
         const CFtpSession::Renamed outcome =
             ftp.Cancelled() ? CFtpSession::Renamed::NotDone : ftp.RenameOutcome(claim, to);
         renamed = outcome == CFtpSession::Renamed::Done;

@@ -40,7 +40,8 @@ long long ArchiveNameDate(const wxString& name);
 
 /// Renames the archive `name` that a download claimed (it stands as
 /// "claimed_" + `name` in `serverFolder`) to `prefix` + `name`: an empty
-/// prefix gives it back under its own name. Named by the bytes the server
+/// prefix gives it back under its own name, or, when an archive of that
+/// name was uploaded again meanwhile, puts it aside as "old_" + `name`. Named by the bytes the server
 /// lists for it (a name listed in the Windows code page); true when the
 /// server did it. A rename whose answer was lost or held is read back on a
 /// new connection, never sent again; one whose wait the user ended is not,

@@ -441,13 +441,16 @@ TEST_F(JobJacketFtpTest, AnArchiveNotWholeOrTooLargeIsNeitherImportedNorMarked)
         EXPECT_TRUE(boxes[1].Contains("The job jacket 4711_12-05-2026.zip " + wxString(c.told))) << boxes[1];
         EXPECT_TRUE(boxes[1].Contains("nothing was imported")) << boxes[1];
     }
-    // The server does not give it back its name (a folder took the name
-    // meanwhile): the one box says where it stands instead.
+    // The server does not give it back its name (folders took the name
+    // meanwhile, and the name an older copy is put aside as): the one box
+    // says where it stands instead.
     m_prompt->Clear();
     ASSERT_TRUE(WriteFileBytes(m_server.File("in/proof/4711_12-05-2026.zip"), whole.substr(0, whole.size() - 1)));
     const auto nameTaken = [&](int value, const wxString&) {
-        if (value == 30)
-            wxFileName::Mkdir(m_server.File("in/proof/4711_12-05-2026.zip"));
+        if (value != 30)
+            return;
+        wxFileName::Mkdir(m_server.File("in/proof/4711_12-05-2026.zip"));
+        wxFileName::Mkdir(m_server.File("in/proof/old_4711_12-05-2026.zip"));
     };
     EXPECT_FALSE(Import(nameTaken));
     EXPECT_EQ(ServerNames(), std::set<wxString>{"claimed_4711_12-05-2026.zip"});
@@ -456,6 +459,7 @@ TEST_F(JobJacketFtpTest, AnArchiveNotWholeOrTooLargeIsNeitherImportedNorMarked)
     EXPECT_TRUE(boxes[1].Contains("it may stand there as claimed_4711_12-05-2026.zip")) << boxes[1];
     EXPECT_FALSE(boxes[1].Contains("under its name")) << boxes[1];
     ASSERT_TRUE(wxFileName::Rmdir(m_server.File("in/proof/4711_12-05-2026.zip")));
+    ASSERT_TRUE(wxFileName::Rmdir(m_server.File("in/proof/old_4711_12-05-2026.zip")));
     ASSERT_TRUE(wxRemoveFile(m_server.File("in/proof/claimed_4711_12-05-2026.zip")));
     // Once uploaded whole, it is imported and marked.
     ASSERT_TRUE(WriteFileBytes(m_server.File("in/proof/4711_12-05-2026.zip"), whole));
@@ -789,4 +793,30 @@ TEST_F(JobJacketFtpTest, AnImportRecordedAsItsWaitIsCancelledIsStillMarkedProces
     EXPECT_EQ(ServerNames(), std::set<wxString>{"processed_4711_12-05-2026.zip"});
     for (const wxString& box : Boxes())
         EXPECT_FALSE(box.Contains("processed_")) << box;
+}
+
+// The outsourcer uploads the job jacket again while an import holds its
+// claim (here the copy fetched was cut short): the server's rename replaces
+// a name that stands, so the claim given back would overwrite the new upload
+// with the old copy. The new upload keeps the name, the copy claimed is put
+// aside as an older one, and the next import takes the new one.
+TEST_F(JobJacketFtpTest, AJobJacketUploadedAgainWhileClaimedIsNotOverwrittenByTheGiveBack)
+{
+    const std::string whole = ZipOf({{"4711/4711.indd", "new layout"}});
+    ASSERT_TRUE(WriteFileBytes(m_server.File("in/proof/4711_12-05-2026.zip"), whole.substr(0, whole.size() / 2)));
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    const auto uploadedAgain = [&](int value, const wxString&) {
+        if (value == 30)
+            EXPECT_TRUE(WriteFileBytes(m_server.File("in/proof/4711_12-05-2026.zip"), whole));
+    };
+    EXPECT_FALSE(Import(uploadedAgain));
+    EXPECT_EQ(ReadFileBytes(m_server.File("in/proof/4711_12-05-2026.zip")), whole);
+    EXPECT_EQ(ServerNames(), (std::set<wxString>{"4711_12-05-2026.zip", "old_4711_12-05-2026.zip"}));
+
+    m_prompt->Clear();
+    EXPECT_TRUE(Import());
+    EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "new layout");
+    EXPECT_EQ(ServerNames(), (std::set<wxString>{"processed_4711_12-05-2026.zip", "old_4711_12-05-2026.zip"}));
 }
