@@ -541,6 +541,11 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
             ShowMessage(ftp.Refusal(), "Download File From FTP Server", wxOK | wxICON_ERROR);
         return false;
     }
+    // A pattern that takes in claimed names would take another import's
+    // archive, or rename it old_ from under that import.
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const ListedName& entry) { return entry.name.StartsWith(kClaimPrefix); }),
+                names.end());
     wxString count;
     KVLOG("total zip File on FTP Server", LongToString(count, int32_t(names.size())));
     // The newest archive another import has claimed: one as new as any

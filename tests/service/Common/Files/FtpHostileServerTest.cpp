@@ -120,13 +120,14 @@ protected:
     }
 
     // The download as the import runs it; how long it took.
-    std::chrono::seconds Download(const HostileFtpServer& server, bool& ok, IWsCallWait* wait = nullptr)
+    std::chrono::seconds Download(const HostileFtpServer& server, bool& ok, IWsCallWait* wait = nullptr,
+                                  const wxString& pattern = "SHOP_*.zip")
     {
         UserWait patient;
         ScopedCallWait installed(wait ? wait : &patient);
         const Clock::time_point began = Clock::now();
         RunOnMainLoop([&] {
-            ok = DownloadZipFromFtp(m_local.Path(), "SHOP_*.zip", "127.0.0.1", "outsourcer", "pw", server.Port(),
+            ok = DownloadZipFromFtp(m_local.Path(), pattern, "127.0.0.1", "outsourcer", "pw", server.Port(),
                                     "jackets", "", newest);
         });
         return std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - began);
@@ -516,6 +517,22 @@ TEST_F(FtpHostileServerTest, AnArchiveAnotherWorkstationClaimedFirstIsLeftToIt)
         ASSERT_EQ(m_prompt->Shown().size(), 1u);
         EXPECT_TRUE(m_prompt->Shown()[0].message.StartsWith(c.told)) << m_prompt->Shown()[0].message;
     }
+}
+
+// A pattern that takes in claimed names ("*.zip") neither takes another
+// import's claimed archive nor renames it old_ from under that import.
+TEST_F(FtpHostileServerTest, APatternMatchingClaimedNamesLeavesThemToTheirImport)
+{
+    const auto server = Serve({{"claimed_SHOP_12-01-2014.zip", "theirs"},
+                               {"claimed_SHOP_12-02-2014.zip", "theirs too"},
+                               {"SHOP_12-03-2014.zip", kArchive}});
+    bool ok = false;
+    Download(*server, ok, nullptr, "*.zip");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(newest, "SHOP_12-03-2014.zip");
+    EXPECT_EQ(Renames(), std::vector<std::string>{"SHOP_12-03-2014.zip"});
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "File has been downloaded!");
 }
 
 TEST_F(FtpHostileServerTest, APassiveReplyNamingAnotherHostOrNoPortReachesNoOtherMachine)
