@@ -29,6 +29,9 @@ CONFIG holds:
              "" for "550" (default: the file's true size)
   pasv       the passive-mode reply, "{p1}" and "{p2}" standing for the two
              numbers of the port listened on
+  reply_delay  seconds every reply waits before it is sent (a server far
+             away), on every connection once the server received
+             slow_from (a command; default: from the start)
   retr       how RETR sends: "normal", "drip" (a byte every 0.3 s) or
              "endless" (bytes without end)
 """
@@ -57,6 +60,9 @@ def main():
     retr = config.get("retr", "normal")
     size = config.get("size")
     pasv = config.get("pasv", "227 Entering Passive Mode (127,0,0,1,{p1},{p2})")
+    reply_delay = float(config.get("reply_delay", 0))
+    slow_from = config.get("slow_from", "")
+    slow = [not slow_from]
     lock = threading.Lock()
 
     def log(line):
@@ -74,6 +80,8 @@ def main():
         buffer = b""
 
         def reply(text):
+            if reply_delay and slow[0]:
+                time.sleep(reply_delay)
             conn.sendall(text.encode("latin-1") + b"\r\n")
 
         def accept_data():
@@ -101,6 +109,8 @@ def main():
                 log(line)
                 verb, _, arg = line.partition(b" ")
                 verb = verb.decode("latin-1").upper()
+                if slow_from and matches(slow_from, verb, arg):
+                    slow[0] = True
                 if matches(close_at, verb, arg):
                     return
                 if matches(stall_at, verb, arg):
