@@ -670,13 +670,17 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     // An archive not fetched whole is given back under its name for the next
     // import, on a conversation of its own (this one may be out of step),
     // even after the user's Cancel.
-    const auto release = [&] {
+    // Not given back, it is told in the work's one box, after `before`.
+    const auto release = [&](const wxString& before) {
         if (GiveBackZipOnFtp(host, user, password, port, serverFolder, newest))
-            return;
-        ShowMessage("The job jacket " + newest + " could not be given back its name on the FTP server: it may " +
-                        "stand there as " + kClaimPrefix + newest + ", which no import takes. Rename it back to " +
-                        newest + " there to import it again.",
+            return true;
+        if (claimTold)
+            *claimTold = true;
+        ShowMessage(before + "The job jacket " + newest + " could not be given back its name on the FTP server: " +
+                        "it may stand there as " + kClaimPrefix + newest + ", which no import takes. Rename it " +
+                        "back to " + newest + " there to import it again.",
                     "Download File From FTP Server", wxOK | wxICON_WARNING);
+        return false;
     };
 
     const bool downloaded = Transfer(ftp, claim, CShareFolder::Open(localFolder));
@@ -685,8 +689,10 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         KVLOG("reading zip File From FTP Server", "Unable to read latest zip file");
         ftp.Close();
         ftp.EndWait();
-        release();
-        if (!ftp.Refusal().empty())
+        const wxString why = !ftp.Refusal().empty() ? ftp.Refusal() + "\n"
+                             : ftp.Cancelled()      ? wxString()
+                                                    : "The job jacket " + newest + " could not be downloaded.\n";
+        if (release(why) && !ftp.Refusal().empty())
             ShowMessage(ftp.Refusal(), "Download File From FTP Server", wxOK | wxICON_ERROR);
         return false;
     }
@@ -733,7 +739,7 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     {
         KVLOG("The download was cancelled while older job jackets were renamed", newest);
         CShareFolder::Open(localFolder).Remove(newest);
-        release();
+        release(wxString());
         return false;
     }
     if (!kept.empty())

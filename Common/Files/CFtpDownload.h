@@ -24,8 +24,8 @@ struct addrinfo;
 /// for RenameZipOnFtp, and is given back its name when the transfer fails
 /// or is ended. An archive claimed already (one as new as any other listed:
 /// another import has it, or one that was killed left it) is not taken;
-/// `claimTold` (when given) is set when that, or a claim that failed, was
-/// told in its own box.
+/// `claimTold` (when given) is set when that, a claim that failed, or one
+/// not given back, was told in its own box.
 bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, const wxString& host,
                         const wxString& user, const wxString& password, const wxString& port,
                         const wxString& serverFolder, const wxString& unused, wxString& newest,

@@ -317,9 +317,10 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     if (!downloaded)
     {
         // The user who ended the download's wait was told nothing failed;
-        // a claim not taken (another workstation's) was told as what it is.
+        // a claim not taken (another workstation's), or one not given back,
+        // was told as what it is.
         if (claimTold)
-            ImportLog("The job jacket was not claimed for this import.", fileName);
+            ImportLog("The job jacket's claim on the FTP server was told: nothing was imported.", fileName);
         else if (CWsSettlingCalls::WorkCancelled())
             ImportLog("The download of the job jacket was cancelled.", fileName);
         else

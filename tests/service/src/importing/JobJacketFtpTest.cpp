@@ -820,3 +820,21 @@ TEST_F(JobJacketFtpTest, AJobJacketUploadedAgainWhileClaimedIsNotOverwrittenByTh
     EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "new layout");
     EXPECT_EQ(ServerNames(), (std::set<wxString>{"processed_4711_12-05-2026.zip", "old_4711_12-05-2026.zip"}));
 }
+
+// The transfer fails and the server then will not give the claimed archive
+// back its name: one box says both, what was refused and where it stands.
+TEST_F(JobJacketFtpTest, AFailedDownloadWhoseClaimStaysIsToldInOneBox)
+{
+    const wxString config = m_dir.File("hostile.json");
+    ASSERT_TRUE(WriteFileBytes(config, "{\"files\": {\"4711_12-05-2026.zip\": \"zip bytes\"}, \"size\": \"4\", "
+                                       "\"retr\": \"endless\", \"close_at\": \"RNFR claimed_\"}"));
+    HostileFtpServer hostile(std::string(config.fn_str()));
+    ASSERT_TRUE(hostile.Ok());
+    Settings(hostile.Port());
+    EXPECT_FALSE(Import());
+    const std::vector<wxString> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(std::vector<std::string>(boxes.begin(), boxes.end()));
+    EXPECT_TRUE(boxes[0].Contains("more of 4711_12-05-2026.zip than the 4 bytes")) << boxes[0];
+    EXPECT_TRUE(boxes[0].Contains("it may stand there as claimed_4711_12-05-2026.zip")) << boxes[0];
+    EXPECT_TRUE(m_service->Procedures().empty());
+}
