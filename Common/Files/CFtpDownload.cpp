@@ -567,9 +567,15 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         ftp.EndWait();
         if (claimTold)
             *claimTold = true;
+        // Sent again under its name meanwhile, the archive there is the newer
+        // one: the claimed copy renamed back would replace it.
+        const bool sentAgain = std::any_of(names.begin(), names.end(),
+                                           [&](const ListedName& entry) { return entry.name == name; });
         ShowMessage("The job jacket " + name + " is being imported by another workstation (on the FTP server it " +
                         "stands as " + kClaimPrefix + name + "): nothing was imported here. If no other import of " +
-                        "it is running, one that ended before it finished left it so: rename it back to " + name +
+                        "it is running, one that ended before it finished left it so: " +
+                        (sentAgain ? wxString("it was sent again since, so rename ") + kClaimPrefix + name + " to old_" + name
+                                   : "rename it back to " + name) +
                         " there and import again.",
                     "Download File From FTP Server", wxOK | wxICON_WARNING);
         return false;

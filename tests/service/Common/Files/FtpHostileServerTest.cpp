@@ -535,6 +535,24 @@ TEST_F(FtpHostileServerTest, APatternMatchingClaimedNamesLeavesThemToTheirImport
     EXPECT_EQ(m_prompt->Shown()[0].message, "File has been downloaded!");
 }
 
+// An import that ended before it finished left its claim, and the
+// outsourcer has since sent the archive again under its name: renamed back
+// as the box would say, the claimed copy would replace the new one.
+TEST_F(FtpHostileServerTest, AClaimLeftBesideTheSameArchiveSentAgainIsNotToldToBeRenamedOverIt)
+{
+    const auto server = Serve({{"claimed_SHOP_12-03-2014.zip", "left"}, {"SHOP_12-03-2014.zip", "sent again"}});
+    bool ok = true;
+    Download(*server, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(Renames().empty());
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    const wxString told = m_prompt->Shown()[0].message;
+    EXPECT_TRUE(told.StartsWith("The job jacket SHOP_12-03-2014.zip is being imported by another workstation"))
+        << told;
+    EXPECT_FALSE(told.Contains("rename it back to SHOP_12-03-2014.zip")) << told;
+    EXPECT_TRUE(told.Contains("rename claimed_SHOP_12-03-2014.zip to old_SHOP_12-03-2014.zip")) << told;
+}
+
 TEST_F(FtpHostileServerTest, APassiveReplyNamingAnotherHostOrNoPortReachesNoOtherMachine)
 {
     SetFtpTimeoutSeconds(5);
