@@ -48,17 +48,17 @@ bool Fail(wxString* error, const wxString& what, int code)
 // existing file or a link. The mode asked for is the usual one, which the
 // system narrows by the process's mask: reading the mask would mean changing
 // it for every thread.
-int CreateIn(int dir, std::string& name)
+int CreateIn(int dir, std::string& name, const std::string& prefix = kPartPrefix, mode_t mode = 0666)
 {
     static const char kLetters[] = "abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789";
     std::random_device seed;
     std::mt19937 random(seed());
     for (int attempt = 0; attempt < 100; ++attempt)
     {
-        name = kPartPrefix;
+        name = prefix;
         for (int i = 0; i < 8; ++i)
             name += kLetters[random() % (sizeof kLetters - 1)];
-        const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::openat(dir, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd >= 0 || errno != EEXIST)
             return fd;
     }
@@ -160,6 +160,13 @@ CFilePart::CFilePart(const wxString& path)
     Create();
 }
 
+CFilePart::CFilePart(const wxString& path, const wxString& privatePrefix)
+    : m_prefix(privatePrefix.fn_str())
+{
+    m_dir = OpenFolderOf(std::string(path.fn_str()), m_target);
+    Create();
+}
+
 CFilePart::CFilePart(int folder, const wxString& name)
     : m_dir(folder >= 0 ? ::fcntl(folder, F_DUPFD_CLOEXEC, 0) : -1)
     , m_target(name.fn_str())
@@ -174,7 +181,7 @@ void CFilePart::Create()
     const bool plain = !m_target.empty() && m_target != "." && m_target != ".." &&
                        m_target.find('/') == std::string::npos;
     if (m_dir >= 0 && plain)
-        m_fd = CreateIn(m_dir, m_part);
+        m_fd = m_prefix.empty() ? CreateIn(m_dir, m_part) : CreateIn(m_dir, m_part, m_prefix, 0600);
 }
 
 CFilePart::~CFilePart()

@@ -40,6 +40,11 @@ public:
     /// Creates the part in the open folder `folder` for its entry `name`
     /// (a plain name); the folder is held open until the part is done.
     CFilePart(int folder, const wxString& name);
+    /// Creates the part beside `path` readable by the user alone, named
+    /// `privatePrefix` and a few letters: in a shared temporary folder, a
+    /// prefix that carries the run's id lets a later start remove the part
+    /// of a run that was killed.
+    CFilePart(const wxString& path, const wxString& privatePrefix);
     ~CFilePart();
     CFilePart(const CFilePart&) = delete;
     CFilePart& operator=(const CFilePart&) = delete;
@@ -66,6 +71,7 @@ private:
     int m_dir = -1;
     std::string m_target;
     std::string m_part;
+    std::string m_prefix;
     int m_fd = -1;
 };
 

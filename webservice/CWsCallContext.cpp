@@ -17,6 +17,7 @@
 #include <sys/socket.h>
 #include <thread>
 #include <unordered_map>
+#include <utility>
 
 const char* const kWsAuthUser = "Kestrovan";
 
@@ -51,6 +52,7 @@ thread_local IWsCallWait* t_callWait = nullptr;
 // Whether this thread is in its wait's Waiting: a call made from there
 // waits without asking.
 thread_local bool t_askingWait = false;
+thread_local std::string t_waitSubject;
 thread_local std::string t_lastFailure;
 // Whether the thread's last call sent any byte of its request.
 thread_local bool t_requestLeft = false;
@@ -461,8 +463,24 @@ IWsCallWait* ReplaceThreadCallWait(IWsCallWait* wait)
     return previous;
 }
 
-CLocalWorkWait::CLocalWorkWait()
+CWaitSubject::CWaitSubject(std::string text) : m_previous(std::move(t_waitSubject))
+{
+    t_waitSubject = std::move(text);
+}
+
+CWaitSubject::~CWaitSubject()
+{
+    t_waitSubject = std::move(m_previous);
+}
+
+const std::string& CWaitSubject::Current()
+{
+    return t_waitSubject;
+}
+
+CLocalWorkWait::CLocalWorkWait(std::string subject)
     : m_wait(t_askingWait ? nullptr : t_callWait)
+    , m_subject(std::move(subject))
     , m_began(std::chrono::steady_clock::now())
     , m_lastAsked(m_began)
 {
@@ -491,6 +509,7 @@ bool CLocalWorkWait::GoOn()
     m_asked = true;
     m_lastAsked = now;
     t_askingWait = true;
+    const CWaitSubject subject(m_subject);
     m_ended = !m_wait->Waiting(std::chrono::duration_cast<std::chrono::milliseconds>(now - m_began));
     t_askingWait = false;
     return !m_ended;

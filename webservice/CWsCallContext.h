@@ -70,6 +70,25 @@ IWsCallWait* ReplaceThreadCallWait(IWsCallWait* wait);
 /// (an FTP transfer) are shown and ended through it as a call's are.
 IWsCallWait* ThreadCallWait();
 
+/// What the calling thread waits on, while this lives, when it is not the
+/// web service (a file downloaded from a server, an archive unpacked): the
+/// thread's wait says it (UTF-8) instead of the service's words, so a user
+/// who ends the wait knows what is ended.
+class CWaitSubject
+{
+public:
+    explicit CWaitSubject(std::string text);
+    ~CWaitSubject();
+    CWaitSubject(const CWaitSubject&) = delete;
+    CWaitSubject& operator=(const CWaitSubject&) = delete;
+
+    /// The calling thread's; empty while it waits on the web service.
+    static const std::string& Current();
+
+private:
+    std::string m_previous;
+};
+
 /// Local work of the calling thread that may run long (an archive read
 /// through, unpacked to the share) waits as a call does: the thread's wait
 /// shows it once it lasts and lets the user end it. Asked between slices of
@@ -77,7 +96,8 @@ IWsCallWait* ThreadCallWait();
 class CLocalWorkWait
 {
 public:
-    CLocalWorkWait();
+    /// `subject`: what the wait says it waits on (CWaitSubject).
+    explicit CLocalWorkWait(std::string subject = std::string());
     ~CLocalWorkWait();
     CLocalWorkWait(const CLocalWorkWait&) = delete;
     CLocalWorkWait& operator=(const CLocalWorkWait&) = delete;
@@ -91,6 +111,7 @@ public:
 
 private:
     IWsCallWait* m_wait;
+    const std::string m_subject;
     std::chrono::steady_clock::time_point m_began;
     std::chrono::steady_clock::time_point m_lastAsked;
     bool m_asked = false;

@@ -36,7 +36,9 @@ WriteCall HandleRestartAdCall(const wxString& adId, int32_t newStatusId, const w
             return result;
         // Any answer is a restart: -1 is one that changed no status (its
         // group names no restart status), so no history id of 0 or below
-        // is a refusal. A refusal is the transport's or the service's error.
+        // is a refusal. A refusal is the transport's or the service's error:
+        // an answer flagged isError is a restart that failed, and its -1
+        // would otherwise read as a restart without a status change.
         return WriteResult::Done({CProcOutputPair{"HistoryId", std::to_string(returned)}});
     });
 }

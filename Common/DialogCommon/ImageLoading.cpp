@@ -2,6 +2,7 @@
 
 #include "Common/Files/ImageFolder.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Graphics/CJpegCodec.h"
 #include "Common/Graphics/EpsPreview.h"
 #include "Common/Graphics/PictureBounds.h"
 #include "Common/Log/CLogWriter.h"
@@ -123,6 +124,11 @@ bool DecodePicture(const unsigned char* bytes, size_t length, wxImage& picture, 
             *tooLarge = line;
         return false;
     }
+    if (!PictureDataComplete(bytes, length, size.format))
+    {
+        KVLOG("A picture is not shown", name + ": its data is cut short");
+        return false;
+    }
     try
     {
         wxMemoryInputStream stream(bytes, length);
@@ -178,7 +184,11 @@ bool LoadImageFromFile(const wxString& path, wxImage& picture, wxString* tooLarg
     return loaded;
 }
 
-bool LoadShareImage(const wxString& path, wxImage& picture, wxString* tooLarge)
+namespace
+{
+// A share picture read through what was opened; with a room, a JPEG too
+// large to be decoded whole is decoded scaled to it.
+bool LoadShare(const wxString& path, wxImage& picture, wxString* tooLarge, const wxSize* room)
 {
     const CShareFileReader file(path);
     // Decoded from the bytes read through what was opened; an EPS gives the
@@ -198,13 +208,40 @@ bool LoadShareImage(const wxString& path, wxImage& picture, wxString* tooLarge)
             return false;
         }
         const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
+        wxString refused;
         size_t offset = 0, length = 0;
-        return DecodePicture(data, bytes.size(), picture, path, tooLarge) ||
-               (FindEpsTiffSection(data, bytes.size(), offset, length) &&
-                DecodePicture(data + offset, length, picture, path, tooLarge));
+        if (DecodePicture(data, bytes.size(), picture, path, &refused) ||
+            (refused.empty() && FindEpsTiffSection(data, bytes.size(), offset, length) &&
+             DecodePicture(data + offset, length, picture, path, &refused)))
+            return true;
+        PictureSize size;
+        std::vector<unsigned char> rgb;
+        int width = 0, height = 0;
+        if (room && !refused.empty() && ReadPictureSize(data, bytes.size(), size) &&
+            size.format == PictureFormat::Jpeg && DecodeJpegToFit(data, bytes.size(), room->x, room->y, rgb, width, height))
+        {
+            wxImage scaled(width, height, false);
+            std::memcpy(scaled.GetData(), rgb.data(), rgb.size());
+            picture = scaled;
+            return true;
+        }
+        if (tooLarge)
+            *tooLarge = refused;
+        return false;
     }
     catch (const std::bad_alloc&)
     {
         return false;
     }
+}
+}  // namespace
+
+bool LoadShareImage(const wxString& path, wxImage& picture, wxString* tooLarge)
+{
+    return LoadShare(path, picture, tooLarge, nullptr);
+}
+
+bool LoadShareImageToFit(const wxString& path, const wxSize& room, wxImage& picture, wxString* tooLarge)
+{
+    return LoadShare(path, picture, tooLarge, &room);
 }

@@ -8,6 +8,7 @@
 #include <wx/bitmap.h>
 #include <wx/icon.h>
 #include <wx/image.h>
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 #include <cstddef>
@@ -31,7 +32,8 @@ wxIcon LoadProgramIcon(const wxString& name);
 
 /// Decodes the picture in the bytes (PNG, JPEG, GIF, BMP, TIFF or icon) into
 /// `picture` when its header declares no more pixels than a picture may have
-/// (PictureBounds.h); one with more is refused before it is decoded, and
+/// (PictureBounds.h) and whose data runs to its end (PictureDataComplete);
+/// one with more is refused before it is decoded, and
 /// logged in one line naming `name`, its line (PictureTooLargeText) also in
 /// `*tooLarge` when given. False, `picture` untouched, otherwise.
 bool DecodePicture(const unsigned char* bytes, size_t length, wxImage& picture, const wxString& name,
@@ -50,3 +52,8 @@ bool LoadImageFromFile(const wxString& path, wxImage& picture, wxString* tooLarg
 /// anywhere on its path shows nothing; one past the bound is logged. A
 /// picture of more pixels than DecodePicture takes is told in `*tooLarge`.
 bool LoadShareImage(const wxString& path, wxImage& picture, wxString* tooLarge = nullptr);
+
+/// The same, for a window of `room`: a JPEG with more pixels than a picture
+/// may have is decoded at a scale that still fills the room
+/// (DecodeJpegToFit) instead of being refused; any other picture as above.
+bool LoadShareImageToFit(const wxString& path, const wxSize& room, wxImage& picture, wxString* tooLarge = nullptr);

@@ -51,9 +51,6 @@ constexpr uint64_t kMaxListing = 16 * 1024 * 1024;
 // The largest archive taken, whether the server tells its size or not: a
 // job jacket is far smaller, and a server announcing more would fill the share.
 constexpr uint64_t kMaxArchive = 2ull * 1024 * 1024 * 1024;
-// The slowest transfer still taken: a server that drips bytes is not waited
-// on for hours once its data has begun.
-constexpr uint64_t kMinBytesPerSecond = 4096;
 
 // The prefix an archive's name takes on the server while one import has it:
 // the rename is the server's own, so of two workstations only one gets it,
@@ -81,8 +78,8 @@ std::string Utf8(const wxString& text)
 }
 
 // One FTP conversation. Every wait on the server is bounded (a reply within
-// the time-out, a silent data connection for no longer, a transfer by its
-// size) and shown to the user as the connection's waits are.
+// the time-out, a data connection by its progress within each time-out, a
+// transfer by its size) and shown to the user as the connection's waits are.
 class CFtpSession : public CServerConnection
 {
 public:
@@ -101,6 +98,7 @@ public:
     bool Connect(const wxString& host, const wxString& port, const wxString& user, const wxString& password)
     {
         const std::string service = port.empty() ? std::string("21") : Utf8(port);
+        SetWaitSubject(Utf8(wxString::Format("Waiting for the FTP server %s...", host)));
         if (!Open(Utf8(host), service) || !Expect('2'))
             return false;
         std::string reply;
@@ -329,18 +327,19 @@ private:
         return data;
     }
 
-    // Reads the data connection to its end: no more than `limit` bytes, no
-    // silence longer than the time-out, and no slower on the whole than
-    // kMinBytesPerSecond.
+    // Reads the data connection to its end: no more than `limit` bytes, and
+    // at least kProgressBytes (or the end) within each time-out. The bound
+    // is time without progress, not a deadline from the size: a server that
+    // drips a byte now and then would be waited on for as long as a listing
+    // or an announced size allows, days for a large archive.
     Outcome Receive(int data, uint64_t limit, const std::function<bool(const char*, size_t)>& sink)
     {
-        const Clock::time_point began = Clock::now();
-        const Clock::time_point end = began + Timeout() + std::chrono::seconds(limit / kMinBytesPerSecond);
-        uint64_t received = 0;
+        Clock::time_point progressBy = Clock::now() + Timeout();
+        uint64_t received = 0, sinceProgress = 0;
         std::vector<char> buffer(65536);
         for (;;)
         {
-            if (!WaitFor(data, POLLIN, std::min(end, Clock::now() + Timeout())))
+            if (!WaitFor(data, POLLIN, progressBy))
                 return Outcome::Failed;
             const ssize_t n = ::recv(data, buffer.data(), buffer.size(), 0);
             if (n == 0)
@@ -359,6 +358,12 @@ private:
             received += uint64_t(n);
             if (!sink(buffer.data(), size_t(n)))
                 return Outcome::Failed;
+            sinceProgress += uint64_t(n);
+            if (sinceProgress >= kProgressBytes)
+            {
+                sinceProgress = 0;
+                progressBy = Clock::now() + Timeout();
+            }
         }
     }
 

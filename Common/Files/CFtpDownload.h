@@ -6,11 +6,12 @@
 struct addrinfo;
 
 /// Every wait on the server is bounded (the look-up of its name and a reply
-/// within the time-out, a data connection silent no longer, an archive by the
-/// size the server gives and at most 2 GiB) and, on a thread with a call wait
-/// installed (the UI thread), shown and ended by the user through it
-/// (IWsCallWait): an ended wait fails the operation with nothing written or
-/// renamed after it, and shows no box of a failure.
+/// within the time-out, a listing or transfer that brings less than 64 KB in
+/// a time-out no longer, an archive by the size the server gives and at most
+/// 2 GiB) and, on a thread with a call wait installed (the UI thread), shown
+/// and ended by the user through it (IWsCallWait): an ended wait fails the
+/// operation with nothing written or renamed after it, and shows no box of a
+/// failure.
 
 /// Downloads the newest archive matching `pattern` (a name part, "_*" and
 /// ".zip"; archive names carry their date after their last "_") from

@@ -167,6 +167,7 @@ bool CServerConnection::AskWait(Clock::time_point now)
         return true;
     m_lastAsked = now;
     m_asked = true;
+    const CWaitSubject subject(m_subject);
     if (m_wait->Waiting(std::chrono::duration_cast<std::chrono::milliseconds>(now - m_waitBegan)))
         return true;
     m_cancelled = true;

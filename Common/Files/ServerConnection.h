@@ -9,7 +9,9 @@
 #include "webservice/CWsCallContext.h"
 
 #include <chrono>
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <sys/socket.h>
 
 struct addrinfo;
@@ -23,6 +25,9 @@ public:
     using Clock = std::chrono::steady_clock;
     /// How often the user's wait is asked, whether or not bytes flow.
     static constexpr std::chrono::milliseconds kSlice{50};
+    /// What a download must receive within each time-out: a server that
+    /// drips a byte now and then is given up as one that sends nothing.
+    static constexpr uint64_t kProgressBytes = 64 * 1024;
 
     CServerConnection(std::chrono::seconds timeout, ServerNameLookup lookup);
     virtual ~CServerConnection();
@@ -42,6 +47,8 @@ public:
     /// Closes the connection, if open.
     virtual void Close();
     std::chrono::seconds Timeout() const { return m_timeout; }
+    /// What the user's wait says it waits on (CWaitSubject), in UTF-8.
+    void SetWaitSubject(std::string text) { m_subject = std::move(text); }
 
 protected:
     /// Opens the connection to `host` at `service` (a port); false when the
@@ -72,6 +79,7 @@ private:
     const std::chrono::seconds m_timeout;
     const ServerNameLookup m_lookup;
     IWsCallWait* const m_wait;
+    std::string m_subject;
     std::string m_in;
     bool m_cancelled = false;
     bool m_asked = false;

@@ -5,7 +5,9 @@
 #include "platform/FolderWalk.h"
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
@@ -13,6 +15,7 @@
 #include <ctime>
 #include <unistd.h>
 #include <vector>
+#include <zlib.h>
 
 namespace
 {
@@ -525,6 +528,46 @@ bool CShareFileReader::Read(std::string& bytes, uint64_t bound) const
     if (!read)
         bytes.clear();
     return read;
+}
+
+bool CShareFileReader::ReadHead(std::string& bytes, size_t most) const
+{
+    bytes.assign(most, '\0');
+    size_t got = 0;
+    while (m_fd >= 0 && got < most)
+    {
+        const ssize_t n = ::pread(m_fd, &bytes[got], most - got, static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        got += static_cast<size_t>(n);
+    }
+    bytes.resize(got);
+    return got > 0;
+}
+
+bool CShareFileReader::CopyTo(const wxString& localPath, uint64_t bound) const
+{
+    if (m_fd < 0 || LargerThan(m_fd, bound) || ::lseek(m_fd, 0, SEEK_SET) != 0)
+        return false;
+    wxString name;
+    const CShareFolder folder = CShareFolder::OpenParent(localPath, name);
+    return folder.IsOpen() && CopyOpened(m_fd, *folder.NewFile(name), true, false, bound);
+}
+
+uint32_t ComputeFileCrc32(wxString path)
+{
+    uLong crc = crc32(0L, Z_NULL, 0);
+    FILE* f = std::fopen(path.fn_str(), "rb");
+    if (!f)
+        return static_cast<uint32_t>(crc);
+    std::array<unsigned char, 10000> block;
+    size_t got;
+    while ((got = std::fread(block.data(), 1, block.size(), f)) > 0)
+        crc = crc32(crc, block.data(), static_cast<uInt>(got));
+    std::fclose(f);
+    return static_cast<uint32_t>(crc);
 }
 
 namespace

@@ -240,7 +240,20 @@ public:
     uint64_t Size() const;
     /// The opened file's bytes from its start; false past `bound` bytes.
     bool Read(std::string& bytes, uint64_t bound = kShareNoBound) const;
+    /// At most `most` bytes from the opened file's start (a text's head, a
+    /// magic number); false when none could be read.
+    bool ReadHead(std::string& bytes, size_t most) const;
+    /// Copies the opened file to the new local file `localPath` (in a folder
+    /// of the program's own), with its permission bits; nothing when it holds
+    /// more than `bound` bytes.
+    bool CopyTo(const wxString& localPath, uint64_t bound) const;
 
 private:
     int m_fd = -1;
 };
+
+/// CRC-32 (IEEE 802.3, as zip and PNG) of a whole file, read in blocks.
+/// 0 when the file cannot be opened (and for an empty file). The path is
+/// opened as it stands: a file on the share is handed over as the name of
+/// the file held open by CShareFileReader.
+uint32_t ComputeFileCrc32(wxString path);

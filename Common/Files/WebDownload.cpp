@@ -3,6 +3,7 @@
 #include "Common/Files/ServerConnection.h"
 #include "Common/Log/CLogWriter.h"
 #include "platform/AtomicFile.h"
+#include "platform/SystemPaths.h"
 
 #include <wx/intl.h>
 
@@ -25,9 +26,6 @@ std::atomic<int> g_timeoutSeconds{60};
 // A status line or header longer than this comes from no server worth waiting for.
 constexpr size_t kMaxHeaderLine = 8192;
 constexpr size_t kMaxHeaderLines = 100;
-// Each time-out must see at least this much of the file: a server that
-// drips a byte now and then is given up as one that sends nothing.
-constexpr uint64_t kProgressBytes = 64 * 1024;
 constexpr int kMaxRedirects = 5;
 
 struct WebAddress
@@ -273,6 +271,11 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
     const wxScopedCharBuffer utf8 = url.utf8_str();
     std::string address(utf8.data(), utf8.length());
     CWebConnection web;
+    // An address of any length must not widen the wait beyond the screen.
+    const wxString shown = url.length() > 100 ? url.Left(97) + "..." : url;
+    const wxString says = wxString::Format(_("Downloading %s..."), shown);
+    const wxScopedCharBuffer saysUtf8 = says.utf8_str();
+    web.SetWaitSubject(std::string(saysUtf8.data(), saysUtf8.length()));
     for (int redirects = 0;; ++redirects)
     {
         WebAddress parts;
@@ -321,7 +324,9 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
             fetch.why = CWebConnection::TooLarge(most);
             break;
         }
-        CFilePart part(target);
+        // Readable by the user alone, and marked with the run, whose next
+        // start removes it if the run is killed while it comes.
+        CFilePart part(target, CSystemPaths::RunPrefix("CL"));
         if (!part.IsOpen())
         {
             fetch.why = _("the file could not be written in the temporary folder");

@@ -10,10 +10,12 @@
 #include <wx/mimetype.h>
 #include <wx/tokenzr.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include <tiffio.h>
 
@@ -126,17 +128,62 @@ int GetFileColorContent(const wxString& path)
     return -2;
 }
 
+namespace
+{
+// The colour comments stand in the header of an EPS file (and, after
+// "(atend)", in its trailer): the head is read a block at a time up to the
+// first CMYK comment or this bound, the trailer's last bytes apart, so a
+// file of a gigabyte is never read whole.
+constexpr size_t kEpsCommentBlock = size_t(1) << 20;
+constexpr size_t kEpsCommentHead = size_t(16) << 20;
+constexpr size_t kEpsTrailer = 1024;
+
+bool ReadEpsCommentHead(FILE* f, std::string& head, std::string& tail)
+{
+    static const char* const kCmyk[] = {"%%CMYKCustomColor", "%%CMYKProcessColor"};
+    const size_t keep = 18;
+    try
+    {
+        std::vector<char> block(kEpsCommentBlock);
+        size_t n;
+        while (head.size() < kEpsCommentHead &&
+               (n = std::fread(block.data(), 1, std::min(kEpsCommentBlock, kEpsCommentHead - head.size()), f)) > 0)
+        {
+            const size_t from = head.size() > keep ? head.size() - keep : 0;
+            head.append(block.data(), n);
+            if (Find(head, from, kCmyk[0]) || Find(head, from, kCmyk[1]))
+                return true;
+        }
+        if (std::ferror(f))
+            return false;
+        // Past the head: its trailer's last bytes, for a list given "(atend)".
+        if (!std::feof(f) && std::fseek(f, -long(kEpsTrailer), SEEK_END) == 0)
+        {
+            tail.resize(kEpsTrailer);
+            tail.resize(std::fread(&tail[0], 1, kEpsTrailer, f));
+        }
+        return true;
+    }
+    catch (const std::bad_alloc&)
+    {
+        return false;
+    }
+}
+}  // namespace
+
 int GetEpsColorContent(const wxString& path)
 {
     FILE* f = std::fopen(path.fn_str(), "rb");
     if (!f)
         return -2;
-    std::string data;
-    // A file too large to scan is one whose colours cannot be read.
-    const bool read = ReadFileRest(f, data);
+    std::string data, trailer;
+    const bool read = ReadEpsCommentHead(f, data, trailer);
     std::fclose(f);
     if (!read)
         return -2;
+    // A file read whole keeps its trailer at the end of what was read.
+    if (trailer.empty() && data.size() > kEpsTrailer)
+        trailer = data.substr(data.size() - kEpsTrailer);
 
     if (Find(data, 0, "%%CMYKCustomColor") || Find(data, 0, "%%CMYKProcessColor"))
         return 4;
@@ -170,13 +217,10 @@ int GetEpsColorContent(const wxString& path)
             // The trailer repeats the comment with the real list; it is
             // looked for once, so a trailer that says "atend" again ends here.
             decided = false;
-            if (data.size() > 1024)
+            if (const unsigned char* at = Find(trailer, 0, "%%DocumentProcessColors:"))
             {
-                if (const unsigned char* trailer = Find(data, data.size() - 1024, "%%DocumentProcessColors:"))
-                {
-                    value = CommentValue(data, trailer, 24);
-                    decided = value.find("atend") == std::string::npos;
-                }
+                value = CommentValue(trailer, at, 24);
+                decided = value.find("atend") == std::string::npos;
             }
         }
         if (decided)

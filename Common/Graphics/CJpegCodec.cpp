@@ -8,6 +8,7 @@
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
+#include <new>
 #include <vector>
 
 #include <jpeglib.h>
@@ -198,6 +199,79 @@ bool ConvertCmykJpegToRgb(const wxString& source, wxString& target, wxString* to
     jpeg_destroy_decompress(&dinfo);
     std::fclose(in);
     return closed;
+}
+
+bool DecodeJpegToFit(const unsigned char* bytes, size_t length, int fitWidth, int fitHeight,
+                     std::vector<unsigned char>& rgb, int& width, int& height)
+{
+    if (!bytes || length == 0 || fitWidth <= 0 || fitHeight <= 0)
+        return false;
+    jpeg_decompress_struct dinfo;
+    KvJpegErrorMgr err;
+    dinfo.err = InstallErrors(err);
+    std::vector<JSAMPLE> row;
+    if (setjmp(err.setjmpBuffer))
+    {
+        jpeg_destroy_decompress(&dinfo);
+        return false;
+    }
+    jpeg_create_decompress(&dinfo);
+    dinfo.mem->max_memory_to_use = kMaxJpegMemory;
+    jpeg_mem_src(&dinfo, bytes, static_cast<unsigned long>(length));
+    jpeg_read_header(&dinfo, TRUE);
+    const uint64_t w = dinfo.image_width, h = dinfo.image_height;
+    // The eighths that cover the fitted picture: the smallest n with
+    // n/8 >= min(fitWidth/w, fitHeight/h, 1).
+    unsigned eighths = 8;
+    while (eighths > 1 && (w * (eighths - 1) >= uint64_t(fitWidth) * 8 || h * (eighths - 1) >= uint64_t(fitHeight) * 8))
+        --eighths;
+    auto scaled = [](uint64_t side, unsigned n) { return (side * n + 7) / 8; };
+    while (eighths > 1 && !PictureSizeAllowed(scaled(w, eighths), scaled(h, eighths)))
+        --eighths;
+    if (!PictureSizeAllowed(scaled(w, eighths), scaled(h, eighths)))
+    {
+        jpeg_destroy_decompress(&dinfo);
+        return false;
+    }
+    dinfo.scale_num = eighths;
+    dinfo.scale_denom = 8;
+    const bool cmyk = dinfo.jpeg_color_space == JCS_CMYK || dinfo.jpeg_color_space == JCS_YCCK;
+    dinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    jpeg_start_decompress(&dinfo);
+    width = int(dinfo.output_width);
+    height = int(dinfo.output_height);
+    try
+    {
+        rgb.assign(size_t(width) * size_t(height) * 3, 0);
+        row.resize(size_t(width) * size_t(dinfo.output_components));
+    }
+    catch (const std::bad_alloc&)
+    {
+        jpeg_destroy_decompress(&dinfo);
+        return false;
+    }
+    while (dinfo.output_scanline < dinfo.output_height)
+    {
+        unsigned char* out = rgb.data() + size_t(dinfo.output_scanline) * size_t(width) * 3;
+        JSAMPROW in = row.data();
+        jpeg_read_scanlines(&dinfo, &in, 1);
+        for (size_t x = 0; x < size_t(width); ++x)
+        {
+            if (cmyk)
+            {
+                // Adobe's CMYK JPEGs hold inverted inks, as the converter reads them.
+                const unsigned k = row[x * 4 + 3];
+                for (size_t c = 0; c < 3; ++c)
+                    out[x * 3 + c] = JSAMPLE(row[x * 4 + c] * k / 255);
+            }
+            else
+                for (size_t c = 0; c < 3; ++c)
+                    out[x * 3 + c] = row[x * 3 + c];
+        }
+    }
+    jpeg_finish_decompress(&dinfo);
+    jpeg_destroy_decompress(&dinfo);
+    return true;
 }
 
 bool WriteRgbJpeg(const wxString& path, int width, int height, const unsigned char* rgb)

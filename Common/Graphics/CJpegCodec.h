@@ -8,7 +8,9 @@
 #include <wx/string.h>
 
 #include <csetjmp>
+#include <cstddef>
 #include <cstdio>
+#include <vector>
 
 #include <jpeglib.h>
 
@@ -21,6 +23,15 @@ int GetJpegColorContent(const wxString& path);
 /// One with more pixels than a picture may have (PictureBounds.h) is not
 /// converted: false, logged, and its line given in `*tooLarge` when asked for.
 bool ConvertCmykJpegToRgb(const wxString& source, wxString& target, wxString* tooLarge = nullptr);
+
+/// Decodes the JPEG in the bytes to RGB (three bytes a pixel, rows top to
+/// bottom) at the smallest of the library's scales (n/8) that still covers
+/// the picture fitted into `fitWidth` x `fitHeight`, or at a smaller one
+/// when that has more pixels than a picture may have: a picture too large to
+/// be decoded whole is still shown in a window's room. False when it is
+/// damaged, cut short, or too large even at an eighth.
+bool DecodeJpegToFit(const unsigned char* bytes, size_t length, int fitWidth, int fitHeight,
+                     std::vector<unsigned char>& rgb, int& width, int& height);
 
 /// Writes width x height pixels of three bytes each (rows top to bottom) as
 /// a JPEG with the library's default settings; false when nothing usable was

@@ -113,7 +113,15 @@ int CPSDDevice::Load(const wxString& path)
     }
     std::fclose(m_file);
     m_file = nullptr;
+    if (result >= -4 && result <= -2)
+        m_damaged = true;
     return result;
+}
+
+int CPSDDevice::Cut()
+{
+    m_damaged = true;
+    return 0;
 }
 
 std::unique_ptr<CPsdBitmap> CPSDDevice::DetachBitmap()
@@ -373,7 +381,7 @@ int CPSDDevice::ReadImageData()
 {
     int32_t compression = 0;
     if (!ReadValue(2, compression))
-        return 0;
+        return Cut();
     if (compression == 2)
         return -10;
     if (compression == 3)
@@ -436,7 +444,7 @@ int CPSDDevice::ReadImageData()
         if (total > kMaxImageBytes)
             return -6;
         if (fileBytes > BytesLeft())
-            return 0; // a short file: no picture
+            return Cut(); // a short file: no picture
         buffer.assign(size_t(total), 0xFE);
 
         // Channel data is stored plane after plane; the buffer holds the
@@ -449,14 +457,14 @@ int CPSDDevice::ReadImageData()
             for (int64_t k = 0; k < pixels; ++k)
             {
                 if (!ReadBytes(sample.data(), size_t(b)))
-                    return 0;
+                    return Cut();
                 const int64_t at = (int64_t(c) + k * stride) * sampleSize;
                 std::memcpy(&buffer[size_t(at)], sample.data(), size_t(sampleSize));
                 stored += sampleSize;
             }
         }
         if (stored != total)
-            return 0;
+            return Cut();
     }
     else
     {
@@ -468,11 +476,11 @@ int CPSDDevice::ReadImageData()
         const int64_t planeBytes = pixels * b;
         const int64_t rowCounts = int64_t(channels) * height * 2;
         if (rowCounts + int64_t(channels) * ((planeBytes + 127) / 128) * 2 > BytesLeft())
-            return 0; // a short file: no picture
+            return Cut(); // a short file: no picture
         std::fseek(m_file, long(rowCounts), SEEK_CUR);
         std::vector<unsigned char> planar(size_t(total), 0xFE);
         if (!DecodeRle(planar, planeBytes, channels))
-            return 0; // data cut short: no picture
+            return Cut(); // data cut short: no picture
 
         if (mode == kModeRgb && depth == 16)
             sampleSize = 1; // only the high byte of each sample is shown
@@ -642,11 +650,14 @@ void CPSDDevice::XyzToRgb(double X, double Y, double Z, int& red, int& green, in
     blue = int(gamma(b) * 256);
 }
 
-bool ConvertPsdToJpeg(const wxString& psdPath, wxString& jpegPath)
+bool ConvertPsdToJpeg(const wxString& psdPath, wxString& jpegPath, bool* damaged)
 {
     jpegPath = CSystemPaths::NewTempFileName("CL");
     CPSDDevice device;
-    if (device.Load(psdPath) != 0)
+    const int loaded = device.Load(psdPath);
+    if (damaged)
+        *damaged = device.Damaged();
+    if (loaded != 0)
         return false;
     std::unique_ptr<CPsdBitmap> bitmap = device.DetachBitmap();
     if (!bitmap)
@@ -656,6 +667,13 @@ bool ConvertPsdToJpeg(const wxString& psdPath, wxString& jpegPath)
     }
     return !jpegPath.empty() &&
            WriteRgbJpeg(jpegPath, bitmap->width, bitmap->height, bitmap->rgb.data());
+}
+
+bool PsdDocumentDamaged(const wxString& path)
+{
+    CPSDDevice device;
+    device.Load(path);
+    return device.Damaged();
 }
 
 int GetPsdColorContent(const wxString& path)

@@ -40,6 +40,10 @@ public:
     /// then available unless the data was short or its mode is not drawn),
     /// otherwise a negative failure code.
     int Load(const wxString& path);
+    /// The file is no whole Photoshop document: its header or sections
+    /// cannot be read, or its picture data is cut short (a mode that is not
+    /// drawn is no damage).
+    bool Damaged() const { return m_damaged; }
     /// Hands the picture to the caller (null when none was drawn).
     std::unique_ptr<CPsdBitmap> DetachBitmap();
 
@@ -131,6 +135,8 @@ private:
     bool CreateBitmap(int width, int height, int xppm, int yppm, int bitsPerPixel);
     void DrawImageData(const std::vector<unsigned char>& buffer, int sampleSize);
 
+    /// Marks the document cut short; the image data's "no picture" (0).
+    int Cut();
     bool ReadBytes(unsigned char* out, size_t n);
     bool ReadValue(int n, int32_t& value);
     int64_t BytesLeft();
@@ -153,12 +159,18 @@ private:
     std::vector<std::string> m_alphaNames;
 
     FILE* m_file = nullptr;
+    bool m_damaged = false;
 };
 
 /// Writes the Photoshop file as a JPEG into a new temporary file whose name
-/// is left in jpegPath, also when the conversion fails.
-bool ConvertPsdToJpeg(const wxString& psdPath, wxString& jpegPath);
+/// is left in jpegPath, also when the conversion fails; `*damaged` tells
+/// whether it failed because the file is no whole document (CPSDDevice::Damaged).
+bool ConvertPsdToJpeg(const wxString& psdPath, wxString& jpegPath, bool* damaged = nullptr);
 
 /// Colour content from the header alone: 2 grey, 3 RGB, 4 CMYK, 0 another
 /// mode, -2 unreadable or not a Photoshop document.
 int GetPsdColorContent(const wxString& path);
+
+/// Whether the file is no whole Photoshop document (CPSDDevice::Damaged);
+/// read only where its conversion failed.
+bool PsdDocumentDamaged(const wxString& path);

@@ -10,6 +10,8 @@
 #include <vector>
 #include <sys/stat.h>
 
+#include <zlib.h>
+
 namespace
 {
 const size_t npos = std::string::npos;
@@ -126,27 +128,229 @@ bool ReadNumber(const std::string& text, size_t& at, uint64_t& value)
     return at > start;
 }
 
+// The number after `key` in a dictionary's text (a direct number only).
+bool NumberAfterKey(const std::string& text, const std::string& key, uint64_t& value)
+{
+    const size_t at = text.find(key);
+    if (at == npos)
+        return false;
+    size_t from = at + key.size();
+    return ReadNumber(text, from, value);
+}
+
+// The numbers of the array after `key` ("/W [1 3 1]"), at most `most` of them.
+bool ArrayAfterKey(const std::string& text, const std::string& key, size_t most, std::vector<uint64_t>& values)
+{
+    values.clear();
+    const size_t at = text.find(key);
+    if (at == npos)
+        return false;
+    size_t from = SkipSpace(text, at + key.size());
+    if (from >= text.size() || text[from] != '[')
+        return false;
+    ++from;
+    uint64_t value = 0;
+    while (values.size() < most && ReadNumber(text, from, value))
+        values.push_back(value);
+    from = SkipSpace(text, from);
+    return from < text.size() && text[from] == ']';
+}
+
+// Inflates `packed` into `out`, at most `bound` bytes; a stream cut short
+// keeps what it gave (its table rows are checked against their count).
+bool Inflate(const std::string& packed, size_t bound, std::string& out)
+{
+    z_stream z{};
+    if (inflateInit(&z) != Z_OK)
+        return false;
+    out.assign(std::min<size_t>(bound, 1 << 20), '\0');
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(packed.data()));
+    z.avail_in = static_cast<uInt>(packed.size());
+    int result = Z_OK;
+    size_t produced = 0;
+    while (result == Z_OK)
+    {
+        if (produced == out.size())
+        {
+            if (out.size() >= bound)
+                break;
+            out.resize(std::min(bound, out.size() * 2));
+        }
+        z.next_out = reinterpret_cast<Bytef*>(&out[produced]);
+        z.avail_out = static_cast<uInt>(out.size() - produced);
+        result = inflate(&z, Z_NO_FLUSH);
+        produced = out.size() - z.avail_out;
+    }
+    inflateEnd(&z);
+    out.resize(produced);
+    return result == Z_STREAM_END || result == Z_BUF_ERROR;
+}
+
+// Undoes the PNG predictors (10 to 15) of rows of `columns` bytes, each led
+// by its filter's byte.
+bool UndoPngPredictor(const std::string& in, size_t columns, std::string& out)
+{
+    out.clear();
+    if (columns == 0 || in.size() % (columns + 1) != 0)
+        return false;
+    std::vector<unsigned char> previous(columns, 0), row(columns);
+    for (size_t at = 0; at < in.size(); at += columns + 1)
+    {
+        const int filter = static_cast<unsigned char>(in[at]);
+        for (size_t i = 0; i < columns; ++i)
+        {
+            const int x = static_cast<unsigned char>(in[at + 1 + i]);
+            const int a = i > 0 ? row[i - 1] : 0, b = previous[i], c = i > 0 ? previous[i - 1] : 0;
+            int value = 0;
+            switch (filter)
+            {
+            case 0: value = x; break;
+            case 1: value = x + a; break;
+            case 2: value = x + b; break;
+            case 3: value = x + (a + b) / 2; break;
+            case 4:
+            {
+                const int p = a + b - c, pa = std::abs(p - a), pb = std::abs(p - b), pc = std::abs(p - c);
+                value = x + ((pa <= pb && pa <= pc) ? a : pb <= pc ? b : c);
+                break;
+            }
+            default: return false;
+            }
+            row[i] = static_cast<unsigned char>(value);
+        }
+        out.append(reinterpret_cast<const char*>(row.data()), columns);
+        previous = row;
+    }
+    return true;
+}
+
+// The most entries the cross-reference sections may name, free ones
+// included. Each object in use costs the object scan at least a window of its
+// budget, so a file naming more could not be read within it anyway; what a
+// section says is the writer's word, and millions of one-byte rows inflated
+// from a few kilobytes must not take gigabytes.
+constexpr size_t kMostXrefEntries = size_t(1) << 18;
+
+// A cross-reference stream (PDF 1.5) whose object text starts `text`: its
+// /W, /Index and Flate data (with or without a PNG predictor) give the
+// entries of objects stored in the file; those kept in object streams are
+// passed over, as a whole-file scan cannot see their dictionaries either.
+bool ReadXrefStream(FILE* file, uint64_t base, uint64_t offset, uint64_t& budget, std::string& text,
+                    std::map<uint64_t, uint64_t>& objects, uint64_t& previous)
+{
+    constexpr size_t kLargestXrefStream = size_t(16) << 20;
+    size_t stream = npos, endstream = npos;
+    for (size_t length = std::max<size_t>(text.size(), 1); endstream == npos; length *= 4)
+    {
+        if (length > text.size() && !ReadWindow(file, base + offset, length, budget, text))
+            return false;
+        stream = text.find("stream");
+        endstream = stream == npos ? npos : text.find("endstream", stream + 6);
+        if (endstream == npos && (text.size() < length || length >= kLargestXrefStream))
+            return false;
+    }
+    const std::string dictionary = text.substr(0, stream);
+    size_t p = 0;
+    uint64_t number = 0, generation = 0;
+    if (!ReadNumber(text, p, number) || !ReadNumber(text, p, generation) ||
+        text.compare(SkipSpace(text, p), 3, "obj") != 0 || dictionary.find("/XRef") == npos)
+        return false;
+    size_t data = stream + 6;
+    if (data < text.size() && text[data] == '\r')
+        ++data;
+    if (data < text.size() && text[data] == '\n')
+        ++data;
+    std::string packed = text.substr(data, endstream - data);
+
+    std::vector<uint64_t> widths, index;
+    uint64_t size = 0;
+    if (!ArrayAfterKey(dictionary, "/W", 3, widths) || widths.size() != 3 || !NumberAfterKey(dictionary, "/Size", size))
+        return false;
+    const size_t row = size_t(widths[0] + widths[1] + widths[2]);
+    if (widths[0] > 4 || widths[1] > 8 || widths[2] > 4 || row == 0)
+        return false;
+    if (!ArrayAfterKey(dictionary, "/Index", 2 * 1024, index))
+        index = {0, size};
+    if (index.empty() || index.size() % 2 != 0)
+        return false;
+
+    // Only Flate is read; another filter is a table this reader cannot see.
+    std::string rows;
+    const bool flate = dictionary.find("/FlateDecode") != npos;
+    if (dictionary.find("/Filter") != npos && !flate)
+        return false;
+    if (flate)
+    {
+        if (!Inflate(packed, static_cast<size_t>(std::min<uint64_t>(budget, kLargestXrefStream)), rows))
+            return false;
+        budget -= std::min<uint64_t>(budget, rows.size());
+    }
+    else
+        rows.swap(packed);
+    uint64_t predictor = 1;
+    NumberAfterKey(dictionary, "/Predictor", predictor);
+    if (predictor >= 10)
+    {
+        uint64_t columns = 1;
+        NumberAfterKey(dictionary, "/Columns", columns);
+        std::string plain;
+        if (columns != row || !UndoPngPredictor(rows, row, plain))
+            return false;
+        rows.swap(plain);
+    }
+    else if (predictor != 1)
+        return false;
+
+    auto field = [&](size_t at, uint64_t width, uint64_t fallback) {
+        if (width == 0)
+            return fallback;
+        uint64_t value = 0;
+        for (uint64_t i = 0; i < width; ++i)
+            value = (value << 8) | static_cast<unsigned char>(rows[at + i]);
+        return value;
+    };
+    size_t at = 0;
+    for (size_t i = 0; i < index.size(); i += 2)
+        for (uint64_t n = 0; n < index[i + 1]; ++n, at += row)
+        {
+            if (at + row > rows.size())
+                return false;
+            const uint64_t type = field(at, widths[0], 1);
+            const uint64_t where = field(at + widths[0], widths[1], 0);
+            // Type 2 lives in an object stream; types past 2 are to be ignored.
+            if (type == 0 || type == 1)
+            {
+                if (objects.size() >= kMostXrefEntries)
+                    return false;
+                objects.emplace(index[i] + n, type == 1 ? where : 0);
+            }
+        }
+    previous = 0;
+    return dictionary.find("/Prev") == npos || NumberAfterKey(dictionary, "/Prev", previous);
+}
+
 // One cross-reference section at `offset` ("xref", its subsections, then the
-// trailer): entries not yet known go into `objects` (a free entry as 0, so
-// that an older section does not bring the object back); `previous` gets the
-// trailer's /Prev, or 0.
+// trailer, or a cross-reference stream): entries not yet known go into
+// `objects` (a free entry as 0, so that an older section does not bring the
+// object back); `previous` gets the trailer's /Prev, or 0.
 bool ReadXrefSection(FILE* file, uint64_t base, uint64_t offset, uint64_t& budget,
                      std::map<uint64_t, uint64_t>& objects, uint64_t& previous)
 {
     std::string text;
-    // The section is read a window at a time until its trailer is in sight.
-    size_t trailer = npos;
-    for (size_t length = 64 * 1024; trailer == npos; length *= 4)
-    {
-        if (!ReadWindow(file, base + offset, length, budget, text))
-            return false;
-        trailer = text.find("trailer");
-        if (trailer == npos && text.size() < length)
-            return false;
-    }
+    constexpr size_t kFirstWindow = 64 * 1024;
+    if (!ReadWindow(file, base + offset, kFirstWindow, budget, text))
+        return false;
     size_t at = SkipSpace(text, 0);
     if (text.compare(at, 4, "xref") != 0)
-        return false;
+        return ReadXrefStream(file, base, offset, budget, text, objects, previous);
+    // The section is read a window at a time until its trailer is in sight.
+    size_t trailer = text.find("trailer");
+    for (size_t length = kFirstWindow * 4; trailer == npos; length *= 4)
+    {
+        if (text.size() < length / 4 || !ReadWindow(file, base + offset, length, budget, text))
+            return false;
+        trailer = text.find("trailer");
+    }
     at += 4;
     for (;;)
     {
@@ -164,6 +368,8 @@ bool ReadXrefSection(FILE* file, uint64_t base, uint64_t offset, uint64_t& budge
             at = SkipSpace(text, at);
             if (at >= trailer || (text[at] != 'n' && text[at] != 'f'))
                 return false;
+            if (objects.size() >= kMostXrefEntries)
+                return false;
             objects.emplace(first + i, text[at] == 'n' ? where : 0);
             ++at;
         }
@@ -177,9 +383,9 @@ bool ReadXrefSection(FILE* file, uint64_t base, uint64_t offset, uint64_t& budge
 // What the scans need of a PDF too large to read whole: its header line and
 // the dictionaries of the objects its cross-reference sections name, in file
 // order, each as "N G obj ... endobj" (a stream's dictionary ends at its
-// "stream", its data is not read). False when the file has no classic
-// cross-reference table that leads to its objects, or needs more than the
-// bounds: what is unread is never taken for read.
+// "stream", its data is not read). False when the file has no
+// cross-reference table or stream that leads to its objects, or needs more
+// than the bounds: what is unread is never taken for read.
 bool ReadPdfObjectsByXref(FILE* file, uint64_t base, uint64_t size, std::string& data)
 {
     constexpr size_t kTail = 64 * 1024;

@@ -4,9 +4,9 @@
 /// two questions the production asks of PDF components: does the file use
 /// RGB colour, and what is the page box of its first page. Stream contents
 /// are never examined. A file larger than kWholeScanBytes is not read whole:
-/// its classic cross-reference table (found from the trailer's "startxref")
-/// leads to its objects, of which only the dictionaries are read, within a
-/// fixed bound; one without such a table counts as unreadable.
+/// its cross-reference table or stream (found from the trailer's
+/// "startxref") leads to its objects, of which only the dictionaries are
+/// read, within a fixed bound; one without either counts as unreadable.
 /// Files are local names taken as they stand (the program's own files, the
 /// import's private copy, the name CShareFileReader holds): nothing here
 /// turns a share path into a local one.

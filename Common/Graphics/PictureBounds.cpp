@@ -295,3 +295,66 @@ bool ReadPictureFileSize(const wxString& path, uint64_t readBound, PictureSize& 
     std::fclose(file);
     return !failed && ReadPictureSize(reinterpret_cast<const unsigned char*>(head.data()), head.size(), size);
 }
+
+namespace
+{
+// Chunk by chunk to IEND: each chunk's length must lie within the bytes.
+bool PngComplete(const unsigned char* b, size_t n)
+{
+    size_t at = 8;
+    while (at + 12 <= n)
+    {
+        const uint64_t length = Be32(b + at);
+        if (std::memcmp(b + at + 4, "IEND", 4) == 0)
+            return true;
+        if (length > n - at - 12)
+            return false;
+        at += 12 + size_t(length);
+    }
+    return false;
+}
+
+// Segment by segment to the first scan, then its entropy-coded data (where
+// a 0xFF is followed by 0 or a restart marker) up to the end-of-image
+// marker. A progressive file's further tables and scans lie on the way.
+bool JpegComplete(const unsigned char* b, size_t n)
+{
+    size_t at = 2;
+    while (at + 4 <= n)
+    {
+        if (b[at] != 0xFF)
+            return false;
+        const unsigned char marker = b[at + 1];
+        if (marker == 0xFF)
+        {
+            ++at;
+            continue;
+        }
+        if (marker == 0xD9)
+            return false;
+        const size_t length = Be16(b + at + 2);
+        if (length < 2 || length > n - at - 2)
+            return false;
+        at += 2 + length;
+        if (marker == 0xDA)
+            break;
+    }
+    for (; at + 1 < n; ++at)
+        if (b[at] == 0xFF && b[at + 1] == 0xD9)
+            return true;
+    return false;
+}
+}  // namespace
+
+bool PictureDataComplete(const unsigned char* bytes, size_t length, PictureFormat format)
+{
+    switch (format)
+    {
+    case PictureFormat::Png:
+        return PngComplete(bytes, length);
+    case PictureFormat::Jpeg:
+        return JpegComplete(bytes, length);
+    default:
+        return true;
+    }
+}

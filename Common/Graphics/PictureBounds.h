@@ -63,3 +63,9 @@ bool ReadPictureSize(const unsigned char* bytes, size_t length, PictureSize& siz
 /// The same for a local file, reading no more than its first `readBound`
 /// bytes. False when it cannot be read or its header is not found there.
 bool ReadPictureFileSize(const wxString& path, uint64_t readBound, PictureSize& size);
+
+/// Whether a PNG's chunks run whole to its end chunk, or a JPEG's data to
+/// its end-of-image marker after its first scan: a file cut short is no
+/// picture, though the toolkit's JPEG reader would finish it in grey. Other
+/// formats are left to their readers (true).
+bool PictureDataComplete(const unsigned char* bytes, size_t length, PictureFormat format);

@@ -1,7 +1,6 @@
 #include "Common/Text/CUtils.h"
 #include "platform/SystemPaths.h"
 
-#include <zlib.h>
 #if defined(__GNUC__) && (defined(__x86_64__) || defined(__i386__))
 #include <immintrin.h>
 #endif
@@ -120,20 +119,6 @@ double FromTwips(double twips, int unit)
 // ---------------------------------------------------------------------------
 // Checksums, base64 and UTF conversions
 // ---------------------------------------------------------------------------
-
-uint32_t ComputeFileCrc32(wxString path)
-{
-    uLong crc = crc32(0L, Z_NULL, 0);
-    FILE* f = std::fopen(path.fn_str(), "rb");
-    if (!f)
-        return static_cast<uint32_t>(crc);
-    std::array<unsigned char, 10000> block;
-    size_t got;
-    while ((got = std::fread(block.data(), 1, block.size(), f)) > 0)
-        crc = crc32(crc, block.data(), static_cast<uInt>(got));
-    std::fclose(f);
-    return static_cast<uint32_t>(crc);
-}
 
 namespace
 {

@@ -58,12 +58,6 @@ double FromTwips(double twips, int unit);
 // Checksums, base64 and UTF conversions
 // ---------------------------------------------------------------------------
 
-/// CRC-32 (IEEE 802.3, as zip and PNG) of a whole file, read in blocks.
-/// 0 when the file cannot be opened (and for an empty file). The path is
-/// opened as it stands: a file on the share is handed over as the name of
-/// the file held open by CShareFileReader (Common/Files/ShareFiles.h).
-uint32_t ComputeFileCrc32(wxString path);
-
 /// Decodes base64 text (no line breaks) into a new buffer allocated with
 /// malloc, which the caller frees with free(); the data is followed by a zero
 /// byte. Returns the number of bytes; 0 and a null buffer when nothing decodes.

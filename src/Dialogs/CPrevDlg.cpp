@@ -7,6 +7,7 @@
 #include "Common/Graphics/CGhostscript.h"
 
 #include <wx/button.h>
+#include <wx/display.h>
 #include <wx/filefn.h>
 #include <wx/panel.h>
 #include <wx/statbmp.h>
@@ -72,11 +73,22 @@ int CPrevDlg::ShowFile(const wxImage& firstPage, const wxString& path, int pageC
     return ShowModal();
 }
 
+wxSize CPrevDlg::PictureRoom() const
+{
+    // The screen's room less the window's frame and the page buttons' row:
+    // on a small screen the whole window stays on it.
+    const wxWindow* parent = GetParent();
+    const int display = wxDisplay::GetFromWindow(parent ? parent : this);
+    const wxRect screen = wxDisplay(display == wxNOT_FOUND ? 0u : unsigned(display)).GetClientArea();
+    return wxSize(std::min(900, screen.width - 40), std::min(680, screen.height - 80));
+}
+
 void CPrevDlg::FitImage(const wxImage& picture)
 {
     const int width = picture.IsOk() ? picture.GetWidth() : 0;
     const int height = picture.IsOk() ? picture.GetHeight() : 0;
-    const CPreviewLayout layout = FitPreview(width, height, m_pager.HasButtons());
+    const wxSize room = PictureRoom();
+    const CPreviewLayout layout = FitPreview(width, height, m_pager.HasButtons(), room.x, room.y);
     m_canvas->SetSize(0, 0, layout.width, layout.height);
     m_picture->SetSize(0, 0, layout.width, layout.height);
     if (picture.IsOk() && layout.width > 0 && layout.height > 0)
@@ -116,7 +128,7 @@ void CPrevDlg::LoadPage(const wxString& path)
             loaded = Render(path, 1, picture) || LoadShareImage(path, picture);
             break;
         case PreviewSource::ReadPicture:
-            loaded = LoadShareImage(path, picture);
+            loaded = LoadShareImageToFit(path, PictureRoom(), picture);
             break;
         case PreviewSource::None:
             break;

@@ -27,6 +27,8 @@ public:
     wxButton* GetPreviousButton() const { return m_previous; }
     int GetCurrentPage() const { return m_pager.Page(); }
 
+    /// The room a picture is fitted into: 900 x 680, or less on a small screen.
+    wxSize PictureRoom() const;
     void FitImage(const wxImage& picture);
     void LoadPage(const wxString& path);
     wxString GetPageFileName() const;

@@ -1,5 +1,6 @@
 #include "src/components/AdvAssocModel.h"
 
+#include "Common/Base/SessionState.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Session/CUtilsDb.h"
 
@@ -9,13 +10,13 @@ namespace
 {
 const char* const kPrintCameraReadyStates =
     "select GA.ISCAMERAREADY As COL1,A.ADNUMBER AS COL2 from AOADINFO A INNER JOIN KV_GRAPHICASADINFO GA ON A.ID = "
-    "GA.AdInfoId where A.Adnumber IN( ^1) AND GA.GraphicAdLogoId = ^2";
+    "GA.AdInfoId where ^1 AND GA.GraphicAdLogoId = ^2";
 const char* const kPreprintCameraReadyStates =
     "SELECT GA.ISCAMERAREADY AS COL1, A.PREPRINTNUMBER AS COL2 FROM AOPREPRINTINFO A INNER JOIN KV_GRAPHICASADINFO GA "
-    "ON A.ID = GA.AdInfoId where A.preprintnumber IN( ^1) AND GA.GraphicAdLogoId = ^2";
+    "ON A.ID = GA.AdInfoId where ^1 AND GA.GraphicAdLogoId = ^2";
 const char* const kInternetCameraReadyStates =
     "SELECT KV.ISCAMERAREADY, A.CAMPAIGNNUMBER, AU.ID FROM KV_GRAPHICASINTERNETADINFO KV INNER JOIN AOINCAMPAIGN A ON "
-    "A.ID = KV.CAMPAIGNID AND A.CAMPAIGNNUMBER IN (^1) AND KV.GRAPHICADLOGOID = ^2 INNER JOIN AOINCAMPAIGNUNIT AU ON "
+    "A.ID = KV.CAMPAIGNID AND ^1 AND KV.GRAPHICADLOGOID = ^2 INNER JOIN AOINCAMPAIGNUNIT AU ON "
     "AU.CAMPAIGNID = A.ID AND KV.CAMPAIGNUNIT = AU.ID ";
 
 /// Quoted literals joined by ",", for IN (...).
@@ -104,16 +105,22 @@ bool CAdvAssocModel::LoadCameraReadyStates(const std::vector<CAssociatedAdInfo>&
             print.push_back(record.adNumber);
     }
     // The mark may be NULL: every value is read by its column's name.
-    auto read = [&](const char* sqlTemplate, const std::vector<wxString>& numbers,
-                    const std::vector<const char*>& names, std::vector<std::vector<wxString>>& columns) {
+    // A component may be linked to more ads than Oracle takes in one IN.
+    const bool oracle = IsOracleDialect.load();
+    auto read = [&](const char* sqlTemplate, const char* numberColumn, const char* in,
+                    const std::vector<wxString>& numbers, const std::vector<const char*>& names,
+                    std::vector<std::vector<wxString>>& columns) {
         columns.assign(names.size(), {});
-        return numbers.empty() || m_lookups.states(FillSqlTemplate(sqlTemplate, {QuotedInList(numbers), id}),
-                                                   names, columns);
+        return numbers.empty() ||
+               m_lookups.states(
+                   FillSqlTemplate(sqlTemplate, {SqlInList(numberColumn, QuotedInList(numbers), oracle, in), id}),
+                   names, columns);
     };
     std::vector<std::vector<wxString>> columns;
     for (const int32_t preprint : {0, 1})
     {
-        if (!read(preprint ? kPreprintCameraReadyStates : kPrintCameraReadyStates, preprint ? preprints : print,
+        if (!read(preprint ? kPreprintCameraReadyStates : kPrintCameraReadyStates,
+                  preprint ? "A.preprintnumber" : "A.Adnumber", " IN( ", preprint ? preprints : print,
                   {"COL1", "COL2"}, columns))
         {
             cameraReadyStates.clear();
@@ -128,7 +135,8 @@ bool CAdvAssocModel::LoadCameraReadyStates(const std::vector<CAssociatedAdInfo>&
             cameraReadyStates.push_back(state);
         }
     }
-    if (!read(kInternetCameraReadyStates, campaigns, {"ISCAMERAREADY", "CAMPAIGNNUMBER", "ID"}, columns))
+    if (!read(kInternetCameraReadyStates, "A.CAMPAIGNNUMBER", " IN (", campaigns,
+              {"ISCAMERAREADY", "CAMPAIGNNUMBER", "ID"}, columns))
     {
         cameraReadyStates.clear();
         return false;

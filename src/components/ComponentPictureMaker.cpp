@@ -3,7 +3,6 @@
 #include "Common/Files/ShareFiles.h"
 #include "Common/Text/CodePage.h"
 
-#include <wx/ffile.h>
 
 #include <mutex>
 
@@ -47,14 +46,8 @@ std::shared_ptr<IComponentPictureMaker> IComponentPictureMaker::Replace(std::sha
 wxString ReadComponentTextStart(const wxString& path, int& count)
 {
     count = 0;
-    const CShareFileReader held(path);
-    if (!held.IsOpen())
-        return wxString();
-    wxFFile file(held.Name(), "rb");
-    if (!file.IsOpened())
-        return wxString();
-    char buffer[1000];
-    const size_t read = file.Read(buffer, sizeof buffer);
-    count = static_cast<int>(read);
-    return FromSystemCodePage(std::string(buffer, read));
+    std::string text;
+    CShareFileReader(path).ReadHead(text, 1000);
+    count = static_cast<int>(text.size());
+    return FromSystemCodePage(text);
 }

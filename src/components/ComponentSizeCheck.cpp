@@ -83,9 +83,8 @@ public:
         }
         if (m_folder.Path().empty() || !IsPlainName(name))
             return;
-        wxLogNull quiet;
         const wxString copy = m_folder.Path() + "/" + name;
-        if (wxCopyFile(m_held.Name(), copy, true))
+        if (m_held.CopyTo(copy, kShareCopyBound))
             m_copy = copy;
     }
     /// The copy's local path; empty when the file could not be read.

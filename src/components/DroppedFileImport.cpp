@@ -1,6 +1,7 @@
 #include "src/components/DroppedFileImport.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/PrintAdFields.h"
+#include "Common/Files/ShareFiles.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -258,8 +259,12 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
         }
     } removePreview{preview};
     record.width = record.depth = "0";
-    if (ops.measure)
-        ops.measure(path, extension, colourContent, record, preview);
+    // A file whose picture cannot be read becomes no component of 0 x 0.
+    if (ops.measure && !ops.measure(path, extension, colourContent, record, preview))
+    {
+        ShowMessage(UnreadablePictureText(file.GetFullName()), _("Import Error"), wxOK);
+        return false;
+    }
 
     CImportAssocData lists = AssocFromSettings(settings);
     bool cameraReadyFailed = false;

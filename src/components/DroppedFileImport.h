@@ -59,8 +59,9 @@ void TakeSelectedAds(CComponentImportSettings& settings, const CDropTargets& cur
 /// What the import of one dropped file needs from outside.
 struct CDroppedFileOps
 {
-    /// Width and depth of the file (and the supplied preview JPEG, when one is made).
-    std::function<void(const wxString& path, const wxString& extension, int colourContent,
+    /// Width and depth of the file (and the supplied preview JPEG, when one
+    /// is made); false when its picture cannot be read (CImportDlg::MeasureFile).
+    std::function<bool(const wxString& path, const wxString& extension, int colourContent,
                        CComponentFileInfo& record, wxString& previewPath)>
         measure;
     /// A known checksum: offers the existing component for the ads (the import dialog's question).

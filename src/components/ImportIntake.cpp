@@ -109,6 +109,17 @@ CIntakeResult CheckImportFile(const CImportSource& source, const wxString& group
     return result;
 }
 
+bool ImportReadsPicture(const wxString& extension)
+{
+    return extension == "jpg" || extension == "png" || extension == "psd";
+}
+
+wxString UnreadablePictureText(const wxString& fileName)
+{
+    return wxString::Format(_("%s was not imported: its picture cannot be read (the file is damaged or cut short)."),
+                            fileName);
+}
+
 wxString ImportCopyName(const wxString& given)
 {
     wxString name = given;

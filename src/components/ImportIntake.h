@@ -109,6 +109,15 @@ wxString ImportComponentName(const wxString& fileName);
 /// What a road that goes on with other files tells of one that has gone.
 wxString ImportGoneText(const wxString& path);
 
+/// The kinds (normalised extensions) whose picture an import decodes to
+/// measure it: one whose picture cannot be read (cut short, damaged, not of
+/// its kind at all) is no component. A picture too large to be decoded is
+/// still one.
+bool ImportReadsPicture(const wxString& extension);
+
+/// What the import tells of a file whose picture cannot be read.
+wxString UnreadablePictureText(const wxString& fileName);
+
 /// Existence, extension, type for the group `groupId`, colour content and
 /// checksum of the file taken, in that order; stops at the first refusal.
 /// Without a copy the file counts as missing (why there is none is the

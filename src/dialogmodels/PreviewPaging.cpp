@@ -1,19 +1,27 @@
 #include "src/dialogmodels/PreviewPaging.h"
 
-CPreviewLayout FitPreview(int width, int height, bool severalPages)
+#include <algorithm>
+
+CPreviewLayout FitPreview(int width, int height, bool severalPages, int areaWidth, int areaHeight)
 {
-    const int widthOverflow = width > 900 ? 900 - width : 0;
-    const int heightOverflow = height > 680 ? 680 - height : 0;
+    areaWidth = std::max(1, std::min(areaWidth, 900));
+    areaHeight = std::max(1, std::min(areaHeight, 680));
+    const int widthOverflow = width > areaWidth ? areaWidth - width : 0;
+    const int heightOverflow = height > areaHeight ? areaHeight - height : 0;
     // Both overflows are zero or negative: the larger one is the smaller excess.
-    float divisor = static_cast<float>(height) / 680.0f;
+    float divisor = static_cast<float>(height) / static_cast<float>(areaHeight);
     if (heightOverflow > widthOverflow)
-        divisor = static_cast<float>(width) / 900.0f;
+        divisor = static_cast<float>(width) / static_cast<float>(areaWidth);
 
     CPreviewLayout layout;
     layout.width = width;
     layout.height = height;
     if (widthOverflow != 0 || heightOverflow != 0)
     {
+        // The side that overflows by fewer pixels may still overflow by
+        // more in proportion: the larger of the two ratios keeps both in.
+        divisor = std::max(divisor, std::max(static_cast<float>(width) / static_cast<float>(areaWidth),
+                                             static_cast<float>(height) / static_cast<float>(areaHeight)));
         layout.width = static_cast<int>(static_cast<float>(width) / divisor);
         layout.height = static_cast<int>(static_cast<float>(height) / divisor);
     }

@@ -26,8 +26,9 @@ struct CPreviewLayout
 
 /// Scales a w x h picture to fit 900 x 680 (smaller pictures keep their
 /// size) and lays the window out, with room for the buttons when there is
-/// more than one page.
-CPreviewLayout FitPreview(int width, int height, bool severalPages);
+/// more than one page. A screen with less room than that gives its own
+/// (`areaWidth` x `areaHeight`, never more than 900 x 680).
+CPreviewLayout FitPreview(int width, int height, bool severalPages, int areaWidth = 900, int areaHeight = 680);
 
 /// Page `page` of the preview file: its path up to its last capital "P",
 /// then "P", the number, "." and the extension.

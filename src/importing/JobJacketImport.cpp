@@ -29,6 +29,8 @@
 #include <wx/intl.h>
 
 #include <optional>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -51,6 +53,22 @@ wxString JobJacketSetting(const wxString& groupId, const char* name)
 bool JobJacketRootUsable(const wxString& root)
 {
     return root.length() >= 3 && ShareFolderExists(root);
+}
+
+// A file the group cannot take is no failure of the import, yet whoever
+// expects it among the ad's components learns of it: once, at the end, for
+// every such file (a long list names the first and counts the rest).
+void TellPassedOver(const wxString& fileName, const std::vector<std::pair<wxString, wxString>>& passed)
+{
+    if (passed.empty())
+        return;
+    constexpr size_t kNamed = 20;
+    wxString text = "The job jacket " + fileName + " brought files that were not imported:";
+    for (size_t i = 0; i < passed.size() && i < kNamed; ++i)
+        text += "\n" + passed[i].first + ": " + passed[i].second + ".";
+    if (passed.size() > kNamed)
+        text += wxString::Format("\n... and %zu more, named in the log.", passed.size() - kNamed);
+    ShowMessage(text, "Importing Job Jacket", wxOK | wxICON_INFORMATION);
 }
 }  // namespace
 
@@ -114,7 +132,8 @@ WriteResult SendJobJacketMail(const wxString& preprintText, const wxString& adNu
 bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, const wxString& adId,
                            const wxString& adNumber, const wxString& customerName, bool preprint,
                            const wxString& adColour, int row, const wxString& groupId, const wxString& adFolder,
-                           bool internet, const PacketFileMeasure& measure, ShareBlock* refused)
+                           bool internet, const PacketFileMeasure& measure, ShareBlock* refused,
+                           wxString* passedOver, wxString* unreadable)
 {
     (void)row, (void)adFolder;
     const wxString filePath = folder.Path() + "\\" + name;
@@ -160,6 +179,8 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     if (crc == 0)
     {
         ImportLog(tracking, "File with 0 CRC value cant be Imported");
+        if (passedOver)
+            *passedOver = wxFileName::GetSize(local) == 0 ? _("it is empty") : _("its checksum is 0");
         return true;
     }
     CReadPrefs& prefs = *CReadPrefs::Instance();
@@ -205,6 +226,10 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     if ((!ext.empty() && typeId < 0) || (!asset && !GroupHasFileType(groupName, ext)))
     {
         ImportLog(tracking, "File with this extension cannot be Imported in Kestrovan." + ext);
+        if (passedOver)
+            *passedOver = ext.empty()           ? _("the production group takes no files without an extension")
+                          : typeId < 0          ? wxString::Format(_("files of the kind .%s are not imported"), ext)
+                                                : wxString::Format(_("the production group takes no .%s files"), ext);
         return true;
     }
     // A customer that could not be looked up is no "no customer": the
@@ -234,8 +259,16 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     record.colorContentType = ReadImportColourContent(local, ext);
     wxString preview;
     record.width = record.depth = "0";
-    if (measure)
-        measure(local, ext, record.colorContentType, record, preview);
+    if (measure && !measure(local, ext, record.colorContentType, record, preview))
+    {
+        if (!preview.empty())
+            wxRemoveFile(preview);
+        const wxString why = UnreadablePictureText(name);
+        ImportLog(tracking, why);
+        if (unreadable)
+            *unreadable = why;
+        return true;
+    }
     long status = 0;
     prefs.GetPrefsImportedCompStatus().ToLong(&status);
     record.statusId = static_cast<int32_t>(status);
@@ -368,9 +401,10 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     // The ad refuses every entry alike: one box says so for the import.
     bool historyFailureTold = false;
     PacketStop stop = PacketStop::None;
+    std::vector<wxString> emptyEntries;
     const bool unpacked = UnZipJobJacketPacket(folder, archive, choice.reason, adNumber, ad.customerName, preprint,
                                                ad.adId, statusId, colour, ad.internet, ad.campaignUnitId, statusSet,
-                                               everyEntryCopied, &historyFailureTold, &stop);
+                                               everyEntryCopied, &historyFailureTold, &stop, &emptyEntries);
     if (statusSet)
         showStatus();
     // An archive that is not whole (one still being uploaded, most often),
@@ -409,6 +443,9 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     stepText(60, " 60% ");
     bool historyWritten = false;
     bool everyComponentStored = true;
+    std::vector<std::pair<wxString, wxString>> passedOver;
+    for (const wxString& name : emptyEntries)
+        passedOver.emplace_back(name, _("it is empty"));
     if (unpacked)
     {
         stepText(70, " 70% ");
@@ -433,9 +470,20 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                                       : "Importing component from JobJackettmp: ",
                           components.Path() + "\\" + name);
                 ShareBlock refused;
+                wxString why;
+                wxString unreadable;
                 if (!ImportPacketComponent(components, name, ad.adId, adNumber, ad.customerName, preprint,
-                                           ad.colourText, ad.row, ad.groupId, folder, ad.internet, measure, &refused))
+                                           ad.colourText, ad.row, ad.groupId, folder, ad.internet, measure, &refused,
+                                           &why, &unreadable))
                     everyComponentStored = false;
+                if (!why.empty())
+                    passedOver.emplace_back(name, why);
+                if (!unreadable.empty())
+                {
+                    passedOver.emplace_back(name, _("its picture cannot be read (the file is damaged or cut short)"));
+                    WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,
+                                          unreadable, ad.internet, ad.campaignUnitId, &historyFailureTold);
+                }
                 // What was declined is in the ad's history, as an entry not copied is.
                 if (refused.Stops())
                     WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,
@@ -518,6 +566,7 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                         "processed_" + fileName + " there.",
                     "Importing Job Jacket", wxOK | wxICON_WARNING);
     }
+    TellPassedOver(fileName, passedOver);
     stepText(100, " 100% ");
     return historyWritten;
 }

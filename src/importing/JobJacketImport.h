@@ -57,7 +57,8 @@ struct CJobJacketAd : CListAdKey
 /// Width and depth of a component's file, and the JPEG it is previewed from
 /// when one is made (a temporary file; empty for none): the steps of the
 /// import dialog, which draw and load pictures and so live with the windows.
-using PacketFileMeasure = std::function<void(const wxString& path, const wxString& extension, int colourContent,
+/// False when the file's picture cannot be read (CImportDlg::MeasureFile).
+using PacketFileMeasure = std::function<bool(const wxString& path, const wxString& extension, int colourContent,
                                              CComponentFileInfo& record, wxString& previewPath)>;
 
 /// Imports the file `name` of the component folder, opened as `folder`, as a
@@ -71,11 +72,16 @@ using PacketFileMeasure = std::function<void(const wxString& path, const wxStrin
 /// could become a component was not stored (it could not be read or is
 /// larger than an entry may unpack to, the group's file server is not there,
 /// or the service refused the import or the link). What the share module declined (a
-/// link, a file too large) goes to `refused` when given.
+/// link, a file too large) goes to `refused` when given; why a file the
+/// group cannot take (an empty one, one of a kind it does not import) was
+/// passed over goes to `passedOver`, for the import's one summary. A file whose
+/// picture cannot be read is dealt with as one the group cannot take: no
+/// component, and why in `unreadable` when given.
 bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, const wxString& adId,
                            const wxString& adNumber, const wxString& customerName, bool preprint,
                            const wxString& adColour, int row, const wxString& groupId, const wxString& adFolder,
-                           bool internet, const PacketFileMeasure& measure, ShareBlock* refused = nullptr);
+                           bool internet, const PacketFileMeasure& measure, ShareBlock* refused = nullptr,
+                           wxString* passedOver = nullptr, wxString* unreadable = nullptr);
 
 /// The mail that tells the outsourcer the job jacket arrived ("JJ Proof" or
 /// "JJ Output"), sent once: a refusal is told as not sent, a lost answer as

@@ -36,6 +36,7 @@
 #include <cstdio>
 #include <limits>
 #include <memory>
+#include <string>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -643,7 +644,8 @@ void RemoveOldPreviews(const wxString& adFolder, const wxString& adNumber)
 bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath, const wxString& reason,
                           const wxString& adNumber, const wxString& customerName, bool preprint, const wxString& adId,
                           int32_t statusId, bool colour, bool internet, uint32_t campaignUnitId, bool& statusSet,
-                          bool& everyEntryCopied, bool* historyFailureTold, PacketStop* stop)
+                          bool& everyEntryCopied, bool* historyFailureTold, PacketStop* stop,
+                          std::vector<wxString>* emptyEntries)
 {
     JobJacketLog(_("Tracking ImportJobJacket Request...."), "UnZipJobJacketPacket");
     const wxString preprintText = preprint ? "1" : "0";
@@ -654,7 +656,9 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     if (!stop)
         stop = &stopped;
     *stop = PacketStop::None;
-    CLocalWorkWait wait;
+    const wxString unpacking = wxString::Format(_("Unpacking the job jacket %s..."), archivePath.AfterLast('\\'));
+    const wxScopedCharBuffer unpackingUtf8 = unpacking.utf8_str();
+    CLocalWorkWait wait(std::string(unpackingUtf8.data(), unpackingUtf8.length()));
     const auto history = [&](const wxString& comment) {
         wait.Pause();
         if (WriteJobJacketHistory(adId, preprintText, statusId, comment, internet, campaignUnitId, historyFailureTold))
@@ -721,7 +725,8 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     {
         ++entriesRead;
         const wxString name = PacketEntryFileName(entry->GetInternalName());
-        if (IsPacketPreviewName(name, adNumber))
+        // An empty file is no preview of the ad.
+        if (IsPacketPreviewName(name, adNumber) && entry->GetSize() != 0)
             ownPreview = true;
         if (entry->IsDir())
         {
@@ -735,6 +740,15 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
         if (!IsPlainName(name) || wxString(name).Trim(true).empty())
         {
             notCopied("The file " + entry->GetInternalName() + " is not copied.");
+            continue;
+        }
+        // Nothing to put anywhere (the archive was read through against its
+        // directory, so the size it claims is the size it has).
+        if (entry->GetSize() == 0)
+        {
+            JobJacketLog("The file " + entry->GetInternalName() + " is empty and is not copied.", archivePath);
+            if (emptyEntries)
+                emptyEntries->push_back(name);
             continue;
         }
         wxString targets[3];

@@ -9,6 +9,7 @@
 /// are mapped to local paths only when a file is touched.
 #include <wx/string.h>
 #include <cstdint>
+#include <vector>
 
 /// The folder under the ad folder that collects the entries meant to become
 /// components.
@@ -94,12 +95,14 @@ enum class PacketStop
 /// go); `statusSet` when at least one history row, and so the status, was
 /// written; `everyEntryCopied` when the archive was read whole and every
 /// entry reached every target it has, so that nothing is lost with it.
-/// `historyFailureTold` as for WriteJobJacketHistory.
+/// `historyFailureTold` as for WriteJobJacketHistory. An empty file entry
+/// has nothing to put anywhere and is not written (it would replace the ad's
+/// document or a proof with an empty file): its name goes to `emptyEntries`.
 bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath, const wxString& reason,
                           const wxString& adNumber, const wxString& customerName, bool preprint, const wxString& adId,
                           int32_t statusId, bool colour, bool internet, uint32_t campaignUnitId, bool& statusSet,
                           bool& everyEntryCopied, bool* historyFailureTold = nullptr,
-                          PacketStop* stop = nullptr);
+                          PacketStop* stop = nullptr, std::vector<wxString>* emptyEntries = nullptr);
 
 /// Sets the ad's status to `statusId` and records `comment` ("Importing
 /// JobJacket Success" when empty) in its history. False without a status

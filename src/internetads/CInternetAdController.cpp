@@ -219,11 +219,12 @@ bool CInternetAdController::RereadRow(int32_t i, std::vector<CInternetAdSearch>&
     const CInternetAdSearch* row = GetRow(i);
     if (!row)
         return true;
-    if (!FetchInternetData(UnitSearchWhere(row->m_strAdNumber, row->m_nCampaignUnitId), out))
+    const bool read = FetchInternetData(UnitSearchWhere(row->m_strAdNumber, row->m_nCampaignUnitId), out);
+    if (!read)
         out.clear();
     if (!out.empty())
         m_model.ReplaceRow(i, out.front());
-    return true;
+    return read;
 }
 
 AdReference CInternetAdController::AdReferenceOf(int32_t i) const

@@ -131,8 +131,9 @@ public:
     /// when the service did not answer: the rows stay as they were.
     bool RerunSearch(const wxString& where);
     /// Reads ad i again from the database into `out` and, when it came back,
-    /// replaces row i with it (the row keeps its place). True in every case;
-    /// `out` tells whether the ad was found.
+    /// replaces row i with it (the row keeps its place). False when the
+    /// service did not answer (the row stays); `out` tells whether the ad
+    /// was found.
     bool RereadRow(int32_t i, std::vector<CInternetAdSearch>& out);
     /// The WHERE text that finds only campaign unit `unitId` of the campaign
     /// numbered `campaignNumber`.

@@ -455,15 +455,18 @@ bool CPrintAdController::RefreshRow(int32_t i, std::vector<CPrintAdSearch>& scra
     CSearchAdsHelper search;
     search.AddCriterion(3, adNumber, 2, wxString());
     const wxString where = search.BuildSearchWhere(preprint ? 1 : 0);
+    bool read = false;
     if (preprint)
-        FetchPrePrintData(where, scratch);
+        read = FetchPrePrintData(where, scratch);
     else
     {
         CSearchState::Instance().ConsumeStandbyOnlySearch(where);
-        FetchCatalogData(where, scratch);
+        read = FetchCatalogData(where, scratch);
     }
+    if (!read)
+        scratch.clear();
     if (scratch.empty())
-        return true;
+        return read;
     auto fresh = Copy(scratch.front());
     const CPrintAdSearch& old = GetRow(i);
     m_pageTypeIds.erase(old.m_nAdId);

@@ -173,7 +173,8 @@ public:
 
     /// Re-reads row i (inside) from the database by its ad number into
     /// `scratch` (passed empty) and replaces it, keeping its joint state.
-    /// True also when nothing was found (the row stays).
+    /// False when the service did not answer; true also when nothing was
+    /// found. The row stays as it was in both.
     bool RefreshRow(int32_t i, std::vector<CPrintAdSearch>& scratch);
 
     // ---- Questions passed to the list window ------------------------------

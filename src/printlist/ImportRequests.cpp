@@ -6,6 +6,7 @@
 #include "src/components/ComponentDrop.h"
 #include "src/layoutapps/NetworkClient.h"
 #include "src/printlist/PrintListState.h"
+#include "webservice/WsSettlingCalls.h"
 
 std::function<ImportFileResult(const CImportRequest&, const wxString&)>& ImportFileDialogRunner()
 {
@@ -88,6 +89,13 @@ void CImportRequestQueue::ProcessQueue()
         answer.m_order = request->m_order;
         for (const std::string& file : request->GetFileList())
         {
+            // A Cancel in a wait of one file's import ends the batch there,
+            // as it ends a drop: the files after it are not taken.
+            if (CWsSettlingCalls::WorkCancelled())
+            {
+                KVLOG("Plug-in import not done, the user cancelled the batch", FromSystemCodePage(file));
+                continue;
+            }
             ImportFileResult result;
             result.code = -1;
             if (importFile)

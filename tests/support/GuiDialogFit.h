@@ -9,6 +9,8 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/dcclient.h>
+#include <wx/grid.h>
 #include <wx/radiobut.h>
 #include <wx/scrolwin.h>
 #include <wx/sizer.h>
@@ -152,5 +154,42 @@ inline std::vector<wxString> DialogFitProblems(wxWindow* window)
                                                 top->GetSize().x, title));
     }
     dialog_fit_detail::Check(window, problems);
+    return problems;
+}
+
+/// The columns of a shown list whose header or a cell is wider than the
+/// column while the list leaves room free at its right, one line each.
+/// `margins`: what a cell and a header take beside their text.
+inline std::vector<wxString> CutListTexts(wxGrid& list, const wxString& name, int cellMargins = 5,
+                                          int headerMargins = 12)
+{
+    std::vector<wxString> problems;
+    int used = 0;
+    for (int col = 0; col < list.GetNumberCols(); ++col)
+        used += list.GetColSize(col);
+    const int free = list.GetGridWindow()->GetClientSize().x - used;
+    if (free <= 2)
+        return problems;
+    wxClientDC dc(list.GetGridWindow());
+    for (int col = 0; col < list.GetNumberCols(); ++col)
+    {
+        dc.SetFont(list.GetLabelFont());
+        wxString widest = list.GetColLabelValue(col);
+        int need = dc.GetTextExtent(widest).x + headerMargins;
+        dc.SetFont(list.GetDefaultCellFont());
+        for (int row = 0; row < list.GetNumberRows(); ++row)
+        {
+            const wxString text = list.GetCellValue(row, col);
+            if (dc.GetTextExtent(text).x + cellMargins > need)
+            {
+                need = dc.GetTextExtent(text).x + cellMargins;
+                widest = text;
+            }
+        }
+        if (list.GetColSize(col) < need)
+            problems.push_back(wxString::Format("%s: column %d (\"%s\") is %d wide, \"%s\" needs %d, %d left free",
+                                                name, col, list.GetColLabelValue(col), list.GetColSize(col), widest,
+                                                need, free));
+    }
     return problems;
 }

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Fails when an include runs up a layer, folders include each other round a
 cycle, code without windows includes a windowing header, a window holds SQL
-or reaches the service's operations, or a file takes the name of a friend of the path mapping (CPathMap) away from
-that friend's home.
+or reaches the service's operations, a file takes the name of a friend of the path mapping (CPathMap) away from
+that friend's home, or a raw reader of files, streams, sockets, archives or pictures reads away from the intake
+(INTAKE_HOMES) and the places that keep the program's own files.
 
 Every folder has a layer (LAYERS, bottom to top). A file may include its own
 layer and anything below it. Windowed code (ui/ folders, src/Dialogs,
@@ -159,6 +160,112 @@ SERVICE_CALL_HOMES = {
 }
 SERVICE_CALL = re.compile(r'\b(' + '|'.join(SERVICE_CALL_HOMES) + r')\s*\(')
 QUERY_RUNNER = re.compile(r'\b(?:Run\w*Query|Append\w*Query|RunAndRead|RunWrite|RunProcedure|DeleteRows)\s*\(|\bCDbSelect\b')
+# What comes in from outside (a server's answer, a user's or customer's
+# file, a dropped file, an archive's entry, what Ghostscript draws) is read
+# through the intake, which bounds it: the file module (the server connection
+# under the FTP and web downloads, the share's held and bounded reads and
+# copies), the picture probes and Ghostscript, the windows' one picture
+# decoder, and the job jacket's archive reader. The toolkit's and the
+# libraries' raw readers of files, streams, sockets, archives and pictures
+# are refused elsewhere.
+INTAKE_HOMES = ('Common/Files/', 'Common/Graphics/', 'Common/DialogCommon/ImageLoading.cpp',
+                'src/importing/JobJacketPacket.cpp')
+# Files that are the program's own or the system's, not from outside, read
+# where they are kept: each with why it is not outside data.
+OWN_FILE_READERS = {
+    'tracelog/': 'the trace log',
+    'platform/': 'the registry file, lock files, /proc and the program\'s own local peers',
+    'webservice/': 'the service\'s transport, which has its own wait and time-out',
+    'Common/Log/': 'the log',
+    'Common/Prefs/': 'the preference and configuration files',
+    'Common/DialogCommon/CImageUtils.cpp': 'the desktop\'s own icon for a file type',
+    'src/shell/ResultExports.cpp': 'the export script installed beside the program',
+}
+RAW_READERS = [
+    ('a file opened by the C library or the system',
+     re.compile(r'(?<![\w.>])(?:std\s*::\s*|::\s*)?(?:(?:fopen|fdopen|freopen|popen|open|openat|creat|mmap)(?:64)?|'
+                r'openat2)\s*\(')),
+    ('a raw read of a descriptor or a socket',
+     re.compile(r'::\s*(?:read|pread|pread64|readv|preadv|preadv2|recv|recvfrom|recvmsg|recvmmsg)\s*\(|'
+                r'(?<![\w.>])(?:std\s*::\s*)?(?:fread|fgets|fgetc|getc|fgetws|fscanf|vfscanf|getdelim)\s*\(')),
+    ('the toolkit\'s or the standard library\'s file, stream, archive or network reader',
+     re.compile(r'\b(?:wxFile(?!\s*::)|wxFFile|wxTextFile|wxFileInputStream|wxFFileInputStream|wxFileStream|wxFFileStream|'
+                r'wxZipInputStream|wxTarInputStream|wxZlibInputStream|wxFileSystem|wxFSFile|wxFileConfig|wxURL|'
+                r'wxHTTP|wxFTP|wxSocketClient|wxSocketBase|wxIconBundle|wxXmlDocument|'
+                r'(?:std\s*::\s*)?(?:basic_)?(?:i?fstream|filebuf))\b|'
+                r'\bwxBitmapBundle\s*::\s*From\w*File\b|\bwxImage\s*::\s*(?:CanRead|GetImageCount)\b')),
+    ('a raw folder listing, whose names come from outside',
+     re.compile(r'(?<![\w.>])(?:::\s*)?(?:opendir|fdopendir|readdir|scandir)\s*\(|\bwxDir\b(?!\s*::\s*Exists)|'
+                r'\bwxFind(?:First|Next)File\s*\(|\b(?:recursive_)?directory_iterator\b|'
+                r'(?<![\w.>])(?:::\s*)?(?:glob|ftw|nftw|fts_open|scandirat|getdents(?:64)?)\s*\(')),
+    ('a raw copy of a file',
+     re.compile(r'\bwxCopyFile\s*\(|\bfilesystem\s*::\s*copy\w*\s*\(|'
+                r'(?<![\w.>])(?:::\s*)?(?:sendfile(?:64)?|copy_file_range|splice)\s*\(')),
+    ('a picture or archive library\'s reader',
+     re.compile(r'\b(?:jpeg_read_header|jpeg_create_decompress|jpeg_stdio_src|jpeg_mem_src|TIFFOpen\w*|'
+                r'TIFFClientOpen\w*|TIFFFdOpen|png_create_read_struct|png_read_\w+|png_image_begin_read_\w+|'
+                r'gzopen|gzdopen|gzread|'
+                r'inflateInit\w*|inflate|uncompress2?)\s*\(')),
+    ('the toolkit\'s picture reader',
+     re.compile(r'\b(?:wxImage|wxBitmap|wxIcon|wxCursor|wxAnimation)\s*(?:\w+\s*)?[({][^;{}]*?\bwxBITMAP_TYPE_\w+|'
+                r'\b(?:wxImage|wxBitmap|wxIcon|wxCursor)\s*(?:\w+\s*)?[({]\s*"')),
+]
+SYSTEM_READ_HEADERS = re.compile(r'#\s*include\s*<(?:unistd|sys/socket|sys/uio)\.h>')
+BARE_SYSTEM_READ = re.compile(r'(?<![\w.>:])(?:read|pread|pread64|readv|preadv|recv|recvfrom|recvmsg)\s*\(')
+# Writes of the program's own files are not reads: a C or toolkit file opened
+# with a mode that writes, or a file opened for writing only.
+WRITE_OPEN = re.compile(r'\b(?:wxFFile\s+\w+\s*\(|wxFFile\s*\(|fopen\s*\()[^;]*?,\s*"[wa][^"]*"\s*\)|'
+                        r'(?<![\w.>])(?:::\s*)?open(?:at)?\s*\((?=[^;]*\bO_WRONLY\b)[^;]*\)')
+# LoadFile of a picture, icon, XML document or text file declared in the file.
+LOADABLE = re.compile(r'\b(?:wxImage|wxBitmap|wxIcon|wxCursor|wxAnimation|(?:tinyxml2\s*::\s*)?XMLDocument|'
+                      r'wxTextFile|wxTextCtrl|wxRichTextCtrl|wxStyledTextCtrl|wxHtmlWindow)\s*[&*]?\s+(\w+)\s*[;=({,)]')
+STRING_LITERAL = re.compile(r'"(?:[^"\\\n]|\\.)*"')
+# A picture made from a name or a stream, without a reader's type: its
+# one argument is declared in the file as a text or an input stream.
+PICTURE_FROM = re.compile(r'\b(?:wxImage|wxBitmap|wxIcon|wxCursor)\s*(?:\w+\s*)?[({]\s*(\w+)\s*[,)}]')
+NAME_OR_STREAM = re.compile(r'\b(?:wxString|\w*InputStream)\s*[&*]?\s*(\w+)\s*[;=({,)]')
+
+
+def loadables(text):
+    """Names the text declares as a picture, icon, XML document or text file."""
+    return set(LOADABLE.findall(STRING_LITERAL.sub('""', text)))
+
+
+def raw_reader_errors(rel, text, members=frozenset()):
+    """A raw reader of outside data away from the intake and the program's own files; `members`, the
+    loadables the headers it includes declare."""
+    if rel.startswith(INTAKE_HOMES) or rel.startswith(tuple(OWN_FILE_READERS)) or rel.startswith('tests/'):
+        return []
+    # A message's words are no reader ("could not open (...)").
+    code = STRING_LITERAL.sub('""', WRITE_OPEN.sub(' ', text))
+    errors = []
+    for what, pattern in RAW_READERS:
+        found = pattern.search(code)
+        if found:
+            errors.append(f'{rel} uses {found.group(0).strip()[:40]}, {what}, away from the intake '
+                          f'(outside data is read through Common/Files, Common/Graphics or '
+                          f'Common/DialogCommon/ImageLoading.h)')
+    # Called bare, the system's read is a name a file may give its own
+    # helpers too: it is the system's where its header is included.
+    if SYSTEM_READ_HEADERS.search(text):
+        bare = BARE_SYSTEM_READ.search(code)
+        if bare:
+            errors.append(f'{rel} uses {bare.group(0).strip()[:40]}, a raw read of a descriptor or a socket, away '
+                          f'from the intake (outside data is read through Common/Files, Common/Graphics or '
+                          f'Common/DialogCommon/ImageLoading.h)')
+    sources = set(NAME_OR_STREAM.findall(code))
+    for made in PICTURE_FROM.finditer(code):
+        if made.group(1) in sources:
+            errors.append(f'{rel} makes {made.group(0).rstrip("(){}, ")} from a name or a stream, the toolkit\'s '
+                          f'picture reader, away from the intake')
+            break
+    names = loadables(code) | set(members)
+    if names:
+        load = re.search(r'\b(?:' + '|'.join(sorted(names)) + r')\s*(?:\.|->)\s*LoadFile\s*\(', code)
+        if load:
+            errors.append(f'{rel} calls {load.group(0).rstrip("( ")}, the toolkit\'s or the XML library\'s '
+                          f'reader of a file, away from the intake')
+    return errors
 
 
 def layer_of(path):
@@ -372,7 +479,15 @@ def check(root):
             if is_gui(target) and not gui:
                 errors.append(f'{rel} includes {target}, a window, outside ui/')
 
+    declared_loadables = {}
     for rel in resolved:
+        if not rel.startswith(INTAKE_HOMES + tuple(OWN_FILE_READERS)):
+            members = set()
+            for header in reachable(resolved, rel):
+                if header not in declared_loadables:
+                    declared_loadables[header] = loadables(texts[header])
+                members |= declared_loadables[header]
+            errors.extend(raw_reader_errors(rel, texts[rel], members))
         if is_gui(rel) and SERVICE_OPERATIONS in reachable(resolved, rel):
             errors.append(f'{rel} reaches {SERVICE_OPERATIONS}, the service\'s operations, in a window: '
                           f'its area\'s root folder sends')

@@ -12,8 +12,8 @@ from the probe itself.
 
 A few spellings no compiler refuses (an explicit instantiation, which is
 exempt from access checks, takes a private member's address; a file may
-declare the class again by hand): those the layer check must refuse, as a
-file of the program.
+declare the class again by hand; a held file read by the toolkit's own
+readers): those the layer check must refuse, as a file of the program.
 
 Usage: check_share_shape.py COMPILER FLAG...
 """
@@ -115,6 +115,11 @@ BYPASSES = [
      'void F(const wxString& p) { wxString name; const CShareFolder folder = CShareFolder::OpenParent(p, name);\n'
      '    std::FILE* f = std::fopen(wxString::Format("/proc/self/fd/%d/%s", 3, name).fn_str(), "ab");\n'
      '    (void)f; }', LAYER_RULE),
+    # The held file is the share's own; read raw, it escapes the intake's bounds.
+    ('a held file opened by a raw reader',
+     'void F(const wxString& p) { const CShareFileReader held(p); wxFFile file(held.Name(), "rb"); }', LAYER_RULE),
+    ('a held file copied by the toolkit',
+     'void F(const wxString& p) { wxCopyFile(CShareFileReader(p).Name(), "/tmp/x"); }', LAYER_RULE),
 ]
 
 # What code outside the module is meant to do; it must compile.
@@ -128,7 +133,8 @@ ROADS = '''void F(const wxString& p)
     folder.Read(name, bytes);
     ShareCopyFile(p, p + "2");
     const CShareFileReader held(p);
-    wxFFile file(held.Name(), "rb");
+    std::string head;
+    held.ReadHead(head, 8);
     const CShareHandOff local = ShareHandOffPath(p);
     if (!local.IsRefused())
         OpenHandOff(local);
@@ -199,7 +205,9 @@ def main():
         if code != 0:
             failures.append('the module\'s own roads do not compile (the probe is wrong):\n' + errors)
         for what, body, reason in BYPASSES:
-            if reason is LAYER_RULE and not check_layers.friend_errors('src/printlist/Bypass.cpp', HEADERS + body):
+            bypass = 'src/printlist/Bypass.cpp'
+            if reason is LAYER_RULE and not (check_layers.friend_errors(bypass, HEADERS + body) or
+                                             check_layers.raw_reader_errors(bypass, HEADERS + body)):
                 failures.append(f'{what}: the layer check lets it through, a bypass of the file module')
         source, code, errors = probes.result()
         for (what, _, reason), own in zip(tried, errors_by_probe(source, errors, spans)):

@@ -94,6 +94,7 @@ CComponentsPane::CComponentsPane(wxWindow* parent, SelectionInGroups selectionIn
         UpdateRowThumbnails(page);
         m_lists[page]->SetImageList(m_images[page].get());
         m_lists[page]->KeepPictureTextsWhole();
+        m_lists[page]->UseFreeRoomForCutTexts();
         BindHeaderClicks(*m_lists[page], [this, page](int col) { OnColumnClick(page, col); });
         m_lists[page]->Bind(wxEVT_GRID_COL_SIZE, &CComponentsPane::OnColumnEndDrag, this);
         m_lists[page]->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &CComponentsPane::OnGridActivated, this);
@@ -535,11 +536,21 @@ void CComponentsPane::ShowFullView()
                         _("Component Error"), wxOK | wxICON_ERROR);
             return;
         }
-        if (!LoadShareImage(found, picture))
+        CPrevDlg dialog(this);
+        wxString tooLarge;
+        if (!LoadShareImageToFit(found, dialog.PictureRoom(), picture, &tooLarge))
         {
             const wxString e = row.extension.Lower();
-            picture = e == "pdf" ? pictures.pdfType : e == "eps" ? pictures.epsType : pictures.noPreview;
+            // A preview too large to be shown says so, in a window of the
+            // no-preview picture's size rather than of a type icon's.
+            picture = !tooLarge.empty() ? pictures.noPreview
+                      : e == "pdf"      ? pictures.pdfType
+                      : e == "eps"      ? pictures.epsType
+                                        : pictures.noPreview;
+            dialog.GetPicture()->SetToolTip(tooLarge);
         }
+        dialog.ShowFile(picture, wxString(), 1);
+        return;
     }
     CPrevDlg dialog(this);
     dialog.ShowFile(picture, wxString(), 1);
@@ -572,8 +583,7 @@ void CComponentsPane::ImportDroppedFile(const wxString& path, bool useDialogSett
     CDroppedFileOps ops;
     ops.measure = [](const wxString& file, const wxString& extension, int colourContent, CComponentFileInfo& record,
                      wxString& preview) {
-        CImportDlg::MakeImportPreview(file, extension, colourContent, preview);
-        CImportDlg::MeasureFile(file, extension, colourContent, preview, record);
+        return CImportDlg::MeasureWithPreview(file, extension, colourContent, record, preview);
     };
     ops.offerDuplicate = [](const wxString& id, const wxString& type, const wxString& group, const wxString&,
                             const std::vector<CAssociatedAdInfo>& ads) {

@@ -13,6 +13,7 @@
 #include "Common/Graphics/CJpegCodec.h"
 #include "Common/Graphics/CPSDDevice.h"
 #include "Common/Graphics/EpsPreview.h"
+#include "Common/Graphics/PictureBounds.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/Prefs/NumberTexts.h"
@@ -48,7 +49,6 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/display.h>
-#include <wx/file.h>
 #include <wx/filefn.h>
 #include <wx/filename.h>
 #include <wx/panel.h>
@@ -131,17 +131,9 @@ void DropImportPreview(wxString& previewPath)
 /// The first 840 bytes of a text file, cut at the first zero byte.
 wxString ReadImportTextHead(const wxString& path)
 {
-    const CShareFileReader held(path);
-    if (!held.IsOpen())
+    std::string text;
+    if (!CShareFileReader(path).ReadHead(text, 840))
         return wxString();
-    wxFile file(held.Name());
-    if (!file.IsOpened())
-        return wxString();
-    char buffer[840];
-    const ssize_t read = file.Read(buffer, sizeof buffer);
-    if (read <= 0)
-        return wxString();
-    std::string text(buffer, static_cast<size_t>(read));
     const size_t zero = text.find('\0');
     if (zero != std::string::npos)
         text.resize(zero);
@@ -720,6 +712,26 @@ void CImportDlg::MoveToSingleFileButtons()
     m_cancelButton->Move(590, 368);
 }
 
+namespace
+{
+// Whether a file of a kind whose picture the import reads has no picture:
+// not decoded, and not for being larger than a picture may be (that one is
+// a picture still, told as too large).
+bool PictureUnreadable(const wxString& filePath, const wxString& extension, bool decoded)
+{
+    if (decoded || !ImportReadsPicture(extension))
+        return false;
+    if (extension == "psd")
+        return PsdDocumentDamaged(filePath);
+    // Where a JPEG's frame header lies, past its other segments, is the
+    // writer's choice: a generous head is read for it.
+    constexpr uint64_t kHeaderBytes = uint64_t(16) << 20;
+    PictureSize size;
+    const bool tooLarge = ReadPictureFileSize(filePath, kHeaderBytes, size) && !size.Allowed();
+    return !tooLarge;
+}
+}  // namespace
+
 // ---- File intake -----------------------------------------------------------------------
 
 int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxString& fileServerPath, long userId,
@@ -990,6 +1002,15 @@ bool CImportDlg::ShowPreview()
             picture = m_noPreview;
             failed = true;
         }
+        // A file whose picture cannot be read is no component: told once,
+        // naming it, and not offered for import.
+        if (failed && tooLarge.empty() && !(asset && type != -1) && PictureUnreadable(m_filePath, extension, false))
+        {
+            DropImportPreview(m_previewFilePath);
+            ShowMessage(UnreadablePictureText(wxFileName(m_filePath).GetFullName()), _("Import Error"),
+                        wxOK | kPromptStayOnTop);
+            return false;
+        }
     }
     if (failed && !tooLarge.empty())
         m_sizeLabel->SetLabel(tooLarge);
@@ -1037,6 +1058,7 @@ bool CImportDlg::ShowPreview()
 
 // ---- Import ----------------------------------------------------------------------------
 
+
 void CImportDlg::MakeImportPreview(const wxString& filePath, const wxString& extension, int colourContent,
                                    wxString& previewPath)
 {
@@ -1054,14 +1076,14 @@ void CImportDlg::MakeImportPreview(const wxString& filePath, const wxString& ext
         DropImportPreview(previewPath);
 }
 
-void CImportDlg::MeasureWithPreview(const wxString& filePath, const wxString& extension, int colourContent,
+bool CImportDlg::MeasureWithPreview(const wxString& filePath, const wxString& extension, int colourContent,
                                     CComponentFileInfo& record, wxString& previewPath)
 {
     MakeImportPreview(filePath, extension, colourContent, previewPath);
-    MeasureFile(filePath, extension, colourContent, previewPath, record);
+    return MeasureFile(filePath, extension, colourContent, previewPath, record);
 }
 
-void CImportDlg::MeasureFile(const wxString& filePath, const wxString& extension, int colourContent,
+bool CImportDlg::MeasureFile(const wxString& filePath, const wxString& extension, int colourContent,
                              const wxString& previewPath, CComponentFileInfo& record)
 {
     wxFileName file(filePath);
@@ -1087,7 +1109,7 @@ void CImportDlg::MeasureFile(const wxString& filePath, const wxString& extension
         ReadEpsBoundingBox(filePath, h, w);
         record.width = wxString::Format("%d", w);
         record.depth = wxString::Format("%d", h);
-        return;
+        return true;
     }
     else if (extension == "pdf")
     {
@@ -1098,7 +1120,7 @@ void CImportDlg::MeasureFile(const wxString& filePath, const wxString& extension
         h.ToLong(&hi);
         record.width = wxString::Format("%ld", wi);
         record.depth = wxString::Format("%ld", hi);
-        return;
+        return true;
     }
     else if (extension == "psd")
     {
@@ -1112,6 +1134,7 @@ void CImportDlg::MeasureFile(const wxString& filePath, const wxString& extension
         record.width = wxString::Format("%d", picture.GetWidth());
         record.depth = wxString::Format("%d", picture.GetHeight());
     }
+    return !PictureUnreadable(filePath, extension, picture.IsOk());
 }
 
 void CImportDlg::OnSaveImport(wxCommandEvent& event)
@@ -1142,8 +1165,9 @@ void CImportDlg::OnSaveImport(wxCommandEvent& event)
 
     CSaveImportOps ops = DefaultSaveImportOps();
     ops.focusName = [this] { m_nameText->SetFocus(); };
+    // The file's picture was read when it was shown.
     ops.measure = [this](CComponentFileInfo& record) {
-        MeasureFile(m_filePath, m_fileExtension, m_colourContent, m_previewFilePath, record);
+        (void)MeasureFile(m_filePath, m_fileExtension, m_colourContent, m_previewFilePath, record);
     };
     ops.sizeWithinTolerance = [](const CComponentFileInfo& record, const wxString& adId, bool preprint) {
         CComponentFileInfo copy = record;

@@ -65,8 +65,10 @@ public:
 
     /// Size, times, width and depth of a file for its component record: EPS
     /// and PDF boxes in points, pictures in pixels (a CMYK JPEG or a PSD
-    /// measured on its preview JPEG), "0" when unknown.
-    static void MeasureFile(const wxString& filePath, const wxString& extension, int colourContent,
+    /// measured on its preview JPEG), "0" when unknown. False when the file
+    /// is of a kind whose picture is read (ImportReadsPicture) and its
+    /// picture cannot be read: no component is made of it.
+    static bool MeasureFile(const wxString& filePath, const wxString& extension, int colourContent,
                             const wxString& previewPath, CComponentFileInfo& record);
 
     /// The temporary JPEG a component of this kind is previewed from (PDF
@@ -75,7 +77,7 @@ public:
     static void MakeImportPreview(const wxString& filePath, const wxString& extension, int colourContent,
                                   wxString& previewPath);
     /// Both of the above, as an import without the dialog needs them.
-    static void MeasureWithPreview(const wxString& filePath, const wxString& extension, int colourContent,
+    static bool MeasureWithPreview(const wxString& filePath, const wxString& extension, int colourContent,
                                    CComponentFileInfo& record, wxString& previewPath);
 
     /// False when what the dialog would show could not be read.

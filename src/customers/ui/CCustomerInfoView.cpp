@@ -31,6 +31,7 @@ CCustomerInfoView::CCustomerInfoView(wxWindow* parent)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
     m_list = new CKvListCtrl(this, kListId, wxDefaultPosition, wxSize(300, 150));
+    m_list->UseFreeRoomForCutTexts();
     sizer->Add(m_list, 1, wxEXPAND | wxALL, 5);
     const CReadPrefs* prefs = CReadPrefs::Instance();
     m_controller = std::make_unique<CCustomerInfoController>(

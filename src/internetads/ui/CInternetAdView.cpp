@@ -245,10 +245,10 @@ void CInternetAdView::RefreshRows()
     ForceRefresh();
 }
 
-void CInternetAdView::RefreshRow(int a)
+bool CInternetAdView::RefreshRow(int a)
 {
     std::vector<CInternetAdSearch> fresh;
-    m_controller.RereadRow(a, fresh);
+    const bool read = m_controller.RereadRow(a, fresh);
     if (!fresh.empty())
     {
         m_data->ClearOverrides();
@@ -260,6 +260,7 @@ void CInternetAdView::RefreshRow(int a)
             OnItemSelectedAd(a);
     }
     ForceRefresh();
+    return read;
 }
 
 bool CInternetAdView::RerunLastSearch()

@@ -56,7 +56,8 @@ public:
     /// Repaints every item from its model row, with no row selected.
     void RefreshRows();
     /// Reads ad `a` again from the database and repaints its item; selects it.
-    void RefreshRow(int a);
+    /// False when the service did not answer (the item shows what it showed).
+    bool RefreshRow(int a);
     /// Runs the last internet search again and refills.
     bool RerunLastSearch();
     /// The whole list again: the last search, its sort, its selection.

@@ -1,10 +1,10 @@
 #include "src/internetads/ui/InternetAdCommands.h"
 
 #include "Common/Base/CommandIds.h"
-#include "Common/DialogCommon/BusyNote.h"
 #include "Common/Prefs/CUtilsLists.h"
 #include "src/internetads/ui/CInternetAdView.h"
 #include "src/lists/AdCommands.h"
+#include "src/lists/ui/RefreshWork.h"
 #include "src/printlist/AdCommandChecks.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -30,9 +30,12 @@ void RefreshSelectedRows(CInternetAdView& view)
 {
     if (view.GetNumberRows() == 0)
         return;
-    CBusyNote busy(_("Refreshing Selected Ad......"), wxGetTopLevelParent(&view));
+    CRefreshWork work(_("Refreshing Selected Ad......"), wxGetTopLevelParent(&view),
+                      _("the selected ads show as they were before it"));
+    bool read = true;
     for (int row : view.GetSelectedRows())
-        view.RefreshRow(row);
+        read = view.RefreshRow(row) && read;
+    work.Tell(read);
 }
 
 /// One ad selected, for the commands that act on exactly one.

@@ -1,11 +1,20 @@
 #include "src/lists/ui/CKvListCtrl.h"
 #include "src/lists/ui/CKvListCellRenderer.h"
 #include "src/lists/ui/CKvListTable.h"
+#include "src/lists/ColumnRoom.h"
 
 #include <wx/dcclient.h>
 #include <wx/renderer.h>
 
 #include <algorithm>
+
+namespace
+{
+// The header button's text margin on either side, and the room its sort
+// arrow takes (the toolkit's generic header contents).
+constexpr int kHeaderMargin = 6;
+constexpr int kHeaderArrowRoom = 20;
+}  // namespace
 
 CKvListCtrl::CKvListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                          std::unique_ptr<CKvListData> data, long border)
@@ -203,7 +212,7 @@ void CKvListCtrl::OnItemsInserted(int pos, int count)
                                                               : wxGRIDTABLE_NOTIFY_ROWS_INSERTED,
                            pos >= GetNumberRows() ? count : pos, count);
     ProcessTableMessage(msg);
-    if (m_pictureTextsWhole)
+    if (m_pictureTextsWhole || m_freeRoomForCutTexts)
         OnCellsChanged();
 }
 
@@ -233,7 +242,7 @@ void CKvListCtrl::OnColumnChanged(int col)
 {
     if (!m_takingUserWidth)
         ApplyColumnWidth(col);
-    if (m_pictureTextsWhole)
+    if (m_pictureTextsWhole || (m_freeRoomForCutTexts && !m_takingUserWidth))
         OnCellsChanged();
     GetGridColLabelWindow()->Refresh();
 }
@@ -248,6 +257,8 @@ void CKvListCtrl::OnCellsChanged()
         m_refreshQueued = false;
         if (m_pictureTextsWhole)
             ShowPictureTextsWhole();
+        if (m_freeRoomForCutTexts)
+            ShowCutTextsInFreeRoom();
         ForceRefresh();
     });
 }
@@ -256,6 +267,69 @@ void CKvListCtrl::KeepPictureTextsWhole()
 {
     m_pictureTextsWhole = true;
     OnCellsChanged();
+}
+
+void CKvListCtrl::UseFreeRoomForCutTexts()
+{
+    if (m_freeRoomForCutTexts)
+        return;
+    m_freeRoomForCutTexts = true;
+    Bind(wxEVT_SIZE, [this](wxSizeEvent& event) {
+        event.Skip();
+        OnCellsChanged();
+    });
+    OnCellsChanged();
+}
+
+void CKvListCtrl::ShowCutTextsInFreeRoom()
+{
+    const int columns = std::min(m_data->GetColumnCount(), GetNumberCols());
+    if (columns <= 0)
+        return;
+    const int room = GetGridWindow()->GetClientSize().x;
+    if (!m_pictureTextsWhole)
+    {
+        // Without room left over no text is measured: the stated widths stand.
+        int used = 0;
+        for (int col = 0; col < columns; ++col)
+            used += std::max(0, m_data->GetColumn(col).width);
+        if (used >= room)
+        {
+            for (int col = 0; col < columns; ++col)
+                if (GetColSize(col) != m_data->GetColumn(col).width)
+                    SetColSize(col, m_data->GetColumn(col).width);
+            return;
+        }
+    }
+    wxClientDC dc(GetGridWindow());
+    std::vector<int> stated(static_cast<size_t>(columns));
+    std::vector<int> needed(static_cast<size_t>(columns));
+    for (int col = 0; col < columns; ++col)
+    {
+        const CKvListColumnInfo& info = m_data->GetColumn(col);
+        // The header as DrawColLabel draws it: the toolkit's margins, and
+        // room for the sort arrow.
+        dc.SetFont(GetLabelFont());
+        int need = dc.GetTextExtent(info.header).x + 2 * kHeaderMargin +
+                   (info.arrow == KvSortArrow::None ? 0 : kHeaderArrowRoom);
+        dc.SetFont(GetDefaultCellFont());
+        int pictures = 0;
+        for (int row = 0; row < m_data->GetItemCount(); ++row)
+        {
+            const CKvListCell cell = m_data->GetCell(row, col);
+            const int width = m_renderer->CellWidth(cell.image, dc.GetTextExtent(cell.text).x);
+            need = std::max(need, width);
+            if (cell.image >= 0 && !cell.text.empty())
+                pictures = std::max(pictures, width);
+        }
+        needed[col] = need;
+        // A picture beside its text is shown whole whatever the room.
+        stated[col] = m_pictureTextsWhole ? std::max(info.width, pictures) : info.width;
+    }
+    const std::vector<int> shown = WidenIntoFreeRoom(stated, needed, room);
+    for (int col = 0; col < columns; ++col)
+        if (GetColSize(col) != shown[col])
+            SetColSize(col, shown[col]);
 }
 
 void CKvListCtrl::ShowPictureTextsWhole()

@@ -52,6 +52,11 @@ public:
     /// needs: large thumbnails would otherwise leave their texts cut. The
     /// column's stated width (the user's, the stored one) is kept.
     void KeepPictureTextsWhole();
+    /// From now on, whenever rows or the list's size change, a column whose
+    /// header or cells are cut is shown wider into the room the columns leave
+    /// free at the list's right (see WidenIntoFreeRoom). The stated widths
+    /// (the built-in, the stored, the user's) are kept as they are.
+    void UseFreeRoomForCutTexts();
     /// Column indices in display order.
     std::vector<int> GetColumnsOrder() const;
     /// Shows the columns in this order (indices in display order).
@@ -93,6 +98,7 @@ private:
 
     void ApplyColumnWidth(int col);
     void ShowPictureTextsWhole();
+    void ShowCutTextsInFreeRoom();
     void OnColumnMove(wxGridEvent& event);
     void OnColumnSize(wxGridSizeEvent& event);
 
@@ -102,6 +108,7 @@ private:
     bool m_refreshQueued = false;
     bool m_takingUserWidth = false;
     bool m_pictureTextsWhole = false;
+    bool m_freeRoomForCutTexts = false;
 };
 
 /// Moves list column `col` with its header, width and every row's text and

@@ -33,6 +33,7 @@ CEProofInfoPane::CEProofInfoPane(wxWindow* parent)
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
     m_list = new CKvListCtrl(this, 10000, wxDefaultPosition, wxSize(300, 150));
+    m_list->UseFreeRoomForCutTexts();
     m_list->EnableGridLines(true);
     sizer->Add(m_list, 1, wxEXPAND | wxALL, 5);
     const CReadPrefs* prefs = CReadPrefs::Instance();

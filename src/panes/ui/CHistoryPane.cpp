@@ -104,6 +104,7 @@ void CHistoryPane::CreateControls()
         page->SetSizer(pageSizer);
         m_lists[index] = new CKvListCtrl(page, listId, wxDefaultPosition, wxDefaultSize, nullptr, wxBORDER_SUNKEN);
         m_lists[index]->EnableGridLines(true);
+        m_lists[index]->UseFreeRoomForCutTexts();
         m_lists[index]->SetMinSize(kListLeast);
         pageSizer->Add(m_lists[index], 1, wxEXPAND | wxALL, 5);
         return std::make_pair(page, pageSizer);

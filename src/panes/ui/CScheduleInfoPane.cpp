@@ -33,6 +33,8 @@ CScheduleInfoPane::CScheduleInfoPane(wxWindow* parent)
     SetSizer(sizer);
     m_schedule = new CKvListCtrl(this, 10000, wxDefaultPosition, wxSize(300, 150));
     m_flights = new CKvListCtrl(this, 10001, wxDefaultPosition, wxSize(300, 150));
+    m_schedule->UseFreeRoomForCutTexts();
+    m_flights->UseFreeRoomForCutTexts();
     for (CKvListCtrl* list : {m_schedule, m_flights})
     {
         list->EnableGridLines(true);

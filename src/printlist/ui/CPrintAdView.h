@@ -129,8 +129,9 @@ public:
     /// The proof images of the first selected row; empty without a selection
     /// or a proof file.
     std::vector<wxString> CollectProofFiles(std::vector<wxString>* tooLarge = nullptr) const;
-    /// Re-reads the ad of list row `row` and shows it again.
-    void RefreshSelectedAd(int row, bool several);
+    /// Re-reads the ad of list row `row` and shows it again; false when the
+    /// service did not answer (the row shows what it showed).
+    bool RefreshSelectedAd(int row, bool several);
 
     // ---- Joint ads ------------------------------------------------------------
     /// Opens or closes the joint children of a parent row.

@@ -3,7 +3,6 @@
 #include "Common/Base/CommandIds.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Db/PrintAdFields.h"
-#include "Common/DialogCommon/BusyNote.h"
 #include "Common/Files/ShareHandOff.h"
 #include "Common/Files/ShellUtils.h"
 #include "src/actions/CActionManager.h"
@@ -11,6 +10,7 @@
 #include "src/actions/ui/CAssignedToDlg.h"
 #include "src/actions/ui/CChangeStatusDlg.h"
 #include "src/lists/AdCommands.h"
+#include "src/lists/ui/RefreshWork.h"
 #include "src/printlist/AdCommandChecks.h"
 #include "src/printlist/AdFileCommands.h"
 #include "src/printlist/AdFileLookups.h"
@@ -63,10 +63,13 @@ void RefreshSelected(CPrintAdView& view)
 {
     if (view.GetItemCount() == 0)
         return;
-    CBusyNote busy(_("Refreshing Selected Ad......"), DialogParent(view));
+    CRefreshWork work(_("Refreshing Selected Ad......"), DialogParent(view),
+                      _("the selected ads show as they were before it"));
     const std::vector<int> rows = view.GetSelectedItems();
+    bool read = true;
     for (int row : rows)
-        view.RefreshSelectedAd(row, rows.size() > 1);
+        read = view.RefreshSelectedAd(row, rows.size() > 1) && read;
+    work.Tell(read);
 }
 
 void EmailAsEproof(CPrintAdView& view, CPrintAdController& rows)

@@ -417,13 +417,14 @@ std::vector<wxString> CPrintAdView::CollectProofFiles(std::vector<wxString>* too
     return selected.empty() ? std::vector<wxString>() : ::CollectProofFiles(selected.front(), tooLarge);
 }
 
-void CPrintAdView::RefreshSelectedAd(int row, bool /*several*/)
+bool CPrintAdView::RefreshSelectedAd(int row, bool /*several*/)
 {
     if (!m_controller.IsInside(row))
-        return;
+        return true;
     std::vector<CPrintAdSearch> scratch;
-    m_controller.RefreshRow(row, scratch);
+    const bool read = m_controller.RefreshRow(row, scratch);
     FillRow(row, false);
+    return read;
 }
 
 std::vector<AdReference> CPrintAdView::SelectedAds() const

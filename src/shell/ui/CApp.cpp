@@ -124,6 +124,7 @@ bool CApp::SetupLocaleAndLogin()
 
 int CApp::OnExit()
 {
+    m_quitBackdrop.Show();
     CBusyNote quitting(_("Quitting Kestrovan ..........."));
     // Reports still waiting (a quit that did not pass the frame's close) can
     // no longer run: they are logged, and no more are taken.
@@ -140,6 +141,7 @@ int CApp::OnExit()
     CChildProcess::AbandonChildren();
     if (m_startup)
         m_startup->SaveOnExit();
+    m_quitBackdrop.Hide();
     const int result = wxApp::OnExit() != 0 ? 1 : 0;
     if (m_startup)
         m_startup->ShutdownCallbackThread();
@@ -250,7 +252,11 @@ bool CApp::CreateMainFrame()
         return false;
     m_mainFrame->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& event) {
         if (event.GetWindow() == m_mainFrame)
+        {
+            // Still drawn on the screen: the quit's wait shows over it.
+            m_quitBackdrop.Take(*m_mainFrame);
             m_mainFrame = nullptr;
+        }
         event.Skip();
     });
     SetTopWindow(m_mainFrame);

@@ -5,6 +5,7 @@
 #include "src/shell/CAppTimers.h"
 #include "src/shell/ui/CEventWorkApp.h"
 #include "src/shell/ui/CServiceWait.h"
+#include "src/shell/ui/QuitBackdrop.h"
 
 #include <wx/app.h>
 #include <wx/intl.h>
@@ -73,6 +74,7 @@ private:
     void WireServices();
 
     wxFrame* m_mainFrame = nullptr;
+    CQuitBackdrop m_quitBackdrop;
     wxSingleInstanceChecker* m_instanceChecker = nullptr;
     wxLocale m_locale;
     wxTimer* m_requestTimer = nullptr;

@@ -40,31 +40,18 @@ bool CHtmlPrinting::DoPreview(wxHtmlPrintout* printout1, wxHtmlPrintout* printou
 /// layout from 96 pixels an inch to the printer's and its fonts from the
 /// screen's to the printer's, so the screen, taken as the printer, gives the
 /// same proportions. Laid out as narrow as it goes, the table is as wide as
-/// its widest unbreakable text; with its spaces made unbreakable, that is
-/// its widest text, which the page then gives it unwrapped.
+/// its stated width or its widest unbreakable text: the printout wraps the
+/// rest (a header of two words, a name) where the page has no more room, so
+/// that is the room the column needs on the page.
 long CHtmlPrinting::ColumnWidth(const wxString& columnTable)
 {
-    wxString unbroken;
-    unbroken.reserve(columnTable.length() * 2);
-    bool inTag = false;
-    for (const wxUniChar c : columnTable)
-    {
-        if (c == '<')
-            inTag = true;
-        else if (c == '>')
-            inTag = false;
-        if (c == ' ' && !inTag)
-            unbroken += "&nbsp;";
-        else
-            unbroken += c;
-    }
     wxBitmap canvas(8, 8);
     wxMemoryDC dc(canvas);
     const double pixelScale = dc.GetPPI().y / 96.0;
     wxHtmlDCRenderer renderer;
     renderer.SetDC(&dc, pixelScale, 1.0);
     renderer.SetSize(1, 1 << 20);
-    renderer.SetHtmlText("<html><body>" + unbroken + "</body></html>");
+    renderer.SetHtmlText("<html><body>" + columnTable + "</body></html>");
     // A pixel to spare for the rounding of each scale.
     return static_cast<long>(renderer.GetTotalWidth() / pixelScale) + 2;
 }

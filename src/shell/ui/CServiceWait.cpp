@@ -144,8 +144,10 @@ void CServiceWait::ShowWindow()
         sizer->Add(new wxStaticText(m_window, wxID_ANY, m_note->GetText()), 0,
                    wxLEFT | wxRIGHT | wxTOP | wxALIGN_CENTER_HORIZONTAL, 12);
     }
-    const wxString text =
-        m_onChild ? _("Waiting for Ghostscript to draw the file...") : _("Waiting for the web service to answer...");
+    const std::string& subject = CWaitSubject::Current();
+    const wxString text = m_onChild         ? _("Waiting for Ghostscript to draw the file...")
+                          : !subject.empty() ? wxString::FromUTF8(subject.data(), subject.size())
+                                             : _("Waiting for the web service to answer...");
     sizer->Add(new wxStaticText(m_window, wxID_ANY, text), 0,
                wxALL | wxALIGN_CENTER_HORIZONTAL, 12);
     auto* cancel = new wxButton(m_window, wxID_CANCEL, _("Cancel"));

@@ -398,6 +398,33 @@ TEST_F(FtpHostileServerTest, ADrippingTransferNobodyWatchesEndsAtItsSlowestRate)
     EXPECT_TRUE(LocalNames().empty());
 }
 
+// However long a listing may grow, or however large an archive the server
+// announces, bytes dripped now and then are no progress: the listing and the
+// transfer are given up after a time-out without it.
+TEST_F(FtpHostileServerTest, ADrippingListingOrLargeArchiveIsGivenUpAfterATimeOutWithoutProgress)
+{
+    SetFtpTimeoutSeconds(2);
+    const struct
+    {
+        const char* settings;
+        std::vector<std::string> renames;  // the claim and its giving back, when the listing came
+    } cases[] = {
+        {"\"nlst\": \"drip\"", {}},
+        {"\"retr\": \"drip\", \"size\": \"2147483648\"", {"SHOP_12-03-2014.zip", "claimed_SHOP_12-03-2014.zip"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.settings);
+        const auto server = Serve({{"SHOP_12-01-2014.zip", "old"}, {"SHOP_12-03-2014.zip", std::string(100, 'a')}},
+                                  c.settings);
+        bool ok = true;
+        EXPECT_LT(Download(*server, ok).count(), 8);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(LocalNames().empty());
+        EXPECT_EQ(Renames(), c.renames);
+    }
+}
+
 TEST_F(FtpHostileServerTest, ThousandsOfRenamesCanBeCancelledAndTheNextImportTakesTheNewestAgain)
 {
     std::map<std::string, std::string> files = {{"SHOP_12-31-2014.zip", "newest"}};

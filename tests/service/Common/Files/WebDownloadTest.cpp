@@ -5,12 +5,18 @@
 #include "Common/Files/WebDownload.h"
 #include "tests/support/CancellingWait.h"
 #include "tests/support/HostileWebServer.h"
+#include "platform/SystemPaths.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 
 #include <chrono>
+#include <csignal>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace
 {
@@ -109,4 +115,37 @@ TEST(WebAddressFileName, IsTheLastPartOfThePath)
     };
     for (const auto& [url, name] : cases)
         EXPECT_EQ(WebAddressFileName(url), name) << url;
+}
+
+// A download in the temporary folder is the user's alone while it comes, and
+// what a run killed mid-download left there goes at the next start.
+TEST_F(WebDownloadTest, AKilledDownloadLeavesNothingReadableByOthersAndItsPartGoesAtTheNextStart)
+{
+    SetWebTimeoutSeconds(60);
+    CSystemPaths::ReplaceTempFolder(folder.Path());
+    const wxString target = folder.File(CSystemPaths::RunPrefix("CL") + "abcdef.pdf");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0)
+    {
+        FetchWebFile(server.Url("/drip.pdf"), target, 1 << 20);
+        ::_exit(0);
+    }
+    // The drip sends a byte every 100 ms: the part is there well within 3 s.
+    std::vector<wxString> during;
+    for (int i = 0; i < 60 && during.empty(); ++i)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        during = FilesIn(folder.Path());
+    }
+    ASSERT_EQ(during.size(), 1u);
+    struct stat info;
+    ASSERT_EQ(::lstat(during[0].fn_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u) << during[0];
+    ::kill(child, SIGKILL);
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    CSystemPaths::RemoveEndedRunsFiles({"CL"});
+    EXPECT_TRUE(FilesIn(folder.Path()).empty()) << ::testing::PrintToString(FilesIn(folder.Path()));
+    CSystemPaths::ReplaceTempFolder("");
 }

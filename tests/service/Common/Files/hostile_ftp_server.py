@@ -34,6 +34,7 @@ CONFIG holds:
              slow_from (a command; default: from the start)
   retr       how RETR sends: "normal", "drip" (a byte every 0.3 s) or
              "endless" (bytes without end)
+  nlst       how NLST sends the listing: "normal" or "drip" (a byte every 0.3 s)
 """
 import json
 import socket
@@ -58,6 +59,7 @@ def main():
     waiting_at = config.get("waiting_at", "")
     listing_end = config.get("listing_end", "\r\n").encode("latin-1")
     retr = config.get("retr", "normal")
+    nlst = config.get("nlst", "normal")
     size = config.get("size")
     pasv = config.get("pasv", "227 Entering Passive Mode (127,0,0,1,{p1},{p2})")
     reply_delay = float(config.get("reply_delay", 0))
@@ -140,7 +142,13 @@ def main():
                         continue
                     reply("150 listing")
                     data = accept_data()
-                    data.sendall(b"".join(n + listing_end for n in listing or sorted(files)))
+                    names = b"".join(n + listing_end for n in listing or sorted(files))
+                    if nlst == "drip":
+                        for i in range(len(names)):
+                            data.sendall(names[i : i + 1])
+                            time.sleep(0.3)
+                    else:
+                        data.sendall(names)
                     data.close()
                     reply("226 done")
                 elif verb == "SIZE":

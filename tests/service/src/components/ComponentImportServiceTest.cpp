@@ -104,6 +104,45 @@ TEST_P(ComponentImportServiceTest, EditModeReadsTheMarksStoredForTheComponent)
     EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown().front().message;
 }
 
+TEST_P(ComponentImportServiceTest, EditModeReadsTheMarksOfAComponentLinkedToOverAThousandAds)
+{
+    // 1001 numbers of each kind: Oracle refuses more than 1000 in one IN.
+    CImportAssocData data;
+    for (int i = 0; i < 1000; ++i)
+        for (const int kind : {0, 1, 2})
+        {
+            CAssociatedAdInfo ad;
+            ad.adNumber = wxString::Format(kind == 2 ? "X%06d-01-1" : "X%06d-01", i);
+            ad.isPreprint = kind == 1;
+            ad.isInternet = kind == 2;
+            data.assocAds.push_back(ad);
+        }
+    for (const char* number : {"0000000982-01", "0000000983-01", "0000000982-01-4607"})
+    {
+        CAssociatedAdInfo ad;
+        ad.adNumber = number;
+        ad.isPreprint = number == wxString("0000000983-01");
+        ad.isInternet = wxString(number).Freq('-') == 2;
+        data.assocAds.push_back(ad);
+    }
+    const struct
+    {
+        const char* component;
+        int32_t print, unit4607;
+    } cases[] = {{"7002", 1, 0}, {"7005", 0, 1}};
+    for (const auto& c : cases)
+    {
+        data.componentId = c.component;
+        CAdvAssocModel model;
+        model.editMode = true;
+        ASSERT_TRUE(model.Load(data)) << c.component;
+        EXPECT_EQ(model.FindCameraReadyState("0000000982-01", 0, 0), c.print) << c.component;
+        EXPECT_EQ(model.FindCameraReadyState("0000000982-01-4607", 0, 1), c.unit4607) << c.component;
+        EXPECT_EQ(model.ads.size(), data.assocAds.size()) << c.component;
+    }
+    EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown().front().message;
+}
+
 TEST_P(ComponentImportServiceTest, CustomerSearchMatchesAnyCaseAndQuotes)
 {
     CCustSearchModel model;

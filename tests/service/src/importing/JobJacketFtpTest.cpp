@@ -617,6 +617,52 @@ TEST_F(JobJacketFtpTest, AnArchiveWhoseComponentWasNotStoredStaysInTheAdFolder)
     EXPECT_EQ(ReadFileBytes(share.Local("Comp/Ads/77/Original/77.txt")), "the logo");
 }
 
+// Files the group cannot take are passed over, as before, but each is named
+// with its reason in one box at the end, and nothing of them is stored; an
+// empty entry writes nothing anywhere, not even over the ad's own file.
+TEST_F(JobJacketFtpTest, FilesTheGroupCannotTakeAreToldOnceAtTheEnd)
+{
+    const ComponentShare share;
+    NewComponentsGoTo(share);
+    m_service->AnswerProcedure("PI_KV_GRAPHICADLOGO", 0, 0, {"77"});
+    ad.groupId = "1";
+    // An empty entry named after the ad would replace its text with nothing.
+    ASSERT_TRUE(WriteFileBytes(m_files.File("ads/4711/4711.txt"), "the ad's text"));
+    Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "layout"},
+                                  {"4711/4711.txt", ""},
+                                  {"4711/empty.txt", ""},
+                                  {"4711/movie.mov", "frames"},
+                                  {"4711/logo.txt", "the logo"},
+                                  {"4711/clip.mov", "more frames"}});
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+
+    EXPECT_TRUE(Import());
+    int components = 0;
+    for (const CProcedureCall& call : m_service->Procedures())
+        components += call.procedureName == "PI_KV_GRAPHICADLOGO";
+    EXPECT_EQ(components, 1);
+    EXPECT_EQ(ReadFileBytes(share.Local("Comp/Ads/77/Original/77.txt")), "the logo");
+    wxArrayString stored;
+    wxDir::GetAllFiles(share.Local("Comp"), &stored, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+    for (const wxString& path : stored)
+        EXPECT_EQ(ReadFileBytes(path).find("frames"), std::string::npos) << path;
+    // Dealt with: the archive goes, marked processed on the server.
+    EXPECT_EQ(ServerNames(), std::set<wxString>{"processed_4711_12-05-2026.zip"});
+    EXPECT_FALSE(wxFileName::FileExists(m_files.File("ads/4711/4711_12-05-2026.zip")));
+    EXPECT_FALSE(wxFileName::DirExists(m_files.File("ads/4711/JobJacketCompTemp")));
+    const std::vector<wxString> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(std::vector<std::string>(boxes.begin(), boxes.end()));
+    EXPECT_EQ(boxes.front(), "File has been downloaded!");
+    EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.txt")), "the ad's text");
+    for (const char* told : {"4711_12-05-2026.zip", "\n4711.txt: it is empty.", "\nempty.txt: it is empty.",
+                             "movie.mov: files of the kind .mov are not imported.",
+                             "clip.mov: files of the kind .mov are not imported."})
+        EXPECT_TRUE(boxes.back().Contains(told)) << told << " in " << boxes.back();
+    EXPECT_FALSE(boxes.back().Contains("logo.txt")) << boxes.back();
+}
+
 TEST_F(JobJacketFtpTest, FailedDownloadsTouchNothing)
 {
     Serve("4712_12-09-2026.zip", {{"4712.indd", "another ad"}});

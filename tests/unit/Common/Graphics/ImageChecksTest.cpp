@@ -1,5 +1,6 @@
 #include "Common/Graphics/CImageChecks.h"
 #include "Common/Graphics/CJpegCodec.h"
+#include "Common/Graphics/CPdfScan.h"
 #include "Common/Graphics/PictureBounds.h"
 #include "platform/SystemPaths.h"
 #include "tests/support/TempDir.h"
@@ -10,6 +11,9 @@
 #include <wx/filename.h>
 
 #include <png.h>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace
 {
@@ -206,4 +210,22 @@ TEST_F(ImageChecksTest, EpsColourFromItsComments)
         EXPECT_EQ(GetEpsColorContent(Write("a.eps", c.text)), c.code);
     }
     EXPECT_EQ(GetEpsColorContent(Path("missing.eps")), -2);
+
+    // A file larger than any scan reads whole still tells its colours from
+    // its header and its trailer; the gigabyte between is never read.
+    const auto sparse = [&](const char* name, const std::string& start, const std::string& end) {
+        const std::string path(Path(name).fn_str());
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+        EXPECT_GE(fd, 0);
+        const off_t size = off_t(kMaxScanBytes) + 4096;
+        EXPECT_EQ(::pwrite(fd, start.data(), start.size(), 0), ssize_t(start.size()));
+        EXPECT_EQ(::pwrite(fd, end.data(), end.size(), size - off_t(end.size())), ssize_t(end.size()));
+        ::close(fd);
+        return Path(name);
+    };
+    EXPECT_EQ(GetEpsColorContent(sparse("cmyk.eps", head + "%%CMYKProcessColor: 0 0 0 1 (K)\n", "%%EOF\n")), 4);
+    EXPECT_EQ(GetEpsColorContent(sparse("atend.eps", head + "%%DocumentProcessColors: (atend)\n",
+                                        "%%Trailer\n%%DocumentProcessColors: Black\n%%EOF\n")),
+              2);
+    EXPECT_EQ(GetEpsColorContent(sparse("level.eps", head + "%%LanguageLevel: 1\n", "%%EOF\n")), 3);
 }

@@ -9,7 +9,9 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <random>
+#include <sys/resource.h>
 #include <unistd.h>
+#include <zlib.h>
 
 namespace
 {
@@ -208,7 +210,10 @@ TEST_F(PdfScanTest, ALargeFileIsReadByItsCrossReferenceTable)
     // end: what the table leads to is read, and nothing else.
     const uint64_t size = kMaxScanBytes + (uint64_t(64) << 20);
     const uint64_t middle = uint64_t(600) << 20;
-    auto write = [&](const char* colour, uint64_t pageOffset, bool withTable) {
+    // How the cross-reference is kept: a table, or (PDF 1.5) a compressed
+    // stream, plain or with the PNG predictor writers use.
+    enum Xref { kTable, kStream, kPredictedStream };
+    auto write = [&](const char* colour, uint64_t pageOffset, bool withTable, Xref kind = kTable) {
         const std::vector<std::pair<uint64_t, std::string>> objects = {
             {16, "1 0 obj\n<< /Type /Catalog /Pages 2 0 R >>\nendobj\n"},
             {middle, "2 0 obj\n<< /Type /Pages /Kids [3 0 R] /Count 1 >>\nendobj\n"},
@@ -226,11 +231,45 @@ TEST_F(PdfScanTest, ALargeFileIsReadByItsCrossReferenceTable)
         }
         const uint64_t tableAt = size - 4096;
         table += "trailer\n<< /Size 5 /Root 1 0 R >>\nstartxref\n" + std::to_string(withTable ? tableAt : 0) + "\n%%EOF\n";
+        if (kind != kTable)
+        {
+            // Entries of 1 + 4 + 2 bytes; object 5 is the stream itself.
+            std::string rows, previous(7, '\0');
+            auto entry = [&](int type, uint64_t where) {
+                std::string row(7, '\0');
+                row[0] = char(type);
+                for (int i = 0; i < 4; ++i)
+                    row[1 + i] = char((where >> (8 * (3 - i))) & 0xff);
+                if (kind == kPredictedStream)
+                {
+                    std::string up(1, '\2');
+                    for (int i = 0; i < 7; ++i)
+                        up += char(static_cast<unsigned char>(row[i]) - static_cast<unsigned char>(previous[i]));
+                    previous = row;
+                    row = up;
+                }
+                rows += row;
+            };
+            entry(0, 0);
+            for (const auto& object : objects)
+                entry(1, &object == &objects[2] ? pageOffset : object.first);
+            entry(1, tableAt);
+            uLongf packedSize = compressBound(rows.size());
+            std::string packed(packedSize, '\0');
+            EXPECT_EQ(compress(reinterpret_cast<Bytef*>(&packed[0]), &packedSize,
+                               reinterpret_cast<const Bytef*>(rows.data()), rows.size()),
+                      Z_OK);
+            packed.resize(packedSize);
+            table = "5 0 obj\n<< /Type /XRef /Size 6 /W [1 4 2] /Index [0 6] /Root 1 0 R /Filter /FlateDecode" +
+                    std::string(kind == kPredictedStream ? " /DecodeParms << /Columns 7 /Predictor 12 >>" : "") +
+                    " /Length " + std::to_string(packed.size()) + " >>\nstream\n" + packed +
+                    "\nendstream\nendobj\nstartxref\n" + std::to_string(withTable ? tableAt : 0) + "\n%%EOF\n";
+        }
         const wxString path = m_dir.File("large.pdf");
         const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
         EXPECT_GE(fd, 0);
         std::vector<std::pair<uint64_t, std::string>> pieces = objects;
-        pieces.emplace_back(0, "%PDF-1.4\n");
+        pieces.emplace_back(0, kind == kTable ? "%PDF-1.4\n" : "%PDF-1.5\n");
         pieces.emplace_back(tableAt, table);
         for (const auto& piece : pieces)
             EXPECT_EQ(::pwrite(fd, piece.second.data(), piece.second.size(), off_t(piece.first)),
@@ -247,6 +286,7 @@ TEST_F(PdfScanTest, ALargeFileIsReadByItsCrossReferenceTable)
         bool withTable;
         int code;
         bool page;
+        Xref kind = kTable;
     };
     const Case cases[] = {
         {"rgb", "DeviceRGB", middle + 4096, true, 3, true},
@@ -254,12 +294,15 @@ TEST_F(PdfScanTest, ALargeFileIsReadByItsCrossReferenceTable)
         // A table that leads into the hole is no table: nothing is guessed.
         {"entry off its object", "DeviceCMYK", middle + 2048, true, -2, false},
         {"no table", "DeviceCMYK", middle + 4096, false, -2, false},
+        {"rgb by a stream", "DeviceRGB", middle + 4096, true, 3, true, kStream},
+        {"cmyk by a predicted stream", "DeviceCMYK", middle + 4096, true, 4, true, kPredictedStream},
+        {"stream entry off its object", "DeviceCMYK", middle + 2048, true, -2, false, kPredictedStream},
     };
     const auto started = std::chrono::steady_clock::now();
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        const wxString path = write(c.colour, c.pageOffset, c.withTable);
+        const wxString path = write(c.colour, c.pageOffset, c.withTable, c.kind);
         EXPECT_EQ(ScanPdfColorContent(path), c.code);
         FILE* f = std::fopen(path.fn_str(), "rb");
         ASSERT_NE(f, nullptr);
@@ -274,4 +317,52 @@ TEST_F(PdfScanTest, ALargeFileIsReadByItsCrossReferenceTable)
         EXPECT_LT(data.size(), 4096u);
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(20));
+}
+
+// A cross-reference stream is the writer's word on how many objects there
+// are: rows of one byte each, inflated from a few kilobytes, in sections
+// chained by /Prev, are no reason to hold millions of entries. The scan gives
+// up within its bounds, in memory and in time.
+TEST_F(PdfScanTest, AHostileCrossReferenceStreamIsGivenUpWithinItsBounds)
+{
+    const uint64_t size = kWholeScanBytes + (uint64_t(16) << 20);
+    constexpr uint64_t kRows = uint64_t(16) << 20;
+    const std::string rows(kRows, '\1');
+    uLongf packedSize = compressBound(rows.size());
+    std::string packed(packedSize, '\0');
+    ASSERT_EQ(compress2(reinterpret_cast<Bytef*>(&packed[0]), &packedSize, reinterpret_cast<const Bytef*>(rows.data()),
+                        rows.size(), 9),
+              Z_OK);
+    packed.resize(packedSize);
+    const wxString path = m_dir.File("hostile.pdf");
+    const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::pwrite(fd, "%PDF-1.5\n", 9, 0), 9);
+    // Four sections, each naming 16 M objects of its own, the last pointing at the first.
+    std::vector<uint64_t> at;
+    for (int i = 0; i < 4; ++i)
+        at.push_back(size - (uint64_t(4 - i) << 20));
+    for (int i = 0; i < 4; ++i)
+    {
+        const std::string section =
+            std::to_string(100 + i) + " 0 obj\n<< /Type /XRef /Size " + std::to_string(kRows * 4) +
+            " /W [1 0 0] /Index [" + std::to_string(kRows * i) + " " + std::to_string(kRows) + "] /Prev " +
+            std::to_string(at[(i + 1) % 4]) + " /Filter /FlateDecode /Length " + std::to_string(packed.size()) +
+            " >>\nstream\n" + packed + "\nendstream\nendobj\n";
+        ASSERT_EQ(::pwrite(fd, section.data(), section.size(), off_t(at[i])), ssize_t(section.size()));
+    }
+    const std::string tail = "startxref\n" + std::to_string(at[0]) + "\n%%EOF\n";
+    ASSERT_EQ(::pwrite(fd, tail.data(), tail.size(), off_t(size - tail.size())), ssize_t(tail.size()));
+    ::close(fd);
+
+    rusage before{};
+    ::getrusage(RUSAGE_SELF, &before);
+    const auto started = std::chrono::steady_clock::now();
+    EXPECT_EQ(ScanPdfColorContent(path), -2);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    rusage after{};
+    ::getrusage(RUSAGE_SELF, &after);
+    EXPECT_LT(seconds, 5.0);
+    // The peak the scan added (kilobytes): the inflated rows, not a node per row.
+    EXPECT_LT(after.ru_maxrss - before.ru_maxrss, 256 * 1024);
 }

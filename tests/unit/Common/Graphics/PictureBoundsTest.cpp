@@ -116,3 +116,42 @@ TEST(PictureBoundsTest, HeadersTellTheSizeEveryReaderWouldTake)
               "The picture is 40000 x 10 pixels (400000 in all), more than a picture may have (30000 pixels a side, "
               "100663296 in all).");
 }
+
+// A PNG whose chunks do not run to IEND, or a JPEG whose scan has no end
+// marker, is cut short; the whole ones, and formats left to their readers,
+// are not.
+TEST(PictureBoundsTest, APictureCutShortIsToldFromItsStructure)
+{
+    std::string png("\x89PNG\r\n\x1a\n", 8);
+    auto chunk = [&](const char* type, const std::string& data) {
+        for (int i = 3; i >= 0; --i)
+            png += char((data.size() >> (8 * i)) & 0xff);
+        png += std::string(type, 4) + data + std::string(4, '\0');
+    };
+    chunk("IHDR", std::string(13, '\1'));
+    chunk("IDAT", std::string(100, '\2'));
+    const std::string pngHead = png;
+    chunk("IEND", "");
+    std::string jpeg("\xff\xd8\xff\xdb\x00\x04\x01\x02\xff\xda\x00\x03\x01", 13);
+    jpeg += std::string("\x12\xff\x00\x34\xff\xd0\x56", 7);
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        PictureFormat format;
+        bool complete;
+    } cases[] = {
+        {"whole png", png, PictureFormat::Png, true},
+        {"png without IEND", pngHead, PictureFormat::Png, false},
+        {"png cut in a chunk", png.substr(0, 60), PictureFormat::Png, false},
+        {"whole jpeg", jpeg + "\xff\xd9", PictureFormat::Jpeg, true},
+        {"jpeg with data after its end", jpeg + "\xff\xd9" + std::string(10, 'x'), PictureFormat::Jpeg, true},
+        {"jpeg cut in its scan", jpeg, PictureFormat::Jpeg, false},
+        {"jpeg cut in a segment", jpeg.substr(0, 6), PictureFormat::Jpeg, false},
+        {"gif is its reader's", "GIF89a", PictureFormat::Gif, true},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PictureDataComplete(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), c.format),
+                  c.complete)
+            << c.name;
+}

@@ -7,6 +7,7 @@
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "src/components/ComponentDrop.h"
 #include "src/components/DroppedFileImport.h"
+#include "src/components/ImportIntake.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "tests/support/DbTestFixture.h"
 
@@ -225,6 +226,7 @@ TEST_F(DroppedFileLookTest, AnUnansweredLookImportsNothing)
         ops.measure = [&](const wxString&, const wxString&, int, CComponentFileInfo&, wxString& made) {
             wxFFile(preview, "wb").Write(wxString("picture"));
             made = preview;
+            return true;
         };
         {
             const CWebserviceErrorScope drop;
@@ -234,6 +236,24 @@ TEST_F(DroppedFileLookTest, AnUnansweredLookImportsNothing)
         for (const CProcedureCall& call : service->Procedures())
             ADD_FAILURE() << call.procedureName;
         EXPECT_EQ(std::vector<wxString>{kWebserviceProblem}, Boxes());
+        IWsBackend::Replace(previous);
+    }
+
+    // A file whose picture cannot be read is refused with one box naming it,
+    // before any row of it is written.
+    {
+        auto service = std::make_shared<SelectFailsBackend>("no statement fails");
+        const auto previous = IWsBackend::Replace(service);
+        m_prompt->Clear();
+        CComponentImportSettings settings;
+        settings.productionGroupId = "1";
+        settings.productionGroupName = "Ads";
+        CDroppedFileOps ops;
+        ops.measure = [](const wxString&, const wxString&, int, CComponentFileInfo&, wxString&) { return false; };
+        EXPECT_FALSE(ImportDroppedFile(path, true, settings, CDropTargets(), ops));
+        for (const CProcedureCall& call : service->Procedures())
+            ADD_FAILURE() << call.procedureName;
+        EXPECT_EQ(std::vector<wxString>{UnreadablePictureText("notes.txt")}, Boxes());
         IWsBackend::Replace(previous);
     }
     CompGroupPrefsList = groups;

@@ -11,17 +11,23 @@ TEST(PreviewPagingTest, PicturesAreScaledIntoTheAreaByTheirLargerExcess)
         int w, h;
         bool pages;
         int shownW, shownH, dialogW, dialogH, clientW, clientH;
+        int areaW = 900, areaH = 680;
     } cases[] = {
         {1800, 700, false, 900, 350, 916, 390, 900, 350},   // the width decides: divisor 2
         {1000, 1360, false, 500, 680, 516, 720, 500, 680},  // the height decides: divisor 2
         {1800, 500, true, 900, 250, 916, 290, 900, 275},
         {20, 20, false, 20, 20, 46, 60, 20, 20},            // small pictures keep their size
         {900, 680, true, 900, 680, 916, 720, 900, 705},
+        // The width overflows by more pixels, the height by more in proportion.
+        {1000, 760, false, 894, 680, 910, 720, 894, 680},
+        // A screen smaller than the area: the picture fits the screen's room.
+        {1500, 1125, false, 426, 320, 442, 360, 426, 320, 600, 320},
+        {12000, 9000, true, 666, 500, 682, 540, 666, 525, 1200, 500},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(wxString::Format("%d x %d", c.w, c.h));
-        const CPreviewLayout layout = FitPreview(c.w, c.h, c.pages);
+        const CPreviewLayout layout = FitPreview(c.w, c.h, c.pages, c.areaW, c.areaH);
         EXPECT_EQ(layout.width, c.shownW);
         EXPECT_EQ(layout.height, c.shownH);
         EXPECT_EQ(layout.dialogWidth, c.dialogW);

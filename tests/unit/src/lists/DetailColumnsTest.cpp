@@ -1,4 +1,5 @@
 #include "src/lists/DetailColumns.h"
+#include "src/lists/ColumnRoom.h"
 
 #include <gtest/gtest.h>
 
@@ -215,4 +216,23 @@ TEST(DetailColumns, StableSortKeepsEqualNamesInTheirOrder)
             order << r.tag;
         EXPECT_EQ(order, ascending ? "axyz" : "xyza");
     }
+}
+
+TEST(WidenIntoFreeRoom, CutTextsTakeTheFreeRoomSmallestShortfallFirst)
+{
+    const struct
+    {
+        const char* name;
+        std::vector<int> stated, needed;
+        int room;
+        std::vector<int> shown;
+    } cases[] = {
+        {"room for all", {80, 80, 80}, {120, 60, 95}, 400, {120, 80, 95}},
+        {"the smaller shortfall first, the rest to the next", {80, 80, 80}, {200, 60, 95}, 300, {125, 80, 95}},
+        {"no room left: stated widths", {80, 80}, {200, 200}, 150, {80, 80}},
+        {"a user's wide column keeps its width", {300, 80}, {40, 100}, 420, {300, 100}},
+        {"no cut text: nothing moves", {80, 80}, {40, 70}, 1000, {80, 80}},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WidenIntoFreeRoom(c.stated, c.needed, c.room), c.shown) << c.name;
 }

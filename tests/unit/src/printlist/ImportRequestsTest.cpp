@@ -1,5 +1,6 @@
 // The plug-ins' component imports: the queue, the tick that waits for it to
 // stop growing, and the one refresh answer per batch.
+#include "tests/support/CancellingWait.h"
 #include "tests/support/DbTestFixture.h"
 #include "Common/Base/SessionState.h"
 #include "src/printlist/ImportRequests.h"
@@ -267,4 +268,29 @@ TEST_F(ImportRequestsTest, AMissingStartUpPartImportsNothingAndIsToldOnce)
     EXPECT_EQ(m_queue.GetQueueLength(), 0u);
     EXPECT_EQ(Boxes(), std::vector<wxString>{"This needs the component folders, which the service did not send when "
                                              "Kestrovan started. It can be done after the next start."});
+}
+
+// A Cancel in a wait of one file's import (its download, its drawing, a call
+// to the service) ends the batch there, as it ends a drop: no later file is
+// taken, the ones imported before it are answered, and the requests it left
+// are logged, not run by a later tick.
+TEST_F(ImportRequestsTest, ACancelInOneFilesWaitEndsTheBatchThere)
+{
+    CancelPressedWait wait;
+    const ScopedCallWait installed(&wait);
+    m_results["/a/1.eps"] = {5100, "11", "S:\\Comp\\11.eps"};
+    m_results["/a/2.eps"] = {5100, "12", "S:\\Comp\\12.eps"};
+    m_queue.OnImportComponentRequest(Request("Q-1", 0, {"/a/3.eps"}));
+    m_queue.OnImportComponentRequest(Request("Q-2", 0, {"/a/1.eps", "/a/2.eps"}));
+    m_duringImport = [&wait] { wait.Press(); };
+    TickUntilIdle();
+    EXPECT_EQ(m_imported, (std::vector<wxString>{"Q-2:/a/1.eps"}));
+    ASSERT_EQ(m_sent.size(), 1u);
+    ASSERT_EQ(m_sent[0].answer.m_components.size(), 1u);
+    EXPECT_EQ(m_sent[0].answer.m_components[0].m_componentId, 11);
+    EXPECT_EQ(m_queue.GetQueueLength(), 0u);
+    EXPECT_FALSE(m_timer.running);
+    const std::string log = LogText();
+    EXPECT_NE(log.find("/a/3.eps"), std::string::npos) << log;
+    EXPECT_NE(log.find("/a/2.eps"), std::string::npos) << log;
 }

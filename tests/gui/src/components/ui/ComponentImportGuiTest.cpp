@@ -9,6 +9,7 @@
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/WriteResult.h"
+#include "Common/Files/ShareFiles.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Text/CUtils.h"
@@ -39,14 +40,17 @@
 #include "platform/SystemPaths.h"
 
 #include <gtest/gtest.h>
+#include <wx/mstream.h>
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/combobox.h>
+#include <wx/eventfilter.h>
 #include <wx/filename.h>
 #include <wx/image.h>
 #include <wx/choice.h>
 #include <wx/listctrl.h>
+#include <wx/progdlg.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
@@ -521,6 +525,87 @@ TEST_P(ComponentImportGuiTest, ADropGoesOnPastFilesItCannotTake)
         << prompt->Shown()[1].message;
 }
 
+// "Import All" goes through the drop's other files under a progress box
+// with Cancel: Cancel ends the drop at the next file, and nothing more is
+// shown (no box, no import dialog) than what the Cancel itself closes.
+TEST_P(ComponentImportGuiTest, ImportAllsCancelStopsAtTheNextFileWithNoFurtherBox)
+{
+    CComponentsPane* pane = OpenFloristsComponents();
+    ASSERT_NE(pane, nullptr);
+    wxArrayString paths;
+    std::vector<uint32_t> crcs;
+    for (const char* name : {"First", "Second", "Third", "Fourth"})
+    {
+        paths.Add(m_files.File(wxString(name) + " offer.pdf"));
+        ASSERT_TRUE(WriteFileBytes(paths.Last(), SmallPdf() + "% " + name + "\n"));
+        crcs.push_back(ComputeFileCrc32(paths.Last()));
+    }
+    ScopedTestPrompt prompt;
+    bool importAllPressed = false;
+    OnceShown act([&] {
+        CImportDlg* dialog = ShownDialog<CImportDlg>();
+        ASSERT_NE(dialog, nullptr);
+        ASSERT_TRUE(dialog->ImportAllButton()->IsShown());
+        importAllPressed = true;
+        Press(dialog->ImportAllButton());
+        if (dialog->IsModal())
+        {
+            ADD_FAILURE() << "Import All left the dialog open";
+            dialog->EndModal(wxID_CANCEL);
+        }
+    });
+    // The user presses Cancel as soon as the progress shows; an import
+    // dialog that still came would be closed (and counted).
+    struct CancelAtSight : wxEventFilter
+    {
+        CancelAtSight() { wxEvtHandler::AddFilter(this); }
+        ~CancelAtSight() override { wxEvtHandler::RemoveFilter(this); }
+        int FilterEvent(wxEvent& event) override
+        {
+            auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+            if (m_inside || !window)
+                return Event_Skip;
+            m_inside = true;
+            wxWindow* top = wxGetTopLevelParent(window);
+            if (auto* progress = dynamic_cast<wxGenericProgressDialog*>(top); progress && !cancelled)
+                if (wxWindow* cancel = progress->FindWindow(wxID_CANCEL); cancel && progress->IsShown())
+                {
+                    cancelled = true;
+                    boxesBefore = boxes();
+                    Press(cancel);
+                }
+            if (auto* dialog = dynamic_cast<CImportDlg*>(top); dialog && cancelled && dialog->IsModal())
+            {
+                ++lateDialogs;
+                dialog->EndModal(wxID_CANCEL);
+            }
+            m_inside = false;
+            return Event_Skip;
+        }
+        std::function<size_t()> boxes;
+        bool cancelled = false;
+        size_t boxesBefore = 0;
+        int lateDialogs = 0;
+        bool m_inside = false;
+    } user;
+    user.boxes = [&] { return prompt->Shown().size(); };
+
+    EXPECT_TRUE(CDnDComponent(pane).OnDropFiles(0, 0, paths));
+    EXPECT_TRUE(importAllPressed);
+    EXPECT_TRUE(user.cancelled);
+    EXPECT_EQ(user.lateDialogs, 0);
+    EXPECT_EQ(prompt->Shown().size(), user.boxesBefore)
+        << ::testing::PrintToString(prompt->Shown().empty() ? std::string() : std::string(prompt->Shown().back().message.utf8_str()));
+    // The first file came with the dialog's Import All; none after the Cancel.
+    for (size_t i = 0; i < crcs.size(); ++i)
+    {
+        wxString rows;
+        ASSERT_TRUE(RunScalarQuery(wxString::Format("select count(*) from KV_GRAPHICADLOGO where CHECKSUM = %u", crcs[i]),
+                                   rows));
+        EXPECT_EQ(rows, i == 0 ? "1" : "0") << paths[i];
+    }
+}
+
 TEST_P(ComponentImportGuiTest, PropertiesShowAComponentReadOnly)
 {
     CComponentsPane* pane = OpenFloristsComponents();
@@ -795,6 +880,71 @@ TEST_P(ComponentImportGuiTest, AFileOnTheShareThatIsALinkIsNotImported)
     EXPECT_EQ(prompt->Shown()[1].message, local + why);
     EXPECT_EQ(pane->List(kComponentsSmall)->Data().GetItemCount(), before);
     mine.ExpectUntouched(LocalPathOf("S:\\"));
+}
+
+// A JPEG cut short and 4 KB of zeros named .jpg are refused with one box
+// naming the file, the dialog never opens and no component row is written;
+// the whole JPEG opens the dialog.
+TEST_P(ComponentImportGuiTest, APictureThatCannotBeReadIsRefusedWithOneBox)
+{
+    ASSERT_TRUE(StartProgram());
+    SettleEvents(25);
+    ASSERT_TRUE(FillDemoFileServer());
+    CImportRequest request;
+    request.m_order = "0000000982-01";
+    request.m_customerName = "Quayside Florist";
+    wxImage photo(40, 30);
+    photo.SetRGB(wxRect(0, 0, 40, 30), 200, 40, 40);
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(photo.SaveFile(out, wxBITMAP_TYPE_JPEG));
+    std::string jpeg(out.GetSize(), '\0');
+    out.CopyTo(&jpeg[0], jpeg.size());
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        bool opens;
+    } cases[] = {
+        {"Cut photo.jpg", jpeg.substr(0, jpeg.size() * 2 / 3), false},
+        {"Zeros.jpg", std::string(4096, '\0'), false},
+        {"Whole photo.jpg", jpeg, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString path = m_files.File(c.name);
+        ASSERT_TRUE(WriteFileBytes(path, c.bytes));
+        ScopedTestPrompt prompt;
+        bool opened = false;
+        OnceShown guard([&] {
+            if (CImportDlg* dialog = ShownDialog<CImportDlg>())
+            {
+                opened = true;
+                dialog->EndModal(wxID_CANCEL);
+            }
+        });
+        CImportDlg dialog(m_app->GetMainFrame(), {}, kImportModeAdImport, wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP);
+        dialog.LoadAdContext(request);
+        wxString id, serverPath;
+        std::vector<CAssociatedAdInfo> contexts;
+        const int result = dialog.LoadFile(path, id, serverPath, LoggedInUserId.load(), contexts, 0);
+        EXPECT_EQ(opened, c.opens);
+        std::vector<wxString> boxes;
+        for (const auto& shown : prompt->Shown())
+            boxes.push_back(shown.message);
+        if (c.opens)
+        {
+            EXPECT_TRUE(boxes.empty()) << boxes.front();
+            continue;
+        }
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(boxes, std::vector<wxString>{UnreadablePictureText(c.name)});
+        wxString rows;
+        ASSERT_TRUE(RunScalarQuery(wxString::Format("select count(*) from KV_GRAPHICADLOGO where CHECKSUM = %u",
+                                                    ComputeFileCrc32(path)),
+                                   rows));
+        EXPECT_EQ(rows, "0");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ComponentImportGuiTest, ::testing::Values("oracle", "sqlserver"));

@@ -4,13 +4,21 @@
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
+#include "src/components/ComponentImport.h"
 #include "src/components/ui/CImportDlg.h"
+#include "src/components/ui/ComponentImportUi.h"
 #include "src/importing/JobJacketImport.h"
+#include "src/importing/ui/StepProgressBox.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
+#include "tests/support/GuiSettle.h"
+#include "tests/unit/Common/Graphics/PsdTestFile.h"
 
 #include <gtest/gtest.h>
+#include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/toplevel.h>
+#include <wx/mstream.h>
 
 #include <cstdio>
 #include <optional>
@@ -139,4 +147,119 @@ TEST_F(PacketComponentGuiTest, PacketFilesArriveMeasuredPreviewedAndWithTheirCol
         }
     }
     EXPECT_TRUE(m_share->Has("Comp/Ads/79/Original/79.tif"));
+}
+
+// A job jacket's components are imported under the step's progress box: an
+// application-modal box of each component's own ("Import Process") would sit
+// over the step's box and take its Cancel from the user.
+TEST_F(PacketComponentGuiTest, AComponentImportedWithinAStepOpensNoBoxOverTheStepsCancel)
+{
+    const IImportProgress::Factory previous = IImportProgress::Replace(nullptr);
+    InstallComponentImportUi();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Kestrovan", wxPoint(20, 20), wxSize(480, 320));
+    frame->Show();
+    SettleEvents();
+    const auto shownTitled = [](const wxString& title) -> wxTopLevelWindow* {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* top = dynamic_cast<wxTopLevelWindow*>(window); top && top->IsShown() && top->GetTitle() == title)
+                return top;
+        return nullptr;
+    };
+    const struct
+    {
+        const char* name;
+        const char* id;
+        bool withinStep;
+    } cases[] = {
+        // Alone, the component's own box shows: what the check below looks for is there to be seen.
+        {"alone.text", "81", false},
+        {"packet.text", "82", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_share->Put(wxString("ad/JobJacketCompTemp/") + c.name, std::string("logo ") + c.name);
+        std::optional<CStepProgressBox> step;
+        if (c.withinStep)
+        {
+            step.emplace(frame, "Importing JobJacket Process", "Import");
+            step->Steps()(70, "Import 70% Completed....");
+        }
+        int looked = 0;
+        bool importBox = false;
+        bool stepTakesInput = true;
+        m_service->whileWaited = [&](const std::string&) {
+            ++looked;
+            importBox = importBox || shownTitled("Import Process");
+            if (wxTopLevelWindow* box = shownTitled("Importing JobJacket Process"))
+                stepTakesInput = stepTakesInput && box->IsEnabled();
+        };
+        EXPECT_FALSE(Import(c.name, c.id).empty());
+        m_service->whileWaited = nullptr;
+        EXPECT_GT(looked, 0);
+        EXPECT_EQ(importBox, !c.withinStep);
+        EXPECT_TRUE(stepTakesInput);
+        step.reset();
+        SettleEvents();
+    }
+    frame->Destroy();
+    SettleEvents();
+    IImportProgress::Replace(previous);
+}
+
+// A picture cut short, damaged or of another kind than its name says becomes
+// no component of 0 x 0: no row is written for it, and why is logged; the
+// same pictures whole arrive measured.
+TEST_F(PacketComponentGuiTest, APictureThatCannotBeReadBecomesNoComponent)
+{
+    CGraphicTypeTbl::Instance()->Insert(5, {"png", false});
+    CGraphicTypeTbl::Instance()->Insert(6, {"jpg", false});
+    CGraphicTypeTbl::Instance()->Insert(7, {"psd", false});
+    CompGroupPrefsList[0].m_fileTypesName = "pdf,eps,tif,png,jpg,psd";
+    wxImage photo(40, 30);
+    photo.SetRGB(wxRect(0, 0, 40, 30), 200, 40, 40);
+    photo.SetRGB(wxRect(0, 0, 20, 15), 10, 90, 240);
+    std::string png, jpeg;
+    for (auto [type, bytes] : {std::pair{wxBITMAP_TYPE_PNG, &png}, std::pair{wxBITMAP_TYPE_JPEG, &jpeg}})
+    {
+        wxMemoryOutputStream out;
+        ASSERT_TRUE(photo.SaveFile(out, type));
+        bytes->resize(out.GetSize());
+        out.CopyTo(&(*bytes)[0], bytes->size());
+    }
+    PsdTestFile psd;
+    psd.width = 40;
+    psd.height = 30;
+    psd.planes.assign(3, std::vector<uint16_t>(40 * 30, 120));
+    const std::string psdBytes = psd.Bytes();
+
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* width;  // null: no component
+    } cases[] = {
+        {"whole.png", png, "40"},
+        {"whole.jpg", jpeg, "40"},
+        {"whole.psd", psdBytes, "40"},
+        {"cut.png", png.substr(0, png.size() / 2), nullptr},
+        {"cut.jpg", jpeg.substr(0, jpeg.size() * 2 / 3), nullptr},
+        {"cut.psd", psdBytes.substr(0, psdBytes.size() - 500), nullptr},
+        {"zeros.jpg", std::string(4096, '\0'), nullptr},
+    };
+    int id = 90;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_share->Put(std::string("ad/JobJacketCompTemp/") + c.name, c.bytes);
+        const std::vector<std::string> row = Import(c.name, std::to_string(++id).c_str());
+        if (!c.width)
+        {
+            EXPECT_TRUE(row.empty()) << "a component row of " << (row.size() > kDepthAt ? row[kWidthAt] : "?");
+            continue;
+        }
+        ASSERT_GT(row.size(), kDepthAt) << "no component row";
+        EXPECT_EQ(row[kWidthAt], c.width);
+        EXPECT_EQ(row[kDepthAt], "30");
+    }
 }

@@ -197,6 +197,61 @@ TEST_F(ResultsPrintGuiTest, EveryColumnPrintsWholeAtEachPaperSize)
     }
 }
 
+// The list as a search shows it: dates, names of several words, headers of
+// two words, which the printout wraps. Each page holds the columns that fit
+// beside the ad number as the printout lays them out together, so every page
+// but the last is mostly filled, and none reaches past its edge.
+TEST_F(ResultsPrintGuiTest, EveryPageButTheLastIsFilledAndNoneIsCut)
+{
+    std::vector<CPrintAdSearch> rows;
+    for (const char* number : {"0000011000-01", "0000011001-01", "A1000"})
+    {
+        CPrintAdSearch row(0);
+        row.m_strAdNumber = number;
+        row.m_strCustomerName = "Harbour Bakery and Sons";
+        row.m_strCustomerAlias = "Harbour";
+        row.m_strOrderNumber = "660";
+        row.m_strProdComments = "Logo top left";
+        row.m_dtStart = wxDateTime(17, wxDateTime::Dec, 2026);
+        row.m_dtEnd = wxDateTime(15, wxDateTime::Feb, 2027);
+        row.m_dtDeadline = wxDateTime(16, wxDateTime::Dec, 2026, 17, 30);
+        rows.push_back(row);
+    }
+    CPrintAdController::Instance()->TakeRows(rows);
+    m_view->RefillRows();
+    const wxString pageBreak = "<div style=\"page-break-before:always\"></div>";
+    for (const int pageWidth : {604, 867, 404})  // A4 portrait, Letter landscape, A5 portrait
+    {
+        wxString table;
+        ASSERT_TRUE(m_view->BuildResultsPrintHtml(pageWidth, table, CHtmlPrinting::ColumnWidth));
+        std::vector<wxString> pages;
+        wxString rest = table;
+        for (int at; (at = rest.Find(pageBreak)) != wxNOT_FOUND; rest = rest.Mid(at + pageBreak.length()))
+            pages.push_back(rest.Left(at));
+        pages.push_back(rest);
+        ASSERT_GT(pages.size(), 1u) << pageWidth;
+        for (size_t page = 0; page < pages.size(); ++page)
+        {
+            // The page's table as narrow as the printout can lay it out.
+            const long right = CHtmlPrinting::ColumnWidth(pages[page]);
+            EXPECT_LE(right, pageWidth) << "page " << page + 1 << " of " << pages.size() << " at " << pageWidth;
+            if (page + 1 < pages.size())
+            {
+                EXPECT_GE(right, pageWidth * 3 / 4)
+                    << "page " << page + 1 << " of " << pages.size() << " at " << pageWidth;
+            }
+        }
+    }
+    // As the user sees it on A4 (the printer's default paper).
+    wxString table;
+    ASSERT_TRUE(m_view->BuildResultsPrintHtml(604, table, CHtmlPrinting::ColumnWidth));
+    CHtmlPrinting printer("Kestrovan Ad Catalog", m_frame);
+    printer.SetHeader(ResultsPageHeader(wxDateTime::Now()), wxPAGE_ALL);
+    bool cut = true;
+    PreviewAndShoot(printer, table, wxString(), "ResultsPrintFilled_A4_portrait", &cut);
+    EXPECT_FALSE(cut);
+}
+
 TEST_F(ResultsPrintGuiTest, ProofPreviewShowsHeaderScheduleAndImage)
 {
     if (!wxImage::FindHandler(wxBITMAP_TYPE_JPEG))

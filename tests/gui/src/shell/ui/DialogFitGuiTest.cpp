@@ -4,6 +4,7 @@
 // window. A clipped or collapsed window fails here by name. Each dialog is
 // also opened first in a fresh program under a window manager, where the
 // toolkit does not know the window manager's frames yet.
+#include "Common/DialogCommon/ImageLoading.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/Dialogs/CAdNumLookupDlg.h"
 #include "src/Dialogs/CCommentDetailDlg.h"
@@ -31,22 +32,32 @@
 #include "src/customers/ui/CCustContactDlg.h"
 #include "src/customers/ui/CCustSearchDlg.h"
 #include "src/customers/ui/CCustomerNotesDlg.h"
+#include "src/customers/ui/CCustomerInfoView.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/importing/ui/CImportJobJacket.h"
 #include "src/importing/ui/COutsourcingDlg.h"
+#include "src/panes/HistoryModel.h"
+#include "src/panes/ui/CHistoryPane.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/ui/CPrintAdView.h"
 #include "src/prefs/ui/CPrefsDlg.h"
 #include "src/prefs/ui/CResetPasswordDlg.h"
 #include "src/search/ui/CSaveSearchDlg.h"
 #include "src/shell/ui/CAboutDlg.h"
 #include "src/shell/ui/CGuiPromptHandler.h"
 #include "src/shell/ui/CLogPathDlg.h"
+#include "src/shell/ui/CMainPropertySheet.h"
+#include "src/shell/ui/ShellPanes.h"
 #include "src/components/ImportIntake.h"
 #include "tests/support/FreshProgram.h"
 #include "tests/support/GuiDialogFit.h"
+#include "tests/support/GuiListClicks.h"
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
+#include "tests/unit/Common/Graphics/JpegTestFiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/display.h>
@@ -55,6 +66,7 @@
 #include <wx/scrolwin.h>
 #include <wx/choicdlg.h>
 #include <wx/generic/msgdlgg.h>
+#include <wx/statbmp.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -62,6 +74,18 @@
 
 namespace
 {
+/// A JPEG preview of 12000 x 9000 pixels, made once per program.
+wxString HugePreview()
+{
+    static TempDir dir;
+    const wxString path = dir.File("hugeP1.jpg");
+    if (!wxFileExists(path))
+    {
+        EXPECT_TRUE(WriteTestJpeg(std::string(path.fn_str()), 12000, 9000, JCS_GRAYSCALE, {180}, 30));
+    }
+    return path;
+}
+
 struct DialogCase
 {
     const char* name;
@@ -81,6 +105,22 @@ const DialogCase kDialogs[] = {
          wxImage page(300, 200);
          page.Clear(0xff);
          preview->FitImage(page);
+         return preview;
+     },
+     true},
+    // A preview of more pixels than a picture may have (12000 x 9000): shown
+    // scaled into the window's room, not as a type icon of 32 x 32.
+    {"Full View of a huge preview",
+     [](wxWindow* p) {
+         auto* preview = new CPrevDlg(p);
+         wxImage picture;
+         EXPECT_TRUE(LoadShareImageToFit(HugePreview(), preview->PictureRoom(), picture));
+         const wxSize room = preview->PictureRoom();
+         EXPECT_TRUE(picture.IsOk() && (picture.GetWidth() >= room.x || picture.GetHeight() >= room.y))
+             << picture.GetWidth() << " x " << picture.GetHeight();
+         preview->FitImage(picture);
+         const wxSize shown = preview->GetPicture()->GetSize();
+         EXPECT_TRUE(shown.x == room.x || shown.y == room.y) << shown.x << " x " << shown.y;
          return preview;
      },
      true},
@@ -324,6 +364,58 @@ TEST_P(DialogFitGuiTest, EscapeClosesEveryDialogAndEnterDoesTheDefault)
             }
 }
 
+// The detail pages' lists of a selected ad at 1024x768: a column whose
+// texts are cut gets the room the list leaves free.
+TEST_P(DialogFitGuiTest, DetailListsShowTheirTextsWholeWhileRoomIsLeft)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    wxFrame* frame = m_app->GetMainFrame();
+    CPrintAdView* view = CPrintAdView::Instance();
+    ASSERT_NE(view, nullptr);
+    CPrintAdController& controller = *CPrintAdController::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return controller.FindRowByAdNumber("A1000") >= 0; }, 30000));
+    ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1000"), 1));
+    CMainPropertySheet* details = CMainPropertySheet::Instance();
+    ASSERT_NE(details, nullptr);
+
+    details->SetSelection(kDetailHistory);
+    CHistoryPane* history = CHistoryPane::Get();
+    ASSERT_NE(history, nullptr);
+    const struct
+    {
+        int page;
+        const char* name;
+    } historyLists[] = {{kHistoryComments, "History, Comments"},
+                        {kHistorySessions, "History, Sessions"},
+                        {kHistoryAll, "History, Kestrovan History"}};
+    for (const auto& h : historyLists)
+    {
+        CKvListCtrl* list = history->List(h.page);
+        ASSERT_NE(list, nullptr) << h.name;
+        ASSERT_TRUE(WaitUntil([&] { return list->GetNumberRows() > 0; }, 30000)) << h.name;
+    }
+    // Each page in front in turn, as the user looks at it.
+    wxBookCtrlBase* pages = dynamic_cast<wxBookCtrlBase*>(history->List(kHistoryComments)->GetParent()->GetParent());
+    for (const auto& h : historyLists)
+    {
+        if (pages)
+            pages->SetSelection(static_cast<size_t>(h.page));
+        SettleEvents(15);
+        SaveScreenshot(frame, ShotName("fit_list_", h.name));
+        for (const wxString& problem : CutListTexts(*history->List(h.page), h.name))
+            ADD_FAILURE() << problem;
+    }
+
+    details->SetSelection(kDetailCustomerInfo);
+    CCustomerInfoView* customers = CCustomerInfoView::Get();
+    ASSERT_NE(customers, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return customers->List()->GetNumberRows() > 0; }, 30000));
+    SettleEvents(15);
+    SaveScreenshot(frame, "fit_list_Customer_Info");
+    for (const wxString& problem : CutListTexts(*customers->List(), "Customer Info"))
+        ADD_FAILURE() << problem;
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, DialogFitGuiTest, ::testing::Values("oracle"));
 
 TEST(DialogFirstOpenGuiTest, EveryDialogOpensWholeAndCentredTheFirstTime)
@@ -340,7 +432,9 @@ TEST(DialogFirstOpenGuiTest, EveryDialogOpensWholeAndCentredTheFirstTime)
     // screen's work area and scrolls to the rest of its controls (over a
     // main window with a frame, as the program's is).
     for (const FreshRun& run : RunFreshPrograms("DialogFirstOpenGuiTest.OneDialogInAFreshProgram",
-                                                {std::string("Import Component") + kFramedMain}, "640x400x24"))
+                                                {std::string("Import Component") + kFramedMain,
+                                                 "Full View of a huge preview"},
+                                                "640x400x24"))
         EXPECT_EQ(run.status, 0) << run.value << ", on a 640x400 screen:\n" << FreshRunFailures(run);
 }
 

@@ -2,11 +2,16 @@
 // import) waits as a service call waits: after a moment a window says so,
 // with Cancel, the other windows drawn but taking no input; Cancel kills
 // the drawing at once, and the rest of the same work draws nothing more.
+#include "Common/Files/CFtpDownload.h"
+#include "Common/Files/WebDownload.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "platform/SystemPaths.h"
 #include "src/shell/ui/CServiceWait.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
+#include "tests/support/HostileWebServer.h"
+#include "tests/support/LoopbackFtpServer.h"
+#include "tests/support/TestPrompt.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -19,6 +24,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <functional>
 #include <sys/wait.h>
 
 TEST(RenderWaitGuiTest, ADrawingThatNeverEndsShowsTheWaitAndCancelKillsIt)
@@ -80,4 +86,70 @@ TEST(RenderWaitGuiTest, ADrawingThatNeverEndsShowsTheWaitAndCancelKillsIt)
     SettleEvents();
     CSystemPaths::ReplaceTempFolder("");
     CGhostscript::SetInstallation("", "");
+}
+
+// A download from a server outside waits as a call does, and says what it
+// waits for: the address of an import by address, the job jackets' FTP
+// server; never the web service, which is not what Cancel would end.
+TEST(RenderWaitGuiTest, ADownloadsWaitSaysWhatItWaitsFor)
+{
+    TempDir dir;
+    HostileWebServer web;
+    const std::string silent = web.Url("/silent/art.pdf");
+    ASSERT_TRUE(WriteFileBytes(dir.File("ftp.json"), "{\"stall_at\": \"USER\", \"files\": {}}"));
+    HostileFtpServer ftp(std::string(dir.File("ftp.json").fn_str()));
+    ASSERT_TRUE(ftp.Ok());
+    ScopedTestPrompt prompt;
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Kestrovan", wxPoint(20, 20), wxSize(640, 480));
+    frame->Show();
+    wxTheApp->SetTopWindow(frame);
+    SettleEvents();
+    const struct
+    {
+        const char* what;
+        std::function<bool()> download;
+        std::string said;
+    } cases[] = {
+        {"web", [&] { return FetchWebFile(silent, dir.File("art.pdf"), 1 << 20).end == WebFetchEnd::Cancelled; },
+         "Downloading " + silent + "..."},
+        {"ftp",
+         [&] {
+             wxString newest;
+             return !DownloadZipFromFtp(dir.File("ftp"), "SHOP_*.zip", "127.0.0.1", "outsourcer", "pw", ftp.Port(),
+                                        "jackets", "", newest);
+         },
+         "Waiting for the FTP server 127.0.0.1..."},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        int shown = 0;
+        wxString text;
+        {
+            CServiceWait wait;
+            CServiceWait::SetShownHook([&](wxDialog& window) {
+                ++shown;
+                for (wxWindow* child : window.GetChildren())
+                    if (auto* label = wxDynamicCast(child, wxStaticText))
+                        text = label->GetLabel();
+                SaveScreenArea(window.GetScreenRect(), wxString("DownloadWait_") + c.what);
+                wxWindow* cancel = window.FindWindow(wxID_CANCEL);
+                ASSERT_NE(cancel, nullptr);
+                wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+                click.SetEventObject(cancel);
+                cancel->GetEventHandler()->ProcessEvent(click);
+            });
+            const auto start = std::chrono::steady_clock::now();
+            EXPECT_TRUE(c.download());
+            EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+            CServiceWait::SetShownHook(nullptr);
+        }
+        EXPECT_EQ(shown, 1);
+        EXPECT_EQ(text, wxString::FromUTF8(c.said.c_str()));
+        SettleEvents();
+    }
+    EXPECT_TRUE(prompt->Shown().empty());
+    frame->Destroy();
+    SettleEvents();
 }

@@ -21,6 +21,7 @@
 #include <wx/dnd.h>
 #include <wx/stattext.h>
 #include <wx/gdicmn.h>
+#include <wx/image.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -162,6 +163,16 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithNoB
          },
          "Refreshing Kestrovan......",
          "Kestrovan: The refresh was cancelled: the lists show the ads as they were before it."},
+        {"stall_refresh_selected",
+         [&] {
+             const wxRect grid = view->GetGridWindow()->GetScreenRect();
+             wxUIActionSimulator keys;
+             keys.MouseMove(grid.x + grid.width / 2, grid.y + grid.height - 5);
+             SettleEvents(3);
+             keys.Char(WXK_F5);
+         },
+         "Refreshing Selected Ad......",
+         "Kestrovan: The refresh was cancelled: the selected ads show as they were before it."},
         {"stall_row_click", [&] { ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1001"), 1)); }},
         {"stall_dialog_ok",
          [&] {
@@ -258,8 +269,21 @@ TEST_P(ServiceStallGuiTest, AQuitHeldByTheServiceShowsOneWindowForItsWait)
     ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 0, kHoldSeconds));
     CancelWhenShown cancel("stall_quit");
     const size_t before = m_prompt->Shown().size();
+    const wxRect mainWindow = m_app->GetMainFrame()->GetScreenRect();
     QuitProgram(m_app->GetMainFrame());
     EXPECT_EQ(cancel.shown, 1);
+    // The wait stands over the main window as it was drawn, not over the
+    // bare (black) screen it leaves.
+    wxImage screen(wxString(KV_SCREENSHOT_DIR) + "/stall_quit.png", wxBITMAP_TYPE_PNG);
+    ASSERT_TRUE(screen.IsOk());
+    const wxRect shown = mainWindow.Intersect(wxRect(screen.GetSize()));
+    long black = 0;
+    for (int y = shown.y; y < shown.GetBottom(); y += 4)
+        for (int x = shown.x; x < shown.GetRight(); x += 4)
+            if (screen.GetRed(x, y) + screen.GetGreen(x, y) + screen.GetBlue(x, y) < 24)
+                ++black;
+    const long sampled = static_cast<long>(shown.width / 4) * (shown.height / 4);
+    EXPECT_LT(black * 2, sampled) << black << " of " << sampled << " samples black";
     EXPECT_EQ(cancel.notesShown, 0);
     EXPECT_EQ(cancel.waitTexts.empty() ? wxString() : cancel.waitTexts.front(), "Quitting Kestrovan ...........");
     const std::vector<wxString> boxes = ShownSince(before);
