@@ -54,14 +54,15 @@ bool CStepProgressBox::Waiting(std::chrono::milliseconds waited)
     // A step ended by the user may still settle what it left; asked at once
     // again, each of those waits would end in its first moment, and on a
     // server farther away than that nothing would be given back.
-    if (m_cancelled && !m_settling && CWsSettlingCalls::ThreadSettles())
+    const bool settling = m_cancelled && CWsSettlingCalls::ThreadSettles();
+    if (settling && !m_settling)
     {
         m_box->Resume();
         m_settling = true;
     }
     // Drawing and the user's input only: the box's own Cancel among it.
     const bool clicked = !m_box->Update(m_value, m_text) || m_box->WasCancelled();
-    if (m_settling)
+    if (settling)
     {
         if (clicked)
             m_settling = false;
