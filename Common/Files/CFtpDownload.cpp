@@ -193,10 +193,24 @@ public:
         return Expect('2') ? Outcome::Whole : Outcome::Failed;
     }
 
-    bool Rename(const std::string& from, const std::string& to)
+    /// How a rename ended: done; not done (refused, or RNTO never sent); or
+    /// not known, when RNTO went out and its answer did not come (lost, held
+    /// past the time-out, or its wait ended by the user): the server may
+    /// have done it.
+    enum class Renamed
     {
-        return Command("RNFR", from) / 100 == 3 && Command("RNTO", to) / 100 == 2;
+        Done,
+        NotDone,
+        NotKnown,
+    };
+    Renamed RenameOutcome(const std::string& from, const std::string& to)
+    {
+        if (Command("RNFR", from) / 100 != 3)
+            return Renamed::NotDone;
+        const int code = Command("RNTO", to);
+        return code / 100 == 2 ? Renamed::Done : code < 0 ? Renamed::NotKnown : Renamed::NotDone;
     }
+    bool Rename(const std::string& from, const std::string& to) { return RenameOutcome(from, to) == Renamed::Done; }
 
     bool Connected() const { return m_fd >= 0; }
 
@@ -362,6 +376,25 @@ bool Connect(CFtpSession& ftp, const wxString& host, const wxString& user, const
     return !ftp.Refused() && ftp.Connect(host, port, user, password);
 }
 
+// Settles a rename whose answer did not come by reading the folder on a
+// conversation of its own (the first is out of step), never by renaming
+// again: true when `to` stands there and `from` no longer does.
+bool RenameLanded(const wxString& host, const wxString& user, const wxString& password, const wxString& port,
+                  const wxString& serverFolder, const std::string& from, const std::string& to)
+{
+    const CWsSettlingCalls settling;
+    CFtpSession again;
+    std::vector<ListedName> now;
+    const bool listed = Connect(again, host, user, password, port) && again.EnterFolder(serverFolder) &&
+                        again.ListNames(now, wxString());
+    again.Close();
+    again.EndWait();
+    const auto there = [&](const std::string& bytes) {
+        return std::any_of(now.begin(), now.end(), [&](const ListedName& entry) { return entry.bytes == bytes; });
+    };
+    return listed && there(to) && !there(from);
+}
+
 // The names in the server folder that match the pattern; false when the
 // server gave no listing. Servers that do not take wildcards get the whole
 // listing matched here.
@@ -467,13 +500,11 @@ bool Transfer(CFtpSession& ftp, const ListedName& name, const CShareFolder& fold
 
 // The bytes the server lists for `name`: a name handed back by a download
 // may have been listed in the Windows code page.
-std::string ListedBytes(CFtpSession& ftp, const wxString& name)
+std::string ListedBytes(const std::vector<ListedName>& listed, const wxString& name)
 {
-    std::vector<ListedName> listed;
-    if (ftp.ListNames(listed, wxString()))
-        for (const ListedName& entry : listed)
-            if (entry.name == name)
-                return entry.bytes;
+    for (const ListedName& entry : listed)
+        if (entry.name == name)
+            return entry.bytes;
     return Utf8(name);
 }
 }  // namespace
@@ -515,6 +546,11 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
             ShowMessage(ftp.Refusal(), "Download File From FTP Server", wxOK | wxICON_ERROR);
         return false;
     }
+    // A pattern that takes in claimed names would take another import's
+    // archive, or rename it old_ from under that import.
+    names.erase(std::remove_if(names.begin(), names.end(),
+                               [](const ListedName& entry) { return entry.name.StartsWith(kClaimPrefix); }),
+                names.end());
     wxString count;
     KVLOG("total zip File on FTP Server", LongToString(count, int32_t(names.size())));
     // The newest archive another import has claimed: one as new as any
@@ -536,9 +572,15 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         ftp.EndWait();
         if (claimTold)
             *claimTold = true;
+        // Sent again under its name meanwhile, the archive there is the newer
+        // one: the claimed copy renamed back would replace it.
+        const bool sentAgain = std::any_of(names.begin(), names.end(),
+                                           [&](const ListedName& entry) { return entry.name == name; });
         ShowMessage("The job jacket " + name + " is being imported by another workstation (on the FTP server it " +
                         "stands as " + kClaimPrefix + name + "): nothing was imported here. If no other import of " +
-                        "it is running, one that ended before it finished left it so: rename it back to " + name +
+                        "it is running, one that ended before it finished left it so: " +
+                        (sentAgain ? wxString("it was sent again since, so rename ") + kClaimPrefix + name + " to old_" + name
+                                   : "rename it back to " + name) +
                         " there and import again.",
                     "Download File From FTP Server", wxOK | wxICON_WARNING);
         return false;
@@ -573,9 +615,14 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     // Claimed before a byte is fetched: of two workstations importing the
     // ad at once only one renames it; the other leaves it and says so.
     const ListedName claim{Utf8(kClaimPrefix) + names[chosen].bytes, newest};
-    if (!ftp.Rename(names[chosen].bytes, claim.bytes))
+    const CFtpSession::Renamed claimOutcome = ftp.RenameOutcome(names[chosen].bytes, claim.bytes);
+    if (claimOutcome != CFtpSession::Renamed::Done)
     {
         const bool cancelled = ftp.Cancelled();
+        // The server had said yes to RNFR, and RNTO went out: a claimed name
+        // found now is this claim's far more likely than another's, which
+        // would have had to come between the two.
+        const bool maybeOurs = claimOutcome == CFtpSession::Renamed::NotKnown;
         KVLOG("The job jacket could not be claimed on the FTP server", newest);
         ftp.EndWait();
         // A refusal leaves the conversation in step; a lost or held answer,
@@ -601,9 +648,9 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
             return std::any_of(now.begin(), now.end(), [&](const ListedName& entry) { return entry.bytes == bytes; });
         };
         const bool stillThere = listedNow(names[chosen].bytes);
-        if (relisted && !stillThere && listedNow(claim.bytes))
+        if (relisted && !stillThere && listedNow(claim.bytes) && !maybeOurs)
             return tellClaimed(newest);
-        if (relisted && !stillThere)
+        if (relisted && !stillThere && !listedNow(claim.bytes))
         {
             // Another import took it to its end meanwhile (processed_ or old_).
             KVLOG("The job jacket was taken from the FTP server by another import", newest);
@@ -615,17 +662,18 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
             return false;
         }
         // Still there after the user's Cancel: nothing happened to tell.
-        if (relisted && cancelled)
+        if (relisted && stillThere && cancelled)
             return false;
         if (claimTold)
             *claimTold = true;
-        ShowMessage(relisted ? "The job jacket " + newest + " could not be renamed to " + kClaimPrefix + newest +
-                                   " on the FTP server, which keeps two workstations from importing it at once: " +
-                                   "nothing was imported."
-                             : "The FTP server did not confirm that the job jacket " + newest + " was renamed to " +
-                                   kClaimPrefix + newest + ", which keeps two workstations from importing it at " +
-                                   "once: nothing was imported here. If it stands there as " + kClaimPrefix + newest +
-                                   " and no other workstation imports it, rename it back to " + newest + " there.",
+        ShowMessage(relisted && stillThere
+                        ? "The job jacket " + newest + " could not be renamed to " + kClaimPrefix + newest +
+                              " on the FTP server, which keeps two workstations from importing it at once: " +
+                              "nothing was imported."
+                        : "The FTP server did not confirm that the job jacket " + newest + " was renamed to " +
+                              kClaimPrefix + newest + ", which keeps two workstations from importing it at " +
+                              "once: nothing was imported here. If it stands there as " + kClaimPrefix + newest +
+                              " and no other workstation imports it, rename it back to " + newest + " there.",
                     "Download File From FTP Server", wxOK | wxICON_ERROR);
         return false;
     }
@@ -633,13 +681,17 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     // An archive not fetched whole is given back under its name for the next
     // import, on a conversation of its own (this one may be out of step),
     // even after the user's Cancel.
-    const auto release = [&] {
+    // Not given back, it is told in the work's one box, after `before`.
+    const auto release = [&](const wxString& before) {
         if (GiveBackZipOnFtp(host, user, password, port, serverFolder, newest))
-            return;
-        ShowMessage("The job jacket " + newest + " could not be given back its name on the FTP server: it may " +
-                        "stand there as " + kClaimPrefix + newest + ", which no import takes. Rename it back to " +
-                        newest + " there to import it again.",
+            return true;
+        if (claimTold)
+            *claimTold = true;
+        ShowMessage(before + "The job jacket " + newest + " could not be given back its name on the FTP server: " +
+                        "it may stand there as " + kClaimPrefix + newest + ", which no import takes. Rename it " +
+                        "back to " + newest + " there to import it again.",
                     "Download File From FTP Server", wxOK | wxICON_WARNING);
+        return false;
     };
 
     const bool downloaded = Transfer(ftp, claim, CShareFolder::Open(localFolder));
@@ -648,8 +700,10 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         KVLOG("reading zip File From FTP Server", "Unable to read latest zip file");
         ftp.Close();
         ftp.EndWait();
-        release();
-        if (!ftp.Refusal().empty())
+        const wxString why = !ftp.Refusal().empty() ? ftp.Refusal() + "\n"
+                             : ftp.Cancelled()      ? wxString()
+                                                    : "The job jacket " + newest + " could not be downloaded.\n";
+        if (release(why) && !ftp.Refusal().empty())
             ShowMessage(ftp.Refusal(), "Download File From FTP Server", wxOK | wxICON_ERROR);
         return false;
     }
@@ -696,7 +750,7 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     {
         KVLOG("The download was cancelled while older job jackets were renamed", newest);
         CShareFolder::Open(localFolder).Remove(newest);
-        release();
+        release(wxString());
         return false;
     }
     if (!kept.empty())
@@ -716,8 +770,10 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
 
 bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString& user,
                     const wxString& password, const wxString& port, const wxString& serverFolder,
-                    const wxString& name)
+                    const wxString& name, bool* cancelled)
 {
+    if (cancelled)
+        *cancelled = false;
     KVLOG("zip renaming after manual processing...", name);
     if (host.empty())
         return false;
@@ -727,10 +783,34 @@ bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString
     bool renamed = false;
     if (IsPlainName(name) && ftp.EnterFolder(serverFolder))
     {
-        const std::string claim = ListedBytes(ftp, kClaimPrefix + name);
-        const std::string bytes = claim.substr(strlen(kClaimPrefix));
-        renamed = !ftp.Cancelled() && ftp.Rename(claim, Utf8(prefix) + bytes);
+        std::vector<ListedName> listed;
+        if (!ftp.ListNames(listed, wxString()))
+            listed.clear();
+        const std::string claim = ListedBytes(listed, kClaimPrefix + name);
+        std::string to = Utf8(prefix) + claim.substr(strlen(kClaimPrefix));
+        // Uploaded again while it was claimed, the name holds the newer
+        // archive, which a server's rename would replace with the claimed
+        // copy: that one is put aside as older ones are.
+        if (prefix.empty() &&
+            std::any_of(listed.begin(), listed.end(), [&](const ListedName& entry) { return entry.bytes == to; }))
+        {
+            KVLOG("The job jacket was uploaded again while it was claimed: the claimed copy becomes old_", name);
+            to = "old_" + to;
+        }
+        const CFtpSession::Renamed outcome =
+            ftp.Cancelled() ? CFtpSession::Renamed::NotDone : ftp.RenameOutcome(claim, to);
+        renamed = outcome == CFtpSession::Renamed::Done;
+        // An answer lost or held is read back; one the user ended is told as such by the caller.
+        if (outcome == CFtpSession::Renamed::NotKnown && !ftp.Cancelled())
+        {
+            KVLOG("The FTP server did not answer the rename: the folder is read again", name);
+            ftp.Close();
+            ftp.EndWait();
+            renamed = RenameLanded(host, user, password, port, serverFolder, claim, to);
+        }
     }
+    if (cancelled)
+        *cancelled = ftp.Cancelled();
     return renamed;
 }
 

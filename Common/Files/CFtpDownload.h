@@ -25,8 +25,8 @@ struct addrinfo;
 /// for RenameZipOnFtp, and is given back its name when the transfer fails
 /// or is ended. An archive claimed already (one as new as any other listed:
 /// another import has it, or one that was killed left it) is not taken;
-/// `claimTold` (when given) is set when that, or a claim that failed, was
-/// told in its own box.
+/// `claimTold` (when given) is set when that, a claim that failed, or one
+/// not given back, was told in its own box.
 bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, const wxString& host,
                         const wxString& user, const wxString& password, const wxString& port,
                         const wxString& serverFolder, const wxString& unused, wxString& newest,
@@ -41,12 +41,15 @@ long long ArchiveNameDate(const wxString& name);
 
 /// Renames the archive `name` that a download claimed (it stands as
 /// "claimed_" + `name` in `serverFolder`) to `prefix` + `name`: an empty
-/// prefix gives it back under its own name. Named by the bytes the server
+/// prefix gives it back under its own name, or, when an archive of that
+/// name was uploaded again meanwhile, puts it aside as "old_" + `name`. Named by the bytes the server
 /// lists for it (a name listed in the Windows code page); true when the
-/// server did it.
+/// server did it. A rename whose answer was lost or held is read back on a
+/// new connection, never sent again; one whose wait the user ended is not,
+/// and sets `cancelled` (when given).
 bool RenameZipOnFtp(const wxString& prefix, const wxString& host, const wxString& user,
                     const wxString& password, const wxString& port, const wxString& serverFolder,
-                    const wxString& name);
+                    const wxString& name, bool* cancelled = nullptr);
 
 /// Gives the archive `name` that a download claimed back its name, even
 /// after the user ended the work's wait; true when the server did it.

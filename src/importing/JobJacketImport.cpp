@@ -28,6 +28,7 @@
 #include <wx/filename.h>
 #include <wx/intl.h>
 
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -349,9 +350,10 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     if (!downloaded)
     {
         // The user who ended the download's wait was told nothing failed;
-        // a claim not taken (another workstation's) was told as what it is.
+        // a claim not taken (another workstation's), or one not given back,
+        // was told as what it is.
         if (claimTold)
-            ImportLog("The job jacket was not claimed for this import.", fileName);
+            ImportLog("The job jacket's claim on the FTP server was told: nothing was imported.", fileName);
         else if (CWsSettlingCalls::WorkCancelled())
             ImportLog("The download of the job jacket was cancelled.", fileName);
         else
@@ -531,9 +533,18 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     }
     // Given back its name, a job jacket imported whole would be found by the
     // next import, which would record it and mail the outsourcer a second
-    // time: one recorded stays claimed when it could not be marked.
-    const bool processed = RenameZipOnFtp("processed_", settings.connectivityPath, settings.user,
-                                          settings.password, settings.port, directory, fileName);
+    // time: one recorded stays claimed when it could not be marked. The
+    // import is recorded even when the user's Cancel came as it was: its
+    // claim is settled all the same, else no import would take it again.
+    bool renameCancelled = false;
+    bool processed = false;
+    {
+        std::optional<CWsSettlingCalls> settling;
+        if (historyWritten)
+            settling.emplace();
+        processed = RenameZipOnFtp("processed_", settings.connectivityPath, settings.user, settings.password,
+                                   settings.port, directory, fileName, &renameCancelled);
+    }
     if (!processed && !historyWritten && !giveBack())
     {
         ImportLog("The job jacket stays claimed on the FTP server.", fileName);
@@ -546,7 +557,7 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         ImportLog("The job jacket could not be marked processed on the FTP server.", fileName);
         // Ended by the user, the rename may or may not have been done.
         const wxString why =
-            CWsSettlingCalls::WorkCancelled()
+            renameCancelled
                 ? "the renaming of " + fileName + " to processed_" + fileName +
                       " on the FTP server was cancelled: it may or may not have been done."
                 : fileName + " could not be renamed to processed_" + fileName + " on the FTP server.";

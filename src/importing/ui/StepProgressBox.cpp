@@ -1,5 +1,7 @@
 #include "src/importing/ui/StepProgressBox.h"
 
+#include "webservice/WsSettlingCalls.h"
+
 CStepProgressBox::CStepProgressBox(wxWindow* parent, const wxString& title, const wxString& message)
     : m_parent(parent), m_title(title), m_message(message), m_previous(ReplaceThreadCallWait(this))
 {
@@ -49,8 +51,24 @@ bool CStepProgressBox::Waiting(std::chrono::milliseconds waited)
         m_previousWaiting = true;
         return m_previous->Waiting(waited);
     }
+    // A step ended by the user may still settle what it left; asked at once
+    // again, each of those waits would end in its first moment, and on a
+    // server farther away than that nothing would be given back.
+    const bool settling = m_cancelled && CWsSettlingCalls::ThreadSettles();
+    if (settling && !m_settling)
+    {
+        m_box->Resume();
+        m_settling = true;
+    }
     // Drawing and the user's input only: the box's own Cancel among it.
-    if (!m_box->Update(m_value, m_text) || m_box->WasCancelled())
+    const bool clicked = !m_box->Update(m_value, m_text) || m_box->WasCancelled();
+    if (settling)
+    {
+        if (clicked)
+            m_settling = false;
+        return !clicked;
+    }
+    if (clicked)
         m_cancelled = true;
     return !m_cancelled;
 }

@@ -4,7 +4,9 @@
 /// gone with the object. While it shows it is the wait of the step's calls
 /// and transfers: they keep it drawn, and its Cancel (Escape, its close
 /// button) ends the one waiting and every later one of the step, so the step
-/// fails as one piece.
+/// fails as one piece. What the ended step still settles (CWsSettlingCalls:
+/// a claim given back, a write read back) waits in the box anew, and its
+/// Cancel ends that in its turn.
 #include "src/importing/Outsourcing.h"
 #include "webservice/CWsCallContext.h"
 
@@ -42,4 +44,6 @@ private:
     IWsCallWait* m_previous = nullptr;
     bool m_previousWaiting = false;
     bool m_cancelled = false;
+    // Cancelled, the box shows a settling wait, with a Cancel of its own.
+    bool m_settling = false;
 };

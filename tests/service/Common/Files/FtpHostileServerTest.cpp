@@ -120,13 +120,14 @@ protected:
     }
 
     // The download as the import runs it; how long it took.
-    std::chrono::seconds Download(const HostileFtpServer& server, bool& ok, IWsCallWait* wait = nullptr)
+    std::chrono::seconds Download(const HostileFtpServer& server, bool& ok, IWsCallWait* wait = nullptr,
+                                  const wxString& pattern = "SHOP_*.zip")
     {
         UserWait patient;
         ScopedCallWait installed(wait ? wait : &patient);
         const Clock::time_point began = Clock::now();
         RunOnMainLoop([&] {
-            ok = DownloadZipFromFtp(m_local.Path(), "SHOP_*.zip", "127.0.0.1", "outsourcer", "pw", server.Port(),
+            ok = DownloadZipFromFtp(m_local.Path(), pattern, "127.0.0.1", "outsourcer", "pw", server.Port(),
                                     "jackets", "", newest);
         });
         return std::chrono::duration_cast<std::chrono::seconds>(Clock::now() - began);
@@ -213,23 +214,45 @@ TEST_F(FtpHostileServerTest, AServerThatGoesAwayAtAnyStepEndsTheDownloadAtOnce)
 }
 
 // The claim's answer did not come: the folder is read again. Renamed (the
-// answer was lost after the server did it, or another workstation's claim
-// came first) it is not taken, and the box names the claimed name; still
+// server did it, answering late or never, or the user ended the wait of its
+// answer) it is not taken, and the one box names the claimed name as the
+// unconfirmed claim it most likely is, not as another workstation's; still
 // there after the user's Cancel, nothing happened and nothing is told.
 TEST_F(FtpHostileServerTest, AClaimWhoseAnswerDidNotComeIsReadBack)
 {
-    SetFtpTimeoutSeconds(60);
+    const struct
     {
-        const auto server = Serve(kTwoArchives, "\"lost_at\": \"RNTO claimed_\"");
+        const char* setting;
+        bool cancel;  // the user ends the wait of the claim's answer
+    } cases[] = {{"\"lost_at\": \"RNTO claimed_\"", false},
+                 {"\"held_at\": \"RNTO claimed_\"", false},
+                 {"\"held_at\": \"RNTO claimed_\"", true}};
+    SetFtpTimeoutSeconds(2);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.setting << c.cancel);
+        m_prompt->Clear();
+        wxRemoveFile(m_server.File("commands.log"));
+        const auto server = Serve(kTwoArchives, c.setting);
+        UserWait user([&] {
+            const std::vector<std::string> sent = Commands();
+            return c.cancel && std::any_of(sent.begin(), sent.end(),
+                                           [](const std::string& s) { return s.rfind("RNTO", 0) == 0; });
+        });
         bool ok = true;
-        EXPECT_LT(Download(*server, ok).count(), 20);
+        EXPECT_LT(Download(*server, ok, &user).count(), 20);
         EXPECT_FALSE(ok);
+        EXPECT_EQ(user.cancelled, c.cancel);
         EXPECT_TRUE(LocalNames().empty());
         EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-03-2014.zip"}));
         ASSERT_EQ(m_prompt->Shown().size(), 1u);
-        EXPECT_NE(m_prompt->Shown()[0].message.Find("stands as claimed_SHOP_12-03-2014.zip"), wxNOT_FOUND)
-            << m_prompt->Shown()[0].message;
+        const wxString told = m_prompt->Shown()[0].message;
+        EXPECT_TRUE(told.StartsWith("The FTP server did not confirm that the job jacket SHOP_12-03-2014.zip was "
+                                    "renamed to claimed_SHOP_12-03-2014.zip"))
+            << told;
+        EXPECT_FALSE(told.Contains("is being imported by another workstation")) << told;
     }
+    SetFtpTimeoutSeconds(60);
     m_prompt->Clear();
     wxRemoveFile(m_server.File("commands.log"));
     {
@@ -523,6 +546,40 @@ TEST_F(FtpHostileServerTest, AnArchiveAnotherWorkstationClaimedFirstIsLeftToIt)
     }
 }
 
+// A pattern that takes in claimed names ("*.zip") neither takes another
+// import's claimed archive nor renames it old_ from under that import.
+TEST_F(FtpHostileServerTest, APatternMatchingClaimedNamesLeavesThemToTheirImport)
+{
+    const auto server = Serve({{"claimed_SHOP_12-01-2014.zip", "theirs"},
+                               {"claimed_SHOP_12-02-2014.zip", "theirs too"},
+                               {"SHOP_12-03-2014.zip", kArchive}});
+    bool ok = false;
+    Download(*server, ok, nullptr, "*.zip");
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(newest, "SHOP_12-03-2014.zip");
+    EXPECT_EQ(Renames(), std::vector<std::string>{"SHOP_12-03-2014.zip"});
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "File has been downloaded!");
+}
+
+// An import that ended before it finished left its claim, and the
+// outsourcer has since sent the archive again under its name: renamed back
+// as the box would say, the claimed copy would replace the new one.
+TEST_F(FtpHostileServerTest, AClaimLeftBesideTheSameArchiveSentAgainIsNotToldToBeRenamedOverIt)
+{
+    const auto server = Serve({{"claimed_SHOP_12-03-2014.zip", "left"}, {"SHOP_12-03-2014.zip", "sent again"}});
+    bool ok = true;
+    Download(*server, ok);
+    EXPECT_FALSE(ok);
+    EXPECT_TRUE(Renames().empty());
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    const wxString told = m_prompt->Shown()[0].message;
+    EXPECT_TRUE(told.StartsWith("The job jacket SHOP_12-03-2014.zip is being imported by another workstation"))
+        << told;
+    EXPECT_FALSE(told.Contains("rename it back to SHOP_12-03-2014.zip")) << told;
+    EXPECT_TRUE(told.Contains("rename claimed_SHOP_12-03-2014.zip to old_SHOP_12-03-2014.zip")) << told;
+}
+
 TEST_F(FtpHostileServerTest, APassiveReplyNamingAnotherHostOrNoPortReachesNoOtherMachine)
 {
     SetFtpTimeoutSeconds(5);
@@ -712,4 +769,42 @@ TEST_F(FtpHostileServerTest, AStalledNameLookUpEndsWithTheTimeOutOrTheUsersCance
     while (g_lookupsEnded < 2 && Clock::now() - waited < std::chrono::seconds(20))
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
     EXPECT_EQ(g_lookupsEnded, 2);
+}
+
+// The rename of a claimed archive (to processed_, or back to its name) whose
+// answer did not come is read back on a conversation of its own: done by the
+// server, it is told as done; not done, as not done; never sent twice.
+TEST_F(FtpHostileServerTest, ARenameOfAClaimWhoseAnswerDidNotComeIsReadBack)
+{
+    SetFtpTimeoutSeconds(2);
+    const struct
+    {
+        const char* prefix;
+        const char* setting;
+        bool renamed;
+    } cases[] = {
+        {"processed_", "\"lost_at\": \"RNTO processed_\"", true},
+        {"", "\"lost_at\": \"RNTO SHOP_\"", true},
+        {"processed_", "\"close_at\": \"RNTO processed_\"", false},
+        {"processed_", "\"stall_at\": \"RNTO processed_\"", false},
+        {"", "\"close_at\": \"RNTO SHOP_\"", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.setting);
+        wxRemoveFile(m_server.File("commands.log"));
+        const auto server = Serve({{"claimed_SHOP_12-03-2014.zip", kArchive}}, c.setting);
+        bool renamed = !c.renamed;
+        RunOnMainLoop([&] {
+            UserWait patient;
+            ScopedCallWait installed(&patient);
+            renamed = RenameZipOnFtp(c.prefix, "127.0.0.1", "outsourcer", "pw", server->Port(), "jackets",
+                                     "SHOP_12-03-2014.zip");
+        });
+        EXPECT_EQ(renamed, c.renamed);
+        EXPECT_EQ(Renames(), std::vector<std::string>{"claimed_SHOP_12-03-2014.zip"});
+        // Settled by a listing on a second conversation.
+        const std::vector<std::string> sent = Commands();
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), "USER outsourcer"), 2);
+    }
 }

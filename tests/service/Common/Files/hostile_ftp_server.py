@@ -16,9 +16,11 @@ CONFIG holds:
              data of RETR instead of confirming it
   lost_at    RNTO that the server carries out, then closes the control
              connection without a reply (the answer lost on the way)
+  held_at    RNTO that the server carries out, then holds its answer
+             without end, the connection open
   stall_at   command at which the server stops answering, the connection open
-  (close_at, lost_at, stall_at and endless_reply_at may name a command with the
-  start of its argument, "RNFR claimed_": then only a command whose argument
+  (close_at, lost_at, held_at, stall_at and endless_reply_at may name a
+  command with the start of its argument, "RNFR claimed_": then only a command whose argument
   starts so)
   endless_reply_at  command answered with a line that never ends
   waiting_at "greeting", or a command (RETR: after its data) answered with
@@ -27,6 +29,9 @@ CONFIG holds:
              "" for "550" (default: the file's true size)
   pasv       the passive-mode reply, "{p1}" and "{p2}" standing for the two
              numbers of the port listened on
+  reply_delay  seconds every reply waits before it is sent (a server far
+             away), on every connection once the server received
+             slow_from (a command; default: from the start)
   retr       how RETR sends: "normal", "drip" (a byte every 0.3 s) or
              "endless" (bytes without end)
   nlst       how NLST sends the listing: "normal" or "drip" (a byte every 0.3 s)
@@ -48,6 +53,7 @@ def main():
     log_path = config.get("log", "")
     close_at = config.get("close_at", "")
     lost_at = config.get("lost_at", "")
+    held_at = config.get("held_at", "")
     stall_at = config.get("stall_at", "")
     endless_reply_at = config.get("endless_reply_at", "")
     waiting_at = config.get("waiting_at", "")
@@ -56,6 +62,9 @@ def main():
     nlst = config.get("nlst", "normal")
     size = config.get("size")
     pasv = config.get("pasv", "227 Entering Passive Mode (127,0,0,1,{p1},{p2})")
+    reply_delay = float(config.get("reply_delay", 0))
+    slow_from = config.get("slow_from", "")
+    slow = [not slow_from]
     lock = threading.Lock()
 
     def log(line):
@@ -73,6 +82,8 @@ def main():
         buffer = b""
 
         def reply(text):
+            if reply_delay and slow[0]:
+                time.sleep(reply_delay)
             conn.sendall(text.encode("latin-1") + b"\r\n")
 
         def accept_data():
@@ -100,6 +111,8 @@ def main():
                 log(line)
                 verb, _, arg = line.partition(b" ")
                 verb = verb.decode("latin-1").upper()
+                if slow_from and matches(slow_from, verb, arg):
+                    slow[0] = True
                 if matches(close_at, verb, arg):
                     return
                 if matches(stall_at, verb, arg):
@@ -189,6 +202,9 @@ def main():
                         files[arg] = files.pop(rename_from)
                         rename_from = None
                         if matches(lost_at, verb, arg):
+                            return
+                        if matches(held_at, verb, arg):
+                            time.sleep(3600)
                             return
                         reply("250 renamed")
                 elif verb == "QUIT":

@@ -41,8 +41,18 @@ public:
             onMail();
         return 0;
     }
+    int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
+                                CWsErrorReport* report) override
+    {
+        const int status = FakeWsBackend::ExecuteProcedureRequest(url, call, outputs, report);
+        if (onProcedure)
+            onProcedure(call);
+        return status;
+    }
     std::vector<COutsourceMailCall> mails;
     std::function<void()> onMail;
+    // Runs once the service did the call, before its answer is read.
+    std::function<void(const CProcedureCall&)> onProcedure;
 };
 
 class JobJacketFtpTest : public DbTestFixture
@@ -431,13 +441,16 @@ TEST_F(JobJacketFtpTest, AnArchiveNotWholeOrTooLargeIsNeitherImportedNorMarked)
         EXPECT_TRUE(boxes[1].Contains("The job jacket 4711_12-05-2026.zip " + wxString(c.told))) << boxes[1];
         EXPECT_TRUE(boxes[1].Contains("nothing was imported")) << boxes[1];
     }
-    // The server does not give it back its name (a folder took the name
-    // meanwhile): the one box says where it stands instead.
+    // The server does not give it back its name (folders took the name
+    // meanwhile, and the name an older copy is put aside as): the one box
+    // says where it stands instead.
     m_prompt->Clear();
     ASSERT_TRUE(WriteFileBytes(m_server.File("in/proof/4711_12-05-2026.zip"), whole.substr(0, whole.size() - 1)));
     const auto nameTaken = [&](int value, const wxString&) {
-        if (value == 30)
-            wxFileName::Mkdir(m_server.File("in/proof/4711_12-05-2026.zip"));
+        if (value != 30)
+            return;
+        wxFileName::Mkdir(m_server.File("in/proof/4711_12-05-2026.zip"));
+        wxFileName::Mkdir(m_server.File("in/proof/old_4711_12-05-2026.zip"));
     };
     EXPECT_FALSE(Import(nameTaken));
     EXPECT_EQ(ServerNames(), std::set<wxString>{"claimed_4711_12-05-2026.zip"});
@@ -446,6 +459,7 @@ TEST_F(JobJacketFtpTest, AnArchiveNotWholeOrTooLargeIsNeitherImportedNorMarked)
     EXPECT_TRUE(boxes[1].Contains("it may stand there as claimed_4711_12-05-2026.zip")) << boxes[1];
     EXPECT_FALSE(boxes[1].Contains("under its name")) << boxes[1];
     ASSERT_TRUE(wxFileName::Rmdir(m_server.File("in/proof/4711_12-05-2026.zip")));
+    ASSERT_TRUE(wxFileName::Rmdir(m_server.File("in/proof/old_4711_12-05-2026.zip")));
     ASSERT_TRUE(wxRemoveFile(m_server.File("in/proof/claimed_4711_12-05-2026.zip")));
     // Once uploaded whole, it is imported and marked.
     ASSERT_TRUE(WriteFileBytes(m_server.File("in/proof/4711_12-05-2026.zip"), whole));
@@ -799,4 +813,74 @@ TEST_F(JobJacketFtpTest, ACancelDuringTheComponentsStopsAtTheNextOneWithOnlyItsB
     ASSERT_EQ(boxes.size(), 2u) << ::testing::PrintToString(std::vector<std::string>(boxes.begin(), boxes.end()));
     EXPECT_EQ(boxes.front(), "File has been downloaded!");
     EXPECT_TRUE(boxes.back().Contains("The import of 4711_12-05-2026.zip was cancelled")) << boxes.back();
+}
+
+// Cancel pressed while the import's last history row is written, which the
+// service records: the import is done, so its claim on the FTP server is
+// settled as a recorded one (renamed processed_), not left claimed_ where
+// no later import takes it, nor told as a rename that may have been done.
+TEST_F(JobJacketFtpTest, AnImportRecordedAsItsWaitIsCancelledIsStillMarkedProcessed)
+{
+    Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "new layout"}});
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    CancelPressedWait wait;
+    m_mail->onProcedure = [&](const CProcedureCall& call) {
+        if (call.procedureName == "PDU_KV_CHANGESTATUS" && call.values.at(2) == "Importing JobJacket Success")
+            wait.Press();
+    };
+    {
+        const ScopedCallWait installed(&wait);
+        EXPECT_TRUE(Import());
+    }
+    EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\ads\\4711\\4711.indd is copied",
+                                                           "Importing JobJacket Success"}));
+    EXPECT_EQ(ServerNames(), std::set<wxString>{"processed_4711_12-05-2026.zip"});
+    for (const wxString& box : Boxes())
+        EXPECT_FALSE(box.Contains("processed_")) << box;
+}
+
+// The outsourcer uploads the job jacket again while an import holds its
+// claim (here the copy fetched was cut short): the server's rename replaces
+// a name that stands, so the claim given back would overwrite the new upload
+// with the old copy. The new upload keeps the name, the copy claimed is put
+// aside as an older one, and the next import takes the new one.
+TEST_F(JobJacketFtpTest, AJobJacketUploadedAgainWhileClaimedIsNotOverwrittenByTheGiveBack)
+{
+    const std::string whole = ZipOf({{"4711/4711.indd", "new layout"}});
+    ASSERT_TRUE(WriteFileBytes(m_server.File("in/proof/4711_12-05-2026.zip"), whole.substr(0, whole.size() / 2)));
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    const auto uploadedAgain = [&](int value, const wxString&) {
+        if (value == 30)
+            EXPECT_TRUE(WriteFileBytes(m_server.File("in/proof/4711_12-05-2026.zip"), whole));
+    };
+    EXPECT_FALSE(Import(uploadedAgain));
+    EXPECT_EQ(ReadFileBytes(m_server.File("in/proof/4711_12-05-2026.zip")), whole);
+    EXPECT_EQ(ServerNames(), (std::set<wxString>{"4711_12-05-2026.zip", "old_4711_12-05-2026.zip"}));
+
+    m_prompt->Clear();
+    EXPECT_TRUE(Import());
+    EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "new layout");
+    EXPECT_EQ(ServerNames(), (std::set<wxString>{"processed_4711_12-05-2026.zip", "old_4711_12-05-2026.zip"}));
+}
+
+// The transfer fails and the server then will not give the claimed archive
+// back its name: one box says both, what was refused and where it stands.
+TEST_F(JobJacketFtpTest, AFailedDownloadWhoseClaimStaysIsToldInOneBox)
+{
+    const wxString config = m_dir.File("hostile.json");
+    ASSERT_TRUE(WriteFileBytes(config, "{\"files\": {\"4711_12-05-2026.zip\": \"zip bytes\"}, \"size\": \"4\", "
+                                       "\"retr\": \"endless\", \"close_at\": \"RNFR claimed_\"}"));
+    HostileFtpServer hostile(std::string(config.fn_str()));
+    ASSERT_TRUE(hostile.Ok());
+    Settings(hostile.Port());
+    EXPECT_FALSE(Import());
+    const std::vector<wxString> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(std::vector<std::string>(boxes.begin(), boxes.end()));
+    EXPECT_TRUE(boxes[0].Contains("more of 4711_12-05-2026.zip than the 4 bytes")) << boxes[0];
+    EXPECT_TRUE(boxes[0].Contains("it may stand there as claimed_4711_12-05-2026.zip")) << boxes[0];
+    EXPECT_TRUE(m_service->Procedures().empty());
 }

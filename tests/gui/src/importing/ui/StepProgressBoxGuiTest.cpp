@@ -31,16 +31,19 @@ wxWindow* ProgressBox()
     return nullptr;
 }
 
-// The user, once the transfer has waited a while: acts on the box, then the
-// box answers the wait as it would.
+// The user, once the transfer has begun and waited a while: acts on the
+// box, then the box answers the wait as it would.
 class UserAtTheBox : public IWsCallWait
 {
 public:
-    UserAtTheBox(CStepProgressBox& box, std::function<void()> act) : m_box(box), m_act(std::move(act)) {}
+    UserAtTheBox(CStepProgressBox& box, std::function<void()> act, std::function<bool()> begun)
+        : m_box(box), m_act(std::move(act)), m_begun(std::move(begun))
+    {
+    }
     bool MayCall() override { return m_box.MayCall(); }
     bool Waiting(std::chrono::milliseconds waited) override
     {
-        if (!acted && waited >= std::chrono::milliseconds(1500))
+        if (!acted && waited >= std::chrono::milliseconds(1500) && m_begun())
         {
             acted = true;
             m_act();
@@ -56,6 +59,7 @@ public:
 private:
     CStepProgressBox& m_box;
     std::function<void()> m_act;
+    std::function<bool()> m_begun;
 };
 }  // namespace
 
@@ -64,9 +68,13 @@ TEST(StepProgressBoxGuiTest, CancelEscapeOrClosingTheBoxEndsADrippingDownload)
     TempDir server;
     TempDir local;
     ScopedTestPrompt prompt;
+    // A server far away from the transfer on: each answer takes longer than
+    // a slice of the box's wait. After the Cancel the claimed archive is
+    // given back its name all the same, in a wait of its own.
     ASSERT_TRUE(WriteFileBytes(server.File("config.json"),
                                "{\"files\": {\"SHOP_12-03-2014.zip\": \"" + std::string(4000, 'a') +
-                                   "\"}, \"retr\": \"drip\"}"));
+                                   "\"}, \"retr\": \"drip\", \"reply_delay\": 0.12, \"slow_from\": \"RETR\", \"log\": \"" +
+                                   std::string(server.File("commands.log").fn_str()) + "\"}"));
     HostileFtpServer ftp(std::string(server.File("config.json").fn_str()));
     ASSERT_TRUE(ftp.Ok());
 
@@ -109,11 +117,14 @@ TEST(StepProgressBoxGuiTest, CancelEscapeOrClosingTheBoxEndsADrippingDownload)
         {
             CStepProgressBox box(frame, "Importing JobJacket Process", "Import");
             box.Steps()(5, "Import 5% Completed....");
-            UserAtTheBox user(box, [&] {
-                wxWindow* shown = ProgressBox();
-                ASSERT_NE(shown, nullptr);
-                way.second(*shown);
-            });
+            UserAtTheBox user(
+                box,
+                [&] {
+                    wxWindow* shown = ProgressBox();
+                    ASSERT_NE(shown, nullptr);
+                    way.second(*shown);
+                },
+                [&] { return ReadFileBytes(server.File("commands.log")).find("RETR") != std::string::npos; });
             ScopedCallWait installed(&user);
             ok = DownloadZipFromFtp(local.Path(), "SHOP_*.zip", "127.0.0.1", "outsourcer", "pw", ftp.Port(), "in",
                                     "", newest);
@@ -127,7 +138,10 @@ TEST(StepProgressBoxGuiTest, CancelEscapeOrClosingTheBoxEndsADrippingDownload)
         wxArrayString files;
         wxDir::GetAllFiles(local.Path(), &files, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN);
         EXPECT_TRUE(files.empty());
-        EXPECT_TRUE(prompt->Shown().empty());
+        EXPECT_TRUE(prompt->Shown().empty()) << prompt->Shown()[0].message;
+        const std::string sent = ReadFileBytes(server.File("commands.log"));
+        EXPECT_NE(sent.find("RNTO SHOP_12-03-2014.zip"), std::string::npos) << sent;
+        wxRemoveFile(server.File("commands.log"));
         SettleEvents(5);
     }
     wxTheApp->SetTopWindow(nullptr);
