@@ -206,8 +206,23 @@ Leftover RemoveLeftoverLocks(const wxString& account, const wxString& user)
         return Leftover::Declined;
     for (const wxString& time : times)
     {
-        if (!ReleaseCustomerRow(account, user, time))
+        const wxString sql =
+            FillSqlTemplate(kReleaseOwnRow, {account, user, CustomerLockTimeText(), SqlEscape(time)});
+        const WriteResult released = RunWrite(WriteCall::Statement(sql), Settle::SendAgain());
+        // Nothing to delete: the row was there when the user was asked, so it
+        // went meanwhile (an administrator removed it), as the user asked.
+        if (!released.IsLanded() && !AnsweredUnchanged(released))
+        {
+            KVLOG("The user's leftover customer lock could not be released", sql);
+            WriteWords words;
+            words.refused = _("Your lock of the Customer could not be released.");
+            words.caption = _("Customer Locked Error");
+            words.style = wxOK | wxCENTRE | wxICON_ERROR;
+            words.whether = _("your lock of the Customer was released");
+            words.checkFirst = _("Open the Customer again: while your lock stays, you are asked again.");
+            TellWrite(released, words);
             return Leftover::Failed;
+        }
         ForgetCustomerLockTaken(account, time);
     }
     KVLOG("The user released a customer lock this workstation had left", account);

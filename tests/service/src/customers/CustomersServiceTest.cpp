@@ -103,6 +103,71 @@ TEST_P(CustomersServiceTest, ALockTheUserCancelledAfterItWentInIsReadBackAndRele
     EXPECT_TRUE(LockCustomer("160", true)) << "another user is let in";
 }
 
+// A lock this workstation took and never released (the program ended) is
+// offered to its user, and on Yes that row alone goes. A release the service
+// refuses is told and keeps the offer for the next open; a row an
+// administrator removed while the question was open is gone as asked, and
+// the customer opens; another user's lock taken meanwhile stays.
+TEST_P(CustomersServiceTest, ALeftoverLockGoesOnlyAsItsUserAsksAndARefusalIsTold)
+{
+    const std::string users = "SELECT COALESCE(GROUP_CONCAT(USERID), 'none') FROM LOCKOBJECT WHERE OBJECTTYPE = 1 "
+                              "AND OBJECTID = 160";
+    const char* const kRemoved = "DELETE FROM LOCKOBJECT";
+    const struct
+    {
+        const char* what;
+        bool refused;
+        const char* meanwhile;  ///< run while the question is open; null none
+        bool opened;
+        const char* told;  ///< the box after the question; null none
+        const char* locks;  ///< the lock rows' users once the user closed the dialog
+    } cases[] = {
+        {"released", false, nullptr, true, nullptr, "none"},
+        {"the release refused", true, nullptr, false, "Your lock of the Customer could not be released.", "none"},
+        {"removed by an administrator meanwhile", false, kRemoved, true, nullptr, "none"},
+        {"another user's lock taken meanwhile", false,
+         "INSERT INTO LOCKOBJECT (USERID, OBJECTID, OBJECTTYPE, LOCKTIME) VALUES (2, 160, 1, '2020-01-01 08:00:00')",
+         false, "The Customer you are trying to open is Locked.", "2"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_service.Reset());
+        ASSERT_TRUE(LockCustomer("160", true));
+        StartSession();  // the program ended without its release
+        m_prompt->Clear();
+        m_prompt->Answer(wxYES);
+        m_prompt->WhileOpen([&] {
+            if (c.meanwhile)
+                m_service.RunSql(c.meanwhile);
+            m_prompt->WhileOpen(nullptr);
+        });
+        // A refused delete; a delete that finds no row answers it updated nothing.
+        if (c.refused || c.meanwhile == kRemoved)
+            ASSERT_TRUE(m_service.InjectFault(
+                "WS_DoDatabaseWrite",
+                c.refused ? TestServiceProcess::FaultMode::SoapFault : TestServiceProcess::FaultMode::NotUpdated, 1, 0,
+                "Delete from LOCKOBJECT"));
+        EXPECT_EQ(LockCustomer("160", true), c.opened);
+        m_service.ClearFaults();
+        const std::vector<wxString> boxes = Boxes();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_TRUE(boxes[0].Contains("still locked by you")) << boxes[0];
+        EXPECT_EQ(std::vector<wxString>(boxes.begin() + 1, boxes.end()),
+                  c.told ? std::vector<wxString>{c.told} : std::vector<wxString>{});
+        if (c.refused)
+        {
+            // Still this workstation's leftover: offered again, and released.
+            m_prompt->Clear();
+            m_prompt->Answer(wxYES);
+            EXPECT_TRUE(LockCustomer("160", true));
+            EXPECT_EQ(Boxes().size(), 1u);
+        }
+        EXPECT_TRUE(LockCustomer("160", false));
+        EXPECT_EQ(One(users), c.locks);
+    }
+}
+
 TEST_P(CustomersServiceTest, AContactIsCreatedEditedAskedAboutItsAddressAndDeleted)
 {
     ASSERT_TRUE(LoadCustomerContacts("160"));
