@@ -139,7 +139,9 @@ bool ReleaseHeldCustomerLock(const wxString& account, const wxString& user, cons
         return RunWrite(WriteCall::Statement(sql), Settle::None()).IsLanded() ? EndState::There : EndState::NotThere;
     };
     const WriteResult r = RunWrite(WriteCall::Statement(sql), Settle::ReadEndState(gone));
-    if (r.IsLanded())
+    // Nothing to delete: the row went while the dialog was open (an
+    // administrator removed it), and no other row is this one.
+    if (r.IsLanded() || AnsweredUnchanged(r))
         return true;
     KVLOG("The customer's lock could not be released", sql);
     if (CWsSettlingCalls::WorkCancelled())

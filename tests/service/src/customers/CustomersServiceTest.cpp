@@ -144,10 +144,12 @@ TEST_P(CustomersServiceTest, ALeftoverLockGoesOnlyAsItsUserAsksAndARefusalIsTold
         });
         // A refused delete; a delete that finds no row answers it updated nothing.
         if (c.refused || c.meanwhile == kRemoved)
+        {
             ASSERT_TRUE(m_service.InjectFault(
                 "WS_DoDatabaseWrite",
                 c.refused ? TestServiceProcess::FaultMode::SoapFault : TestServiceProcess::FaultMode::NotUpdated, 1, 0,
                 "Delete from LOCKOBJECT"));
+        }
         EXPECT_EQ(LockCustomer("160", true), c.opened);
         m_service.ClearFaults();
         const std::vector<wxString> boxes = Boxes();
@@ -223,6 +225,44 @@ TEST_P(CustomersServiceTest, ContactNotesAreReadNewestFirstAndDeletedOneByOne)
     EXPECT_EQ(notes.Notes().size(), 2u);
     EXPECT_EQ(notes.GetState().text, "Spring campaign: tulips on every ad.");
     EXPECT_EQ(One("SELECT COUNT(*) FROM contactPersonNotes WHERE OwnerLinkId = 60"), "2");
+}
+
+// A delete that finds no row (the note, or the lock of a dialog being closed,
+// was removed elsewhere meanwhile) did what was asked: no failure is told,
+// and the notes shown are read again. A refused note delete is told.
+TEST_P(CustomersServiceTest, ADeleteOfWhatWentMeanwhileIsNoFailureAndARefusalIsTold)
+{
+    using Mode = TestServiceProcess::FaultMode;
+    const std::string notesOf60 = "SELECT COUNT(*) FROM contactPersonNotes WHERE OwnerLinkId = 60";
+    CContactNotesPanel notes;
+    notes.LoadNotes("60");
+    ASSERT_EQ(notes.Notes().size(), 3u);
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", Mode::SoapFault, 1, 0, "contactPersonNotes"));
+    m_prompt->Answer(wxYES);
+    EXPECT_FALSE(notes.DeleteCurrent("60"));
+    EXPECT_EQ(notes.Notes().size(), 3u);
+    EXPECT_EQ(One(notesOf60), "3");
+    EXPECT_EQ(Boxes(), (std::vector<wxString>{"Are you sure you want to Delete this Note? ",
+                                              "The note could not be deleted."}));
+
+    m_prompt->Clear();
+    m_service.RunSql("DELETE FROM contactPersonNotes WHERE NOTEID = " + std::to_string(notes.CurrentNoteId()));
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", Mode::NotUpdated, 1, 0, "contactPersonNotes"));
+    m_prompt->Answer(wxYES);
+    EXPECT_TRUE(notes.DeleteCurrent("60"));
+    EXPECT_EQ(notes.Notes().size(), 2u);
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"Are you sure you want to Delete this Note? "});
+
+    // The customer's lock removed while its dialog was open.
+    m_prompt->Clear();
+    ASSERT_TRUE(LockCustomer("160", true));
+    m_service.RunSql("DELETE FROM LOCKOBJECT");
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", Mode::NotUpdated, 1, 0, "Delete from LOCKOBJECT"));
+    EXPECT_TRUE(LockCustomer("160", false));
+    EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+    EXPECT_TRUE(LockCustomer("160", true)) << "nothing is left to offer or refuse";
+    EXPECT_TRUE(LockCustomer("160", false));
+    EXPECT_TRUE(Boxes().empty()) << Boxes().front();
 }
 
 TEST_P(CustomersServiceTest, AccountNotesAreLoadedAndTheChangedOnesSaved)
