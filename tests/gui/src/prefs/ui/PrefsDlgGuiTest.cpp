@@ -298,6 +298,67 @@ TEST_P(PrefsProgramGuiTest, ASalesRepApprovalNotReadIsNeitherShownNorApplied)
               (TestServiceProcess::Rows{{"1"}}));
 }
 
+// Another customer of the same name picked in the lookup is shown whole:
+// its contacts and its sales rep's approval, not the first one's beside the
+// new customer's id, which Apply would store the first one's choice under.
+TEST_P(PrefsProgramGuiTest, AnotherCustomerOfTheSameNameIsShownWhole)
+{
+    ASSERT_TRUE(StartProgram());
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    SettleEvents(25);
+    ASSERT_TRUE(m_service.RunScript(
+        "INSERT INTO CUSTOMER (ACCOUNTID, ACCOUNTNUMBER, NAME1, PRIMARYCITY) VALUES (200, 'C-2000', 'Harbour Bakery', "
+        "'Eastport'); INSERT INTO CONTACTPERSON (CONTACTPERSONID, ACCOUNTID, TITLE, FIRSTNAME, LASTNAME, EMAILADDRESS) "
+        "VALUES (20, 200, 'Mr', 'Kay', 'Loaf', 'kay@eastport.example.invalid'); INSERT INTO KV_ALLOWSALESREPTOAPPROVE "
+        "(CUSTOMERID, SALESREPAPPROVE) VALUES (200, 0)"));
+    bool seen = false;
+    OnceShown driver([&] {
+        CPrefsDlg* dialog = ModalPrefsDialog();
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        ChoosePage(dialog, 8);
+        CEproofAdminPanel* admin = CEproofAdminPanel::Get();
+        ASSERT_NE(admin, nullptr);
+        for (const char* account : {"C-1000", "C-2000"})
+        {
+            SCOPED_TRACE(account);
+            bool picked = false;
+            OnceCustomerSearch pick([&](CCustSearchDlg* search) {
+                ASSERT_NE(search, nullptr);
+                search->NameField()->ChangeValue("Harbour");
+                ASSERT_TRUE(search->RunSearch());
+                for (long item = 0; item < search->List()->GetItemCount(); ++item)
+                    if (search->List()->GetItemText(item, 0) == account)
+                    {
+                        search->List()->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+                        picked = true;
+                    }
+                Press(search->FindWindow(picked ? wxID_OK : wxID_CANCEL));
+            });
+            admin->OnLookupCustomer();
+            EXPECT_TRUE(picked);
+        }
+        EXPECT_EQ(admin->GetCustomerId(), 200);
+        EXPECT_EQ(admin->GetContactList()->GetCount(), 1u);
+        if (!admin->GetContactList()->IsEmpty())
+        {
+            EXPECT_EQ(admin->GetContactList()->GetString(0), "kay@eastport.example.invalid");
+        }
+        EXPECT_EQ(admin->GetSalesRepRole()->GetSelection(), 0);
+        EXPECT_EQ(admin->GetEmailList()->GetItemCount(), 0);
+        SaveScreenshot(dialog, "Preferences_8_EProof_Admin_same_name");
+        Press(dialog->FindWindow(PREFS_ID_CANCEL));
+    });
+    wxCommandEvent menu(wxEVT_MENU, KV_ID_PREFERENCES);
+    frame->GetEventHandler()->ProcessEvent(menu);
+    SettleEvents();
+    ASSERT_TRUE(seen);
+    for (const auto& prompt : m_prompt->Shown())
+        ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+    QuitProgram(frame);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, PrefsProgramGuiTest, ::testing::Values("oracle"));
 
 TEST(PrefsDlgGuiTest, WithoutRight9EightPagesAndTheStoredPageIgnored)
