@@ -74,7 +74,7 @@ void CAdNumLookupDlg::CreateControls()
     searchRow->Add(m_clear, 0, wxALIGN_CENTER_VERTICAL);
     // Wider than the columns' stated widths: this toolkit's headers and ad
     // numbers need more than those, and take it from the room left free.
-    m_list = new CKvListCtrl(this, ID_LIST, wxDefaultPosition, wxSize(780, 350), std::make_unique<CAdLookupListData>());
+    m_list = new CKvListCtrl(this, ID_LIST, wxDefaultPosition, wxSize(800, 350), std::make_unique<CAdLookupListData>());
     m_list->EnableGridLines(true);
     m_list->UseFreeRoomForCutTexts();
     m_ok = new wxButton(this, ID_OK, _("&OK"));
