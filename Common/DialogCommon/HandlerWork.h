@@ -15,3 +15,29 @@ inline void RunAsEventHandler(const std::function<void()>& work)
     wxCommandEvent event(wxEVT_MENU);
     handler.ProcessEvent(event);
 }
+
+/// How many event handlers the calling thread is in, one within another:
+/// more than one when the toolkit runs a handler inside another's modal box,
+/// wait or progress box.
+int EventHandlerDepth();
+/// Counts one handler while it runs; the application's dispatch makes one
+/// around every handler.
+class CHandlerRunning
+{
+public:
+    CHandlerRunning();
+    ~CHandlerRunning();
+    CHandlerRunning(const CHandlerRunning&) = delete;
+    CHandlerRunning& operator=(const CHandlerRunning&) = delete;
+};
+
+/// How many modal dialogs and boxes are open, the toolkit's own boxes and
+/// pickers too; UI thread. The application's modal hook counts them.
+int OpenModalDialogs();
+void ModalDialogOpened();
+void ModalDialogClosed();
+
+/// Whether a modal dialog or box is open, or the toolkit runs the caller
+/// inside other work (its wait, progress box or drag); `ownHandlers`, the
+/// handlers the caller runs in itself (a timer's tick: 1).
+bool OtherWorkRuns(int ownHandlers);

@@ -39,12 +39,18 @@ void CImportRequestQueue::OnImportComponentRequest(std::unique_ptr<CImportReques
         m_timer.Start(kIntervalMs);
 }
 
-void CImportRequestQueue::OnImportTimer()
+void CImportRequestQueue::OnImportTimer(bool dialogsMayOpen)
 {
     // A tick the toolkit delivers while a batch's dialog is open must not
     // open a second batch over it.
     if (m_processing)
         return;
+    if (!dialogsMayOpen)
+    {
+        if (!m_timer.IsRunning() && !ImportRequestQueue.empty())
+            m_timer.Start(kIntervalMs);
+        return;
+    }
     if (m_timer.IsRunning())
         m_timer.Stop();
     const int queued = static_cast<int>(ImportRequestQueue.size());

@@ -56,8 +56,11 @@ public:
     /// Command 4444's request joins the queue (null: nothing); the timer
     /// starts when it is not running.
     void OnImportComponentRequest(std::unique_ptr<CImportRequest> request);
-    /// One tick of the import timer.
-    void OnImportTimer();
+    /// One tick of the import timer. `dialogsMayOpen` false (a modal box is
+    /// open, or other work runs): the batch's dialogs would open over it, so
+    /// the requests wait for a later tick (the plug-in has its answer that
+    /// they were taken already).
+    void OnImportTimer(bool dialogsMayOpen = true);
 
     size_t GetQueueLength() const { return ImportRequestQueue.size(); }
 

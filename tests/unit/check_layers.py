@@ -398,6 +398,24 @@ def reachable(resolved, rel):
     return seen
 
 
+# Every drop target of the program goes through the one drop gate, which
+# refuses a drop while a modal box is open or other work runs, and the
+# program's own drag is started there too (its drop is the drag's work).
+DROP_GATE_HOMES = ('Common/DialogCommon/DropGate.h', 'Common/DialogCommon/DropGate.cpp')
+RAW_DROP = re.compile(r'\bpublic\s+wx(?:File|Text)?DropTarget\b|\bDoDragDrop\s*\(')
+
+
+def drop_gate_errors(rel, text):
+    """A drop target or a drag that goes round the drop gate."""
+    if rel in DROP_GATE_HOMES or rel.startswith('tests/'):
+        return []
+    found = RAW_DROP.search(COMMENT.sub('', text))
+    if not found:
+        return []
+    return [f'{rel} uses {found.group(0).strip()[:40]} round the drop gate (derive from CGatedDropTarget, drag '
+            f'with DragOut: Common/DialogCommon/DropGate.h)']
+
+
 def friend_errors(rel, text):
     """A friend of the path mapping defined away from its home, or the access keywords redefined."""
     errors = []
@@ -451,6 +469,7 @@ def check(root):
             if runner:
                 errors.append(f'{rel} calls {runner.group(0).rstrip("( ")}, a query runner, in a window')
         errors.extend(friend_errors(rel, texts[rel]))
+        errors.extend(drop_gate_errors(rel, texts[rel]))
         if not rel.startswith('webservice/'):
             for name in sorted(set(SERVICE_CALL.findall(COMMENT.sub('', texts[rel])))):
                 if rel not in SERVICE_CALL_HOMES[name]:

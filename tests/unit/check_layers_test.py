@@ -189,6 +189,18 @@ CASES = [
         'src/components/Rows.cpp': 'void R(Select& s) { auto read = [](const Rows& r) { return r.size(); }; read(s.Rows()); '
                                    'auto thread = std::thread(Work); std::string line; std::getline(in, line); }\n',
     }, []),
+    ('a drop target or a drag round the drop gate', {
+        'src/components/ui/Drop.h': '#include <wx/dnd.h>\nclass CDrop : public wxFileDropTarget {};\n',
+        'src/printlist/ui/Drag.cpp': 'void D(wxDropSource& source) { source.DoDragDrop(wxDrag_AllowMove); }\n',
+        'src/panes/ui/Target.h': 'class CTarget : public   wxDropTarget {};\n',
+        'src/panes/ui/Gated.h': '#include "Common/DialogCommon/DropGate.h"\n'
+                                '// not a wxTextDropTarget of its own\n'
+                                'class CGated : public CGatedDropTarget<wxTextDropTarget> {};\n',
+        'Common/DialogCommon/DropGate.h': 'template <class T> class CGatedDropTarget : public T {};\n'
+                                          'inline int Drag(wxDropSource& s) { return s.DoDragDrop(0); }\n',
+    }, ['src/components/ui/Drop.h uses public wxFileDropTarget round the drop gate',
+        'src/printlist/ui/Drag.cpp uses DoDragDrop( round the drop gate',
+        'src/panes/ui/Target.h uses public   wxDropTarget round the drop gate']),
     ('area without a layer', {
         'src/newarea/Thing.h': '',
     }, ['src/newarea/Thing.h: its folder has no layer']),

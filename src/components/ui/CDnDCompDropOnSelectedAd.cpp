@@ -1,6 +1,5 @@
 #include "src/components/ui/CDnDCompDropOnSelectedAd.h"
 
-#include "Common/DialogCommon/HandlerWork.h"
 #include "src/components/ui/CCLDropHandlerDlg.h"
 
 #include <mutex>
@@ -41,7 +40,7 @@ void CDnDCompDropOnSelectedAd::SetPrintList(std::shared_ptr<IPreviewDropPrintLis
     ShowPrintAdAlone() = std::move(showAlone);
 }
 
-wxDragResult CDnDCompDropOnSelectedAd::OnDragOver(wxCoord, wxCoord, wxDragResult)
+wxDragResult CDnDCompDropOnSelectedAd::Offered(wxCoord, wxCoord, wxDragResult)
 {
     return wxDragCopy;
 }
@@ -58,14 +57,14 @@ bool CDnDCompDropOnSelectedAd::OnDropText(wxCoord, wxCoord, const wxString& text
         showAlone = ShowPrintAdAlone();
     }
     const int current = kind ? kind() : -1;
-    if (!list)
-        return current == 0 || current == 1;
     const auto dialog = [this, &showAlone](const wxString& entry, const AdReference& ad, bool several,
                                            int& cameraReady) {
         CCLDropHandlerDlg shown(m_owner, showAlone);
         return shown.Init(entry, ad, several, cameraReady);
     };
     bool taken = false;
-    RunAsEventHandler([&] { taken = DropComponentsOnSelectedAd(text, current, *list, dialog); });
-    return taken;
+    return RunDropWork([&] {
+               taken = list ? DropComponentsOnSelectedAd(text, current, *list, dialog) : current == 0 || current == 1;
+           }) &&
+           taken;
 }

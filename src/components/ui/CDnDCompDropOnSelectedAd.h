@@ -2,21 +2,19 @@
 /// The ad preview's drop target for component texts: each dropped component
 /// is confirmed in its own dialog and associated with the ad selected in the
 /// print-ad list.
+#include "Common/DialogCommon/DropGate.h"
 #include "src/components/ComponentDrop.h"
 #include "src/lists/AdReference.h"
-
-#include <wx/dnd.h>
 
 #include <functional>
 #include <memory>
 
-class CDnDCompDropOnSelectedAd : public wxTextDropTarget
+class CDnDCompDropOnSelectedAd : public CGatedDropTarget<wxTextDropTarget>
 {
 public:
     /// `owner` parents every dialog of the drop.
     explicit CDnDCompDropOnSelectedAd(wxWindow* owner);
 
-    wxDragResult OnDragOver(wxCoord x, wxCoord y, wxDragResult suggested) override;
     bool OnDropText(wxCoord x, wxCoord y, const wxString& text) override;
 
     /// The kind of ad the catalog shows (0 print, 1 preprint, 2 internet, -1
@@ -26,6 +24,9 @@ public:
     /// and what shows an ad as the list's only selected row.
     static void SetPrintList(std::shared_ptr<IPreviewDropPrintList> list,
                              std::function<void(const AdReference& ad)> showAlone);
+
+protected:
+    wxDragResult Offered(wxCoord x, wxCoord y, wxDragResult suggested) override;
 
 private:
     wxWindow* m_owner;

@@ -1,6 +1,5 @@
 #include "src/components/ui/CDnDComponent.h"
 
-#include "Common/DialogCommon/HandlerWork.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Files/ShareFiles.h"
@@ -21,8 +20,7 @@
 bool CDnDComponent::OnDropFiles(wxCoord, wxCoord, const wxArrayString& files)
 {
     bool taken = false;
-    RunAsEventHandler([&] { taken = ImportDroppedFiles(files); });
-    return taken;
+    return RunDropWork([&] { taken = ImportDroppedFiles(files); }) && taken;
 }
 
 bool CDnDComponent::ImportDroppedFiles(const wxArrayString& files)

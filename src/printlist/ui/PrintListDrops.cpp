@@ -1,7 +1,7 @@
 #include "src/printlist/ui/PrintListDrops.h"
 
 #include "Common/Base/SessionState.h"
-#include "Common/DialogCommon/HandlerWork.h"
+#include "Common/DialogCommon/DropGate.h"
 #include "src/Dialogs/CEProofMailDlg.h"
 #include "src/components/ui/CCLDropHandlerDlg.h"
 #include "src/components/ui/CComponentsPane.h"
@@ -19,15 +19,14 @@
 namespace
 {
 // The list's drop target: components dragged from the components pane.
-class CDnDCompDrop : public wxTextDropTarget
+class CDnDCompDrop : public CGatedDropTarget<wxTextDropTarget>
 {
 public:
     explicit CDnDCompDrop(CPrintAdView* view) : m_view(view) {}
     bool OnDropText(wxCoord x, wxCoord y, const wxString& text) override
     {
         const int row = m_view->YToRow(m_view->CalcUnscrolledPosition(wxPoint(x, y)).y);
-        RunAsEventHandler([&] { DropComponentsOnRow(text, row); });
-        return true;
+        return RunDropWork([&] { DropComponentsOnRow(text, row); });
     }
 
 private:
@@ -116,5 +115,5 @@ void CPrintAdView::OnGridMouse(wxMouseEvent& event)
     for (int32_t row : selected)
         files.AddFile(AdDescriptor(row));
     wxDropSource source(files, this);
-    source.DoDragDrop(wxDrag_AllowMove);
+    DragOut(source, wxDrag_AllowMove);
 }

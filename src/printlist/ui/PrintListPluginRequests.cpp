@@ -3,6 +3,7 @@
 
 #include "Common/Base/CommandIds.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "Common/DialogCommon/HandlerWork.h"
 #include "Common/Text/CodePage.h"
 #include "src/layoutapps/CallbackHandlers.h"
 #include "src/printlist/ComponentDrops.h"
@@ -191,5 +192,7 @@ void CPrintAdView::OnImportComponentRequest(wxCommandEvent& event)
 void CPrintAdView::OnImportTimer(wxTimerEvent&)
 {
     const CProdGroupKeeper keepGroup;
-    m_importQueue->OnImportTimer();
+    // The toolkit ticks inside any modal box or wait too: the import's
+    // dialogs wait until nothing but this tick runs.
+    m_importQueue->OnImportTimer(!OtherWorkRuns(1));
 }

@@ -13,12 +13,11 @@
 #include <wx/dialog.h>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace
 {
-thread_local int t_handlerDepth = 0;
-
 /// What the user does in a modal dialog is not a part of the work that
 /// opened it: its failures get their own box.
 class CModalDialogWork : public wxModalDialogHook
@@ -27,12 +26,16 @@ protected:
     int Enter(wxDialog*) override
     {
         m_boundaries.push_back(std::make_unique<CWebserviceErrorBoundary>());
+        if (wxThread::IsMain())
+            ModalDialogOpened();
         return wxID_NONE;
     }
     void Exit(wxDialog*) override
     {
         if (!m_boundaries.empty())
             m_boundaries.pop_back();
+        if (wxThread::IsMain())
+            ModalDialogClosed();
     }
 
 private:
@@ -48,27 +51,23 @@ CEventWorkApp::CEventWorkApp()
     (void)registered;
 }
 
-int EventHandlerDepth()
-{
-    return t_handlerDepth;
-}
-
 void CEventWorkApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& functor, wxEvent& event) const
 {
     // Ends the handler's work however it returns.
     struct Depth
     {
+        std::optional<CHandlerRunning> running;
         Depth()
         {
-            ++t_handlerDepth;
+            running.emplace();
             if (wxThread::IsMain())
                 RowGroupHandlerStarted();
         }
         ~Depth()
         {
             if (CServiceWait* wait = CServiceWait::Get(); wait && wxThread::IsMain())
-                wait->HandlerReturned(t_handlerDepth);
-            --t_handlerDepth;
+                wait->HandlerReturned(EventHandlerDepth());
+            running.reset();
             if (wxThread::IsMain())
                 RowGroupHandlerReturned();
         }

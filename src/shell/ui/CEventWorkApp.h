@@ -5,9 +5,6 @@
 /// and a modal dialog shown meanwhile is work of its own.
 #include <wx/app.h>
 
-/// How many event handlers the calling thread is in, one within another.
-int EventHandlerDepth();
-
 class CEventWorkApp : public wxApp
 {
 public:

@@ -1,8 +1,7 @@
 #include "src/shell/ui/CServiceWait.h"
 
-#include "src/shell/ui/CEventWorkApp.h"
-
 #include "Common/DialogCommon/BusyNote.h"
+#include "Common/DialogCommon/HandlerWork.h"
 
 #include <wx/app.h>
 #include <wx/apptrait.h>

@@ -204,6 +204,27 @@ TEST_F(ImportRequestsTest, TicksDuringTheDialogOpenNoSecondBatch)
     EXPECT_EQ(m_queue.GetQueueLength(), 0u);
 }
 
+// Ticks while a box is open (or other work runs) open no dialog over it: the
+// requests wait, the timer keeps ticking, and the batch comes once it closed.
+TEST_F(ImportRequestsTest, TicksWhileABoxIsOpenLeaveTheBatchForLater)
+{
+    m_results["/art/logo.eps"] = {5100, "501", "S:\\Comp\\501.eps"};
+    m_queue.OnImportComponentRequest(Request("Q-982", 1, {"/art/logo.eps"}));
+    for (int tick = 0; tick < 3; ++tick)
+        m_queue.OnImportTimer(false);
+    EXPECT_TRUE(m_imported.empty());
+    EXPECT_EQ(m_queue.GetQueueLength(), 1u);
+    EXPECT_TRUE(m_timer.running);
+    // A tick left over after the timer stopped starts it again.
+    m_timer.running = false;
+    m_queue.OnImportTimer(false);
+    EXPECT_TRUE(m_timer.running);
+
+    EXPECT_EQ(TickUntilIdle(), 2);
+    EXPECT_EQ(m_imported, std::vector<wxString>{"Q-982:/art/logo.eps"});
+    EXPECT_EQ(m_sent.size(), 1u);
+}
+
 TEST_F(ImportRequestsTest, ARequestArrivingDuringTheBatchJoinsIt)
 {
     m_results["/a/1.eps"] = {5100, "1", ""};

@@ -4,6 +4,7 @@
 // typed ad and keeps a placed one, and in edit mode shows the camera-ready
 // marks stored for a component; the customer picker finds a customer by
 // part of its name; Properties shows a component read-only.
+#include "Common/Base/CommandIds.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/CComponentFileInfo.h"
 #include "Common/Db/ComponentProcedures.h"
@@ -23,6 +24,8 @@
 #include "src/components/ui/CImportDlg.h"
 #include "src/customers/ui/CCustSearchDlg.h"
 #include "src/layoutapps/PluginRequests.h"
+#include "src/panes/ui/CPreviewPane.h"
+#include "src/printlist/ui/CPrintAdView.h"
 #include "src/lists/ui/CKvListCtrl.h"
 #include "src/printlist/ImportRequests.h"
 #include "src/shell/ShellRules.h"
@@ -51,6 +54,7 @@
 #include <wx/choice.h>
 #include <wx/listctrl.h>
 #include <wx/progdlg.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/utils.h>
@@ -604,6 +608,104 @@ TEST_P(ComponentImportGuiTest, ImportAllsCancelStopsAtTheNextFileWithNoFurtherBo
                                    rows));
         EXPECT_EQ(rows, i == 0 ? "1" : "0") << paths[i];
     }
+}
+
+// A drop that comes while a box is open, or while another drop's work runs,
+// is refused with the pointer's no and opens nothing; a plug-in's import
+// waits for the box to close. The same drop after it opens its dialog.
+TEST_P(ComponentImportGuiTest, NothingOpensOverAnOpenBoxOrAnotherDrop)
+{
+    if (GetParam() != std::string("oracle"))
+        GTEST_SKIP() << "the drop gate and the import timer do not depend on the dialect: run once";
+    CComponentsPane* pane = OpenFloristsComponents();
+    ASSERT_NE(pane, nullptr);
+    const wxString pdf = m_files.File("Winter offer.pdf");
+    ASSERT_TRUE(WriteFileBytes(pdf, SmallPdf() + "% winter\n"));
+    CPreviewPane* preview = CPreviewPane::Get();
+    ASSERT_NE(preview, nullptr);
+    auto* onPreview = dynamic_cast<wxTextDropTarget*>(preview->GetDropTarget());
+    auto* onList = dynamic_cast<wxTextDropTarget*>(CPrintAdView::Instance()->GetGridWindow()->GetDropTarget());
+    ASSERT_NE(onPreview, nullptr);
+    ASSERT_NE(onList, nullptr);
+    CDnDComponent target(pane);
+    ScopedTestPrompt prompt;
+
+    // Every import dialog is closed as it shows, and counted with what stood
+    // open beneath it.
+    struct CloseAtSight : wxTimer
+    {
+        CloseAtSight() { Start(100); }
+        void Notify() override
+        {
+            CImportDlg* dialog = ShownDialog<CImportDlg>();
+            if (!closing || !dialog)
+                return;
+            (boxOpen ? overTheBox : alone)++;
+            dialog->EndModal(wxID_CANCEL);
+        }
+        bool closing = true;
+        bool boxOpen = false;
+        int overTheBox = 0;
+        int alone = 0;
+    } user;
+
+    auto request = std::make_unique<CImportRequest>();
+    request->m_order = "0000000982-01";
+    request->m_customerName = "Quayside Florist";
+    request->m_compFilePath = {std::string(pdf.utf8_str())};
+    wxDialog box(m_app->GetMainFrame(), wxID_ANY, "Import Error");
+    new wxStaticText(&box, wxID_ANY, "The file was not imported.", wxPoint(20, 20));
+    box.SetClientSize(320, 80);
+    box.CentreOnParent();
+    bool acted = false;
+    OnceShown dropOnTheBox([&] {
+        acted = true;
+        user.boxOpen = true;
+        EXPECT_EQ(target.OnDragOver(5, 5, wxDragCopy), wxDragNone);
+        EXPECT_EQ(onPreview->OnDragOver(5, 5, wxDragCopy), wxDragNone);
+        EXPECT_FALSE(target.OnDropFiles(0, 0, wxArrayString(1, &pdf)));
+        EXPECT_FALSE(onPreview->OnDropText(10, 10, ",7006,1,Bakery logo,jpg,2,Present"));
+        EXPECT_FALSE(onList->OnDropText(2, 2, ",7006,1,Bakery logo,jpg,2,Present"));
+        SettleEvents();
+        SaveScreenArea(m_app->GetMainFrame()->GetScreenRect(), wxString("drop_under_open_box_") + GetParam());
+        // The plug-in's import ticks twice (its batch's wait) while the box stays.
+        CPrintAdView::PostPluginRequest(KV_ID_IMPORT_COMPONENT, std::move(request));
+        WaitUntil([] { return false; }, 2 * CImportRequestQueue::kIntervalMs + 800);
+        user.boxOpen = false;
+        box.EndModal(wxID_OK);
+    });
+    box.ShowModal();
+    ASSERT_TRUE(acted);
+    EXPECT_EQ(user.overTheBox, 0);
+    EXPECT_TRUE(prompt->Shown().empty()) << prompt->Shown().front().message;
+    // Closed, the box lets the plug-in's batch open its dialog.
+    EXPECT_TRUE(WaitUntil([&] { return user.alone == 1; }, 3 * CImportRequestQueue::kIntervalMs + 2000));
+
+    // A drop the toolkit delivers inside another drop's work (its wait on
+    // the service) is refused; the first drop goes on to its dialog.
+    const auto road = DropTargetsOfCatalog();
+    bool nested = true;
+    DropTargetsOfCatalog() = [&](CDropTargets& targets) {
+        nested = target.OnDropFiles(0, 0, wxArrayString(1, &pdf));
+        user.closing = false;
+        return road(targets);
+    };
+    bool shown = false;
+    OnceShown act([&] {
+        CImportDlg* dialog = ShownDialog<CImportDlg>();
+        ASSERT_NE(dialog, nullptr);
+        shown = true;
+        SaveScreenshot(dialog, wxString("drop_after_box_closed_") + GetParam());
+        EXPECT_EQ(dialog->NameText()->GetValue(), "Winter offer");
+        dialog->EndModal(wxID_CANCEL);
+    });
+    user.alone = 0;
+    EXPECT_TRUE(target.OnDropFiles(0, 0, wxArrayString(1, &pdf)));
+    DropTargetsOfCatalog() = road;
+    EXPECT_FALSE(nested);
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(user.alone, 0) << "the refused drop opened a dialog";
+    EXPECT_TRUE(prompt->Shown().empty()) << prompt->Shown().front().message;
 }
 
 TEST_P(ComponentImportGuiTest, PropertiesShowAComponentReadOnly)
