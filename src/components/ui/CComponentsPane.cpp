@@ -326,6 +326,18 @@ void CComponentsPane::AddComponentRow(const CComponentFileInfo& info, const wxSt
     }
 }
 
+bool CComponentsPane::ShownAdListsComponent(const wxString& id) const
+{
+    if (!m_ad.IsAd())
+        return false;
+    const uint32_t unit = m_ad.IsInternet() ? static_cast<uint32_t>(m_ad.internet.campaignUnitId) : 0;
+    bool read = true;
+    const std::vector<CComponentRow> rows = LoadComponents(m_ad, unit, &read);
+    if (!read)
+        KVLOG("The components of the ad could not be read", m_ad.adNumber);
+    return std::any_of(rows.begin(), rows.end(), [&id](const CComponentRow& row) { return row.id == id; });
+}
+
 void CComponentsPane::RemoveRowById(const wxString& id)
 {
     if (m_model->RemoveRowById(id))
@@ -663,7 +675,11 @@ void CComponentsPane::OnComponentImported(wxCommandEvent& event)
     CComponentFileInfo info;
     if (!ReadImportedComponent(id, info))
         return;
-    AddComponentRow(info, source);
+    // An import may be for another ad than the one shown (a plug-in's
+    // request names its own): the row is this page's only when the
+    // component is linked to its ad.
+    if (ShownAdListsComponent(info.id))
+        AddComponentRow(info, source);
     bool asset = false;
     if (!CGraphicTypeTbl::Instance()->GetExtension(info.graphicTypeId, asset) || !asset)
         AskSkipPreflight(info.id, info.productionGroupId, 162);

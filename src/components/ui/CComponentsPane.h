@@ -63,6 +63,9 @@ public:
     void AddComponentRow(const CComponentFileInfo& info, const wxString& source);
     /// Takes a component away (after an unassociation) and refreshes.
     void RemoveRowById(const wxString& id);
+    /// Whether the ad shown lists component `id` as the page's own load reads
+    /// it; false also when that read failed.
+    bool ShownAdListsComponent(const wxString& id) const;
     void MoveColumn(int from, int to) override;
 
     /// The notebook's page in view: 0 Small, 1 Medium, 2 Large.

@@ -261,6 +261,19 @@ TEST_P(ComponentImportGuiTest, ADroppedPdfIsImportedForTheSelectedAd)
                                customerLinks));
     EXPECT_EQ(customerLinks, "1");
 
+    // An import for another ad (a plug-in's request) is told to this page
+    // too: a component not linked to the ad shown gets no row here.
+    {
+        ScopedTestPrompt preflightQuestion;
+        const wxString unlinked = AnotherWorkstationsRow(0x5eedu);
+        wxCommandEvent imported(wxEVT_MENU, KV_ID_COMPONENT_IMPORT_DONE);
+        imported.SetString(unlinked + "#" + pdf);
+        pane->GetEventHandler()->ProcessEvent(imported);
+        SettleEvents();
+    }
+    EXPECT_EQ(rows.GetItemCount(), before + 1);
+    EXPECT_FALSE(ColumnTexts(rows, "Name").Contains("theirs")) << ColumnTexts(rows, "Name");
+
     // The same file again: its checksum is known, so the existing component
     // is offered for association instead, and the dialog stays closed.
     ScopedTestPrompt prompt;
