@@ -556,17 +556,21 @@ bool CShareFileReader::CopyTo(const wxString& localPath, uint64_t bound) const
     return folder.IsOpen() && CopyOpened(m_fd, *folder.NewFile(name), true, false, bound);
 }
 
-uint32_t ComputeFileCrc32(wxString path)
+std::optional<uint32_t> ComputeFileCrc32(wxString path)
 {
     uLong crc = crc32(0L, Z_NULL, 0);
     FILE* f = std::fopen(path.fn_str(), "rb");
     if (!f)
-        return static_cast<uint32_t>(crc);
-    std::array<unsigned char, 10000> block;
+        return std::nullopt;
+    std::array<unsigned char, 65536> block;
     size_t got;
     while ((got = std::fread(block.data(), 1, block.size(), f)) > 0)
         crc = crc32(crc, block.data(), static_cast<uInt>(got));
+    // A folder opens, and its read fails: that is no checksum of nothing.
+    const bool failed = std::ferror(f) != 0;
     std::fclose(f);
+    if (failed)
+        return std::nullopt;
     return static_cast<uint32_t>(crc);
 }
 

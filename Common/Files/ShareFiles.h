@@ -31,6 +31,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <optional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -252,8 +253,10 @@ private:
     int m_fd = -1;
 };
 
-/// CRC-32 (IEEE 802.3, as zip and PNG) of a whole file, read in blocks.
-/// 0 when the file cannot be opened (and for an empty file). The path is
-/// opened as it stands: a file on the share is handed over as the name of
-/// the file held open by CShareFileReader.
-uint32_t ComputeFileCrc32(wxString path);
+/// CRC-32 (IEEE 802.3, as zip and PNG) of a whole file, read in blocks
+/// (0 for an empty file). Nothing when the file could not be opened or read
+/// to its end (a folder, a file gone, a read error): no checksum, never one
+/// of the bytes that happened to come. The path is opened as it stands: a
+/// file on the share is handed over as the name of the file held open by
+/// CShareFileReader.
+std::optional<uint32_t> ComputeFileCrc32(wxString path);
