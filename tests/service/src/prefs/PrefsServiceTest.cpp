@@ -74,7 +74,7 @@ TEST_P(PrefsServiceTest, DefaultSearchIsStoredOnlyWhenChangedAndQuoted)
     CPrefsUserValues values;
     values.maxResults = "100";
     EXPECT_FALSE(SaveDefaultSearch(0, "None"));
-    ApplyPrefsSettings(values, print, internet);
+    ApplyPrefsSettings(values, values, print, internet);
     EXPECT_TRUE(Statements().empty());
 
     EXPECT_TRUE(SaveDefaultSearch(9, "O'Neil's ads.kvx"));

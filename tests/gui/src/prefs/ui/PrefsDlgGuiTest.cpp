@@ -13,6 +13,7 @@
 #include "src/printlist/ui/CPrintAdView.h"
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
+#include "tests/support/TestPrompt.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -508,52 +509,108 @@ TEST(PrefsDlgGuiTest, StoredValuesAreShownWholeAndOkKeepsWhatTheUserLeftAlone)
     ResetSessionState();
     CReadPrefs::Reset();
     CUser::Instance("none");
+    ScopedTestPrompt prompt;
     CReadPrefs& prefs = *CReadPrefs::Instance();
     // Written by another client or an older version: longer than the fields
-    // take when typing, and an operator that is empty (match anywhere).
-    prefs.SetText(CReadPrefs::MaxResults, "123456");
+    // take when typing, out of range, and an operator that is empty (match
+    // anywhere).
     prefs.SetText(CReadPrefs::PrefsIsAutoRefresh, "1");
     prefs.SetText(CReadPrefs::PrefsRefreshInterval, "71583");
     prefs.SetText(CReadPrefs::QuickSearchOperator, "");
     prefs.SetText(CReadPrefs::SearchOrderByOperator, "");
+    prefs.SetText(CReadPrefs::ValidateCalender, "5");
+    prefs.SetText(CReadPrefs::QuoteAds, "2");
+    prefs.SetText(CReadPrefs::PreferenceLastPageSelected, "12");
+    prefs.SetFlag(CReadPrefs::PrefsOverWriteMaxSrchReslt, true);
     // Versions a newer client lists and this one does not: no item shows.
     prefs.SetInDesignVersion(9);
     prefs.SetQuarkVersion(7);
     prefs.SetPhotoshopVersion(3);
     prefs.UpdateSelectedVersions();
+    const struct
     {
+        const char* stored;
+        const char* effective;
+    } maxima[] = {{"123456", "123456"}, {"0", "100"}, {"abc", "100"}};
+    for (const auto& maximum : maxima)
+    {
+        prefs.SetText(CReadPrefs::MaxResults, maximum.stored);
         CPrefsDlg dialog(nullptr);
         const auto text = [&dialog](int id) { return static_cast<wxTextCtrl*>(dialog.Control(id))->GetValue(); };
-        EXPECT_EQ(text(PREFS_ID_MAX_RESULTS), "123456");
+        EXPECT_EQ(text(PREFS_ID_MAX_RESULTS), maximum.stored);
         EXPECT_EQ(text(PREFS_ID_REFRESH_INTERVAL), "71583");
         // An empty operator matches anywhere, as "Like" does.
         EXPECT_EQ(static_cast<wxComboBox*>(dialog.Control(PREFS_ID_QUICK_SEARCH_OPERATOR))->GetValue(), "Like");
         dialog.Show();
         dialog.SelectPage(3);
-        SaveScreenshot(&dialog, "Preferences_stored_values_whole");
+        SaveScreenshot(&dialog, wxString("Preferences_stored_values_whole_") + maximum.stored);
+        // Back on the page it opened on: the page on view is stored too.
+        dialog.SelectPage(0);
         Press(dialog.FindWindow(PREFS_ID_OK));
-        EXPECT_EQ(prefs.GetMaxResults(), "123456");
+        // Nothing the user left alone is written back, corrected or not.
+        EXPECT_EQ(prefs.GetMaxResults(), maximum.stored);
+        EXPECT_EQ(EffectiveMaxResults.Get(), maximum.effective) << "the searches' default in its place";
         EXPECT_EQ(prefs.GetPrefsRefreshInterval(), "71583");
         EXPECT_EQ(prefs.GetQuickSearchOperator(), "");
         EXPECT_EQ(prefs.GetSearchOrderByOperator(), "");
+        EXPECT_EQ(prefs.GetValidateCalender(), "5");
+        EXPECT_EQ(prefs.GetQuoteAds(), "2");
+        EXPECT_EQ(prefs.GetPreferenceLastPageSelected(), "12");
         EXPECT_EQ(prefs.GetInDesignVersion(), 9);
         EXPECT_EQ(prefs.GetQuarkVersion(), 7);
         EXPECT_EQ(prefs.GetPhotoshopVersion(), 3);
         EXPECT_EQ(SelectedInDesignVersion.Get(), 11);
         EXPECT_EQ(SelectedQuarkVersion.Get(), 6);
+        EXPECT_TRUE(prompt->Shown().empty());
     }
     {
-        // What the user does change is stored as before.
+        // A number typed out of its field's range is refused, naming the
+        // field, and nothing is applied; what the user changes is stored.
         CPrefsDlg dialog(nullptr);
+        dialog.Show();
+        auto* maxResults = static_cast<wxTextCtrl*>(dialog.Control(PREFS_ID_MAX_RESULTS));
+        auto* interval = static_cast<wxTextCtrl*>(dialog.Control(PREFS_ID_REFRESH_INTERVAL));
         static_cast<wxComboBox*>(dialog.Control(PREFS_ID_QUICK_SEARCH_OPERATOR))->SetValue("Equal");
-        static_cast<wxTextCtrl*>(dialog.Control(PREFS_ID_MAX_RESULTS))->ChangeValue("");
         static_cast<wxComboBox*>(dialog.Control(PREFS_ID_INDESIGN_VERSION))->SetSelection(2);
+        const struct
+        {
+            const char* maxResults;
+            const char* interval;
+            const char* refusal;
+        } typed[] = {
+            {"0", "71583", "Please enter a number from 1 to 99999 for Override Max Search Results."},
+            {"", "71583", "Please enter a number from 1 to 99999 for Override Max Search Results."},
+            {"250", "0", "Please enter a number from 1 to 9999 for Time Interval (Min)."},
+            {"250", "", "Please enter a number from 1 to 9999 for Time Interval (Min)."},
+        };
+        for (const auto& t : typed)
+        {
+            prompt->Clear();
+            maxResults->ChangeValue(t.maxResults);
+            interval->ChangeValue(t.interval);
+            dialog.SetReturnCode(0);
+            Press(dialog.FindWindow(PREFS_ID_OK));
+            ASSERT_EQ(prompt->Shown().size(), 1u) << t.maxResults << "/" << t.interval;
+            EXPECT_EQ(prompt->Shown().front().message, t.refusal);
+            EXPECT_EQ(prompt->Shown().front().caption, "User Error");
+            EXPECT_NE(dialog.GetReturnCode(), wxID_OK) << "the dialog stays open";
+            EXPECT_EQ(dialog.GetCurrentPage(), 3) << "on the page of the field";
+            EXPECT_EQ(prefs.GetMaxResults(), "abc");
+            EXPECT_EQ(prefs.GetQuickSearchOperator(), "") << "nothing applied";
+        }
+        prompt->Clear();
+        maxResults->ChangeValue("250");
+        interval->ChangeValue("71583");
         Press(dialog.FindWindow(PREFS_ID_OK));
+        EXPECT_TRUE(prompt->Shown().empty());
+        EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
         EXPECT_EQ(prefs.GetQuickSearchOperator(), "Equal");
-        EXPECT_EQ(prefs.GetMaxResults(), "100");
+        EXPECT_EQ(prefs.GetMaxResults(), "250");
+        EXPECT_EQ(EffectiveMaxResults.Get(), "250");
         EXPECT_EQ(prefs.GetInDesignVersion(), 2);
         EXPECT_EQ(SelectedInDesignVersion.Get(), 4);
         EXPECT_EQ(prefs.GetQuarkVersion(), 7);
+        EXPECT_EQ(prefs.GetValidateCalender(), "5");
     }
     ResetSessionState();
     CReadPrefs::Reset();
