@@ -174,6 +174,9 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
 
     // As the dialog does: a checksum of 0 would match unrelated components.
     const uint32_t crc = ComputeFileCrc32(path);
+    // Ended by the user: nothing to tell.
+    if (crc == 0 && ShareCancelled())
+        return false;
     if (crc == 0)
     {
         ShowMessage(_("File with 0 CRC value cant be Imported"), _("Import Error"), wxOK);

@@ -99,6 +99,11 @@ CIntakeResult CheckImportFile(const CImportSource& source, const wxString& group
     }
     result.colourContent = ReadImportColourContent(path, result.extension);
     result.crc = ComputeFileCrc32(path);
+    if (result.crc == 0 && ShareCancelled())
+    {
+        result.verdict = IntakeVerdict::Cancelled;
+        return result;
+    }
     if (result.crc == 0)
     {
         ShowMessage(_("File with 0 CRC value cant be Imported"), _("Import Error"), wxOK | kPromptStayOnTop);
@@ -168,6 +173,12 @@ CImportSource::CImportSource(const wxString& path)
         folder.CopyTo(name, CShareFolder::Open(m_folder.Path()), taken, true, kShareCopyBound))
     {
         m_copy = m_folder.Path() + "/" + taken;
+        return;
+    }
+    // The copy left no part behind; the user knows why there is no file.
+    if (ShareCancelled())
+    {
+        m_cancelled = true;
         return;
     }
     const ShareEntry kind = folder.IsOpen() ? folder.Kind(name) : ShareEntry::None;

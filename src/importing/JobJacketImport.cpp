@@ -176,6 +176,9 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
         return false;
     }
     const uint32_t crc = ComputeFileCrc32(local);
+    // Ended by the user: the file is not dealt with, and the jacket is kept.
+    if (crc == 0 && ShareCancelled())
+        return false;
     if (crc == 0)
     {
         ImportLog(tracking, "File with 0 CRC value cant be Imported");
