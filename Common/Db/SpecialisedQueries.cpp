@@ -78,10 +78,14 @@ CComponentFileInfo ReadComponent(const XMLElement* row)
 }
 }
 
-bool RunFourValueQuery(const wxString& sql, wxString& first, wxString& second, wxString& third, wxString& fourth)
+bool RunFourValueQuery(const wxString& sql, wxString& first, wxString& second, wxString& third, wxString& fourth,
+                       bool* answered)
 {
     CDbSelect select;
-    if (!select.Run(sql))
+    const bool ran = select.Run(sql);
+    if (answered)
+        *answered = ran;
+    if (!ran)
         return false;
     for (const XMLElement* row = select.FirstRow(); row; row = CResultXml::NextRow(row))
     {
@@ -129,10 +133,14 @@ bool RunPageMarginQuery(const wxString& sql, std::vector<CPageMarginRow>& rows, 
     return !rows.empty();
 }
 
-bool RunAdLookupQuery(const wxString& sql, std::vector<CAdLookupRow>& rows, bool rankMode, bool isPreprint)
+bool RunAdLookupQuery(const wxString& sql, std::vector<CAdLookupRow>& rows, bool rankMode, bool isPreprint,
+                      bool* answered)
 {
     CDbSelect select;
-    if (!select.Run(sql, DbFailure::Quiet))
+    const bool ran = select.Run(sql, DbFailure::Quiet);
+    if (answered)
+        *answered = ran;
+    if (!ran)
     {
         KVLOG("Query Failed", sql);
         return false;

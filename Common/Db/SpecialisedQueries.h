@@ -14,8 +14,10 @@
 
 /// Ad id, group, customer and colour type of an ad: COL2 to `first`, COL1 to
 /// `second`, COL3 to `third`, COL4 to `fourth`, each from the last row that
-/// has it. Always false.
-bool RunFourValueQuery(const wxString& sql, wxString& first, wxString& second, wxString& third, wxString& fourth);
+/// has it. Always false; `answered`, when given, tells a failed call (its
+/// box shown) from an answer without rows.
+bool RunFourValueQuery(const wxString& sql, wxString& first, wxString& second, wxString& third, wxString& fourth,
+                       bool* answered = nullptr);
 /// Appends one row per result row; true when the vector then holds rows.
 /// A failed call is silent; `answered`, when given, tells it from an answer
 /// without rows.
@@ -23,8 +25,10 @@ bool RunAdSizeQuery(const wxString& sql, std::vector<CAdSizeRow>& rows, bool* an
 bool RunPageMarginQuery(const wxString& sql, std::vector<CPageMarginRow>& rows, bool* answered = nullptr);
 /// Appends the lookup rows; in rank mode a campaign unit that comes in
 /// several rows keeps only its last. A failed call writes "Query Failed" to
-/// the main log instead of showing a box. Always false.
-bool RunAdLookupQuery(const wxString& sql, std::vector<CAdLookupRow>& rows, bool rankMode, bool isPreprint);
+/// the main log instead of showing a box. Always false; `answered`, when
+/// given, tells a failed call from an answer without rows.
+bool RunAdLookupQuery(const wxString& sql, std::vector<CAdLookupRow>& rows, bool rankMode, bool isPreprint,
+                      bool* answered = nullptr);
 /// Updates the three free texts of a component. The component id must be a
 /// decimal integer; anything else sends nothing and is refused. Quiet: the
 /// caller tells the result.

@@ -7,6 +7,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Session/CUser.h"
 #include "Common/Text/CUtils.h"
+#include "Common/Text/NumberText.h"
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/WebserviceErrors.h"
@@ -216,7 +217,10 @@ bool CReadPrefs::LoadAppSettings()
     if (globalLimitRead)
     {
         const wxString global = GetGlobalMaxResults();
-        EffectiveMaxResults.Set(!Flag(PrefsOverWriteMaxSrchReslt) && !global.empty() ? global : Text(MaxResults));
+        // The user's own limit as the searches use it: a stored one out of
+        // range gives their default (the setting keeps its text).
+        const wxString own = IsPositiveCount(Text(MaxResults)) ? Text(MaxResults) : wxString("100");
+        EffectiveMaxResults.Set(!Flag(PrefsOverWriteMaxSrchReslt) && !global.empty() ? global : own);
     }
     return true;
 }

@@ -112,3 +112,14 @@ bool ParseDbInteger(const wxString& text, int32_t& value)
     value = parsed;
     return true;
 }
+
+bool IsPositiveCount(const wxString& text)
+{
+    if (text.empty() || text.length() > 9)
+        return false;
+    for (wxUniChar c : text)
+        if (c < '0' || c > '9')
+            return false;
+    long value = 0;
+    return text.ToLong(&value) && value > 0;
+}

@@ -15,3 +15,7 @@ double DbToDouble(const wxString& text);
 /// True when the whole text (blanks around it allowed) is one decimal integer
 /// within the 32-bit range; `value` is set only then.
 bool ParseDbInteger(const wxString& text, int32_t& value);
+
+/// A positive whole number that fits an int, written plainly (digits only):
+/// what a result limit or a count read from a setting must be to be used.
+bool IsPositiveCount(const wxString& text);

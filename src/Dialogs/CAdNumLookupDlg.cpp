@@ -70,10 +70,13 @@ void CAdNumLookupDlg::CreateControls()
     searchRow->Add(m_text, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     m_searchButton = new wxBitmapButton(this, ID_SEARCH, LoadProgramBitmap("go.gif", 16));
     searchRow->Add(m_searchButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-    m_clear = new wxButton(this, ID_CLEAR, _("Clear"), wxDefaultPosition, wxDefaultSize, wxBU_EXACTFIT);
+    m_clear = new wxButton(this, ID_CLEAR, _("Clear"));
     searchRow->Add(m_clear, 0, wxALIGN_CENTER_VERTICAL);
-    m_list = new CKvListCtrl(this, ID_LIST, wxDefaultPosition, wxSize(615, 350), std::make_unique<CAdLookupListData>());
+    // Wider than the columns' stated widths: this toolkit's headers and ad
+    // numbers need more than those, and take it from the room left free.
+    m_list = new CKvListCtrl(this, ID_LIST, wxDefaultPosition, wxSize(800, 350), std::make_unique<CAdLookupListData>());
     m_list->EnableGridLines(true);
+    m_list->UseFreeRoomForCutTexts();
     m_ok = new wxButton(this, ID_OK, _("&OK"));
     m_cancel = new wxButton(this, ID_CANCEL, _("&Cancel"));
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

@@ -1,11 +1,16 @@
 #include "src/components/AdNumberLookup.h"
 
+#include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Session/CUser.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Text/CUtils.h"
+#include "webservice/WsSettlingCalls.h"
+
+#include <wx/intl.h>
 
 namespace
 {
@@ -37,20 +42,29 @@ bool IsUnitIdText(const wxString& text)
     return true;
 }
 
-/// Runs the statement and reads these columns of its first row; false when
-/// nothing came back.
-bool FirstLookupRow(const CAdLookupContext& context, const wxString& sql, const std::vector<const char*>& names,
-                    std::vector<wxString>& row)
+enum class LookupRow
+{
+    Found,
+    None,
+    NotRead
+};
+
+/// Runs the statement and reads these columns of its first row. A statement
+/// not sent (no such unit id) finds nothing; one without an answer is NotRead.
+LookupRow FirstLookupRow(const CAdLookupContext& context, const wxString& sql, const std::vector<const char*>& names,
+                         std::vector<wxString>& row)
 {
     if (sql.empty() || !context.query)
-        return false;
+        return LookupRow::None;
     std::vector<std::vector<wxString>> columns(names.size());
-    if (!context.query(sql, names, columns) || columns.empty() || columns[0].empty())
-        return false;
+    if (!context.query(sql, names, columns))
+        return LookupRow::NotRead;
+    if (columns.empty() || columns[0].empty())
+        return LookupRow::None;
     row.clear();
     for (size_t i = 0; i < names.size(); ++i)
         row.push_back(i < columns.size() && !columns[i].empty() ? columns[i][0] : wxString());
-    return true;
+    return LookupRow::Found;
 }
 
 enum class LookupKind
@@ -66,7 +80,9 @@ CAdLookupHit LookupStep(const CAdLookupContext& context, const wxString& sql, Lo
     CAdLookupHit hit;
     std::vector<wxString> row;
     const std::vector<const char*> print = {"COL1", "COL2", "COL3"}, other = {"COL1", "COL2"};
-    if (!FirstLookupRow(context, sql, kind == LookupKind::Print ? print : other, row))
+    const LookupRow read = FirstLookupRow(context, sql, kind == LookupKind::Print ? print : other, row);
+    hit.readFailed = read == LookupRow::NotRead;
+    if (read != LookupRow::Found)
         return hit;
     hit.found = true;
     hit.id = row[0];
@@ -78,11 +94,18 @@ CAdLookupHit LookupStep(const CAdLookupContext& context, const wxString& sql, Lo
     return hit;
 }
 
-/// The print look-up, then the preprint one when it found nothing.
+/// Whether the chain ends at this step: a hit, or no answer (a later step
+/// would then tell of another kind of ad, or none, for a number unknown).
+bool EndsChain(const CAdLookupHit& hit)
+{
+    return hit.found || hit.readFailed;
+}
+
+/// The print look-up, then the preprint one when it answered nothing.
 CAdLookupHit PrintThenPreprint(const CAdLookupContext& context, const wxString& inList)
 {
     CAdLookupHit hit = LookupStep(context, PrintAdLookupSql(inList, context.groupIdList), LookupKind::Print);
-    if (!hit.found)
+    if (!EndsChain(hit))
         hit = LookupStep(context, PreprintLookupSql(inList, context.groupIdList), LookupKind::Preprint);
     return hit;
 }
@@ -157,7 +180,7 @@ CAdLookupHit LookUpImportAdNumber(const wxString& number, const CAdLookupContext
     if (!HasAdNumberSuffix(number))
     {
         const CAdLookupHit hit = PrintThenPreprint(context, AdLookupInList({number}));
-        if (hit.found)
+        if (EndsChain(hit))
             return hit;
     }
     if (!context.internetAllowed)
@@ -190,7 +213,7 @@ CAdLookupHit ResolveAssociationAdNumber(const wxString& typed, const CAdLookupCo
         else
             values.push_back(number);
         const CAdLookupHit hit = PrintThenPreprint(context, AdLookupInList(values));
-        if (hit.found)
+        if (EndsChain(hit))
             return hit;
     }
     if (!context.internetAllowed)
@@ -211,6 +234,15 @@ CAdLookupHit ResolveAssociationAdNumber(const wxString& typed, const CAdLookupCo
     }
     values.push_back(campaignNumber);
     CAdLookupHit hit = InternetStep(context, AdLookupInList(values), unit);
-    reportInvalid = !hit.found;
+    reportInvalid = !hit.found && !hit.readFailed;
     return hit;
+}
+
+void TellAdLookupNotRead()
+{
+    if (!CWsSettlingCalls::WorkCancelled())
+        return;
+    KVLOG("Ad number look-up not done", "the user ended the wait");
+    ShowMessage(_("The look-up of the ad number was cancelled: nothing was added."), _("Kestrovan"),
+                wxOK | wxCENTRE | wxICON_INFORMATION);
 }

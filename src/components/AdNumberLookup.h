@@ -15,6 +15,9 @@
 struct CAdLookupHit
 {
     bool found = false;
+    /// A look-up's query got no answer (refused, lost, its wait cancelled):
+    /// nothing is known of the number, so it is neither found nor invalid.
+    bool readFailed = false;
     wxString id;
     /// Print: ADNUMBER; preprint: its number; internet: campaign "-" unit.
     wxString number;
@@ -54,11 +57,17 @@ wxString InternetLookupSql(const wxString& inList, const wxString& groupIdList, 
 
 /// The import dialog's look-up: numbers with two "-" only as an internet
 /// unit; otherwise print, then preprint, then internet, each only when the
-/// one before found nothing. The first row counts.
+/// one before answered and found nothing. The first row counts; a step
+/// without an answer ends the chain with `readFailed`.
 CAdLookupHit LookUpImportAdNumber(const wxString& number, const CAdLookupContext& context);
 
 /// The association dialog's look-up of a typed number (already trimmed).
-/// `reportInvalid` is set when the internet step ran and found nothing
-/// (the caller says "Invalid AdNumber").
+/// `reportInvalid` is set when the internet step ran, answered and found
+/// nothing (the caller says "Invalid AdNumber"); never with `readFailed`.
 CAdLookupHit ResolveAssociationAdNumber(const wxString& number, const CAdLookupContext& context,
                                         bool& reportInvalid);
+
+/// What a dialog says after a look-up with `readFailed`: the service's
+/// failure had its box from the runner, so nothing more; a wait the user
+/// ended is told as his Cancel, with nothing added.
+void TellAdLookupNotRead();

@@ -22,6 +22,7 @@ ImportAdContext LoadImportAdContext(const wxString& adNumber, bool preprint)
     ImportAdContext context;
     const wxString sql = FillSqlTemplate(preprint ? kPreprintContext : kPrintAdContext, {SqlEscape(adNumber)});
     // The runner hands COL2 (the group) out first and COL1 (the ad id) second.
-    RunFourValueQuery(sql, context.prodGroupId, context.adId, context.customerId, context.colourTypeId);
+    RunFourValueQuery(sql, context.prodGroupId, context.adId, context.customerId, context.colourTypeId,
+                      &context.read);
     return context;
 }

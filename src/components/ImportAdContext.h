@@ -9,6 +9,9 @@ struct ImportAdContext
     wxString adId;
     wxString customerId;
     wxString colourTypeId;  ///< empty for a preprint
+    /// The service answered (with a row or none): without an answer the
+    /// empty fields are not the ad's, and nothing may be imported for it.
+    bool read = false;
 };
 
 /// The ad's production group, id, ordering customer and colour type, read by

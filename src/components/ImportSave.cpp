@@ -170,7 +170,7 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
         if (index == wxNOT_FOUND)
         {
             const CAdLookupHit hit = ops.lookUpAdNumber(typed);
-            if (!hit.found && readFailed())
+            if (hit.readFailed || (!hit.found && readFailed()))
                 return result;
             if (!hit.found)
             {

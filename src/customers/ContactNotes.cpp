@@ -125,17 +125,17 @@ bool CContactNotesPanel::DeleteCurrent(const wxString& contactPersonId)
         return false;
     // Deleting a named note twice does no harm: a lost answer is settled by a second try.
     const WriteResult deleted = RunWrite(WriteCall::Statement(sql), Settle::SendAgain());
-    if (!deleted.IsLanded())
+    // Nothing to delete: the note is gone already (removed elsewhere), as
+    // asked; the list is read again to show it.
+    if (!deleted.IsLanded() && !AnsweredUnchanged(deleted))
     {
-        // A note the service did not delete (it is gone already, or the
-        // service refused) stays as it is listed; the rest is told.
-        if (!deleted.IsRefused())
-        {
-            WriteWords words;
-            words.whether = _("the note was deleted");
-            words.lookIn = _("the contact's notes");
-            TellWrite(deleted, words);
-        }
+        WriteWords words;
+        words.refused = _("The note could not be deleted.");
+        words.caption = _("Notes");
+        words.style = wxOK | wxCENTRE | wxICON_ERROR;
+        words.whether = _("the note was deleted");
+        words.lookIn = _("the contact's notes");
+        TellWrite(deleted, words);
         return false;
     }
     LoadNotes(contactPersonId);

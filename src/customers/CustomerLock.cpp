@@ -139,7 +139,9 @@ bool ReleaseHeldCustomerLock(const wxString& account, const wxString& user, cons
         return RunWrite(WriteCall::Statement(sql), Settle::None()).IsLanded() ? EndState::There : EndState::NotThere;
     };
     const WriteResult r = RunWrite(WriteCall::Statement(sql), Settle::ReadEndState(gone));
-    if (r.IsLanded())
+    // Nothing to delete: the row went while the dialog was open (an
+    // administrator removed it), and no other row is this one.
+    if (r.IsLanded() || AnsweredUnchanged(r))
         return true;
     KVLOG("The customer's lock could not be released", sql);
     if (CWsSettlingCalls::WorkCancelled())
@@ -206,8 +208,23 @@ Leftover RemoveLeftoverLocks(const wxString& account, const wxString& user)
         return Leftover::Declined;
     for (const wxString& time : times)
     {
-        if (!ReleaseCustomerRow(account, user, time))
+        const wxString sql =
+            FillSqlTemplate(kReleaseOwnRow, {account, user, CustomerLockTimeText(), SqlEscape(time)});
+        const WriteResult released = RunWrite(WriteCall::Statement(sql), Settle::SendAgain());
+        // Nothing to delete: the row was there when the user was asked, so it
+        // went meanwhile (an administrator removed it), as the user asked.
+        if (!released.IsLanded() && !AnsweredUnchanged(released))
+        {
+            KVLOG("The user's leftover customer lock could not be released", sql);
+            WriteWords words;
+            words.refused = _("Your lock of the Customer could not be released.");
+            words.caption = _("Customer Locked Error");
+            words.style = wxOK | wxCENTRE | wxICON_ERROR;
+            words.whether = _("your lock of the Customer was released");
+            words.checkFirst = _("Open the Customer again: while your lock stays, you are asked again.");
+            TellWrite(released, words);
             return Leftover::Failed;
+        }
         ForgetCustomerLockTaken(account, time);
     }
     KVLOG("The user released a customer lock this workstation had left", account);

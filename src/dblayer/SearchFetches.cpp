@@ -12,6 +12,7 @@
 #include "Common/Text/CUtils.h"
 #include "src/dblayer/DbOperationFrame.h"
 #include "src/dblayer/SearchRowConversions.h"
+#include "Common/Text/NumberText.h"
 #include "webservice/WsOperations.h"
 
 #include <chrono>
@@ -73,17 +74,6 @@ const FetchTexts kPrePrintTexts = {wxS("Fetch PrePrint Data Query "), wxS("Prepr
 const FetchTexts kInternetTexts = {wxS("Fetch Internet Data Query "), wxS("Internet Ad Query (ANSI)"),
                                    wxS("Internet Ad Query (NON-ANSI ANSI)"), wxS("AND KV.ASSIGNEDPRODUCTIONGROUPID")};
 
-/// A positive whole number that fits an int, written back plainly.
-bool IsPositiveCount(const wxString& text)
-{
-    if (text.empty() || text.length() > 9)
-        return false;
-    for (wxUniChar c : text)
-        if (c < '0' || c > '9')
-            return false;
-    long value = 0;
-    return text.ToLong(&value) && value > 0;
-}
 
 /// Runs up to the fetch's row steps: the common adaptation of the query.
 wxString AdaptQuery(wxString query, SearchFetchKind kind, const FetchTexts& texts)

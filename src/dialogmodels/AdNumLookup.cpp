@@ -1,11 +1,14 @@
 #include "src/dialogmodels/AdNumLookup.h"
 
+#include "Common/Base/Prompt.h"
 #include "Common/Db/SpecialisedQueries.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Session/CUser.h"
 #include "Common/Text/CUtils.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/datetime.h>
 #include <wx/intl.h>
@@ -326,13 +329,31 @@ CAdLookupStatements BuildLookupEntry(const wxString& adNumber, const CAdLookupSe
     return out;
 }
 
+bool ReadLookupStatements(const CAdLookupStatements& statements, std::vector<CAdLookupRow>& rows)
+{
+    rows.clear();
+    const auto run = [&rows](const wxString& sql, bool rankMode, bool isPreprint) {
+        bool answered = false;
+        RunAdLookupQuery(sql, rows, rankMode, isPreprint, &answered);
+        return answered;
+    };
+    if (run(statements.print, false, false) && run(statements.preprint, false, true) &&
+        (statements.internet.empty() || run(statements.internet, true, false)))
+        return true;
+    rows.clear();
+    // The runner only logged the failure: the search's one box tells it
+    // (quiet when the user ended the wait, which is told as his).
+    ShowWebserviceError();
+    if (CWsSettlingCalls::WorkCancelled())
+        ShowMessage(_("The ad number search was cancelled: no ads are listed."), _("Kestrovan"),
+                    wxOK | wxCENTRE | wxICON_INFORMATION);
+    return false;
+}
+
 std::vector<CAdLookupRow> RunLookupStatements(const CAdLookupStatements& statements)
 {
     std::vector<CAdLookupRow> rows;
-    RunAdLookupQuery(statements.print, rows, false, false);
-    RunAdLookupQuery(statements.preprint, rows, false, true);
-    if (!statements.internet.empty())
-        RunAdLookupQuery(statements.internet, rows, true, false);
+    ReadLookupStatements(statements, rows);
     return rows;
 }
 

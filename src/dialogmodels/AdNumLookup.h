@@ -79,7 +79,12 @@ CAdLookupStatements BuildLookupEntry(const wxString& adNumber, const CAdLookupSe
 wxString LookupInternetLimit(const wxString& maxResults);
 
 /// Runs the statements through RunAdLookupQuery: print ads, preprints, then
-/// internet units; the rows of all three.
+/// internet units; the rows of all three. A statement without an answer
+/// ends the search with no rows (a part of the list is no answer), told as
+/// the service's failure, or as the user's Cancel when he ended its wait:
+/// false then.
+bool ReadLookupStatements(const CAdLookupStatements& statements, std::vector<CAdLookupRow>& rows);
+/// The same, for the dialog: the rows, none when the search was not read.
 std::vector<CAdLookupRow> RunLookupStatements(const CAdLookupStatements& statements);
 
 /// Puts `order` (positions in `rows`) in the order of the column with

@@ -393,7 +393,8 @@ std::vector<long> LaterDuplicates(const std::vector<StoredEmail>& stored)
 
 /// Deletes the customer's rows of these ids, quietly. Deleting named rows
 /// again does no harm: a lost answer is sent again. An answer that deleted
-/// nothing is refused: the list the user saw is not the stored one.
+/// nothing found them gone (another administrator removed them since the
+/// page read them): they are gone, as asked, and what the save adds goes on.
 WriteResult DeleteStoredEmails(int32_t customerId, const std::vector<long>& ids)
 {
     for (size_t from = 0; from < ids.size(); from += kIdsPerStatement)
@@ -404,8 +405,7 @@ WriteResult DeleteStoredEmails(int32_t customerId, const std::vector<long>& ids)
         const wxString sql =
             "delete from KV_CUSTOMERPROOFEMAIL where cust_id = " + SqlInt(customerId) + " and id in (" + list + ") ";
         const WriteResult r = RunWrite(WriteCall::Statement(sql), Settle::SendAgain());
-        // Sent again, nothing left to delete: the lost first one took them.
-        if (!r.IsLanded() && !(r.settled && AnsweredUnchanged(r)))
+        if (!r.IsLanded() && !AnsweredUnchanged(r))
             return r;
     }
     return WriteResult::Done();

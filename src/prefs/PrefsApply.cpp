@@ -8,11 +8,13 @@
 #include "Common/Prefs/PrefsState.h"
 #include "Common/Session/StartupLoaders.h"
 #include "src/prefs/ColumnWorkingCopy.h"
+#include "src/prefs/PrefsControlIds.h"
 #include "src/prefs/PrefsRules.h"
 
 #include <wx/translation.h>
 
 #include <algorithm>
+#include <set>
 
 namespace
 {
@@ -24,6 +26,15 @@ const char* OneOrZero(bool on)
 CReadPrefs& Prefs()
 {
     return *CReadPrefs::Instance();
+}
+
+/// Names in the log, once a run, a stored value out of range and the value
+/// used in its place; the stored text stays as it is.
+void NameStoredValueOnce(const char* key, const wxString& stored, const wxString& used)
+{
+    static std::set<wxString> named;
+    if (named.insert(wxString(key) + "=" + stored).second)
+        KVLOG(wxString::Format("The stored %s is out of range and kept as stored; %s is used", key, used), stored);
 }
 
 /// Stores `text` under `key` when it differs; true when it did.
@@ -77,32 +88,32 @@ bool SavePreprintSearchFlag(const CPrefsUserValues& values)
     return changed;
 }
 
-AutoRefreshChange SaveAutoRefresh(CPrefsUserValues& values, int& minutes)
+AutoRefreshChange SaveAutoRefresh(const CPrefsUserValues& values, const CPrefsUserValues& shown, int& minutes)
 {
-    const wxString flag = OneOrZero(values.autoRefresh);
-    wxString interval = values.refreshInterval;
-    int n = PrefsRules::NumberOf(interval);
-    const bool changed = flag != Prefs().GetPrefsIsAutoRefresh() || interval != Prefs().GetPrefsRefreshInterval();
-    AutoRefreshChange change = AutoRefreshChange::None;
-    if (changed && !values.autoRefresh)
-        change = AutoRefreshChange::Stop;
-    else if (changed)
+    const bool switched = values.autoRefresh != shown.autoRefresh;
+    const bool retyped = values.refreshInterval != shown.refreshInterval;
+    if (!switched && !retyped)
+        return AutoRefreshChange::None;
+    // Only what the user changed is stored: a flag or an interval left as
+    // shown keeps its stored text, whatever another client wrote there.
+    if (switched)
+        Prefs().SetText(CReadPrefs::PrefsIsAutoRefresh, OneOrZero(values.autoRefresh));
+    if (retyped)
+        Prefs().SetText(CReadPrefs::PrefsRefreshInterval, values.refreshInterval);
+    if (!values.autoRefresh)
+        return AutoRefreshChange::Stop;
+    minutes = PrefsRules::NumberOf(values.refreshInterval);
+    if (minutes <= 0)
     {
-        if (n <= 0)
-        {
-            n = 1;
-            interval = "1";
-        }
-        minutes = n;
-        change = AutoRefreshChange::Restart;
+        // Only a stored interval gets here: a typed one is refused first.
+        NameStoredValueOnce("PrefsRefreshInterval", values.refreshInterval, "1");
+        minutes = 1;
     }
-    values.refreshInterval = interval;
-    Prefs().SetText(CReadPrefs::PrefsIsAutoRefresh, flag);
-    Prefs().SetText(CReadPrefs::PrefsRefreshInterval, interval);
-    return change;
+    return AutoRefreshChange::Restart;
 }
 
-int ApplyPrefsSettings(CPrefsUserValues& values, const CColumnWorkingCopy& print, const CColumnWorkingCopy& internet)
+int ApplyPrefsSettings(const CPrefsUserValues& values, const CPrefsUserValues& shown, const CColumnWorkingCopy& print,
+                       const CColumnWorkingCopy& internet)
 {
     CReadPrefs& prefs = Prefs();
     PrintColumnSet = print.Columns();
@@ -111,40 +122,86 @@ int ApplyPrefsSettings(CPrefsUserValues& values, const CColumnWorkingCopy& print
     AssignPrintColumnIds();
     AssignInternetColumnIds();
 
-    prefs.SetText(CReadPrefs::ValidateCalender, wxString::Format("%d", values.validateCalendar));
-    prefs.SetText(CReadPrefs::QuoteAds, OneOrZero(values.quoteAds));
-    prefs.SetFlag(CReadPrefs::PrefsPreprintsBGColor, values.preprintBackground);
-    prefs.SetFlag(CReadPrefs::PrefsStandbyBGColor, values.standbyBackground);
-    prefs.SetText(CReadPrefs::UnPublishableAds, OneOrZero(values.unpublishableAds));
-    prefs.SetText(CReadPrefs::PreferenceLastPageSelected, wxString::Format("%d", values.currentPage));
-    prefs.SetText(CReadPrefs::DepthUnits, values.depthUnits);
-    prefs.SetText(CReadPrefs::DecimalPos, values.decimalPos);
+    // Only what the user changed is stored; a value left as the dialog showed
+    // it keeps its stored text, also one out of range (its default is used).
+    const auto changed = [&values, &shown](auto CPrefsUserValues::*field) { return values.*field != shown.*field; };
+    using V = CPrefsUserValues;
+    if (changed(&V::validateCalendar))
+        prefs.SetText(CReadPrefs::ValidateCalender, wxString::Format("%d", values.validateCalendar));
+    if (changed(&V::quoteAds))
+        prefs.SetText(CReadPrefs::QuoteAds, OneOrZero(values.quoteAds));
+    if (changed(&V::preprintBackground))
+        prefs.SetFlag(CReadPrefs::PrefsPreprintsBGColor, values.preprintBackground);
+    if (changed(&V::standbyBackground))
+        prefs.SetFlag(CReadPrefs::PrefsStandbyBGColor, values.standbyBackground);
+    if (changed(&V::unpublishableAds))
+        prefs.SetText(CReadPrefs::UnPublishableAds, OneOrZero(values.unpublishableAds));
+    if (changed(&V::currentPage))
+        prefs.SetText(CReadPrefs::PreferenceLastPageSelected, wxString::Format("%d", values.currentPage));
+    if (changed(&V::depthUnits))
+        prefs.SetText(CReadPrefs::DepthUnits, values.depthUnits);
+    if (changed(&V::decimalPos))
+        prefs.SetText(CReadPrefs::DecimalPos, values.decimalPos);
+    if (changed(&V::maxResults))
+        prefs.SetText(CReadPrefs::MaxResults, values.maxResults);
+
+    const struct
+    {
+        bool V::*field;
+        CReadPrefs::Key key;
+    } flags[] = {{&V::searchPreprints, CReadPrefs::PrefsIsSearchPreprints},
+                 {&V::searchInternetAds, CReadPrefs::PrefsIsSearchInternetAd},
+                 {&V::localeError, CReadPrefs::ShowLocaleErr},
+                 {&V::ghostscriptError, CReadPrefs::ShowGhostScriptErr},
+                 {&V::showArchivedAds, CReadPrefs::ShowArchivedAds},
+                 {&V::promptMoreResults, CReadPrefs::PrefsShowMaxResultMsg},
+                 {&V::exactChildAd, CReadPrefs::PrefsShowExactChildAd},
+                 {&V::overrideMaxResults, CReadPrefs::PrefsOverWriteMaxSrchReslt}};
+    for (const auto& flag : flags)
+        if (changed(flag.field))
+            prefs.SetFlag(flag.key, values.*flag.field);
+
     const wxString maxResults = PrefsRules::CorrectedMaxResults(values.maxResults);
-    if (maxResults != values.maxResults)
-        KVLOG("The maximum results are no number above 0; the default is used", values.maxResults);
-    values.maxResults = maxResults;
-    prefs.SetText(CReadPrefs::MaxResults, values.maxResults);
+    if (values.overrideMaxResults && maxResults != values.maxResults)
+        NameStoredValueOnce("MaxResults", values.maxResults, maxResults);
+    EffectiveMaxResults.Set(values.overrideMaxResults ? maxResults : prefs.GetGlobalMaxResults());
 
-    prefs.SetFlag(CReadPrefs::PrefsIsSearchPreprints, values.searchPreprints);
-    prefs.SetFlag(CReadPrefs::PrefsIsSearchInternetAd, values.searchInternetAds);
-    prefs.SetFlag(CReadPrefs::ShowLocaleErr, values.localeError);
-    prefs.SetFlag(CReadPrefs::ShowGhostScriptErr, values.ghostscriptError);
-    prefs.SetFlag(CReadPrefs::ShowArchivedAds, values.showArchivedAds);
-    prefs.SetFlag(CReadPrefs::PrefsShowMaxResultMsg, values.promptMoreResults);
-    prefs.SetFlag(CReadPrefs::PrefsShowExactChildAd, values.exactChildAd);
-    prefs.SetFlag(CReadPrefs::PrefsOverWriteMaxSrchReslt, values.overrideMaxResults);
-
-    EffectiveMaxResults.Set(values.overrideMaxResults ? values.maxResults : prefs.GetGlobalMaxResults());
-
-    prefs.SetInDesignVersion(values.inDesignVersion);
-    prefs.SetQuarkVersion(values.quarkVersion);
-    prefs.SetPhotoshopVersion(values.photoshopVersion);
+    const struct
+    {
+        int V::*field;
+        void (CReadPrefs::*set)(int32_t);
+    } versions[] = {{&V::inDesignVersion, &CReadPrefs::SetInDesignVersion},
+                    {&V::quarkVersion, &CReadPrefs::SetQuarkVersion},
+                    {&V::photoshopVersion, &CReadPrefs::SetPhotoshopVersion}};
+    for (const auto& version : versions)
+        if (changed(version.field))
+            (prefs.*version.set)(values.*version.field);
     SelectedInDesignVersion.Set(PrefsRules::InDesignVersionNumber(values.inDesignVersion));
     SelectedQuarkVersion.Set(PrefsRules::QuarkVersionNumber(values.quarkVersion));
     PhotoshopVersionIndex.Set(values.photoshopVersion);
 
     prefs.CreateXML();
     return 0;
+}
+
+UserValueRefusal RefusedUserValue(const CPrefsUserValues& values, const CPrefsUserValues& shown)
+{
+    // A field emptied while its switch is off holds nothing that is used.
+    const auto refused = [](const wxString& typed, const wxString& wasShown, bool on, int length) {
+        return typed != wasShown && !(typed.empty() && !on) && !PrefsRules::IsTypedNumberInRange(typed, length);
+    };
+    UserValueRefusal refusal;
+    const auto say = [&refusal](int id, const wxString& field, int length) {
+        refusal.controlId = id;
+        refusal.message = wxString::Format(wxGetTranslation("Please enter a number from 1 to %s for %s."),
+                                           wxString('9', static_cast<size_t>(length)), field);
+    };
+    if (refused(values.maxResults, shown.maxResults, values.overrideMaxResults, PrefsRules::kMaxResultsLength))
+        say(PREFS_ID_MAX_RESULTS, wxGetTranslation("Override Max Search Results"), PrefsRules::kMaxResultsLength);
+    else if (refused(values.refreshInterval, shown.refreshInterval, values.autoRefresh,
+                     PrefsRules::kRefreshIntervalLength))
+        say(PREFS_ID_REFRESH_INTERVAL, wxGetTranslation("Time Interval (Min)"), PrefsRules::kRefreshIntervalLength);
+    return refusal;
 }
 
 CPrefsUserValues UserValuesAsStored()
@@ -220,8 +277,9 @@ void ResetAndApplyColumns(bool internet)
     print.CopyFrom(PrintColumnSet);
     internetCopy.CopyFrom(InternetColumnSet);
     (internet ? internetCopy : print).Reset();
-    CPrefsUserValues values = UserValuesAsStored();
-    ApplyPrefsSettings(values, print, internetCopy);
+    // Nothing of the user's other preferences changes: all are as stored.
+    const CPrefsUserValues values = UserValuesAsStored();
+    ApplyPrefsSettings(values, values, print, internetCopy);
 }
 
 void RefreshListsAfterPrefs(const CPrefsChanges& c, const CPrefsListRefresh& lists)

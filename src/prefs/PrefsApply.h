@@ -64,14 +64,27 @@ enum class AutoRefreshChange
     Stop,
     Restart
 };
-/// Stores flag and interval; a switched-on interval below 1 becomes "1"
-/// when the pair changed. `minutes` gets the interval to restart with.
-AutoRefreshChange SaveAutoRefresh(CPrefsUserValues& values, int& minutes);
+/// Stores the flag and the interval the user changed from what the dialog
+/// showed (`shown`); one left as shown keeps its stored text. `minutes` gets
+/// the interval to restart with: 1 for a stored one below 1.
+AutoRefreshChange SaveAutoRefresh(const CPrefsUserValues& values, const CPrefsUserValues& shown, int& minutes);
 
-/// Copies the user's values and both column layouts into the preferences
-/// and the process-wide values, corrects the maximum results (the field
-/// shows what was stored) and writes the plug-in preference file.
-int ApplyPrefsSettings(CPrefsUserValues& values, const CColumnWorkingCopy& print, const CColumnWorkingCopy& internet);
+/// Copies both column layouts and the user's values that differ from what
+/// the dialog showed (`shown`) into the preferences, sets the process-wide
+/// values (a stored maximum out of range gives the default, named in the log
+/// once) and writes the plug-in preference file.
+int ApplyPrefsSettings(const CPrefsUserValues& values, const CPrefsUserValues& shown,
+                       const CColumnWorkingCopy& print, const CColumnWorkingCopy& internet);
+
+/// A typed number OK does not take, and the control it is in.
+struct UserValueRefusal
+{
+    wxString message;  ///< empty: nothing refused
+    int controlId = 0;
+};
+/// Refuses a number the user typed (changed from `shown`) that is not one
+/// of its field's range; values left as shown are never refused.
+UserValueRefusal RefusedUserValue(const CPrefsUserValues& values, const CPrefsUserValues& shown);
 
 /// The user's values as the dialog would load them, for applying without a
 /// window.

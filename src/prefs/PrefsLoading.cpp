@@ -100,7 +100,7 @@ void ApplyRow(const PrefsLoadRow& row, const CReadPrefs& prefs, const PrefsLoadC
         {
             sink.ShowText(id, value);
             if (prefs.Flag(CReadPrefs::PrefsOverWriteMaxSrchReslt))
-                EffectiveMaxResults.Set(value);
+                EffectiveMaxResults.Set(PrefsRules::CorrectedMaxResults(value));
         }
         break;
     case R::LastPage:

@@ -33,8 +33,15 @@ bool FilterDigitText(const wxString& text, long caret, wxString& filtered, long&
 /// "E"; control codes and codes above 300 pass unchecked).
 bool DigitKeyAllowed(int code);
 
-/// The maximum-results text OK stores: "100" unless its number is above 0.
+/// The maximum results the searches use for a setting's text: the text
+/// itself when the searches take it, else "100".
 wxString CorrectedMaxResults(const wxString& text);
+/// Whether a number field's typed text is taken: digits only, from 1 to
+/// what the field's `maxLength` digits hold.
+bool IsTypedNumberInRange(const wxString& text, int maxLength);
+/// The fields' lengths: what a user can type into each.
+constexpr int kMaxResultsLength = 5;
+constexpr int kRefreshIntervalLength = 4;
 /// Process-wide values from the version lists' selected indexes.
 int32_t InDesignVersionNumber(int index);
 int32_t QuarkVersionNumber(int index);

@@ -39,6 +39,44 @@ inline std::vector<wxWindow*> HiddenChildrenOfScrolledWindow(wxWindow* window)
     return hidden;
 }
 
+/// The columns of a shown list whose header or a cell is wider than the
+/// column while the list leaves room free at its right (or at all, unless
+/// `whileRoomIsFree`), one line each. `margins`: what a cell and a header
+/// take beside their text.
+inline std::vector<wxString> CutListTexts(wxGrid& list, const wxString& name, int cellMargins = 5,
+                                          int headerMargins = 12, bool whileRoomIsFree = true)
+{
+    std::vector<wxString> problems;
+    int used = 0;
+    for (int col = 0; col < list.GetNumberCols(); ++col)
+        used += list.GetColSize(col);
+    const int free = list.GetGridWindow()->GetClientSize().x - used;
+    if (whileRoomIsFree && free <= 2)
+        return problems;
+    wxClientDC dc(list.GetGridWindow());
+    for (int col = 0; col < list.GetNumberCols(); ++col)
+    {
+        dc.SetFont(list.GetLabelFont());
+        wxString widest = list.GetColLabelValue(col);
+        int need = dc.GetTextExtent(widest).x + headerMargins;
+        dc.SetFont(list.GetDefaultCellFont());
+        for (int row = 0; row < list.GetNumberRows(); ++row)
+        {
+            const wxString text = list.GetCellValue(row, col);
+            if (dc.GetTextExtent(text).x + cellMargins > need)
+            {
+                need = dc.GetTextExtent(text).x + cellMargins;
+                widest = text;
+            }
+        }
+        if (list.GetColSize(col) < need)
+            problems.push_back(wxString::Format("%s: column %d (\"%s\") is %d wide, \"%s\" needs %d, %d left free",
+                                                name, col, list.GetColLabelValue(col), list.GetColSize(col), widest,
+                                                need, free));
+    }
+    return problems;
+}
+
 namespace dialog_fit_detail
 {
 // What a control needs to show itself whole, or an empty size when any size
@@ -48,11 +86,10 @@ inline wxSize Needed(wxWindow* window)
 {
     if (auto* bitmap = dynamic_cast<wxBitmapButton*>(window))
         return bitmap->GetBitmap().IsOk() ? bitmap->GetBitmap().GetSize() + wxSize(4, 4) : wxSize();
+    // A text button needs its text and a margin on each side, also one made
+    // to fit exactly (whose best width leaves its text touching the frame).
     if (auto* button = dynamic_cast<wxButton*>(window))
-    {
-        const wxSize best = button->GetBestSize();
-        return wxSize(std::min(best.x, button->GetTextExtent(wxStripMenuCodes(button->GetLabel())).x + 12), best.y);
-    }
+        return wxSize(button->GetTextExtent(wxStripMenuCodes(button->GetLabel())).x + 12, button->GetBestSize().y);
     if (auto* text = dynamic_cast<wxTextCtrl*>(window))
         return text->IsMultiLine() ? wxSize(24, 24) : wxSize(24, text->GetBestSize().y);
     // GTK's best width of a drop-down list keeps a few pixels to spare
@@ -128,7 +165,14 @@ inline void Check(wxWindow* parent, std::vector<wxString>& problems)
                 problems.push_back(Name(shown[i]) + " overlaps " + Name(shown[j]));
         }
     for (wxWindow* child : shown)
+    {
+        // A list as the dialog opens it shows its headers and rows whole, at
+        // its built-in widths or wider.
+        if (auto* list = dynamic_cast<wxGrid*>(child))
+            for (const wxString& cut : CutListTexts(*list, Name(list), 5, 12, false))
+                problems.push_back(cut);
         Check(child, problems);
+    }
 }
 }  // namespace dialog_fit_detail
 
@@ -157,39 +201,3 @@ inline std::vector<wxString> DialogFitProblems(wxWindow* window)
     return problems;
 }
 
-/// The columns of a shown list whose header or a cell is wider than the
-/// column while the list leaves room free at its right, one line each.
-/// `margins`: what a cell and a header take beside their text.
-inline std::vector<wxString> CutListTexts(wxGrid& list, const wxString& name, int cellMargins = 5,
-                                          int headerMargins = 12)
-{
-    std::vector<wxString> problems;
-    int used = 0;
-    for (int col = 0; col < list.GetNumberCols(); ++col)
-        used += list.GetColSize(col);
-    const int free = list.GetGridWindow()->GetClientSize().x - used;
-    if (free <= 2)
-        return problems;
-    wxClientDC dc(list.GetGridWindow());
-    for (int col = 0; col < list.GetNumberCols(); ++col)
-    {
-        dc.SetFont(list.GetLabelFont());
-        wxString widest = list.GetColLabelValue(col);
-        int need = dc.GetTextExtent(widest).x + headerMargins;
-        dc.SetFont(list.GetDefaultCellFont());
-        for (int row = 0; row < list.GetNumberRows(); ++row)
-        {
-            const wxString text = list.GetCellValue(row, col);
-            if (dc.GetTextExtent(text).x + cellMargins > need)
-            {
-                need = dc.GetTextExtent(text).x + cellMargins;
-                widest = text;
-            }
-        }
-        if (list.GetColSize(col) < need)
-            problems.push_back(wxString::Format("%s: column %d (\"%s\") is %d wide, \"%s\" needs %d, %d left free",
-                                                name, col, list.GetColLabelValue(col), list.GetColSize(col), widest,
-                                                need, free));
-    }
-    return problems;
-}

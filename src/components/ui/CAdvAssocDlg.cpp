@@ -224,6 +224,8 @@ void CAdvAssocDlg::AddAdNumber(const wxString& textIn, int internet, const wxStr
         context.oracle = m_oracle;
         bool invalid = false;
         const CAdLookupHit hit = ResolveAssociationAdNumber(text, context, invalid);
+        if (hit.readFailed)
+            TellAdLookupNotRead();
         if (!hit.found)
         {
             if (invalid)

@@ -14,6 +14,7 @@
 #include "Common/Graphics/CPSDDevice.h"
 #include "Common/Graphics/EpsPreview.h"
 #include "Common/Graphics/PictureBounds.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/Prefs/NumberTexts.h"
@@ -327,12 +328,17 @@ void CImportDlg::FitToScreen()
 
 // ---- Modes -----------------------------------------------------------------------------
 
-void CImportDlg::LoadAdContext(const CImportRequest& request)
+bool CImportDlg::LoadAdContext(const CImportRequest& request)
 {
     m_contextAdNumber = FromSystemCodePage(request.m_order);
     m_contextIsPreprint = request.m_isPrePrint;
     const wxString customerName = FromSystemCodePage(request.m_customerName);
     const ImportAdContext context = LoadImportAdContext(m_contextAdNumber, m_contextIsPreprint != 0);
+    if (!context.read)
+    {
+        KVLOG("Plug-in import not done, the ad could not be read", m_contextAdNumber);
+        return false;
+    }
     m_contextProdGroupId = context.prodGroupId;
     m_contextAdId = context.adId;
     m_contextCustomerId = context.customerId;
@@ -342,6 +348,7 @@ void CImportDlg::LoadAdContext(const CImportRequest& request)
     m_assoc.selectedCustomerId = m_contextCustomerId;
     m_assoc.assocCustomerIds.Add(m_contextCustomerId);
     SelectGroupById(m_contextProdGroupId);
+    return true;
 }
 
 void CImportDlg::SetupForDrop(const CDropTargets& targets)
@@ -553,6 +560,13 @@ void CImportDlg::OnAdvancedAssociation(wxCommandEvent&)
     if (!typed.empty() && !listed)
     {
         const CAdLookupHit hit = LookUpImportAdNumber(typed, context);
+        // Unanswered, the number is not known to be invalid: nothing is added
+        // and the advanced dialog stays closed.
+        if (hit.readFailed)
+        {
+            TellAdLookupNotRead();
+            return;
+        }
         if (hit.found && hit.internet && m_assoc.HasAdNumber(hit.number))
             listed = true;
         else if (hit.found)

@@ -34,8 +34,9 @@ public:
     CImportDlg(wxWindow* parent, std::vector<wxEvtHandler*> listeners, int kind, long style);
     ~CImportDlg() override;
 
-    /// Ad import: the request's ad, its group and customer.
-    void LoadAdContext(const CImportRequest& request);
+    /// Ad import: the request's ad, its group and customer. False when they
+    /// could not be read (the box told why): the file is not to be imported.
+    bool LoadAdContext(const CImportRequest& request);
     /// Drop: the selected ads' numbers, customers (names and account ids as
     /// collected), their group and entries.
     void SetupForDrop(const CDropTargets& targets);

@@ -35,7 +35,10 @@ CCustContactDlg::CCustContactDlg(wxWindow* parent)
       })
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    m_list = new CKvListCtrl(this, ID_CONTACTS_LIST, wxDefaultPosition, wxSize(600, 150));
+    // Wider than the columns' stated widths, whose headers need more here:
+    // the list gives them the room left free.
+    m_list = new CKvListCtrl(this, ID_CONTACTS_LIST, wxDefaultPosition, wxSize(680, 150));
+    m_list->UseFreeRoomForCutTexts();
     m_list->EnableGridLines(true);
     m_list->SelectOneRowAtMost();
     CKvListData& data = m_list->Data();

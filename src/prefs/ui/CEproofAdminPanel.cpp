@@ -309,10 +309,15 @@ void CEproofAdminPanel::ShowCheckedContactRoles()
 void CEproofAdminPanel::OnLookupCustomer()
 {
     wxString name;
+    int32_t picked = m_customerId;
     CCustSearchDlg picker(this, false);
-    if (picker.SetSearch(m_customerName->GetValue(), &name, &m_customerId, nullptr) != wxID_OK || name.empty())
+    if (picker.SetSearch(m_customerName->GetValue(), &name, &picked, nullptr) != wxID_OK || name.empty())
         return;
-    if (name != m_customerName->GetValue())
+    // Two customers may share a name: the id tells another customer, whose
+    // contacts and approval replace the ones shown.
+    const bool another = name != m_customerName->GetValue() || picked != m_customerId;
+    m_customerId = picked;
+    if (another)
     {
         m_customerName->ChangeValue(name);
         ClearContactDetails();

@@ -1,5 +1,6 @@
 #include "src/prefs/ui/CPrefsDlg.h"
 
+#include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Log/CLogWriter.h"
@@ -36,6 +37,8 @@
 namespace
 {
 const char* const kDialogSource = "src/Dialogs/CPrefsDlg";
+/// The notebook page of the search and refresh fields.
+const int kConfigPage = 3;
 
 /// The number fields' key filter: digits, "e" and "E" (removed again by the
 /// change handler); control keys and wide characters pass.
@@ -109,7 +112,8 @@ CPrefsDlg::CPrefsDlg(wxWindow* parent)
         Control(id)->Disable();
     m_validateCalendar->SetSelection(0);
     FillChoiceLists();
-    m_fieldLimits = {{PREFS_ID_MAX_RESULTS, 5}, {PREFS_ID_REFRESH_INTERVAL, 4}};
+    m_fieldLimits = {{PREFS_ID_MAX_RESULTS, PrefsRules::kMaxResultsLength},
+                     {PREFS_ID_REFRESH_INTERVAL, PrefsRules::kRefreshIntervalLength}};
     for (const auto& limit : m_fieldLimits)
     {
         auto* field = static_cast<wxTextCtrl*>(Control(limit.first));
@@ -124,6 +128,7 @@ CPrefsDlg::CPrefsDlg(wxWindow* parent)
 
     LoadGroupSettings();
     FillDefaultSearchChoices();
+    m_shownDefaultSearch = m_defaultSearch->GetSelection();
     DisableGroupPages();
 
     for (const auto& entry : m_listMinWidths)
@@ -928,17 +933,29 @@ CPrefsUserValues CPrefsDlg::ChangedUserValues() const
 
 int CPrefsDlg::ApplySettings()
 {
-    CPrefsUserValues values = ChangedUserValues();
-    const int result = ApplyPrefsSettings(values, m_printColumns, m_internetColumns);
-    static_cast<wxTextCtrl*>(Control(PREFS_ID_MAX_RESULTS))->ChangeValue(values.maxResults);
-    return result;
+    return ApplyPrefsSettings(ChangedUserValues(), m_shownValues, m_printColumns, m_internetColumns);
 }
 
 void CPrefsDlg::OnOK(wxCommandEvent&)
 {
+    // A number typed out of its field's range is refused here, before
+    // anything is applied, rather than stored as a default in its place.
+    const UserValueRefusal refusal = RefusedUserValue(ReadUserValues(), m_shownValues);
+    if (!refusal.message.empty())
+    {
+        SelectPage(kConfigPage);
+        ShowMessage(refusal.message, _("User Error"), wxOK | wxCENTRE);
+        if (wxWindow* field = Control(refusal.controlId); field && field->IsEnabled())
+            field->SetFocus();
+        return;
+    }
     CPrefsHost& host = CPrefsHost::Instance();
     StoreColumnChecks();
-    if (SaveDefaultSearch(m_defaultSearch->GetSelection(), m_defaultSearch->GetValue()) && host.markDefaultSearch)
+    // A default search left as shown is not stored again, also one the list
+    // could not select (a stored number beyond its entries).
+    const int defaultSearch = m_defaultSearch->GetSelection();
+    if (defaultSearch != m_shownDefaultSearch && SaveDefaultSearch(defaultSearch, m_defaultSearch->GetValue()) &&
+        host.markDefaultSearch)
         host.markDefaultSearch();
     CPrefsUserValues values = ChangedUserValues();
     if (SaveToDoSearchOn(values) && host.updateToDoLabel)
@@ -954,14 +971,13 @@ void CPrefsDlg::OnOK(wxCommandEvent&)
     changes.listOptions = AreListOptionsChanged(values);
 
     int minutes = 0;
-    switch (SaveAutoRefresh(values, minutes))
+    switch (SaveAutoRefresh(values, m_shownValues, minutes))
     {
     case AutoRefreshChange::Stop:
         if (host.stopAutoRefresh)
             host.stopAutoRefresh();
         break;
     case AutoRefreshChange::Restart:
-        static_cast<wxTextCtrl*>(Control(PREFS_ID_REFRESH_INTERVAL))->ChangeValue(values.refreshInterval);
         if (host.restartAutoRefresh)
             host.restartAutoRefresh(minutes);
         break;

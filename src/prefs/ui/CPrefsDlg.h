@@ -120,6 +120,8 @@ private:
     wxRadioBox* m_validateCalendar = nullptr;
     /// What the controls showed once the settings were loaded.
     CPrefsUserValues m_shownValues;
+    /// The default-search entry selected as the dialog opened.
+    int m_shownDefaultSearch = -1;
     /// The most characters a field takes when typing (a longer stored text
     /// is still shown whole).
     std::map<int, unsigned long> m_fieldLimits;

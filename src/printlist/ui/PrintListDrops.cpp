@@ -59,8 +59,14 @@ void InstallMailImportAndDropDialogs()
         if (CComponentsPane* pane = CComponentsPane::Get())
             listeners.push_back(pane);
         CImportDlg dialog(CPrintAdView::Instance(), listeners, 2, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX | wxSTAY_ON_TOP);
-        dialog.LoadAdContext(request);
         ImportFileResult result;
+        // Without the ad's group and customer the component would be made
+        // for no ad: the file is left out of the answer, as a cancelled one.
+        if (!dialog.LoadAdContext(request))
+        {
+            result.code = -1;
+            return result;
+        }
         std::vector<CAssociatedAdInfo> adContexts;
         result.code = dialog.LoadFile(path, result.componentId, result.fileServerPath, LoggedInUserId.load(),
                                       adContexts, 0);

@@ -11,6 +11,7 @@
 #include "src/dialogmodels/DialogsState.h"
 #include "src/lists/ui/CKvListCtrl.h"
 #include "tests/support/GuiLogin.h"
+#include "tests/support/GuiDialogFit.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiListClicks.h"
 #include "tests/support/GuiSettle.h"
@@ -85,7 +86,9 @@ TEST_F(DialogsGuiTest, TheLookupSearchesAtOnceSortsAndHandsBackTheChosenRows)
     CKvListCtrl* list = dialog.GetList();
     OnceShown act([&] {
         EXPECT_EQ(dialog.GetTitle(), "Ad Number Lookup");
-        EXPECT_EQ(dialog.GetSize(), wxSize(640, 480));
+        // 640 x 480 at least: wider where this toolkit's headers need it.
+        EXPECT_GE(dialog.GetSize().x, 640);
+        EXPECT_EQ(dialog.GetSize().y, 480);
         ASSERT_EQ(list->Data().GetItemCount(), 4);
         // By ad number: the three that read 982 in their order, then 983.
         EXPECT_EQ(list->Data().GetCell(0, 0).text, "0000000982-01-4608");
@@ -96,6 +99,9 @@ TEST_F(DialogsGuiTest, TheLookupSearchesAtOnceSortsAndHandsBackTheChosenRows)
         EXPECT_FALSE(list->Data().GetCell(1, 0).backColour.set);
         EXPECT_EQ(list->Data().GetCell(0, 0).backColour, CKvColour(237, 242, 247));
         SaveScreenshot(&dialog, "ad_number_lookup");
+        // Ad numbers of internet units are the longest: shown whole.
+        for (const wxString& cut : CutListTexts(*list, "Ad Number Lookup", 5, 12, false))
+            ADD_FAILURE() << cut;
 
         // Start Date twice: undated first ascending, last descending.
         const int dateColumn = 3;

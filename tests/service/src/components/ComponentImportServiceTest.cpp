@@ -62,7 +62,67 @@ TEST_P(ComponentImportServiceTest, TypedNumbersFindPrintAdsAndCampaignUnits)
     EXPECT_FALSE(LookUpImportAdNumber("nope'1", Context()).found);
     EXPECT_FALSE(ResolveAssociationAdNumber("nope", Context(false), invalid).found);
     EXPECT_FALSE(invalid);
+    hit = ResolveAssociationAdNumber("7777", Context(), invalid);
+    EXPECT_FALSE(hit.found || hit.readFailed);
+    EXPECT_TRUE(invalid) << "every step answered: the number is invalid";
     EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown().front().message;
+}
+
+// A step the service refuses leaves the number unknown: neither found nor
+// invalid, and no later step runs (it would tell of another kind of ad).
+TEST_P(ComponentImportServiceTest, ARefusedStepEndsTheLookupUnread)
+{
+    // Each step's statement by a name only it holds, in the order they run.
+    const char* const steps[] = {"AOADINFO", "AOPREPRINTINFO", "AOINCAMPAIGN"};
+    for (size_t failing = 0; failing < 3; ++failing)
+        for (const bool association : {false, true})
+        {
+            SCOPED_TRACE(std::string(steps[failing]) + (association ? " association" : " import"));
+            m_prompt->Clear();
+            ASSERT_TRUE(m_service.ClearLog());
+            ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Http500, 0, 0,
+                                              steps[failing]));
+            bool invalid = true;
+            // "0000000982-01" is the florist's print ad: found when its step answers.
+            const CAdLookupHit hit = association ? ResolveAssociationAdNumber("7777", Context(), invalid)
+                                                 : LookUpImportAdNumber(failing ? "7777-01" : "0000000982-01",
+                                                                        Context());
+            EXPECT_TRUE(hit.readFailed);
+            EXPECT_FALSE(hit.found);
+            EXPECT_FALSE(association && invalid);
+            std::vector<std::string> sent;
+            for (const auto& request : m_service.RequestLog())
+                for (const char* step : steps)
+                    if (request.text.find(step) != std::string::npos && (sent.empty() || sent.back() != step))
+                        sent.push_back(step);
+            EXPECT_EQ(sent, std::vector<std::string>(steps, steps + failing + 1));
+            ASSERT_EQ(m_prompt->Shown().size(), 1u);
+            EXPECT_EQ(m_prompt->Shown()[0].message,
+                      "Problem with Webservice, Please contact your network administrator");
+            // The failure had its box: the dialog adds no word of its own.
+            TellAdLookupNotRead();
+            EXPECT_EQ(m_prompt->Shown().size(), 1u);
+            ASSERT_TRUE(m_service.ClearFaults());
+        }
+}
+
+// The user's Cancel in a step's wait is his: told as cancelled, with no
+// failure box and no "Invalid AdNumber".
+TEST_P(ComponentImportServiceTest, ACancelledLookupIsToldAsCancelled)
+{
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Delay, 0, 30, "AOADINFO"));
+    CancellingWait wait(std::chrono::milliseconds(300));
+    bool invalid = true;
+    CAdLookupHit hit;
+    {
+        const ScopedCallWait installed(&wait);
+        hit = ResolveAssociationAdNumber("982", Context(), invalid);
+        EXPECT_TRUE(hit.readFailed);
+        EXPECT_FALSE(hit.found || invalid);
+        TellAdLookupNotRead();
+    }
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "The look-up of the ad number was cancelled: nothing was added.");
 }
 
 TEST_P(ComponentImportServiceTest, EditModeReadsTheMarksStoredForTheComponent)

@@ -120,7 +120,15 @@ TEST_P(ComponentsServiceTest, ImportContextOfAnAdAndOfAPreprint)
 
     const ImportAdContext none = LoadImportAdContext("X' OR '1'='1", false);
     EXPECT_TRUE(none.adId.empty());
+    EXPECT_TRUE(none.read && print.read && preprint.read);
     EXPECT_TRUE(m_prompt->Shown().empty());
+
+    // Without an answer the empty fields are no ad's: told by the failure box.
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Http500));
+    const ImportAdContext unread = LoadImportAdContext("A1000", false);
+    EXPECT_FALSE(unread.read);
+    EXPECT_TRUE(unread.adId.empty());
+    EXPECT_EQ(m_prompt->Shown().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ComponentsServiceTest, ::testing::Values("oracle", "sqlserver"));

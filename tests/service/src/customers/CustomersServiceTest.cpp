@@ -103,6 +103,73 @@ TEST_P(CustomersServiceTest, ALockTheUserCancelledAfterItWentInIsReadBackAndRele
     EXPECT_TRUE(LockCustomer("160", true)) << "another user is let in";
 }
 
+// A lock this workstation took and never released (the program ended) is
+// offered to its user, and on Yes that row alone goes. A release the service
+// refuses is told and keeps the offer for the next open; a row an
+// administrator removed while the question was open is gone as asked, and
+// the customer opens; another user's lock taken meanwhile stays.
+TEST_P(CustomersServiceTest, ALeftoverLockGoesOnlyAsItsUserAsksAndARefusalIsTold)
+{
+    const std::string users = "SELECT COALESCE(GROUP_CONCAT(USERID), 'none') FROM LOCKOBJECT WHERE OBJECTTYPE = 1 "
+                              "AND OBJECTID = 160";
+    const char* const kRemoved = "DELETE FROM LOCKOBJECT";
+    const struct
+    {
+        const char* what;
+        bool refused;
+        const char* meanwhile;  ///< run while the question is open; null none
+        bool opened;
+        const char* told;  ///< the box after the question; null none
+        const char* locks;  ///< the lock rows' users once the user closed the dialog
+    } cases[] = {
+        {"released", false, nullptr, true, nullptr, "none"},
+        {"the release refused", true, nullptr, false, "Your lock of the Customer could not be released.", "none"},
+        {"removed by an administrator meanwhile", false, kRemoved, true, nullptr, "none"},
+        {"another user's lock taken meanwhile", false,
+         "INSERT INTO LOCKOBJECT (USERID, OBJECTID, OBJECTTYPE, LOCKTIME) VALUES (2, 160, 1, '2020-01-01 08:00:00')",
+         false, "The Customer you are trying to open is Locked.", "2"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_service.Reset());
+        ASSERT_TRUE(LockCustomer("160", true));
+        StartSession();  // the program ended without its release
+        m_prompt->Clear();
+        m_prompt->Answer(wxYES);
+        m_prompt->WhileOpen([&] {
+            if (c.meanwhile)
+                m_service.RunSql(c.meanwhile);
+            m_prompt->WhileOpen(nullptr);
+        });
+        // A refused delete; a delete that finds no row answers it updated nothing.
+        if (c.refused || c.meanwhile == kRemoved)
+        {
+            ASSERT_TRUE(m_service.InjectFault(
+                "WS_DoDatabaseWrite",
+                c.refused ? TestServiceProcess::FaultMode::SoapFault : TestServiceProcess::FaultMode::NotUpdated, 1, 0,
+                "Delete from LOCKOBJECT"));
+        }
+        EXPECT_EQ(LockCustomer("160", true), c.opened);
+        m_service.ClearFaults();
+        const std::vector<wxString> boxes = Boxes();
+        ASSERT_FALSE(boxes.empty());
+        EXPECT_TRUE(boxes[0].Contains("still locked by you")) << boxes[0];
+        EXPECT_EQ(std::vector<wxString>(boxes.begin() + 1, boxes.end()),
+                  c.told ? std::vector<wxString>{c.told} : std::vector<wxString>{});
+        if (c.refused)
+        {
+            // Still this workstation's leftover: offered again, and released.
+            m_prompt->Clear();
+            m_prompt->Answer(wxYES);
+            EXPECT_TRUE(LockCustomer("160", true));
+            EXPECT_EQ(Boxes().size(), 1u);
+        }
+        EXPECT_TRUE(LockCustomer("160", false));
+        EXPECT_EQ(One(users), c.locks);
+    }
+}
+
 TEST_P(CustomersServiceTest, AContactIsCreatedEditedAskedAboutItsAddressAndDeleted)
 {
     ASSERT_TRUE(LoadCustomerContacts("160"));
@@ -158,6 +225,44 @@ TEST_P(CustomersServiceTest, ContactNotesAreReadNewestFirstAndDeletedOneByOne)
     EXPECT_EQ(notes.Notes().size(), 2u);
     EXPECT_EQ(notes.GetState().text, "Spring campaign: tulips on every ad.");
     EXPECT_EQ(One("SELECT COUNT(*) FROM contactPersonNotes WHERE OwnerLinkId = 60"), "2");
+}
+
+// A delete that finds no row (the note, or the lock of a dialog being closed,
+// was removed elsewhere meanwhile) did what was asked: no failure is told,
+// and the notes shown are read again. A refused note delete is told.
+TEST_P(CustomersServiceTest, ADeleteOfWhatWentMeanwhileIsNoFailureAndARefusalIsTold)
+{
+    using Mode = TestServiceProcess::FaultMode;
+    const std::string notesOf60 = "SELECT COUNT(*) FROM contactPersonNotes WHERE OwnerLinkId = 60";
+    CContactNotesPanel notes;
+    notes.LoadNotes("60");
+    ASSERT_EQ(notes.Notes().size(), 3u);
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", Mode::SoapFault, 1, 0, "contactPersonNotes"));
+    m_prompt->Answer(wxYES);
+    EXPECT_FALSE(notes.DeleteCurrent("60"));
+    EXPECT_EQ(notes.Notes().size(), 3u);
+    EXPECT_EQ(One(notesOf60), "3");
+    EXPECT_EQ(Boxes(), (std::vector<wxString>{"Are you sure you want to Delete this Note? ",
+                                              "The note could not be deleted."}));
+
+    m_prompt->Clear();
+    m_service.RunSql("DELETE FROM contactPersonNotes WHERE NOTEID = " + std::to_string(notes.CurrentNoteId()));
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", Mode::NotUpdated, 1, 0, "contactPersonNotes"));
+    m_prompt->Answer(wxYES);
+    EXPECT_TRUE(notes.DeleteCurrent("60"));
+    EXPECT_EQ(notes.Notes().size(), 2u);
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"Are you sure you want to Delete this Note? "});
+
+    // The customer's lock removed while its dialog was open.
+    m_prompt->Clear();
+    ASSERT_TRUE(LockCustomer("160", true));
+    m_service.RunSql("DELETE FROM LOCKOBJECT");
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", Mode::NotUpdated, 1, 0, "Delete from LOCKOBJECT"));
+    EXPECT_TRUE(LockCustomer("160", false));
+    EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+    EXPECT_TRUE(LockCustomer("160", true)) << "nothing is left to offer or refuse";
+    EXPECT_TRUE(LockCustomer("160", false));
+    EXPECT_TRUE(Boxes().empty()) << Boxes().front();
 }
 
 TEST_P(CustomersServiceTest, AccountNotesAreLoadedAndTheChangedOnesSaved)

@@ -6,6 +6,7 @@
 #include "src/dialogmodels/DialogsState.h"
 #include "src/dialogmodels/NotesAndOrderTexts.h"
 #include "src/dialogmodels/RevertToVersion.h"
+#include "tests/support/CancellingWait.h"
 
 #include <array>
 #include <set>
@@ -105,6 +106,47 @@ TEST_P(DialogsServiceTest, AnAdNumberWithAUnitFindsThatUnitOnly)
               (std::set<wxString>{"0000000982-01 P", "0000000982-01-4607 I", "0000000982-01-4608 I"}));
     // A quote reaches the database doubled: nothing is found, nothing fails.
     EXPECT_TRUE(RunLookupStatements(BuildLookupSearch("Customer", "o'brien quayside", Settings())).empty());
+}
+
+// A statement without an answer is no part of the list: no rows at all, no
+// later statement, and the failure told; a Cancel of its wait told as such.
+TEST_P(DialogsServiceTest, AnUnansweredLookupStatementListsNoAds)
+{
+    const char* const steps[] = {"FROM AOADINFO", "FROM AOPREPRINTINFO", "FROM AOINCAMPAIGN"};
+    for (size_t failing = 0; failing < 3; ++failing)
+    {
+        SCOPED_TRACE(steps[failing]);
+        m_prompt->Clear();
+        ASSERT_TRUE(m_service.ClearLog());
+        ASSERT_TRUE(
+            m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Http500, 0, 0, steps[failing]));
+        // "982" finds a print ad and two units: every step has rows to lose.
+        std::vector<CAdLookupRow> rows(1);
+        EXPECT_FALSE(ReadLookupStatements(BuildLookupEntry("982", Settings()), rows));
+        EXPECT_TRUE(rows.empty());
+        std::vector<std::string> sent;
+        for (const auto& request : m_service.RequestLog())
+            for (const char* step : steps)
+                if (request.text.find(step) != std::string::npos && (sent.empty() || sent.back() != step))
+                    sent.push_back(step);
+        EXPECT_EQ(sent, std::vector<std::string>(steps, steps + failing + 1));
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_EQ(m_prompt->Shown()[0].message, "Problem with Webservice, Please contact your network administrator");
+        ASSERT_TRUE(m_service.ClearFaults());
+    }
+
+    m_prompt->Clear();
+    ASSERT_TRUE(
+        m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Delay, 0, 30, "FROM AOPREPRINTINFO"));
+    CancellingWait wait(std::chrono::milliseconds(300));
+    std::vector<CAdLookupRow> rows;
+    {
+        const ScopedCallWait installed(&wait);
+        EXPECT_FALSE(ReadLookupStatements(BuildLookupEntry("982", Settings()), rows));
+    }
+    EXPECT_TRUE(rows.empty());
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "The ad number search was cancelled: no ads are listed.");
 }
 
 TEST_P(DialogsServiceTest, ANoteCategoryIsStoredInItsColumnAlone)

@@ -68,7 +68,7 @@ TEST_P(PrefsServiceTest, DefaultSearchIsStoredOnlyWhenChangedAndQuoted)
     CPrefsUserValues values;
     values.maxResults = "100";
     EXPECT_FALSE(SaveDefaultSearch(0, "None"));
-    ApplyPrefsSettings(values, print, internet);
+    ApplyPrefsSettings(values, values, print, internet);
     EXPECT_TRUE(Statements().empty());
 
     EXPECT_TRUE(SaveDefaultSearch(9, "O'Neil's ads.kvx"));
@@ -230,6 +230,71 @@ TEST_P(PrefsServiceTest, AnAddressStoredAlreadyIsNotAddedAgain)
                   c.stored);
         EXPECT_TRUE(Boxes().empty());
     }
+}
+
+// An address the user removed that another administrator removed first is
+// gone, as the user asked: the save is no failure, and what it adds goes in.
+// An add refused after the removal of an address the user typed in again
+// leaves the page as it was: saved again, the address is stored once.
+TEST_P(PrefsServiceTest, AnAddressRemovedTwiceOrAddedAfterARefusalIsSavedOnce)
+{
+    const std::string addresses = "SELECT GROUP_CONCAT(PROOFEMAILADDRESS, ' ') FROM (SELECT * FROM "
+                                  "KV_CUSTOMERPROOFEMAIL WHERE CUST_ID = 100 ORDER BY ID)";
+    const struct
+    {
+        const char* what;
+        const char* added;  ///< null: nothing added
+        SaveEmailsResult result;
+        const char* stored;
+    } cases[] = {
+        {"nothing added", nullptr, SaveEmailsResult::NothingNew, "proofs@bakery.example.invalid"},
+        {"beside a new address", "late@b.example", SaveEmailsResult::Saved,
+         "proofs@bakery.example.invalid late@b.example"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_service.Reset());
+        m_prompt->Clear();
+        std::vector<ProofEmail> items = LoadProofEmails(100);
+        ASSERT_EQ(items.size(), 2u);
+        ASSERT_EQ(items[0].address, "artwork@bakery.example.invalid");
+        const std::vector<long> shown = ShownIds(items);
+        // Both administrators take artwork out; the other saves first. A
+        // service answers that a delete finding no row updated nothing.
+        m_service.RunSql("DELETE FROM KV_CUSTOMERPROOFEMAIL WHERE ID = " + std::to_string(items[0].id));
+        ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::NotUpdated, 1, 0,
+                                          "delete from KV_CUSTOMERPROOFEMAIL"));
+        items.erase(items.begin());
+        if (c.added)
+            items.push_back({-1, c.added});
+        EXPECT_EQ(SaveProofEmails(100, shown, items), c.result);
+        m_service.ClearFaults();
+        EXPECT_EQ(One(addresses), c.stored);
+        EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+    }
+
+    // Artwork taken out and typed in again; its add is refused.
+    ASSERT_TRUE(m_service.Reset());
+    m_prompt->Clear();
+    std::vector<ProofEmail> items = LoadProofEmails(100);
+    ASSERT_EQ(items.size(), 2u);
+    const std::vector<long> shown = ShownIds(items);
+    items[0].id = -1;
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::IsError, 1, 0,
+                                      "PI_KV_CUSTOMERPROOFEMAIL"));
+    EXPECT_EQ(SaveProofEmails(100, shown, items), SaveEmailsResult::Failed);
+    m_service.ClearFaults();
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"Unable to save the e-mail addresses in the database."});
+    // The page still shows what the user wants; Save again stores it. The
+    // row its delete names is gone.
+    m_prompt->Clear();
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::NotUpdated, 1, 0,
+                                      "delete from KV_CUSTOMERPROOFEMAIL"));
+    EXPECT_EQ(SaveProofEmails(100, shown, items), SaveEmailsResult::Saved);
+    m_service.ClearFaults();
+    EXPECT_EQ(One(addresses), "proofs@bakery.example.invalid artwork@bakery.example.invalid");
+    EXPECT_TRUE(Boxes().empty()) << Boxes().front();
 }
 
 // Apply stores the choice the user made, measured against what is stored

@@ -111,7 +111,9 @@ TEST_F(SpecialisedQueriesTest, AdLookupFailureIsLoggedNotShown)
 {
     m_service->Fail(kAnySql);
     std::vector<CAdLookupRow> found(1);
-    EXPECT_FALSE(RunAdLookupQuery(kAnySql, found, false, false));
+    bool answered = true;
+    EXPECT_FALSE(RunAdLookupQuery(kAnySql, found, false, false, &answered));
+    EXPECT_FALSE(answered);
     EXPECT_EQ(found.size(), 1u);
     EXPECT_TRUE(Boxes().empty());
     EXPECT_NE(LogText().find(" MSG: Query Failed\r\n"), std::string::npos);

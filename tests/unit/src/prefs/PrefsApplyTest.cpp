@@ -5,6 +5,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/ListColumnSets.h"
 #include "src/prefs/ColumnWorkingCopy.h"
+#include "src/prefs/PrefsControlIds.h"
 #include "tests/unit/Common/Prefs/PrefsFixture.h"
 #include "tests/support/TestPrompt.h"
 
@@ -30,7 +31,7 @@ protected:
     CColumnWorkingCopy m_internet{true};
 };
 
-TEST_F(PrefsApply, AutoRefreshCorrectsOnlyAChangedIntervalThatIsOn)
+TEST_F(PrefsApply, AutoRefreshStoresOnlyWhatTheUserChanged)
 {
     struct Case
     {
@@ -40,35 +41,140 @@ TEST_F(PrefsApply, AutoRefreshCorrectsOnlyAChangedIntervalThatIsOn)
         const char* typed;
         AutoRefreshChange change;
         int minutes;
-        const char* stored;
+        const char* flagAfter;
+        const char* intervalAfter;
     } cases[] = {
-        {"0", "5", true, "0", AutoRefreshChange::Restart, 1, "1"},
-        {"0", "5", true, "", AutoRefreshChange::Restart, 1, "1"},
-        {"1", "5", true, "12", AutoRefreshChange::Restart, 12, "12"},
-        {"1", "5", false, "5", AutoRefreshChange::Stop, -1, "5"},
-        {"1", "0", true, "0", AutoRefreshChange::None, -1, "0"},  // unchanged: stored as it was
-        {"0", "", false, "", AutoRefreshChange::None, -1, ""},
+        {"0", "5", true, "12", AutoRefreshChange::Restart, 12, "1", "12"},
+        {"1", "5", false, "5", AutoRefreshChange::Stop, -1, "0", "5"},
+        {"1", "0", true, "0", AutoRefreshChange::None, -1, "1", "0"},
+        {"0", "", false, "", AutoRefreshChange::None, -1, "0", ""},
+        // Left as shown: another client's texts stay, also out of range.
+        {"2", "0", true, "0", AutoRefreshChange::None, -1, "2", "0"},
+        {"", "", false, "", AutoRefreshChange::None, -1, "", ""},
+        // Switched on over a stored interval below 1: a minute is used, the
+        // stored text stays.
+        {"0", "0", true, "0", AutoRefreshChange::Restart, 1, "1", "0"},
+        {"0", "abc", true, "abc", AutoRefreshChange::Restart, 1, "1", "abc"},
+        {"2", "7", true, "9", AutoRefreshChange::Restart, 9, "2", "9"},
+        {"2", "7", false, "7", AutoRefreshChange::Stop, -1, "0", "7"},
     };
     for (const Case& c : cases)
     {
+        SCOPED_TRACE(wxString::Format("%s/%s -> %d/%s", c.storedFlag, c.storedInterval, c.on, c.typed).ToStdString());
         Prefs().SetText(CReadPrefs::PrefsIsAutoRefresh, c.storedFlag);
         Prefs().SetText(CReadPrefs::PrefsRefreshInterval, c.storedInterval);
-        CPrefsUserValues values;
+        const CPrefsUserValues shown = UserValuesAsStored();
+        CPrefsUserValues values = shown;
         values.autoRefresh = c.on;
         values.refreshInterval = c.typed;
         int minutes = -1;
-        EXPECT_EQ(SaveAutoRefresh(values, minutes), c.change) << c.storedFlag << c.storedInterval << c.typed;
-        EXPECT_EQ(minutes, c.minutes) << c.typed;
-        EXPECT_EQ(Prefs().GetPrefsRefreshInterval(), c.stored) << c.typed;
-        EXPECT_EQ(Prefs().GetPrefsIsAutoRefresh(), c.on ? "1" : "0");
+        EXPECT_EQ(SaveAutoRefresh(values, shown, minutes), c.change);
+        EXPECT_EQ(minutes, c.minutes);
+        EXPECT_EQ(Prefs().GetPrefsIsAutoRefresh(), c.flagAfter);
+        EXPECT_EQ(Prefs().GetPrefsRefreshInterval(), c.intervalAfter);
     }
 }
 
-TEST_F(PrefsApply, ApplyStoresCorrectedValuesAndWritesThePluginFile)
+// Values another client or an older version stored, out of range or not as
+// this client writes them: OK with the user's pages left alone, and a list's
+// reset of its columns, store them back as they were.
+TEST_F(PrefsApply, StoredValuesLeftAloneAreNotWrittenBack)
+{
+    const struct
+    {
+        CReadPrefs::Key key;
+        const char* stored;
+    } cases[] = {
+        {CReadPrefs::MaxResults, "0"},
+        {CReadPrefs::MaxResults, "abc"},
+        {CReadPrefs::MaxResults, "-5"},
+        {CReadPrefs::MaxResults, ""},
+        {CReadPrefs::MaxResults, "99999999999"},
+        {CReadPrefs::ValidateCalender, "5"},
+        {CReadPrefs::ValidateCalender, ""},
+        {CReadPrefs::ValidateCalender, "01"},
+        {CReadPrefs::QuoteAds, "2"},
+        {CReadPrefs::UnPublishableAds, ""},
+        {CReadPrefs::PreferenceLastPageSelected, "12"},
+        {CReadPrefs::PreferenceLastPageSelected, "abc"},
+        {CReadPrefs::PrefsIsAutoRefresh, "2"},
+        {CReadPrefs::PrefsRefreshInterval, "0"},
+        {CReadPrefs::DepthUnits, "Furlongs"},
+        {CReadPrefs::DecimalPos, "7"},
+    };
+    Prefs().SetFlag(CReadPrefs::PrefsOverWriteMaxSrchReslt, true);
+    Prefs().SetText(CReadPrefs::PrefsIsAutoRefresh, "1");
+    for (const auto& c : cases)
+        for (bool listReset : {false, true})
+        {
+            SCOPED_TRACE(CReadPrefs::Info(c.key).key + wxString("=") + c.stored + (listReset ? " (list reset)" : ""));
+            Prefs().SetText(c.key, c.stored);
+            if (listReset)
+                ResetAndApplyColumns(false);
+            else
+            {
+                // The dialog's OK with nothing touched.
+                const CPrefsUserValues shown = UserValuesAsStored();
+                int minutes = 0;
+                SaveAutoRefresh(shown, shown, minutes);
+                ApplyPrefsSettings(shown, shown, m_print, m_internet);
+            }
+            EXPECT_EQ(Prefs().Text(c.key), c.stored);
+            if (c.key == CReadPrefs::MaxResults)
+            {
+                EXPECT_EQ(EffectiveMaxResults.Get(), "100") << "the searches' default is used";
+            }
+            Prefs().SetText(c.key, CReadPrefs::Info(c.key).defaultText);
+        }
+}
+
+TEST_F(PrefsApply, ATypedNumberOutOfItsFieldsRangeIsRefused)
+{
+    CPrefsUserValues shown;
+    shown.maxResults = "0";  // stored so by another client: left alone, never refused
+    shown.refreshInterval = "71583";
+    shown.overrideMaxResults = true;
+    shown.autoRefresh = true;
+    EXPECT_TRUE(RefusedUserValue(shown, shown).message.empty());
+    const struct
+    {
+        const char* maxResults;
+        bool overrideOn;
+        const char* interval;
+        bool autoRefresh;
+        int refusedId;
+    } cases[] = {
+        {"250", true, "15", true, 0},
+        {"99999", true, "9999", true, 0},
+        {"", false, "", false, 0},  // emptied while its switch is off: nothing used
+        {"-5", true, "15", true, PREFS_ID_MAX_RESULTS},
+        {"100000", true, "15", true, PREFS_ID_MAX_RESULTS},
+        {"", true, "15", true, PREFS_ID_MAX_RESULTS},
+        {"00", false, "15", true, PREFS_ID_MAX_RESULTS},
+        {"12a", true, "15", true, PREFS_ID_MAX_RESULTS},
+        {"250", true, "0", true, PREFS_ID_REFRESH_INTERVAL},
+        {"250", true, "10000", false, PREFS_ID_REFRESH_INTERVAL},
+        {"250", true, "", true, PREFS_ID_REFRESH_INTERVAL},
+    };
+    for (const auto& c : cases)
+    {
+        CPrefsUserValues values = shown;
+        values.maxResults = c.maxResults;
+        values.overrideMaxResults = c.overrideOn;
+        values.refreshInterval = c.interval;
+        values.autoRefresh = c.autoRefresh;
+        const UserValueRefusal refusal = RefusedUserValue(values, shown);
+        EXPECT_EQ(refusal.controlId, c.refusedId) << c.maxResults << " / " << c.interval;
+        EXPECT_EQ(refusal.message.empty(), c.refusedId == 0) << refusal.message;
+    }
+}
+
+TEST_F(PrefsApply, ApplyStoresChangedValuesAndWritesThePluginFile)
 {
     Prefs().LoadGroupSettings(1);
+    const CPrefsUserValues shown;
     CPrefsUserValues values;
-    values.maxResults = "-5";
+    values.maxResults = "250";
     values.overrideMaxResults = true;
     values.inDesignVersion = 7;
     values.quarkVersion = -1;
@@ -81,10 +187,9 @@ TEST_F(PrefsApply, ApplyStoresCorrectedValuesAndWritesThePluginFile)
     m_print.Reset();  // a reset copy has no column ids yet
     m_print.Columns()[6].m_shown = false;
 
-    EXPECT_EQ(ApplyPrefsSettings(values, m_print, m_internet), 0);
-    EXPECT_EQ(values.maxResults, "100") << "the field shows what was stored";
-    EXPECT_EQ(Prefs().GetMaxResults(), "100");
-    EXPECT_EQ(EffectiveMaxResults.Get(), "100");
+    EXPECT_EQ(ApplyPrefsSettings(values, shown, m_print, m_internet), 0);
+    EXPECT_EQ(Prefs().GetMaxResults(), "250");
+    EXPECT_EQ(EffectiveMaxResults.Get(), "250");
     EXPECT_EQ(SelectedInDesignVersion.Get(), 9);
     EXPECT_EQ(SelectedQuarkVersion.Get(), 6);
     EXPECT_EQ(Prefs().Text(CReadPrefs::PrefsQuarkVersion), "-1");
@@ -99,7 +204,7 @@ TEST_F(PrefsApply, ApplyStoresCorrectedValuesAndWritesThePluginFile)
     // Without the override the limit comes from the application-wide setting.
     values.overrideMaxResults = false;
     Prefs().SetText(CReadPrefs::PrefsIsGlobalMaxResultCheck, "0");
-    ApplyPrefsSettings(values, m_print, m_internet);
+    ApplyPrefsSettings(values, shown, m_print, m_internet);
     EXPECT_EQ(EffectiveMaxResults.Get(), "");
 }
 
@@ -114,8 +219,8 @@ TEST_F(PrefsApply, ListResetAppliesWithoutAWindow)
     ResetAndApplyColumns(false);
     EXPECT_TRUE(PrintColumnSet[7].m_shown) << "the print list is back to its defaults";
     EXPECT_FALSE(InternetColumnSet[3].m_shown) << "the other list keeps its layout";
-    EXPECT_EQ(Prefs().GetMaxResults(), "100");
-    EXPECT_EQ(Prefs().GetPreferenceLastPageSelected(), "0");
+    EXPECT_EQ(Prefs().GetMaxResults(), "0") << "the user's other preferences stay as stored";
+    EXPECT_EQ(Prefs().GetPreferenceLastPageSelected(), "12");
     EXPECT_EQ(Prefs().GetDepthUnits(), "Points");
     EXPECT_EQ(Prefs().GetCurrentGroupIndex(), 0);
     EXPECT_TRUE(wxFileName::FileExists(CReadPrefs::PluginPrefFilePath()));

@@ -13,6 +13,7 @@
 #include "src/printlist/ui/CPrintAdView.h"
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
+#include "tests/support/TestPrompt.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -298,6 +299,67 @@ TEST_P(PrefsProgramGuiTest, ASalesRepApprovalNotReadIsNeitherShownNorApplied)
               (TestServiceProcess::Rows{{"1"}}));
 }
 
+// Another customer of the same name picked in the lookup is shown whole:
+// its contacts and its sales rep's approval, not the first one's beside the
+// new customer's id, which Apply would store the first one's choice under.
+TEST_P(PrefsProgramGuiTest, AnotherCustomerOfTheSameNameIsShownWhole)
+{
+    ASSERT_TRUE(StartProgram());
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    SettleEvents(25);
+    ASSERT_TRUE(m_service.RunScript(
+        "INSERT INTO CUSTOMER (ACCOUNTID, ACCOUNTNUMBER, NAME1, PRIMARYCITY) VALUES (200, 'C-2000', 'Harbour Bakery', "
+        "'Eastport'); INSERT INTO CONTACTPERSON (CONTACTPERSONID, ACCOUNTID, TITLE, FIRSTNAME, LASTNAME, EMAILADDRESS) "
+        "VALUES (20, 200, 'Mr', 'Kay', 'Loaf', 'kay@eastport.example.invalid'); INSERT INTO KV_ALLOWSALESREPTOAPPROVE "
+        "(CUSTOMERID, SALESREPAPPROVE) VALUES (200, 0)"));
+    bool seen = false;
+    OnceShown driver([&] {
+        CPrefsDlg* dialog = ModalPrefsDialog();
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        ChoosePage(dialog, 8);
+        CEproofAdminPanel* admin = CEproofAdminPanel::Get();
+        ASSERT_NE(admin, nullptr);
+        for (const char* account : {"C-1000", "C-2000"})
+        {
+            SCOPED_TRACE(account);
+            bool picked = false;
+            OnceCustomerSearch pick([&](CCustSearchDlg* search) {
+                ASSERT_NE(search, nullptr);
+                search->NameField()->ChangeValue("Harbour");
+                ASSERT_TRUE(search->RunSearch());
+                for (long item = 0; item < search->List()->GetItemCount(); ++item)
+                    if (search->List()->GetItemText(item, 0) == account)
+                    {
+                        search->List()->SetItemState(item, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+                        picked = true;
+                    }
+                Press(search->FindWindow(picked ? wxID_OK : wxID_CANCEL));
+            });
+            admin->OnLookupCustomer();
+            EXPECT_TRUE(picked);
+        }
+        EXPECT_EQ(admin->GetCustomerId(), 200);
+        EXPECT_EQ(admin->GetContactList()->GetCount(), 1u);
+        if (!admin->GetContactList()->IsEmpty())
+        {
+            EXPECT_EQ(admin->GetContactList()->GetString(0), "kay@eastport.example.invalid");
+        }
+        EXPECT_EQ(admin->GetSalesRepRole()->GetSelection(), 0);
+        EXPECT_EQ(admin->GetEmailList()->GetItemCount(), 0);
+        SaveScreenshot(dialog, "Preferences_8_EProof_Admin_same_name");
+        Press(dialog->FindWindow(PREFS_ID_CANCEL));
+    });
+    wxCommandEvent menu(wxEVT_MENU, KV_ID_PREFERENCES);
+    frame->GetEventHandler()->ProcessEvent(menu);
+    SettleEvents();
+    ASSERT_TRUE(seen);
+    for (const auto& prompt : m_prompt->Shown())
+        ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+    QuitProgram(frame);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, PrefsProgramGuiTest, ::testing::Values("oracle"));
 
 TEST(PrefsDlgGuiTest, WithoutRight9EightPagesAndTheStoredPageIgnored)
@@ -348,52 +410,108 @@ TEST(PrefsDlgGuiTest, StoredValuesAreShownWholeAndOkKeepsWhatTheUserLeftAlone)
     ResetSessionState();
     CReadPrefs::Reset();
     CUser::Instance("none");
+    ScopedTestPrompt prompt;
     CReadPrefs& prefs = *CReadPrefs::Instance();
     // Written by another client or an older version: longer than the fields
-    // take when typing, and an operator that is empty (match anywhere).
-    prefs.SetText(CReadPrefs::MaxResults, "123456");
+    // take when typing, out of range, and an operator that is empty (match
+    // anywhere).
     prefs.SetText(CReadPrefs::PrefsIsAutoRefresh, "1");
     prefs.SetText(CReadPrefs::PrefsRefreshInterval, "71583");
     prefs.SetText(CReadPrefs::QuickSearchOperator, "");
     prefs.SetText(CReadPrefs::SearchOrderByOperator, "");
+    prefs.SetText(CReadPrefs::ValidateCalender, "5");
+    prefs.SetText(CReadPrefs::QuoteAds, "2");
+    prefs.SetText(CReadPrefs::PreferenceLastPageSelected, "12");
+    prefs.SetFlag(CReadPrefs::PrefsOverWriteMaxSrchReslt, true);
     // Versions a newer client lists and this one does not: no item shows.
     prefs.SetInDesignVersion(9);
     prefs.SetQuarkVersion(7);
     prefs.SetPhotoshopVersion(3);
     prefs.UpdateSelectedVersions();
+    const struct
     {
+        const char* stored;
+        const char* effective;
+    } maxima[] = {{"123456", "123456"}, {"0", "100"}, {"abc", "100"}};
+    for (const auto& maximum : maxima)
+    {
+        prefs.SetText(CReadPrefs::MaxResults, maximum.stored);
         CPrefsDlg dialog(nullptr);
         const auto text = [&dialog](int id) { return static_cast<wxTextCtrl*>(dialog.Control(id))->GetValue(); };
-        EXPECT_EQ(text(PREFS_ID_MAX_RESULTS), "123456");
+        EXPECT_EQ(text(PREFS_ID_MAX_RESULTS), maximum.stored);
         EXPECT_EQ(text(PREFS_ID_REFRESH_INTERVAL), "71583");
         // An empty operator matches anywhere, as "Like" does.
         EXPECT_EQ(static_cast<wxComboBox*>(dialog.Control(PREFS_ID_QUICK_SEARCH_OPERATOR))->GetValue(), "Like");
         dialog.Show();
         dialog.SelectPage(3);
-        SaveScreenshot(&dialog, "Preferences_stored_values_whole");
+        SaveScreenshot(&dialog, wxString("Preferences_stored_values_whole_") + maximum.stored);
+        // Back on the page it opened on: the page on view is stored too.
+        dialog.SelectPage(0);
         Press(dialog.FindWindow(PREFS_ID_OK));
-        EXPECT_EQ(prefs.GetMaxResults(), "123456");
+        // Nothing the user left alone is written back, corrected or not.
+        EXPECT_EQ(prefs.GetMaxResults(), maximum.stored);
+        EXPECT_EQ(EffectiveMaxResults.Get(), maximum.effective) << "the searches' default in its place";
         EXPECT_EQ(prefs.GetPrefsRefreshInterval(), "71583");
         EXPECT_EQ(prefs.GetQuickSearchOperator(), "");
         EXPECT_EQ(prefs.GetSearchOrderByOperator(), "");
+        EXPECT_EQ(prefs.GetValidateCalender(), "5");
+        EXPECT_EQ(prefs.GetQuoteAds(), "2");
+        EXPECT_EQ(prefs.GetPreferenceLastPageSelected(), "12");
         EXPECT_EQ(prefs.GetInDesignVersion(), 9);
         EXPECT_EQ(prefs.GetQuarkVersion(), 7);
         EXPECT_EQ(prefs.GetPhotoshopVersion(), 3);
         EXPECT_EQ(SelectedInDesignVersion.Get(), 11);
         EXPECT_EQ(SelectedQuarkVersion.Get(), 6);
+        EXPECT_TRUE(prompt->Shown().empty());
     }
     {
-        // What the user does change is stored as before.
+        // A number typed out of its field's range is refused, naming the
+        // field, and nothing is applied; what the user changes is stored.
         CPrefsDlg dialog(nullptr);
+        dialog.Show();
+        auto* maxResults = static_cast<wxTextCtrl*>(dialog.Control(PREFS_ID_MAX_RESULTS));
+        auto* interval = static_cast<wxTextCtrl*>(dialog.Control(PREFS_ID_REFRESH_INTERVAL));
         static_cast<wxComboBox*>(dialog.Control(PREFS_ID_QUICK_SEARCH_OPERATOR))->SetValue("Equal");
-        static_cast<wxTextCtrl*>(dialog.Control(PREFS_ID_MAX_RESULTS))->ChangeValue("");
         static_cast<wxComboBox*>(dialog.Control(PREFS_ID_INDESIGN_VERSION))->SetSelection(2);
+        const struct
+        {
+            const char* maxResults;
+            const char* interval;
+            const char* refusal;
+        } typed[] = {
+            {"0", "71583", "Please enter a number from 1 to 99999 for Override Max Search Results."},
+            {"", "71583", "Please enter a number from 1 to 99999 for Override Max Search Results."},
+            {"250", "0", "Please enter a number from 1 to 9999 for Time Interval (Min)."},
+            {"250", "", "Please enter a number from 1 to 9999 for Time Interval (Min)."},
+        };
+        for (const auto& t : typed)
+        {
+            prompt->Clear();
+            maxResults->ChangeValue(t.maxResults);
+            interval->ChangeValue(t.interval);
+            dialog.SetReturnCode(0);
+            Press(dialog.FindWindow(PREFS_ID_OK));
+            ASSERT_EQ(prompt->Shown().size(), 1u) << t.maxResults << "/" << t.interval;
+            EXPECT_EQ(prompt->Shown().front().message, t.refusal);
+            EXPECT_EQ(prompt->Shown().front().caption, "User Error");
+            EXPECT_NE(dialog.GetReturnCode(), wxID_OK) << "the dialog stays open";
+            EXPECT_EQ(dialog.GetCurrentPage(), 3) << "on the page of the field";
+            EXPECT_EQ(prefs.GetMaxResults(), "abc");
+            EXPECT_EQ(prefs.GetQuickSearchOperator(), "") << "nothing applied";
+        }
+        prompt->Clear();
+        maxResults->ChangeValue("250");
+        interval->ChangeValue("71583");
         Press(dialog.FindWindow(PREFS_ID_OK));
+        EXPECT_TRUE(prompt->Shown().empty());
+        EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
         EXPECT_EQ(prefs.GetQuickSearchOperator(), "Equal");
-        EXPECT_EQ(prefs.GetMaxResults(), "100");
+        EXPECT_EQ(prefs.GetMaxResults(), "250");
+        EXPECT_EQ(EffectiveMaxResults.Get(), "250");
         EXPECT_EQ(prefs.GetInDesignVersion(), 2);
         EXPECT_EQ(SelectedInDesignVersion.Get(), 4);
         EXPECT_EQ(prefs.GetQuarkVersion(), 7);
+        EXPECT_EQ(prefs.GetValidateCalender(), "5");
     }
     ResetSessionState();
     CReadPrefs::Reset();
