@@ -454,6 +454,9 @@ bool UpdateChecksumOf(const CTakenFile& taken, const wxString& componentId, cons
     }
     // The facts of a file that can't be read would overwrite good ones.
     const std::optional<uint32_t> read = local.empty() ? std::nullopt : ComputeFileCrc32(local);
+    // Ended by the user: nothing to tell, nothing written.
+    if (!read && ShareCancelled())
+        return false;
     if (!read)
     {
         SayOrGather(wxGetTranslation("The component's file could not be read:") + "\n" + taken.Path(),

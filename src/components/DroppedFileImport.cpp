@@ -176,6 +176,9 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
 
     // As the dialog does: a checksum of 0 would match unrelated components.
     const std::optional<uint32_t> checksum = ComputeFileCrc32(path);
+    // Ended by the user: nothing to tell.
+    if (!checksum && ShareCancelled())
+        return false;
     if (!checksum)
     {
         ShowMessage(UnreadableFileText(file.GetFullName()), _("Import Error"), wxOK);

@@ -101,6 +101,11 @@ CIntakeResult CheckImportFile(const CImportSource& source, const wxString& group
     }
     result.colourContent = ReadImportColourContent(path, result.extension);
     const std::optional<uint32_t> crc = ComputeFileCrc32(path);
+    if (!crc && ShareCancelled())
+    {
+        result.verdict = IntakeVerdict::Cancelled;
+        return result;
+    }
     if (!crc)
     {
         ShowMessage(UnreadableFileText(wxFileName(path).GetFullName()), _("Import Error"), wxOK | kPromptStayOnTop);
@@ -205,6 +210,12 @@ CImportSource::CImportSource(const wxString& path)
         folder.CopyTo(name, CShareFolder::Open(m_folder.Path()), taken, true, kShareCopyBound))
     {
         m_copy = m_folder.Path() + "/" + taken;
+        return;
+    }
+    // The copy left no part behind; the user knows why there is no file.
+    if (ShareCancelled())
+    {
+        m_cancelled = true;
         return;
     }
     const ShareEntry kind = folder.IsOpen() ? folder.Kind(name) : ShareEntry::None;

@@ -47,7 +47,9 @@ enum class IntakeVerdict
     ZeroChecksum,
     /// The copy could not be read for its checksum: -1, message shown
     /// (UnreadableFileText).
-    Unreadable
+    Unreadable,
+    /// The user ended the wait of the file's reading: -99, no message.
+    Cancelled
 };
 
 struct CIntakeResult
@@ -91,12 +93,15 @@ public:
     const wxString& Refusal() const { return m_refusal; }
     /// Nothing stands at the path (it may have gone since it was named).
     bool Gone() const { return m_gone; }
+    /// The user ended the wait of the copy: nothing is said of the file.
+    bool Cancelled() const { return m_cancelled; }
 
 private:
     CPrivateFolder m_folder;
     wxString m_copy;
     wxString m_refusal;
     bool m_gone = false;
+    bool m_cancelled = false;
 };
 
 /// The name a file given by `given` is taken in by: trailing dots dropped

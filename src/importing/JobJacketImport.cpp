@@ -176,6 +176,9 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
         return false;
     }
     const std::optional<uint32_t> checksum = ComputeFileCrc32(local);
+    // Ended by the user: the file is not dealt with, and the jacket is kept.
+    if (!checksum && ShareCancelled())
+        return false;
     // A copy that could not be read has no checksum: nothing is looked up or
     // stored on a guess, and the job jacket is kept for the file.
     if (!checksum)

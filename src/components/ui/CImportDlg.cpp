@@ -764,7 +764,7 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
     path = source.Path();
 
     const CIntakeResult intake = CheckImportFile(source, m_contextProdGroupId, DefaultIntakeGroupRules());
-    if (intake.verdict == IntakeVerdict::Missing)
+    if (intake.verdict == IntakeVerdict::Missing || intake.verdict == IntakeVerdict::Cancelled)
         return -99;
     PresetStatus();
     m_fileExtension = intake.extension;
