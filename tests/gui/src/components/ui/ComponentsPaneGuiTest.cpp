@@ -162,13 +162,18 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     ASSERT_TRUE(WaitUntil([&] { return shown != wxSize(); }, 5000));
     EXPECT_GT(shown.x, 0);
 
-    // An imported component is added to both lists; an unknown one adds nothing.
+    // A component imported for the ad is added to both lists; an unknown
+    // one, or one imported for another ad, adds nothing.
     wxCommandEvent unknown(wxEVT_MENU, KV_ID_COMPONENT_IMPORT_DONE);
     unknown.SetString("999999#");
     pane->GetEventHandler()->ProcessEvent(unknown);
     EXPECT_EQ(small.Data().GetItemCount(), 3);
     wxCommandEvent imported(wxEVT_MENU, KV_ID_COMPONENT_IMPORT_DONE);
     imported.SetString("7006#" + LocalPathOf("S:\\Comp\\Display\\7006\\Original\\7006.jpg"));
+    pane->GetEventHandler()->ProcessEvent(imported);
+    EXPECT_EQ(small.Data().GetItemCount(), 3);
+    ASSERT_TRUE(m_service.RunScript("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID, ISCAMERAREADY) "
+                                    "VALUES (1600, 0, 7006, 0)"));
     pane->GetEventHandler()->ProcessEvent(imported);
     EXPECT_EQ(small.Data().GetItemCount(), 4);
     EXPECT_EQ(medium.Data().GetItemCount(), 4);
