@@ -486,6 +486,9 @@ bool UpdateChecksumOf(const CTakenFile& taken, const wxString& componentId, cons
         colour = GetPdfColorContent(local);
     else
         colour = GetFileColorContent(local);
+    // A colour scan the user ended is no colour to write over the row's.
+    if (ShareCancelled())
+        return false;
     // A lost answer is settled by the checksum: the file the row describes.
     bool told = false;
     const bool written = RunComponentSetWrite(
@@ -547,7 +550,10 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     }
     // A picture that cannot be read gives no preview, and its facts are not
     // written over the row's: told once, naming the file.
-    if (ImportPictureUnreadable(local, NormaliseImportExtension(local), PictureDecode::NotTried))
+    const bool unreadable = ImportPictureUnreadable(local, NormaliseImportExtension(local), PictureDecode::NotTried);
+    if (ShareCancelled())
+        return PreviewOutcome::Cancelled;
+    if (unreadable)
     {
         SayOrGather(wxGetTranslation("The component's file could not be read:") + "\n" +
                         wxString::Format(wxGetTranslation("%s: its picture is damaged or cut short."), file),
@@ -559,6 +565,9 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     // failure box told is told once.
     FactsWrite facts = FactsWrite::NotSent;
     UpdateChecksumOf(taken, info.id, info.extension, &facts, gathered);
+    // Its checksum or colour read ended by the user: no facts, no preview.
+    if (ShareCancelled())
+        return PreviewOutcome::Cancelled;
     if (facts == FactsWrite::Told)
         return PreviewOutcome::Told;
     if (facts == FactsWrite::NotUpdated)
@@ -572,13 +581,20 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     wxString temporary;
     if (kind == "eps")
     {
-        if (!RenderPageToJpeg(local, temporary, 1))
+        if (!RenderPageToJpeg(local, temporary, 1) && !ShareCancelled())
             ExtractEpsTiffPreview(local, temporary);
     }
     else if (kind == "pdf")
         RenderPageToJpeg(local, temporary, 1);
     else if (kind == "psd")
         ConvertPsdToJpeg(local, temporary);
+    // A page not drawn because the user ended its reading is no preview.
+    if (ShareCancelled())
+    {
+        if (!temporary.empty() && wxFileExists(temporary))
+            wxRemoveFile(temporary);
+        return PreviewOutcome::Cancelled;
+    }
 
     const wxString previewTail = (info.extension.empty() ? wxString() : wxString(".")) +
                                  ((info.extension == "pdf" || info.extension == "eps" || info.extension == "txt" ||
@@ -643,7 +659,8 @@ bool RegenerateComponentPreviewTold(CComponentFileInfo& info, wxString& original
     switch (RegenerateComponentPreview(info, originalFolder, alternateFolder, highResFolder, lowResFolder, gathered))
     {
     case PreviewOutcome::Made: return true;
-    case PreviewOutcome::Told: return false;
+    case PreviewOutcome::Told:
+    case PreviewOutcome::Cancelled: return false;
     case PreviewOutcome::FileMissing:
         SayOrGather(wxGetTranslation("The component's file was not found, so its preview could not be made:") + "\n" +
                         original,

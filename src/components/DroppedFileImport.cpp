@@ -162,6 +162,9 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
         return false;
     }
     const int colourContent = ReadImportColourContent(path, extension);
+    // The user ended the colour scan: nothing to tell, no question asked.
+    if (ShareCancelled())
+        return false;
     const wxFileName file(path);
     if (!useDialogSettings)
     {
@@ -273,6 +276,9 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
     // A file whose picture cannot be read becomes no component of 0 x 0.
     if (ops.measure && !ops.measure(path, extension, colourContent, record, preview))
     {
+        // Ended by the user: the file is not damaged, and nothing is told.
+        if (ShareCancelled())
+            return false;
         ShowMessage(UnreadablePictureText(file.GetFullName()), _("Import Error"), wxOK);
         return false;
     }

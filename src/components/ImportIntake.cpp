@@ -100,7 +100,8 @@ CIntakeResult CheckImportFile(const CImportSource& source, const wxString& group
         }
     }
     result.colourContent = ReadImportColourContent(path, result.extension);
-    const std::optional<uint32_t> crc = ComputeFileCrc32(path);
+    // A colour scan the user ended is no colour; nor is the checksum read.
+    const std::optional<uint32_t> crc = ShareCancelled() ? std::nullopt : ComputeFileCrc32(path);
     if (!crc && ShareCancelled())
     {
         result.verdict = IntakeVerdict::Cancelled;

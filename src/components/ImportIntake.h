@@ -139,7 +139,8 @@ enum class PictureDecode
 /// decoding it (PictureFileWhole), however far it was decoded; a Photoshop
 /// document not decoded as its reader finds it; and a PNG or JPEG whose
 /// reader failed on it for anything but its size. False for the kinds
-/// ImportReadsPicture does not name.
+/// ImportReadsPicture does not name. True also when the user ended the walk
+/// in the thread's wait: ShareCancelled tells that apart, which is no damage.
 bool ImportPictureUnreadable(const wxString& localCopy, const wxString& extension, PictureDecode decode);
 
 /// What the import tells of a file whose picture cannot be read.

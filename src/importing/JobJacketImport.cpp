@@ -272,10 +272,22 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     record.colorContentType = ReadImportColourContent(local, ext);
     wxString preview;
     record.width = record.depth = "0";
+    // Ended by the user (its colour scan or its picture's walk): the file is
+    // not dealt with, nor called damaged, and the jacket is kept.
+    const auto cancelled = [&] {
+        if (!ShareCancelled())
+            return false;
+        ImportLog(tracking, "The reading of the component's file was cancelled: " + filePath);
+        return true;
+    };
+    if (cancelled())
+        return false;
     if (measure && !measure(local, ext, record.colorContentType, record, preview))
     {
         if (!preview.empty())
             wxRemoveFile(preview);
+        if (cancelled())
+            return false;
         const wxString why = UnreadablePictureText(name);
         ImportLog(tracking, why);
         if (unreadable)

@@ -846,7 +846,7 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
         return -1;
     m_filePath = path;
     if (!ShowPreview())
-        return -1;
+        return ShareCancelled() ? -99 : -1;
     if (moreFiles)
     {
         m_importAllButton->Show();
@@ -983,7 +983,7 @@ bool CImportDlg::ShowPreview()
         {
             if (RenderPageToJpeg(m_filePath, m_previewFilePath, 1, &tooLarge))
                 loadPreview(9);
-            else if (ExtractEpsTiffPreview(m_filePath, m_previewFilePath))
+            else if (!ShareCancelled() && ExtractEpsTiffPreview(m_filePath, m_previewFilePath))
                 loadPreview(9);
             else
             {
@@ -1001,7 +1001,15 @@ bool CImportDlg::ShowPreview()
         // An asset's file is shown by its type's picture, and read all the same.
         const PictureDecode decode =
             asset && type != -1 ? PictureDecode::NotTried : failed ? PictureDecode::Failed : PictureDecode::Decoded;
-        if (ImportPictureUnreadable(m_filePath, extension, decode))
+        const bool unreadable = ImportPictureUnreadable(m_filePath, extension, decode);
+        // The user ended the reading of the file: it is not offered, and
+        // nothing is told of it.
+        if (ShareCancelled())
+        {
+            DropImportPreview(m_previewFilePath);
+            return false;
+        }
+        if (unreadable)
         {
             DropImportPreview(m_previewFilePath);
             ShowMessage(UnreadablePictureText(wxFileName(m_filePath).GetFullName()), _("Import Error"),
@@ -1063,7 +1071,7 @@ void CImportDlg::MakeImportPreview(const wxString& filePath, const wxString& ext
     bool made = false;
     if (extension == "pdf" || extension == "eps")
         made = RenderPageToJpeg(filePath, previewPath, 1) ||
-               (extension == "eps" && ExtractEpsTiffPreview(filePath, previewPath));
+               (extension == "eps" && !ShareCancelled() && ExtractEpsTiffPreview(filePath, previewPath));
     else if (extension == "psd")
         made = ConvertPsdToJpeg(filePath, previewPath);
     else if (extension == "jpg" && colourContent == 4)
@@ -1077,6 +1085,9 @@ bool CImportDlg::MeasureWithPreview(const wxString& filePath, const wxString& ex
                                     CComponentFileInfo& record, wxString& previewPath)
 {
     MakeImportPreview(filePath, extension, colourContent, previewPath);
+    // Ended by the user: nothing is measured.
+    if (ShareCancelled())
+        return false;
     return MeasureFile(filePath, extension, colourContent, previewPath, record);
 }
 
@@ -1103,7 +1114,9 @@ bool CImportDlg::MeasureFile(const wxString& filePath, const wxString& extension
     else if (extension == "eps")
     {
         int h = 0, w = 0;
-        ReadEpsBoundingBox(filePath, h, w);
+        // A read the user ended measures nothing.
+        if (!ReadEpsBoundingBox(filePath, h, w) && ShareCancelled())
+            return false;
         record.width = wxString::Format("%d", w);
         record.depth = wxString::Format("%d", h);
         return true;
@@ -1112,6 +1125,8 @@ bool CImportDlg::MeasureFile(const wxString& filePath, const wxString& extension
     {
         wxString w, h;
         GetBoundingBoxWithGhostscript(filePath, w, h);
+        if (ShareCancelled())
+            return false;
         long wi = 0, hi = 0;
         w.ToLong(&wi);
         h.ToLong(&hi);

@@ -68,7 +68,8 @@ public:
     /// and PDF boxes in points, pictures in pixels (a CMYK JPEG or a PSD
     /// measured on its preview JPEG), "0" when unknown. False when the file
     /// is of a kind whose picture is read (ImportReadsPicture) and its
-    /// picture cannot be read: no component is made of it.
+    /// picture cannot be read: no component is made of it. False also when
+    /// the user ended its reading (ShareCancelled), which is no damage.
     static bool MeasureFile(const wxString& filePath, const wxString& extension, int colourContent,
                             const wxString& previewPath, CComponentFileInfo& record);
 
