@@ -25,6 +25,7 @@
 #include "src/components/ComponentPictureMaker.h"
 #include "src/components/ImportIntake.h"
 #include "src/dblayer/HistoryEntries.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/arrstr.h>
 #include <wx/filefn.h>
@@ -560,6 +561,42 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
                     wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
         return PreviewOutcome::Told;
     }
+    // The drawing comes before anything is written: one Ghostscript refused
+    // (a page larger than a picture may be) or the user ended leaves the
+    // row and its pictures as they were, and is never stood in for by the
+    // type's picture.
+    const wxString kind = info.extension.Lower();
+    wxString temporary;
+    if (kind == "eps" || kind == "pdf")
+    {
+        wxString tooLarge;
+        if (!RenderPageToJpeg(local, temporary, 1, &tooLarge))
+        {
+            if (!tooLarge.empty())
+            {
+                SayOrGather(wxString::Format(wxGetTranslation("%s draws larger than can be shown:"), file) + "\n" +
+                                tooLarge,
+                            wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
+                return PreviewOutcome::Told;
+            }
+            if (CWsSettlingCalls::WorkCancelled())
+                return PreviewOutcome::Cancelled;
+            if (kind == "eps")
+                ExtractEpsTiffPreview(local, temporary);
+        }
+    }
+    else if (kind == "psd")
+        ConvertPsdToJpeg(local, temporary);
+    struct DropTemporary
+    {
+        wxString& path;
+        ~DropTemporary()
+        {
+            if (!path.empty() && wxFileExists(path))
+                wxRemoveFile(path);
+        }
+    } dropTemporary{temporary};
+
     // The row's facts are what registers the preview: facts the service did
     // not take leave a preview that is not reported made. A failure the
     // failure box told is told once.
@@ -577,24 +614,6 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
         return PreviewOutcome::Told;
     }
 
-    const wxString kind = info.extension.Lower();
-    wxString temporary;
-    if (kind == "eps")
-    {
-        if (!RenderPageToJpeg(local, temporary, 1) && !ShareCancelled())
-            ExtractEpsTiffPreview(local, temporary);
-    }
-    else if (kind == "pdf")
-        RenderPageToJpeg(local, temporary, 1);
-    else if (kind == "psd")
-        ConvertPsdToJpeg(local, temporary);
-    // A page not drawn because the user ended its reading is no preview.
-    if (ShareCancelled())
-    {
-        if (!temporary.empty() && wxFileExists(temporary))
-            wxRemoveFile(temporary);
-        return PreviewOutcome::Cancelled;
-    }
 
     const wxString previewTail = (info.extension.empty() ? wxString() : wxString(".")) +
                                  ((info.extension == "pdf" || info.extension == "eps" || info.extension == "txt" ||
@@ -647,8 +666,6 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     }
     else
         pictures.SaveImageFileScaled(lowResFolder, local, kThumbBox, kThumbBox);
-    if (!temporary.empty() && wxFileExists(temporary))
-        wxRemoveFile(temporary);
     return result ? PreviewOutcome::Made : PreviewOutcome::NotWritten;
 }
 

@@ -43,7 +43,7 @@ enum class PreviewOutcome
     Told,
     /// The preview could not be copied into its folder; nothing was said.
     NotWritten,
-    /// The user ended the reading of the file; nothing was said or written.
+    /// The user ended the drawing's wait: nothing written, nothing said.
     Cancelled
 };
 /// Rebuilds the preview and thumbnail of a component from its file in the

@@ -619,7 +619,7 @@ TEST_F(ShareFilesTest, ALongReadShowsItsFileAndEndsAtCancelLeavingNothing)
          [this] { return ShareCopyLocalFile(m_share.File("Comp/big.pdf"), "S:\\out\\big.pdf"); }},
         {"copy of a folder's files", "Copying S:\\Comp\\big.pdf...",
          [] { return CopyFolderFiles("S:\\Comp", "S:\\out"); }},
-        {"checksum", "Checking ", [this] { return ComputeFileCrc32(m_share.File("Comp/big.pdf")) != 0; }},
+        {"checksum", "Checking ", [this] { return ComputeFileCrc32(m_share.File("Comp/big.pdf")).has_value(); }},
         {"read", "Reading S:\\Comp\\big.pdf...",
          [] {
              std::string bytes;
@@ -640,14 +640,14 @@ TEST_F(ShareFilesTest, ALongReadShowsItsFileAndEndsAtCancelLeavingNothing)
         EXPECT_EQ(CShareFolder::Open("S:\\out").Names(), std::vector<wxString>{"keep.txt"}) << road.road;
         // The next step of the work reads nothing, small as it is.
         const int asked = wait.asked;
-        EXPECT_EQ(ComputeFileCrc32(m_share.File("ads/small.txt")), 0u) << road.road;
+        EXPECT_FALSE(ComputeFileCrc32(m_share.File("ads/small.txt"))) << road.road;
         EXPECT_EQ(wait.asked, asked) << road.road;
     }
     // Without a Cancel the same read goes on to its end, and a failure is
     // told as what stood in its way.
     CancellingWait patient(std::chrono::hours(1));
     const ScopedCallWait installed(&patient);
-    EXPECT_NE(ComputeFileCrc32(m_share.File("ads/small.txt")), 0u);
+    EXPECT_TRUE(ComputeFileCrc32(m_share.File("ads/small.txt")));
     EXPECT_FALSE(ShareCancelled());
     EXPECT_EQ(ShareCopyBlock("S:\\Comp\\big.pdf", kShareCopyBound - 1).why, ShareRefusal::TooLarge);
 }

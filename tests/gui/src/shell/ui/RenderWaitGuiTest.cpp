@@ -194,10 +194,10 @@ TEST(RenderWaitGuiTest, ALongReadOfAFileShowsTheWaitAndCancelEndsIt)
             cancel->GetEventHandler()->ProcessEvent(click);
         });
         const auto start = std::chrono::steady_clock::now();
-        EXPECT_EQ(ComputeFileCrc32(huge), 0u);
+        EXPECT_FALSE(ComputeFileCrc32(huge));
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
         EXPECT_TRUE(ShareCancelled());
-        EXPECT_EQ(ComputeFileCrc32(dir.File("small.txt")), 0u);
+        EXPECT_FALSE(ComputeFileCrc32(dir.File("small.txt")));
         CServiceWait::SetShownHook(nullptr);
     }
     EXPECT_EQ(shown, 1);
