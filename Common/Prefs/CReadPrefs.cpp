@@ -556,21 +556,15 @@ struct KeptDamage
 std::mutex g_damageLock;
 std::map<wxString, KeptDamage> g_keptDamage;
 
-// Names in the log, once a run, a text of the preference file that is not
-// taken; every store of the run reads the file.
-void NameNotTakenOnce(const wxString& path, const char* name, const wxString& why, const wxString& stored)
+// True the first time a run asks about `what`: every store of the run (the
+// live one, the snapshot) reads the preference file, and the log names
+// what it finds there once.
+bool FirstTimeThisRun(const wxString& what)
 {
     static std::mutex lock;
     static std::set<wxString> named;
-    {
-        std::lock_guard<std::mutex> guard(lock);
-        if (!named.insert(path + "\n" + name + "\n" + stored).second)
-            return;
-    }
-    KVLOG(wxString::Format("The preference file's %s is not used (%s); its default is used and the file keeps it "
-                           "as stored",
-                           name, why),
-          path + ": " + stored);
+    std::lock_guard<std::mutex> guard(lock);
+    return named.insert(what).second;
 }
 
 enum class FileRead { Missing, Unreadable, Ok };
@@ -873,9 +867,10 @@ bool CReadPrefs::ReadAppPrefFile()
             // its first missing element.
             if (!root || stopped)
                 continue;
-            KVLOG("Preference file is incomplete, later settings keep their defaults and the file keeps their "
-                  "texts",
-                  path + ": no " + name + " element");
+            if (FirstTimeThisRun(path + "\nno element\n" + name))
+                KVLOG("Preference file is incomplete, later settings keep their defaults and the file keeps their "
+                      "texts",
+                      path + ": no " + name + " element");
             complete = false;
             stopped = true;
             continue;
@@ -909,10 +904,11 @@ bool CReadPrefs::ReadAppPrefFile()
         if (key == KV_HISTORY_COL_SETTINGS && CountHashPieces(value) != kHistoryEntries &&
             CountHashPieces(value) != kHistoryEntriesAllColumns)
         {
-            NameNotTakenOnce(path, name,
-                             wxString::Format("%zu entries, not %zu or %zu", CountHashPieces(value), kHistoryEntries,
-                                              kHistoryEntriesAllColumns),
-                             value);
+            if (FirstTimeThisRun(path + "\n" + name + "\n" + value))
+                KVLOG(wxString::Format("The preference file's %s has %zu entries, not %zu or %zu; its default is used "
+                                       "and the file keeps it as stored",
+                                       name, CountHashPieces(value), kHistoryEntries, kHistoryEntriesAllColumns),
+                      path + ": " + value);
             notTaken.emplace_back(key, value);
             continue;
         }
