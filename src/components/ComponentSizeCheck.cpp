@@ -23,6 +23,7 @@
 #include "Common/Text/CUtils.h"
 #include "platform/FileTimes.h"
 #include "src/components/ComponentPictureMaker.h"
+#include "src/components/ImportIntake.h"
 #include "src/dblayer/HistoryEntries.h"
 
 #include <wx/arrstr.h>
@@ -32,6 +33,7 @@
 #include <wx/intl.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace
@@ -68,7 +70,7 @@ class CTakenFile
 {
 public:
     explicit CTakenFile(const wxString& sharePath)
-        : m_held(sharePath)
+        : m_path(sharePath), m_held(sharePath)
     {
         const wxString name = sharePath.AfterLast('\\').AfterLast('/');
         if (!m_held.IsOpen())
@@ -93,8 +95,11 @@ public:
     const ShareBlock& Refused() const { return m_refused; }
     /// A name of the file on the share itself, for its times.
     wxString Held() const { return m_held.Name(); }
+    /// The share path it was taken from, as the user knows it.
+    const wxString& Path() const { return m_path; }
 
 private:
+    wxString m_path;
     CShareFileReader m_held;
     CPrivateFolder m_folder;
     wxString m_copy;
@@ -447,15 +452,21 @@ bool UpdateChecksumOf(const CTakenFile& taken, const wxString& componentId, cons
                     wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
         return false;
     }
-    const uint32_t crc = local.empty() ? 0 : ComputeFileCrc32(local);
-    if (crc == 0)
+    // The facts of a file that can't be read would overwrite good ones.
+    const std::optional<uint32_t> read = local.empty() ? std::nullopt : ComputeFileCrc32(local);
+    // Ended by the user: nothing to tell, nothing written.
+    if (!read && ShareCancelled())
+        return false;
+    if (!read)
     {
+        SayOrGather(wxGetTranslation("The component's file could not be read:") + "\n" + taken.Path(),
+                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
+        return false;
+    }
+    const uint32_t crc = *read;
+    if (crc == 0)
         SayOrGather(wxGetTranslation("File with 0 CRC value cant be Imported"), wxGetTranslation("Regenerate Preview"),
                     wxOK | kPromptStayOnTop, gathered);
-        // The facts of a file that can't be read would overwrite good ones.
-        if (local.empty())
-            return false;
-    }
     wxString checksum, size;
     ULongToString(checksum, crc);
     const wxFileName file(taken.Held());
@@ -531,6 +542,15 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     {
         const ShareBlock block = taken.Refused().IsRefusal() ? taken.Refused() : ShareCopyBlock(file);
         SayOrGather(wxGetTranslation("The component's file could not be read:") + "\n" + block.Text(),
+                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
+        return PreviewOutcome::Told;
+    }
+    // A picture that cannot be read gives no preview, and its facts are not
+    // written over the row's: told once, naming the file.
+    if (ImportPictureUnreadable(local, NormaliseImportExtension(local), PictureDecode::NotTried))
+    {
+        SayOrGather(wxGetTranslation("The component's file could not be read:") + "\n" +
+                        wxString::Format(wxGetTranslation("%s: its picture is damaged or cut short."), file),
                     wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
         return PreviewOutcome::Told;
     }

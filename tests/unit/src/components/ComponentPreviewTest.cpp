@@ -59,25 +59,59 @@ TEST_F(ComponentPreviewTest, EachKindGetsItsPreviewAndThumbnail)
     EXPECT_EQ("12.jpg", m_info.previewFile);
     EXPECT_EQ(1000u, m_share->pictures->lastText.length()) << "only the first 1000 bytes";
 
-    m_share->Put("Live/Original/12.tif", "tiff");
+    m_share->Put("Live/Original/12.tif", ComponentFileBytes("12.tif", "tiff"));
     EXPECT_TRUE(Regenerate("tif"));
     EXPECT_EQ((std::vector<wxString>{"scaled 12.tif -> 12.tif"}), m_share->pictures->calls);
     EXPECT_EQ("", m_info.previewFile);
     EXPECT_FALSE(m_share->Has("Live/HighRes/12.tif"));
 
-    // A Photoshop file that does not convert leaves an empty file behind: no
-    // preview is copied from it, the type picture stands in.
-    wxRemoveFile(m_share->Local("Live/HighRes/12.jpg")); // the text's preview
-    m_share->Put("Live/Original/12.psd", "not a photoshop file");
-    EXPECT_TRUE(Regenerate("psd"));
-    EXPECT_EQ((std::vector<wxString>{"type 12.psd"}), m_share->pictures->calls);
-    EXPECT_FALSE(m_share->Has("Live/HighRes/12.jpg"));
-    EXPECT_EQ("S:\\Live\\LowRes\\12.jpg", m_info.previewFile);
+}
+
+// A component's file whose picture cannot be read (cut short, damaged, no
+// picture at all) gets no preview, and its facts are not written over the
+// row's: told once, naming the file. A whole one is made.
+TEST_F(ComponentPreviewTest, APictureThatCannotBeReadMakesNoPreviewAndWritesNothing)
+{
+    const std::string jpeg = ComponentFileBytes("12.jpg", "");
+    const std::string tiff = ComponentFileBytes("12.tif", "");
+    const struct
+    {
+        const char* extension;
+        std::string bytes;
+        bool made;
+    } cases[] = {
+        {"jpg", jpeg, true},
+        {"jpg", jpeg.substr(0, jpeg.size() - 2), false},
+        {"jpg", std::string(4096, '\0'), false},
+        {"tif", tiff, true},
+        {"tif", tiff.substr(0, tiff.size() - 1), false},
+        {"psd", "not a photoshop file", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.extension) + ", " + std::to_string(c.bytes.size()) + " bytes");
+        const wxString name = "12." + wxString(c.extension);
+        for (const char* folder : {"Live/HighRes/", "Live/LowRes/"})
+            wxRemoveFile(m_share->Local(folder + name));
+        m_share->Put("Live/Original/" + name, c.bytes);
+        m_service->ClearSent();
+        m_prompt->Clear();
+        EXPECT_EQ(Regenerate(c.extension), c.made);
+        if (c.made)
+        {
+            EXPECT_TRUE(Boxes().empty());
+            continue;
+        }
+        EXPECT_EQ(Boxes(), std::vector<wxString>{"The component's file could not be read:\nS:\\Live\\Original\\" + name +
+                                                 ": its picture is damaged or cut short."});
+        EXPECT_TRUE(m_service->Sent().empty()) << m_service->Sent().front();
+        EXPECT_TRUE(m_share->pictures->calls.empty());
+    }
 }
 
 TEST_F(ComponentPreviewTest, TheFileIsTakenFromTheAlternateFolderOrNotAtAll)
 {
-    m_share->Put("Alt/12.tif", "tiff");
+    m_share->Put("Alt/12.tif", ComponentFileBytes("12.tif", "tiff"));
     EXPECT_TRUE(Regenerate("tif"));
     EXPECT_EQ("S:\\Alt\\12.tif", m_original);
     EXPECT_EQ("S:\\Live\\LowRes\\12.tif", m_low);
@@ -130,7 +164,7 @@ TEST_F(ComponentPreviewTest, APreviewNotMadeIsToldOnce)
         if (c.put && c.huge)
             huge.emplace(std::string(m_share->Local(c.put).fn_str()), kShareCopyBound + 1, "II*");
         else if (c.put)
-            m_share->Put(c.put, "tiff");
+            m_share->Put(c.put, ComponentFileBytes(c.put, "tiff"));
         wxFileName::Mkdir(m_share->Local("Live/HighRes"), 0777, wxPATH_MKDIR_FULL);
         wxFileName::Mkdir(m_share->Local("Live/LowRes"), 0777, wxPATH_MKDIR_FULL);
         if (c.facts == 0)
@@ -162,10 +196,11 @@ TEST_F(ComponentPreviewTest, FileFactsAreWrittenOnlyForAReadableFile)
     EXPECT_EQ(0u, update.find("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = ")) << update;
     EXPECT_NE(std::string::npos, update.find("COLORCONTENTTYPE = 5 WHERE GRAPHICADLOGOID = 12")) << update;
 
+    // A file that could not be read is told as that, not as a checksum of 0.
     m_service->ClearSent();
     EXPECT_FALSE(UpdateComponentChecksum("S:\\Live\\Original\\missing.txt", "12", "txt"));
     EXPECT_TRUE(m_service->Sent().empty());
-    EXPECT_EQ(std::vector<wxString>{"File with 0 CRC value cant be Imported"}, Boxes());
+    EXPECT_EQ(std::vector<wxString>{"The component's file could not be read:\nS:\\Live\\Original\\missing.txt"}, Boxes());
 }
 
 // An answer lost after the write ran is settled by the checksum the row
