@@ -158,6 +158,11 @@ wxString UnreadablePictureText(const wxString& fileName)
                             fileName);
 }
 
+wxString TooLargeDrawingText(const wxString& fileName, const wxString& line)
+{
+    return wxString::Format(_("%s draws larger than can be shown:"), fileName) + "\n" + line;
+}
+
 wxString UnreadableFileText(const wxString& fileName)
 {
     return wxString::Format(_("%s was not imported: it could not be read."), fileName);

@@ -146,6 +146,28 @@ bool ImportPictureUnreadable(const wxString& localCopy, const wxString& extensio
 /// What the import tells of a file whose picture cannot be read.
 wxString UnreadablePictureText(const wxString& fileName);
 
+/// What measuring a file for its component came to.
+enum class MeasureOutcome
+{
+    Measured,
+    /// Its picture cannot be read (ImportPictureUnreadable).
+    Unreadable,
+    /// Its page declares, or draws to, more than a picture may be.
+    TooLarge,
+    /// The user ended the drawing's wait.
+    Cancelled
+};
+struct ImportMeasure
+{
+    MeasureOutcome outcome = MeasureOutcome::Measured;
+    /// TooLarge: the size line the drawing was refused with.
+    wxString tooLarge;
+};
+
+/// What the import tells of a file whose page is too large to be drawn,
+/// `line` the refusal's size line.
+wxString TooLargeDrawingText(const wxString& fileName, const wxString& line);
+
 /// What the import tells of a file that could not be read for its checksum.
 wxString UnreadableFileText(const wxString& fileName);
 

@@ -36,6 +36,7 @@
 #include "src/components/ImportAdContext.h"
 #include "src/components/ImportEngineCalls.h"
 #include "src/components/ImportIntake.h"
+#include "webservice/WsSettlingCalls.h"
 #include "src/components/ImportSave.h"
 #include "src/components/ui/CAdvAssocDlg.h"
 #include "src/components/ui/ComponentPictures.h"
@@ -1064,31 +1065,48 @@ bool CImportDlg::ShowPreview()
 // ---- Import ----------------------------------------------------------------------------
 
 
-void CImportDlg::MakeImportPreview(const wxString& filePath, const wxString& extension, int colourContent,
-                                   wxString& previewPath)
+ImportMeasure CImportDlg::MakeImportPreview(const wxString& filePath, const wxString& extension, int colourContent,
+                                            wxString& previewPath)
 {
     previewPath.clear();
+    ImportMeasure result;
     bool made = false;
     if (extension == "pdf" || extension == "eps")
-        made = RenderPageToJpeg(filePath, previewPath, 1) ||
-               (extension == "eps" && !ShareCancelled() && ExtractEpsTiffPreview(filePath, previewPath));
+    {
+        made = RenderPageToJpeg(filePath, previewPath, 1, &result.tooLarge);
+        // Refused or ended: the EPS's own preview is no stand-in for it.
+        if (!made && !result.tooLarge.empty())
+            result.outcome = MeasureOutcome::TooLarge;
+        else if (!made && CWsSettlingCalls::WorkCancelled())
+            result.outcome = MeasureOutcome::Cancelled;
+        else if (!made && extension == "eps")
+            made = ExtractEpsTiffPreview(filePath, previewPath);
+    }
     else if (extension == "psd")
         made = ConvertPsdToJpeg(filePath, previewPath);
     else if (extension == "jpg" && colourContent == 4)
-        made = ConvertCmykJpegToRgb(filePath, previewPath);
+    {
+        made = ConvertCmykJpegToRgb(filePath, previewPath, &result.tooLarge);
+        if (!made && !result.tooLarge.empty())
+            result.outcome = MeasureOutcome::TooLarge;
+    }
     // A failed conversion leaves an empty file: the component keeps its type picture instead.
     if (!made)
         DropImportPreview(previewPath);
+    return result;
 }
 
-bool CImportDlg::MeasureWithPreview(const wxString& filePath, const wxString& extension, int colourContent,
-                                    CComponentFileInfo& record, wxString& previewPath)
+ImportMeasure CImportDlg::MeasureWithPreview(const wxString& filePath, const wxString& extension, int colourContent,
+                                             CComponentFileInfo& record, wxString& previewPath)
 {
-    MakeImportPreview(filePath, extension, colourContent, previewPath);
-    // Ended by the user: nothing is measured.
-    if (ShareCancelled())
-        return false;
-    return MeasureFile(filePath, extension, colourContent, previewPath, record);
+    const ImportMeasure drawn = MakeImportPreview(filePath, extension, colourContent, previewPath);
+    if (drawn.outcome != MeasureOutcome::Measured)
+        return drawn;
+    ImportMeasure measured;
+    if (!MeasureFile(filePath, extension, colourContent, previewPath, record))
+        // Ended by the user (a read of the file): nothing is measured, nothing told.
+        measured.outcome = ShareCancelled() ? MeasureOutcome::Cancelled : MeasureOutcome::Unreadable;
+    return measured;
 }
 
 bool CImportDlg::MeasureFile(const wxString& filePath, const wxString& extension, int colourContent,

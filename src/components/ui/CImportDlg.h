@@ -76,11 +76,14 @@ public:
     /// The temporary JPEG a component of this kind is previewed from (PDF
     /// and EPS rendered, an EPS's own TIFF preview when that fails, PSD and
     /// CMYK JPEG converted); `previewPath` stays empty for other kinds or on failure.
-    static void MakeImportPreview(const wxString& filePath, const wxString& extension, int colourContent,
-                                  wxString& previewPath);
-    /// Both of the above, as an import without the dialog needs them.
-    static bool MeasureWithPreview(const wxString& filePath, const wxString& extension, int colourContent,
-                                   CComponentFileInfo& record, wxString& previewPath);
+    /// A page too large to draw (TooLarge, with its line) or a drawing the
+    /// user ended (Cancelled) makes no preview, and no stand-in is taken.
+    static ImportMeasure MakeImportPreview(const wxString& filePath, const wxString& extension, int colourContent,
+                                           wxString& previewPath);
+    /// Both of the above, as an import without the dialog needs them:
+    /// Unreadable where MeasureFile answers false.
+    static ImportMeasure MeasureWithPreview(const wxString& filePath, const wxString& extension, int colourContent,
+                                            CComponentFileInfo& record, wxString& previewPath);
 
     /// False when what the dialog would show could not be read.
     bool ShowComponent(const CComponentFileInfo& component);
