@@ -139,8 +139,13 @@ bool CopyFolderFiles(const wxString& source, const wxString& target, std::vector
         NoteRefusedFolder(source, notCopied);
     const std::vector<wxString> files = FolderFiles(from, true, blocks);
     for (const wxString& file : files)
-        if (!from.CopyTo(file, to, file))
-            blocks.push_back(ShareCopyBlock(from.PathOf(file)));
+        if (!from.CopyTo(file, to, file, false, kShareCopyBound))
+        {
+            blocks.push_back(ShareCopyBlock(from.PathOf(file), kShareCopyBound));
+            // Ended by the user: the files after it are not begun.
+            if (blocks.back().why == ShareRefusal::Cancelled)
+                break;
+        }
     if (notCopied)
         notCopied->insert(notCopied->end(), blocks.begin(), blocks.end());
     return !files.empty() && blocks.empty();

@@ -73,7 +73,8 @@ bool MoveFolderFiles(const wxString& source, const wxString& target, std::vector
 /// Copies the visible regular files directly in `source` (no hidden file or
 /// folder) into `target`, replacing what stands there (a link is replaced,
 /// never written through). True only when there was a file and every one was
-/// copied (false too when both name one folder); a visible link or a name
-/// that is no plain name is not copied, and each such entry, and each file
-/// whose copy failed, is added to `notCopied` when given.
+/// copied (false too when both name one folder); a visible link, a name that
+/// is no plain name and a file larger than kShareCopyBound are not copied,
+/// and each such entry, and each file whose copy failed, is added to
+/// `notCopied` when given. A copy the user cancelled ends it there.
 bool CopyFolderFiles(const wxString& source, const wxString& target, std::vector<ShareBlock>* notCopied = nullptr);

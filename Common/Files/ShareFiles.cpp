@@ -3,6 +3,10 @@
 #include "Common/Log/CLogWriter.h"
 #include "platform/AtomicFile.h"
 #include "platform/FolderWalk.h"
+#include "webservice/CWsCallContext.h"
+#include "webservice/WsSettlingCalls.h"
+
+#include <wx/intl.h>
 
 #include <algorithm>
 #include <array>
@@ -121,18 +125,33 @@ bool LargerThan(int in, uint64_t bound)
     return bound != kShareNoBound && ::fstat(in, &st) == 0 && static_cast<uint64_t>(st.st_size) > bound;
 }
 
+// What the thread's wait says while `path` is read or copied.
+std::string WaitSubject(const char* format, const wxString& path)
+{
+    const wxString text = wxString::Format(wxGetTranslation(format), OnOneLine(path));
+    return text.utf8_string();
+}
+
 // Reads the opened file `in` to its end, each piece to `take`; false on a
 // read error, a refused piece, or past `bound` bytes (a file that grows while
-// it is read is held to its bound too).
+// it is read is held to its bound too). A large file, or one on a slow
+// share, takes its time: on a thread with a wait (the window's) the user
+// sees what is read (`subject`) and may end it, which fails the read.
 template <typename Take>
-bool ReadOpened(int in, uint64_t bound, Take take)
+bool ReadOpened(int in, uint64_t bound, const std::string& subject, Take take)
 {
     if (LargerThan(in, bound))
         return false;
+    CLocalWorkWait wait(subject);
     std::vector<char> buffer(65536);
     uint64_t total = 0;
     for (;;)
     {
+        if (!wait.GoOn())
+        {
+            KVLOG("The user ended the reading of a file", wxString::FromUTF8(subject.data(), subject.size()));
+            return false;
+        }
         const ssize_t got = ::read(in, buffer.data(), buffer.size());
         if (got < 0 && errno == EINTR)
             continue;
@@ -146,10 +165,10 @@ bool ReadOpened(int in, uint64_t bound, Take take)
 
 // Copies the opened file `in` into `out` (with its permission bits when
 // `keepMode`, its times when `keepTimes`) and commits it; `in` stays open.
-bool CopyOpened(int in, CFilePart& out, bool keepMode, bool keepTimes, uint64_t bound)
+bool CopyOpened(int in, CFilePart& out, bool keepMode, bool keepTimes, uint64_t bound, const wxString& from)
 {
-    if (!out.IsOpen() ||
-        !ReadOpened(in, bound, [&out](const char* data, size_t size) { return out.Write(data, size); }))
+    if (!out.IsOpen() || !ReadOpened(in, bound, WaitSubject("Copying %s...", from),
+                                     [&out](const char* data, size_t size) { return out.Write(data, size); }))
         return false;
     struct stat st;
     if (::fstat(in, &st) != 0 || (keepMode && !out.SetMode(st.st_mode & 0777)))
@@ -184,6 +203,7 @@ CShareFolder::~CShareFolder()
 CShareFolder::CShareFolder(CShareFolder&& other) noexcept
     : m_fd(other.m_fd)
     , m_path(std::move(other.m_path))
+    , m_entry(std::move(other.m_entry))
 {
     other.m_fd = -1;
 }
@@ -196,6 +216,7 @@ CShareFolder& CShareFolder::operator=(CShareFolder&& other) noexcept
             ::close(m_fd);
         m_fd = other.m_fd;
         m_path = std::move(other.m_path);
+        m_entry = std::move(other.m_entry);
         other.m_fd = -1;
     }
     return *this;
@@ -213,7 +234,9 @@ CShareFolder CShareFolder::Make(const wxString& path)
 
 CShareFolder CShareFolder::OpenParent(const wxString& path, wxString& name, bool make)
 {
-    return CShareFolder(CFolderWalk::OpenParent(path, name, make), path);
+    CShareFolder parent(CFolderWalk::OpenParent(path, name, make), path);
+    parent.m_entry = name;
+    return parent;
 }
 
 bool CShareFolder::IsSameAs(const CShareFolder& other) const
@@ -225,6 +248,9 @@ bool CShareFolder::IsSameAs(const CShareFolder& other) const
 
 wxString CShareFolder::PathOf(const wxString& name) const
 {
+    // Opened for one entry, it was opened by that entry's path.
+    if (!m_entry.empty() && name == m_entry)
+        return m_path;
     wxString path = m_path;
     while (path.EndsWith("\\") || path.EndsWith("/"))
         path.RemoveLast();
@@ -309,7 +335,7 @@ bool CShareFolder::Read(const wxString& name, std::string& bytes, uint64_t bound
     const int fd = OpenFile(name);
     if (fd < 0)
         return false;
-    const bool read = ReadOpened(fd, bound, [&bytes](const char* data, size_t size) {
+    const bool read = ReadOpened(fd, bound, WaitSubject("Reading %s...", PathOf(name)), [&bytes](const char* data, size_t size) {
         bytes.append(data, size);
         return true;
     });
@@ -344,7 +370,7 @@ bool CShareFolder::CopyTo(const wxString& name, const CShareFolder& to, const wx
         ::close(in);
         return false;
     }
-    const bool copied = CopyOpened(in, *to.NewFile(toName), true, keepTimes, bound);
+    const bool copied = CopyOpened(in, *to.NewFile(toName), true, keepTimes, bound, PathOf(name));
     ::close(in);
     return copied;
 }
@@ -483,7 +509,7 @@ bool ShareCopyLocalFile(const wxString& localPath, const wxString& to, int mode)
     }
     const std::unique_ptr<CFilePart> out = target.NewFile(name);
     const bool copied = (mode < 0 || out->SetMode(static_cast<unsigned>(mode))) &&
-                        CopyOpened(in, *out, false, false, kShareCopyBound);
+                        CopyOpened(in, *out, false, false, kShareCopyBound, localPath);
     ::close(in);
     return copied;
 }
@@ -494,7 +520,7 @@ bool ShareRemove(const wxString& path)
     return CShareFolder::OpenParent(path, name).Remove(name);
 }
 
-CShareFileReader::CShareFileReader(const wxString& path)
+CShareFileReader::CShareFileReader(const wxString& path) : m_path(path)
 {
     wxString name;
     m_fd = CShareFolder::OpenParent(path, name).OpenFile(name);
@@ -521,7 +547,7 @@ bool CShareFileReader::Read(std::string& bytes, uint64_t bound) const
 {
     bytes.clear();
     const bool read = m_fd >= 0 && ::lseek(m_fd, 0, SEEK_SET) == 0 &&
-                      ReadOpened(m_fd, bound, [&bytes](const char* data, size_t size) {
+                      ReadOpened(m_fd, bound, WaitSubject("Reading %s...", m_path), [&bytes](const char* data, size_t size) {
                           bytes.append(data, size);
                           return true;
                       });
@@ -553,20 +579,24 @@ bool CShareFileReader::CopyTo(const wxString& localPath, uint64_t bound) const
         return false;
     wxString name;
     const CShareFolder folder = CShareFolder::OpenParent(localPath, name);
-    return folder.IsOpen() && CopyOpened(m_fd, *folder.NewFile(name), true, false, bound);
+    return folder.IsOpen() && CopyOpened(m_fd, *folder.NewFile(name), true, false, bound, m_path);
 }
 
-uint32_t ComputeFileCrc32(wxString path)
+std::optional<uint32_t> ComputeFileCrc32(wxString path)
 {
     uLong crc = crc32(0L, Z_NULL, 0);
-    FILE* f = std::fopen(path.fn_str(), "rb");
-    if (!f)
-        return static_cast<uint32_t>(crc);
-    std::array<unsigned char, 10000> block;
-    size_t got;
-    while ((got = std::fread(block.data(), 1, block.size(), f)) > 0)
-        crc = crc32(crc, block.data(), static_cast<uInt>(got));
-    std::fclose(f);
+    const int fd = OpenRegularAt(AT_FDCWD, path.fn_str(), 0);
+    if (fd < 0)
+        return std::nullopt;
+    const bool read = ReadOpened(fd, kShareNoBound, WaitSubject("Checking %s...", path),
+                                 [&crc](const char* data, size_t size) {
+                                     crc = crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size));
+                                     return true;
+                                 });
+    ::close(fd);
+    // A file read in part (a read error, a Cancel) has no checksum.
+    if (!read)
+        return std::nullopt;
     return static_cast<uint32_t>(crc);
 }
 
@@ -700,12 +730,21 @@ wxString ShareBlock::Text() const
     case ShareRefusal::Failed: return at + " could not be read.";
     case ShareRefusal::CopyFailed: return at + " could not be copied.";
     case ShareRefusal::MoveFailed: return at + " could not be moved.";
+    case ShareRefusal::Cancelled: return "The copy of " + at + " was cancelled.";
     }
     return wxString();
 }
 
+bool ShareCancelled()
+{
+    return CWsSettlingCalls::WorkCancelled();
+}
+
 ShareBlock ShareCopyBlock(const wxString& from, uint64_t bound)
 {
+    // The user ended the work's wait: whatever stands there, that is why.
+    if (ShareCancelled())
+        return {ShareRefusal::Cancelled, from};
     const ShareBlock block = ShareBlockOf(from, ShareEntry::File, bound);
     return block.Stops() ? block : ShareBlock{ShareRefusal::CopyFailed, from};
 }

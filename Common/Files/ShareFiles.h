@@ -31,6 +31,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <optional>
 #include <limits>
 #include <memory>
 #include <string>
@@ -77,7 +78,8 @@ enum class ShareRefusal
     TooLarge,    ///< larger than the step's bound
     Failed,      ///< the system refused to read it (rights, a file in use)
     CopyFailed,  ///< it was read, but its copy could not be made (a full disk, the target's rights)
-    MoveFailed   ///< the system refused to move it
+    MoveFailed,  ///< the system refused to move it
+    Cancelled    ///< the user ended the wait of the work it belonged to
 };
 
 /// A refusal and the path it stopped at, for the road's message or history.
@@ -103,7 +105,8 @@ struct ShareBlock
 /// of a step that failed or before a road commits to what it found.
 ShareBlock ShareBlockOf(const wxString& path, ShareEntry wanted, uint64_t bound = kShareNoBound);
 
-/// Why a copy of the file `from` failed: the block that stood in the way of
+/// Why a copy of the file `from` failed: Cancelled when the user ended the
+/// wait of the work (ShareCancelled), else the block that stood in the way of
 /// reading it, else a CopyFailed one (its target's side failed).
 ShareBlock ShareCopyBlock(const wxString& from, uint64_t bound = kShareNoBound);
 
@@ -187,6 +190,8 @@ private:
 
     int m_fd = -1;
     wxString m_path;
+    /// The entry whose path it was opened by (OpenParent).
+    wxString m_entry;
 };
 
 /// While one lives, every folder a path on this thread is walked through is
@@ -250,10 +255,20 @@ public:
 
 private:
     int m_fd = -1;
+    const wxString m_path;
 };
 
-/// CRC-32 (IEEE 802.3, as zip and PNG) of a whole file, read in blocks.
-/// 0 when the file cannot be opened (and for an empty file). The path is
-/// opened as it stands: a file on the share is handed over as the name of
-/// the file held open by CShareFileReader.
-uint32_t ComputeFileCrc32(wxString path);
+/// CRC-32 (IEEE 802.3, as zip and PNG) of a whole file, read in blocks
+/// (0 for an empty file). Nothing when the file could not be opened or read
+/// to its end (a folder, a file gone, a read error): no checksum, never one
+/// of the bytes that happened to come. The path is opened as it stands: a
+/// file on the share is handed over as the name of the file held open by
+/// CShareFileReader.
+std::optional<uint32_t> ComputeFileCrc32(wxString path);
+
+/// Every read and copy here is a step of the calling thread's work: on a
+/// thread with a wait (the window's) one that lasts shows what it reads and
+/// the user may end it, which fails it, leaves no part file and fails the
+/// work's later reads at once. Whether the user ended the work so: what
+/// failed since is told as cancelled, not as a file that could not be read.
+bool ShareCancelled();

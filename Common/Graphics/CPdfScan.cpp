@@ -1,4 +1,5 @@
 #include "Common/Graphics/CPdfScan.h"
+#include "webservice/CWsCallContext.h"
 
 #include <algorithm>
 #include <cctype>
@@ -73,8 +74,15 @@ bool ReadFileRest(FILE* file, std::string& data)
         std::string block(102400, '\0');
         uint64_t total = 0;
         size_t n;
+        // A file near the bound reads for seconds: the window's wait shows it.
+        CLocalWorkWait wait("Reading the file...");
         while ((n = std::fread(&block[0], 1, block.size(), file)) > 0)
         {
+            if (!wait.GoOn())
+            {
+                data.resize(before);
+                return false;
+            }
             total += n;
             if (total > kMaxScanBytes)
             {

@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -298,63 +299,409 @@ bool ReadPictureFileSize(const wxString& path, uint64_t readBound, PictureSize& 
 
 namespace
 {
-// Chunk by chunk to IEND: each chunk's length must lie within the bytes.
-bool PngComplete(const unsigned char* b, size_t n)
+// The bytes a structure check walks: the picture in memory, or a file read
+// through a window of its own, so that a file of any size is checked in a
+// bounded amount of memory without being decoded.
+class ByteSource
 {
-    size_t at = 8;
-    while (at + 12 <= n)
+public:
+    virtual ~ByteSource() = default;
+    uint64_t Size() const { return m_size; }
+    // The bytes from `at` that lie at hand (`*bytes`), at least one unless
+    // `at` is at or past the end or they cannot be read.
+    virtual size_t View(uint64_t at, const unsigned char** bytes) = 0;
+    // `n` bytes from `at`, whole; false past the end or when not read.
+    bool Read(uint64_t at, unsigned char* out, size_t n)
     {
-        const uint64_t length = Be32(b + at);
-        if (std::memcmp(b + at + 4, "IEND", 4) == 0)
-            return true;
-        if (length > n - at - 12)
+        while (n > 0)
+        {
+            const unsigned char* bytes = nullptr;
+            const size_t got = std::min(View(at, &bytes), n);
+            if (got == 0)
+                return false;
+            std::memcpy(out, bytes, got);
+            out += got, at += got, n -= got;
+        }
+        return true;
+    }
+    bool ReadErrored() const { return m_error; }
+
+protected:
+    uint64_t m_size = 0;
+    bool m_error = false;
+};
+
+class MemorySource : public ByteSource
+{
+public:
+    MemorySource(const unsigned char* bytes, size_t length) : m_bytes(bytes) { m_size = length; }
+    size_t View(uint64_t at, const unsigned char** bytes) override
+    {
+        if (at >= m_size)
+            return 0;
+        *bytes = m_bytes + at;
+        return size_t(m_size - at);
+    }
+
+private:
+    const unsigned char* m_bytes;
+};
+
+class FileSource : public ByteSource
+{
+public:
+    explicit FileSource(FILE* file) : m_file(file), m_window(size_t(1) << 20)
+    {
+        if (std::fseek(file, 0, SEEK_END) == 0)
+        {
+            const long end = std::ftell(file);
+            if (end >= 0)
+                m_size = uint64_t(end);
+            else
+                m_error = true;
+        }
+        else
+            m_error = true;
+    }
+    size_t View(uint64_t at, const unsigned char** bytes) override
+    {
+        if (m_error || at >= m_size)
+            return 0;
+        if (at < m_start || at >= m_start + m_filled)
+        {
+            m_start = at;
+            m_filled = 0;
+            const size_t want = size_t(std::min<uint64_t>(m_window.size(), m_size - at));
+            if (std::fseek(m_file, long(at), SEEK_SET) != 0 || std::fread(m_window.data(), 1, want, m_file) != want)
+            {
+                m_error = true;
+                return 0;
+            }
+            m_filled = want;
+        }
+        *bytes = m_window.data() + (at - m_start);
+        return size_t(m_start + m_filled - at);
+    }
+
+private:
+    FILE* m_file;
+    std::vector<unsigned char> m_window;
+    uint64_t m_start = 0;
+    size_t m_filled = 0;
+};
+
+// Whether `length` bytes from `at` lie within the source.
+bool Within(const ByteSource& source, uint64_t at, uint64_t length)
+{
+    return at <= source.Size() && length <= source.Size() - at;
+}
+
+// Chunk by chunk to IEND: the header chunk first and sound, each chunk's
+// length within the bytes, image data before the end.
+bool PngWhole(ByteSource& s)
+{
+    unsigned char h[29];
+    if (!s.Read(0, h, sizeof h) || Be32(h + 8) != 13 || std::memcmp(h + 12, "IHDR", 4) != 0)
+        return false;
+    const unsigned depth = h[24], colour = h[25];
+    if (Be32(h + 16) == 0 || Be32(h + 20) == 0 || (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) ||
+        (colour != 0 && colour != 2 && colour != 3 && colour != 4 && colour != 6))
+        return false;
+    bool data = false;
+    uint64_t at = 8;
+    unsigned char c[8];
+    while (s.Read(at, c, sizeof c))
+    {
+        const uint64_t length = Be32(c);
+        if (std::memcmp(c + 4, "IEND", 4) == 0)
+            return data;
+        if (length > 0x7FFFFFFF || !Within(s, at, 12 + length))
             return false;
-        at += 12 + size_t(length);
+        data = data || std::memcmp(c + 4, "IDAT", 4) == 0;
+        at += 12 + length;
     }
     return false;
 }
 
-// Segment by segment to the first scan, then its entropy-coded data (where
-// a 0xFF is followed by 0 or a restart marker) up to the end-of-image
-// marker. A progressive file's further tables and scans lie on the way.
-bool JpegComplete(const unsigned char* b, size_t n)
+// Segment by segment to the first scan, past a sound frame header, then its
+// entropy-coded data (where a 0xFF is followed by 0 or a restart marker) up
+// to the end-of-image marker. A progressive file's further tables and scans
+// lie on the way.
+bool JpegWhole(ByteSource& s)
 {
-    size_t at = 2;
-    while (at + 4 <= n)
+    uint64_t at = 2;
+    bool frame = false;
+    unsigned char m[4];
+    while (true)
     {
-        if (b[at] != 0xFF)
+        if (!s.Read(at, m, 2) || m[0] != 0xFF)
             return false;
-        const unsigned char marker = b[at + 1];
+        const unsigned char marker = m[1];
         if (marker == 0xFF)
         {
             ++at;
             continue;
         }
-        if (marker == 0xD9)
+        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD8))
+        {
+            at += 2;
+            continue;
+        }
+        if (marker == 0xD9 || !s.Read(at + 2, m + 2, 2))
             return false;
-        const size_t length = Be16(b + at + 2);
-        if (length < 2 || length > n - at - 2)
+        const uint64_t length = Be16(m + 2);
+        if (length < 2 || !Within(s, at + 2, length))
             return false;
+        if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC)
+        {
+            unsigned char f[6];
+            if (length < 8 || !s.Read(at + 4, f, sizeof f) || Be16(f + 1) == 0 || Be16(f + 3) == 0 || f[5] == 0 ||
+                f[5] > 4)
+                return false;
+            frame = true;
+        }
         at += 2 + length;
         if (marker == 0xDA)
+        {
+            if (!frame)
+                return false;
             break;
+        }
     }
-    for (; at + 1 < n; ++at)
-        if (b[at] == 0xFF && b[at + 1] == 0xD9)
+    bool afterFf = false;
+    const unsigned char* bytes = nullptr;
+    for (size_t got; (got = s.View(at, &bytes)) > 0; at += got)
+        for (size_t i = 0; i < got; ++i)
+        {
+            if (afterFf && bytes[i] == 0xD9)
+                return true;
+            afterFf = bytes[i] == 0xFF;
+        }
+    return false;
+}
+
+// Passes a run of GIF data sub-blocks; false when it runs past the end.
+bool PassSubBlocks(ByteSource& s, uint64_t& at)
+{
+    unsigned char length = 0;
+    while (s.Read(at, &length, 1))
+    {
+        ++at;
+        if (length == 0)
             return true;
+        at += length;
+    }
+    return false;
+}
+
+// Block by block to the trailer, each image's descriptor sound and its data
+// whole. Some writers leave the trailer out: bytes that end just after a
+// whole image are a whole picture too.
+bool GifWhole(ByteSource& s)
+{
+    unsigned char h[13];
+    if (!s.Read(0, h, sizeof h))
+        return false;
+    uint64_t at = 13;
+    if (h[10] & 0x80)
+        at += 3u << ((h[10] & 7) + 1);
+    bool image = false;
+    unsigned char kind = 0;
+    while (true)
+    {
+        if (!s.Read(at, &kind, 1))
+            return image && at == s.Size() && !s.ReadErrored();
+        if (kind == 0x3B)
+            return image;
+        if (kind == 0x21)
+        {
+            at += 2;
+            if (!PassSubBlocks(s, at))
+                return false;
+            continue;
+        }
+        unsigned char d[10];
+        if (kind != 0x2C || !s.Read(at, d, sizeof d) || Le16(d + 5) == 0 || Le16(d + 7) == 0)
+            return false;
+        at += 10;
+        if (d[9] & 0x80)
+            at += 3u << ((d[9] & 7) + 1);
+        unsigned char codeSize = 0;
+        if (!s.Read(at, &codeSize, 1) || codeSize == 0 || codeSize > 11)
+            return false;
+        ++at;
+        if (!PassSubBlocks(s, at))
+            return false;
+        image = true;
+    }
+}
+
+// The headers sound and the pixel data the headers declare within the bytes.
+bool BmpWhole(ByteSource& s)
+{
+    unsigned char h[54] = {};
+    if (!s.Read(0, h, 18))
+        return false;
+    const uint64_t header = Le32(h + 14), offset = Le32(h + 10);
+    if (header != 12 && header != 16 && header != 40 && header != 52 && header != 56 && header != 64 &&
+        header != 108 && header != 124)
+        return false;
+    if (!s.Read(18, h + 18, size_t(std::min<uint64_t>(header, 40) - 4)))
+        return false;
+    uint64_t width = 0, height = 0, planes = 0, bits = 0, compression = 0, imageBytes = 0;
+    if (header == 12)
+        width = Le16(h + 18), height = Le16(h + 20), planes = Le16(h + 22), bits = Le16(h + 24);
+    else
+    {
+        const int32_t w = int32_t(Le32(h + 18)), hh = int32_t(Le32(h + 22));
+        if (w <= 0)
+            return false;
+        width = uint64_t(w);
+        height = Magnitude(uint32_t(hh));
+        planes = Le16(h + 26), bits = Le16(h + 28);
+        if (header >= 40)
+            compression = Le32(h + 30), imageBytes = Le32(h + 34);
+    }
+    if (width == 0 || height == 0 || planes != 1 ||
+        (bits != 1 && bits != 4 && bits != 8 && bits != 16 && bits != 24 && bits != 32))
+        return false;
+    if (offset < 14 + header || offset >= s.Size())
+        return false;
+    const uint64_t left = s.Size() - offset;
+    switch (compression)
+    {
+    case 0:
+    case 3:
+    case 6:
+    {
+        const uint64_t rowBytes = (width * bits + 31) / 32 * 4;
+        return rowBytes <= left / height;
+    }
+    case 1:
+    case 2:
+        return compression == (bits == 8 ? 1u : bits == 4 ? 2u : 0u) && imageBytes <= left;
+    default:
+        // JPEG or PNG inside: no reader here takes those, and none calls them damaged.
+        return true;
+    }
+}
+
+// The first directory, as its reader takes it: the picture's sides named and
+// every strip or tile of its data within the bytes.
+bool TiffWhole(ByteSource& s)
+{
+    unsigned char h[8];
+    if (!s.Read(0, h, sizeof h))
+        return false;
+    const bool little = h[0] == 'I';
+    auto u16 = [&](const unsigned char* p) { return little ? Le16(p) : Be16(p); };
+    auto u32 = [&](const unsigned char* p) { return little ? Le32(p) : Be32(p); };
+    const uint64_t directory = u32(h + 4);
+    unsigned char c[2];
+    if (directory < 8 || !s.Read(directory, c, 2))
+        return false;
+    const uint64_t entries = u16(c);
+    if (entries == 0 || !Within(s, directory + 2, entries * 12))
+        return false;
+    struct Array
+    {
+        uint32_t type = 0;
+        uint64_t count = 0;
+        uint64_t at = 0;
+        bool named = false;
+    } offsets, counts, tileOffsets, tileCounts;
+    uint64_t width = 0, height = 0;
+    for (uint64_t e = 0; e < entries; ++e)
+    {
+        unsigned char entry[12];
+        if (!s.Read(directory + 2 + e * 12, entry, sizeof entry))
+            return false;
+        const uint32_t tag = u16(entry), type = u16(entry + 2);
+        const uint64_t count = u32(entry + 4);
+        const uint64_t value = type == 3 ? u16(entry + 8) : u32(entry + 8);
+        if (tag == 256)
+            width = value;
+        else if (tag == 257)
+            height = value;
+        Array* array = tag == 273 ? &offsets : tag == 279 ? &counts : tag == 324 ? &tileOffsets
+                                                                     : tag == 325 ? &tileCounts : nullptr;
+        if (!array)
+            continue;
+        if ((type != 3 && type != 4) || count == 0)
+            return false;
+        const uint64_t bytes = count * (type == 3 ? 2 : 4);
+        array->type = type;
+        array->count = count;
+        array->at = bytes <= 4 ? directory + 2 + e * 12 + 8 : u32(entry + 8);
+        array->named = true;
+        if (!Within(s, array->at, bytes))
+            return false;
+    }
+    if (width == 0 || height == 0)
+        return false;
+    const Array& where = offsets.named ? offsets : tileOffsets;
+    const Array& sizes = offsets.named ? counts : tileCounts;
+    if (!where.named || (sizes.named && sizes.count != where.count))
+        return false;
+    auto item = [&](const Array& array, uint64_t i, uint64_t& value) {
+        unsigned char v[4];
+        const size_t size = array.type == 3 ? 2 : 4;
+        if (!s.Read(array.at + i * size, v, size))
+            return false;
+        value = size == 2 ? u16(v) : u32(v);
+        return true;
+    };
+    for (uint64_t i = 0; i < where.count; ++i)
+    {
+        uint64_t at = 0, length = 1;
+        if (!item(where, i, at) || (sizes.named && !item(sizes, i, length)) || !Within(s, at, length))
+            return false;
+    }
+    return true;
+}
+
+bool StructureWhole(ByteSource& s, PictureFormat format)
+{
+    switch (format)
+    {
+    case PictureFormat::Png:
+        return PngWhole(s);
+    case PictureFormat::Jpeg:
+        return JpegWhole(s);
+    case PictureFormat::Gif:
+        return GifWhole(s);
+    case PictureFormat::Bmp:
+        return BmpWhole(s);
+    case PictureFormat::Tiff:
+        return TiffWhole(s);
+    case PictureFormat::Ico:
+        return true;
+    case PictureFormat::Unknown:
+        break;
+    }
     return false;
 }
 }  // namespace
 
 bool PictureDataComplete(const unsigned char* bytes, size_t length, PictureFormat format)
 {
-    switch (format)
+    MemorySource source(bytes, length);
+    return StructureWhole(source, format);
+}
+
+bool PictureFileWhole(const wxString& path)
+{
+    FILE* file = std::fopen(path.fn_str(), "rb");
+    if (!file)
+        return false;
+    bool whole = false;
     {
-    case PictureFormat::Png:
-        return PngComplete(bytes, length);
-    case PictureFormat::Jpeg:
-        return JpegComplete(bytes, length);
-    default:
-        return true;
+        FileSource source(file);
+        unsigned char head[8];
+        const size_t got = size_t(std::min<uint64_t>(sizeof head, source.Size()));
+        if (source.Read(0, head, got))
+            whole = StructureWhole(source, SniffPictureFormat(head, got)) && !source.ReadErrored();
     }
+    std::fclose(file);
+    return whole;
 }

@@ -64,8 +64,16 @@ bool ReadPictureSize(const unsigned char* bytes, size_t length, PictureSize& siz
 /// bytes. False when it cannot be read or its header is not found there.
 bool ReadPictureFileSize(const wxString& path, uint64_t readBound, PictureSize& size);
 
-/// Whether a PNG's chunks run whole to its end chunk, or a JPEG's data to
-/// its end-of-image marker after its first scan: a file cut short is no
-/// picture, though the toolkit's JPEG reader would finish it in grey. Other
-/// formats are left to their readers (true).
+/// Whether the bytes are a whole picture of `format`: its header sound and
+/// its data all there. A PNG's chunks run to its end chunk, a JPEG's data
+/// past its frame header to its end-of-image marker, a GIF's blocks to its
+/// trailer, a BMP's pixel rows as its header declares them, a TIFF's strips
+/// or tiles within the bytes. A file cut short or damaged is no picture,
+/// though a reader would finish it in grey or garbage. Icons are left to
+/// their reader (true); an unknown format is no picture.
 bool PictureDataComplete(const unsigned char* bytes, size_t length, PictureFormat format);
+
+/// The same for a local file of any format named here, walked through a
+/// small window of it without decoding it. False also when the file cannot
+/// be read or is of no format named here.
+bool PictureFileWhole(const wxString& path);

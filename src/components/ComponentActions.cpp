@@ -252,7 +252,7 @@ bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
             graphicType = first.graphicType;
             if (found.empty() && (created.empty() || originalPath.empty()))
                 return stepFailed("The component could not be copied into the ad's production group.",
-                                  copy == ComponentCopy::FailureTold);
+                                  copy == ComponentCopy::FailureTold || copy == ComponentCopy::Cancelled);
             target = created;
             targetState = "1";
         }

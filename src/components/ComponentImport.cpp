@@ -18,6 +18,7 @@
 #include "Common/Text/NumberText.h"
 #include "src/components/ComponentAssociations.h"
 #include "src/components/ComponentPictureMaker.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/filename.h>
 #include <wx/log.h>
@@ -59,6 +60,12 @@ bool IsConvertedKind(const wxString& extension)
 /// last error was.
 bool CopyFailed(const wxString& source, const wxString& target, uint64_t bound)
 {
+    // The user ended it: no failure to tell.
+    if (ShareCancelled())
+    {
+        KVLOG("The copy of a component's file was cancelled", source);
+        return false;
+    }
     wxLogError("%s", wxString::Format(wxGetTranslation("Failed to copy the file '%s' to '%s'"), source, target) +
                          "\n" + ShareCopyBlock(source, bound).Text());
     return false;
@@ -72,10 +79,11 @@ bool CopyComponentFile(const wxString& source, const wxString& target)
     return ShareCopyLocalFile(source, target) || CopyFailed(source, target, kShareCopyBound);
 }
 
-/// A file of the component store to another place in it.
+/// A file of the component store to another place in it: whoever writes
+/// the store may have put anything there, so it is bounded as a file taken in.
 bool CopyStoredComponentFile(const wxString& source, const wxString& target)
 {
-    return ShareCopyFile(source, target) || CopyFailed(source, target, kShareNoBound);
+    return ShareCopyFile(source, target, false, kShareCopyBound) || CopyFailed(source, target, kShareCopyBound);
 }
 
 /// Only a file of its own goes: never a folder, nor what a link points at.
@@ -298,6 +306,9 @@ bool RollBackImport(int32_t id, int& outcome, IImportProgress& progress, const s
 {
     if (id <= 0)
         return true;
+    // Undone also after the user ended the work's wait (a copy cancelled):
+    // else the row would stay without its file.
+    const CWsSettlingCalls settling;
     switch (RemoveUnfinishedComponent(id, own))
     {
     case UnfinishedRow::LinksLeft: return true;
@@ -448,7 +459,7 @@ bool StoreImportedComponentFiles(const wxString& sourcePath, CComponentFileInfo&
 
     auto fail = [&] {
         progress->Update(100, CompletedMessage());
-        outcome = kImportCopyFailed;
+        outcome = ShareCancelled() ? kImportCancelled : kImportCopyFailed;
         return false;
     };
 
@@ -568,6 +579,7 @@ ComponentCopy CopyComponentToProductionGroup(const wxString& sourceId, const wxS
     // it gets its files, so that what they link to is whole. This copy
     // failed all the same.
     const auto unmake = [created, &rowLeft, &own, &copyFiles] {
+        const CWsSettlingCalls settling;
         switch (RemoveUnfinishedComponent(created, own))
         {
         case UnfinishedRow::RowLeft: rowLeft(); break;
@@ -602,8 +614,9 @@ ComponentCopy CopyComponentToProductionGroup(const wxString& sourceId, const wxS
 
     if (!copyFiles())
     {
+        const bool cancelled = ShareCancelled();
         unmake();
-        return ComponentCopy::Failed;
+        return cancelled ? ComponentCopy::Cancelled : ComponentCopy::Failed;
     }
     newId = createdId;
     newOriginalPath = targetOriginal;

@@ -40,7 +40,9 @@ enum ImportOutcome
     kImportCopyFailed = 4,
     kImportRowLeftBehind = 5,
     kImportDone = 6,
-    kImportChecksumTaken = 7
+    kImportChecksumTaken = 7,
+    /// The user ended the wait of a file's copy: nothing of it stays, nothing is told.
+    kImportCancelled = 8
 };
 
 /// Two workstations importing one file both miss the road's checksum lookup
@@ -116,6 +118,7 @@ enum class ComponentCopy
     Done,         ///< copied, or another workstation's copy came first (`winner`)
     Failed,       ///< not copied, nothing told yet
     FailureTold,  ///< not copied, and a box told why
+    Cancelled,    ///< not copied: the user ended the wait of its copy
 };
 ComponentCopy CopyComponentToProductionGroup(const wxString& sourceId, const wxString& sourceGroupId,
                                              const wxString& targetGroupId, const std::vector<CAssociatedAdInfo>& ads,

@@ -23,7 +23,9 @@
 #include "Common/Text/CUtils.h"
 #include "platform/FileTimes.h"
 #include "src/components/ComponentPictureMaker.h"
+#include "src/components/ImportIntake.h"
 #include "src/dblayer/HistoryEntries.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/arrstr.h>
 #include <wx/filefn.h>
@@ -32,6 +34,7 @@
 #include <wx/intl.h>
 
 #include <cstdlib>
+#include <optional>
 #include <vector>
 
 namespace
@@ -68,7 +71,7 @@ class CTakenFile
 {
 public:
     explicit CTakenFile(const wxString& sharePath)
-        : m_held(sharePath)
+        : m_path(sharePath), m_held(sharePath)
     {
         const wxString name = sharePath.AfterLast('\\').AfterLast('/');
         if (!m_held.IsOpen())
@@ -93,8 +96,11 @@ public:
     const ShareBlock& Refused() const { return m_refused; }
     /// A name of the file on the share itself, for its times.
     wxString Held() const { return m_held.Name(); }
+    /// The share path it was taken from, as the user knows it.
+    const wxString& Path() const { return m_path; }
 
 private:
+    wxString m_path;
     CShareFileReader m_held;
     CPrivateFolder m_folder;
     wxString m_copy;
@@ -447,15 +453,21 @@ bool UpdateChecksumOf(const CTakenFile& taken, const wxString& componentId, cons
                     wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
         return false;
     }
-    const uint32_t crc = local.empty() ? 0 : ComputeFileCrc32(local);
-    if (crc == 0)
+    // The facts of a file that can't be read would overwrite good ones.
+    const std::optional<uint32_t> read = local.empty() ? std::nullopt : ComputeFileCrc32(local);
+    // Ended by the user: nothing to tell, nothing written.
+    if (!read && ShareCancelled())
+        return false;
+    if (!read)
     {
+        SayOrGather(wxGetTranslation("The component's file could not be read:") + "\n" + taken.Path(),
+                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
+        return false;
+    }
+    const uint32_t crc = *read;
+    if (crc == 0)
         SayOrGather(wxGetTranslation("File with 0 CRC value cant be Imported"), wxGetTranslation("Regenerate Preview"),
                     wxOK | kPromptStayOnTop, gathered);
-        // The facts of a file that can't be read would overwrite good ones.
-        if (local.empty())
-            return false;
-    }
     wxString checksum, size;
     ULongToString(checksum, crc);
     const wxFileName file(taken.Held());
@@ -534,6 +546,51 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
                     wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
         return PreviewOutcome::Told;
     }
+    // A picture that cannot be read gives no preview, and its facts are not
+    // written over the row's: told once, naming the file.
+    if (ImportPictureUnreadable(local, NormaliseImportExtension(local), PictureDecode::NotTried))
+    {
+        SayOrGather(wxGetTranslation("The component's file could not be read:") + "\n" +
+                        wxString::Format(wxGetTranslation("%s: its picture is damaged or cut short."), file),
+                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
+        return PreviewOutcome::Told;
+    }
+    // The drawing comes before anything is written: one Ghostscript refused
+    // (a page larger than a picture may be) or the user ended leaves the
+    // row and its pictures as they were, and is never stood in for by the
+    // type's picture.
+    const wxString kind = info.extension.Lower();
+    wxString temporary;
+    if (kind == "eps" || kind == "pdf")
+    {
+        wxString tooLarge;
+        if (!RenderPageToJpeg(local, temporary, 1, &tooLarge))
+        {
+            if (!tooLarge.empty())
+            {
+                SayOrGather(wxString::Format(wxGetTranslation("%s draws larger than can be shown:"), file) + "\n" +
+                                tooLarge,
+                            wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
+                return PreviewOutcome::Told;
+            }
+            if (CWsSettlingCalls::WorkCancelled())
+                return PreviewOutcome::Cancelled;
+            if (kind == "eps")
+                ExtractEpsTiffPreview(local, temporary);
+        }
+    }
+    else if (kind == "psd")
+        ConvertPsdToJpeg(local, temporary);
+    struct DropTemporary
+    {
+        wxString& path;
+        ~DropTemporary()
+        {
+            if (!path.empty() && wxFileExists(path))
+                wxRemoveFile(path);
+        }
+    } dropTemporary{temporary};
+
     // The row's facts are what registers the preview: facts the service did
     // not take leave a preview that is not reported made. A failure the
     // failure box told is told once.
@@ -548,17 +605,6 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
         return PreviewOutcome::Told;
     }
 
-    const wxString kind = info.extension.Lower();
-    wxString temporary;
-    if (kind == "eps")
-    {
-        if (!RenderPageToJpeg(local, temporary, 1))
-            ExtractEpsTiffPreview(local, temporary);
-    }
-    else if (kind == "pdf")
-        RenderPageToJpeg(local, temporary, 1);
-    else if (kind == "psd")
-        ConvertPsdToJpeg(local, temporary);
 
     const wxString previewTail = (info.extension.empty() ? wxString() : wxString(".")) +
                                  ((info.extension == "pdf" || info.extension == "eps" || info.extension == "txt" ||
@@ -611,8 +657,6 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     }
     else
         pictures.SaveImageFileScaled(lowResFolder, local, kThumbBox, kThumbBox);
-    if (!temporary.empty() && wxFileExists(temporary))
-        wxRemoveFile(temporary);
     return result ? PreviewOutcome::Made : PreviewOutcome::NotWritten;
 }
 
@@ -623,7 +667,8 @@ bool RegenerateComponentPreviewTold(CComponentFileInfo& info, wxString& original
     switch (RegenerateComponentPreview(info, originalFolder, alternateFolder, highResFolder, lowResFolder, gathered))
     {
     case PreviewOutcome::Made: return true;
-    case PreviewOutcome::Told: return false;
+    case PreviewOutcome::Told:
+    case PreviewOutcome::Cancelled: return false;
     case PreviewOutcome::FileMissing:
         SayOrGather(wxGetTranslation("The component's file was not found, so its preview could not be made:") + "\n" +
                         original,

@@ -42,7 +42,9 @@ enum class PreviewOutcome
     /// preview is none).
     Told,
     /// The preview could not be copied into its folder; nothing was said.
-    NotWritten
+    NotWritten,
+    /// The user ended the drawing's wait: nothing written, nothing said.
+    Cancelled
 };
 /// Rebuilds the preview and thumbnail of a component from its file in the
 /// original folder, else in the alternate folder. The four folder texts

@@ -27,6 +27,8 @@
 #include <wx/intl.h>
 #include <wx/utils.h>
 
+#include <optional>
+
 DropTargetVerdict CollectPrintDropTargets(const std::vector<AdReference>& selected, CDropTargets& targets)
 {
     if (selected.empty())
@@ -173,7 +175,16 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
     }
 
     // As the dialog does: a checksum of 0 would match unrelated components.
-    const uint32_t crc = ComputeFileCrc32(path);
+    const std::optional<uint32_t> checksum = ComputeFileCrc32(path);
+    // Ended by the user: nothing to tell.
+    if (!checksum && ShareCancelled())
+        return false;
+    if (!checksum)
+    {
+        ShowMessage(UnreadableFileText(file.GetFullName()), _("Import Error"), wxOK);
+        return false;
+    }
+    const uint32_t crc = *checksum;
     if (crc == 0)
     {
         ShowMessage(_("File with 0 CRC value cant be Imported"), _("Import Error"), wxOK);

@@ -6,6 +6,7 @@
 #include "Common/Graphics/CImageChecks.h"
 #include "Common/Graphics/CPSDDevice.h"
 #include "Common/Graphics/CPdfScan.h"
+#include "Common/Graphics/PictureBounds.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Session/SharedLookups.h"
@@ -20,6 +21,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 wxString NormaliseImportExtension(const wxString& path)
 {
@@ -98,7 +100,19 @@ CIntakeResult CheckImportFile(const CImportSource& source, const wxString& group
         }
     }
     result.colourContent = ReadImportColourContent(path, result.extension);
-    result.crc = ComputeFileCrc32(path);
+    const std::optional<uint32_t> crc = ComputeFileCrc32(path);
+    if (!crc && ShareCancelled())
+    {
+        result.verdict = IntakeVerdict::Cancelled;
+        return result;
+    }
+    if (!crc)
+    {
+        ShowMessage(UnreadableFileText(wxFileName(path).GetFullName()), _("Import Error"), wxOK | kPromptStayOnTop);
+        result.verdict = IntakeVerdict::Unreadable;
+        return result;
+    }
+    result.crc = *crc;
     if (result.crc == 0)
     {
         ShowMessage(_("File with 0 CRC value cant be Imported"), _("Import Error"), wxOK | kPromptStayOnTop);
@@ -111,13 +125,41 @@ CIntakeResult CheckImportFile(const CImportSource& source, const wxString& group
 
 bool ImportReadsPicture(const wxString& extension)
 {
-    return extension == "jpg" || extension == "png" || extension == "psd";
+    return extension == "jpg" || extension == "png" || extension == "psd" || extension == "tif" ||
+           extension == "gif" || extension == "bmp";
+}
+
+bool ImportPictureUnreadable(const wxString& localCopy, const wxString& extension, PictureDecode decode)
+{
+    if (!ImportReadsPicture(extension))
+        return false;
+    if (extension == "psd")
+        return decode != PictureDecode::Decoded && PsdDocumentDamaged(localCopy);
+    // Judged also when a picture was decoded: a CMYK JPEG's converter, for
+    // one, finishes a file cut short in grey.
+    if (!PictureFileWhole(localCopy))
+        return true;
+    // A whole TIFF, GIF or BMP that its reader does not draw (a compression
+    // it lacks) is no damaged file.
+    if (decode != PictureDecode::Failed || (extension != "jpg" && extension != "png"))
+        return false;
+    // Where a JPEG's frame header lies, past its other segments, is the
+    // writer's choice: a generous head is read for it.
+    constexpr uint64_t kHeaderBytes = uint64_t(16) << 20;
+    PictureSize size;
+    const bool tooLarge = ReadPictureFileSize(localCopy, kHeaderBytes, size) && !size.Allowed();
+    return !tooLarge;
 }
 
 wxString UnreadablePictureText(const wxString& fileName)
 {
     return wxString::Format(_("%s was not imported: its picture cannot be read (the file is damaged or cut short)."),
                             fileName);
+}
+
+wxString UnreadableFileText(const wxString& fileName)
+{
+    return wxString::Format(_("%s was not imported: it could not be read."), fileName);
 }
 
 wxString ImportCopyName(const wxString& given)
@@ -168,6 +210,12 @@ CImportSource::CImportSource(const wxString& path)
         folder.CopyTo(name, CShareFolder::Open(m_folder.Path()), taken, true, kShareCopyBound))
     {
         m_copy = m_folder.Path() + "/" + taken;
+        return;
+    }
+    // The copy left no part behind; the user knows why there is no file.
+    if (ShareCancelled())
+    {
+        m_cancelled = true;
         return;
     }
     const ShareEntry kind = folder.IsOpen() ? folder.Kind(name) : ShareEntry::None;

@@ -43,8 +43,13 @@ enum class IntakeVerdict
     Missing,
     /// The group does not take this type: -1, message shown.
     RefusedType,
-    /// CRC 0 (an empty or unreadable file): -1, message shown.
-    ZeroChecksum
+    /// CRC 0 (an empty file): -1, message shown.
+    ZeroChecksum,
+    /// The copy could not be read for its checksum: -1, message shown
+    /// (UnreadableFileText).
+    Unreadable,
+    /// The user ended the wait of the file's reading: -99, no message.
+    Cancelled
 };
 
 struct CIntakeResult
@@ -88,12 +93,15 @@ public:
     const wxString& Refusal() const { return m_refusal; }
     /// Nothing stands at the path (it may have gone since it was named).
     bool Gone() const { return m_gone; }
+    /// The user ended the wait of the copy: nothing is said of the file.
+    bool Cancelled() const { return m_cancelled; }
 
 private:
     CPrivateFolder m_folder;
     wxString m_copy;
     wxString m_refusal;
     bool m_gone = false;
+    bool m_cancelled = false;
 };
 
 /// The name a file given by `given` is taken in by: trailing dots dropped
@@ -109,14 +117,36 @@ wxString ImportComponentName(const wxString& fileName);
 /// What a road that goes on with other files tells of one that has gone.
 wxString ImportGoneText(const wxString& path);
 
-/// The kinds (normalised extensions) whose picture an import decodes to
-/// measure it: one whose picture cannot be read (cut short, damaged, not of
-/// its kind at all) is no component. A picture too large to be decoded is
-/// still one.
+/// The kinds (normalised extensions) whose picture an import reads: one
+/// whose picture cannot be read (cut short, damaged, not of its kind at all)
+/// is no component, also where its type is an asset's and nothing of it is
+/// shown. A picture too large to be decoded is still one.
 bool ImportReadsPicture(const wxString& extension);
+
+/// How far the picture of a file was decoded before it is judged.
+enum class PictureDecode
+{
+    /// Nothing was decoded (an asset type's file; a component's file whose
+    /// preview is made after): its structure alone is judged.
+    NotTried,
+    Decoded,
+    /// Its reader found no picture, or one too large to be decoded.
+    Failed
+};
+
+/// Whether the file `localCopy` of kind `extension` has no picture that can
+/// be read: its header and structure walked within the file without
+/// decoding it (PictureFileWhole), however far it was decoded; a Photoshop
+/// document not decoded as its reader finds it; and a PNG or JPEG whose
+/// reader failed on it for anything but its size. False for the kinds
+/// ImportReadsPicture does not name.
+bool ImportPictureUnreadable(const wxString& localCopy, const wxString& extension, PictureDecode decode);
 
 /// What the import tells of a file whose picture cannot be read.
 wxString UnreadablePictureText(const wxString& fileName);
+
+/// What the import tells of a file that could not be read for its checksum.
+wxString UnreadableFileText(const wxString& fileName);
 
 /// Existence, extension, type for the group `groupId`, colour content and
 /// checksum of the file taken, in that order; stops at the first refusal.

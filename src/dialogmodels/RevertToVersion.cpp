@@ -116,10 +116,13 @@ int RevertToVersion(const CRevertAd& ad, const wxString& versionName, const CRev
         const ShareEntry kind = versionFolder.Kind(name);
         if (kind == ShareEntry::Folder)
             continue;
-        if (kind != ShareEntry::File || !versionFolder.CopyTo(name, adFolder, name))
+        if (kind != ShareEntry::File || !versionFolder.CopyTo(name, adFolder, name, false, kShareCopyBound))
         {
-            notCopied.push_back(ShareCopyBlock(versionFolder.PathOf(name)));
+            notCopied.push_back(ShareCopyBlock(versionFolder.PathOf(name), kShareCopyBound));
             KVLOG("Revert to Version could not copy a file back", notCopied.back().Text());
+            // Ended by the user: the files after it are not begun.
+            if (notCopied.back().why == ShareRefusal::Cancelled)
+                break;
             continue;
         }
         ++copied;

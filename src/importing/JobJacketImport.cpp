@@ -175,7 +175,20 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
         ImportLog(tracking, "Either file server path for selected production group doesn't exist or blank");
         return false;
     }
-    const uint32_t crc = ComputeFileCrc32(local);
+    const std::optional<uint32_t> checksum = ComputeFileCrc32(local);
+    // Ended by the user: the file is not dealt with, and the jacket is kept.
+    if (!checksum && ShareCancelled())
+        return false;
+    // A copy that could not be read has no checksum: nothing is looked up or
+    // stored on a guess, and the job jacket is kept for the file.
+    if (!checksum)
+    {
+        ImportLog(tracking, "The component's file could not be read: " + filePath);
+        if (passedOver)
+            *passedOver = _("it could not be read");
+        return false;
+    }
+    const uint32_t crc = *checksum;
     if (crc == 0)
     {
         ImportLog(tracking, "File with 0 CRC value cant be Imported");

@@ -79,27 +79,19 @@ bool LoadSalesRepApproval(int32_t customerId, int32_t& choice)
     return true;
 }
 
-std::vector<ProofEmail> LoadProofEmails(int32_t customerId)
+std::optional<std::vector<ProofEmail>> LoadProofEmails(int32_t customerId)
 {
     std::vector<wxString> ids;
     std::vector<wxString> addresses;
-    std::vector<ProofEmail> items;
     if (!RunTwoColumnQuery("select id as COL1,proofemailaddress as COL2 from KV_CUSTOMERPROOFEMAIL where cust_id = " +
                                wxString::Format("%u", static_cast<unsigned>(customerId)) + " ",
                            ids, addresses))
-        return items;
+        return std::nullopt;
     // Each row goes to the top of the list.
-    for (size_t i = ids.size(); i-- > 0;)
+    std::vector<ProofEmail> items;
+    for (size_t i = std::min(ids.size(), addresses.size()); i-- > 0;)
         items.push_back({static_cast<long>(DbToInt(ids[i])), addresses[i]});
     return items;
-}
-
-bool HasStoredProofEmails(int32_t customerId)
-{
-    wxString count;
-    RunScalarQuery("select count(proofemailaddress) from KV_CUSTOMERPROOFEMAIL where cust_id = " + SqlInt(customerId),
-                   count);
-    return count != "0";
 }
 
 RoleBox RoleBoxFromSum(int64_t sum, int checkedCount, int32_t roleId)
@@ -118,7 +110,7 @@ RoleBox CheckedContactRole(const std::vector<wxString>& contactIds, const wxStri
 {
     const int32_t roleId = GetContactPersonRoles(roleName);
     if (roleId < 0)
-        return RoleBox::Undetermined;  // unread: nothing may be applied from it
+        return RoleBox::Unread;
     if (roleId == 0)
         return RoleBox::Unavailable;
     if (contactIds.empty())
@@ -131,7 +123,7 @@ RoleBox CheckedContactRole(const std::vector<wxString>& contactIds, const wxStri
                             " and ContactpersonRoleId = " + SqlInt(roleId),
                         holders) ||
         holders.empty())
-        return RoleBox::Undetermined;  // unread: nothing may be applied from it
+        return RoleBox::Unread;
     return RoleBoxFromSum(static_cast<int64_t>(DbToInt(holders)) * roleId, static_cast<int>(contactIds.size()),
                           roleId);
 }
@@ -216,10 +208,14 @@ bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProo
 {
     if (contactIds.empty())
         return true;
+    // The roles could not be read: the runner told the user once, and
+    // nothing is written (a second read would only fail again).
     const int32_t approveId = GetContactPersonRoles(kApproveProofRole);
+    if (approveId < 0)
+        return false;
     const int32_t readOnlyId = GetContactPersonRoles(kReadOnlyRole);
-    if (approveId < 0 || readOnlyId < 0)
-        return false;  // the roles could not be read; the runner told the user
+    if (readOnlyId < 0)
+        return false;
     const wxString ids = ContactIdList(contactIds);
     // Each role is set by what the contacts hold now, one contact and role
     // at a time, never by clearing and writing all again: a write refused
@@ -241,6 +237,9 @@ bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProo
     } boxes[] = {{approveId, approveProof, shownApprove}, {readOnlyId, readOnly, shownReadOnly}};
     for (const auto& box : boxes)
     {
+        // A box whose holders were never read shows no choice to write.
+        if (box.shown == RoleBox::Unread)
+            continue;
         const bool asShown = box.shown == (box.wanted ? RoleBox::Checked : RoleBox::Unchecked);
         if (box.id > 0 && !asShown)
             roles.push_back({box.id, box.wanted, {}});
@@ -531,6 +530,38 @@ SaveEmailsResult SaveProofEmails(int32_t customerId, const std::vector<long>& sh
 EmailButtons EmailButtonsAfterSave(SaveEmailsResult result, EmailButtons before)
 {
     return result == SaveEmailsResult::Saved ? EmailButtons{} : before;
+}
+
+EmailButtons EmailButtonsOnList(bool listRead, long listed, EmailButtons wanted)
+{
+    if (!listRead)
+        return EmailButtons{};
+    wanted.remove = wanted.remove && listed > 0;
+    return wanted;
+}
+
+bool EmailListChanged(const std::vector<long>& shownIds, const std::vector<long>& listedIds)
+{
+    const auto listed = [&](long id) { return std::find(listedIds.begin(), listedIds.end(), id) != listedIds.end(); };
+    return listed(-1) || !std::all_of(shownIds.begin(), shownIds.end(), listed);
+}
+
+void TellReadsCancelled(const UnreadParts& unread)
+{
+    wxString parts;
+    const std::pair<bool, const char*> named[] = {{unread.contacts, "the contacts"},
+                                                  {unread.roles, "the contacts' roles"},
+                                                  {unread.approval, "the sales rep's approval"},
+                                                  {unread.addresses, "the e-mail addresses"}};
+    for (const auto& [left, name] : named)
+        if (left)
+            parts << (parts.empty() ? "" : ", ") << wxGetTranslation(name);
+    if (parts.empty() || !CWsSettlingCalls::WorkCancelled())
+        return;
+    ShowMessage(wxString::Format(wxGetTranslation("The wait for the web service was cancelled. Not read, and so "
+                                                  "neither shown nor changed until read again: %s."),
+                                 parts),
+                wxGetTranslation("Kestrovan"), wxOK | wxCENTRE | wxICON_INFORMATION);
 }
 
 bool PasswordEntriesMatch(const wxString& password, const wxString& again)

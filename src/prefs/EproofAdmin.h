@@ -8,6 +8,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 namespace EproofAdmin
@@ -30,10 +31,9 @@ struct ProofEmail
     wxString address;
 };
 /// The stored addresses in list order (the reverse of the answer's order);
-/// empty after a failed select.
-std::vector<ProofEmail> LoadProofEmails(int32_t customerId);
-/// The customer has stored addresses.
-bool HasStoredProofEmails(int32_t customerId);
+/// none after a failed select (the box shown, or the user's Cancel): a list
+/// not read is no empty list.
+std::optional<std::vector<ProofEmail>> LoadProofEmails(int32_t customerId);
 
 /// How a role box shows the checked contacts.
 enum class RoleBox
@@ -42,12 +42,15 @@ enum class RoleBox
     Checked,
     Undetermined,
     /// The role is not in the table: it can be neither shown nor written.
-    Unavailable
+    Unavailable,
+    /// The role or its holders could not be read (the box shown, or the
+    /// user's Cancel): nothing is shown or written from it.
+    Unread
 };
 /// From the sum of the role's id over the checked contacts holding it.
 RoleBox RoleBoxFromSum(int64_t sum, int checkedCount, int32_t roleId);
 /// The box of `roleName` for the checked contacts (their ids), counting
-/// contacts, not rows; Undetermined when it could not be read.
+/// contacts, not rows; Unread when it could not be read.
 RoleBox CheckedContactRole(const std::vector<wxString>& contactIds, const wxString& roleName);
 
 /// Gives the contacts the two managed roles as the boxes say (granting
@@ -57,7 +60,7 @@ RoleBox CheckedContactRole(const std::vector<wxString>& contactIds, const wxStri
 /// settle.
 /// A box left as the page showed it for these contacts (`shownApprove`,
 /// `shownReadOnly`) writes nothing: what another administrator changed on
-/// them since stays.
+/// them since stays. Nor does one shown Unread.
 bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProof, bool readOnly,
                        RoleBox shownApprove, RoleBox shownReadOnly);
 
@@ -114,6 +117,26 @@ struct EmailButtons
 /// all three are disabled until the user types or picks an address (reading
 /// the list back enables none of them); otherwise they stay as `before`.
 EmailButtons EmailButtonsAfterSave(SaveEmailsResult result, EmailButtons before);
+/// What of `wanted` the list allows: nothing on a list that was not read
+/// (its part of the page waits for a read), no remove with nothing listed.
+EmailButtons EmailButtonsOnList(bool listRead, long listed, EmailButtons wanted);
+/// The list the page shows (the ids of its items, -1 for one added) differs
+/// from the stored rows it was filled with (`shownIds`): a save would change
+/// something.
+bool EmailListChanged(const std::vector<long>& shownIds, const std::vector<long>& listedIds);
+
+/// Which of the page's reads are left unread after a piece of its work.
+struct UnreadParts
+{
+    bool contacts = false;
+    bool roles = false;
+    bool approval = false;
+    bool addresses = false;
+};
+/// After a piece of the page's work: the user's Cancel of its wait is told
+/// as his, naming what was left unread. A failure the runner told already;
+/// with nothing unread, or without a Cancel, nothing is shown.
+void TellReadsCancelled(const UnreadParts& unread);
 
 /// The two entries of a new password are both filled and equal (nothing trimmed).
 bool PasswordEntriesMatch(const wxString& password, const wxString& again);

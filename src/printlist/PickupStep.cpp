@@ -75,9 +75,12 @@ void CopyPickupDocument(const wxString& sourceFolder, const wxString& documentFo
             if (source.IsSameAs(target) && name.StartsWith(adNumber) &&
                 name.Mid(adNumber.length()).IsSameAs(ext, false))
                 return;
-            if (source.CopyTo(name, target, adNumber + ext))
+            if (source.CopyTo(name, target, adNumber + ext, false, kShareCopyBound))
                 return;
-            notCopied.push_back(ShareCopyBlock(path));
+            notCopied.push_back(ShareCopyBlock(path, kShareCopyBound));
+            // Ended by the user: no other candidate is tried.
+            if (notCopied.back().why == ShareRefusal::Cancelled)
+                return;
         }
 }
 
@@ -233,11 +236,14 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
     CopyPickupDocument(sourceFolder, documentFolder, source, ownFolder, adNumber, target == 1 ? ".indd" : ".qxp",
                        notCopied);
 
-    if (copyAll == "1" && (!sourceFolder.empty() || !ownFolder.empty()))
+    if (copyAll == "1" && (!sourceFolder.empty() || !ownFolder.empty()) && !ShareCancelled())
         CopyFolderFiles(sourceFolder, ownFolder, &notCopied);
     if (!notCopied.empty())
         ShowMessage(_("These files of the pickup were not copied:") + "\n" + ShareBlockLines(notCopied),
                     _("Warning"), wxOK | wxICON_WARNING);
+    // A copy the user ended ends the start of the ad: the box said which.
+    if (ShareCancelled())
+        return false;
 
     if (pass == 1)
         RecordPickupRebill(ad);

@@ -19,7 +19,9 @@
 #include <wx/filefn.h>
 #include <wx/filename.h>
 
+#include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 class RecordingPictureMaker : public IComponentPictureMaker
@@ -62,6 +64,29 @@ inline std::string ComponentDetailsSql(const std::string& id)
            "KVG.StatusId as C17, KVG.CompSize as C18,KVG.WatchfolderId as C20, KVG.AttributeId as C21 , "
            "KVG.USEDCOUNT as C22, KVG.ASSOCIATIONCOUNT as C23, KVG.NEVERDELETEFLAG as C24, KVG.FILESTATUS as C25, "
            "KVG.LASTEDITDATE as C26 From KV_GraphicAdlogo KVG  WHERE KVG.GRAPHICADLOGOID = " + id;
+}
+
+/// The bytes of a component file named `name` that tell it apart by `text`:
+/// for a TIFF or JPEG name a picture whole in its structure (which no reader
+/// here draws) with the text after its end, so the roads that refuse a
+/// picture cut short or damaged take it; for any other name the text alone.
+inline std::string ComponentFileBytes(const wxString& name, const std::string& text)
+{
+    const auto le16 = [](uint32_t v) { return std::string{char(v), char(v >> 8)}; };
+    const auto le32 = [&](uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); };
+    if (name.Lower().EndsWith(".tif"))
+    {
+        // One strip of four bytes after a directory of width, height and the strip.
+        std::string tiff = std::string("II*\0", 4) + le32(8) + le16(4);
+        for (const auto& tag : {std::pair<uint32_t, uint32_t>{256, 2}, {257, 2}, {273, 62}, {279, 4}})
+            tiff += le16(tag.first) + le16(4) + le32(1) + le32(tag.second);
+        return tiff + le32(0) + std::string(4, '\x40') + text;
+    }
+    if (name.Lower().EndsWith(".jpg"))
+        return std::string("\xff\xd8\xff\xc0\x00\x0b\x08\x00\x02\x00\x02\x01\x01\x11\x00\xff\xda\x00\x03\x01\x12\xff\xd9",
+                           23) +
+               text;
+    return text;
 }
 
 class ComponentShare

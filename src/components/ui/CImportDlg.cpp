@@ -726,26 +726,6 @@ void CImportDlg::MoveToSingleFileButtons()
     m_cancelButton->Move(590, 368);
 }
 
-namespace
-{
-// Whether a file of a kind whose picture the import reads has no picture:
-// not decoded, and not for being larger than a picture may be (that one is
-// a picture still, told as too large).
-bool PictureUnreadable(const wxString& filePath, const wxString& extension, bool decoded)
-{
-    if (decoded || !ImportReadsPicture(extension))
-        return false;
-    if (extension == "psd")
-        return PsdDocumentDamaged(filePath);
-    // Where a JPEG's frame header lies, past its other segments, is the
-    // writer's choice: a generous head is read for it.
-    constexpr uint64_t kHeaderBytes = uint64_t(16) << 20;
-    PictureSize size;
-    const bool tooLarge = ReadPictureFileSize(filePath, kHeaderBytes, size) && !size.Allowed();
-    return !tooLarge;
-}
-}  // namespace
-
 // ---- File intake -----------------------------------------------------------------------
 
 int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxString& fileServerPath, long userId,
@@ -784,7 +764,7 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
     path = source.Path();
 
     const CIntakeResult intake = CheckImportFile(source, m_contextProdGroupId, DefaultIntakeGroupRules());
-    if (intake.verdict == IntakeVerdict::Missing)
+    if (intake.verdict == IntakeVerdict::Missing || intake.verdict == IntakeVerdict::Cancelled)
         return -99;
     PresetStatus();
     m_fileExtension = intake.extension;
@@ -1018,7 +998,10 @@ bool CImportDlg::ShowPreview()
         }
         // A file whose picture cannot be read is no component: told once,
         // naming it, and not offered for import.
-        if (failed && tooLarge.empty() && !(asset && type != -1) && PictureUnreadable(m_filePath, extension, false))
+        // An asset's file is shown by its type's picture, and read all the same.
+        const PictureDecode decode =
+            asset && type != -1 ? PictureDecode::NotTried : failed ? PictureDecode::Failed : PictureDecode::Decoded;
+        if (ImportPictureUnreadable(m_filePath, extension, decode))
         {
             DropImportPreview(m_previewFilePath);
             ShowMessage(UnreadablePictureText(wxFileName(m_filePath).GetFullName()), _("Import Error"),
@@ -1148,7 +1131,8 @@ bool CImportDlg::MeasureFile(const wxString& filePath, const wxString& extension
         record.width = wxString::Format("%d", picture.GetWidth());
         record.depth = wxString::Format("%d", picture.GetHeight());
     }
-    return !PictureUnreadable(filePath, extension, picture.IsOk());
+    return !ImportPictureUnreadable(filePath, extension,
+                                    picture.IsOk() ? PictureDecode::Decoded : PictureDecode::Failed);
 }
 
 void CImportDlg::OnSaveImport(wxCommandEvent& event)

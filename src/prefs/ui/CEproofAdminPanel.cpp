@@ -1,5 +1,6 @@
 #include "src/prefs/ui/CEproofAdminPanel.h"
 
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/DialogCommon/ImageLoading.h"
 #include "src/customers/ui/CCustSearchDlg.h"
 #include "src/prefs/EproofAdmin.h"
@@ -45,10 +46,10 @@ enum
 
 void SetRoleBox(wxCheckBox* box, RoleBox state)
 {
-    box->Enable(state != RoleBox::Unavailable);
-    box->Set3StateValue(state == RoleBox::Checked        ? wxCHK_CHECKED
-                        : state == RoleBox::Undetermined ? wxCHK_UNDETERMINED
-                                                         : wxCHK_UNCHECKED);
+    // A role not read shows no value of its own, and cannot be changed.
+    box->Enable(state != RoleBox::Unavailable && state != RoleBox::Unread);
+    const bool unknown = state == RoleBox::Undetermined || state == RoleBox::Unread;
+    box->Set3StateValue(state == RoleBox::Checked ? wxCHK_CHECKED : unknown ? wxCHK_UNDETERMINED : wxCHK_UNCHECKED);
 }
 }  // namespace
 
@@ -228,8 +229,15 @@ void CEproofAdminPanel::ClearContactDetails()
 
 void CEproofAdminPanel::LoadContacts()
 {
-    if (!EproofAdmin::LoadContacts(m_customerId, m_rows))
+    // Contacts not read are no customer without contacts: the list stays
+    // empty and disabled until they are read again.
+    m_contactsRead = EproofAdmin::LoadContacts(m_customerId, m_rows);
+    m_contacts->Enable(m_contactsRead);
+    if (!m_contactsRead)
+    {
+        m_rows.clear();
         return;
+    }
     m_contacts->Clear();
     m_entryRows.clear();
     for (size_t i = 0; i < m_rows.size(); ++i)
@@ -254,28 +262,56 @@ void CEproofAdminPanel::LoadSalesRepApproval()
 
 void CEproofAdminPanel::LoadProofEmails()
 {
-    if (FillProofEmails())
-        EnableEmailButtons(true);
+    // The list just read is what is stored: nothing to save. Add and remove
+    // come with addresses to act on, not from the customer shown before.
+    const bool any = FillProofEmails();
+    ShowEmailButtons({false, any, any});
 }
 
 bool CEproofAdminPanel::FillProofEmails()
 {
-    const std::vector<ProofEmail> items = EproofAdmin::LoadProofEmails(m_customerId);
+    const std::optional<std::vector<ProofEmail>> items = EproofAdmin::LoadProofEmails(m_customerId);
     m_emails->DeleteAllItems();
     m_shownEmailIds.clear();
-    for (size_t i = 0; i < items.size(); ++i)
+    // A list not read is no empty list: neither edited nor saved until it
+    // is read again (a save would act on rows the page never saw).
+    m_emailsRead = items.has_value();
+    m_email->Enable(m_emailsRead);
+    m_emails->Enable(m_emailsRead);
+    if (!items)
+        return false;
+    for (size_t i = 0; i < items->size(); ++i)
     {
-        m_shownEmailIds.push_back(items[i].id);
-        const long item = m_emails->InsertItem(static_cast<long>(i), items[i].address);
-        m_emails->SetItemData(item, items[i].id);
+        m_shownEmailIds.push_back((*items)[i].id);
+        const long item = m_emails->InsertItem(static_cast<long>(i), (*items)[i].address);
+        m_emails->SetItemData(item, (*items)[i].id);
     }
-    return !items.empty();
+    return !items->empty();
 }
 
-void CEproofAdminPanel::EnableEmailButtons(bool enable)
+void CEproofAdminPanel::ShowEmailButtons(EmailButtons wanted)
 {
-    m_add->Enable(enable);
-    m_remove->Enable(enable);
+    const EmailButtons shown = EmailButtonsOnList(m_emailsRead, m_emails->GetItemCount(), wanted);
+    m_save->Enable(shown.save);
+    m_add->Enable(shown.add);
+    m_remove->Enable(shown.remove);
+}
+
+UnreadParts CEproofAdminPanel::Unread() const
+{
+    UnreadParts unread;
+    unread.contacts = !m_contactsRead;
+    unread.approval = !m_approvalKnown;
+    unread.addresses = !m_emailsRead;
+    return unread;
+}
+
+std::vector<long> CEproofAdminPanel::ListedEmailIds() const
+{
+    std::vector<long> ids;
+    for (long i = 0; i < m_emails->GetItemCount(); ++i)
+        ids.push_back(static_cast<long>(m_emails->GetItemData(i)));
+    return ids;
 }
 
 std::vector<wxString> CEproofAdminPanel::CheckedContactIds() const
@@ -299,7 +335,9 @@ void CEproofAdminPanel::ShowCheckedContactRoles()
     if (ids.empty())
         return;
     m_shownApprove = CheckedContactRole(ids, kApproveProofRole);
-    m_shownReadOnly = CheckedContactRole(ids, kReadOnlyRole);
+    // Roles not read for one box are not asked again for the other: the
+    // failure is told once, and neither box can be applied.
+    m_shownReadOnly = m_shownApprove == RoleBox::Unread ? RoleBox::Unread : CheckedContactRole(ids, kReadOnlyRole);
     SetRoleBox(m_approveProof, m_shownApprove);
     SetRoleBox(m_readOnly, m_shownReadOnly);
 }
@@ -310,9 +348,13 @@ void CEproofAdminPanel::OnLookupCustomer()
 {
     wxString name;
     int32_t picked = m_customerId;
-    CCustSearchDlg picker(this, false);
-    if (picker.SetSearch(m_customerName->GetValue(), &name, &picked, nullptr) != wxID_OK || name.empty())
-        return;
+    {
+        CCustSearchDlg picker(this, false);
+        if (picker.SetSearch(m_customerName->GetValue(), &name, &picked, nullptr) != wxID_OK || name.empty())
+            return;
+    }
+    // One piece of work: a service that fails gets one box for all its reads.
+    const CWebserviceErrorScope oneReport;
     // Two customers may share a name: the id tells another customer, whose
     // contacts and approval replace the ones shown.
     const bool another = name != m_customerName->GetValue() || picked != m_customerId;
@@ -324,18 +366,33 @@ void CEproofAdminPanel::OnLookupCustomer()
         LoadContacts();
         LoadSalesRepApproval();
     }
-    m_email->Enable();
+    else
+    {
+        // The same customer: what could not be read for it is read again.
+        if (!m_contactsRead)
+        {
+            ClearContactDetails();
+            LoadContacts();
+        }
+        if (!m_approvalKnown)
+            LoadSalesRepApproval();
+    }
     LoadProofEmails();
+    TellReadsCancelled(Unread());
 }
 
 void CEproofAdminPanel::OnShowContacts()
 {
+    const CWebserviceErrorScope oneReport;
     ClearContactDetails();
     if (m_customerName->GetValue().empty())
         return;
     LoadContacts();
-    m_email->Enable();
+    // An approval that could not be read is read again with the rest.
+    if (!m_approvalKnown)
+        LoadSalesRepApproval();
     LoadProofEmails();
+    TellReadsCancelled(Unread());
 }
 
 void CEproofAdminPanel::OnContactSelected()
@@ -352,9 +409,13 @@ void CEproofAdminPanel::OnContactSelected()
 
 void CEproofAdminPanel::OnContactChecked()
 {
+    const CWebserviceErrorScope oneReport;
     if (m_contacts->IsEmpty())
         return;
     ShowCheckedContactRoles();
+    UnreadParts roles;
+    roles.roles = m_shownApprove == RoleBox::Unread;
+    TellReadsCancelled(roles);
     if (!CheckedContactIds().empty())
     {
         if (AnyRoleUndetermined())
@@ -390,6 +451,7 @@ void CEproofAdminPanel::OnSalesRepChoice()
 
 void CEproofAdminPanel::OnApply()
 {
+    const CWebserviceErrorScope oneReport;
     const int choice = m_salesRep->GetSelection();
     // What was not stored stays to be applied again: Apply stays enabled.
     bool done = true;
@@ -429,17 +491,19 @@ void CEproofAdminPanel::OnResetPassword()
 
 void CEproofAdminPanel::OnEmailTextChanged()
 {
-    EnableEmailButtons(true);
+    ShowEmailButtons({m_save->IsEnabled(), true, true});
 }
 
 void CEproofAdminPanel::OnEmailItemSelected()
 {
     if (m_emails->GetItemCount() > 0)
-        EnableEmailButtons(true);
+        ShowEmailButtons({m_save->IsEnabled(), true, true});
 }
 
 void CEproofAdminPanel::OnAddEmail()
 {
+    if (!m_emailsRead)
+        return;
     const wxString address = m_email->GetValue();
     if (!AcceptProofEmail(address))
         return;
@@ -449,23 +513,27 @@ void CEproofAdminPanel::OnAddEmail()
     const long item = m_emails->InsertItem(0, address);
     m_emails->SetItemData(item, -1);
     m_email->ChangeValue(wxEmptyString);
-    m_save->Enable();
+    ShowEmailButtons({true, m_add->IsEnabled(), m_remove->IsEnabled()});
 }
 
 void CEproofAdminPanel::OnRemoveEmail()
 {
+    if (!m_emailsRead)
+        return;
     const long selected = m_emails->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
     if (selected != -1)
         m_emails->DeleteItem(selected);
     m_email->ChangeValue(wxEmptyString);
-    if (m_emails->GetItemCount() == 0)
-        m_save->Disable();
-    if (HasStoredProofEmails(m_customerId))
-        m_save->Enable();
+    // The list against the rows it was read with says whether a save would
+    // change anything: a save removes only rows the page showed.
+    ShowEmailButtons({EmailListChanged(m_shownEmailIds, ListedEmailIds()), m_add->IsEnabled(), m_remove->IsEnabled()});
 }
 
 void CEproofAdminPanel::OnSaveEmails()
 {
+    const CWebserviceErrorScope oneReport;
+    if (!m_emailsRead)
+        return;
     std::vector<ProofEmail> items;
     for (long i = 0; i < m_emails->GetItemCount(); ++i)
         items.push_back({static_cast<long>(m_emails->GetItemData(i)), m_emails->GetItemText(i)});
@@ -475,8 +543,8 @@ void CEproofAdminPanel::OnSaveEmails()
     // second save does not store them again.
     if (result == SaveEmailsResult::Saved || result == SaveEmailsResult::NothingNew)
         FillProofEmails();
-    const EmailButtons after = EmailButtonsAfterSave(result, before);
-    m_save->Enable(after.save);
-    m_add->Enable(after.add);
-    m_remove->Enable(after.remove);
+    ShowEmailButtons(EmailButtonsAfterSave(result, before));
+    UnreadParts addresses;
+    addresses.addresses = !m_emailsRead;
+    TellReadsCancelled(addresses);
 }

@@ -88,10 +88,19 @@ private:
     void ShowCheckedContactRoles();
     std::vector<wxString> CheckedContactIds() const;
     bool AnyRoleUndetermined() const;
-    void EnableEmailButtons(bool enable);
+    /// Save, add and remove as `wanted`, as far as the list allows.
+    void ShowEmailButtons(EproofAdmin::EmailButtons wanted);
+    std::vector<long> ListedEmailIds() const;
+    /// The parts the page could not read for its customer.
+    EproofAdmin::UnreadParts Unread() const;
 
     int32_t m_customerId = 0;
     std::vector<CContactDetailsRow> m_rows;
+    /// The contacts were read for this customer.
+    bool m_contactsRead = false;
+    /// The e-mail list was read for this customer: only then is it edited
+    /// and saved.
+    bool m_emailsRead = false;
     /// The row each entry of the contacts list was made from.
     std::vector<size_t> m_entryRows;
     int32_t m_storedApproval = 2;

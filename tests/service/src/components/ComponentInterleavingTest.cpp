@@ -318,9 +318,9 @@ private:
         m_share->Put(wxString("ad/JobJacketCompTemp/") + kPacketFile, kPacketBytes);
         m_share->Put(wxString("ad/JobJacketCompTemp/") + kSecondPacketFile, kPacketBytes);
         if (m_packetChecksum == 0)
-            m_packetChecksum = ComputeFileCrc32(m_share->Local(wxString("ad/JobJacketCompTemp/") + kPacketFile));
+            m_packetChecksum = ComputeFileCrc32(m_share->Local(wxString("ad/JobJacketCompTemp/") + kPacketFile)).value();
         if (m_factsChecksum == 0)
-            m_factsChecksum = ComputeFileCrc32(m_share->Local(original.Mid(3)));
+            m_factsChecksum = ComputeFileCrc32(m_share->Local(original.Mid(3))).value();
     }
 
     void RunOp(int who)

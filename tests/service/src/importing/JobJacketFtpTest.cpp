@@ -855,7 +855,9 @@ TEST_F(JobJacketFtpTest, AJobJacketUploadedAgainWhileClaimedIsNotOverwrittenByTh
     Settings(server.Port());
     const auto uploadedAgain = [&](int value, const wxString&) {
         if (value == 30)
+        {
             EXPECT_TRUE(WriteFileBytes(m_server.File("in/proof/4711_12-05-2026.zip"), whole));
+        }
     };
     EXPECT_FALSE(Import(uploadedAgain));
     EXPECT_EQ(ReadFileBytes(m_server.File("in/proof/4711_12-05-2026.zip")), whole);

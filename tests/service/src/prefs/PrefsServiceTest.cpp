@@ -1,7 +1,10 @@
 // The preferences' database work against the test service, in both
 // dialects: the default search, OK without changes, and the e-proof
 // administration of the demo bakery (customer 100).
+#include "tests/support/CancellingWait.h"
 #include "tests/support/DbServiceFixture.h"
+
+#include "Common/Db/WebserviceErrors.h"
 
 #include "Common/Prefs/ListColumnSets.h"
 #include "Common/Prefs/PrefsState.h"
@@ -10,6 +13,9 @@
 #include "src/prefs/EproofAdmin.h"
 #include "src/prefs/PrefsApply.h"
 #include "src/search/SavedSearch.h"
+
+#include <functional>
+#include <optional>
 
 namespace
 {
@@ -126,17 +132,15 @@ TEST_P(PrefsServiceTest, ContactsApprovalAndRolesOfTheDemoBakery)
 
 TEST_P(PrefsServiceTest, ProofAddressesAreSavedAndReloaded)
 {
-    std::vector<ProofEmail> items = LoadProofEmails(100);
+    std::vector<ProofEmail> items = LoadProofEmails(100).value();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].address, "artwork@bakery.example.invalid") << "the answer's last row on top";
-    EXPECT_TRUE(HasStoredProofEmails(100));
-    EXPECT_FALSE(HasStoredProofEmails(101));
 
     const std::vector<long> shown = ShownIds(items);
     items.erase(items.begin());
     items.insert(items.begin(), {-1, "new@bakery.example.invalid"});
     ASSERT_EQ(SaveProofEmails(100, shown, items), SaveEmailsResult::Saved);
-    items = LoadProofEmails(100);
+    items = LoadProofEmails(100).value();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].address, "new@bakery.example.invalid");
     EXPECT_NE(items[0].id, -1) << "reloaded with its stored id";
@@ -145,12 +149,12 @@ TEST_P(PrefsServiceTest, ProofAddressesAreSavedAndReloaded)
     // Too long together: refused before the stored addresses are deleted.
     std::vector<ProofEmail> tooMany{{-1, wxString('a', 2050) + "@b.example"}};
     EXPECT_EQ(SaveProofEmails(100, ShownIds(items), tooMany), SaveEmailsResult::TooMany);
-    EXPECT_EQ(LoadProofEmails(100).size(), 2u);
+    EXPECT_EQ(LoadProofEmails(100).value().size(), 2u);
 
     // A comma would store two wrong addresses: refused, nothing deleted.
     std::vector<ProofEmail> comma{items[0], {-1, "ann,bob@bakery.example.invalid"}};
     EXPECT_EQ(SaveProofEmails(100, ShownIds(items), comma), SaveEmailsResult::Failed);
-    items = LoadProofEmails(100);
+    items = LoadProofEmails(100).value();
     ASSERT_EQ(items.size(), 2u);
     EXPECT_EQ(items[0].address, "new@bakery.example.invalid");
     EXPECT_EQ(items[1].address, "proofs@bakery.example.invalid");
@@ -167,8 +171,8 @@ TEST_P(PrefsServiceTest, ProofAddressesAreSavedAndReloaded)
                   "CUST_ID = 100 ORDER BY ID)"),
               "proofs@bakery.example.invalid new@bakery.example.invalid NEW@bakery.example.invalid late@b.example");
 
-    EXPECT_EQ(SaveProofEmails(100, ShownIds(LoadProofEmails(100)), {}), SaveEmailsResult::NothingNew);
-    EXPECT_TRUE(LoadProofEmails(100).empty());
+    EXPECT_EQ(SaveProofEmails(100, ShownIds(LoadProofEmails(100).value()), {}), SaveEmailsResult::NothingNew);
+    EXPECT_TRUE(LoadProofEmails(100).value().empty());
 }
 
 // An address stored already is not sent to be stored again, whoever stored
@@ -210,7 +214,7 @@ TEST_P(PrefsServiceTest, AnAddressStoredAlreadyIsNotAddedAgain)
     {
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(m_service.Reset());
-        std::vector<ProofEmail> items = LoadProofEmails(100);
+        std::vector<ProofEmail> items = LoadProofEmails(100).value();
         ASSERT_EQ(items.size(), 2u);
         const std::vector<long> shown = ShownIds(items);
         if (c.storedMeanwhile)
@@ -256,7 +260,7 @@ TEST_P(PrefsServiceTest, AnAddressRemovedTwiceOrAddedAfterARefusalIsSavedOnce)
         SCOPED_TRACE(c.what);
         ASSERT_TRUE(m_service.Reset());
         m_prompt->Clear();
-        std::vector<ProofEmail> items = LoadProofEmails(100);
+        std::vector<ProofEmail> items = LoadProofEmails(100).value();
         ASSERT_EQ(items.size(), 2u);
         ASSERT_EQ(items[0].address, "artwork@bakery.example.invalid");
         const std::vector<long> shown = ShownIds(items);
@@ -277,7 +281,7 @@ TEST_P(PrefsServiceTest, AnAddressRemovedTwiceOrAddedAfterARefusalIsSavedOnce)
     // Artwork taken out and typed in again; its add is refused.
     ASSERT_TRUE(m_service.Reset());
     m_prompt->Clear();
-    std::vector<ProofEmail> items = LoadProofEmails(100);
+    std::vector<ProofEmail> items = LoadProofEmails(100).value();
     ASSERT_EQ(items.size(), 2u);
     const std::vector<long> shown = ShownIds(items);
     items[0].id = -1;
@@ -377,6 +381,97 @@ TEST_P(PrefsServiceTest, PasswordResetReportsItsOutcome)
         EXPECT_EQ(boxes[0], c.box);
         EXPECT_EQ(One("SELECT COUNT(*) FROM KV_SERVICEPASSWORDRESETS WHERE CONTACTPERSONID = '3'"), c.recorded);
     }
+}
+
+// Each read of the e-proof page that fails gives no value: not "no contacts",
+// "Use Default", "no role" or "no addresses". The service's refusal and a
+// lost answer are told once by the failure box; the user's Cancel is told as
+// his, naming what is left unread. Nothing is written from a read that failed.
+TEST_P(PrefsServiceTest, AFailedReadOfTheEproofPageIsNoValueAndWritesNothing)
+{
+    using Mode = TestServiceProcess::FaultMode;
+    const wxString problem = "Problem with Webservice, Please contact your network administrator";
+    const struct
+    {
+        const char* what;
+        Mode mode;
+        bool cancelled;
+    } faults[] = {
+        {"refused", Mode::SoapFault, false},
+        {"answer lost", Mode::Truncate, false},
+        {"wait cancelled", Mode::Delay, true},
+    };
+    const std::string roles = "SELECT GROUP_CONCAT(CONTACTPERSONID || ':' || CONTACTPERSONROLEID) FROM (SELECT * FROM "
+                              "KV_CONTACTPERSONIDASROLES ORDER BY CONTACTPERSONID, CONTACTPERSONROLEID)";
+    const std::string rolesBefore = One(roles);
+    const struct
+    {
+        const char* what;
+        const char* sqlHolding;
+        std::function<bool()> readFails;  ///< reads; true when it gave no value
+        UnreadParts unread;
+        const char* left;  ///< what the Cancel's box names
+    } reads[] = {
+        {"contacts", "FROM CONTACTPERSON WHERE",
+         [] {
+             std::vector<CContactDetailsRow> rows(1);
+             rows[0].email = "kept@b.example";
+             return !LoadContacts(100, rows) && rows.size() == 1 && rows[0].email == "kept@b.example";
+         },
+         {true, false, false, false}, "the contacts"},
+        {"sales rep approval", "KV_ALLOWSALESREPTOAPPROVE",
+         [] {
+             int32_t choice = -9;
+             return !LoadSalesRepApproval(100, choice) && choice == -9;
+         },
+         {false, false, true, false}, "the sales rep's approval"},
+        {"role ids, then applied", "From KV_CONTACTPERSONROLES",
+         [] {
+             return CheckedContactRole({"1", "2"}, kApproveProofRole) == RoleBox::Unread &&
+                    !ApplyContactRoles({"1", "2"}, false, false, RoleBox::Checked, RoleBox::Undetermined);
+         },
+         {false, true, false, false}, "the contacts' roles"},
+        {"role holders, then applied", "KV_CONTACTPERSONIDASROLES",
+         [] {
+             return CheckedContactRole({"1", "2"}, kReadOnlyRole) == RoleBox::Unread &&
+                    !ApplyContactRoles({"1", "2"}, false, false, RoleBox::Checked, RoleBox::Undetermined);
+         },
+         {false, true, false, false}, "the contacts' roles"},
+        {"proof addresses", "from KV_CUSTOMERPROOFEMAIL", [] { return !LoadProofEmails(100).has_value(); },
+         {false, false, false, true}, "the e-mail addresses"},
+    };
+    for (const auto& fault : faults)
+        for (const auto& read : reads)
+        {
+            SCOPED_TRACE(std::string(fault.what) + ", " + read.what);
+            m_prompt->Clear();
+            ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", fault.mode, 0, fault.cancelled ? 20 : 0,
+                                              read.sqlHolding));
+            ASSERT_TRUE(m_service.ClearLog());
+            {
+                CancellingWait wait(std::chrono::milliseconds(200));
+                std::optional<ScopedCallWait> installed;
+                if (fault.cancelled)
+                    installed.emplace(&wait);
+                const CWebserviceErrorScope oneReport;
+                EXPECT_TRUE(read.readFails());
+                TellReadsCancelled(read.unread);
+            }
+            ASSERT_TRUE(m_service.ClearFaults());
+            for (const auto& request : m_service.RequestLog())
+                EXPECT_TRUE(request.operation == "WS_ExecuteSelect") << "nothing written: " << request.text;
+            EXPECT_EQ(One(roles), rolesBefore);
+            const wxString cancelled = "The wait for the web service was cancelled. Not read, and so neither shown "
+                                       "nor changed until read again: " + wxString(read.left) + ".";
+            EXPECT_EQ(Boxes(), std::vector<wxString>{fault.cancelled ? cancelled : problem});
+        }
+    // A box whose holders were never read writes nothing, even where the
+    // page's other box was read.
+    ASSERT_TRUE(m_service.ClearLog());
+    EXPECT_TRUE(ApplyContactRoles({"1", "2"}, false, false, RoleBox::Unread, RoleBox::Unread));
+    for (const auto& request : m_service.RequestLog())
+        EXPECT_TRUE(request.operation == "WS_ExecuteSelect") << "nothing written: " << request.text;
+    EXPECT_EQ(One(roles), rolesBefore);
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, PrefsServiceTest, ::testing::Values("oracle", "sqlserver"));

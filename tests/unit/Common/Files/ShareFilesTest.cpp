@@ -4,6 +4,7 @@
 #include "platform/AtomicFile.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/FakeShellOpen.h"
 #include "tests/support/LocalPaths.h"
 #include "tests/support/TempDir.h"
@@ -14,6 +15,7 @@
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
@@ -576,4 +578,76 @@ TEST_F(ShareFilesTest, AWalkScopeTakesEachFolderOnceAndNeverALinkPutInItsPlace)
     EXPECT_EQ(openDescriptors(), before);
     std::string bytes;
     EXPECT_FALSE(ShareReadFile("S:\\Comp\\199\\LowRes\\p.jpg", bytes));
+}
+
+namespace
+{
+// The window's wait as the user sees it: what it says it waits on, and a
+// Cancel pressed once it has shown for `after`.
+class SubjectWait : public CancellingWait
+{
+public:
+    explicit SubjectWait(std::chrono::milliseconds after) : CancellingWait(after) {}
+    bool Waiting(std::chrono::milliseconds waited) override
+    {
+        if (subject.empty())
+            subject = wxString::FromUTF8(CWaitSubject::Current().c_str());
+        return CancellingWait::Waiting(waited);
+    }
+    wxString subject;
+};
+}  // namespace
+
+// A file near the bound read on the window's thread shows what is read and
+// ends at Cancel: no copy, no part file, no checksum, and what failed is
+// told as cancelled; the rest of the work reads nothing more.
+TEST_F(ShareFilesTest, ALongReadShowsItsFileAndEndsAtCancelLeavingNothing)
+{
+    Put(m_share, "Comp/big.pdf", "");
+    ASSERT_EQ(::truncate(m_share.File("Comp/big.pdf").fn_str(), off_t(kShareCopyBound)), 0);
+    Put(m_share, "ads/small.txt", "small");
+    Put(m_share, "out/keep.txt", "keep");
+    const struct
+    {
+        const char* road;
+        const char* says;
+        std::function<bool()> run;
+    } roads[] = {
+        {"copy on the share", "Copying S:\\Comp\\big.pdf...",
+         [] { return ShareCopyFile("S:\\Comp\\big.pdf", "S:\\out\\big.pdf", false, kShareCopyBound); }},
+        {"copy of a local file", "Copying ",
+         [this] { return ShareCopyLocalFile(m_share.File("Comp/big.pdf"), "S:\\out\\big.pdf"); }},
+        {"copy of a folder's files", "Copying S:\\Comp\\big.pdf...",
+         [] { return CopyFolderFiles("S:\\Comp", "S:\\out"); }},
+        {"checksum", "Checking ", [this] { return ComputeFileCrc32(m_share.File("Comp/big.pdf")).has_value(); }},
+        {"read", "Reading S:\\Comp\\big.pdf...",
+         [] {
+             std::string bytes;
+             return ShareReadFile("S:\\Comp\\big.pdf", bytes, kShareCopyBound);
+         }},
+    };
+    for (const auto& road : roads)
+    {
+        SubjectWait wait(std::chrono::milliseconds(100));
+        const ScopedCallWait installed(&wait);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(road.run()) << road.road;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << road.road;
+        EXPECT_TRUE(wait.subject.StartsWith(road.says)) << road.road << ": " << wait.subject;
+        EXPECT_TRUE(ShareCancelled()) << road.road;
+        EXPECT_EQ(ShareCopyBlock("S:\\Comp\\big.pdf").Text(), "The copy of S:\\Comp\\big.pdf was cancelled.");
+        // Only what was there before: no part file, nothing of the copy.
+        EXPECT_EQ(CShareFolder::Open("S:\\out").Names(), std::vector<wxString>{"keep.txt"}) << road.road;
+        // The next step of the work reads nothing, small as it is.
+        const int asked = wait.asked;
+        EXPECT_FALSE(ComputeFileCrc32(m_share.File("ads/small.txt"))) << road.road;
+        EXPECT_EQ(wait.asked, asked) << road.road;
+    }
+    // Without a Cancel the same read goes on to its end, and a failure is
+    // told as what stood in its way.
+    CancellingWait patient(std::chrono::hours(1));
+    const ScopedCallWait installed(&patient);
+    EXPECT_TRUE(ComputeFileCrc32(m_share.File("ads/small.txt")));
+    EXPECT_FALSE(ShareCancelled());
+    EXPECT_EQ(ShareCopyBlock("S:\\Comp\\big.pdf", kShareCopyBound - 1).why, ShareRefusal::TooLarge);
 }

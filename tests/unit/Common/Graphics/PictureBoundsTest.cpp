@@ -1,5 +1,7 @@
 #include "Common/Graphics/PictureBounds.h"
 
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,6 +62,10 @@ std::string IcoWithPng(uint32_t w, uint32_t h)
 {
     return std::string("\0\0\1\0", 4) + Le16(1) + std::string("\x10\x10\x00\x00", 4) + Le16(1) + Le16(32) +
            Le32(33) + Le32(22) + Png(w, h);
+}
+std::string Replaced(std::string bytes, size_t at, const std::string& with)
+{
+    return bytes.replace(at, with.size(), with);
 }
 }  // namespace
 
@@ -128,11 +134,13 @@ TEST(PictureBoundsTest, APictureCutShortIsToldFromItsStructure)
             png += char((data.size() >> (8 * i)) & 0xff);
         png += std::string(type, 4) + data + std::string(4, '\0');
     };
-    chunk("IHDR", std::string(13, '\1'));
+    chunk("IHDR", Be32(1) + Be32(1) + std::string("\x08\x02\0\0\0", 5));
     chunk("IDAT", std::string(100, '\2'));
     const std::string pngHead = png;
     chunk("IEND", "");
-    std::string jpeg("\xff\xd8\xff\xdb\x00\x04\x01\x02\xff\xda\x00\x03\x01", 13);
+    const std::string frame("\xff\xc0\x00\x0b\x08\x00\x02\x00\x02\x01\x01\x11\x00", 13);
+    const std::string scanHeader("\xff\xda\x00\x03\x01", 5);
+    std::string jpeg = std::string("\xff\xd8\xff\xdb\x00\x04\x01\x02", 8) + frame + scanHeader;
     jpeg += std::string("\x12\xff\x00\x34\xff\xd0\x56", 7);
     const struct
     {
@@ -148,10 +156,81 @@ TEST(PictureBoundsTest, APictureCutShortIsToldFromItsStructure)
         {"jpeg with data after its end", jpeg + "\xff\xd9" + std::string(10, 'x'), PictureFormat::Jpeg, true},
         {"jpeg cut in its scan", jpeg, PictureFormat::Jpeg, false},
         {"jpeg cut in a segment", jpeg.substr(0, 6), PictureFormat::Jpeg, false},
-        {"gif is its reader's", "GIF89a", PictureFormat::Gif, true},
+        {"jpeg with no frame header", std::string("\xff\xd8", 2) + jpeg.substr(8 + frame.size()) + "\xff\xd9",
+         PictureFormat::Jpeg, false},
+        {"jpeg frame of no width", Replaced(jpeg, 15, std::string(2, '\0')) + "\xff\xd9", PictureFormat::Jpeg, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PictureDataComplete(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), c.format),
                   c.complete)
             << c.name;
+}
+
+namespace
+{
+// A 2 x 2 GIF whose one frame's data is whole, then its trailer.
+std::string WholeGif()
+{
+    return Gif(2, 2, 1);
+}
+// A 2 x 2 BMP of 24 bits: its headers, then two rows of 8 bytes.
+std::string WholeBmp()
+{
+    return Bmp(2, 2) + std::string(24, '\0') + std::string(16, '\x7f');
+}
+// A 2 x 2 TIFF whose one strip of 4 bytes follows its directory.
+std::string WholeTiff()
+{
+    return TiffTags({{256, 2}, {257, 2}, {273, 62}, {279, 4}}) + "\1\2\3\4";
+}
+}  // namespace
+
+// A GIF, BMP or TIFF cut short or with a damaged header is no picture,
+// though its reader would finish it in garbage; the whole ones are, in
+// memory and as files. A file that cannot be read is none.
+TEST(PictureBoundsTest, GifBmpAndTiffAreJudgedByTheirStructure)
+{
+    const std::string gif = WholeGif(), bmp = WholeBmp(), tiff = WholeTiff();
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        bool whole;
+    } cases[] = {
+        {"whole gif", gif, true},
+        {"gif without its trailer after a whole frame", gif.substr(0, gif.size() - 1), true},
+        {"gif cut in its frame", gif.substr(0, gif.size() - 4), false},
+        {"gif cut in its frame's descriptor", gif.substr(0, 25), false},
+        {"gif with a block of no kind", Replaced(gif, 21, "\x99"), false},
+        {"gif frame of no width", Replaced(gif, 26, std::string(2, '\0')), false},
+        {"gif with no frame", gif.substr(0, 13) + ";", false},
+        {"whole bmp", bmp, true},
+        {"bmp cut in its rows", bmp.substr(0, bmp.size() - 3), false},
+        {"bmp cut in its header", bmp.substr(0, 30), false},
+        {"bmp header of no known size", Replaced(bmp, 14, Le32(41)), false},
+        {"bmp of 7 bits a pixel", Replaced(bmp, 28, Le16(7)), false},
+        {"bmp rows before its headers end", Replaced(bmp, 10, Le32(20)), false},
+        {"whole tiff", tiff, true},
+        {"tiff cut in its strip", tiff.substr(0, tiff.size() - 1), false},
+        {"tiff cut in its directory", tiff.substr(0, 30), false},
+        {"tiff directory past its end (written last, then cut)", Replaced(tiff, 4, Le32(4000)), false},
+        {"tiff directory inside its header", Replaced(tiff, 4, Le32(2)), false},
+        {"tiff without strips", TiffTags({{256, 2}, {257, 2}}), false},
+        {"tiff of no width", Replaced(tiff, 18, Le32(0)), false},
+        {"tiff strip longer than the file", TiffTags({{256, 2}, {257, 2}, {273, 62}, {279, 40}}) + "\1\2\3\4",
+         false},
+    };
+    TempDir dir;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const auto* bytes = reinterpret_cast<const unsigned char*>(c.bytes.data());
+        EXPECT_EQ(PictureDataComplete(bytes, c.bytes.size(), SniffPictureFormat(bytes, c.bytes.size())), c.whole);
+        ASSERT_TRUE(WriteFileBytes(dir.File("picture"), c.bytes));
+        EXPECT_EQ(PictureFileWhole(dir.File("picture")), c.whole);
+    }
+    EXPECT_FALSE(PictureFileWhole(dir.Path())) << "a folder";
+    EXPECT_FALSE(PictureFileWhole(dir.File("gone")));
+    ASSERT_TRUE(WriteFileBytes(dir.File("zeros.jpg"), std::string(4096, '\0')));
+    EXPECT_FALSE(PictureFileWhole(dir.File("zeros.jpg"))) << "no picture at all";
 }

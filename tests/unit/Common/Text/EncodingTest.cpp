@@ -5,6 +5,8 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <wx/base64.h>
 #include <zlib.h>
 
@@ -58,19 +60,21 @@ TEST(FileCrc32, MatchesTheStandardCheckValueAndLargeFiles)
     // A share path is no name here: a share's file comes as the name of the
     // file held open for it, or as a copy of the program's own.
     CPathMap::SetTable({{"S:\\Comp", dir.Path()}});
-    EXPECT_EQ(ComputeFileCrc32("S:\\Comp\\check.txt"), 0u);
+    EXPECT_EQ(ComputeFileCrc32("S:\\Comp\\check.txt"), std::nullopt);
     EXPECT_EQ(ComputeFileCrc32(CShareFileReader("S:\\Comp\\check.txt").Name()), 0xCBF43926u);
     CPathMap::SetTable({});
 }
 
-TEST(FileCrc32, UnreadableEmptyOrMissingGivesZero)
+// An empty file has the checksum 0; a file that could not be read (a
+// folder, which opens and then fails to read, one gone, no name) has none.
+TEST(FileCrc32, AnEmptyFileIsZeroAndAnUnreadableOneHasNone)
 {
     TempDir dir;
     ASSERT_TRUE(WriteFileBytes(dir.File("empty"), ""));
-    EXPECT_EQ(ComputeFileCrc32(dir.File("empty")), 0u);
-    EXPECT_EQ(ComputeFileCrc32(dir.File("missing")), 0u);
-    EXPECT_EQ(ComputeFileCrc32(dir.Path()), 0u);
-    EXPECT_EQ(ComputeFileCrc32(""), 0u);
+    EXPECT_EQ(ComputeFileCrc32(dir.File("empty")), std::optional<uint32_t>(0u));
+    EXPECT_EQ(ComputeFileCrc32(dir.File("missing")), std::nullopt);
+    EXPECT_EQ(ComputeFileCrc32(dir.Path()), std::nullopt);
+    EXPECT_EQ(ComputeFileCrc32(""), std::nullopt);
 }
 
 TEST(Base64, DecodesTheRfc4648Vectors)

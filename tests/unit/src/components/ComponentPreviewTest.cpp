@@ -6,6 +6,13 @@
 #include "tests/support/SparseFile.h"
 
 #include "Common/Files/ShareFiles.h"
+#include "Common/Graphics/CGhostscript.h"
+#include "Common/Graphics/PictureBounds.h"
+#include "platform/ChildProcess.h"
+#include "platform/MemoryRegistry.h"
+#include "platform/SystemPaths.h"
+#include "tests/support/CancellingWait.h"
+#include "tests/support/TempDir.h"
 
 #include <optional>
 #include <string>
@@ -29,7 +36,8 @@ protected:
         DbTestFixture::TearDown();
     }
     /// Regenerates component 12 from S:\Live\Original\ (alternate S:\Alt\).
-    bool Regenerate(const wxString& extension)
+    bool Regenerate(const wxString& extension) { return Rebuild(extension) == PreviewOutcome::Made; }
+    PreviewOutcome Rebuild(const wxString& extension)
     {
         m_info = CComponentFileInfo();
         m_info.id = "12";
@@ -42,7 +50,7 @@ protected:
         wxFileName::Mkdir(m_share->Local("Live/LowRes"), 0777, wxPATH_MKDIR_FULL);
         m_share->pictures->calls.clear();
         m_service->AnswerWritesStartingWith(kFactsWrite);
-        return RegenerateComponentPreview(m_info, m_original, m_alternate, m_high, m_low) == PreviewOutcome::Made;
+        return RegenerateComponentPreview(m_info, m_original, m_alternate, m_high, m_low);
     }
 
     std::optional<ComponentShare> m_share;
@@ -59,25 +67,59 @@ TEST_F(ComponentPreviewTest, EachKindGetsItsPreviewAndThumbnail)
     EXPECT_EQ("12.jpg", m_info.previewFile);
     EXPECT_EQ(1000u, m_share->pictures->lastText.length()) << "only the first 1000 bytes";
 
-    m_share->Put("Live/Original/12.tif", "tiff");
+    m_share->Put("Live/Original/12.tif", ComponentFileBytes("12.tif", "tiff"));
     EXPECT_TRUE(Regenerate("tif"));
     EXPECT_EQ((std::vector<wxString>{"scaled 12.tif -> 12.tif"}), m_share->pictures->calls);
     EXPECT_EQ("", m_info.previewFile);
     EXPECT_FALSE(m_share->Has("Live/HighRes/12.tif"));
 
-    // A Photoshop file that does not convert leaves an empty file behind: no
-    // preview is copied from it, the type picture stands in.
-    wxRemoveFile(m_share->Local("Live/HighRes/12.jpg")); // the text's preview
-    m_share->Put("Live/Original/12.psd", "not a photoshop file");
-    EXPECT_TRUE(Regenerate("psd"));
-    EXPECT_EQ((std::vector<wxString>{"type 12.psd"}), m_share->pictures->calls);
-    EXPECT_FALSE(m_share->Has("Live/HighRes/12.jpg"));
-    EXPECT_EQ("S:\\Live\\LowRes\\12.jpg", m_info.previewFile);
+}
+
+// A component's file whose picture cannot be read (cut short, damaged, no
+// picture at all) gets no preview, and its facts are not written over the
+// row's: told once, naming the file. A whole one is made.
+TEST_F(ComponentPreviewTest, APictureThatCannotBeReadMakesNoPreviewAndWritesNothing)
+{
+    const std::string jpeg = ComponentFileBytes("12.jpg", "");
+    const std::string tiff = ComponentFileBytes("12.tif", "");
+    const struct
+    {
+        const char* extension;
+        std::string bytes;
+        bool made;
+    } cases[] = {
+        {"jpg", jpeg, true},
+        {"jpg", jpeg.substr(0, jpeg.size() - 2), false},
+        {"jpg", std::string(4096, '\0'), false},
+        {"tif", tiff, true},
+        {"tif", tiff.substr(0, tiff.size() - 1), false},
+        {"psd", "not a photoshop file", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.extension) + ", " + std::to_string(c.bytes.size()) + " bytes");
+        const wxString name = "12." + wxString(c.extension);
+        for (const char* folder : {"Live/HighRes/", "Live/LowRes/"})
+            wxRemoveFile(m_share->Local(folder + name));
+        m_share->Put("Live/Original/" + name, c.bytes);
+        m_service->ClearSent();
+        m_prompt->Clear();
+        EXPECT_EQ(Regenerate(c.extension), c.made);
+        if (c.made)
+        {
+            EXPECT_TRUE(Boxes().empty());
+            continue;
+        }
+        EXPECT_EQ(Boxes(), std::vector<wxString>{"The component's file could not be read:\nS:\\Live\\Original\\" + name +
+                                                 ": its picture is damaged or cut short."});
+        EXPECT_TRUE(m_service->Sent().empty()) << m_service->Sent().front();
+        EXPECT_TRUE(m_share->pictures->calls.empty());
+    }
 }
 
 TEST_F(ComponentPreviewTest, TheFileIsTakenFromTheAlternateFolderOrNotAtAll)
 {
-    m_share->Put("Alt/12.tif", "tiff");
+    m_share->Put("Alt/12.tif", ComponentFileBytes("12.tif", "tiff"));
     EXPECT_TRUE(Regenerate("tif"));
     EXPECT_EQ("S:\\Alt\\12.tif", m_original);
     EXPECT_EQ("S:\\Live\\LowRes\\12.tif", m_low);
@@ -130,7 +172,7 @@ TEST_F(ComponentPreviewTest, APreviewNotMadeIsToldOnce)
         if (c.put && c.huge)
             huge.emplace(std::string(m_share->Local(c.put).fn_str()), kShareCopyBound + 1, "II*");
         else if (c.put)
-            m_share->Put(c.put, "tiff");
+            m_share->Put(c.put, ComponentFileBytes(c.put, "tiff"));
         wxFileName::Mkdir(m_share->Local("Live/HighRes"), 0777, wxPATH_MKDIR_FULL);
         wxFileName::Mkdir(m_share->Local("Live/LowRes"), 0777, wxPATH_MKDIR_FULL);
         if (c.facts == 0)
@@ -162,10 +204,11 @@ TEST_F(ComponentPreviewTest, FileFactsAreWrittenOnlyForAReadableFile)
     EXPECT_EQ(0u, update.find("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = ")) << update;
     EXPECT_NE(std::string::npos, update.find("COLORCONTENTTYPE = 5 WHERE GRAPHICADLOGOID = 12")) << update;
 
+    // A file that could not be read is told as that, not as a checksum of 0.
     m_service->ClearSent();
     EXPECT_FALSE(UpdateComponentChecksum("S:\\Live\\Original\\missing.txt", "12", "txt"));
     EXPECT_TRUE(m_service->Sent().empty());
-    EXPECT_EQ(std::vector<wxString>{"File with 0 CRC value cant be Imported"}, Boxes());
+    EXPECT_EQ(std::vector<wxString>{"The component's file could not be read:\nS:\\Live\\Original\\missing.txt"}, Boxes());
 }
 
 // An answer lost after the write ran is settled by the checksum the row
@@ -207,4 +250,99 @@ TEST_F(ComponentPreviewTest, FileFactsWhoseAnswerWasLostAreSettledByTheRow)
         EXPECT_EQ(c.boxes, m_prompt->Shown().size());
         IWsBackend::Replace(previous);
     }
+}
+
+namespace
+{
+// The window's wait as the user meets it: Cancel pressed once the drawing
+// has run a moment ends it, and the work's later calls with it.
+class CancelledDrawing : public IWsCallWait, public IChildWait
+{
+public:
+    bool MayCall() override { return !m_cancelled; }
+    bool Waiting(std::chrono::milliseconds) override { return true; }
+    void WaitOver() override {}
+    bool MayStart() override { return !m_cancelled; }
+    bool ChildRunning(std::chrono::milliseconds waited) override
+    {
+        m_cancelled = waited >= std::chrono::milliseconds(300);
+        return !m_cancelled;
+    }
+    void ChildOver() override {}
+
+private:
+    bool m_cancelled = false;
+};
+} // namespace
+
+// A drawing Ghostscript refused, or one the user ended, writes nothing: no
+// facts, no preview, no type picture in its place, and it is not reported
+// made. Too large is told once, naming the file; a Cancel is told by no box.
+// A file that asks for a far larger page than it declares is drawn at the
+// size it declares.
+TEST_F(ComponentPreviewTest, ADrawingRefusedOrEndedWritesNothingAndIsNotMade)
+{
+    TempDir temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    IRegistry::Replace(std::make_shared<CMemoryRegistry>());
+    CGhostscript::SetStandardLocations(CGhostscript::DefaultLocations());
+    CGhostscript::SetTimeoutMs(120000);
+    wxString library;
+    ASSERT_TRUE(LocateGhostscript(library)) << "Ghostscript is not installed";
+    const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n";
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        PreviewOutcome outcome;
+        const char* box;  ///< the one box; "" none
+    } cases[] = {
+        {"declared too large", eps + "%%BoundingBox: 0 0 30001 10\nshowpage\n", PreviewOutcome::Told,
+         "S:\\Live\\Original\\12.eps draws larger than can be shown:\nThe picture is 30001 x 10 pixels"},
+        {"cancelled", eps + "%%BoundingBox: 0 0 10 10\n{ } loop\n", PreviewOutcome::Cancelled, ""},
+        {"asks for a larger page", eps + "%%BoundingBox: 0 0 100 100\n<< /PageSize [20000 20000] >> setpagedevice\n"
+                                         "0 0 moveto 50 50 lineto stroke showpage\n",
+         PreviewOutcome::Made, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        for (const char* folder : {"Live/HighRes/12.jpg", "Live/LowRes/12.jpg"})
+            wxRemoveFile(m_share->Local(folder));
+        m_share->Put("Live/Original/12.eps", c.bytes);
+        m_service->ClearSent();
+        m_prompt->Clear();
+        CancelledDrawing wait;
+        const bool cancel = c.outcome == PreviewOutcome::Cancelled;
+        const ScopedCallWait callScope(cancel ? &wait : nullptr);
+        IChildWait* const previousChildWait = CChildProcess::ReplaceThreadWait(cancel ? &wait : nullptr);
+        const auto start = std::chrono::steady_clock::now();
+        const PreviewOutcome outcome = Rebuild("eps");
+        CChildProcess::ReplaceThreadWait(previousChildWait);
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+        EXPECT_EQ(static_cast<int>(outcome), static_cast<int>(c.outcome));
+        const std::vector<wxString> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), *c.box ? 1u : 0u);
+        if (*c.box)
+        {
+            EXPECT_TRUE(boxes[0].StartsWith(c.box)) << boxes[0];
+        }
+        if (c.outcome == PreviewOutcome::Made)
+        {
+            EXPECT_EQ(m_info.previewFile, "12.jpg");
+            PictureSize stored;
+            ASSERT_TRUE(ReadPictureFileSize(m_share->Local("Live/HighRes/12.jpg"), 65536, stored));
+            EXPECT_EQ(stored.width, 100u);
+            EXPECT_EQ(stored.height, 100u);
+            continue;
+        }
+        EXPECT_TRUE(m_service->Sent().empty()) << m_service->Sent().front();
+        EXPECT_TRUE(m_share->pictures->calls.empty()) << m_share->pictures->calls.front();
+        EXPECT_EQ(m_info.previewFile, "");
+        EXPECT_FALSE(m_share->Has("Live/HighRes/12.jpg"));
+        EXPECT_FALSE(m_share->Has("Live/LowRes/12.jpg"));
+    }
+    CGhostscript::SetInstallation("", "");
+    IRegistry::Replace(nullptr);
+    CSystemPaths::ReplaceTempFolder("");
 }

@@ -131,7 +131,7 @@ protected:
         for (const char* file : {"Comp/Ads/12/Original/12.pdf", "Comp/Ads/12/LowRes/12.jpg",
                                  "Comp/Ads/12/HighRes/12.jpg", "Arch/Ads/12/12.tif", "ArchLow/Ads/12/12.tif",
                                  "ArchHigh/Ads/12/12.tif", "Live/Original/12.tif", "Live/Original/12.jpg"})
-            m_share->Put(file, std::string("the share's ") + file);
+            m_share->Put(file, ComponentFileBytes(file, std::string("the share's ") + file));
         for (const char* folder : {"Live/HighRes", "Live/LowRes"})
             wxFileName::Mkdir(m_share->Local(folder), 0777, wxPATH_MKDIR_FULL);
         ASSERT_TRUE(WriteFileBytes(m_dir.File("logo.tif"), "the logo being imported"));
@@ -467,19 +467,21 @@ TEST_F(ComponentShareRoadsTest, WithoutLinksEveryRoadStillReachesItsFiles)
     EXPECT_EQ(ReadFileBytes(m_share->Local("Comp/Classified/77/Original/77.pdf")),
               "the share's Comp/Ads/12/Original/12.pdf");
     EXPECT_EQ(ReadFileBytes(m_share->Local("Comp/Classified/77/HighRes/77.jpg")),
-              "the share's Comp/Ads/12/HighRes/12.jpg");
+              ComponentFileBytes("12.jpg", "the share's Comp/Ads/12/HighRes/12.jpg"));
 
     Fresh();
     Restore();
-    EXPECT_EQ(ReadFileBytes(m_share->Local("Comp/Ads/12/Original/12.tif")), "the share's Arch/Ads/12/12.tif");
+    const std::string archived = ComponentFileBytes("12.tif", "the share's Arch/Ads/12/12.tif");
+    EXPECT_EQ(ReadFileBytes(m_share->Local("Comp/Ads/12/Original/12.tif")), archived);
     EXPECT_TRUE(IsComponentRestored(Row()));
     // The thumbnail is made anew from the original, which does not decode here: a copy.
-    EXPECT_EQ(ReadFileBytes(m_share->Local("Comp/Ads/12/LowRes/12.tif")), "the share's Arch/Ads/12/12.tif");
+    EXPECT_EQ(ReadFileBytes(m_share->Local("Comp/Ads/12/LowRes/12.tif")), archived);
 
     Fresh();
     Regenerate("jpg");
-    EXPECT_EQ(ReadFileBytes(m_share->Local("Live/HighRes/12.jpg")), "the share's Live/Original/12.jpg");
-    EXPECT_EQ(ReadFileBytes(m_share->Local("Live/LowRes/12.jpg")), "the share's Live/Original/12.jpg");
+    const std::string live = ComponentFileBytes("12.jpg", "the share's Live/Original/12.jpg");
+    EXPECT_EQ(ReadFileBytes(m_share->Local("Live/HighRes/12.jpg")), live);
+    EXPECT_EQ(ReadFileBytes(m_share->Local("Live/LowRes/12.jpg")), live);
     const std::string update = m_service->Sent().back();
     EXPECT_EQ(0u, update.find("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = ")) << update;
 
@@ -501,15 +503,15 @@ TEST_F(ComponentShareRoadsTest, AHardLinkedFileTakesEveryRoadWithItsPermissionBi
     EXPECT_EQ(Mode(m_share->Local("Comp/Classified/77/Original/77.pdf")), 0640u);
 
     Fresh();
-    m_share->Put("Dedup/12.tif", "archived");
+    m_share->Put("Dedup/12.tif", ComponentFileBytes("12.tif", "archived"));
     HardLink("Dedup/12.tif", "Arch/Ads/12/12.tif", 0664);
     Reactivate();
-    EXPECT_EQ(ReadFileBytes(m_share->Local("Comp/Ads/12/Original/12.tif")), "archived");
+    EXPECT_EQ(ReadFileBytes(m_share->Local("Comp/Ads/12/Original/12.tif")), ComponentFileBytes("12.tif", "archived"));
     EXPECT_EQ(Mode(m_share->Local("Comp/Ads/12/Original/12.tif")), 0664u);
     EXPECT_TRUE(Sent("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = 12"));
 
     Fresh();
-    m_share->Put("Dedup/12.tif", "archived");
+    m_share->Put("Dedup/12.tif", ComponentFileBytes("12.tif", "archived"));
     HardLink("Dedup/12.tif", "Arch/Ads/12/12.tif", 0664);
     Restore();
     EXPECT_TRUE(IsComponentRestored(Row()));
@@ -522,10 +524,10 @@ TEST_F(ComponentShareRoadsTest, AHardLinkedFileTakesEveryRoadWithItsPermissionBi
     EXPECT_EQ(ReadFileBytes(m_share->Local("Comp/Ads/77/Original/77.tif")), "one logo, two names");
 
     Fresh();
-    m_share->Put("Dedup/12.jpg", "picture");
+    m_share->Put("Dedup/12.jpg", ComponentFileBytes("12.jpg", "picture"));
     HardLink("Dedup/12.jpg", "Live/Original/12.jpg", 0640);
     Regenerate("jpg");
-    EXPECT_EQ(ReadFileBytes(m_share->Local("Live/HighRes/12.jpg")), "picture");
+    EXPECT_EQ(ReadFileBytes(m_share->Local("Live/HighRes/12.jpg")), ComponentFileBytes("12.jpg", "picture"));
     EXPECT_TRUE(Sent("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = "));
     EXPECT_TRUE(m_prompt->Shown().empty());
     ExpectMineUntouchedAndNotOnTheShare();

@@ -112,8 +112,8 @@ TEST_F(ComponentStatusChangeTest, PreviewsNotMadeOnReactivationAreToldInOneBox)
         m_prompt->Clear();
         for (const char* id : {"12", "15", "17"})
             Archive(id);
-        // 17's original was cut to nothing: its checksum is 0.
-        m_share->Put("Arch/Ads/17/17.tif", "");
+        // 17's original, a text, was cut to nothing: its checksum is 0.
+        m_share->Put("Arch/Ads/17/17.txt", "");
         for (const char* id : {"12", "15", "17"})
             m_service->AnswerWrite(
                 std::string("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = ") + id, 0, true);
@@ -124,9 +124,9 @@ TEST_F(ComponentStatusChangeTest, PreviewsNotMadeOnReactivationAreToldInOneBox)
         CComponentStatusChange change;
         change.reactivate = true;
         EXPECT_TRUE(statusDialog ? ApplyComponentStatusChange({"12", "15", "17"},
-                                                              {Row("12", "jpg"), Row("15", "jpg"), Row("17")}, change)
+                                                              {Row("12", "jpg"), Row("15", "jpg"), Row("17", "txt")}, change)
                                  : ReactivateComponents({"12", "15", "17"}, {"1", "1", "1"}, {"1", "1", "1"},
-                                                        {"jpg", "jpg", "tif"}));
+                                                        {"jpg", "jpg", "txt"}));
         const std::vector<wxString> boxes = Boxes();
         ASSERT_EQ(boxes.size(), 1u);
         EXPECT_TRUE(boxes[0].StartsWith("The previews of these components could not be made:\nComponent 12: "))

@@ -1073,3 +1073,42 @@ TEST_F(ImportLogicTest, ADropWhoseCustomerCannotBeLookedUpIsRefused)
         boxes.push_back(box.message);
     EXPECT_EQ(boxes, std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
 }
+
+// A picture's file is judged by its structure however far it was decoded:
+// one cut short is unreadable also where nothing of it is decoded (an asset
+// type's file); a whole one whose reader failed is unreadable only as a PNG
+// or JPEG; kinds that are no pictures are never judged.
+TEST_F(ImportLogicTest, APictureIsJudgedByItsStructureHoweverFarItWasDecoded)
+{
+    // A 1 x 1 PNG, whole in its chunks.
+    const auto be32 = [](uint32_t v) { return std::string{char(v >> 24), char(v >> 16), char(v >> 8), char(v)}; };
+    const auto chunk = [&](const char* type, const std::string& data) {
+        return be32(uint32_t(data.size())) + type + data + std::string(4, '\0');
+    };
+    const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) +
+                            chunk("IHDR", be32(1) + be32(1) + std::string("\x08\x02\0\0\0", 5)) +
+                            chunk("IDAT", "xx") + chunk("IEND", "");
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        PictureDecode decode;
+        bool unreadable;
+    } cases[] = {
+        {"whole.png", png, PictureDecode::NotTried, false},
+        {"whole.png", png, PictureDecode::Decoded, false},
+        {"whole.png", png, PictureDecode::Failed, true},
+        {"cut.png", png.substr(0, png.size() - 6), PictureDecode::NotTried, true},
+        {"cut.png", png.substr(0, png.size() - 6), PictureDecode::Decoded, true},
+        {"zeros.jpg", std::string(4096, '\0'), PictureDecode::NotTried, true},
+        {"a png named.tif", png, PictureDecode::Failed, false},
+        {"zeros.gif", std::string(64, '\0'), PictureDecode::NotTried, true},
+        {"zeros.pdf", std::string(64, '\0'), PictureDecode::NotTried, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(dir.File(c.name), c.bytes));
+        EXPECT_EQ(ImportPictureUnreadable(dir.File(c.name), NormaliseImportExtension(c.name), c.decode), c.unreadable);
+    }
+}

@@ -143,7 +143,7 @@ TEST_F(PacketComponentTest, AStoredComponentThatCannotBeLinkedLeavesTheFileNotDe
     // Print and internet ads alike: the import says so, with a box, and the
     // job jacket is kept.
     m_share->Put("ad/JobJacketCompTemp/logo.txt", "a logo stored before");
-    const uint32_t crc = ComputeFileCrc32(m_share->Local("ad/JobJacketCompTemp/logo.txt"));
+    const uint32_t crc = ComputeFileCrc32(m_share->Local("ad/JobJacketCompTemp/logo.txt")).value();
     m_share->Put("Comp/Ads/55/Original/55.txt", "a logo stored before");
     m_service->Answer("Select G.GRAPHICADLOGOID as COL1, G.AssignedProductionGroup AS COL2, G.GraphicType AS COL3, "
                       "G.FILESTATUS AS COL4 from KV_GRAPHICADLOGO G where G.CHECKSUM = " + std::to_string(crc) +
@@ -182,7 +182,7 @@ TEST_F(PacketComponentTest, AStoredComponentThatCannotBeLinkedLeavesTheFileNotDe
 TEST_F(PacketComponentTest, AChecksumLookThatGotNoAnswerStoresNothing)
 {
     m_share->Put("ad/JobJacketCompTemp/logo.txt", "a logo stored before");
-    const uint32_t crc = ComputeFileCrc32(m_share->Local("ad/JobJacketCompTemp/logo.txt"));
+    const uint32_t crc = ComputeFileCrc32(m_share->Local("ad/JobJacketCompTemp/logo.txt")).value();
     m_service->Fail("Select G.GRAPHICADLOGOID as COL1, G.AssignedProductionGroup AS COL2, G.GraphicType AS COL3, "
                     "G.FILESTATUS AS COL4 from KV_GRAPHICADLOGO G where G.CHECKSUM = " +
                     std::to_string(crc) + " ORDER BY G.GRAPHICADLOGOID");

@@ -90,6 +90,46 @@ TEST(EproofAdminRules, AStoredSaveDisablesTheEmailButtons)
         EXPECT_TRUE(EmailButtonsAfterSave(c.result, c.before) == c.after) << static_cast<int>(c.result);
 }
 
+// Add and remove come from the list the page holds, never from the customer
+// shown before it; a list not read allows nothing.
+TEST(EproofAdminRules, TheEmailButtonsFollowTheListRead)
+{
+    const EmailButtons all{true, true, true};
+    const struct
+    {
+        const char* what;
+        bool read;
+        long listed;
+        EmailButtons wanted;
+        EmailButtons shown;
+    } cases[] = {
+        {"a list not read", false, 0, all, EmailButtons{}},
+        {"a list not read, rows of the customer before still counted", false, 3, all, EmailButtons{}},
+        {"an empty list: nothing to remove", true, 0, all, EmailButtons{true, true, false}},
+        {"a list with addresses", true, 2, all, all},
+        {"what is not wanted stays off", true, 2, EmailButtons{false, true, false}, EmailButtons{false, true, false}},
+    };
+    for (const auto& c : cases)
+        EXPECT_TRUE(EmailButtonsOnList(c.read, c.listed, c.wanted) == c.shown) << c.what;
+
+    const struct
+    {
+        const char* what;
+        std::vector<long> shown;
+        std::vector<long> listed;
+        bool changed;
+    } lists[] = {
+        {"as read", {4, 7}, {4, 7}, false},
+        {"as read, in another order", {4, 7}, {7, 4}, false},
+        {"a stored row taken out", {4, 7}, {7}, true},
+        {"an address added", {4, 7}, {-1, 4, 7}, true},
+        {"an address added and taken out again", {4}, {4}, false},
+        {"nothing stored, nothing listed", {}, {}, false},
+    };
+    for (const auto& c : lists)
+        EXPECT_EQ(EmailListChanged(c.shown, c.listed), c.changed) << c.what;
+}
+
 class EproofAdminService : public DbTestFixture
 {
 protected:
@@ -361,7 +401,7 @@ TEST_F(EproofAdminService, TheRoleBoxCountsContactsNotRowsAndAnUnreadOneAppliesN
     m_service->Answer(count, ResultXml({{{"COL", "1"}}}));
     EXPECT_EQ(CheckedContactRole({"7", "9"}, kApproveProofRole), RoleBox::Undetermined);
     m_service->Fail(count);
-    EXPECT_EQ(CheckedContactRole({"7", "9"}, kApproveProofRole), RoleBox::Undetermined)
+    EXPECT_EQ(CheckedContactRole({"7", "9"}, kApproveProofRole), RoleBox::Unread)
         << "the page applies no role from a box it could not read";
 }
 

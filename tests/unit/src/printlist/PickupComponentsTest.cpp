@@ -55,9 +55,9 @@ TEST_F(PickupComponentsTest, ANullFileStatusInTheMiddleLeavesEveryOtherValueInIt
     m_service->Answer(kSourceComponents, ResultXml({{{"COL", "12"}, {"COL1", "1"}, {"COL2", "1"}, {"COL3", "tif"}},
                                                     {{"COL", "13"}, {"COL2", "1"}, {"COL3", "tif"}},
                                                     {{"COL", "14"}, {"COL1", "1"}, {"COL2", "2"}, {"COL3", "tif"}}}));
-    m_share->Put("Arch/Ads/12/12.tif");
-    m_share->Put("Arch/Ads/13/13.tif");
-    m_share->Put("Arch/Classified/14/14.tif");
+    m_share->Put("Arch/Ads/12/12.tif", ComponentFileBytes("Arch/Ads/12/12.tif", "x"));
+    m_share->Put("Arch/Ads/13/13.tif", ComponentFileBytes("Arch/Ads/13/13.tif", "x"));
+    m_share->Put("Arch/Classified/14/14.tif", ComponentFileBytes("Arch/Classified/14/14.tif", "x"));
     for (const char* id : {"12", "14"})
         m_service->AnswerWrite(std::string("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = ") + id,
                                0, true);
@@ -110,7 +110,7 @@ TEST_F(PickupComponentsTest, AReactivationNotCompleteStopsThePickup)
         m_prompt->Clear();
         m_service->Answer(kSourceComponents,
                           ResultXml({{{"COL", "12"}, {"COL1", "1"}, {"COL2", "1"}, {"COL3", "tif"}}}));
-        m_share->Put("Arch/Ads/12/12.tif");
+        m_share->Put("Arch/Ads/12/12.tif", ComponentFileBytes("Arch/Ads/12/12.tif", "x"));
         m_service->AnswerWrite("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = 12", 0,
                                !c.markRefused);
         if (c.recordRefused)

@@ -280,7 +280,7 @@ TEST_P(ComponentImportGuiTest, ADroppedPdfIsImportedForTheSelectedAd)
     // row comes first: Import takes ours back and offers theirs as above.
     const wxString summer = m_files.File("Summer offer.pdf");
     ASSERT_TRUE(WriteFileBytes(summer, SmallPdf() + "% summer\n"));
-    const uint32_t crc = ComputeFileCrc32(summer);
+    const uint32_t crc = ComputeFileCrc32(summer).value();
     wxString theirs;
     guard.Stop();
     prompt->Clear();
@@ -358,7 +358,7 @@ TEST_P(ComponentImportGuiTest, ADroppedPdfIsImportedForTheSelectedAd)
     EXPECT_TRUE(prompt->Shown().empty()) << prompt->Shown().front().message;
     std::vector<wxString> autumnRows;
     RunListQuery(wxString::Format("select GRAPHICADLOGOID as COL from KV_GRAPHICADLOGO where CHECKSUM = %u",
-                                  ComputeFileCrc32(autumn)),
+                                  ComputeFileCrc32(autumn).value()),
                  autumnRows);
     ASSERT_EQ(autumnRows.size(), 1u);
     ASSERT_TRUE(RunScalarQuery("select count(*) from KV_GRAPHICASCUSTOMER where GRAPHICADLOGOID = " + autumnRows[0],
@@ -538,7 +538,7 @@ TEST_P(ComponentImportGuiTest, ImportAllsCancelStopsAtTheNextFileWithNoFurtherBo
     {
         paths.Add(m_files.File(wxString(name) + " offer.pdf"));
         ASSERT_TRUE(WriteFileBytes(paths.Last(), SmallPdf() + "% " + name + "\n"));
-        crcs.push_back(ComputeFileCrc32(paths.Last()));
+        crcs.push_back(ComputeFileCrc32(paths.Last()).value());
     }
     ScopedTestPrompt prompt;
     bool importAllPressed = false;
@@ -783,7 +783,7 @@ TEST_P(ComponentImportGuiTest, APlugInRequestNamesTheAdItsFilesGoTo)
     prompt->Answer(wxYES);
     wxString theirs;
     OnceShown race([&] {
-        theirs = AnotherWorkstationsRow(ComputeFileCrc32(art));
+        theirs = AnotherWorkstationsRow(ComputeFileCrc32(art).value());
         Press(dialog.ImportButton());
         if (dialog.IsModal())
         {
@@ -805,7 +805,7 @@ TEST_P(ComponentImportGuiTest, APlugInRequestNamesTheAdItsFilesGoTo)
     const wxString known = m_files.File("Known elsewhere.pdf");
     const std::string knownBytes = SmallPdf() + "% known elsewhere\n";
     ASSERT_TRUE(WriteFileBytes(known, knownBytes));
-    const uint32_t knownCrc = ComputeFileCrc32(known);
+    const uint32_t knownCrc = ComputeFileCrc32(known).value();
     const wxString elsewhere = AnotherWorkstationsRow(knownCrc);
     wxString original;
     BuildComponentFilePath("Classified", elsewhere, &original);
@@ -941,7 +941,7 @@ TEST_P(ComponentImportGuiTest, APictureThatCannotBeReadIsRefusedWithOneBox)
         EXPECT_EQ(boxes, std::vector<wxString>{UnreadablePictureText(c.name)});
         wxString rows;
         ASSERT_TRUE(RunScalarQuery(wxString::Format("select count(*) from KV_GRAPHICADLOGO where CHECKSUM = %u",
-                                                    ComputeFileCrc32(path)),
+                                                    ComputeFileCrc32(path).value()),
                                    rows));
         EXPECT_EQ(rows, "0");
     }

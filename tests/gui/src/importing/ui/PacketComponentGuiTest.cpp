@@ -7,6 +7,7 @@
 #include "src/components/ComponentImport.h"
 #include "src/components/ui/CImportDlg.h"
 #include "src/components/ui/ComponentImportUi.h"
+#include "Common/DialogCommon/ImageLoading.h"
 #include "src/importing/JobJacketImport.h"
 #include "src/importing/ui/StepProgressBox.h"
 #include "tests/support/ComponentShare.h"
@@ -19,6 +20,7 @@
 #include <wx/image.h>
 #include <wx/toplevel.h>
 #include <wx/mstream.h>
+#include <wx/quantize.h>
 
 #include <cstdio>
 #include <optional>
@@ -207,26 +209,38 @@ TEST_F(PacketComponentGuiTest, AComponentImportedWithinAStepOpensNoBoxOverTheSte
     IImportProgress::Replace(previous);
 }
 
-// A picture cut short, damaged or of another kind than its name says becomes
-// no component of 0 x 0: no row is written for it, and why is logged; the
-// same pictures whole arrive measured.
+// A picture cut short, damaged or of another kind than its name says, in
+// any format a component's picture is read in, becomes no component of
+// 0 x 0: no row is written for it, and why is logged; the same pictures
+// whole arrive measured.
 TEST_F(PacketComponentGuiTest, APictureThatCannotBeReadBecomesNoComponent)
 {
     CGraphicTypeTbl::Instance()->Insert(5, {"png", false});
     CGraphicTypeTbl::Instance()->Insert(6, {"jpg", false});
     CGraphicTypeTbl::Instance()->Insert(7, {"psd", false});
-    CompGroupPrefsList[0].m_fileTypesName = "pdf,eps,tif,png,jpg,psd";
+    CGraphicTypeTbl::Instance()->Insert(8, {"gif", false});
+    CGraphicTypeTbl::Instance()->Insert(9, {"bmp", false});
+    CompGroupPrefsList[0].m_fileTypesName = "pdf,eps,tif,png,jpg,psd,gif,bmp";
     wxImage photo(40, 30);
     photo.SetRGB(wxRect(0, 0, 40, 30), 200, 40, 40);
     photo.SetRGB(wxRect(0, 0, 20, 15), 10, 90, 240);
-    std::string png, jpeg;
-    for (auto [type, bytes] : {std::pair{wxBITMAP_TYPE_PNG, &png}, std::pair{wxBITMAP_TYPE_JPEG, &jpeg}})
+    EnsureImageHandlers();
+    std::string png, jpeg, tiff, gif, bmp;
+    for (auto [type, bytes] : {std::pair{wxBITMAP_TYPE_PNG, &png}, std::pair{wxBITMAP_TYPE_JPEG, &jpeg},
+                               std::pair{wxBITMAP_TYPE_TIFF, &tiff}, std::pair{wxBITMAP_TYPE_GIF, &gif},
+                               std::pair{wxBITMAP_TYPE_BMP, &bmp}})
     {
         wxMemoryOutputStream out;
-        ASSERT_TRUE(photo.SaveFile(out, type));
+        // The GIF writer takes a picture of a palette only.
+        wxImage picture = photo;
+        if (type == wxBITMAP_TYPE_GIF)
+            ASSERT_TRUE(wxQuantize::Quantize(photo, picture, 16));
+        ASSERT_TRUE(picture.SaveFile(out, type)) << type;
         bytes->resize(out.GetSize());
         out.CopyTo(&(*bytes)[0], bytes->size());
     }
+    std::string damagedGif = gif;
+    damagedGif[13 + ((gif[10] & 0x80) ? (3u << ((gif[10] & 7) + 1)) : 0u)] = '\x99';
     PsdTestFile psd;
     psd.width = 40;
     psd.height = 30;
@@ -246,6 +260,17 @@ TEST_F(PacketComponentGuiTest, APictureThatCannotBeReadBecomesNoComponent)
         {"cut.jpg", jpeg.substr(0, jpeg.size() * 2 / 3), nullptr},
         {"cut.psd", psdBytes.substr(0, psdBytes.size() - 500), nullptr},
         {"zeros.jpg", std::string(4096, '\0'), nullptr},
+        {"whole.tif", tiff, "40"},
+        {"whole.gif", gif, "40"},
+        {"whole.bmp", bmp, "40"},
+        {"cut.tif", tiff.substr(0, tiff.size() / 2), nullptr},
+        {"cut.gif", gif.substr(0, gif.size() * 2 / 3), nullptr},
+        {"cut.bmp", bmp.substr(0, bmp.size() * 2 / 3), nullptr},
+        // The directory's offset past the end, a block of no kind after the
+        // colour table, a header of no known size.
+        {"damaged.tif", tiff.substr(0, 4) + std::string("\xff\xff\xff\x00", 4) + tiff.substr(8), nullptr},
+        {"damaged.gif", damagedGif, nullptr},
+        {"damaged.bmp", bmp.substr(0, 14) + std::string("\x29\0\0\0", 4) + bmp.substr(18), nullptr},
     };
     int id = 90;
     for (const auto& c : cases)

@@ -360,6 +360,105 @@ TEST_P(PrefsProgramGuiTest, AnotherCustomerOfTheSameNameIsShownWhole)
     QuitProgram(frame);
 }
 
+// Proof addresses that could not be read are no empty list: nothing of it
+// can be added, removed or saved until it is read again; and a customer
+// without addresses offers no add or remove left from the one before.
+TEST_P(PrefsProgramGuiTest, ProofAddressesNotReadAreNeitherEditedNorSaved)
+{
+    ASSERT_TRUE(StartProgram());
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    SettleEvents(25);
+    bool seen = false;
+    OnceShown driver([&] {
+        CPrefsDlg* dialog = ModalPrefsDialog();
+        ASSERT_NE(dialog, nullptr);
+        seen = true;
+        ChoosePage(dialog, 8);
+        CEproofAdminPanel* admin = CEproofAdminPanel::Get();
+        ASSERT_NE(admin, nullptr);
+        const auto pickCustomer = [&](const char* name) {
+            OnceCustomerSearch pick([&](CCustSearchDlg* search) {
+                ASSERT_NE(search, nullptr);
+                search->NameField()->ChangeValue(name);
+                ASSERT_TRUE(search->RunSearch());
+                ASSERT_GE(search->List()->GetItemCount(), 1);
+                search->List()->SetItemState(0, wxLIST_STATE_SELECTED, wxLIST_STATE_SELECTED);
+                Press(search->FindWindow(wxID_OK));
+            });
+            admin->OnLookupCustomer();
+        };
+        const auto buttons = [admin] {
+            return std::vector<bool>{admin->GetEmailField()->IsEnabled(), admin->GetAddButton()->IsEnabled(),
+                                     admin->GetRemoveButton()->IsEnabled(), admin->GetSaveButton()->IsEnabled()};
+        };
+        pickCustomer("Harbour");
+        ASSERT_EQ(admin->GetCustomerId(), 100);
+        EXPECT_EQ(admin->GetEmailList()->GetItemCount(), 2);
+        admin->GetEmailField()->ChangeValue("new@bakery.example.invalid");
+        admin->OnAddEmail();
+        EXPECT_EQ(buttons(), (std::vector<bool>{true, true, true, true}));
+
+        // The service refuses the read: one box, and the list's part waits.
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::SoapFault, 0, 0,
+                                          "from KV_CUSTOMERPROOFEMAIL"));
+        admin->OnShowContacts();
+        ASSERT_TRUE(m_service.ClearFaults());
+        EXPECT_EQ(admin->GetEmailList()->GetItemCount(), 0);
+        EXPECT_FALSE(admin->GetEmailList()->IsEnabled());
+        EXPECT_EQ(admin->GetContactList()->GetCount(), 2u) << "the contacts were read";
+        EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false, false}));
+        SaveScreenshot(dialog, "Preferences_8_EProof_Admin_addresses_not_read");
+        // Typing or a save reached some other way writes nothing.
+        ASSERT_TRUE(m_service.ClearLog());
+        admin->GetEmailField()->ChangeValue("late@b.example");
+        admin->OnEmailTextChanged();
+        admin->OnAddEmail();
+        admin->OnSaveEmails();
+        EXPECT_EQ(buttons(), (std::vector<bool>{false, false, false, false}));
+        EXPECT_TRUE(m_service.RequestLog().empty());
+        EXPECT_EQ(m_service.RunSql("SELECT COUNT(*) FROM KV_CUSTOMERPROOFEMAIL WHERE CUST_ID = 100"),
+                  (TestServiceProcess::Rows{{"2"}}));
+
+        // Read again, the list is the customer's, with nothing to save.
+        admin->OnShowContacts();
+        EXPECT_EQ(admin->GetEmailList()->GetItemCount(), 2);
+        EXPECT_EQ(buttons(), (std::vector<bool>{true, true, true, false}));
+
+        // Contacts not read are no customer without contacts; the same
+        // customer picked again reads them.
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::SoapFault, 0, 0,
+                                          "FROM CONTACTPERSON WHERE"));
+        admin->OnShowContacts();
+        ASSERT_TRUE(m_service.ClearFaults());
+        EXPECT_EQ(admin->GetContactList()->GetCount(), 0u);
+        EXPECT_FALSE(admin->GetContactList()->IsEnabled());
+        pickCustomer("Harbour");
+        EXPECT_EQ(admin->GetContactList()->GetCount(), 2u);
+        EXPECT_TRUE(admin->GetContactList()->IsEnabled());
+
+        // A customer without addresses: nothing to remove, and nothing to add
+        // until an address is typed.
+        pickCustomer("O'Brien");
+        EXPECT_EQ(admin->GetCustomerId(), 150);
+        EXPECT_EQ(admin->GetEmailList()->GetItemCount(), 0);
+        EXPECT_EQ(buttons(), (std::vector<bool>{true, false, false, false}));
+        admin->GetEmailField()->SetValue("obrien@motors.example.invalid");
+        EXPECT_EQ(buttons(), (std::vector<bool>{true, true, false, false}));
+        SaveScreenshot(dialog, "Preferences_8_EProof_Admin_no_addresses");
+        Press(dialog->FindWindow(PREFS_ID_CANCEL));
+    });
+    wxCommandEvent menu(wxEVT_MENU, KV_ID_PREFERENCES);
+    frame->GetEventHandler()->ProcessEvent(menu);
+    SettleEvents();
+    ASSERT_TRUE(seen);
+    // One box for each failed read, nothing else.
+    ASSERT_EQ(m_prompt->Shown().size(), 2u);
+    for (const auto& prompt : m_prompt->Shown())
+        EXPECT_EQ(prompt.message, "Problem with Webservice, Please contact your network administrator");
+    QuitProgram(frame);
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, PrefsProgramGuiTest, ::testing::Values("oracle"));
 
 TEST(PrefsDlgGuiTest, WithoutRight9EightPagesAndTheStoredPageIgnored)

@@ -3,6 +3,7 @@
 // with Cancel, the other windows drawn but taking no input; Cancel kills
 // the drawing at once, and the rest of the same work draws nothing more.
 #include "Common/Files/CFtpDownload.h"
+#include "Common/Files/ShareFiles.h"
 #include "Common/Files/WebDownload.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "platform/SystemPaths.h"
@@ -26,6 +27,7 @@
 #include <chrono>
 #include <functional>
 #include <sys/wait.h>
+#include <unistd.h>
 
 TEST(RenderWaitGuiTest, ADrawingThatNeverEndsShowsTheWaitAndCancelKillsIt)
 {
@@ -150,6 +152,61 @@ TEST(RenderWaitGuiTest, ADownloadsWaitSaysWhatItWaitsFor)
         SettleEvents();
     }
     EXPECT_TRUE(prompt->Shown().empty());
+    frame->Destroy();
+    SettleEvents();
+}
+
+// A long read of a file on the window's thread (the checksum of a file taken
+// in, here one far larger than any import takes, on a slow share) waits as a
+// call does: the wait names the file, Cancel ends the read at once, and the
+// rest of the work reads nothing more.
+TEST(RenderWaitGuiTest, ALongReadOfAFileShowsTheWaitAndCancelEndsIt)
+{
+    TempDir dir;
+    const wxString huge = dir.File("A1000.pdf");
+    ASSERT_TRUE(WriteFileBytes(huge, "%PDF-1.4\n"));
+    ASSERT_EQ(::truncate(huge.fn_str(), off_t(64) << 30), 0);
+    ASSERT_TRUE(WriteFileBytes(dir.File("small.txt"), "small"));
+    ScopedTestPrompt prompt;
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Kestrovan", wxPoint(20, 20), wxSize(640, 480));
+    frame->Show();
+    wxTheApp->SetTopWindow(frame);
+    SettleEvents();
+    int shown = 0;
+    wxString text;
+    bool frameDisabled = false;
+    {
+        CServiceWait wait;
+        CServiceWait::SetShownHook([&](wxDialog& window) {
+            ++shown;
+            for (wxWindow* child : window.GetChildren())
+                if (auto* label = wxDynamicCast(child, wxStaticText))
+                    text = label->GetLabel();
+            frameDisabled = !frame->IsEnabled();
+            int width = 0, height = 0;
+            wxDisplaySize(&width, &height);
+            SaveScreenArea(wxRect(0, 0, width, height), "FileReadWait");
+            wxWindow* cancel = window.FindWindow(wxID_CANCEL);
+            ASSERT_NE(cancel, nullptr);
+            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+            click.SetEventObject(cancel);
+            cancel->GetEventHandler()->ProcessEvent(click);
+        });
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(ComputeFileCrc32(huge));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+        EXPECT_TRUE(ShareCancelled());
+        EXPECT_FALSE(ComputeFileCrc32(dir.File("small.txt")));
+        CServiceWait::SetShownHook(nullptr);
+    }
+    EXPECT_EQ(shown, 1);
+    EXPECT_EQ(text, "Checking " + huge + "...");
+    EXPECT_TRUE(frameDisabled);
+    EXPECT_TRUE(prompt->Shown().empty());
+    SettleEvents();
+    EXPECT_EQ(wxWindow::FindWindowByName("ServiceWait"), nullptr);
+    EXPECT_TRUE(frame->IsEnabled());
     frame->Destroy();
     SettleEvents();
 }
