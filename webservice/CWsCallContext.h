@@ -9,6 +9,7 @@
 #include "soapH.h"
 #include "webservice/WsSettlingCalls.h"
 
+#include <atomic>
 #include <chrono>
 #include <signal.h>
 #include <string>
@@ -69,6 +70,32 @@ IWsCallWait* ReplaceThreadCallWait(IWsCallWait* wait);
 /// the thread is within its Waiting. Other waits of the thread on a server
 /// (an FTP transfer) are shown and ended through it as a call's are.
 IWsCallWait* ThreadCallWait();
+
+/// A worker thread's calls, while this lives on it, end soon after `stop`
+/// is set on another thread (a Stop the user gave): a call begun after it
+/// fails at once, a call in flight within a slice of its wait, both with
+/// kWsCallCancelled, which the failure box leaves untold. Nothing is shown:
+/// the thread that set the flag shows its own wait for the worker's end.
+class CWsCallsStopWhen : public IWsCallWait
+{
+public:
+    explicit CWsCallsStopWhen(const std::atomic<bool>& stop) : m_stop(stop), m_previous(ReplaceThreadCallWait(this)) {}
+    ~CWsCallsStopWhen() override
+    {
+        if (IWsCallWait* current = ReplaceThreadCallWait(m_previous); current != this)
+            ReplaceThreadCallWait(current);
+    }
+    CWsCallsStopWhen(const CWsCallsStopWhen&) = delete;
+    CWsCallsStopWhen& operator=(const CWsCallsStopWhen&) = delete;
+
+    bool MayCall() override { return !m_stop.load(); }
+    bool Waiting(std::chrono::milliseconds) override { return !m_stop.load(); }
+    void WaitOver() override {}
+
+private:
+    const std::atomic<bool>& m_stop;
+    IWsCallWait* m_previous;
+};
 
 /// What the calling thread waits on, while this lives, when it is not the
 /// web service (a file downloaded from a server, an archive unpacked): the

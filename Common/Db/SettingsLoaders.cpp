@@ -133,6 +133,8 @@ void ReadColumnRow(const wxString& header, const wxString& value, std::vector<CL
     CListColumn column(header, shown != 0, width, kind);
     column.m_position = position;
     column.m_stored = true;
+    column.m_keepsStoredWidth = width != numbers[2];
+    column.m_storedWidth = numbers[2];
     set.push_back(column);
 }
 

@@ -125,13 +125,6 @@ bool LargerThan(int in, uint64_t bound)
     return bound != kShareNoBound && ::fstat(in, &st) == 0 && static_cast<uint64_t>(st.st_size) > bound;
 }
 
-// What the thread's wait says while `path` is read or copied.
-std::string WaitSubject(const char* format, const wxString& path)
-{
-    const wxString text = wxString::Format(wxGetTranslation(format), OnOneLine(path));
-    return text.utf8_string();
-}
-
 // Reads the opened file `in` to its end, each piece to `take`; false on a
 // read error, a refused piece, or past `bound` bytes (a file that grows while
 // it is read is held to its bound too). A large file, or one on a slow
@@ -167,7 +160,7 @@ bool ReadOpened(int in, uint64_t bound, const std::string& subject, Take take)
 // `keepMode`, its times when `keepTimes`) and commits it; `in` stays open.
 bool CopyOpened(int in, CFilePart& out, bool keepMode, bool keepTimes, uint64_t bound, const wxString& from)
 {
-    if (!out.IsOpen() || !ReadOpened(in, bound, WaitSubject("Copying %s...", from),
+    if (!out.IsOpen() || !ReadOpened(in, bound, ShareWaitSubject("Copying %s...", from),
                                      [&out](const char* data, size_t size) { return out.Write(data, size); }))
         return false;
     struct stat st;
@@ -335,7 +328,7 @@ bool CShareFolder::Read(const wxString& name, std::string& bytes, uint64_t bound
     const int fd = OpenFile(name);
     if (fd < 0)
         return false;
-    const bool read = ReadOpened(fd, bound, WaitSubject("Reading %s...", PathOf(name)), [&bytes](const char* data, size_t size) {
+    const bool read = ReadOpened(fd, bound, ShareWaitSubject("Reading %s...", PathOf(name)), [&bytes](const char* data, size_t size) {
         bytes.append(data, size);
         return true;
     });
@@ -547,7 +540,7 @@ bool CShareFileReader::Read(std::string& bytes, uint64_t bound) const
 {
     bytes.clear();
     const bool read = m_fd >= 0 && ::lseek(m_fd, 0, SEEK_SET) == 0 &&
-                      ReadOpened(m_fd, bound, WaitSubject("Reading %s...", m_path), [&bytes](const char* data, size_t size) {
+                      ReadOpened(m_fd, bound, ShareWaitSubject("Reading %s...", m_path), [&bytes](const char* data, size_t size) {
                           bytes.append(data, size);
                           return true;
                       });
@@ -588,7 +581,7 @@ std::optional<uint32_t> ComputeFileCrc32(wxString path)
     const int fd = OpenRegularAt(AT_FDCWD, path.fn_str(), 0);
     if (fd < 0)
         return std::nullopt;
-    const bool read = ReadOpened(fd, kShareNoBound, WaitSubject("Checking %s...", path),
+    const bool read = ReadOpened(fd, kShareNoBound, ShareWaitSubject("Checking %s...", path),
                                  [&crc](const char* data, size_t size) {
                                      crc = crc32(crc, reinterpret_cast<const Bytef*>(data), static_cast<uInt>(size));
                                      return true;
@@ -733,6 +726,12 @@ wxString ShareBlock::Text() const
     case ShareRefusal::Cancelled: return "The copy of " + at + " was cancelled.";
     }
     return wxString();
+}
+
+std::string ShareWaitSubject(const char* format, const wxString& path)
+{
+    const wxString text = wxString::Format(wxGetTranslation(format), OnOneLine(path));
+    return text.utf8_string();
 }
 
 bool ShareCancelled()

@@ -272,3 +272,7 @@ std::optional<uint32_t> ComputeFileCrc32(wxString path);
 /// work's later reads at once. Whether the user ended the work so: what
 /// failed since is told as cancelled, not as a file that could not be read.
 bool ShareCancelled();
+
+/// What the thread's wait says while the file `path` is read: `format`
+/// (translated) with the path on one line, e.g. "Checking %s...".
+std::string ShareWaitSubject(const char* format, const wxString& path);

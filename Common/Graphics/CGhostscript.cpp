@@ -1,5 +1,6 @@
 #include "Common/Graphics/CGhostscript.h"
 
+#include "Common/Files/ShareFiles.h"
 #include "Common/Files/ShareHandOff.h"
 #include "Common/Graphics/CPdfScan.h"
 #include "Common/Graphics/PictureBounds.h"
@@ -8,6 +9,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/Registry.h"
 #include "platform/SystemPaths.h"
+#include "webservice/CWsCallContext.h"
 
 #include <wx/config.h>
 #include <wx/filename.h>
@@ -426,7 +428,11 @@ bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page, wxSt
     // declares is all that can be known before; the drawing is held to that
     // size, and its page's header is read before the page is handed on.
     double width = 0, height = 0;
-    if (DeclaredPageSize(source, width, height) && width > 0 && height > 0)
+    const bool declared = DeclaredPageSize(source, width, height);
+    // The user ended the reading of the file: nothing is drawn of it.
+    if (!declared && ShareCancelled())
+        return fail();
+    if (declared && width > 0 && height > 0)
     {
         const double w = width * kRenderDpi / 72.0, h = height * kRenderDpi / 72.0;
         if (w >= double(kMaxPictureSide) + 1 || h >= double(kMaxPictureSide) + 1 ||
@@ -581,7 +587,12 @@ bool ReadEpsBoundingBox(const wxString& path, int& height, int& width)
     uint64_t total = 0;
     std::vector<char> block(kBlock);
     size_t n;
-    while (start == std::string::npos && total <= kMaxScanBytes && (n = std::fread(block.data(), 1, kBlock, file)) > 0)
+    // Up to a gigabyte without the comment: on the window's thread the user
+    // sees the file and may end the read, which finds no box.
+    CLocalWorkWait wait(ShareWaitSubject("Checking %s...", path));
+    bool ended = false;
+    while (start == std::string::npos && total <= kMaxScanBytes && !(ended = !wait.GoOn()) &&
+           (n = std::fread(block.data(), 1, kBlock, file)) > 0)
     {
         total += n;
         // What may begin the comment stays for the next block.
@@ -598,7 +609,7 @@ bool ReadEpsBoundingBox(const wxString& path, int& height, int& width)
         }
     }
     std::fclose(file);
-    if (start == std::string::npos)
+    if (ended || start == std::string::npos)
         return false;
     const size_t end = data.find_first_of("\r\n", start);
     const wxArrayString pieces = wxStringTokenize(

@@ -34,7 +34,8 @@ bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page, wxSt
 /// cannot be opened, "-1"/"-1" when the measurement failed.
 void GetBoundingBoxWithGhostscript(const wxString& path, wxString& width, wxString& height);
 
-/// Size of an EPS from its own "%%BoundingBox:" comment.
+/// Size of an EPS from its own "%%BoundingBox:" comment. False also when
+/// the user ended its reading in the thread's wait (ShareCancelled tells it).
 bool ReadEpsBoundingBox(const wxString& path, int& height, int& width);
 
 /// The located installation and the seams tests use.

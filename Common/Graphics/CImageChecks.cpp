@@ -1,8 +1,10 @@
 #include "Common/Graphics/CImageChecks.h"
 
+#include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/CJpegCodec.h"
 #include "Common/Graphics/CPdfScan.h"
 #include "Common/Text/CUtils.h"
+#include "webservice/CWsCallContext.h"
 
 #include <wx/filename.h>
 #include <wx/iconloc.h>
@@ -138,15 +140,18 @@ constexpr size_t kEpsCommentBlock = size_t(1) << 20;
 constexpr size_t kEpsCommentHead = size_t(16) << 20;
 constexpr size_t kEpsTrailer = 1024;
 
-bool ReadEpsCommentHead(FILE* f, std::string& head, std::string& tail)
+// A head on a slow disk takes its time: on the window's thread the user
+// sees the file (`subject`) and may end the read, which fails it.
+bool ReadEpsCommentHead(FILE* f, const std::string& subject, std::string& head, std::string& tail)
 {
     static const char* const kCmyk[] = {"%%CMYKCustomColor", "%%CMYKProcessColor"};
     const size_t keep = 18;
     try
     {
+        CLocalWorkWait wait(subject);
         std::vector<char> block(kEpsCommentBlock);
         size_t n;
-        while (head.size() < kEpsCommentHead &&
+        while (wait.GoOn() && head.size() < kEpsCommentHead &&
                (n = std::fread(block.data(), 1, std::min(kEpsCommentBlock, kEpsCommentHead - head.size()), f)) > 0)
         {
             const size_t from = head.size() > keep ? head.size() - keep : 0;
@@ -154,7 +159,7 @@ bool ReadEpsCommentHead(FILE* f, std::string& head, std::string& tail)
             if (Find(head, from, kCmyk[0]) || Find(head, from, kCmyk[1]))
                 return true;
         }
-        if (std::ferror(f))
+        if (std::ferror(f) || !wait.GoOn())
             return false;
         // Past the head: its trailer's last bytes, for a list given "(atend)".
         if (!std::feof(f) && std::fseek(f, -long(kEpsTrailer), SEEK_END) == 0)
@@ -177,7 +182,7 @@ int GetEpsColorContent(const wxString& path)
     if (!f)
         return -2;
     std::string data, trailer;
-    const bool read = ReadEpsCommentHead(f, data, trailer);
+    const bool read = ReadEpsCommentHead(f, ShareWaitSubject("Checking %s...", path), data, trailer);
     std::fclose(f);
     if (!read)
         return -2;

@@ -11,7 +11,8 @@
 /// and PNG (colour type); -2 for any other extension.
 int GetFileColorContent(const wxString& path);
 
-/// From the DSC comments of an EPS file (2, 3, 4 or -2).
+/// From the DSC comments of an EPS file (2, 3, 4 or -2). -2 also when the
+/// user ended its reading in the thread's wait (ShareCancelled tells it).
 int GetEpsColorContent(const wxString& path);
 
 /// The icon file the desktop's MIME database gives for a file extension, or

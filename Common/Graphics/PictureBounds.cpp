@@ -1,5 +1,8 @@
 #include "Common/Graphics/PictureBounds.h"
 
+#include "Common/Files/ShareFiles.h"
+#include "webservice/CWsCallContext.h"
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -347,10 +350,13 @@ private:
     const unsigned char* m_bytes;
 };
 
+// A walk may read a whole file of a gigabyte a window at a time: on the
+// window's thread the user sees the file (`subject`) and may end the walk,
+// which fails it as a read that failed.
 class FileSource : public ByteSource
 {
 public:
-    explicit FileSource(FILE* file) : m_file(file), m_window(size_t(1) << 20)
+    FileSource(FILE* file, const std::string& subject) : m_file(file), m_window(size_t(1) << 20), m_wait(subject)
     {
         if (std::fseek(file, 0, SEEK_END) == 0)
         {
@@ -371,6 +377,11 @@ public:
         {
             m_start = at;
             m_filled = 0;
+            if (!m_wait.GoOn())
+            {
+                m_error = true;
+                return 0;
+            }
             const size_t want = size_t(std::min<uint64_t>(m_window.size(), m_size - at));
             if (std::fseek(m_file, long(at), SEEK_SET) != 0 || std::fread(m_window.data(), 1, want, m_file) != want)
             {
@@ -388,6 +399,7 @@ private:
     std::vector<unsigned char> m_window;
     uint64_t m_start = 0;
     size_t m_filled = 0;
+    CLocalWorkWait m_wait;
 };
 
 // Whether `length` bytes from `at` lie within the source.
@@ -696,7 +708,7 @@ bool PictureFileWhole(const wxString& path)
         return false;
     bool whole = false;
     {
-        FileSource source(file);
+        FileSource source(file, ShareWaitSubject("Checking %s...", path));
         unsigned char head[8];
         const size_t got = size_t(std::min<uint64_t>(sizeof head, source.Size()));
         if (source.Read(0, head, got))

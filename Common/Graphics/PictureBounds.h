@@ -75,5 +75,6 @@ bool PictureDataComplete(const unsigned char* bytes, size_t length, PictureForma
 
 /// The same for a local file of any format named here, walked through a
 /// small window of it without decoding it. False also when the file cannot
-/// be read or is of no format named here.
+/// be read or is of no format named here, and when the user ended the walk
+/// in the wait of the window's thread (ShareCancelled tells it).
 bool PictureFileWhole(const wxString& path);

@@ -25,4 +25,8 @@ public:
     int32_t m_columnId = 0;
     /// 1 print-ad list, 2 internet-ad list, 0 all-ads list.
     int32_t m_kind = 0;
+    /// A stored width out of range, shown at the default width (-1): while
+    /// the column keeps that width its row is written with the stored one.
+    bool m_keepsStoredWidth = false;
+    int32_t m_storedWidth = 0;
 };

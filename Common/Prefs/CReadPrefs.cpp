@@ -29,6 +29,7 @@
 #include <map>
 #include <mutex>
 #include <new>
+#include <set>
 
 #include <fcntl.h>
 #include <unistd.h>
@@ -555,6 +556,17 @@ struct KeptDamage
 std::mutex g_damageLock;
 std::map<wxString, KeptDamage> g_keptDamage;
 
+// True the first time a run asks about `what`: every store of the run (the
+// live one, the snapshot) reads the preference file, and the log names
+// what it finds there once.
+bool FirstTimeThisRun(const wxString& what)
+{
+    static std::mutex lock;
+    static std::set<wxString> named;
+    std::lock_guard<std::mutex> guard(lock);
+    return named.insert(what).second;
+}
+
 enum class FileRead { Missing, Unreadable, Ok };
 
 FileRead ReadWholeFile(const wxString& path, std::string& bytes)
@@ -703,7 +715,17 @@ wxString CReadPrefs::Text(Key key) const
 void CReadPrefs::SetText(Key key, const wxString& value)
 {
     std::lock_guard<std::mutex> guard(m_lock);
+    SetValueLocked(key, value);
+}
+
+void CReadPrefs::SetValueLocked(Key key, const wxString& value)
+{
     m_values[key] = value;
+    // Another value than the one used in place of a stored text is a change:
+    // from now on it is what the file gets.
+    KeptFileText& kept = m_keptFileTexts[key];
+    if (kept.kept && value != kept.used)
+        kept = KeptFileText();
     if (key == WebserviceUrl)
         m_isFullServiceEndpoint = IsFullEndpoint(value);
 }
@@ -824,7 +846,11 @@ bool CReadPrefs::ReadAppPrefFile()
     // Everything is taken from the document first and applied at once, so
     // that no reader ever sees half of a file.
     std::vector<std::pair<Key, wxString>> values;
+    // Texts the file holds that are not taken: their defaults are used, and
+    // the file keeps them as they are until the user changes the setting.
+    std::vector<std::pair<Key, wxString>> notTaken;
     bool complete = root != nullptr;
+    bool stopped = false;
     bool emptyLoginPassword = false;
     bool emptyDbPassword = false;
     wxString legacyLoginPassword;
@@ -833,21 +859,34 @@ bool CReadPrefs::ReadAppPrefFile()
     {
         const char* name = kSettings[key].key;
         const FileElement& element = found[key];
+        // Passwords are never kept in the file: the keyring holds them.
+        const bool secret = key == KVPASSWORD || key == DBPASSWORD;
         if (!element.present)
         {
             // A damaged file gives what it holds whole; a sound one stops at
             // its first missing element.
-            if (!root)
+            if (!root || stopped)
                 continue;
-            KVLOG("Preference file is incomplete, later settings keep their defaults",
-                            path + ": no " + name + " element");
+            if (FirstTimeThisRun(path + "\nno element\n" + name))
+                KVLOG("Preference file is incomplete, later settings keep their defaults and the file keeps their "
+                      "texts",
+                      path + ": no " + name + " element");
             complete = false;
-            break;
+            stopped = true;
+            continue;
+        }
+        if (stopped)
+        {
+            if (!secret)
+                notTaken.emplace_back(key, element.hasText ? FromFileText(element.raw, encoding) : wxString());
+            continue;
         }
         if (!element.hasText)
         {
             emptyLoginPassword |= key == KVPASSWORD;
             emptyDbPassword |= key == DBPASSWORD;
+            if (!secret)
+                notTaken.emplace_back(key, wxString());
             continue;
         }
         const std::string& raw = element.raw;
@@ -864,11 +903,25 @@ bool CReadPrefs::ReadAppPrefFile()
         const wxString value = FromFileText(raw, encoding);
         if (key == KV_HISTORY_COL_SETTINGS && CountHashPieces(value) != kHistoryEntries &&
             CountHashPieces(value) != kHistoryEntriesAllColumns)
+        {
+            if (FirstTimeThisRun(path + "\n" + name + "\n" + value))
+                KVLOG(wxString::Format("The preference file's %s has %zu entries, not %zu or %zu; its default is used "
+                                       "and the file keeps it as stored",
+                                       name, CountHashPieces(value), kHistoryEntries, kHistoryEntriesAllColumns),
+                      path + ": " + value);
+            notTaken.emplace_back(key, value);
             continue;
+        }
         values.emplace_back(key, value);
     }
-    for (const auto& value : values)
-        SetText(value.first, value.second);
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        m_keptFileTexts.fill(KeptFileText());
+        for (const auto& value : values)
+            SetValueLocked(value.first, value.second);
+        for (const auto& text : notTaken)
+            m_keptFileTexts[text.first] = KeptFileText{true, text.second, m_values[text.first]};
+    }
 
     auto store = CSecretStore::Instance();
     const auto moveToKeyring = [&](const char* secretKey, const wxString& password) {
@@ -900,6 +953,17 @@ bool CReadPrefs::ReadAppPrefFile()
 
 void CReadPrefs::WriteAppPrefFile()
 {
+    // What the file gets: a text the read did not take stays as stored
+    // while the setting holds the value used in its place.
+    std::array<wxString, KeyCount> texts;
+    {
+        std::lock_guard<std::mutex> guard(m_lock);
+        for (int k = 0; k < KeyCount; ++k)
+        {
+            const KeptFileText& kept = m_keptFileTexts[k];
+            texts[k] = kept.kept && m_values[k] == kept.used ? kept.stored : m_values[k];
+        }
+    }
     tinyxml2::XMLDocument doc;
     tinyxml2::XMLElement* root = doc.NewElement(kAppRoot);
     for (int k = 0; k < KeyCount; ++k)
@@ -909,7 +973,7 @@ void CReadPrefs::WriteAppPrefFile()
         const Key key = static_cast<Key>(k);
         // Passwords stay out of the file; the keyring keeps them.
         const bool secret = key == KVPASSWORD || key == DBPASSWORD;
-        root->InsertEndChild(NewTextElement(doc, kSettings[k].key, secret ? wxString() : Text(key)));
+        root->InsertEndChild(NewTextElement(doc, kSettings[k].key, secret ? wxString() : texts[k]));
     }
     doc.InsertEndChild(NewDeclaration(doc));
     doc.InsertEndChild(root);
@@ -1010,8 +1074,8 @@ bool CReadPrefs::RememberLoginPassword(const wxString& password, bool remember)
         kept = false;
     }
     std::lock_guard<std::mutex> guard(m_lock);
-    m_values[KVPASSWORD] = remember ? password : wxString();
-    m_values[KV_REMEMBER_PASSWORD] = remember ? "true" : "false";
+    SetValueLocked(KVPASSWORD, remember ? password : wxString());
+    SetValueLocked(KV_REMEMBER_PASSWORD, remember ? "true" : "false");
     return kept;
 }
 

@@ -145,8 +145,13 @@ public:
     /// A file that is not well-formed is kept beside it under a name that
     /// says so (a new one each time, never over an earlier copy), and the
     /// settings it still holds whole are read; TakeDamageReport tells it.
+    /// A text not taken (a history layout of another length, an empty
+    /// element, an element past the first missing one of a sound file) gives
+    /// the default, named in the log once a run.
     bool ReadAppPrefFile();
-    /// Replaces the file with the current settings, in UTF-8. Passwords never
+    /// Replaces the file with the current settings, in UTF-8. A text the read
+    /// did not take is written as it was stored while its setting holds the
+    /// default used in its place. Passwords never
     /// go into the file: a remembered login password and the database
     /// password are kept in the desktop keyring. A damaged file of which no
     /// copy could be made is left as it stands.
@@ -401,11 +406,25 @@ private:
     void SelectGroupAt(int32_t position);
     void KeepSecrets();
     void NoteDamagedAppFile(const wxString& path, const std::string& bytes, const wxString& why);
+    /// Sets a value with m_lock held; a value other than the one used in
+    /// place of a stored text ends keeping that text.
+    void SetValueLocked(Key key, const wxString& value);
+
+    /// A text of the application preference file that was not taken (out of
+    /// range, empty, or past the first missing element): the file keeps it
+    /// as stored while the setting still holds the value used in its place.
+    struct KeptFileText
+    {
+        bool kept = false;
+        wxString stored;
+        wxString used;
+    };
 
     // The user's settings rows were read this run, so they may be written back.
     std::atomic<bool> m_userSettingsRead{false};
     mutable std::mutex m_lock;
     std::array<wxString, KeyCount> m_values;
+    std::array<KeptFileText, KeyCount> m_keptFileTexts;
     int32_t m_currentGroupIndex = -1;
     std::atomic<bool> m_isFullServiceEndpoint{false};
     // The file read was damaged and could not be copied: it is not replaced.

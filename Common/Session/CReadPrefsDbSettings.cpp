@@ -149,8 +149,13 @@ bool WriteLayout(const std::vector<CListColumn>& live, const std::vector<CListCo
         return true;
     for (size_t i = 0; i < live.size(); ++i)
     {
+        // A column the user did not resize keeps a stored width it could not
+        // show, though its row is written again.
+        CListColumn column = live[i];
+        if (column.m_keepsStoredWidth && column.m_width == -1)
+            column.m_width = column.m_storedWidth;
         wxString statement = "UPDATE SHAPPSETTINGS SET VarValue = '";
-        CReadPrefs::BuildUpdateSuffix(statement, BuildColumnSettingValue(live[i], static_cast<int32_t>(i)),
+        CReadPrefs::BuildUpdateSuffix(statement, BuildColumnSettingValue(column, static_cast<int32_t>(i)),
                                       live[i].m_header);
         statement << " and VarValue like '%" << tag << "%' ";
         if (!WriteSetting(statement))

@@ -5,6 +5,8 @@
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/CGhostscript.h"
+#include "Common/Base/Prompt.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/button.h>
 #include <wx/display.h>
@@ -22,19 +24,39 @@ enum
     ID_PREVIOUS = 1001
 };
 
+/// How drawing a page through Ghostscript ended.
+enum class PageDrawing
+{
+    Drawn,
+    /// Not drawn for no reason of its own: what else the file holds may stand in.
+    Failed,
+    /// Too large to draw (told) or ended by the user: nothing stands in.
+    Refused
+};
+
 /// Page `page` of an EPS or PDF on the share rendered through Ghostscript
 /// and read back. Ghostscript reads a copy under the file's own name in a
 /// private folder (it crops an EPS by its extension), never the share's path.
-bool Render(const wxString& path, int page, wxImage& picture)
+/// A page too large to draw is told once, naming the file; a drawing the
+/// user ended is told by nothing.
+PageDrawing Render(const wxString& path, int page, wxImage& picture)
 {
-    wxString jpeg;
+    wxString jpeg, tooLarge;
     const CPrivateFolder taken;
-    if (!RenderPageToJpeg(CopyRealFile(path, taken.Path()), jpeg, page))
-        return false;
+    if (!RenderPageToJpeg(CopyRealFile(path, taken.Path()), jpeg, page, &tooLarge))
+    {
+        if (!tooLarge.empty())
+        {
+            ShowMessage(wxString::Format(_("%s draws larger than can be shown:"), path) + "\n" + tooLarge,
+                        _("Preview"), wxOK | wxICON_INFORMATION);
+            return PageDrawing::Refused;
+        }
+        return CWsSettlingCalls::WorkCancelled() ? PageDrawing::Refused : PageDrawing::Failed;
+    }
     const bool loaded = LoadImageFromFile(jpeg, picture);
     if (wxFileExists(jpeg))
         wxRemoveFile(jpeg);
-    return loaded;
+    return loaded ? PageDrawing::Drawn : PageDrawing::Failed;
 }
 }  // namespace
 
@@ -121,12 +143,15 @@ void CPrevDlg::LoadPage(const wxString& path)
         switch (PreviewSourceOf(path))
         {
         case PreviewSource::RenderPdf:
-            loaded = Render(path, page, picture);
+            loaded = Render(path, page, picture) == PageDrawing::Drawn;
             break;
         case PreviewSource::RenderEps:
+        {
             // Without Ghostscript an EPS may still show its own preview.
-            loaded = Render(path, 1, picture) || LoadShareImage(path, picture);
+            const PageDrawing drawn = Render(path, 1, picture);
+            loaded = drawn == PageDrawing::Drawn || (drawn == PageDrawing::Failed && LoadShareImage(path, picture));
             break;
+        }
         case PreviewSource::ReadPicture:
             loaded = LoadShareImageToFit(path, PictureRoom(), picture);
             break;

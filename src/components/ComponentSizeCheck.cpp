@@ -487,6 +487,9 @@ bool UpdateChecksumOf(const CTakenFile& taken, const wxString& componentId, cons
         colour = GetPdfColorContent(local);
     else
         colour = GetFileColorContent(local);
+    // A colour scan the user ended is no colour to write over the row's.
+    if (ShareCancelled())
+        return false;
     // A lost answer is settled by the checksum: the file the row describes.
     bool told = false;
     const bool written = RunComponentSetWrite(
@@ -548,7 +551,10 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     }
     // A picture that cannot be read gives no preview, and its facts are not
     // written over the row's: told once, naming the file.
-    if (ImportPictureUnreadable(local, NormaliseImportExtension(local), PictureDecode::NotTried))
+    const bool unreadable = ImportPictureUnreadable(local, NormaliseImportExtension(local), PictureDecode::NotTried);
+    if (ShareCancelled())
+        return PreviewOutcome::Cancelled;
+    if (unreadable)
     {
         SayOrGather(wxGetTranslation("The component's file could not be read:") + "\n" +
                         wxString::Format(wxGetTranslation("%s: its picture is damaged or cut short."), file),
@@ -596,6 +602,9 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     // failure box told is told once.
     FactsWrite facts = FactsWrite::NotSent;
     UpdateChecksumOf(taken, info.id, info.extension, &facts, gathered);
+    // Its checksum or colour read ended by the user: no facts, no preview.
+    if (ShareCancelled())
+        return PreviewOutcome::Cancelled;
     if (facts == FactsWrite::Told)
         return PreviewOutcome::Told;
     if (facts == FactsWrite::NotUpdated)

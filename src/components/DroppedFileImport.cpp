@@ -162,6 +162,9 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
         return false;
     }
     const int colourContent = ReadImportColourContent(path, extension);
+    // The user ended the colour scan: nothing to tell, no question asked.
+    if (ShareCancelled())
+        return false;
     const wxFileName file(path);
     if (!useDialogSettings)
     {
@@ -270,11 +273,24 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
         }
     } removePreview{preview};
     record.width = record.depth = "0";
-    // A file whose picture cannot be read becomes no component of 0 x 0.
-    if (ops.measure && !ops.measure(path, extension, colourContent, record, preview))
+    // A file whose picture cannot be read becomes no component of 0 x 0, nor
+    // does one too large to draw stand in its type's picture. Ended by the
+    // user: nothing to tell, and the drop ends with it.
+    const ImportMeasure measured = ops.measure ? ops.measure(path, extension, colourContent, record, preview)
+                                               : ImportMeasure();
+    switch (measured.outcome)
     {
+    case MeasureOutcome::Measured: break;
+    case MeasureOutcome::Unreadable:
+        // Ended by the user (its picture's walk): the file is not damaged.
+        if (ShareCancelled())
+            return false;
         ShowMessage(UnreadablePictureText(file.GetFullName()), _("Import Error"), wxOK);
         return false;
+    case MeasureOutcome::TooLarge:
+        ShowMessage(TooLargeDrawingText(file.GetFullName(), measured.tooLarge), _("Import Error"), wxOK);
+        return false;
+    case MeasureOutcome::Cancelled: return false;
     }
 
     CImportAssocData lists = AssocFromSettings(settings);

@@ -6,6 +6,7 @@
 #include "Common/Db/CComponentFileInfo.h"
 #include "Common/Db/CComponentImportSettings.h"
 #include "Common/Session/CUtilsDb.h"
+#include "src/components/ImportIntake.h"
 #include "src/lists/AdReference.h"
 
 #include <wx/arrstr.h>
@@ -60,9 +61,9 @@ void TakeSelectedAds(CComponentImportSettings& settings, const CDropTargets& cur
 struct CDroppedFileOps
 {
     /// Width and depth of the file (and the supplied preview JPEG, when one
-    /// is made); false when its picture cannot be read (CImportDlg::MeasureFile).
-    std::function<bool(const wxString& path, const wxString& extension, int colourContent,
-                       CComponentFileInfo& record, wxString& previewPath)>
+    /// is made); else why not (CImportDlg::MeasureWithPreview).
+    std::function<ImportMeasure(const wxString& path, const wxString& extension, int colourContent,
+                                CComponentFileInfo& record, wxString& previewPath)>
         measure;
     /// A known checksum: offers the existing component for the ads (the import dialog's question).
     std::function<void(const wxString& id, const wxString& type, const wxString& group, const wxString& description,

@@ -100,7 +100,8 @@ CIntakeResult CheckImportFile(const CImportSource& source, const wxString& group
         }
     }
     result.colourContent = ReadImportColourContent(path, result.extension);
-    const std::optional<uint32_t> crc = ComputeFileCrc32(path);
+    // A colour scan the user ended is no colour; nor is the checksum read.
+    const std::optional<uint32_t> crc = ShareCancelled() ? std::nullopt : ComputeFileCrc32(path);
     if (!crc && ShareCancelled())
     {
         result.verdict = IntakeVerdict::Cancelled;
@@ -155,6 +156,11 @@ wxString UnreadablePictureText(const wxString& fileName)
 {
     return wxString::Format(_("%s was not imported: its picture cannot be read (the file is damaged or cut short)."),
                             fileName);
+}
+
+wxString TooLargeDrawingText(const wxString& fileName, const wxString& line)
+{
+    return wxString::Format(_("%s draws larger than can be shown:"), fileName) + "\n" + line;
 }
 
 wxString UnreadableFileText(const wxString& fileName)

@@ -139,11 +139,34 @@ enum class PictureDecode
 /// decoding it (PictureFileWhole), however far it was decoded; a Photoshop
 /// document not decoded as its reader finds it; and a PNG or JPEG whose
 /// reader failed on it for anything but its size. False for the kinds
-/// ImportReadsPicture does not name.
+/// ImportReadsPicture does not name. True also when the user ended the walk
+/// in the thread's wait: ShareCancelled tells that apart, which is no damage.
 bool ImportPictureUnreadable(const wxString& localCopy, const wxString& extension, PictureDecode decode);
 
 /// What the import tells of a file whose picture cannot be read.
 wxString UnreadablePictureText(const wxString& fileName);
+
+/// What measuring a file for its component came to.
+enum class MeasureOutcome
+{
+    Measured,
+    /// Its picture cannot be read (ImportPictureUnreadable).
+    Unreadable,
+    /// Its page declares, or draws to, more than a picture may be.
+    TooLarge,
+    /// The user ended the drawing's wait.
+    Cancelled
+};
+struct ImportMeasure
+{
+    MeasureOutcome outcome = MeasureOutcome::Measured;
+    /// TooLarge: the size line the drawing was refused with.
+    wxString tooLarge;
+};
+
+/// What the import tells of a file whose page is too large to be drawn,
+/// `line` the refusal's size line.
+wxString TooLargeDrawingText(const wxString& fileName, const wxString& line);
 
 /// What the import tells of a file that could not be read for its checksum.
 wxString UnreadableFileText(const wxString& fileName);

@@ -245,6 +245,9 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
     record.creatingUserId = record.lastModifyUserId = record.lastAccessUserId = input.userId;
     if (ops.measure)
         ops.measure(record);
+    // The user ended the reading of the file: nothing to tell, nothing stored.
+    if (ShareCancelled())
+        return result;
     record.checksum = input.crc;
     record.statusId = input.statusId;
     record.neverDeleteFlag = input.neverDelete ? 1 : 0;

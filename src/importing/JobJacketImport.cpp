@@ -272,14 +272,42 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     record.colorContentType = ReadImportColourContent(local, ext);
     wxString preview;
     record.width = record.depth = "0";
-    if (measure && !measure(local, ext, record.colorContentType, record, preview))
+    // Ended by the user (its colour scan or its picture's walk): the file is
+    // not dealt with, nor called damaged, and the jacket is kept.
+    const auto cancelled = [&] {
+        if (!ShareCancelled())
+            return false;
+        ImportLog(tracking, "The reading of the component's file was cancelled: " + filePath);
+        return true;
+    };
+    if (cancelled())
+        return false;
+    const ImportMeasure measured = measure ? measure(local, ext, record.colorContentType, record, preview)
+                                           : ImportMeasure();
+    if (measured.outcome != MeasureOutcome::Measured)
     {
         if (!preview.empty())
             wxRemoveFile(preview);
-        const wxString why = UnreadablePictureText(name);
+        // Ended by the user: the file is not dealt with, and the jacket is kept.
+        if (measured.outcome == MeasureOutcome::Cancelled)
+        {
+            ImportLog(tracking, "The drawing of the component was cancelled: " + filePath);
+            return false;
+        }
+        if (cancelled())
+            return false;
+        // A picture that cannot be read, or a page too large to draw, makes
+        // no component (the type's picture is no stand-in): told in the
+        // ad's history and in the import's summary.
+        const bool tooLarge = measured.outcome == MeasureOutcome::TooLarge;
+        wxString why = tooLarge ? TooLargeDrawingText(name, measured.tooLarge) : UnreadablePictureText(name);
+        why.Replace("\n", " ");
         ImportLog(tracking, why);
         if (unreadable)
             *unreadable = why;
+        if (passedOver)
+            *passedOver = tooLarge ? _("it draws larger than can be shown:") + " " + measured.tooLarge
+                                   : _("its picture cannot be read (the file is damaged or cut short)");
         return true;
     }
     long status = 0;
@@ -492,11 +520,8 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                 if (!why.empty())
                     passedOver.emplace_back(name, why);
                 if (!unreadable.empty())
-                {
-                    passedOver.emplace_back(name, _("its picture cannot be read (the file is damaged or cut short)"));
                     WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,
                                           unreadable, ad.internet, ad.campaignUnitId, &historyFailureTold);
-                }
                 // What was declined is in the ad's history, as an entry not copied is.
                 if (refused.Stops())
                     WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,

@@ -7,6 +7,7 @@
 /// campaign number, "-" and the campaign unit id.
 #include "Common/Db/CComponentFileInfo.h"
 #include "Common/Db/WriteResult.h"
+#include "src/components/ImportIntake.h"
 #include "src/importing/Outsourcing.h"
 #include "src/lists/AdRowChange.h"
 
@@ -57,9 +58,10 @@ struct CJobJacketAd : CListAdKey
 /// Width and depth of a component's file, and the JPEG it is previewed from
 /// when one is made (a temporary file; empty for none): the steps of the
 /// import dialog, which draw and load pictures and so live with the windows.
-/// False when the file's picture cannot be read (CImportDlg::MeasureFile).
-using PacketFileMeasure = std::function<bool(const wxString& path, const wxString& extension, int colourContent,
-                                             CComponentFileInfo& record, wxString& previewPath)>;
+/// Else why not (CImportDlg::MeasureWithPreview).
+using PacketFileMeasure = std::function<ImportMeasure(const wxString& path, const wxString& extension,
+                                                      int colourContent, CComponentFileInfo& record,
+                                                      wxString& previewPath)>;
 
 /// Imports the file `name` of the component folder, opened as `folder`, as a
 /// component of the ad (or ties an identical stored component to it). Only a
@@ -75,8 +77,10 @@ using PacketFileMeasure = std::function<bool(const wxString& path, const wxStrin
 /// link, a file too large) goes to `refused` when given; why a file the
 /// group cannot take (an empty one, one of a kind it does not import) was
 /// passed over goes to `passedOver`, for the import's one summary. A file whose
-/// picture cannot be read is dealt with as one the group cannot take: no
-/// component, and why in `unreadable` when given.
+/// picture cannot be read, or whose page is too large to draw, is dealt with
+/// as one the group cannot take: no component, why in `passedOver`, and the
+/// ad's history line in `unreadable` when given. A drawing the user ended
+/// leaves the file not dealt with.
 bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, const wxString& adId,
                            const wxString& adNumber, const wxString& customerName, bool preprint,
                            const wxString& adColour, int row, const wxString& groupId, const wxString& adFolder,

@@ -9,6 +9,7 @@
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/CGhostscript.h"
+#include "webservice/WsSettlingCalls.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
@@ -511,8 +512,11 @@ int OpenPacketArchive(const wxString& archivePath)
     return CShareFolder::OpenParent(archivePath, name).OpenFile(name);
 }
 
-void MakePacketPreview(const wxString& adFolder, const wxString& adNumber, const wxString& customerKey, bool preprint,
-                 bool colour)
+// Returns the ad's history line when the page is too large to draw (the
+// proof is then not made); a drawing the user ended makes none, and is
+// told by nothing.
+wxString MakePacketPreview(const wxString& adFolder, const wxString& adNumber, const wxString& customerKey,
+                           bool preprint, bool colour)
 {
     wxString source = FindShareFileAnyExtensionCase(PacketJoin(adFolder, adNumber + "_Final.pdf"));
     if (source.empty())
@@ -520,22 +524,38 @@ void MakePacketPreview(const wxString& adFolder, const wxString& adNumber, const
     if (source.empty())
     {
         JobJacketLog("Both pdf and eps not found.", "Unable to make jpg");
-        return;
+        return wxString();
     }
     // Rendered from a copy read once from the ad folder's own file (never
     // what a link points at), kept under its name: the renderer tells an EPS
     // by it.
     const CPrivateFolder scratch;
     const wxString local = CopyRealFile(source, scratch.Path());
-    wxString jpeg;
-    if (local.empty() || !RenderPageToJpeg(local, jpeg, 1))
-        return;
+    wxString jpeg, tooLarge;
+    if (local.empty())
+        return wxString();
+    if (!RenderPageToJpeg(local, jpeg, 1, &tooLarge))
+    {
+        if (tooLarge.empty())
+        {
+            JobJacketLog(CWsSettlingCalls::WorkCancelled() ? "The drawing of the proof was cancelled."
+                                                           : "The proof could not be drawn.",
+                         source);
+            return wxString();
+        }
+        const wxString why = "The proof " + adNumber + ".jpg is not made: " +
+                             wxString::Format(_("%s draws larger than can be shown:"), source.AfterLast('\\')) +
+                             " " + tooLarge;
+        JobJacketLog(why, source);
+        return why;
+    }
     wxString first, second, third;
     ResolvePacketFileTargets(adNumber + ".jpg", adFolder, adNumber, customerKey, "Proof", first, second, third,
                              preprint, colour);
     if (!first.empty() && ShareCopyFile(jpeg, first))
         JobJacketLog("Jpg made from " + source + " placed at location " + first + ".", wxEmptyString);
     wxRemoveFile(jpeg);
+    return wxString();
 }
 
 bool IsOldPacketPreviewName(const wxString& name, const wxString& adNumber)
@@ -849,7 +869,11 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
         directoryBroken();
     }
     if (!ownPreview && reason == "Proof")
-        MakePacketPreview(adFolder, adNumber, customerKey, preprint, colour);
+    {
+        const wxString refused = MakePacketPreview(adFolder, adNumber, customerKey, preprint, colour);
+        if (!refused.empty())
+            history(refused);
+    }
     return unpacked;
 }
 

@@ -78,6 +78,12 @@ bool HasRight(bool (CUser::*right)() const)
 /// A copy the system failed stays unreported, as the road always had it.
 void NoteDeliveryRefusal(const wxString& source, const wxString& target, std::vector<ShareBlock>& refused)
 {
+    // The user ended the copy's wait: that is why, whatever stands there.
+    if (ShareCancelled())
+    {
+        refused.push_back(ShareCopyBlock(source));
+        return;
+    }
     wxString name;
     const ShareBlock blocks[] = {ShareBlockOf(source, ShareEntry::File),
                                  ShareBlockOf(target.BeforeLast('\\'), ShareEntry::Folder),
@@ -545,6 +551,12 @@ bool ExportPdfSelected(int32_t row, const wxString& destination)
                 continue;
             if (CAdFileOps::Instance()->Export(file, target + name))
                 ++copied;
+            else if (ShareCancelled())
+            {
+                // Ended by the user: named so, and no later file is begun.
+                failed.push_back(ShareCopyBlock(file).Text());
+                break;
+            }
             else if (const ShareBlock block = ShareBlockOf(file, ShareEntry::File, kShareCopyBound); block.IsRefusal())
                 failed.push_back(block.Text());
             else

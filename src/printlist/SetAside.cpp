@@ -33,7 +33,12 @@ bool CSetAside::Take(const wxString& path, const wxString& copy)
     }
     // A move across file systems whose original could not go leaves its copy.
     if (ShareFileExists(path))
+    {
         ops.Remove(copy);
+        // Ended by the user: told as that, not as a file another program holds.
+        if (ShareCancelled())
+            m_changed.push_back(ShareCopyBlock(path));
+    }
     // Found as a file, and now something else or nothing there: the user is
     // told that, not that another program holds it.
     else if (const ShareBlock block = ShareBlockOf(path, ShareEntry::File); block.Stops())

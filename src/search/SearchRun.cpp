@@ -6,8 +6,10 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/CUser.h"
 #include "src/search/SearchState.h"
+#include "webservice/CWsCallContext.h"
 
 #include <wx/app.h>
+#include <wx/intl.h>
 #include <wx/thread.h>
 #include <wx/utils.h>
 
@@ -15,6 +17,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <string>
 
 namespace
 {
@@ -120,6 +123,9 @@ public:
 protected:
     ExitCode Entry() override
     {
+        // A Stop ends the fetch the service holds, not only the next one:
+        // the window waits for this thread's end.
+        const CWsCallsStopWhen stopped(*m_cancel);
         const CWebserviceErrorScope searchPart(m_results->work);
         CSearchStatusGuard guard(kSearchStatusField, "Accessing Webmethods .....");
         g_nLargestFetchCount = 0;
@@ -132,7 +138,7 @@ protected:
             printOk = SearchPrintAds(m_search, results.print, *m_cancel, m_fetchers);
         }
         bool internetOk = false;
-        if (results.internetAllowed && results.searchInternet)
+        if (results.internetAllowed && results.searchInternet && !*m_cancel)
         {
             results.internet.clear();
             internetOk = SearchInternetAds(m_search, results.internet, m_fetchers, results.internetQuery);
@@ -188,16 +194,26 @@ void ReapThread()
 
 /// Waits until the worker's thread has ended; a box that a failing fetch
 /// asks the UI thread to show is shown meanwhile, so the wait cannot hang.
-void WaitForThreadEnd()
+/// With `userMayEnd` the wait is the UI thread's as a call's is: shown after
+/// a moment, with Cancel; false when the user ended it, the thread still
+/// running (it is reaped when its end reaches the mailbox).
+bool WaitForThreadEnd(bool userMayEnd)
 {
     CurrentRun& run = Run();
+    std::unique_ptr<CLocalWorkWait> wait;
+    if (userMayEnd)
+        wait = std::make_unique<CLocalWorkWait>(
+            std::string(wxString(_("Waiting for the search to stop...")).utf8_str().data()));
     while (run.thread && run.thread->IsRunning())
     {
         if (wxAppConsole* app = wxAppConsole::GetInstance())
             app->ProcessPendingEvents();
+        if (wait && !wait->GoOn())
+            return false;
         wxMilliSleep(2);
     }
     ReapThread();
+    return true;
 }
 
 void SetSearchKinds(bool print, bool internet)
@@ -257,6 +273,22 @@ void DeliverResults(SearchResults& results, bool cancelled)
     if (targets.searchFinished)
         targets.searchFinished();
 }
+
+/// Sets the worker's cancel flag and waits for its end (see WaitForThreadEnd).
+bool StopWorker(bool userMayEnd)
+{
+    CurrentRun& run = Run();
+    bool ended = true;
+    if (run.thread && !run.stopping)
+    {
+        run.cancel->store(true);
+        run.stopping = true;
+        ended = WaitForThreadEnd(userMayEnd);
+        run.stopping = false;
+    }
+    ProcessSearchMailbox();
+    return ended;
+}
 } // namespace
 
 namespace
@@ -274,7 +306,9 @@ SearchRunTargets& SearchTargets()
 void ResetSearchTargets()
 {
     SearchTargets() = SearchRunTargets();
-    CancelSearch();
+    // No worker outlives its session: its calls end by the flag, and the
+    // program's end has cut them off already.
+    StopWorker(false);
 }
 
 bool IsSearchRunning()
@@ -368,17 +402,9 @@ void StartSearchWorker(const CSearchAdsHelper& search, bool emptyLists)
     ++run.id;
 }
 
-void CancelSearch()
+bool CancelSearch()
 {
-    CurrentRun& run = Run();
-    if (run.thread && !run.stopping)
-    {
-        run.cancel->store(true);
-        run.stopping = true;
-        WaitForThreadEnd();
-        run.stopping = false;
-    }
-    ProcessSearchMailbox();
+    return StopWorker(true);
 }
 
 void ProcessSearchMailbox()
@@ -389,6 +415,6 @@ void ProcessSearchMailbox()
 void WaitForSearch()
 {
     if (!Run().stopping)
-        WaitForThreadEnd();
+        WaitForThreadEnd(false);
     ProcessSearchMailbox();
 }

@@ -82,10 +82,15 @@ bool IsSearchRunning();
 bool PrepareSearchStart();
 
 /// Stop Search: sets the worker's cancel flag and waits until its thread has
-/// ended (the fetch already sent runs to its end). Nothing is handed over;
-/// the lists are repainted and the frame hears that the search has finished.
-/// Does nothing when no worker exists.
-void CancelSearch();
+/// ended. The flag ends the worker's call in flight within a moment (a
+/// stalled service holds neither the worker nor the window) and refuses its
+/// later ones, untold as failures. Nothing is handed over; the lists are
+/// repainted and the frame hears that the search has finished. The wait is
+/// the UI thread's wait on the service: shown after a moment, with Cancel.
+/// False when the user ended that wait: the search still runs, stopped, and
+/// ends as stopped searches do once its thread gets there. True otherwise,
+/// and when no worker exists.
+bool CancelSearch();
 
 /// Runs, on the UI thread, what the worker has left in the mailbox. The
 /// worker wakes the application for it; tests and the quitting program may

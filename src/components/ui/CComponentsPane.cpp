@@ -88,6 +88,7 @@ CComponentsPane::CComponentsPane(wxWindow* parent, SelectionInGroups selectionIn
     CreateControls();
     m_model = std::make_unique<CComponentsModel>(m_lists[kComponentsSmall]->Data(),
                                                  m_lists[kComponentsMedium]->Data(), LayoutText());
+    m_model->GetColumnSettings(m_layoutAsMade);
     for (int page = kComponentsSmall; page <= kComponentsMedium; ++page)
     {
         m_images[page] = std::make_unique<wxImageList>(kSizes[page], kSizes[page], true, 1);
@@ -132,7 +133,8 @@ CComponentsPane::~CComponentsPane()
     {
         wxString layout;
         m_model->GetColumnSettings(layout);
-        prefs->SetText(CReadPrefs::KV_COMPONENTS_COL_SETTINGS, layout);
+        if (layout != m_layoutAsMade)
+            prefs->SetText(CReadPrefs::KV_COMPONENTS_COL_SETTINGS, layout);
     }
     // The lists go before their image lists.
     for (CKvListCtrl* list : m_lists)

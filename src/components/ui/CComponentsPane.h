@@ -147,6 +147,9 @@ private:
     wxImageList* m_largeImages = nullptr;
     std::unique_ptr<wxMenu> m_menu;
     std::unique_ptr<CComponentsModel> m_model;
+    // The layout as made from the stored text: written back only when it
+    // differs, so a layout the user never changed keeps its stored text.
+    wxString m_layoutAsMade;
     std::vector<Picture> m_pictures;
     std::unique_ptr<CPictureSet> m_pictureSet;
     AdReference m_ad;

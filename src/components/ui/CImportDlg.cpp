@@ -36,6 +36,7 @@
 #include "src/components/ImportAdContext.h"
 #include "src/components/ImportEngineCalls.h"
 #include "src/components/ImportIntake.h"
+#include "webservice/WsSettlingCalls.h"
 #include "src/components/ImportSave.h"
 #include "src/components/ui/CAdvAssocDlg.h"
 #include "src/components/ui/ComponentPictures.h"
@@ -846,7 +847,7 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
         return -1;
     m_filePath = path;
     if (!ShowPreview())
-        return -1;
+        return ShareCancelled() ? -99 : -1;
     if (moreFiles)
     {
         m_importAllButton->Show();
@@ -983,7 +984,7 @@ bool CImportDlg::ShowPreview()
         {
             if (RenderPageToJpeg(m_filePath, m_previewFilePath, 1, &tooLarge))
                 loadPreview(9);
-            else if (ExtractEpsTiffPreview(m_filePath, m_previewFilePath))
+            else if (!ShareCancelled() && ExtractEpsTiffPreview(m_filePath, m_previewFilePath))
                 loadPreview(9);
             else
             {
@@ -1001,7 +1002,15 @@ bool CImportDlg::ShowPreview()
         // An asset's file is shown by its type's picture, and read all the same.
         const PictureDecode decode =
             asset && type != -1 ? PictureDecode::NotTried : failed ? PictureDecode::Failed : PictureDecode::Decoded;
-        if (ImportPictureUnreadable(m_filePath, extension, decode))
+        const bool unreadable = ImportPictureUnreadable(m_filePath, extension, decode);
+        // The user ended the reading of the file: it is not offered, and
+        // nothing is told of it.
+        if (ShareCancelled())
+        {
+            DropImportPreview(m_previewFilePath);
+            return false;
+        }
+        if (unreadable)
         {
             DropImportPreview(m_previewFilePath);
             ShowMessage(UnreadablePictureText(wxFileName(m_filePath).GetFullName()), _("Import Error"),
@@ -1056,28 +1065,48 @@ bool CImportDlg::ShowPreview()
 // ---- Import ----------------------------------------------------------------------------
 
 
-void CImportDlg::MakeImportPreview(const wxString& filePath, const wxString& extension, int colourContent,
-                                   wxString& previewPath)
+ImportMeasure CImportDlg::MakeImportPreview(const wxString& filePath, const wxString& extension, int colourContent,
+                                            wxString& previewPath)
 {
     previewPath.clear();
+    ImportMeasure result;
     bool made = false;
     if (extension == "pdf" || extension == "eps")
-        made = RenderPageToJpeg(filePath, previewPath, 1) ||
-               (extension == "eps" && ExtractEpsTiffPreview(filePath, previewPath));
+    {
+        made = RenderPageToJpeg(filePath, previewPath, 1, &result.tooLarge);
+        // Refused or ended: the EPS's own preview is no stand-in for it.
+        if (!made && !result.tooLarge.empty())
+            result.outcome = MeasureOutcome::TooLarge;
+        else if (!made && CWsSettlingCalls::WorkCancelled())
+            result.outcome = MeasureOutcome::Cancelled;
+        else if (!made && extension == "eps")
+            made = ExtractEpsTiffPreview(filePath, previewPath);
+    }
     else if (extension == "psd")
         made = ConvertPsdToJpeg(filePath, previewPath);
     else if (extension == "jpg" && colourContent == 4)
-        made = ConvertCmykJpegToRgb(filePath, previewPath);
+    {
+        made = ConvertCmykJpegToRgb(filePath, previewPath, &result.tooLarge);
+        if (!made && !result.tooLarge.empty())
+            result.outcome = MeasureOutcome::TooLarge;
+    }
     // A failed conversion leaves an empty file: the component keeps its type picture instead.
     if (!made)
         DropImportPreview(previewPath);
+    return result;
 }
 
-bool CImportDlg::MeasureWithPreview(const wxString& filePath, const wxString& extension, int colourContent,
-                                    CComponentFileInfo& record, wxString& previewPath)
+ImportMeasure CImportDlg::MeasureWithPreview(const wxString& filePath, const wxString& extension, int colourContent,
+                                             CComponentFileInfo& record, wxString& previewPath)
 {
-    MakeImportPreview(filePath, extension, colourContent, previewPath);
-    return MeasureFile(filePath, extension, colourContent, previewPath, record);
+    const ImportMeasure drawn = MakeImportPreview(filePath, extension, colourContent, previewPath);
+    if (drawn.outcome != MeasureOutcome::Measured)
+        return drawn;
+    ImportMeasure measured;
+    if (!MeasureFile(filePath, extension, colourContent, previewPath, record))
+        // Ended by the user (a read of the file): nothing is measured, nothing told.
+        measured.outcome = ShareCancelled() ? MeasureOutcome::Cancelled : MeasureOutcome::Unreadable;
+    return measured;
 }
 
 bool CImportDlg::MeasureFile(const wxString& filePath, const wxString& extension, int colourContent,
@@ -1103,7 +1132,9 @@ bool CImportDlg::MeasureFile(const wxString& filePath, const wxString& extension
     else if (extension == "eps")
     {
         int h = 0, w = 0;
-        ReadEpsBoundingBox(filePath, h, w);
+        // A read the user ended measures nothing.
+        if (!ReadEpsBoundingBox(filePath, h, w) && ShareCancelled())
+            return false;
         record.width = wxString::Format("%d", w);
         record.depth = wxString::Format("%d", h);
         return true;
@@ -1112,6 +1143,8 @@ bool CImportDlg::MeasureFile(const wxString& filePath, const wxString& extension
     {
         wxString w, h;
         GetBoundingBoxWithGhostscript(filePath, w, h);
+        if (ShareCancelled())
+            return false;
         long wi = 0, hi = 0;
         w.ToLong(&wi);
         h.ToLong(&hi);

@@ -68,18 +68,22 @@ public:
     /// and PDF boxes in points, pictures in pixels (a CMYK JPEG or a PSD
     /// measured on its preview JPEG), "0" when unknown. False when the file
     /// is of a kind whose picture is read (ImportReadsPicture) and its
-    /// picture cannot be read: no component is made of it.
+    /// picture cannot be read: no component is made of it. False also when
+    /// the user ended its reading (ShareCancelled), which is no damage.
     static bool MeasureFile(const wxString& filePath, const wxString& extension, int colourContent,
                             const wxString& previewPath, CComponentFileInfo& record);
 
     /// The temporary JPEG a component of this kind is previewed from (PDF
     /// and EPS rendered, an EPS's own TIFF preview when that fails, PSD and
     /// CMYK JPEG converted); `previewPath` stays empty for other kinds or on failure.
-    static void MakeImportPreview(const wxString& filePath, const wxString& extension, int colourContent,
-                                  wxString& previewPath);
-    /// Both of the above, as an import without the dialog needs them.
-    static bool MeasureWithPreview(const wxString& filePath, const wxString& extension, int colourContent,
-                                   CComponentFileInfo& record, wxString& previewPath);
+    /// A page too large to draw (TooLarge, with its line) or a drawing the
+    /// user ended (Cancelled) makes no preview, and no stand-in is taken.
+    static ImportMeasure MakeImportPreview(const wxString& filePath, const wxString& extension, int colourContent,
+                                           wxString& previewPath);
+    /// Both of the above, as an import without the dialog needs them:
+    /// Unreadable where MeasureFile answers false.
+    static ImportMeasure MeasureWithPreview(const wxString& filePath, const wxString& extension, int colourContent,
+                                            CComponentFileInfo& record, wxString& previewPath);
 
     /// False when what the dialog would show could not be read.
     bool ShowComponent(const CComponentFileInfo& component);

@@ -37,6 +37,7 @@ CCustomerInfoView::CCustomerInfoView(wxWindow* parent)
     m_controller = std::make_unique<CCustomerInfoController>(
         *CCustomerInfoModel::Instance(), m_list->Data(),
         prefs ? prefs->GetCustomerInfoColSettings() : wxString());
+    m_layoutAsMade = m_controller->BuildColumnSettings();
 
     BindHeaderClicks(*m_list, [this](int col) { m_controller->OnColumnClick(col); });
     m_list->Bind(wxEVT_GRID_COL_SIZE, &CCustomerInfoView::OnColumnEndDrag, this);
@@ -47,8 +48,10 @@ CCustomerInfoView::~CCustomerInfoView()
 {
     if (g_view == this)
         g_view = nullptr;
-    if (CReadPrefs* prefs = CReadPrefs::Instance())
-        prefs->SetText(CReadPrefs::KV_CUSTOMER_INFO_COL_SETTINGS, m_controller->BuildColumnSettings());
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    const wxString layout = m_controller->BuildColumnSettings();
+    if (prefs && layout != m_layoutAsMade)
+        prefs->SetText(CReadPrefs::KV_CUSTOMER_INFO_COL_SETTINGS, layout);
 }
 
 void CCustomerInfoView::MoveColumn(int from, int to)

@@ -38,6 +38,7 @@ CEProofInfoPane::CEProofInfoPane(wxWindow* parent)
     sizer->Add(m_list, 1, wxEXPAND | wxALL, 5);
     const CReadPrefs* prefs = CReadPrefs::Instance();
     m_model = std::make_unique<CEProofModel>(m_list->Data(), prefs ? prefs->GetEProofColSettings() : wxString());
+    m_model->BuildColumnSettings(m_layoutAsMade);
     BindHeaderClicks(*m_list, [this](int col) { m_model->OnColumnClick(col); });
     m_list->Bind(wxEVT_GRID_COL_SIZE, &CEProofInfoPane::OnColumnEndDrag, this);
     Bind(wxEVT_MENU, &CEProofInfoPane::OnMoveColumnCommand, this, KV_ID_COLUMN_MOVED);
@@ -51,7 +52,8 @@ CEProofInfoPane::~CEProofInfoPane()
     {
         wxString layout;
         m_model->BuildColumnSettings(layout);
-        prefs->SetText(CReadPrefs::KV_EPROOF_COL_SETTINGS, layout);
+        if (layout != m_layoutAsMade)
+            prefs->SetText(CReadPrefs::KV_EPROOF_COL_SETTINGS, layout);
     }
 }
 

@@ -51,4 +51,7 @@ private:
 
     CKvListCtrl* m_list = nullptr;
     std::unique_ptr<CEProofModel> m_model;
+    // The layout as made from the stored text: written back only when it
+    // differs, so a layout the user never changed keeps its stored text.
+    wxString m_layoutAsMade;
 };

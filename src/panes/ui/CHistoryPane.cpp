@@ -56,6 +56,7 @@ CHistoryPane::CHistoryPane(wxWindow* parent)
     CreateControls();
     m_model = std::make_unique<CHistoryModel>(m_lists[kHistoryComments]->Data(), m_lists[kHistorySessions]->Data(),
                                               m_lists[kHistoryAll]->Data(), HistoryLayoutText());
+    m_model->BuildColumnSettings(m_layoutAsMade);
     RefreshLabels();
 
     for (int page = kHistoryComments; page <= kHistoryAll; ++page)
@@ -76,7 +77,8 @@ CHistoryPane::~CHistoryPane()
     {
         wxString layout;
         m_model->BuildColumnSettings(layout);
-        prefs->SetText(CReadPrefs::KV_HISTORY_COL_SETTINGS, layout);
+        if (layout != m_layoutAsMade)
+            prefs->SetText(CReadPrefs::KV_HISTORY_COL_SETTINGS, layout);
         prefs->SetLastHistoryTabSelected(GetSelectedTab());
     }
 }

@@ -84,5 +84,8 @@ private:
     wxStaticText* m_sessionCount = nullptr;
     wxStaticText* m_effectiveTime = nullptr;
     std::unique_ptr<CHistoryModel> m_model;
+    // The layout as made from the stored text: written back only when it
+    // differs, so a layout the user never changed keeps its stored text.
+    wxString m_layoutAsMade;
     AdReference m_ad;
 };

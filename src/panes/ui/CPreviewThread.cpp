@@ -4,6 +4,7 @@
 #include "Common/DialogCommon/ImageLoading.h"
 #include "platform/ChildProcess.h"
 #include "src/panes/ui/CPreviewPane.h"
+#include "webservice/CWsCallContext.h"
 
 #include <atomic>
 #include <chrono>
@@ -66,6 +67,8 @@ private:
 wxThread::ExitCode CPreviewThread::Entry()
 {
     const CStopWhenAsked stop(m_stop);
+    // So does a fetch the service holds: the pane joins this thread.
+    const CWsCallsStopWhen stopCalls(m_stop);
     CImageDecoder decoder;
     CPreviewLoader loader(decoder);
     const CPreviewResult result = loader.LoadPreview(m_request);

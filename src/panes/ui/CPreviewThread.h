@@ -14,8 +14,9 @@ class CPreviewThread : public wxThread
 public:
     explicit CPreviewThread(const CPreviewRequest& request);
 
-    /// Asks the loader to stop: a page it is drawing ends at once and none
-    /// is drawn any more. Any thread; the loader is then joined as before.
+    /// Asks the loader to stop: a page it is drawing, or a fetch the service
+    /// holds, ends at once and none starts any more. Any thread; the loader
+    /// is then joined as before.
     void Stop() { m_stop = true; }
 
     /// The picture side of the loader over a wxImage.

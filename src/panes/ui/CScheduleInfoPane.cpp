@@ -46,6 +46,8 @@ CScheduleInfoPane::CScheduleInfoPane(wxWindow* parent)
     m_model = std::make_unique<CScheduleModel>(
         m_schedule->Data(), m_flights->Data(), prefs ? prefs->GetScheduleColSettings() : wxString(),
         prefs ? prefs->GetInternetScheduleColSettings() : wxString());
+    m_model->BuildColumnSettings(kScheduleList, m_scheduleAsMade);
+    m_model->BuildColumnSettings(kFlightsList, m_flightsAsMade);
     BindHeaderClicks(*m_schedule, [this](int col) { OnScheduleColumnClick(col); });
     BindHeaderClicks(*m_flights, [this](int col) { OnFlightsColumnClick(col); });
     Bind(wxEVT_MENU, &CScheduleInfoPane::OnMoveColumnCommand, this, KV_ID_COLUMN_MOVED);
@@ -62,8 +64,10 @@ CScheduleInfoPane::~CScheduleInfoPane()
         wxString schedule, flights;
         m_model->BuildColumnSettings(kScheduleList, schedule);
         m_model->BuildColumnSettings(kFlightsList, flights);
-        prefs->SetText(CReadPrefs::KV_SCHEDULE_COL_SETTINGS, schedule);
-        prefs->SetText(CReadPrefs::KV_INTERNET_SCHEDULE_COL_SETTINGS, flights);
+        if (schedule != m_scheduleAsMade)
+            prefs->SetText(CReadPrefs::KV_SCHEDULE_COL_SETTINGS, schedule);
+        if (flights != m_flightsAsMade)
+            prefs->SetText(CReadPrefs::KV_INTERNET_SCHEDULE_COL_SETTINGS, flights);
     }
 }
 

@@ -51,4 +51,8 @@ private:
     CKvListCtrl* m_schedule = nullptr;
     CKvListCtrl* m_flights = nullptr;
     std::unique_ptr<CScheduleModel> m_model;
+    // The layouts as made from the stored texts: each is written back only
+    // when it differs, so a layout the user never changed keeps its text.
+    wxString m_scheduleAsMade;
+    wxString m_flightsAsMade;
 };

@@ -593,9 +593,10 @@ void CFrame::OnStopSearch(wxCommandEvent&)
 {
     CBusyNote busy("Stopping Current Search ...........", this);
     const KvShellServices& services = KvShellPanes().services;
-    if (services.isSearchRunning && services.cancelSearch)
+    // A wait for the stop that the user ended leaves the search as running:
+    // its end gives the window back as any search's end does.
+    if (services.isSearchRunning && services.cancelSearch && services.cancelSearch())
     {
-        services.cancelSearch();
         if (CVerticalSplitter* splitter = CVerticalSplitter::Instance())
             splitter->Enable(true);
         SetSearchState(false);

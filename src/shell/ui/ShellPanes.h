@@ -38,8 +38,9 @@ struct KvShellServices
 {
     /// The search worker exists and its thread runs.
     std::function<bool()> isSearchRunning;
-    /// Sets the worker's cancel flag and deletes it, waiting for its thread.
-    std::function<void()> cancelSearch;
+    /// Sets the worker's cancel flag and deletes it, waiting for its thread;
+    /// false when the user ended that wait and the stopped search still runs.
+    std::function<bool()> cancelSearch;
     /// Prunes the open-document lists of applications that no longer run and
     /// tells whether any document is still open.
     std::function<bool()> hasOpenDocuments;

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <future>
@@ -113,6 +114,37 @@ TEST(WatchedCallTest, SettlingCallsGoOutAfterTheWorksCancelUntilTheirOwn)
     EXPECT_EQ(laterRc, kWsCallCancelled);
     EXPECT_EQ(outsideRc, kWsCallCancelled);
     EXPECT_TRUE(service.Connected()) << "the settling call did not go out";
+    EXPECT_FALSE(service.Connected());
+}
+
+// A worker's calls end by its stop flag, set on another thread: the call
+// the service holds ends as cancelled, as does every later one without
+// going out, and the work counts as ended by the user, not the service.
+TEST(WatchedCallTest, AWorkersStopFlagEndsItsHeldCallAndRefusesTheNext)
+{
+    StalledService service;
+    std::atomic<bool> stop{false};
+    int laterRc = SOAP_OK;
+    bool workCancelled = false;
+    std::promise<int> result;
+    std::future<int> done = result.get_future();
+    std::thread worker([&] {
+        const CWsCallsStopWhen stopped(stop);
+        const int first = Select(service.Url());
+        laterRc = Select(service.Url());
+        workCancelled = CWsSettlingCalls::WorkCancelled();
+        result.set_value(first);
+    });
+    // Set while the call waits on the service, as a Stop on the UI thread is.
+    const int connection = service.TakeRequest();
+    stop = true;
+    const bool ended = done.wait_for(kEndsWithin) == std::future_status::ready;
+    close(connection);
+    worker.join();
+    EXPECT_TRUE(ended) << "the flag did not end the call";
+    EXPECT_EQ(done.get(), kWsCallCancelled);
+    EXPECT_EQ(laterRc, kWsCallCancelled);
+    EXPECT_TRUE(workCancelled);
     EXPECT_FALSE(service.Connected());
 }
 

@@ -363,6 +363,19 @@ TEST_P(SettingsServiceTest, AStoredColumnWidthNoScreenHoldsIsShownAtItsDefaultAn
     EXPECT_TRUE(prefs.SaveChangedUserSettings());
     EXPECT_TRUE(Updates(m_service).empty());
     EXPECT_EQ(Count(m_service, "USERID = 2 AND VARNAME = 'Start Date' AND VARVALUE = '1,5,2147483647,1,#PRINT#'"), 1);
+
+    // Another column resized rewrites the layout; the columns the user left
+    // at the width used in place of theirs keep their stored widths.
+    CReadPrefs& again = Start(m_service.Url());
+    std::find_if(PrintColumnSet.begin(), PrintColumnSet.end(), [](const CListColumn& c) {
+        return c.m_header == "Ad Type";
+    })->m_width = 150;
+    m_service.ClearLog();
+    EXPECT_TRUE(again.SaveChangedUserSettings());
+    EXPECT_FALSE(Updates(m_service).empty());
+    EXPECT_EQ(Count(m_service, "USERID = 2 AND VARNAME = 'Start Date' AND VARVALUE = '1,5,2147483647,1,#PRINT#'"), 1);
+    EXPECT_EQ(Count(m_service, "USERID = 2 AND VARNAME = 'End Date' AND VARVALUE = '1,6,-7,1,#PRINT#'"), 1);
+    EXPECT_EQ(Count(m_service, "USERID = 2 AND VARNAME = 'Ad Type' AND VARVALUE = '1,7,150,1,#PRINT#'"), 1);
 }
 
 TEST_P(SettingsServiceTest, StoredLayoutsAreCheckedUpgradedAndPinned)

@@ -98,18 +98,32 @@ TEST_P(SearchRunServiceTest, AStoppedSearchKeepsTheRowsOfThePreviousOne)
     const Numbers previous = m_print;
     ASSERT_EQ(previous.size(), 3u);
 
-    ASSERT_TRUE(Service().InjectFault("WS_ExecuteDigitalSelect", TestServiceProcess::FaultMode::Delay, 1, 1.5));
+    // The service holds the fetch far past any wait of the test: the stop
+    // ends it, not the service.
+    ASSERT_TRUE(Service().InjectFault("WS_ExecuteDigitalSelect", TestServiceProcess::FaultMode::Delay, 1, 300));
     Criteria({{"ProductionGroup", "1"}});
     StartSearch();
     // The request is out; the service holds it.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     ASSERT_TRUE(IsSearchRunning());
-    CancelSearch();
+    const auto stopped = std::chrono::steady_clock::now();
+    EXPECT_TRUE(CancelSearch());
 
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(10));
     EXPECT_FALSE(IsSearchRunning());
     EXPECT_EQ(m_takes, 1);
     EXPECT_EQ(m_print, previous);
     EXPECT_EQ(m_finished, 2);
+    // A stop is the user's, not the service's failure.
+    EXPECT_EQ(m_prompt->Shown().size(), 0u);
+
+    // The next search runs while the service still holds the stopped one.
+    StartSearch();
+    WaitForSearch();
+    EXPECT_EQ(m_takes, 2);
+    EXPECT_EQ(m_print,
+              Numbers({"0000000982-01", "0000011000-01", "0000011003-01", "0000011400-01", "A1000", "A1001"}));
+    EXPECT_EQ(m_prompt->Shown().size(), 0u);
 }
 
 TEST_P(SearchRunServiceTest, AFailedFetchIsReportedAndHandsNothingOver)

@@ -9,6 +9,7 @@
 #include "Common/Session/StartupLoaders.h"
 #include "src/lists/AdCommands.h"
 #include "src/shell/CAppStartup.h"
+#include "src/shell/CAppTimers.h"
 #include "src/shell/CLoginModel.h"
 #include "tests/support/DbServiceFixture.h"
 #include "tests/support/StartupGolden.h"
@@ -269,6 +270,65 @@ TEST_P(StartupServiceTest, ADamagedPreferenceFileIsToldBeforeTheLoginAndKept)
     EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
     EXPECT_EQ(ReadFileBytes(copy), damaged);
     EXPECT_EQ(CReadPrefs::Instance()->GetDbName(), "ADS<1");
+}
+
+// Values another client or an older version stored, which this program
+// does not take: each is used at its default, and neither the login nor the
+// quit writes the default over it, in the preference file or in the rows.
+TEST_P(StartupServiceTest, StoredValuesNotTakenAreLeftAsStoredByTheLoginAndTheQuit)
+{
+    ASSERT_TRUE(Run()) << ::testing::PrintToString(Messages());
+    m_startup->SaveOnExit();
+    const std::string user = std::to_string(LoggedInUserId.load());
+    const std::pair<const char*, const char*> rows[] = {
+        {"MaxResults", "99999999999"},   {"PrefsIsAutoRefresh", "1"},       {"PrefsRefreshInterval", "71583"},
+        {"IsMaximizedWindow", "yes"},    {"FrameWidth", "abc"},             {"PrefsInDesignVersion", "-5"},
+        {"PrefsIsSearchPreprints", "2"}, {"ValidateCalender", "7"},         {"QuickSearchOperator", "Bogus"},
+        {"DecimalPos", "x"},             {"PrefsShowExactChildAd", "yes"}, {"LastHistoryTabSelected", "99"},
+    };
+    for (const auto& row : rows)
+        m_service.RunSql(std::string("UPDATE SHAPPSETTINGS SET VARVALUE = '") + row.second + "' WHERE USERID = " +
+                         user + " AND PROGRAMID = 161 AND VARNAME = '" + row.first + "'");
+    const std::pair<std::string, std::string> texts[] = {
+        {"KV-HISTORY-COL-SETTINGS", "0,1#1,1#2,1#3,1#4,1#5,1#6,1#7,1#8,1#9,1#10,1#11,1#12,1#13,1#14,1#15,1#"},
+        {"KVLOGLEVEL", ""},
+        {"KV-SCHEDULE-COL-SETTINGS", ""},
+    };
+    std::string file = ReadFileBytes(CReadPrefs::AppPrefFilePath());
+    for (const auto& text : texts)
+    {
+        const std::string open = "<" + text.first + ">";
+        const size_t from = file.find(open);
+        const size_t to = file.find("</" + text.first + ">");
+        const size_t empty = file.find("<" + text.first + "/>");
+        ASSERT_TRUE((from != std::string::npos && to != std::string::npos) || empty != std::string::npos)
+            << text.first << "\n" << file;
+        if (empty != std::string::npos)
+            file.replace(empty, text.first.size() + 3, open + text.second + "</" + text.first + ">");
+        else
+            file.replace(from + open.size(), to - from - open.size(), text.second);
+    }
+    ASSERT_TRUE(WriteFileBytes(CReadPrefs::AppPrefFilePath(), file));
+
+    for (int run = 0; run < 2; ++run)
+    {
+        SCOPED_TRACE(run);
+        Restart();
+        ASSERT_TRUE(Run()) << ::testing::PrintToString(Messages());
+        // The defaults in use: the refresh at its longest, the history at its layout.
+        EXPECT_EQ(m_host.autoRefreshMinutes, CAppTimers::kMaxAutoRefreshMinutes);
+        EXPECT_NE(CReadPrefs::Instance()->GetHistoryColSettings(), texts[0].second);
+        m_startup->SaveOnExit();
+        EXPECT_FALSE(HasDatabaseWrites(m_service.RequestLog()));
+        EXPECT_EQ(ReadFileBytes(CReadPrefs::AppPrefFilePath()), file);
+        for (const auto& row : rows)
+        {
+            const auto stored = m_service.RunSql("SELECT VARVALUE FROM SHAPPSETTINGS WHERE USERID = " + user +
+                                                 " AND PROGRAMID = 161 AND VARNAME = '" + row.first + "'");
+            ASSERT_EQ(stored.size(), 1u) << row.first;
+            EXPECT_EQ(stored[0][0], row.second) << row.first;
+        }
+    }
 }
 
 namespace

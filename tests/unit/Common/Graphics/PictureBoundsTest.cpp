@@ -1,10 +1,17 @@
 #include "Common/Graphics/PictureBounds.h"
 
+#include "Common/Files/ShareFiles.h"
+#include "Common/Graphics/CGhostscript.h"
+#include "Common/Graphics/CImageChecks.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace
@@ -233,4 +240,66 @@ TEST(PictureBoundsTest, GifBmpAndTiffAreJudgedByTheirStructure)
     EXPECT_FALSE(PictureFileWhole(dir.File("gone")));
     ASSERT_TRUE(WriteFileBytes(dir.File("zeros.jpg"), std::string(4096, '\0')));
     EXPECT_FALSE(PictureFileWhole(dir.File("zeros.jpg"))) << "no picture at all";
+}
+
+namespace
+{
+// The window's wait as the user sees it: what it says it waits on, and a
+// Cancel pressed the first time it is asked.
+class CancelAtOnce : public IWsCallWait
+{
+public:
+    bool MayCall() override { return !cancelled; }
+    bool Waiting(std::chrono::milliseconds) override
+    {
+        subject = wxString::FromUTF8(CWaitSubject::Current().c_str());
+        cancelled = true;
+        return false;
+    }
+    void WaitOver() override {}
+    wxString subject;
+    bool cancelled = false;
+};
+}  // namespace
+
+// A file of a gigabyte walked or scanned on the window's thread shows the
+// file it reads and ends at the user's Cancel, told as cancelled, not as a
+// damaged file or one without the comment looked for.
+TEST(PictureBoundsFileTest, ALongWalkShowsItsFileAndEndsAtCancel)
+{
+    TempDir dir;
+    const auto sparse = [&dir](const char* name, const std::string& head) {
+        const wxString path = dir.File(name);
+        EXPECT_TRUE(WriteFileBytes(path, head));
+        EXPECT_EQ(::truncate(path.fn_str(), off_t(1) << 30), 0);
+        return path;
+    };
+    // A scan that never meets its end-of-image marker is read to the end.
+    const wxString jpeg =
+        sparse("big.jpg", Jpeg(100, 100) + std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10));
+    const wxString eps = sparse("big.eps", "%!PS-Adobe-3.0 EPSF-3.0\n");
+    const struct
+    {
+        const char* road;
+        wxString path;
+        std::function<bool()> run;
+    } roads[] = {
+        {"picture walk", jpeg, [&] { return PictureFileWhole(jpeg); }},
+        {"bounding box", eps,
+         [&] {
+             int h = 0, w = 0;
+             return ReadEpsBoundingBox(eps, h, w);
+         }},
+        {"colour scan", eps, [&] { return GetEpsColorContent(eps) != -2; }},
+    };
+    for (const auto& road : roads)
+    {
+        CancelAtOnce wait;
+        const ScopedCallWait installed(&wait);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_FALSE(road.run()) << road.road;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << road.road;
+        EXPECT_TRUE(ShareCancelled()) << road.road;
+        EXPECT_EQ(wait.subject, "Checking " + road.path + "...") << road.road;
+    }
 }

@@ -207,6 +207,84 @@ TEST_F(PrefsTest, OlderFilesAreReadAsFarAsTheirElementsGo)
     }
 }
 
+// A text the read does not take gives its default for the run, and the login
+// and the quit write the file without it changing: only what the user
+// changes replaces a stored text.
+TEST_F(PrefsTest, TextsNotTakenStayInTheFileUntilTheUserChangesThem)
+{
+    const char* const history16 = "0,1#1,1#2,1#3,1#4,1#5,1#6,1#7,1#8,1#9,1#10,1#11,1#12,1#13,1#14,1#15,1#";
+    const char* const history19 = "a#b#c#d#e#f#g#h#i#j#k#l#m#n#o#p#q#r#s#";
+    const struct
+    {
+        const char* name;
+        std::vector<std::pair<const char*, const char*>> file;
+        P::Key notTaken; // one of the settings left at its default this run
+        const char* nextRun; // what the next run takes; null: the default again
+    } cases[] = {
+        {"history of 16", With(FullOldFile(), "KV-HISTORY-COL-SETTINGS", history16), P::KV_HISTORY_COL_SETTINGS,
+         nullptr},
+        {"history of 19", With(FullOldFile(), "KV-HISTORY-COL-SETTINGS", history19), P::KV_HISTORY_COL_SETTINGS,
+         nullptr},
+        {"empty log path", With(FullOldFile(), "KVLOGPATH", ""), P::KVLOGPATH, nullptr},
+        {"empty log level", With(FullOldFile(), "KVLOGLEVEL", ""), P::KVLOGLEVEL, nullptr},
+        // Reading stops at the first missing element: those after it are
+        // not taken; the login adds the missing one, so the next run takes them.
+        {"no KVUSERNAME", With(FullOldFile(), "KVUSERNAME", nullptr), P::KVLOGPATH, "D:\\logs\\"},
+    };
+    StartMainLog();
+    const wxString defaultOf = Prefs().GetHistoryColSettings();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(WriteFileBytes(AppFile(), OldFile(c.file)));
+        CReadPrefs& prefs = Reload();
+        const wxString used = prefs.Text(c.notTaken);
+        // The login: the same server, user and choice of remembering.
+        prefs.SetWebserviceUrl("http://ads01/kv.asmx");
+        prefs.SetKVUSERNAME("anna");
+        prefs.RememberLoginPassword("pw", false);
+        prefs.WriteAppPrefFile();
+        prefs.SetDsnType("0");
+        prefs.WriteAppPrefFile();
+        // The quit: a list that wrote back the layout it was given.
+        prefs.SetText(c.notTaken, used);
+        prefs.WriteAppPrefFile();
+
+        const std::string written = ReadFileBytes(AppFile());
+        for (const auto& e : With(c.file, "KVUSERNAME", "anna"))
+        {
+            if (e.second)
+            {
+                EXPECT_NE(written.find(std::string("<") + e.first + ">" + e.second + "</" + e.first + ">"),
+                          std::string::npos)
+                    << e.first << "\n" << written;
+            }
+        }
+        EXPECT_EQ(Reload().Text(c.notTaken), c.nextRun ? wxString(c.nextRun) : used);
+    }
+
+    // A history layout not taken is named in the log once, however often
+    // the file is read.
+    const auto messages = MainLogMessages();
+    const auto naming = [&](const char* entries) {
+        return std::count_if(messages.begin(), messages.end(), [&](const wxString& m) {
+            return m.Contains("KV-HISTORY-COL-SETTINGS") && m.Contains(entries);
+        });
+    };
+    EXPECT_EQ(naming("16 entries"), 1);
+    EXPECT_EQ(naming("19 entries"), 1);
+
+    // What the user changes is written, and stays written.
+    ASSERT_TRUE(WriteFileBytes(AppFile(), OldFile(With(FullOldFile(), "KV-HISTORY-COL-SETTINGS", history16))));
+    CReadPrefs& prefs = Reload();
+    const wxString mine = "0,120#1,80#2,80#3,80#4,80#5,80#6,80#0,80#1,80#2,80#3,80#0,80#1,80#2,80#3,80#4,80#5,80#";
+    prefs.SetText(P::KV_HISTORY_COL_SETTINGS, mine);
+    prefs.WriteAppPrefFile();
+    prefs.SetText(P::KV_HISTORY_COL_SETTINGS, defaultOf);
+    prefs.WriteAppPrefFile();
+    EXPECT_EQ(Reload().GetHistoryColSettings(), defaultOf);
+}
+
 TEST_F(PrefsTest, UnreadableFilesLeaveTheDefaultsWithOneLogEntry)
 {
     const struct

@@ -226,7 +226,7 @@ TEST_F(DroppedFileLookTest, AnUnansweredLookImportsNothing)
         ops.measure = [&](const wxString&, const wxString&, int, CComponentFileInfo&, wxString& made) {
             wxFFile(preview, "wb").Write(wxString("picture"));
             made = preview;
-            return true;
+            return ImportMeasure();
         };
         {
             const CWebserviceErrorScope drop;
@@ -239,9 +239,21 @@ TEST_F(DroppedFileLookTest, AnUnansweredLookImportsNothing)
         IWsBackend::Replace(previous);
     }
 
-    // A file whose picture cannot be read is refused with one box naming it,
-    // before any row of it is written.
+    // A file whose picture cannot be read, or whose page is too large to
+    // draw, is refused with one box naming it, before any row of it is
+    // written; one whose drawing the user ended, with none.
+    const struct
     {
+        MeasureOutcome outcome;
+        std::vector<wxString> boxes;
+    } refusals[] = {
+        {MeasureOutcome::Unreadable, {UnreadablePictureText("notes.txt")}},
+        {MeasureOutcome::TooLarge, {"notes.txt draws larger than can be shown:\nThe picture is 30001 x 10 pixels"}},
+        {MeasureOutcome::Cancelled, {}},
+    };
+    for (const auto& refusal : refusals)
+    {
+        SCOPED_TRACE(static_cast<int>(refusal.outcome));
         auto service = std::make_shared<SelectFailsBackend>("no statement fails");
         const auto previous = IWsBackend::Replace(service);
         m_prompt->Clear();
@@ -249,11 +261,13 @@ TEST_F(DroppedFileLookTest, AnUnansweredLookImportsNothing)
         settings.productionGroupId = "1";
         settings.productionGroupName = "Ads";
         CDroppedFileOps ops;
-        ops.measure = [](const wxString&, const wxString&, int, CComponentFileInfo&, wxString&) { return false; };
+        ops.measure = [&](const wxString&, const wxString&, int, CComponentFileInfo&, wxString&) {
+            return ImportMeasure{refusal.outcome, "The picture is 30001 x 10 pixels"};
+        };
         EXPECT_FALSE(ImportDroppedFile(path, true, settings, CDropTargets(), ops));
         for (const CProcedureCall& call : service->Procedures())
             ADD_FAILURE() << call.procedureName;
-        EXPECT_EQ(std::vector<wxString>{UnreadablePictureText("notes.txt")}, Boxes());
+        EXPECT_EQ(refusal.boxes, Boxes());
         IWsBackend::Replace(previous);
     }
     CompGroupPrefsList = groups;

@@ -4,6 +4,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Files/ShareFiles.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
@@ -13,6 +14,7 @@
 #include "src/components/ImportAssociations.h"
 #include "src/components/ImportIntake.h"
 #include "src/components/ImportSave.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/FakeWsBackend.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
@@ -1111,4 +1113,32 @@ TEST_F(ImportLogicTest, APictureIsJudgedByItsStructureHoweverFarItWasDecoded)
         ASSERT_TRUE(WriteFileBytes(dir.File(c.name), c.bytes));
         EXPECT_EQ(ImportPictureUnreadable(dir.File(c.name), NormaliseImportExtension(c.name), c.decode), c.unreadable);
     }
+}
+
+// The user's Cancel in the wait of a file's colour scan or its picture's
+// walk ends its intake as a Cancel: the Cancelled verdict, no box, and no
+// "damaged or cut short" for a whole picture.
+TEST_F(ImportLogicTest, AReadTheUserEndedIsACancelNotADamagedFile)
+{
+    WriteFileBytes(dir.File("art.eps"), "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n");
+    WriteFileBytes(dir.File("whole.jpg"), std::string("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x01\x00\x01\x01\x01\x11\x00"
+                                                      "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00\x12\xFF\xD9",
+                                                      28));
+    const CImportSource eps(dir.File("art.eps"));
+    ASSERT_FALSE(eps.Path().empty());
+    {
+        CancellingWait wait(std::chrono::milliseconds(0));
+        const ScopedCallWait installed(&wait);
+        EXPECT_EQ(CheckImportFile(eps, "3", Rules(true, true)).verdict, IntakeVerdict::Cancelled);
+    }
+    {
+        CancellingWait wait(std::chrono::milliseconds(0));
+        const ScopedCallWait installed(&wait);
+        EXPECT_TRUE(ImportPictureUnreadable(dir.File("whole.jpg"), "jpg", PictureDecode::NotTried));
+        EXPECT_TRUE(ShareCancelled()) << "told apart from a damaged file";
+    }
+    EXPECT_TRUE(prompt->Shown().empty());
+    // Without a Cancel both are read whole.
+    EXPECT_FALSE(ImportPictureUnreadable(dir.File("whole.jpg"), "jpg", PictureDecode::NotTried));
+    EXPECT_EQ(CheckImportFile(eps, "3", Rules(true, true)).verdict, IntakeVerdict::Accepted);
 }

@@ -5,6 +5,7 @@
 
 #include "Common/Base/SessionState.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/Text/CUtils.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
@@ -12,6 +13,8 @@
 #include "src/importing/JobJacketPacket.h"
 #include "tests/support/TiffTestFiles.h"
 
+
+#include <wx/ffile.h>
 
 #include <optional>
 #include <string>
@@ -202,4 +205,46 @@ TEST_F(PacketComponentTest, ACustomerThatCouldNotBeLookedUpLeavesTheFileNotDealt
                                        "Bakery", false, "0", 0, "1", "S:\\ad", false, nullptr));
     EXPECT_TRUE(m_service->Procedures().empty());
     EXPECT_EQ(Boxes(), std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
+}
+
+// A file whose page is too large to draw is dealt with as one the group
+// cannot take, with its size in the summary and the history; one whose
+// drawing the user ended is not dealt with, and kept. Neither stores a row.
+TEST_F(PacketComponentTest, ADrawingRefusedOrEndedStoresNothing)
+{
+    CGraphicTypeTbl::Instance()->Insert(4, {"eps", false});
+    CompGroupPrefsList[0].m_fileTypesName = "eps";
+    m_share->Put("ad/JobJacketCompTemp/huge.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 30001 10\n");
+    const struct
+    {
+        MeasureOutcome outcome;
+        bool dealtWith;
+        const char* passedOver;
+        const char* history;
+    } cases[] = {
+        {MeasureOutcome::TooLarge, true, "it draws larger than can be shown: The picture is 30001 x 10 pixels",
+         "huge.eps draws larger than can be shown: The picture is 30001 x 10 pixels"},
+        {MeasureOutcome::Cancelled, false, "", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(c.outcome));
+        wxString preview, passedOver, history;
+        const PacketFileMeasure measure = [&](const wxString&, const wxString&, int, CComponentFileInfo&,
+                                              wxString& made) {
+            // A preview left by the refused drawing goes with it.
+            made = m_dir.Path() + "/left.jpg";
+            wxFFile(made, "wb").Write(wxString("part"));
+            preview = made;
+            return ImportMeasure{c.outcome, "The picture is 30001 x 10 pixels"};
+        };
+        EXPECT_EQ(ImportPacketComponent(CShareFolder::Open("S:\\ad\\JobJacketCompTemp"), "huge.eps", "1000",
+                                        "A1000", "Bakery", false, "Full Colour", 0, "1", "S:\\ad", false, measure,
+                                        nullptr, &passedOver, &history),
+                  c.dealtWith);
+        EXPECT_EQ(passedOver, c.passedOver);
+        EXPECT_EQ(history, c.history);
+        EXPECT_FALSE(wxFileExists(preview));
+        EXPECT_TRUE(ProcedureNames().empty()) << ::testing::PrintToString(ProcedureNames());
+    }
 }

@@ -17,6 +17,7 @@
 #include "src/printlist/StatusSteps.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "platform/Processes.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/FakeProcesses.h"
 #include "tests/support/FakeShellOpen.h"
@@ -435,6 +436,29 @@ TEST_F(AdFileCommandsTest, AFinalOutputStatusNotKnownToHaveLandedRenamesNothing)
     EXPECT_TRUE(m_lists->historyRows.empty());
     EXPECT_EQ(Messages(), std::vector<wxString>{"The service did not answer: whether the final output's status was "
                                                 "set is not known. Look in the ad's history before doing it again."});
+}
+
+// A delivery or an export whose copy the user ended is told as ended, not
+// as a file that could not be copied; the ad keeps its names and status,
+// and the export begins no later file.
+TEST_F(AdFileCommandsTest, ACopyTheUserEndedIsToldAsCancelled)
+{
+    Grant({"13"});
+    Touch("M:\\ads\\A1\\A1_Final.pdf", "");
+    ASSERT_EQ(::truncate(LocalPathOf("M:\\ads\\A1\\A1_Final.pdf").fn_str(), off_t(1) << 30), 0);
+    Load({Numbered("A1", 1000)});
+    {
+        CancellingWait wait(std::chrono::milliseconds(100));
+        const ScopedCallWait installed(&wait);
+        // The command ran; what it did not deliver is in its box.
+        EXPECT_TRUE(CreateFinalOutput({0}));
+    }
+    EXPECT_EQ(Files("M:\\ads\\A1"), "A1_Final.pdf");
+    EXPECT_EQ(Rows().GetStatusId(0), 6);
+    EXPECT_TRUE(m_service->Procedures().empty());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Messages()[0].Contains("The copy of M:\\ads\\A1\\A1_Final.pdf was cancelled.")) << Messages()[0];
+    EXPECT_FALSE(Messages()[0].Contains("could not")) << Messages()[0];
 }
 
 TEST_F(AdFileCommandsTest, FinalOutputRefusals)

@@ -151,6 +151,25 @@ TEST_F(PacketComponentGuiTest, PacketFilesArriveMeasuredPreviewedAndWithTheirCol
     EXPECT_TRUE(m_share->Has("Comp/Ads/79/Original/79.tif"));
 }
 
+// A packet EPS whose page declares itself larger than a picture may be is
+// not drawn, is no component (its EPS preview and its type's picture are no
+// stand-ins), and is told in the summary and the ad's history, naming it.
+TEST_F(PacketComponentGuiTest, APageTooLargeToDrawIsRefusedWithItsSize)
+{
+    m_share->Put("ad/JobJacketCompTemp/huge.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 30001 10\nshowpage\n");
+    wxString passedOver, history;
+    EXPECT_TRUE(ImportPacketComponent(CShareFolder::Open("S:\\ad\\JobJacketCompTemp"), "huge.eps", "1000", "A1000",
+                                      "Bakery", false, "Full Colour", 0, "1", "S:\\ad", false,
+                                      &CImportDlg::MeasureWithPreview, nullptr, &passedOver, &history));
+    for (const CProcedureCall& call : m_service->Procedures())
+        EXPECT_NE(call.procedureName, "PI_KV_GRAPHICADLOGO");
+    EXPECT_TRUE(passedOver.StartsWith("it draws larger than can be shown: The picture is 30001 x 10 pixels"))
+        << passedOver;
+    EXPECT_TRUE(history.StartsWith("huge.eps draws larger than can be shown: The picture is 30001 x 10 pixels"))
+        << history;
+    EXPECT_FALSE(m_share->Has("Comp/Ads/77/Original/77.eps"));
+}
+
 // A job jacket's components are imported under the step's progress box: an
 // application-modal box of each component's own ("Import Process") would sit
 // over the step's box and take its Cancel from the user.

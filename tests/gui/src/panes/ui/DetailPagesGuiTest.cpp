@@ -26,6 +26,7 @@
 #include "tests/support/ListColumns.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -376,6 +377,52 @@ TEST_P(DetailPagesGuiTest, OrderInfoFollowsTheListOnShowAfterEverySearchAndTab)
         SaveScreenshot(frame, wxString::Format("order_info_follows_%d_%s", shot, GetParam()));
     }
     EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// Column layouts in the preference file that the pages cannot use (a
+// column past the list's, one twice, a width no screen holds, no numbers):
+// each page shows its built-in layout, and a run in which the user changed
+// none of them leaves the file's texts as they were.
+TEST_P(DetailPagesGuiTest, LayoutsThePagesCannotUseStayInTheFileUntilTheUserChangesThem)
+{
+    const std::pair<std::string, std::string> layouts[] = {
+        {"KV-HISTORY-COL-SETTINGS", "0,80#0,80#0,80#0,80#0,80#0,80#0,80#0,80#0,80#0,80#0,80#0,80#0,80#0,80#0,80#0,"
+                                    "80#0,80#0,80#"},
+        {"KV-SCHEDULE-COL-SETTINGS", "0,80#0,80#"},
+        {"KV-INTERNET-SCHEDULE-COL-SETTINGS", "junk"},
+        {"KV-EPROOF-COL-SETTINGS", "9,80#"},
+        {"KV-COMPONENTS-COL-SETTINGS", "0,2147483647#"},
+        {"KV-CUSTOMER-INFO-COL-SETTINGS", "0,80#0,80#"},
+    };
+    ASSERT_TRUE(StartProgram());
+    QuitProgram(m_app->GetMainFrame());
+    std::string file = ReadFileBytes(CReadPrefs::AppPrefFilePath());
+    for (const auto& layout : layouts)
+    {
+        const std::string open = "<" + layout.first + ">";
+        const size_t from = file.find(open);
+        const size_t to = file.find("</" + layout.first + ">");
+        const size_t empty = file.find("<" + layout.first + "/>");
+        if (empty != std::string::npos)
+            file.replace(empty, layout.first.size() + 3, open + layout.second + "</" + layout.first + ">");
+        else
+        {
+            ASSERT_TRUE(from != std::string::npos && to != std::string::npos) << layout.first << "\n" << file;
+            file.replace(from + open.size(), to - from - open.size(), layout.second);
+        }
+    }
+    ASSERT_TRUE(WriteFileBytes(CReadPrefs::AppPrefFilePath(), file));
+
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    for (int page : {kDetailHistory, kDetailSchedule, kDetailProofing, kDetailComponents, kDetailCustomerInfo})
+        ShowPage(page);
+    ASSERT_NE(CScheduleInfoPane::Get(), nullptr);
+    ASSERT_NE(CEProofInfoPane::Get(), nullptr);
+    SaveScreenshot(m_app->GetMainFrame(), wxString("detail_layouts_not_used_") + GetParam());
+    QuitProgram(m_app->GetMainFrame());
+    EXPECT_EQ(ReadFileBytes(CReadPrefs::AppPrefFilePath()), file);
+    for (const auto& prompt : m_prompt->Shown())
+        ADD_FAILURE() << prompt.caption << ": " << prompt.message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, DetailPagesGuiTest, ::testing::Values("oracle", "sqlserver"));

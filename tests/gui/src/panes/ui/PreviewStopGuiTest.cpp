@@ -1,12 +1,17 @@
-// The preview's loader drawing a file that never ends: the pane asks it to
-// stop and joins it when another row is shown or the program quits, and the
-// drawing ends at once instead of holding the window until it is done.
+// The preview's loader drawing a file that never ends, or fetching a stored
+// preview from a service that never answers: the pane asks it to stop and
+// joins it when another row is shown or the program quits, and the drawing
+// or the fetch ends at once instead of holding the window until it is done.
 #include "Common/Graphics/CGhostscript.h"
+#include "Common/Prefs/CReadPrefs.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 #include "src/panes/ui/CPreviewThread.h"
 #include "tests/support/GuiSettle.h"
+#include "tests/support/StalledService.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+#include "webservice/CWsCallContext.h"
 
 #include <gtest/gtest.h>
 #include <wx/filename.h>
@@ -88,4 +93,37 @@ TEST(PreviewStopGuiTest, AStoppedLoaderEndsItsDrawingAtOnce)
     CSystemPaths::ReplaceTempFolder("");
     CGhostscript::SetInstallation("", "");
     CGhostscript::SetTimeoutMs(120000);
+}
+
+TEST(PreviewStopGuiTest, AStoppedLoaderEndsAFetchTheServiceHoldsWithoutABox)
+{
+    StalledService service;
+    TempDir config;
+    CSystemPaths::ReplaceUserConfigFolder(config.Path());
+    CReadPrefs::Instance()->SetWebserviceUrl(service.Url());
+    ScopedTestPrompt prompt;
+
+    CPreviewRequest request;
+    request.row = 0;
+    request.adNumber = "A1000";
+    request.adPreview = "0";
+    CPreviewThread loader(request);
+    ASSERT_EQ(loader.Create(), wxTHREAD_NO_ERROR);
+    ASSERT_EQ(loader.Run(), wxTHREAD_NO_ERROR);
+    const int held = service.TakeRequest();
+    loader.Stop();
+    // Far above the moment it takes, far below the call's time-out; past it
+    // the calls are cut off, so that a failure does not hang the test.
+    const bool ended = WaitUntil([&] { return !loader.IsRunning(); }, 10000);
+    if (!ended)
+        AbandonWsCalls();
+    loader.Wait();
+    close(held);
+    ResumeWsCalls();
+    EXPECT_TRUE(ended) << "the stop did not end the fetch";
+    SettleEvents();
+    // A stop is nobody's failure, and the next fetch is not sent.
+    EXPECT_TRUE(prompt->Shown().empty());
+    EXPECT_FALSE(service.Connected());
+    CSystemPaths::ReplaceUserConfigFolder("");
 }

@@ -6,6 +6,9 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "platform/SystemPaths.h"
+#include "src/lists/ui/CKvListCtrl.h"
+#include "src/panes/ui/CHistoryPane.h"
+#include "src/shell/ShellRules.h"
 #include "src/search/SearchRun.h"
 #include "src/search/ui/CSearchPanel.h"
 #include "Common/Base/CommandIds.h"
@@ -200,14 +203,27 @@ TEST_P(SearchFromWindowGuiTest, StopSearchEndsASlowSearchAndKeepsTheWindowAnswer
     ASSERT_NE(nullptr, panel);
     auto* adNumber = dynamic_cast<wxTextCtrl*>(panel->FindWindow(10001));
     Type(adNumber, "11000");
-    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteDigitalSelect", TestServiceProcess::FaultMode::Delay, 1, 2.0));
+    // One ad found, its history on show, as a user has it before a search.
+    m_handOversBefore = m_handOvers;
+    Click(panel->FindWindow(10006));
+    ASSERT_TRUE(WaitForSearchEnd());
+    CMainPropertySheet::Instance()->SetSelection(kDetailHistory);
+    SettleEvents(5);
+    ASSERT_NE(CHistoryPane::Get(), nullptr);
+    EXPECT_GT(CHistoryPane::Get()->List(kHistoryAll)->GetNumberRows(), 0);
+
+    // Held far past any wait of the test: the stop ends it, not the service.
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteDigitalSelect", TestServiceProcess::FaultMode::Delay, 1, 300));
 
     int ticks = 0;
     wxTimer ticker;
     ticker.Bind(wxEVT_TIMER, [&ticks](wxTimerEvent&) { ++ticks; });
     ticker.Start(50);
     const int handOvers = m_handOvers;
-    Click(panel->FindWindow(10006));
+    // Remove Search Filter runs the default search.
+    wxCommandEvent removeFilter(wxEVT_TOOL, KV_ID_TOOL_REMOVE_FILTER);
+    removeFilter.SetEventObject(m_frame->GetMainToolBar());
+    m_frame->GetEventHandler()->ProcessEvent(removeFilter);
     for (int i = 0; i < 100 && !m_frame->IsStopSearchEnabled(); ++i)
         SettleEvents(1);
     ASSERT_TRUE(m_frame->IsStopSearchEnabled());
@@ -220,11 +236,18 @@ TEST_P(SearchFromWindowGuiTest, StopSearchEndsASlowSearchAndKeepsTheWindowAnswer
     EXPECT_GT(ticks, before + 3);
     EXPECT_TRUE(IsSearchRunning());
 
+    const size_t boxes = m_prompt->Shown().size();
     wxCommandEvent stop(wxEVT_TOOL, KV_ID_TOOL_STOP_SEARCH);
     stop.SetEventObject(m_frame->GetMainToolBar());
+    const auto stopped = std::chrono::steady_clock::now();
     m_frame->GetEventHandler()->ProcessEvent(stop);
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(10));
     SettleEvents(10);
     ticker.Stop();
+    SaveScreenshot(m_frame, std::string("stopped_search_") + GetParam());
+    // The stop is the user's: nothing is told of the service.
+    EXPECT_EQ(m_prompt->Shown().size(), boxes);
+    EXPECT_EQ(wxWindow::FindWindowByName("ServiceWait"), nullptr);
 
     EXPECT_FALSE(IsSearchRunning());
     EXPECT_FALSE(m_frame->IsStopSearchEnabled());
@@ -232,10 +255,17 @@ TEST_P(SearchFromWindowGuiTest, StopSearchEndsASlowSearchAndKeepsTheWindowAnswer
     EXPECT_TRUE(m_frame->GetQuickSearchToolBar()->GetToolEnabled(KV_ID_TOOL_QUICK_SEARCH));
     // A stopped search hands nothing over: the list keeps no half result.
     EXPECT_EQ(m_handOvers, handOvers);
+    // No list was filled: the All Ads page shows, its tools as that page's,
+    // and the details of the ad shown before are gone with it.
+    EXPECT_EQ(CCatalogNoteBook::Instance()->GetCurrentPage(), kCatalogAllAds);
+    EXPECT_EQ(ListedAdNumbers(), Numbers());
+    EXPECT_EQ(CHistoryPane::Get()->List(kHistoryAll)->GetNumberRows(), 0);
 
     // The next search runs normally.
     m_service.ClearFaults();
     m_handOversBefore = m_handOvers;
+    panel = ShowQuickPanel();
+    Type(adNumber, "11000");
     Click(panel->FindWindow(10006));
     ASSERT_TRUE(WaitForSearchEnd());
     EXPECT_EQ(m_found, Numbers({"0000011000-01"}));

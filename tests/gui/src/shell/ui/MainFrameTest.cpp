@@ -875,17 +875,28 @@ namespace
 TEST_F(MainFrameTest, StopSearchCancelsTheWorkerAndRestoresTheTools)
 {
     int cancelled = 0;
+    bool ended = true;
     KvShellPanes().services.isSearchRunning = [] { return true; };
-    KvShellPanes().services.cancelSearch = [&] { ++cancelled; };
+    KvShellPanes().services.cancelSearch = [&] {
+        ++cancelled;
+        return ended;
+    };
     MakeFrame();
-    frame->SetSearchState(true);
-    CVerticalSplitter::Instance()->Disable();
-    wxCommandEvent stop(wxEVT_TOOL, KV_ID_TOOL_STOP_SEARCH);
-    frame->GetEventHandler()->ProcessEvent(stop);
-    EXPECT_EQ(cancelled, 1);
-    EXPECT_FALSE(frame->IsStopSearchEnabled());
-    EXPECT_TRUE(frame->GetQuickSearchText()->IsEnabled());
-    EXPECT_TRUE(CVerticalSplitter::Instance()->IsEnabled());
+    // A worker that ended gives the tools back at once; one whose wait the
+    // user ended still runs, and its own end gives them back.
+    for (const bool workerEnded : {true, false})
+    {
+        SCOPED_TRACE(workerEnded);
+        ended = workerEnded;
+        frame->SetSearchState(true);
+        CVerticalSplitter::Instance()->Disable();
+        wxCommandEvent stop(wxEVT_TOOL, KV_ID_TOOL_STOP_SEARCH);
+        frame->GetEventHandler()->ProcessEvent(stop);
+        EXPECT_EQ(frame->IsStopSearchEnabled(), !workerEnded);
+        EXPECT_EQ(frame->GetQuickSearchText()->IsEnabled(), workerEnded);
+        EXPECT_EQ(CVerticalSplitter::Instance()->IsEnabled(), workerEnded);
+    }
+    EXPECT_EQ(cancelled, 2);
     KvShellPanes().services.isSearchRunning = [] { return false; };
 }
 }  // namespace

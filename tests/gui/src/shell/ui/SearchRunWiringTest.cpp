@@ -6,6 +6,7 @@
 #include "src/search/SearchRun.h"
 #include "Common/Base/CommandIds.h"
 #include "src/shell/ui/CFrame.h"
+#include "src/shell/ui/CServiceWait.h"
 #include "src/shell/ui/CStatusBar.h"
 #include "src/shell/ui/SearchRunWiring.h"
 #include "src/shell/ui/ShellPanes.h"
@@ -15,9 +16,12 @@
 #include "tests/support/TestPrompt.h"
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/stattext.h>
 
 #include <atomic>
+#include <chrono>
 #include <thread>
 
 #include <wx/utils.h>
@@ -152,5 +156,56 @@ TEST_F(SearchRunWiringTest, StopSearchLeavesNoWorkerAndRefillsNothing)
     EXPECT_TRUE(m_heard.empty());
     EXPECT_FALSE(m_frame->IsStopSearchEnabled());
     EXPECT_TRUE(MenuEnabled("View"));
+}
+
+// A worker that does not end at the stop (a fetch that ignores it) holds
+// the window no longer than the user lets it: the wait shows after a moment,
+// and its Cancel leaves the stopped search running until its own end, which
+// then gives the window back as any search's end does, handing nothing over.
+TEST_F(SearchRunWiringTest, AStopWhoseWaitTheUserEndsLeavesTheSearchRunningToItsEnd)
+{
+    // No fetch is full: a box after the end is not the warning of one.
+    EffectiveMaxResults.Set("3");
+    CSearchAdsHelper search;
+    StartSearch(&search);
+    SettleEvents(3);
+    ASSERT_TRUE(KvShellPanes().services.isSearchRunning());
+
+    std::vector<wxString> texts;
+    {
+        CServiceWait wait;
+        CServiceWait::SetShownHook([&texts](wxDialog& window) {
+            for (wxWindow* child : window.GetChildren())
+                if (auto* label = wxDynamicCast(child, wxStaticText))
+                    texts.push_back(label->GetLabel());
+            SaveScreenshot(&window, "StopSearchWait");
+            wxWindow* cancel = window.FindWindow(wxID_CANCEL);
+            ASSERT_NE(cancel, nullptr);
+            wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+            click.SetEventObject(cancel);
+            cancel->GetEventHandler()->ProcessEvent(click);
+        });
+        wxCommandEvent stop(wxEVT_TOOL, KV_ID_TOOL_STOP_SEARCH);
+        const auto stopped = std::chrono::steady_clock::now();
+        m_frame->GetEventHandler()->ProcessEvent(stop);
+        EXPECT_LT(std::chrono::steady_clock::now() - stopped, std::chrono::seconds(10));
+        CServiceWait::SetShownHook(nullptr);
+    }
+    EXPECT_EQ(texts, (std::vector<wxString>{"Stopping Current Search ...........", "Waiting for the search to stop..."}));
+    SettleEvents(2);
+    EXPECT_EQ(wxWindow::FindWindowByName("ServiceWait"), nullptr);
+    EXPECT_TRUE(KvShellPanes().services.isSearchRunning());
+    EXPECT_TRUE(m_frame->IsStopSearchEnabled());
+    EXPECT_FALSE(MenuEnabled("View"));
+    EXPECT_TRUE(m_prompt->Shown().empty());
+
+    m_release = true;
+    EXPECT_TRUE(WaitUntil([] { return !KvShellPanes().services.isSearchRunning(); }, 10000));
+    SettleEvents(3);
+    EXPECT_FALSE(m_frame->IsStopSearchEnabled());
+    EXPECT_TRUE(MenuEnabled("View"));
+    EXPECT_TRUE(CVerticalSplitter::Instance()->IsEnabled());
+    EXPECT_TRUE(m_heard.empty());
+    EXPECT_TRUE(m_prompt->Shown().empty());
 }
 } // namespace
