@@ -253,7 +253,9 @@ TEST_F(PacketComponentGuiTest, APictureThatCannotBeReadBecomesNoComponent)
         // The GIF writer takes a picture of a palette only.
         wxImage picture = photo;
         if (type == wxBITMAP_TYPE_GIF)
+        {
             ASSERT_TRUE(wxQuantize::Quantize(photo, picture, 16));
+        }
         ASSERT_TRUE(picture.SaveFile(out, type)) << type;
         bytes->resize(out.GetSize());
         out.CopyTo(&(*bytes)[0], bytes->size());

@@ -346,17 +346,25 @@ TEST_P(DetailPagesGuiTest, OrderInfoFollowsTheListOnShowAfterEverySearchAndTab)
         ASSERT_EQ(catalog->GetCurrentPage(), step.page);
         const wxString selects = step.selects;
         if (selects == "W4000")
+        {
             ASSERT_TRUE(WaitUntil([&] { return units.FindRowByCampaign("W4000") >= 0; }, 30000));
+        }
         IAdListView* list = catalog->ListOfPage(step.page);
         ASSERT_NE(list, nullptr);
         const std::vector<int> selected = list->GetSelectedRows();
         if (selects.empty())
+        {
             ASSERT_EQ(list->GetItemCount(), 0);
+        }
         else
+        {
             ASSERT_EQ(selected.size(), 1u);
+        }
         if (selects == "W4000" || selects == "A1000")
+        {
             EXPECT_TRUE(list->GetAdReference(selected.front()).adNumber.StartsWith(selects))
                 << list->GetAdReference(selected.front()).adNumber;
+        }
         SettleEvents(10);
         EXPECT_EQ(order->Model().Caption(1), wxString(step.caption));
         if (selects.empty())
@@ -372,7 +380,9 @@ TEST_P(DetailPagesGuiTest, OrderInfoFollowsTheListOnShowAfterEverySearchAndTab)
             EXPECT_EQ(order->Model().ShownKind(), ad.IsInternet() ? 2 : 1);
             EXPECT_NE(order->ValueText(0)->GetLabel(), wxString());
             if (selects != "*")
+            {
                 EXPECT_EQ(order->ValueText(0)->GetLabel(), wxString("O-500"));
+            }
         }
         SaveScreenshot(frame, wxString::Format("order_info_follows_%d_%s", shot, GetParam()));
     }
