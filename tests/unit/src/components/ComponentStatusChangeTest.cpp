@@ -7,6 +7,7 @@
 #include "webservice/CWsCallContext.h"
 
 #include <optional>
+#include <unistd.h>
 
 namespace
 {
@@ -135,6 +136,36 @@ TEST_F(ComponentStatusChangeTest, PreviewsNotMadeOnReactivationAreToldInOneBox)
         EXPECT_TRUE(boxes[0].EndsWith("\n\nThe previews of these components were made, with a word:\nComponent 17: "
                                       "File with 0 CRC value cant be Imported"))
             << boxes[0];
+    }
+}
+
+// Files a reactivation leaves in the archive are named to the user, in the
+// one box of the reactivation, on the pickup's road and the status dialog's.
+TEST_F(ComponentStatusChangeTest, FilesLeftInTheArchiveAreNamedInOneBox)
+{
+    for (bool statusDialog : {false, true})
+    {
+        SCOPED_TRACE(statusDialog ? "status dialog" : "pickup");
+        m_prompt->Clear();
+        Archive("12");
+        m_share->Put("elsewhere.tif");
+        // A link stands for a file but is none of the archive's: it stays.
+        ASSERT_EQ(::symlink(m_share->Local("elsewhere.tif").fn_str(),
+                            m_share->Local("ArchHigh/Ads/12/12-page2.tif").fn_str()),
+                  0);
+        m_service->AnswerWrite("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = 12", 0, true);
+        m_service->AnswerWritesStartingWith("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = ");
+        CComponentStatusChange change;
+        change.reactivate = true;
+        EXPECT_TRUE(statusDialog ? ApplyComponentStatusChange({"12"}, {Row("12")}, change)
+                                 : ReactivateComponents({"12"}, {"1"}, {"1"}, {"tif"}));
+        EXPECT_TRUE(m_share->Has("Comp/Ads/12/Original/12.tif"));
+        const std::vector<wxString> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].StartsWith("These files stayed in the archive:\nS:\\ArchHigh\\Ads\\12\\12-page2.tif "
+                                        "is a link, which is not followed."))
+            << boxes[0];
+        ASSERT_EQ(::unlink(m_share->Local("ArchHigh/Ads/12/12-page2.tif").fn_str()), 0);
     }
 }
 
