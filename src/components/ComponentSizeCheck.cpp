@@ -585,8 +585,22 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
                 ExtractEpsTiffPreview(local, temporary);
         }
     }
-    else if (kind == "psd")
-        ConvertPsdToJpeg(local, temporary);
+    else if (kind == "psd" || ((kind == "jpg" || kind == "jpeg") && GetFileColorContent(local) == 4))
+    {
+        // The converters read the picture's size first: one too large is
+        // refused as a drawing is, before anything is written.
+        wxString tooLarge;
+        const bool converted = kind == "psd" ? ConvertPsdToJpeg(local, temporary, nullptr, &tooLarge)
+                                             : ConvertCmykJpegToRgb(local, temporary, &tooLarge);
+        if (!converted && !tooLarge.empty())
+        {
+            DropEmptyConversion(temporary);
+            SayOrGather(wxString::Format(wxGetTranslation("%s draws larger than can be shown:"), file) + "\n" +
+                            tooLarge,
+                        wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
+            return PreviewOutcome::Told;
+        }
+    }
     struct DropTemporary
     {
         wxString& path;
@@ -622,8 +636,6 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
                                       : info.extension);
     highResFolder += info.id + previewTail;
     lowResFolder += info.id + previewTail;
-    if ((kind == "jpg" || kind == "jpeg") && GetFileColorContent(local) == 4)
-        ConvertCmykJpegToRgb(local, temporary);
     DropEmptyConversion(temporary);
 
     IComponentPictureMaker& pictures = *IComponentPictureMaker::Instance();

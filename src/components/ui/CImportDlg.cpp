@@ -948,7 +948,8 @@ bool CImportDlg::ShowPreview()
         }
         else if (extension == "psd")
         {
-            if (!(ConvertPsdToJpeg(m_filePath, m_previewFilePath) && LoadImageFromFile(m_previewFilePath, picture, &tooLarge)))
+            if (!(ConvertPsdToJpeg(m_filePath, m_previewFilePath, nullptr, &tooLarge) &&
+                  LoadImageFromFile(m_previewFilePath, picture, &tooLarge)))
             {
                 DropImportPreview(m_previewFilePath);
                 picture = m_noPreview;
@@ -1082,11 +1083,10 @@ ImportMeasure CImportDlg::MakeImportPreview(const wxString& filePath, const wxSt
         else if (!made && extension == "eps")
             made = ExtractEpsTiffPreview(filePath, previewPath);
     }
-    else if (extension == "psd")
-        made = ConvertPsdToJpeg(filePath, previewPath);
-    else if (extension == "jpg" && colourContent == 4)
+    else if (extension == "psd" || (extension == "jpg" && colourContent == 4))
     {
-        made = ConvertCmykJpegToRgb(filePath, previewPath, &result.tooLarge);
+        made = extension == "psd" ? ConvertPsdToJpeg(filePath, previewPath, nullptr, &result.tooLarge)
+                                  : ConvertCmykJpegToRgb(filePath, previewPath, &result.tooLarge);
         if (!made && !result.tooLarge.empty())
             result.outcome = MeasureOutcome::TooLarge;
     }
