@@ -773,6 +773,18 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
         return -1;
     m_colourContent = intake.colourContent;
 
+    // A file whose picture cannot be read is no component, nor is it offered
+    // for a known component its checksum matches: its structure is walked
+    // before the look-up. Ended by the user: nothing to tell.
+    const bool unreadable = ImportPictureUnreadable(path, m_fileExtension, PictureDecode::NotTried);
+    if (ShareCancelled())
+        return -99;
+    if (unreadable)
+    {
+        ShowMessage(UnreadablePictureText(wxFileName(path).GetFullName()), _("Import Error"), wxOK | kPromptStayOnTop);
+        return -1;
+    }
+
     const CReadPrefs* prefs = CReadPrefs::Instance();
     const bool perGroup = prefs && prefs->Flag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel);
     wxString inGroupId, inGroupType, anyGroup, anyId, anyType;

@@ -999,7 +999,8 @@ TEST_P(ComponentImportGuiTest, AFileOnTheShareThatIsALinkIsNotImported)
 
 // A JPEG cut short and 4 KB of zeros named .jpg are refused with one box
 // naming the file, the dialog never opens and no component row is written;
-// the whole JPEG opens the dialog.
+// the whole JPEG opens the dialog. A damaged file whose checksum a stored
+// component carries is refused the same way, not offered for that component.
 TEST_P(ComponentImportGuiTest, APictureThatCannotBeReadIsRefusedWithOneBox)
 {
     ASSERT_TRUE(StartProgram());
@@ -1019,16 +1020,24 @@ TEST_P(ComponentImportGuiTest, APictureThatCannotBeReadIsRefusedWithOneBox)
         const char* name;
         std::string bytes;
         bool opens;
+        bool known = false;
     } cases[] = {
         {"Cut photo.jpg", jpeg.substr(0, jpeg.size() * 2 / 3), false},
         {"Zeros.jpg", std::string(4096, '\0'), false},
         {"Whole photo.jpg", jpeg, true},
+        {"Known cut photo.jpg", jpeg.substr(0, jpeg.size() / 2), false, true},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         const wxString path = m_files.File(c.name);
         ASSERT_TRUE(WriteFileBytes(path, c.bytes));
+        // An archived component of the file's checksum: found without its files.
+        if (c.known)
+            m_service.RunSql(wxString::Format("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = %u, FILESTATUS = 1 WHERE "
+                                              "GRAPHICADLOGOID = 7002",
+                                              ComputeFileCrc32(path).value())
+                                 .ToStdString());
         ScopedTestPrompt prompt;
         bool opened = false;
         OnceShown guard([&] {
@@ -1058,7 +1067,7 @@ TEST_P(ComponentImportGuiTest, APictureThatCannotBeReadIsRefusedWithOneBox)
         ASSERT_TRUE(RunScalarQuery(wxString::Format("select count(*) from KV_GRAPHICADLOGO where CHECKSUM = %u",
                                                     ComputeFileCrc32(path).value()),
                                    rows));
-        EXPECT_EQ(rows, "0");
+        EXPECT_EQ(rows, c.known ? "1" : "0");
     }
 }
 
