@@ -506,6 +506,23 @@ bool PassSubBlocks(ByteSource& s, uint64_t& at)
     return false;
 }
 
+// Past the image whose descriptor starts at `at`, its data whole; false when
+// the descriptor is not sound or the data runs past the end.
+bool PassGifImage(ByteSource& s, uint64_t& at)
+{
+    unsigned char d[10];
+    if (!s.Read(at, d, sizeof d) || d[0] != 0x2C || Le16(d + 5) == 0 || Le16(d + 7) == 0)
+        return false;
+    at += 10;
+    if (d[9] & 0x80)
+        at += 3u << ((d[9] & 7) + 1);
+    unsigned char codeSize = 0;
+    if (!s.Read(at, &codeSize, 1) || codeSize == 0 || codeSize > 11)
+        return false;
+    ++at;
+    return PassSubBlocks(s, at);
+}
+
 // Block by block to the trailer, each image's descriptor sound and its data
 // whole. Some writers leave the trailer out: bytes that end just after a
 // whole image are a whole picture too.
@@ -532,20 +549,29 @@ bool GifWhole(ByteSource& s)
                 return false;
             continue;
         }
-        unsigned char d[10];
-        if (kind != 0x2C || !s.Read(at, d, sizeof d) || Le16(d + 5) == 0 || Le16(d + 7) == 0)
-            return false;
-        at += 10;
-        if (d[9] & 0x80)
-            at += 3u << ((d[9] & 7) + 1);
-        unsigned char codeSize = 0;
-        if (!s.Read(at, &codeSize, 1) || codeSize == 0 || codeSize > 11)
-            return false;
-        ++at;
-        if (!PassSubBlocks(s, at))
+        if (!PassGifImage(s, at))
             return false;
         image = true;
     }
+}
+
+// Where the first image of a GIF ends (its extensions before it kept), or 0.
+uint64_t GifFirstImageEnd(ByteSource& s)
+{
+    unsigned char h[13];
+    if (!s.Read(0, h, sizeof h))
+        return 0;
+    uint64_t at = 13;
+    if (h[10] & 0x80)
+        at += 3u << ((h[10] & 7) + 1);
+    unsigned char kind = 0;
+    while (s.Read(at, &kind, 1) && kind == 0x21)
+    {
+        at += 2;
+        if (!PassSubBlocks(s, at))
+            return 0;
+    }
+    return PassGifImage(s, at) ? at : 0;
 }
 
 // The headers sound and the pixel data the headers declare within the bytes.
@@ -716,4 +742,10 @@ bool PictureFileWhole(const wxString& path)
     }
     std::fclose(file);
     return whole;
+}
+
+size_t GifFirstFrameLength(const unsigned char* bytes, size_t length)
+{
+    MemorySource source(bytes, length);
+    return size_t(GifFirstImageEnd(source));
 }

@@ -78,3 +78,9 @@ bool PictureDataComplete(const unsigned char* bytes, size_t length, PictureForma
 /// be read or is of no format named here, and when the user ended the walk
 /// in the wait of the window's thread (ShareCancelled tells it).
 bool PictureFileWhole(const wxString& path);
+
+/// How many of the bytes of a GIF run to the end of its first image, the
+/// extensions before it included; 0 when they hold no whole image. Its
+/// reader decodes every frame, each at a cost of its own however small:
+/// the one shown is the first.
+size_t GifFirstFrameLength(const unsigned char* bytes, size_t length);

@@ -276,3 +276,30 @@ TEST(LoadImageFromFileTest, PixelBombsAreRefusedBeforeTheyAreDecoded)
     EXPECT_EQ(widest.GetWidth(), 30000);
     CPathMap::SetTable({});
 }
+
+// A GIF's reader decodes all its frames before it gives the first, the one
+// shown: fifteen megabytes of one-pixel frames took a gigabyte and
+// many seconds. Its first frame is shown at once, from a file and the share.
+TEST(LoadImageFromFileTest, AGifOfVeryManyFramesShowsItsFirstAtOnce)
+{
+    EnsureImageHandlers();
+    TempDir dir;
+    std::string gif = BlackGifStrip(40);
+    gif.pop_back();
+    const std::string pixel = std::string("\x2C\0\0\0\0\1\0\1\0\0", 10) + std::string("\x02\x02\x44\x01\x00", 5);
+    gif.reserve(gif.size() + 1000000 * pixel.size() + 1);
+    for (int i = 0; i < 1000000; ++i)
+        gif += pixel;
+    gif += ';';
+    ASSERT_TRUE(WriteFileBytes(dir.File("frames.gif"), gif));
+    CPathMap::SetTable({{"S:\\", dir.Path()}});
+    const auto start = std::chrono::steady_clock::now();
+    wxImage fromFile, fromShare;
+    EXPECT_TRUE(LoadImageFromFile(dir.File("frames.gif"), fromFile));
+    EXPECT_TRUE(LoadShareImage("S:\\frames.gif", fromShare));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(fromFile.GetSize(), wxSize(40, 1));
+    EXPECT_EQ(fromShare.GetSize(), wxSize(40, 1));
+    CPathMap::SetTable({});
+}
+
