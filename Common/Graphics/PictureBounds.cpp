@@ -225,6 +225,13 @@ bool PictureSizeAllowed(uint64_t width, uint64_t height)
     return width <= kMaxPictureSide && height <= kMaxPictureSide && width * height <= kMaxPicturePixels;
 }
 
+bool JpegScansAllowed(uint64_t scans, uint64_t width, uint64_t height)
+{
+    const uint64_t pixels = std::max<uint64_t>(width * height, 1);
+    // One scan is the picture's own pass, bounded by its size alone.
+    return scans <= 1 || (scans <= kMaxJpegScans && scans <= kMaxJpegScanPixels / pixels);
+}
+
 bool PictureSize::Allowed() const
 {
     return PictureSizeAllowed(width, height) && pixels <= kMaxPicturePixels;
@@ -443,6 +450,7 @@ bool JpegWhole(ByteSource& s)
 {
     uint64_t at = 2;
     bool frame = false;
+    uint64_t width = 0, height = 0;
     unsigned char m[4];
     while (true)
     {
@@ -471,6 +479,8 @@ bool JpegWhole(ByteSource& s)
                 f[5] > 4)
                 return false;
             frame = true;
+            height = std::max<uint64_t>(height, Be16(f + 1));
+            width = std::max<uint64_t>(width, Be16(f + 3));
         }
         at += 2 + length;
         if (marker == 0xDA)
@@ -480,6 +490,9 @@ bool JpegWhole(ByteSource& s)
             break;
         }
     }
+    // Past the first scan, a 0xFF before 0xDA in the data is only ever the
+    // next scan's marker.
+    uint64_t scans = 1;
     bool afterFf = false;
     const unsigned char* bytes = nullptr;
     for (size_t got; (got = s.View(at, &bytes)) > 0; at += got)
@@ -487,6 +500,8 @@ bool JpegWhole(ByteSource& s)
         {
             if (afterFf && bytes[i] == 0xD9)
                 return true;
+            if (afterFf && bytes[i] == 0xDA && !JpegScansAllowed(++scans, width, height))
+                return false;
             afterFf = bytes[i] == 0xFF;
         }
     return false;

@@ -3,6 +3,7 @@
 #include "platform/PathMap.h"
 #include "tests/support/SparseFile.h"
 #include "tests/support/TempDir.h"
+#include "tests/unit/Common/Graphics/JpegTestFiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/mstream.h>
@@ -303,3 +304,25 @@ TEST(LoadImageFromFileTest, AGifOfVeryManyFramesShowsItsFirstAtOnce)
     CPathMap::SetTable({});
 }
 
+// A progressive JPEG's reader passes over the whole picture for each scan: a
+// file of a few hundred kilobytes more scans took minutes. It is refused at
+// once; the picture as its writer made it is shown.
+TEST(LoadImageFromFileTest, AJpegOfVeryManyScansIsRefusedAtOnce)
+{
+    EnsureImageHandlers();
+    TempDir dir;
+    ASSERT_TRUE(WriteTestJpeg(std::string(dir.File("plain.jpg").fn_str()), 3000, 3000, JCS_GRAYSCALE, {128}, 95, true));
+    const std::string scans = WithRepeatedScan(ReadFileBytes(dir.File("plain.jpg")), 600);
+    ASSERT_FALSE(scans.empty());
+    ASSERT_TRUE(WriteFileBytes(dir.File("scans.jpg"), scans));
+    CPathMap::SetTable({{"S:\\", dir.Path()}});
+    wxImage plain;
+    EXPECT_TRUE(LoadImageFromFile(dir.File("plain.jpg"), plain));
+    EXPECT_EQ(plain.GetSize(), wxSize(3000, 3000));
+    const auto start = std::chrono::steady_clock::now();
+    wxImage fromFile, fromShare;
+    EXPECT_FALSE(LoadImageFromFile(dir.File("scans.jpg"), fromFile));
+    EXPECT_FALSE(LoadShareImage("S:\\scans.jpg", fromShare));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    CPathMap::SetTable({});
+}
