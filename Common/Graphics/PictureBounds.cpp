@@ -490,20 +490,40 @@ bool JpegWhole(ByteSource& s)
             break;
         }
     }
-    // Past the first scan, a 0xFF before 0xDA in the data is only ever the
-    // next scan's marker.
+    // In the scans' data a 0xFF is followed by 0, a restart marker or more
+    // 0xFF; any other marker starts a segment between scans (tables, a
+    // comment, the next scan's header), which is passed by its length: the
+    // bytes inside it are no end-of-image marker, however they read.
     uint64_t scans = 1;
     bool afterFf = false;
     const unsigned char* bytes = nullptr;
-    for (size_t got; (got = s.View(at, &bytes)) > 0; at += got)
-        for (size_t i = 0; i < got; ++i)
+    for (size_t got; (got = s.View(at, &bytes)) > 0;)
+    {
+        size_t i = 0;
+        unsigned char marker = 0;
+        for (; i < got && marker == 0; ++i)
         {
-            if (afterFf && bytes[i] == 0xD9)
-                return true;
-            if (afterFf && bytes[i] == 0xDA && !JpegScansAllowed(++scans, width, height))
-                return false;
-            afterFf = bytes[i] == 0xFF;
+            const unsigned char byte = bytes[i];
+            if (afterFf && byte != 0xFF && byte != 0x00 && byte != 0x01 && (byte < 0xD0 || byte > 0xD8))
+                marker = byte;
+            afterFf = byte == 0xFF;
         }
+        at += i;
+        if (marker == 0)
+            continue;
+        afterFf = false;
+        if (marker == 0xD9)
+            return true;
+        unsigned char l[2];
+        if (!s.Read(at, l, 2))
+            return false;
+        const uint64_t length = Be16(l);
+        if (length < 2 || !Within(s, at, length))
+            return false;
+        if (marker == 0xDA && !JpegScansAllowed(++scans, width, height))
+            return false;
+        at += length;
+    }
     return false;
 }
 
