@@ -149,6 +149,7 @@ TEST(PictureBoundsTest, APictureCutShortIsToldFromItsStructure)
     const std::string scanHeader("\xff\xda\x00\x03\x01", 5);
     std::string jpeg = std::string("\xff\xd8\xff\xdb\x00\x04\x01\x02", 8) + frame + scanHeader;
     jpeg += std::string("\x12\xff\x00\x34\xff\xd0\x56", 7);
+    const std::string comment("\xff\xfe\x00\x06\xff\xd9\xff\xda", 8);
     const struct
     {
         const char* name;
@@ -166,6 +167,12 @@ TEST(PictureBoundsTest, APictureCutShortIsToldFromItsStructure)
         {"jpeg with no frame header", std::string("\xff\xd8", 2) + jpeg.substr(8 + frame.size()) + "\xff\xd9",
          PictureFormat::Jpeg, false},
         {"jpeg frame of no width", Replaced(jpeg, 15, std::string(2, '\0')) + "\xff\xd9", PictureFormat::Jpeg, false},
+        // Between scans, segments are passed by their lengths: what they hold
+        // is no end marker, and one cut short is no whole picture.
+        {"jpeg of two scans, a comment between", jpeg + comment + scanHeader + "\x9a\xff\xd9", PictureFormat::Jpeg,
+         true},
+        {"jpeg cut after a comment holding an end marker", jpeg + comment, PictureFormat::Jpeg, false},
+        {"jpeg cut in a segment between scans", jpeg + comment.substr(0, 5), PictureFormat::Jpeg, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PictureDataComplete(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), c.format),
