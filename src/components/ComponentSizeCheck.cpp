@@ -666,6 +666,10 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     }
     else
         pictures.SaveImageFileScaled(lowResFolder, local, kThumbBox, kThumbBox);
+    // Its copy to the share ended by the user: the preview there stays, and
+    // nothing is told of it.
+    if (!result && ShareCancelled())
+        return PreviewOutcome::Cancelled;
     return result ? PreviewOutcome::Made : PreviewOutcome::NotWritten;
 }
 

@@ -88,27 +88,6 @@ TEST_F(ComponentChecksTest, UndeterminedColourIsMeasuredAndStoredFirst)
     EXPECT_EQ(m_prompt->Shown().size(), 1u);
 }
 
-namespace
-{
-/// The user's Cancel in the wait of the first read whose wait says `what`.
-class CancelAtFile : public IWsCallWait
-{
-public:
-    explicit CancelAtFile(wxString what) : m_file(std::move(what)) {}
-    bool MayCall() override { return !m_cancelled; }
-    bool Waiting(std::chrono::milliseconds) override
-    {
-        m_cancelled = m_cancelled || wxString::FromUTF8(CWaitSubject::Current().c_str()).Contains(m_file);
-        return !m_cancelled;
-    }
-    void WaitOver() override {}
-
-private:
-    wxString m_file;
-    bool m_cancelled = false;
-};
-}  // namespace
-
 // A colour measured from a file whose read the user ended is no colour: no
 // question of a mismatch and none of a check not made, nothing stored, and
 // the check does not go on as if it matched.
@@ -128,7 +107,7 @@ TEST_F(ComponentChecksTest, AColourWhoseReadTheUserEndedIsNoColour)
         m_prompt->Clear();
         m_prompt->Answer(wxYES);
         m_service->ClearSent();
-        CancelAtFile wait(where);
+        CancelAtWaitSaying wait(where);
         const ScopedCallWait installed(&wait);
         int code = 1;
         EXPECT_FALSE(CheckComponentColorSpace(adColour, false, "77", "Black", 1, "eps", code));

@@ -384,23 +384,6 @@ TEST_F(ComponentStatusChangeTest, AReactivationsRecordIsToldAsWhatItCameTo)
 
 namespace
 {
-/// The user's Cancel in the wait of the first read whose wait names `file`.
-class CancelAtFile : public IWsCallWait
-{
-public:
-    explicit CancelAtFile(wxString file) : m_file(std::move(file)) {}
-    bool MayCall() override { return !m_cancelled; }
-    bool Waiting(std::chrono::milliseconds) override
-    {
-        m_cancelled = m_cancelled || wxString::FromUTF8(CWaitSubject::Current().c_str()).Contains(m_file);
-        return !m_cancelled;
-    }
-    void WaitOver() override {}
-
-private:
-    wxString m_file;
-    bool m_cancelled = false;
-};
 
 /// A service reached as the program reaches it: once the user ended the
 /// work's wait, only the calls that settle what was done still go out.
@@ -452,7 +435,7 @@ TEST_F(ComponentStatusChangeTest, ACancelInOneComponentsReadLeavesTheLaterOnesAr
         }
         service->AnswerWrite("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE GRAPHICADLOGOID IN (12)", 0, true);
         const auto previous = IWsBackend::Replace(service);
-        CancelAtFile wait("12.tif");
+        CancelAtWaitSaying wait("12.tif");
         {
             const ScopedCallWait installed(&wait);
             CComponentStatusChange change;
