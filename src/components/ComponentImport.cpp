@@ -504,6 +504,9 @@ bool StoreImportedComponentFiles(const wxString& sourcePath, CComponentFileInfo&
         else
             MakeThumbnail(lowResFolder, sourcePath);
     }
+    // A thumbnail whose read the user ended ends the import as a whole.
+    if (ShareCancelled())
+        return fail();
     outcome = kImportDone;
     progress->Update(100, CompletedMessage());
     return true;

@@ -248,6 +248,20 @@ TEST_F(ComponentImportTest, ARolledBackImportLeavesNoFilesBehind)
     EXPECT_FALSE(m_share->Has("Comp/Ads/77/Original/77.jpg"));
 }
 
+// An import whose thumbnail's read the user ended is an import cancelled, not
+// one done without its thumbnail: its row and files are taken back.
+TEST_F(ComponentImportTest, AThumbnailTheUserEndedCancelsTheImport)
+{
+    CancelAtWaitSaying wait("HighRes\\77.jpg");
+    const ScopedCallWait installed(&wait);
+    int outcome = 0;
+    EXPECT_FALSE(Import(Source("notes.txt", "some words"), "txt", outcome));
+    EXPECT_EQ(kImportCancelled, outcome);
+    EXPECT_EQ((std::vector<std::string>{kDeleteAdLinks, kDeleteCustomerLinks, kDeleteRow}), Deletes());
+    for (const char* file : {"Original/77.txt", "HighRes/77.jpg", "LowRes/77.jpg"})
+        EXPECT_FALSE(m_share->Has(wxString("Comp/Ads/77/") + file)) << file;
+}
+
 TEST_F(ComponentImportTest, ACopyIntoAnotherGroupIsANewComponentWithItsFiles)
 {
     const std::string detailsSql = ComponentDetailsSql("12");
