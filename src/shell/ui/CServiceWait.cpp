@@ -151,7 +151,9 @@ void CServiceWait::ShowWindow()
     // A file deep in the share or a long address is broken into lines, as a
     // box's text is: on one line it ran off both edges of the screen.
     const wxString lines = CGuiPromptHandler::WrappedText(text, CGuiPromptHandler::WrapWidth(parent));
-    sizer->Add(new wxStaticText(m_window, wxID_ANY, lines), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 12);
+    // A name's "&" is shown as it is, not taken as a mnemonic.
+    sizer->Add(new wxStaticText(m_window, wxID_ANY, wxControl::EscapeMnemonics(lines)), 0,
+               wxALL | wxALIGN_CENTER_HORIZONTAL, 12);
     auto* cancel = new wxButton(m_window, wxID_CANCEL, _("Cancel"));
     sizer->Add(cancel, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 12);
     m_window->SetSizerAndFit(sizer);

@@ -216,7 +216,7 @@ TEST(RenderWaitGuiTest, ALongReadOfAFileShowsTheWaitAndCancelEndsIt)
 
 // A wait that names a file deep in the share or a long address keeps on the
 // screen and says the name whole: broken into lines, a name without spaces
-// too, never running off the screen's edges.
+// too, never running off the screen's edges; an "&" is no mnemonic there.
 TEST(RenderWaitGuiTest, AWaitNamingALongPathOrAddressStaysOnTheScreenWhole)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Kestrovan", wxPoint(20, 20), wxSize(640, 480));
@@ -229,8 +229,10 @@ TEST(RenderWaitGuiTest, AWaitNamingALongPathOrAddressStaysOnTheScreenWhole)
     wxString address = "http://agency.example.invalid/";
     while (address.length() < 180)
         address += "artwork-delivery-for-the-daily-herald/";
+    // A name holding "&" shows it, as a word of its own and inside one.
     const wxString subjects[] = {"Checking " + deep + "/A1000 high resolution.eps...",
-                                 "Downloading " + address + "A1000.pdf..."};
+                                 "Downloading " + address + "A1000.pdf...",
+                                 "Copying /mnt/kestrovan/share/Smith & Sons/B&Q logo.eps..."};
     for (const wxString& subject : subjects)
     {
         SCOPED_TRACE(subject);
@@ -244,11 +246,13 @@ TEST(RenderWaitGuiTest, AWaitNamingALongPathOrAddressStaysOnTheScreenWhole)
                 ++shown;
                 for (wxWindow* child : window.GetChildren())
                     if (auto* label = wxDynamicCast(child, wxStaticText))
-                        text = label->GetLabel();
+                        text = label->GetLabelText();
                 problems = DialogFitProblems(&window);
                 at = window.GetScreenRect();
                 SaveScreenArea(wxRect(wxPoint(0, 0), wxGetDisplaySize()),
-                               subject.StartsWith("Checking") ? "LongPathWait" : "LongAddressWait");
+                               subject.StartsWith("Checking")      ? "LongPathWait"
+                               : subject.StartsWith("Downloading") ? "LongAddressWait"
+                                                                   : "AmpersandWait");
                 wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
                 click.SetEventObject(window.FindWindow(wxID_CANCEL));
                 window.FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(click);
