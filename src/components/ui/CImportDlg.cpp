@@ -451,9 +451,9 @@ bool CImportDlg::ShowComponent(const CComponentFileInfo& comp)
     m_nameText->ChangeValue(comp.name);
     m_descriptionText->ChangeValue(comp.description);
     m_notesText->ChangeValue(comp.notes);
-    m_userCreatedLabel->SetLabel(ImportUserName(comp.creatingUserId));
-    m_userModifiedLabel->SetLabel(ImportUserName(comp.lastModifyUserId));
-    m_userAccessedLabel->SetLabel(ImportUserName(comp.lastAccessUserId));
+    m_userCreatedLabel->SetLabelText(ImportUserName(comp.creatingUserId));
+    m_userModifiedLabel->SetLabelText(ImportUserName(comp.lastModifyUserId));
+    m_userAccessedLabel->SetLabelText(ImportUserName(comp.lastAccessUserId));
     auto date = [](const wxDateTime& d) { return d.IsValid() ? d.FormatDate() : wxString(); };
     m_dateCreatedLabel->SetLabel(date(comp.dateCreated));
     m_dateModifiedLabel->SetLabel(date(comp.dateLastModified));
@@ -922,7 +922,7 @@ bool CImportDlg::ShowPreview()
     m_nameText->ChangeValue(ImportComponentName(file.GetName()));
     m_descriptionText->ChangeValue(ImportComponentName(file.GetName()));
     for (wxStaticText* label : {m_userCreatedLabel, m_userModifiedLabel, m_userAccessedLabel})
-        label->SetLabel(user);
+        label->SetLabelText(user);
     m_dateCreatedLabel->SetLabel(created.IsValid() ? created.FormatDate() : wxString());
     m_dateModifiedLabel->SetLabel(modified.IsValid() ? modified.FormatDate() : wxString());
     m_dateAccessedLabel->SetLabel(accessed.IsValid() ? accessed.FormatDate() : wxString());
@@ -1032,7 +1032,7 @@ bool CImportDlg::ShowPreview()
         }
     }
     if (failed && !tooLarge.empty())
-        m_sizeLabel->SetLabel(tooLarge);
+        m_sizeLabel->SetLabelText(tooLarge);
     else if (extension == "eps")
     {
         int h = 0, w = 0;
