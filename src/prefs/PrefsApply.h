@@ -105,7 +105,8 @@ void ResetAndApplyColumns(bool internet);
 /// True when shown.
 bool ShowPreferencesIfSettingsRead(const std::function<void()>& show);
 
-/// The lists' side of the refresh after OK.
+/// The lists' side of the refresh after OK. Each refill or fill is followed
+/// by its list's reselection, which alone loads the detail pages.
 struct CPrefsListRefresh
 {
     std::function<std::vector<wxString>()> collectPrintSelection;

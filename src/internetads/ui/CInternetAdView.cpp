@@ -215,6 +215,16 @@ void CInternetAdView::InsertColumns()
 
 void CInternetAdView::FillList()
 {
+    FillList(true);
+}
+
+void CInternetAdView::FillListForReselect()
+{
+    FillList(false);
+}
+
+void CInternetAdView::FillList(bool loadFirst)
+{
     m_handlingSelection = true;
     ClearSelection();
     m_data->ClearOverrides();
@@ -229,7 +239,7 @@ void CInternetAdView::FillList()
         ShowAdDetails(-1);
         return;
     }
-    SelectAlone(0);
+    SelectAlone(0, loadFirst);
     SetFocus();
     CSearchState::Instance().SetListStateBits(2);
 }

@@ -53,6 +53,10 @@ public:
     /// Rebuilds columns and rows from the model; selects the first row, or
     /// clears the detail pages when there is none.
     void FillList();
+    /// Rebuilds as FillList does for a caller that selects its own rows next
+    /// (SelectByUnitKeys): the first row is selected without loading the
+    /// detail pages, which would read that ad first.
+    void FillListForReselect();
     /// Repaints every item from its model row, with no row selected.
     void RefreshRows();
     /// Reads ad `a` again from the database and repaints its item; selects it.
@@ -138,6 +142,7 @@ public:
     void SelectByUnitKeys(const wxArrayString& keys);
 
 private:
+    void FillList(bool loadFirst);
     CInternetAdView(wxWindow* parent, CInternetAdController& controller, IPrintListHost* host);
 
     void OnSearchDone(wxCommandEvent& event);

@@ -50,21 +50,21 @@ void WirePreferencesToWindows()
         if (CPrintAdView* view = CPrintAdView::Instance())
             view->SetupColumns();
     };
+    // The rows selected before are selected again next: the refill's pick
+    // of the first row would read that ad's detail pages first.
     lists.refillPrintRows = [] {
         if (CPrintAdView* view = CPrintAdView::Instance())
-            view->RefillRows();
+            view->RefillRowsForReselect();
     };
     lists.reselectPrintRows = [](const std::vector<wxString>& numbers) {
         CPrintAdView* view = CPrintAdView::Instance();
         if (!view || view->GetItemCount() == 0)
             return;
+        std::vector<int> rows;
         ReselectRows(
             numbers, [](const wxString& key) { return CPrintAdController::Instance()->FindRowByAdKey(key); },
-            [view] { view->ClearSelection(); },
-            [view](int row) {
-                view->SelectItem(row, true);
-                view->EnsureVisible(row);
-            });
+            [&rows] { rows.clear(); }, [&rows](int row) { rows.push_back(row); });
+        view->SelectRowsLoadingOnce(rows);
     };
     lists.collectInternetSelection = [] {
         std::vector<wxString> numbers;
@@ -80,9 +80,10 @@ void WirePreferencesToWindows()
         if (CInternetAdView* view = CInternetAdView::Instance())
             view->InsertColumns();
     };
+    // Each fill is followed by the reselection of the rows selected before.
     lists.fillInternetList = [] {
         if (CInternetAdView* view = CInternetAdView::Instance())
-            view->FillList();
+            view->FillListForReselect();
     };
     lists.reselectInternetRows = [](const std::vector<wxString>& numbers) {
         if (CInternetAdView* view = CInternetAdView::Instance())

@@ -548,6 +548,50 @@ void CPrintAdView::RefillRows()
         RefreshDetailPanes(-1);
 }
 
+void CPrintAdView::RefillRowsForReselect()
+{
+    const bool handling = m_handlingSelection;
+    m_handlingSelection = true;
+    RefillRows();
+    m_handlingSelection = handling;
+}
+
+void CPrintAdView::SelectRowsLoadingOnce(const std::vector<int>& rows)
+{
+    const bool handling = m_handlingSelection;
+    m_handlingSelection = true;
+    ClearSelection();
+    bool any = false;
+    for (int row : rows)
+    {
+        if (row < 0 || row >= Data().GetItemCount())
+            continue;
+        if (!any && GetNumberCols() > 0)
+            SetGridCursor(row, GetColAt(0));
+        SelectItem(row, true);
+        EnsureVisible(row);
+        any = true;
+    }
+    if (!any)
+        SelectOnly(0);
+    m_handlingSelection = handling;
+    const std::vector<int> now = GetSelectedItems();
+    if (now.size() == 1)
+        OnRowSelected(now.front());
+}
+
+std::vector<int> CPrintAdView::RowsOfAdKeys(const std::vector<wxString>& keys) const
+{
+    std::vector<int> rows;
+    for (const wxString& key : keys)
+    {
+        const int row = m_controller.FindRowByAdKey(key);
+        if (row >= 0)
+            rows.push_back(row);
+    }
+    return rows;
+}
+
 void CPrintAdView::OnSearchDone(wxCommandEvent&)
 {
     RefillAfterSearch();
@@ -686,6 +730,10 @@ void CPrintAdView::ReExpand(const std::vector<wxString>& parentKeys)
 
 void CPrintAdView::RefetchKeepingExpansion(const std::vector<wxString>& parentKeys)
 {
+    // Every caller selects its own rows after it: what the refill selects
+    // on the way loads no detail page.
+    const bool handling = m_handlingSelection;
+    m_handlingSelection = true;
     {
         CRefreshWork work(_("Refreshing Kestrovan......"), this, _("the list shows the ads as they were before it"));
         const bool read = RefetchRows();
@@ -694,6 +742,7 @@ void CPrintAdView::RefetchKeepingExpansion(const std::vector<wxString>& parentKe
     }
     ReExpand(parentKeys);
     ClearSelection();
+    m_handlingSelection = handling;
 }
 
 void CPrintAdView::RefreshAll()
@@ -705,28 +754,8 @@ void CPrintAdView::RefreshAll()
         CSearchState::Instance().SetFetchPreprints(true);
     const std::vector<wxString> parents = ExpandedParentKeys();
     const std::vector<wxString> selected = CollectSelectedAdKeys();
-    // The refill's own pick of the first row is no selection of the user's:
-    // it loaded the detail page for that ad before the selected one's.
-    m_handlingSelection = true;
     RefetchKeepingExpansion(parents);
-    bool any = false;
-    for (const wxString& key : selected)
-    {
-        const int row = m_controller.FindRowByAdKey(key);
-        if (row < 0)
-            continue;
-        if (!any && GetNumberCols() > 0)
-            SetGridCursor(row, GetColAt(0));
-        SelectItem(row, true);
-        EnsureVisible(row);
-        any = true;
-    }
-    m_handlingSelection = false;
-    if (!any)
-        SelectAlone(0, false);
-    const std::vector<int> now = GetSelectedItems();
-    if (now.size() == 1)
-        OnRowSelected(now.front());
+    SelectRowsLoadingOnce(RowsOfAdKeys(selected));
 }
 
 // ---- Sort -----------------------------------------------------------------------
@@ -793,17 +822,9 @@ void CPrintAdView::OnResetColumns(wxCommandEvent&)
         LoadPrintColumnHeaders();
     RefreshDetailPanes(-1);
     SetupColumns();
-    RefillRows();
+    RefillRowsForReselect();
     // The same ads stay selected, wherever their rows went.
-    ClearSelection();
-    for (const wxString& key : selected)
-    {
-        const int row = m_controller.FindRowByAdKey(key);
-        if (row < 0)
-            continue;
-        SelectItem(row, true);
-        EnsureVisible(row);
-    }
+    SelectRowsLoadingOnce(RowsOfAdKeys(selected));
 }
 
 // ---- Joint parents ------------------------------------------------------------------

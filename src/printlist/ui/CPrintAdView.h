@@ -95,6 +95,15 @@ public:
     /// Rebuilds every item from the controller, sorted unless a joint ad is
     /// open, with the sort column's arrow.
     void RefillRows();
+    /// Rebuilds as RefillRows does for a caller that selects its own rows
+    /// next (SelectRowsLoadingOnce): the refill's pick of the first row
+    /// loads no detail page, which would read another ad first.
+    void RefillRowsForReselect();
+    /// Selects these rows alone (the first row when none is a row of the
+    /// list) and loads the detail pages once, when one row is selected.
+    void SelectRowsLoadingOnce(const std::vector<int>& rows);
+    /// The rows of these ad keys that are still listed, in the keys' order.
+    std::vector<int> RowsOfAdKeys(const std::vector<wxString>& keys) const;
     /// Fills the list after a search: sorted by the remembered header (or
     /// "Ad Number"), the current ad selected again.
     void RefillAfterSearch();

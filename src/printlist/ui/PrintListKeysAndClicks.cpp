@@ -198,19 +198,7 @@ void CPrintAdView::OnKeyDown(wxKeyEvent& event)
 void CPrintAdView::RerunKeepingPositions(const std::vector<int>& selectedRows)
 {
     RefetchKeepingExpansion(ExpandedParentKeys());
-    bool any = false;
-    m_handlingSelection = true;
-    for (int row : selectedRows)
-    {
-        if (row < 0 || row >= Data().GetItemCount())
-            continue;
-        SelectItem(row, true);
-        EnsureVisible(row);
-        any = true;
-    }
-    m_handlingSelection = false;
-    if (!any && Data().GetItemCount() > 0)
-        SelectOnly(0);
+    SelectRowsLoadingOnce(selectedRows);
 }
 
 void CPrintAdView::OnMouseDoubleClick(wxGridEvent& event)

@@ -11,6 +11,8 @@
 #include "src/panes/ui/COrderInfoPanel.h"
 #include "src/panes/ui/CPreviewPane.h"
 #include "src/panes/ui/CScheduleInfoPane.h"
+#include "src/prefs/PrefsApply.h"
+#include "src/prefs/PrefsHost.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/search/AllAdsSearch.h"
@@ -433,6 +435,57 @@ TEST_P(DetailPagesGuiTest, LayoutsThePagesCannotUseStayInTheFileUntilTheUserChan
     EXPECT_EQ(ReadFileBytes(CReadPrefs::AppPrefFilePath()), file);
     for (const auto& prompt : m_prompt->Shown())
         ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+}
+
+// The list refilled for another reason than a search (new columns after
+// Preferences' OK, the assignment's rerun of the last search) selects the
+// user's row again and reads its page once: not first the page of the ad on
+// the first row, the one a stalled service would have the user wait for.
+TEST_P(DetailPagesGuiTest, ARefillKeepingTheSelectionReadsOnlyTheSelectedAdsPage)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    ShowPage(kDetailOrderInfo);
+    CPrintAdView* view = CPrintAdView::Instance();
+    ASSERT_NE(view, nullptr);
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return rows.FindRowByAdNumber("A1000") > 0; }, 30000));
+    SettleEvents(10);
+    COrderInfoPanel* order = COrderInfoPanel::Get();
+    ASSERT_NE(order, nullptr);
+    ClickMouse(CellPoint(*view, rows.FindRowByAdNumber("A1000"), 1));
+    ASSERT_TRUE(WaitUntil([&] { return order->ValueText(0)->GetLabel() == "O-500"; }, 30000));
+    SettleEvents(20);
+    const auto orderReads = [this] {
+        int reads = 0;
+        for (const TestServiceProcess::LoggedRequest& request : m_service.RequestLog())
+            reads += request.text == "PI_KV_FetchOrderInfo" ? 1 : 0;
+        return reads;
+    };
+    const struct
+    {
+        const char* road;
+        std::function<void()> refill;
+    } roads[] = {
+        {"columns changed in Preferences",
+         [] {
+             CPrefsChanges changes;
+             changes.printColumns = true;
+             RefreshListsAfterPrefs(changes, CPrefsHost::Instance().lists);
+         }},
+        {"assignment's rerun",
+         [&] { view->ShowAssignment(CAdRowChanges(), true, {rows.FindRowByAdNumber("A1000")}); }},
+    };
+    for (const auto& road : roads)
+    {
+        ASSERT_TRUE(m_service.ClearLog());
+        road.refill();
+        SettleEvents(25);
+        const std::vector<int> selected = view->GetSelectedItems();
+        ASSERT_EQ(selected.size(), 1u) << road.road;
+        EXPECT_EQ(selected.front(), rows.FindRowByAdNumber("A1000")) << road.road;
+        EXPECT_EQ(order->ValueText(0)->GetLabel(), "O-500") << road.road;
+        EXPECT_EQ(orderReads(), 1) << road.road;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, DetailPagesGuiTest, ::testing::Values("oracle", "sqlserver"));
