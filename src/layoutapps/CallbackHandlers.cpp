@@ -316,6 +316,11 @@ bool ReportsHeldForLater()
     return !HeldReports().empty();
 }
 
+void PostCallbackNotice(std::function<void()> tell)
+{
+    CallbackMailbox().Post([tell = std::move(tell)] { RunOrHold(tell); });
+}
+
 const CCallbackHandlers& InstalledCallbackHandlers()
 {
     return Installed();

@@ -68,6 +68,10 @@ const CCallbackHandlers& InstalledCallbackHandlers();
 void RunReportsHeldForLater();
 /// Whether reports wait for RunReportsHeldForLater; UI thread.
 bool ReportsHeldForLater();
+/// Has `tell` (what the callback side tells the user: a box) run on the UI
+/// thread as a report does: after those taken before it, once nothing else
+/// runs; any thread.
+void PostCallbackNotice(std::function<void()> tell);
 
 /// The most reports that wait for the UI thread: beyond them a report is
 /// refused, so a plug-in that reports faster than its reports are handled

@@ -1072,13 +1072,18 @@ TEST_F(CallbackServerTest, ARefusedSocketFolderGivesWayToAPrivateOneThatBothSide
 }
 
 // With no private folder at all, no server starts, and the user is told so
-// once instead of learning it from a plug-in's retries.
+// once instead of learning it from a plug-in's retries; not over a box that
+// is open then, but once it closed.
 TEST_F(CallbackServerTest, WithNoPrivateSocketFolderTheUserIsToldOnce)
 {
     EndpointPlaces places;
     EndpointPlaces::Spoil(places.Usual());
     EndpointPlaces::Spoil(places.Fallback());
     ScopedTestPrompt prompt;
+    bool boxOpen = true;
+    CCallbackHandlers handlers = Recording(m_handled);
+    handlers.nothingElseRuns = [&boxOpen] { return !boxOpen; };
+    InstallCallbackHandlers(handlers);
     {
         RunningServer<> server;
         while (server.thread->IsAlive())
@@ -1087,6 +1092,10 @@ TEST_F(CallbackServerTest, WithNoPrivateSocketFolderTheUserIsToldOnce)
     }
     EXPECT_NE("0 1\n", PeerOutput("--call 0"));
     CallbackMailbox().Drain();
+    EXPECT_TRUE(prompt->Shown().empty());
+    boxOpen = false;
+    RunReportsHeldForLater();
+    RunReportsHeldForLater();
     ASSERT_EQ(prompt->Shown().size(), 1u);
     EXPECT_EQ(prompt->Shown()[0].caption, "Com Error");
 }
