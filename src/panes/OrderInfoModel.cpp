@@ -102,14 +102,14 @@ void COrderInfoModel::ShowPrintAd(const CPrintRowFacts& facts)
         m_captions[7] = _("Paper Used:");
         m_captions[9] = _("Sides:");
         m_captions[10] = _("Page Count :");
-        m_values[9] = facts.Field(PrintAdField::Sides);
+        m_values[9] = Doubled(facts.Field(PrintAdField::Sides));
         m_values[10] = wxString::Format("%lu", static_cast<unsigned long>(facts.pageCount));
         kindText = "2";
     }
     else
     {
-        m_values[9] = facts.Field(PrintAdField::ProdMethod);
-        m_values[10] = facts.Field(PrintAdField::PickupNumber);
+        m_values[9] = Doubled(facts.Field(PrintAdField::ProdMethod));
+        m_values[10] = Doubled(facts.Field(PrintAdField::PickupNumber));
     }
     CSevenColumnRow info;
     m_orderFactsRead = m_orderInfo(static_cast<int32_t>(ToLong(f30)), static_cast<int32_t>(ToLong(f51)), f17, "0", 0,
@@ -171,16 +171,17 @@ void COrderInfoModel::ShowInternetAd(const CInternetRowFacts& facts)
     m_kvProdComments = texts.kvProdComments;
 
     SetLabelsForKind(2);
-    m_values = {facts.orderNumber,
-                NameOf<CFinCampaignTypeTbl>(facts.campaignTypeId),
-                facts.firstRun,
+    // Names and free text are shown as they are: a label takes "&" as a mnemonic.
+    m_values = {Doubled(facts.orderNumber),
+                Doubled(NameOf<CFinCampaignTypeTbl>(facts.campaignTypeId)),
+                Doubled(facts.firstRun),
                 created,
                 startDate,
                 startDate,
-                NameOf<CFinUnitTypeTbl>(facts.internetUnitId),
+                Doubled(NameOf<CFinUnitTypeTbl>(facts.internetUnitId)),
                 size,
                 Doubled(status),
-                NameOf<CAoProductsTbl>(facts.productId),
+                Doubled(NameOf<CAoProductsTbl>(facts.productId)),
                 wxString(),
                 wxString()};
     m_rawFirstRun = facts.firstRun;

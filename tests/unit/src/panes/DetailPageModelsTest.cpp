@@ -7,6 +7,7 @@
 #include "src/panes/ScheduleModel.h"
 #include "Common/Base/SessionState.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/RefData/CAoProductsTbl.h"
 #include "Common/RefData/CAoZonesTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "src/layoutapps/OpenAdRequest.h"
@@ -476,6 +477,39 @@ TEST_F(OrderInfoModelTest, AnAdWhoseFactsCouldNotBeReadShowsAnEmptyPageThatSaysS
         EXPECT_TRUE(model.NotReadText().empty());
         EXPECT_EQ(model.Value(0), "O2");
     }
+}
+
+// Every value that is a name or free text shows its "&": a label takes a
+// single one as a mnemonic, which hides it.
+TEST_F(OrderInfoModelTest, NamesShowTheirAmpersandOnEveryRow)
+{
+    COrderInfoModel model = Model();
+    CPrintRowFacts print = Print(false);
+    print.fields[26] = "Email & Fax";
+    print.fields[22] = "P&1";
+    model.ShowPrintAd(print);
+    EXPECT_EQ(model.Value(9), "Email && Fax");
+    EXPECT_EQ(model.Value(10), "P&&1");
+    print.preprint = true;
+    print.fields[49] = "Front & Back";
+    model.ShowPrintAd(print);
+    EXPECT_EQ(model.Value(9), "Front && Back");
+
+    CAoProductsTbl::Instance()->Insert(70, "Home & Garden");
+    CInternetRowFacts net;
+    net.orderNumber = "N&1";
+    net.firstRun = "Spring & Summer";
+    net.productId = 70;
+    net.customerName = "Jo & Co";
+    model.ShowInternetAd(net);
+    EXPECT_EQ(model.Value(0), "N&&1");
+    EXPECT_EQ(model.Value(2), "Spring && Summer");
+    EXPECT_EQ(model.Value(9), "Home && Garden");
+    EXPECT_EQ(model.Person(kPersonCustomer), "Jo && Co");
+    // The request still gets the campaign's name as it is.
+    COpenAdRequest request;
+    model.CopyTextsToRecord(&request);
+    EXPECT_EQ(request.m_firstRun, "Spring & Summer");
 }
 
 TEST_F(OrderInfoModelTest, InternetAdsHideTwoRowsUntilTheNextPrintAd)
