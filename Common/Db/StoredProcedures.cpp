@@ -22,27 +22,36 @@ wxString g_hostOverride;
 bool g_hostNone = false;
 
 std::mutex g_writtenLock;
-std::map<std::pair<bool, wxString>, int32_t> g_statusWrittenHere;
+// Each status with the count of statuses written here until it, itself included.
+std::map<std::pair<bool, wxString>, std::pair<int32_t, uint64_t>> g_statusWrittenHere;
+uint64_t g_statusWritesHere = 0;
 const bool g_writtenReset = [] {
     RegisterSessionReset([] {
         std::lock_guard<std::mutex> guard(g_writtenLock);
         g_statusWrittenHere.clear();
+        g_statusWritesHere = 0;
     });
     return true;
 }();
 }  // namespace
 
-int32_t StatusWrittenHere(const wxString& recordId, bool preprint)
+int32_t StatusWrittenHere(const wxString& recordId, bool preprint, uint64_t writesBefore)
 {
     std::lock_guard<std::mutex> guard(g_writtenLock);
     const auto it = g_statusWrittenHere.find({preprint, wxString(recordId.wc_str())});
-    return it == g_statusWrittenHere.end() ? -1 : it->second;
+    return it == g_statusWrittenHere.end() || it->second.second > writesBefore ? -1 : it->second.first;
+}
+
+uint64_t StatusWritesHereSoFar()
+{
+    std::lock_guard<std::mutex> guard(g_writtenLock);
+    return g_statusWritesHere;
 }
 
 void RecordStatusWrittenHere(const wxString& recordId, bool preprint, int32_t statusId)
 {
     std::lock_guard<std::mutex> guard(g_writtenLock);
-    g_statusWrittenHere[{preprint, wxString(recordId.wc_str())}] = statusId;
+    g_statusWrittenHere[{preprint, wxString(recordId.wc_str())}] = {statusId, ++g_statusWritesHere};
 }
 
 wxString WorkStationName()

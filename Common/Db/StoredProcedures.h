@@ -10,6 +10,7 @@
 #include "webservice/CProcOutputPair.h"
 #include <wx/string.h>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -62,8 +63,13 @@ void ReplaceWorkStationHostWithNone();
 
 /// The status this program last gave the ad or preprint `recordId` (its
 /// decimal id): what a close that asks for a revert may take back, and
-/// nothing another workstation set. -1 when it gave none.
-int32_t StatusWrittenHere(const wxString& recordId, bool preprint);
+/// nothing another workstation set. -1 when it gave none, or when it gave
+/// it after the first `writesBefore` statuses written here (a close
+/// reported before the user's own later change does not take it back).
+int32_t StatusWrittenHere(const wxString& recordId, bool preprint,
+                          uint64_t writesBefore = std::numeric_limits<uint64_t>::max());
+/// How many statuses this program has written so far; any thread.
+uint64_t StatusWritesHereSoFar();
 /// Remembers a status this program gave an ad or preprint (ChangeAdStatus
 /// does so itself).
 void RecordStatusWrittenHere(const wxString& recordId, bool preprint, int32_t statusId);

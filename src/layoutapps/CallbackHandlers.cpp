@@ -1,6 +1,7 @@
 #include "src/layoutapps/CallbackHandlers.h"
 
 #include "Common/Base/ReentryGuard.h"
+#include "Common/Db/StoredProcedures.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -336,6 +337,12 @@ bool PostToCallbackHandler(std::unique_ptr<ARequest> message)
 {
     if (!message)
         return true;
+    // A report may wait for a box (the user's own status change among
+    // them): what it takes back is only what was written before it came.
+    if (message->GetType() == CHANGESTATUS_REQUEST)
+        static_cast<CChangeStatusRequest&>(*message).m_statusWritesWhenTaken = StatusWritesHereSoFar();
+    else if (message->GetType() == QXPINDNDOCQUIT_REQUEST)
+        static_cast<CQxpIndnDocQuitRequest&>(*message).m_statusWritesWhenTaken = StatusWritesHereSoFar();
     switch (message->GetType())
     {
     case CHANGESTATUS_REQUEST:

@@ -179,9 +179,10 @@ bool LookUpAdByNumber(const wxString& adNumber, bool preprint, wxString& recordI
 }
 
 void UpdateStatusInList(const wxString& adNumber, const wxString& recordId, const wxString& currentStatus,
-                        bool preprint)
+                        bool preprint, uint64_t writesBefore)
 {
-    if (recordId.empty() || currentStatus.empty() || StatusWrittenHere(recordId, preprint) != DbToInt(currentStatus))
+    if (recordId.empty() || currentStatus.empty() ||
+        StatusWrittenHere(recordId, preprint, writesBefore) != DbToInt(currentStatus))
         return;
     int32_t historyId = -1, statusId = -1;
     // A lost answer is settled by the ad's status: reverted, it is no longer
@@ -236,7 +237,7 @@ void HandleDocQuitRequest(const CQxpIndnDocQuitRequest* request)
         prefs->SelectProdGroup(DbToInt(groupId));
         if (request->m_revert == "true" && DbToInt(prefs->GetPrefsIsOpenAdCheck()) != 0 &&
             DbToInt(prefs->GetIsAutoStatusAssignChk()) != 0)
-            UpdateStatusInList(adNumber, adId, status, preprint);
+            UpdateStatusInList(adNumber, adId, status, preprint, request->m_statusWritesWhenTaken);
     }
     UpdateAdAfterDocClose(adNumber, wxString::FromUTF8(request->m_adIdleTime.c_str()), preprint);
 }

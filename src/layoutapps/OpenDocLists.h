@@ -9,6 +9,8 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
+#include <limits>
 #include <mutex>
 #include <vector>
 
@@ -74,9 +76,10 @@ bool LookUpAdByNumber(const wxString& adNumber, bool preprint, wxString& recordI
 /// page's newest entry when the page shows the ad. Only while the ad's
 /// status (`currentStatus`, its id as just read) is the one this program
 /// last gave it: a status another workstation set since then is not this
-/// close's to take back.
+/// close's to take back, nor one given here after the close was reported
+/// (after the first `writesBefore` statuses written here, StatusWrittenHere).
 void UpdateStatusInList(const wxString& adNumber, const wxString& recordId, const wxString& currentStatus,
-                        bool preprint);
+                        bool preprint, uint64_t writesBefore = std::numeric_limits<uint64_t>::max());
 /// A document was closed: looks the ad up in the database, makes
 /// its group current, updates its status when the group asks for it, and
 /// ends its session. A request whose "Order" is not an ad number is refused

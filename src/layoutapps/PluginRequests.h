@@ -3,6 +3,7 @@
 /// and the queue through which plug-in threads hand them to the UI thread's
 /// request timer.
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -70,6 +71,9 @@ public:
     std::string m_skipProof = "0";
     std::string m_preflightDone = "0";
     std::string m_adIdleTime = "0";
+    /// Not sent: how many statuses this program had written when the report
+    /// was taken (StatusWritesHereSoFar); a revert takes back none written later.
+    uint64_t m_statusWritesWhenTaken = std::numeric_limits<uint64_t>::max();
 };
 
 class CCreateOutputRequest : public ARequest
@@ -151,6 +155,8 @@ public:
     std::string m_adIdleTime = "0";
     /// Non-zero for a preprint.
     int32_t m_isPrePrint = 0;
+    /// Not sent: as CChangeStatusRequest's.
+    uint64_t m_statusWritesWhenTaken = std::numeric_limits<uint64_t>::max();
 };
 
 /// A plug-in asks for a refresh; never sent, so it has no XML.

@@ -295,7 +295,7 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
         if (request->m_revert == "true" && prefs && DbToInt(prefs->GetPrefsIsOpenAdCheck()) != 0 && autoStatus &&
             !FindOutputFile(ad.number, ad.preprint))
         {
-            UpdateStatusInList(ad.number, ad.recordId, status, ad.preprint);
+            UpdateStatusInList(ad.number, ad.recordId, status, ad.preprint, request->m_statusWritesWhenTaken);
             UpdateAdAfterDocClose(ad.number, idleTime, ad.preprint);
             return;
         }

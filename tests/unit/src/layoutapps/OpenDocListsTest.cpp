@@ -2,6 +2,8 @@
 // close reports, over a fake service, fake processes and fake result lists.
 #include "Common/Base/SessionState.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "src/layoutapps/CallbackHandlers.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "tests/support/DbTestFixture.h"
@@ -252,6 +254,41 @@ TEST_F(OpenDocListsTest, ARevertIsToldOnceAndALostAnswerIsSettledByTheStatus)
         }
         EXPECT_EQ(Boxes(), *c.told ? std::vector<wxString>{c.told} : std::vector<wxString>{});
     }
+}
+
+// A close reported while a box is open waits for it to close. A status the
+// user gives the ad meanwhile (in that box: Change Status) came after the
+// close: it is not what the close takes back. One given before it is.
+TEST_F(OpenDocListsTest, ACloseThatWaitedForABoxTakesBackNoStatusTheUserGaveMeanwhile)
+{
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    prefs->SetText(CReadPrefs::PrefsIsOpenAdCheck, "1");
+    prefs->SetText(CReadPrefs::PrefsIsAutoChangeStatusCheck, "1");
+    m_service->Answer("SELECT ID as COL1, PRODSTATUSID as COL2, ASSIGNEDPRODUCTIONGROUP as COL3 "
+                      "\t\t\t\t\t\t\t\t\t\tFrom AOADINFO WHERE ADNUMBER = 'A1000'",
+                      ResultXml({{{"COL1", "1000"}, {"COL2", "7"}, {"COL3", "1"}}}));
+    m_service->revertResult.historyId = 8;
+    m_service->revertResult.statusId = 5;
+    bool boxOpen = true;
+    CCallbackHandlers handlers = CCallbackHandlers::Defaults();
+    handlers.nothingElseRuns = [&boxOpen] { return !boxOpen; };
+    InstallCallbackHandlers(handlers);
+
+    RecordStatusWrittenHere("1000", false, 5);
+    ASSERT_TRUE(PostToCallbackHandler(CloseReport("A1000", "true")));
+    CallbackMailbox().Drain();
+    ASSERT_TRUE(ReportsHeldForLater());
+    RecordStatusWrittenHere("1000", false, 7);
+    boxOpen = false;
+    RunReportsHeldForLater();
+    EXPECT_EQ(m_service->lastRevert.adInfoId, 0) << "the user's status was taken back";
+    EXPECT_TRUE(m_notices.Take().empty());
+
+    ASSERT_TRUE(PostToCallbackHandler(CloseReport("A1000", "true")));
+    CallbackMailbox().Drain();
+    RunReportsHeldForLater();
+    InstallCallbackHandlers(CCallbackHandlers::Defaults());
+    EXPECT_EQ(m_service->lastRevert.adInfoId, 1000);
 }
 
 TEST_F(OpenDocListsTest, CloseReportOfAnAdInNoListNeitherUnlocksNorEndsTheSession)
