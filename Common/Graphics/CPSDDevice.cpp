@@ -441,13 +441,19 @@ int CPSDDevice::ReadImageData()
     const int height = header_info.nHeight;
     const int b = depth / 8;
 
-    if (depth <= 0 || (compression == 1 && depth != 8 && depth != 16))
+    // A depth, side or channel count the format does not have is no
+    // document of it (damaged), not a picture merely left undrawn.
+    const bool depthKnown = depth == 1 || depth == 8 || depth == 16 || depth == 32;
+    if (!depthKnown || width <= 0 || height <= 0 || channels <= 0 || channels > kMaxChannels)
+    {
+        m_damaged = true;
+        return depthKnown ? -6 : -9;
+    }
+    if (compression == 1 && depth != 8 && depth != 16)
         return -9;
     // Sizes are formed in 64 bits; dimensions outside the format's range and
     // data beyond the reader's limit count as a failed allocation.
     // Nor is a picture the viewer would refuse read first.
-    if (width <= 0 || height <= 0 || channels <= 0 || channels > kMaxChannels)
-        return -6;
     if (width > kMaxDimension || height > kMaxDimension || !PictureSizeAllowed(uint64_t(width), uint64_t(height)))
     {
         m_tooLarge = PictureTooLargeText(uint64_t(width), uint64_t(height), uint64_t(width) * uint64_t(height));

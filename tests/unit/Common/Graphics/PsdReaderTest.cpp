@@ -37,6 +37,7 @@ protected:
         CPSDDevice device;
         const int rc = device.Load(Write(bytes));
         m_bitmap = device.DetachBitmap();
+        m_damaged = device.Damaged();
         return rc;
     }
     std::vector<int> Pixel(int x, int y) const
@@ -48,6 +49,7 @@ protected:
     TempDir m_dir;
     TempDir m_temp;
     std::unique_ptr<CPsdBitmap> m_bitmap;
+    bool m_damaged = false;
 };
 
 PsdTestFile Flat(int mode, int depth, std::vector<uint16_t> values)
@@ -226,39 +228,53 @@ TEST_F(PsdReaderTest, FailureCodes)
     std::string morePixelsThanAPicture = rleClaimingMuch;
     rleClaimingMuch.replace(14, 8, std::string("\0\0\x27\x10\0\0\x27\x10", 8)); // 10000 x 10000
     morePixelsThanAPicture.replace(14, 8, std::string("\0\0\x3e\x80\0\0\x3e\x80", 8)); // 16000 x 16000
+    // A header field outside what the format has.
+    const auto header = [&](size_t at, int bytes, uint32_t value) {
+        std::string field;
+        PsdTestFile::Put(field, value, bytes);
+        return std::string(good).replace(at, size_t(bytes), field);
+    };
 
     struct Case
     {
         const char* name;
         std::string bytes;
         int code;
+        bool damaged;
     };
     const std::vector<Case> cases = {
-        {"empty file", "", -2},
-        {"not a document", "\x89PNG\r\n\x1a\n0000000000000000000000", -2},
-        {"bad signature", badSignature, -2},
-        {"version 2", version2, -2},
-        {"reserved byte set", reserved, -2},
-        {"colour data longer than the file", hugeColourData, -3},
-        {"resources not adding up", resourcesMismatch, -4},
-        {"oversize picture", oversizeBytes, -6},
-        {"32-bit raw", deep.Bytes(), -9},
-        {"32-bit run-length", deepRle.Bytes(), -9},
-        {"zip", withCompression(2), -10},
-        {"zip with prediction", withCompression(3), -11},
-        {"unknown compression", withCompression(7), -12},
-        {"cut before the image data", good.substr(0, good.size() - 14), 0},
-        {"cut inside the image data", good.substr(0, good.size() - 3), 0},
-        {"bitmap mode is not read", bitmapMode.Bytes(), 0},
-        {"run-length data far shorter than the picture", rleClaimingMuch, 0},
-        {"more pixels than the viewer takes", morePixelsThanAPicture, -6},
-        {"run-length data cut short", rgbRle.Bytes().substr(0, rgbRle.Bytes().size() - 3), 0},
+        {"empty file", "", -2, true},
+        {"not a document", "\x89PNG\r\n\x1a\n0000000000000000000000", -2, true},
+        {"bad signature", badSignature, -2, true},
+        {"version 2", version2, -2, true},
+        {"reserved byte set", reserved, -2, true},
+        {"colour data longer than the file", hugeColourData, -3, true},
+        {"resources not adding up", resourcesMismatch, -4, true},
+        {"no channels", header(12, 2, 0), -6, true},
+        {"57 channels", header(12, 2, 57), -6, true},
+        {"no rows", header(14, 4, 0), -6, true},
+        {"a negative width", header(18, 4, 0xFFFFFFFF), -6, true},
+        {"depth 0", header(22, 2, 0), -9, true},
+        {"depth 12", header(22, 2, 12), -9, true},
+        {"oversize picture", oversizeBytes, -6, false},
+        {"32-bit raw", deep.Bytes(), -9, false},
+        {"32-bit run-length", deepRle.Bytes(), -9, false},
+        {"zip", withCompression(2), -10, false},
+        {"zip with prediction", withCompression(3), -11, false},
+        {"unknown compression", withCompression(7), -12, false},
+        {"cut before the image data", good.substr(0, good.size() - 14), 0, true},
+        {"cut inside the image data", good.substr(0, good.size() - 3), 0, true},
+        {"bitmap mode is not read", bitmapMode.Bytes(), 0, false},
+        {"run-length data far shorter than the picture", rleClaimingMuch, 0, true},
+        {"more pixels than the viewer takes", morePixelsThanAPicture, -6, false},
+        {"run-length data cut short", rgbRle.Bytes().substr(0, rgbRle.Bytes().size() - 3), 0, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Load(c.bytes), c.code);
         EXPECT_FALSE(m_bitmap);
+        EXPECT_EQ(m_damaged, c.damaged);
     }
     CPSDDevice device;
     EXPECT_EQ(device.Load(m_dir.File("missing.psd")), -1);
