@@ -294,8 +294,16 @@ bool ReadPictureFileSize(const wxString& path, uint64_t readBound, PictureSize& 
         return false;
     std::string head;
     char chunk[65536];
+    // A head of megabytes on a slow share takes its time: on the window's
+    // thread the user sees the file and may end the read, which fails it.
+    CLocalWorkWait wait(ShareWaitSubject("Reading %s...", path));
     while (head.size() < readBound)
     {
+        if (!wait.GoOn())
+        {
+            std::fclose(file);
+            return false;
+        }
         const size_t want = size_t(std::min<uint64_t>(sizeof chunk, readBound - head.size()));
         const size_t got = std::fread(chunk, 1, want, file);
         head.append(chunk, got);

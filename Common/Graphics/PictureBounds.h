@@ -72,7 +72,9 @@ struct PictureSize
 bool ReadPictureSize(const unsigned char* bytes, size_t length, PictureSize& size);
 
 /// The same for a local file, reading no more than its first `readBound`
-/// bytes. False when it cannot be read or its header is not found there.
+/// bytes. False when it cannot be read or its header is not found there,
+/// and when the user ended the read in the wait of the window's thread
+/// (ShareCancelled tells it).
 bool ReadPictureFileSize(const wxString& path, uint64_t readBound, PictureSize& size);
 
 /// Whether the bytes are a whole picture of `format`: its header sound and

@@ -544,6 +544,9 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     // no preview and no facts: told once, as what it is, not made from nothing.
     if (local.empty())
     {
+        // Ended by the user: nothing to tell, nothing written.
+        if (!taken.Refused().IsRefusal() && ShareCancelled())
+            return PreviewOutcome::Cancelled;
         const ShareBlock block = taken.Refused().IsRefusal() ? taken.Refused() : ShareCopyBlock(file);
         SayOrGather(wxGetTranslation("The component's file could not be read:") + "\n" + block.Text(),
                     wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
@@ -678,6 +681,10 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     }
     else
         pictures.SaveImageFileScaled(lowResFolder, local, kThumbBox, kThumbBox);
+    // Its copy to the share ended by the user: the preview there stays, and
+    // nothing is told of it.
+    if (!result && ShareCancelled())
+        return PreviewOutcome::Cancelled;
     return result ? PreviewOutcome::Made : PreviewOutcome::NotWritten;
 }
 

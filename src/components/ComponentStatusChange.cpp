@@ -19,6 +19,7 @@
 #include "src/components/ComponentFiles.h"
 #include "src/components/ComponentImport.h"
 #include "src/components/ComponentSizeCheck.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/intl.h>
 
@@ -176,7 +177,8 @@ bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vec
     CReactivationWords words;
     for (const CComponentRow& row : rows)
     {
-        // Ended by the user: the components after it stay archived, whole.
+        // Ended by the user: the later components stay in the archive as
+        // they are, none told as a copy that was cancelled.
         if (ShareCancelled())
             break;
         wxString checked;
@@ -186,6 +188,9 @@ bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vec
     words.Tell();
     if (restored.empty())
         return true;
+    // Their files are back whether or not the user ended a preview's read:
+    // the rows say so too.
+    const CWsSettlingCalls settling;
     return RunComponentSetWrite("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE " +
                                     SqlInList("GRAPHICADLOGOID", restored, IsOracleDialect),
                                 restored, "FILESTATUS = 0");
@@ -217,7 +222,8 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
     bool allMarked = true;
     for (size_t i = 0; i < ids.size(); ++i)
     {
-        // Ended by the user: the components after it stay archived, whole.
+        // Ended by the user: the later components are not begun, so none is
+        // moved back while its status can no longer be written.
         if (ShareCancelled())
             break;
         long status = 0;
@@ -268,6 +274,9 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
     // holds it, so a lost answer is told "not known"; the components are
     // back either way and a second reactivation finds none to record again,
     // so the work goes on.
+    // The record of those that came back goes even after the user ended a
+    // later read: they are back.
+    const CWsSettlingCalls settling;
     int32_t historyId = 0;
     const WriteResult record =
         ChangeComponentStatus(historyId, reactivated, -1, "Component Reactivated", WorkStationName(),

@@ -392,3 +392,37 @@ TEST_F(ComponentPreviewTest, ADrawingRefusedOrEndedWritesNothingAndIsNotMade)
     IRegistry::Replace(nullptr);
     CSystemPaths::ReplaceTempFolder("");
 }
+
+// A Cancel in the copy that takes the component's file from the share, or in
+// the preview's copy to the share, is told by no box, as the drawing's is, and
+// the preview is not reported made; the preview there before stays as it was.
+TEST_F(ComponentPreviewTest, ACopyTheUserEndedIsToldByNoBox)
+{
+    for (const char* where : {"Copying S:", "Copying /"})
+    {
+        SCOPED_TRACE(where);
+        m_prompt->Clear();
+        m_share->Put("Live/Original/12.jpg", ComponentFileBytes("12.jpg", "new"));
+        m_share->Put("Live/HighRes/12.jpg", "before");
+        CancelAtWaitSaying wait(where);
+        const ScopedCallWait installed(&wait);
+        m_info = CComponentFileInfo();
+        m_info.id = "12";
+        m_info.extension = "jpg";
+        m_original = "S:\\Live\\Original\\";
+        m_alternate = "S:\\Alt\\";
+        m_high = "S:\\Live\\HighRes\\";
+        m_low = "S:\\Live\\LowRes\\";
+        wxFileName::Mkdir(m_share->Local("Live/LowRes"), 0777, wxPATH_MKDIR_FULL);
+        m_service->AnswerWritesStartingWith(kFactsWrite);
+        m_share->pictures->calls.clear();
+        EXPECT_FALSE(RegenerateComponentPreviewTold(m_info, m_original, m_alternate, m_high, m_low));
+        EXPECT_TRUE(ShareCancelled());
+        for (const wxString& box : Boxes())
+            ADD_FAILURE() << box;
+        wxString before;
+        ASSERT_TRUE(wxFFile(m_share->Local("Live/HighRes/12.jpg")).ReadAll(&before));
+        EXPECT_EQ(before, "before");
+        EXPECT_TRUE(m_share->pictures->calls.empty()) << m_share->pictures->calls.front();
+    }
+}
