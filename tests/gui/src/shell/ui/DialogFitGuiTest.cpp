@@ -4,6 +4,7 @@
 // window. A clipped or collapsed window fails here by name. Each dialog is
 // also opened first in a fresh program under a window manager, where the
 // toolkit does not know the window manager's frames yet.
+#include "Common/DialogCommon/BusyNote.h"
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/Dialogs/CAdNumLookupDlg.h"
@@ -549,6 +550,23 @@ TEST_P(DialogFitGuiTest, EveryProgressBoxShowsWholeAndCancelsOnEscape)
         EXPECT_TRUE(box.Cancelled()) << step.first << ": Escape left the work going";
     }
     SettleEvents(3);
+
+    // The notes of short work without a Cancel of their own: the service's
+    // wait takes their place when the work waits on it.
+    for (const char* text :
+         {"Refreshing Kestrovan......", "Stopping Current Search ...........", "Quitting Kestrovan ..........."})
+    {
+        CBusyNote note(_(text), frame);
+        wxFrame* window = note.GetWindow();
+        ASSERT_NE(window, nullptr) << text;
+        WaitUntil([&] { return window->IsShownOnScreen(); }, 3000);
+        SettleEvents(15);
+        for (const wxString& problem : DialogFitProblems(window))
+            ADD_FAILURE() << text << ": " << problem;
+        if (!wxDisplay(window).GetClientArea().Contains(window->GetScreenRect()))
+            ADD_FAILURE() << text << ": not on the screen";
+        SaveScreenshot(window, ShotName("busy_", wxString(text).BeforeFirst('.').Trim()));
+    }
 }
 
 // File > Print > Preview's window shows whole on the screen and closes on Escape.
