@@ -44,7 +44,7 @@ int main()
         [&] {
             FILE* in = std::fopen(path, "rb");
             std::string data;
-            ReadFileRest(in, data);
+            ReadFileRest(in, data, path);
             std::fclose(in);
             keywords = 0;
             for (const char* word : {"obj", "stream", "endobj"})

@@ -131,6 +131,23 @@ bool DecodePicture(const unsigned char* bytes, size_t length, wxImage& picture, 
     }
     try
     {
+        // The GIF reader decodes every frame before it gives the first, the
+        // only one shown: a million frames of one pixel each took a gigabyte
+        // and many seconds. It is handed the first frame and the trailer.
+        std::string firstFrame;
+        if (size.format == PictureFormat::Gif)
+        {
+            const size_t end = GifFirstFrameLength(bytes, length);
+            if (end == 0)
+                return false;
+            if (end < length)
+            {
+                firstFrame.assign(reinterpret_cast<const char*>(bytes), end);
+                firstFrame += ';';
+                bytes = reinterpret_cast<const unsigned char*>(firstFrame.data());
+                length = firstFrame.size();
+            }
+        }
         wxMemoryInputStream stream(bytes, length);
         wxImage image;
         if (!image.LoadFile(stream, ReaderOf(size.format)) || !image.IsOk())

@@ -118,8 +118,20 @@ bool MoveFolderFiles(const wxString& source, const wxString& target, std::vector
     }
     const std::vector<wxString> files = FolderFiles(from, false, blocks);
     for (const wxString& file : files)
-        if (!from.MoveTo(file, to, file))
-            blocks.push_back({ShareRefusal::MoveFailed, from.PathOf(file)});
+    {
+        // Ended by the user: the files after it stay, told as the one it ended.
+        if (!blocks.empty() && blocks.back().why == ShareRefusal::Cancelled)
+            blocks.push_back({ShareRefusal::Cancelled, from.PathOf(file)});
+        else if (!from.MoveTo(file, to, file, kShareCopyBound))
+        {
+            // A copy across file systems ended or refused says so; a
+            // rename's failure is the move's own.
+            ShareBlock block = ShareCopyBlock(from.PathOf(file), kShareCopyBound);
+            if (block.why == ShareRefusal::CopyFailed)
+                block.why = ShareRefusal::MoveFailed;
+            blocks.push_back(block);
+        }
+    }
     // Files whose move failed, links and subfolders stay where they are
     // rather than being deleted with the folder.
     parent.RemoveEmptyFolder(name);

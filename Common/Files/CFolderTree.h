@@ -65,9 +65,12 @@ private:
 
 /// Moves the files directly in `source` into `target` (overwriting); each
 /// source file goes once its copy succeeded, and the source folder goes when
-/// nothing is left in it. True only when there was a file and every one
-/// moved: a file whose move failed, a link (which may stand for a file) and a
-/// name that is no plain name stay, and each is added to `left` when given.
+/// nothing is left in it. Across file systems a move is a copy, held to
+/// kShareCopyBound and ended by the user as any copy off the share; after a
+/// Cancel no further file is begun. True only when there was a file and
+/// every one moved: a file whose move failed or was not begun, a link (which
+/// may stand for a file) and a name that is no plain name stay, and each is
+/// added to `left` when given.
 bool MoveFolderFiles(const wxString& source, const wxString& target, std::vector<ShareBlock>* left = nullptr);
 
 /// Copies the visible regular files directly in `source` (no hidden file or

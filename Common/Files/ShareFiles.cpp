@@ -368,7 +368,8 @@ bool CShareFolder::CopyTo(const wxString& name, const CShareFolder& to, const wx
     return copied;
 }
 
-bool CShareFolder::MoveTo(const wxString& name, const CShareFolder& to, const wxString& toName) const
+bool CShareFolder::MoveTo(const wxString& name, const CShareFolder& to, const wxString& toName,
+                          uint64_t bound) const
 {
     if (m_fd < 0 || to.m_fd < 0 || !IsPlainName(name) || !IsPlainName(toName))
         return false;
@@ -381,7 +382,7 @@ bool CShareFolder::MoveTo(const wxString& name, const CShareFolder& to, const wx
         return true;
     if (errno != EXDEV)
         return false;
-    return CopyTo(name, to, toName, true) && ::unlinkat(m_fd, from.c_str(), 0) == 0;
+    return CopyTo(name, to, toName, true, bound) && ::unlinkat(m_fd, from.c_str(), 0) == 0;
 }
 
 bool CShareFolder::Rename(const wxString& from, const wxString& to) const

@@ -169,9 +169,10 @@ public:
     bool CopyTo(const wxString& name, const CShareFolder& to, const wxString& toName, bool keepTimes = false,
                 uint64_t bound = kShareNoBound) const;
     /// Moves the file `name` to `toName` in `to`, replacing what stands
-    /// there; across file systems it is copied, and the source goes once the
-    /// copy is whole.
-    bool MoveTo(const wxString& name, const CShareFolder& to, const wxString& toName) const;
+    /// there; across file systems it is copied (nothing when it is larger
+    /// than `bound`), and the source goes once the copy is whole.
+    bool MoveTo(const wxString& name, const CShareFolder& to, const wxString& toName,
+                uint64_t bound = kShareNoBound) const;
     /// Renames the entry `from` to `to` in this folder, replacing a file or
     /// link of that name.
     bool Rename(const wxString& from, const wxString& to) const;

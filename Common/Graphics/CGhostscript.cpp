@@ -210,7 +210,7 @@ bool DeclaredPageSize(const wxString& source, double& width, double& height)
     if (!file)
         return false;
     std::string data, object;
-    const bool page = FindPdfPageObject(file, data, object);
+    const bool page = FindPdfPageObject(file, data, object, source);
     std::fclose(file);
     if (page && MediaBoxSize(data, object, width, height))
         return true;
@@ -528,7 +528,7 @@ void GetBoundingBoxWithGhostscript(const wxString& path, wxString& width, wxStri
         return;
     }
     std::string data, object;
-    FindPdfPageObject(file, data, object);
+    FindPdfPageObject(file, data, object, path);
     std::fclose(file);
 
     const size_t box = object.find("MediaBox");

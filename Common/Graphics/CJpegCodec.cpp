@@ -5,6 +5,7 @@
 #include "Common/Text/CUtils.h"
 #include "platform/SystemPaths.h"
 
+#include <algorithm>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -46,6 +47,27 @@ void EmitMessage(j_common_ptr cinfo, int level)
             break;
         }
     }
+}
+
+// Each scan of a progressive file is a pass over the whole picture: a file
+// of more scans than a picture may take is ended as a damaged one.
+void CountScans(j_common_ptr common)
+{
+    if (!common->is_decompressor)
+        return;
+    const auto* info = reinterpret_cast<j_decompress_ptr>(common);
+    if (!JpegScansAllowed(uint64_t(std::max(info->input_scan_number, 0)), info->image_width, info->image_height))
+    {
+        common->err->msg_code = JERR_BAD_PROGRESSION;
+        common->err->error_exit(common);
+    }
+}
+
+jpeg_progress_mgr* ScanCounter(jpeg_progress_mgr& progress)
+{
+    progress = jpeg_progress_mgr();
+    progress.progress_monitor = CountScans;
+    return &progress;
 }
 
 jpeg_error_mgr* InstallErrors(KvJpegErrorMgr& err)
@@ -113,6 +135,7 @@ bool ConvertCmykJpegToRgb(const wxString& source, wxString& target, wxString* to
     KvJpegErrorMgr err;
     dinfo.err = InstallErrors(err);
     cinfo.err = &err.pub;
+    jpeg_progress_mgr scanCounter;
     volatile bool compressorMade = false;
     std::vector<JSAMPLE> cmykRow, rgbRow;
 
@@ -128,6 +151,7 @@ bool ConvertCmykJpegToRgb(const wxString& source, wxString& target, wxString* to
     }
     jpeg_create_decompress(&dinfo);
     dinfo.mem->max_memory_to_use = kMaxJpegMemory;
+    dinfo.progress = ScanCounter(scanCounter);
     jpeg_stdio_src(&dinfo, in);
     jpeg_read_header(&dinfo, TRUE);
     // A picture its viewer would refuse is not converted first: that took
@@ -209,6 +233,7 @@ bool DecodeJpegToFit(const unsigned char* bytes, size_t length, int fitWidth, in
     jpeg_decompress_struct dinfo;
     KvJpegErrorMgr err;
     dinfo.err = InstallErrors(err);
+    jpeg_progress_mgr scanCounter;
     std::vector<JSAMPLE> row;
     if (setjmp(err.setjmpBuffer))
     {
@@ -217,6 +242,7 @@ bool DecodeJpegToFit(const unsigned char* bytes, size_t length, int fitWidth, in
     }
     jpeg_create_decompress(&dinfo);
     dinfo.mem->max_memory_to_use = kMaxJpegMemory;
+    dinfo.progress = ScanCounter(scanCounter);
     jpeg_mem_src(&dinfo, bytes, static_cast<unsigned long>(length));
     jpeg_read_header(&dinfo, TRUE);
     const uint64_t w = dinfo.image_width, h = dinfo.image_height;

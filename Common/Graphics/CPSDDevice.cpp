@@ -6,6 +6,8 @@
 #include "Common/Log/CLogWriter.h"
 #include "platform/SystemPaths.h"
 
+#include <wx/intl.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -377,6 +379,13 @@ bool CPSDDevice::DecodeRle(std::vector<unsigned char>& planar, int64_t planeByte
     return true;
 }
 
+int CPSDDevice::DataTooLarge(int64_t bytes)
+{
+    m_tooLarge = wxString::Format(_("The picture's data is %lld MB, more than a picture may take (%lld MB)."),
+                                  static_cast<long long>(bytes >> 20), static_cast<long long>(kMaxImageBytes >> 20));
+    return -6;
+}
+
 int CPSDDevice::ReadImageData()
 {
     int32_t compression = 0;
@@ -401,9 +410,13 @@ int CPSDDevice::ReadImageData()
     // Sizes are formed in 64 bits; dimensions outside the format's range and
     // data beyond the reader's limit count as a failed allocation.
     // Nor is a picture the viewer would refuse read first.
-    if (width <= 0 || height <= 0 || width > kMaxDimension || height > kMaxDimension ||
-        channels <= 0 || channels > kMaxChannels || !PictureSizeAllowed(uint64_t(width), uint64_t(height)))
+    if (width <= 0 || height <= 0 || channels <= 0 || channels > kMaxChannels)
         return -6;
+    if (width > kMaxDimension || height > kMaxDimension || !PictureSizeAllowed(uint64_t(width), uint64_t(height)))
+    {
+        m_tooLarge = PictureTooLargeText(uint64_t(width), uint64_t(height), uint64_t(width) * uint64_t(height));
+        return -6;
+    }
     const int64_t pixels = int64_t(width) * height;
     int64_t total = pixels * channels * b;
 
@@ -442,7 +455,7 @@ int CPSDDevice::ReadImageData()
             return 0; // modes that are not read
         }
         if (total > kMaxImageBytes)
-            return -6;
+            return DataTooLarge(total);
         if (fileBytes > BytesLeft())
             return Cut(); // a short file: no picture
         buffer.assign(size_t(total), 0xFE);
@@ -469,7 +482,7 @@ int CPSDDevice::ReadImageData()
     else
     {
         if (total > kMaxImageBytes)
-            return -6;
+            return DataTooLarge(total);
         // A run gives at most 128 bytes for its two stored ones: a file too
         // short to hold the row byte counts and the planes is refused before
         // anything is allocated for them.
@@ -650,13 +663,19 @@ void CPSDDevice::XyzToRgb(double X, double Y, double Z, int& red, int& green, in
     blue = int(gamma(b) * 256);
 }
 
-bool ConvertPsdToJpeg(const wxString& psdPath, wxString& jpegPath, bool* damaged)
+bool ConvertPsdToJpeg(const wxString& psdPath, wxString& jpegPath, bool* damaged, wxString* tooLarge)
 {
     jpegPath = CSystemPaths::NewTempFileName("CL");
     CPSDDevice device;
     const int loaded = device.Load(psdPath);
     if (damaged)
         *damaged = device.Damaged();
+    if (!device.TooLarge().empty())
+    {
+        KVLOG("A picture is not shown", psdPath + ": " + device.TooLarge());
+        if (tooLarge)
+            *tooLarge = device.TooLarge();
+    }
     if (loaded != 0)
         return false;
     std::unique_ptr<CPsdBitmap> bitmap = device.DetachBitmap();

@@ -44,6 +44,10 @@ public:
     /// cannot be read, or its picture data is cut short (a mode that is not
     /// drawn is no damage).
     bool Damaged() const { return m_damaged; }
+    /// Why the picture is too large to be read, as the other readers say it
+    /// (PictureTooLargeText): its size in its header, or its data past the
+    /// reader's bound; empty when it was not refused for its size.
+    const wxString& TooLarge() const { return m_tooLarge; }
     /// Hands the picture to the caller (null when none was drawn).
     std::unique_ptr<CPsdBitmap> DetachBitmap();
 
@@ -132,6 +136,8 @@ private:
     bool ReadImageResources();
     void SkipLayerAndMaskInfo();
     int ReadImageData();
+    /// Refuses image data of `bytes`, past kMaxImageBytes, saying why.
+    int DataTooLarge(int64_t bytes);
     bool CreateBitmap(int width, int height, int xppm, int yppm, int bitsPerPixel);
     void DrawImageData(const std::vector<unsigned char>& buffer, int sampleSize);
 
@@ -160,12 +166,15 @@ private:
 
     FILE* m_file = nullptr;
     bool m_damaged = false;
+    wxString m_tooLarge;
 };
 
 /// Writes the Photoshop file as a JPEG into a new temporary file whose name
 /// is left in jpegPath, also when the conversion fails; `*damaged` tells
-/// whether it failed because the file is no whole document (CPSDDevice::Damaged).
-bool ConvertPsdToJpeg(const wxString& psdPath, wxString& jpegPath, bool* damaged = nullptr);
+/// whether it failed because the file is no whole document (CPSDDevice::Damaged),
+/// `*tooLarge` the line of a picture refused for its size (CPSDDevice::TooLarge).
+bool ConvertPsdToJpeg(const wxString& psdPath, wxString& jpegPath, bool* damaged = nullptr,
+                      wxString* tooLarge = nullptr);
 
 /// Colour content from the header alone: 2 grey, 3 RGB, 4 CMYK, 0 another
 /// mode, -2 unreadable or not a Photoshop document.

@@ -1,4 +1,5 @@
 #include "Common/Graphics/CPdfScan.h"
+#include "Common/Files/ShareFiles.h"
 #include "webservice/CWsCallContext.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ int LeadingInteger(const std::string& text)
 }
 }
 
-bool ReadFileRest(FILE* file, std::string& data)
+bool ReadFileRest(FILE* file, std::string& data, const wxString& name)
 {
     const size_t before = data.size();
     // A file whose rest is past the bound is not read at all.
@@ -75,7 +76,7 @@ bool ReadFileRest(FILE* file, std::string& data)
         uint64_t total = 0;
         size_t n;
         // A file near the bound reads for seconds: the window's wait shows it.
-        CLocalWorkWait wait("Reading the file...");
+        CLocalWorkWait wait(ShareWaitSubject("Reading %s...", name));
         while ((n = std::fread(&block[0], 1, block.size(), file)) > 0)
         {
             if (!wait.GoOn())
@@ -469,7 +470,7 @@ bool ReadPdfObjectsByXref(FILE* file, uint64_t base, uint64_t size, std::string&
 
 // What a scan reads of the file from its position: the whole rest when it
 // is small, else only what its cross-reference sections lead to.
-bool ReadPdfForScan(FILE* file, std::string& data)
+bool ReadPdfForScan(FILE* file, std::string& data, const wxString& name)
 {
     struct stat st;
     const off_t at = ::ftello(file);
@@ -477,7 +478,7 @@ bool ReadPdfForScan(FILE* file, std::string& data)
         return false;
     const uint64_t rest = static_cast<uint64_t>(st.st_size - at);
     if (rest <= kWholeScanBytes)
-        return ReadFileRest(file, data);
+        return ReadFileRest(file, data, name);
     try
     {
         return ReadPdfObjectsByXref(file, static_cast<uint64_t>(at), rest, data);
@@ -494,7 +495,7 @@ int ScanPdfFileColours(const wxString& path)
     if (!file)
         return -2;
     std::string data;
-    ReadPdfForScan(file, data);
+    ReadPdfForScan(file, data, path);
     std::fclose(file);
     if (!IsPdfHeader(data))
         return -2;
@@ -544,9 +545,9 @@ int GetPdfColorContent(const wxString& path)
     return ScanPdfColorContent(path);
 }
 
-bool FindPdfPageObject(FILE* file, std::string& data, std::string& objectText)
+bool FindPdfPageObject(FILE* file, std::string& data, std::string& objectText, const wxString& name)
 {
-    if (!ReadPdfForScan(file, data) || !IsPdfHeader(data))
+    if (!ReadPdfForScan(file, data, name) || !IsPdfHeader(data))
         return false;
     bool found = false;
     try

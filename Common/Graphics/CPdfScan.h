@@ -27,8 +27,9 @@ constexpr uint64_t kWholeScanBytes = uint64_t(64) << 20;
 /// Appends what the file holds from its position to its end (a read error
 /// ends the reading; what was read is kept). A file with more than
 /// kMaxScanBytes left, or one that memory cannot hold, leaves `data` as it
-/// was and gives false: nothing is scanned of it.
-bool ReadFileRest(FILE* file, std::string& data);
+/// was and gives false: nothing is scanned of it. `name`: the file, as the
+/// window's wait names it while a large one is read.
+bool ReadFileRest(FILE* file, std::string& data, const wxString& name);
 
 /// Colour content of a PDF: 3 when an object uses RGB, 4 otherwise, -2 when
 /// the file cannot be read, is not a PDF, or keeps its objects in compressed
@@ -40,8 +41,9 @@ int GetPdfColorContent(const wxString& path);
 /// Reads `file` from its position (the whole rest, or what its cross-reference
 /// table leads to, as above) into `data` (appended) and finds
 /// the first object that is a page (or page tree) carrying "/MediaBox"; its
-/// text is left in `objectText`. The caller closes the file.
-bool FindPdfPageObject(FILE* file, std::string& data, std::string& objectText);
+/// text is left in `objectText`. The caller closes the file; `name` is the
+/// file's, for the wait (ReadFileRest).
+bool FindPdfPageObject(FILE* file, std::string& data, std::string& objectText, const wxString& name);
 
 /// Colour-content code of one object's text (with an ICC profile: its
 /// component count).

@@ -2,10 +2,12 @@
 
 #include "Common/Files/ShareFiles.h"
 #include "platform/SystemPaths.h"
+#include "webservice/CWsCallContext.h"
 
 #include <wx/ffile.h>
 #include <wx/filefn.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <new>
 #include <vector>
@@ -66,8 +68,22 @@ bool ExtractEpsTiffPreview(const wxString& epsPath, wxString& tiffPath)
     {
         return false;
     }
-    if (!eps.Seek(static_cast<wxFileOffset>(offset)) || eps.Read(preview.data(), preview.size()) != preview.size())
+    if (!eps.Seek(static_cast<wxFileOffset>(offset)))
         return false;
+    // A preview of up to a picture's bound, on a slow share, takes its time:
+    // on the window's thread the user sees the file and may end the read,
+    // which fails it and leaves no file.
+    CLocalWorkWait wait(ShareWaitSubject("Reading %s...", epsPath));
+    constexpr size_t kBlock = size_t(1) << 20;
+    for (size_t at = 0; at < preview.size();)
+    {
+        if (!wait.GoOn())
+            return false;
+        const size_t want = std::min(kBlock, preview.size() - at);
+        if (eps.Read(preview.data() + at, want) != want)
+            return false;
+        at += want;
+    }
 
     const wxString path = CSystemPaths::NewTempFileName("kvepsprev");
     if (path.empty())

@@ -15,7 +15,8 @@
 /// False, and no file, when the file is no DOS EPS, is shorter than its
 /// 30-byte header, has no preview, names a section that does not lie
 /// wholly within the file, or one larger than a picture a pane shows
-/// (kSharePictureBound).
+/// (kSharePictureBound); also when the user ended the read in the wait of
+/// the window's thread (ShareCancelled tells it).
 bool ExtractEpsTiffPreview(const wxString& epsPath, wxString& tiffPath);
 
 /// The unsigned 32-bit little-endian value at `bytes`.

@@ -225,6 +225,13 @@ bool PictureSizeAllowed(uint64_t width, uint64_t height)
     return width <= kMaxPictureSide && height <= kMaxPictureSide && width * height <= kMaxPicturePixels;
 }
 
+bool JpegScansAllowed(uint64_t scans, uint64_t width, uint64_t height)
+{
+    const uint64_t pixels = std::max<uint64_t>(width * height, 1);
+    // One scan is the picture's own pass, bounded by its size alone.
+    return scans <= 1 || (scans <= kMaxJpegScans && scans <= kMaxJpegScanPixels / pixels);
+}
+
 bool PictureSize::Allowed() const
 {
     return PictureSizeAllowed(width, height) && pixels <= kMaxPicturePixels;
@@ -287,8 +294,16 @@ bool ReadPictureFileSize(const wxString& path, uint64_t readBound, PictureSize& 
         return false;
     std::string head;
     char chunk[65536];
+    // A head of megabytes on a slow share takes its time: on the window's
+    // thread the user sees the file and may end the read, which fails it.
+    CLocalWorkWait wait(ShareWaitSubject("Reading %s...", path));
     while (head.size() < readBound)
     {
+        if (!wait.GoOn())
+        {
+            std::fclose(file);
+            return false;
+        }
         const size_t want = size_t(std::min<uint64_t>(sizeof chunk, readBound - head.size()));
         const size_t got = std::fread(chunk, 1, want, file);
         head.append(chunk, got);
@@ -443,6 +458,7 @@ bool JpegWhole(ByteSource& s)
 {
     uint64_t at = 2;
     bool frame = false;
+    uint64_t width = 0, height = 0;
     unsigned char m[4];
     while (true)
     {
@@ -471,6 +487,8 @@ bool JpegWhole(ByteSource& s)
                 f[5] > 4)
                 return false;
             frame = true;
+            height = std::max<uint64_t>(height, Be16(f + 1));
+            width = std::max<uint64_t>(width, Be16(f + 3));
         }
         at += 2 + length;
         if (marker == 0xDA)
@@ -480,15 +498,40 @@ bool JpegWhole(ByteSource& s)
             break;
         }
     }
+    // In the scans' data a 0xFF is followed by 0, a restart marker or more
+    // 0xFF; any other marker starts a segment between scans (tables, a
+    // comment, the next scan's header), which is passed by its length: the
+    // bytes inside it are no end-of-image marker, however they read.
+    uint64_t scans = 1;
     bool afterFf = false;
     const unsigned char* bytes = nullptr;
-    for (size_t got; (got = s.View(at, &bytes)) > 0; at += got)
-        for (size_t i = 0; i < got; ++i)
+    for (size_t got; (got = s.View(at, &bytes)) > 0;)
+    {
+        size_t i = 0;
+        unsigned char marker = 0;
+        for (; i < got && marker == 0; ++i)
         {
-            if (afterFf && bytes[i] == 0xD9)
-                return true;
-            afterFf = bytes[i] == 0xFF;
+            const unsigned char byte = bytes[i];
+            if (afterFf && byte != 0xFF && byte != 0x00 && byte != 0x01 && (byte < 0xD0 || byte > 0xD8))
+                marker = byte;
+            afterFf = byte == 0xFF;
         }
+        at += i;
+        if (marker == 0)
+            continue;
+        afterFf = false;
+        if (marker == 0xD9)
+            return true;
+        unsigned char l[2];
+        if (!s.Read(at, l, 2))
+            return false;
+        const uint64_t length = Be16(l);
+        if (length < 2 || !Within(s, at, length))
+            return false;
+        if (marker == 0xDA && !JpegScansAllowed(++scans, width, height))
+            return false;
+        at += length;
+    }
     return false;
 }
 
@@ -504,6 +547,23 @@ bool PassSubBlocks(ByteSource& s, uint64_t& at)
         at += length;
     }
     return false;
+}
+
+// Past the image whose descriptor starts at `at`, its data whole; false when
+// the descriptor is not sound or the data runs past the end.
+bool PassGifImage(ByteSource& s, uint64_t& at)
+{
+    unsigned char d[10];
+    if (!s.Read(at, d, sizeof d) || d[0] != 0x2C || Le16(d + 5) == 0 || Le16(d + 7) == 0)
+        return false;
+    at += 10;
+    if (d[9] & 0x80)
+        at += 3u << ((d[9] & 7) + 1);
+    unsigned char codeSize = 0;
+    if (!s.Read(at, &codeSize, 1) || codeSize == 0 || codeSize > 11)
+        return false;
+    ++at;
+    return PassSubBlocks(s, at);
 }
 
 // Block by block to the trailer, each image's descriptor sound and its data
@@ -532,20 +592,29 @@ bool GifWhole(ByteSource& s)
                 return false;
             continue;
         }
-        unsigned char d[10];
-        if (kind != 0x2C || !s.Read(at, d, sizeof d) || Le16(d + 5) == 0 || Le16(d + 7) == 0)
-            return false;
-        at += 10;
-        if (d[9] & 0x80)
-            at += 3u << ((d[9] & 7) + 1);
-        unsigned char codeSize = 0;
-        if (!s.Read(at, &codeSize, 1) || codeSize == 0 || codeSize > 11)
-            return false;
-        ++at;
-        if (!PassSubBlocks(s, at))
+        if (!PassGifImage(s, at))
             return false;
         image = true;
     }
+}
+
+// Where the first image of a GIF ends (its extensions before it kept), or 0.
+uint64_t GifFirstImageEnd(ByteSource& s)
+{
+    unsigned char h[13];
+    if (!s.Read(0, h, sizeof h))
+        return 0;
+    uint64_t at = 13;
+    if (h[10] & 0x80)
+        at += 3u << ((h[10] & 7) + 1);
+    unsigned char kind = 0;
+    while (s.Read(at, &kind, 1) && kind == 0x21)
+    {
+        at += 2;
+        if (!PassSubBlocks(s, at))
+            return 0;
+    }
+    return PassGifImage(s, at) ? at : 0;
 }
 
 // The headers sound and the pixel data the headers declare within the bytes.
@@ -716,4 +785,10 @@ bool PictureFileWhole(const wxString& path)
     }
     std::fclose(file);
     return whole;
+}
+
+size_t GifFirstFrameLength(const unsigned char* bytes, size_t length)
+{
+    MemorySource source(bytes, length);
+    return size_t(GifFirstImageEnd(source));
 }

@@ -35,6 +35,9 @@ bool CheckComponentColorSpace(const wxString& adColorValue, bool colorFlag, cons
     ShareBlock unread;
     if (colorContent == 1 && !RefreshComponentColorContent(componentId, productionGroupId, extension, colorContent, &unread))
     {
+        // The user ended the file's read: no question, and the work stops.
+        if (unread.why == ShareRefusal::Cancelled)
+            return false;
         // Not measured is no match and no mismatch: the user decides, knowing why.
         const wxString message = FillSqlTemplate(
             wxGetTranslation("Color space of component (ID : ^1) could not be checked:"), {componentId});
@@ -68,20 +71,29 @@ bool RefreshComponentColorContent(const wxString& componentId, int32_t productio
     const wxString file = folder + "\\" + componentId + "." + extension;
     const wxString path = CopyRealFile(file, taken.Path());
     if (const ShareBlock block = path.empty() ? ShareCopyBlock(file, kShareCopyBound) : ShareBlock();
-        block.IsRefusal())
+        block.IsRefusal() || block.why == ShareRefusal::Cancelled)
     {
         if (why)
             *why = block;
         return false;
     }
+    int measured;
     if (extension == "psd")
-        colorContent = GetPsdColorContent(path);
+        measured = GetPsdColorContent(path);
     else if (extension == "eps")
-        colorContent = GetEpsColorContent(path);
+        measured = GetEpsColorContent(path);
     else if (extension == "pdf")
-        colorContent = GetPdfColorContent(path);
+        measured = GetPdfColorContent(path);
     else
-        colorContent = GetFileColorContent(path);
+        measured = GetFileColorContent(path);
+    // A scan the user ended measured nothing: the component keeps its code.
+    if (ShareCancelled())
+    {
+        if (why)
+            *why = {ShareRefusal::Cancelled, file};
+        return false;
+    }
+    colorContent = measured;
     // The value measured from the file: sending it again does no harm. The
     // check goes on with what was measured; a refusal is only logged.
     const WriteResult stored =

@@ -18,13 +18,14 @@
 /// user answered Yes to going on. A component whose code is still 1 is
 /// measured and stored first (`colorContent` gets the new code); when the
 /// share module declined its file, the user is told why and asked whether to
-/// go on.
+/// go on; when the user ended its read, false without a word.
 bool CheckComponentColorSpace(const wxString& adColorValue, bool colorFlag, const wxString& componentId,
                               const wxString& adColorName, int32_t productionGroupId, const wxString& extension,
                               int& colorContent);
 /// Reads the colour content of the component's file and stores it (-2 for a
 /// file that cannot be read); false, nothing stored, when the share module
-/// declined the file (a link, one too large: `why` says which, when given).
+/// declined the file (a link, one too large: `why` says which, when given)
+/// or the user ended its read (`why` says cancelled).
 bool RefreshComponentColorContent(const wxString& componentId, int32_t productionGroupId, const wxString& extension,
                                   int& colorContent, ShareBlock* why = nullptr);
 /// Whether the first selected print ad (`adId`, `preprint`) has a

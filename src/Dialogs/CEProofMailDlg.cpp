@@ -171,9 +171,9 @@ int CEProofMailDlg::Run(const wxString& adNumber, int preprint, const wxString& 
 void CEProofMailDlg::ShowThroughCustomer()
 {
     const wxString text = ThroughCustomerText(AddressesThroughCustomer(m_request, ListItems(m_pages[kPageTo].list)));
-    if (text == m_throughCustomer->GetLabel() && m_throughCustomer->IsShown() == !text.empty())
+    if (text == m_throughCustomer->GetLabelText() && m_throughCustomer->IsShown() == !text.empty())
         return;
-    m_throughCustomer->SetLabel(text);
+    m_throughCustomer->SetLabelText(text);
     m_throughCustomer->Wrap(GetClientSize().GetWidth() - 10);
     m_throughCustomer->Show(!text.empty());
     Layout();

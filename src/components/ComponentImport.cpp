@@ -504,6 +504,9 @@ bool StoreImportedComponentFiles(const wxString& sourcePath, CComponentFileInfo&
         else
             MakeThumbnail(lowResFolder, sourcePath);
     }
+    // A thumbnail whose read the user ended ends the import as a whole.
+    if (ShareCancelled())
+        return fail();
     outcome = kImportDone;
     progress->Update(100, CompletedMessage());
     return true;
@@ -566,25 +569,31 @@ ComponentCopy CopyComponentToProductionGroup(const wxString& sourceId, const wxS
     BuildComponentFilePath(groupName(targetGroupId), createdId, &targetOriginal, &targetLowRes, &targetHighRes);
     sourceOriginal += ComponentStoredOriginalName(id, extension);
     targetOriginal += ComponentStoredOriginalName(createdId, extension);
+    const wxString targetFiles[] = {targetOriginal, targetLowRes + ComponentStoredPreviewName(createdId, extension),
+                                    targetHighRes + ComponentStoredPreviewName(createdId, extension)};
+    // A preview not copied does not stop the copy, unless the user ended it:
+    // then the copy ends as a whole.
     const auto copyFiles = [&] {
-        if (!CopyStoredComponentFile(sourceOriginal, targetOriginal))
+        if (!CopyStoredComponentFile(sourceOriginal, targetFiles[0]))
             return false;
-        CopyStoredComponentFile(sourceLowRes + ComponentStoredPreviewName(id, extension),
-                                targetLowRes + ComponentStoredPreviewName(createdId, extension));
-        CopyStoredComponentFile(sourceHighRes + ComponentStoredPreviewName(id, extension),
-                                targetHighRes + ComponentStoredPreviewName(createdId, extension));
-        return true;
+        CopyStoredComponentFile(sourceLowRes + ComponentStoredPreviewName(id, extension), targetFiles[1]);
+        CopyStoredComponentFile(sourceHighRes + ComponentStoredPreviewName(id, extension), targetFiles[2]);
+        return !ShareCancelled();
     };
     // A row another workstation's road found and linked meanwhile stays:
     // it gets its files, so that what they link to is whole. This copy
     // failed all the same.
-    const auto unmake = [created, &rowLeft, &own, &copyFiles] {
+    const auto unmake = [created, &rowLeft, &own, &copyFiles, &targetFiles] {
         const CWsSettlingCalls settling;
         switch (RemoveUnfinishedComponent(created, own))
         {
         case UnfinishedRow::RowLeft: rowLeft(); break;
         case UnfinishedRow::InUse: copyFiles(); break;
         case UnfinishedRow::Removed:
+            // Files copied before the copy ended belong to no row now.
+            for (const wxString& file : targetFiles)
+                RemoveComponentFile(file);
+            break;
         case UnfinishedRow::LinksLeft: break;
         }
     };

@@ -544,6 +544,9 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     // no preview and no facts: told once, as what it is, not made from nothing.
     if (local.empty())
     {
+        // Ended by the user: nothing to tell, nothing written.
+        if (!taken.Refused().IsRefusal() && ShareCancelled())
+            return PreviewOutcome::Cancelled;
         const ShareBlock block = taken.Refused().IsRefusal() ? taken.Refused() : ShareCopyBlock(file);
         SayOrGather(wxGetTranslation("The component's file could not be read:") + "\n" + block.Text(),
                     wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
@@ -585,8 +588,22 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
                 ExtractEpsTiffPreview(local, temporary);
         }
     }
-    else if (kind == "psd")
-        ConvertPsdToJpeg(local, temporary);
+    else if (kind == "psd" || ((kind == "jpg" || kind == "jpeg") && GetFileColorContent(local) == 4))
+    {
+        // The converters read the picture's size first: one too large is
+        // refused as a drawing is, before anything is written.
+        wxString tooLarge;
+        const bool converted = kind == "psd" ? ConvertPsdToJpeg(local, temporary, nullptr, &tooLarge)
+                                             : ConvertCmykJpegToRgb(local, temporary, &tooLarge);
+        if (!converted && !tooLarge.empty())
+        {
+            DropEmptyConversion(temporary);
+            SayOrGather(wxString::Format(wxGetTranslation("%s draws larger than can be shown:"), file) + "\n" +
+                            tooLarge,
+                        wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
+            return PreviewOutcome::Told;
+        }
+    }
     struct DropTemporary
     {
         wxString& path;
@@ -622,8 +639,6 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
                                       : info.extension);
     highResFolder += info.id + previewTail;
     lowResFolder += info.id + previewTail;
-    if ((kind == "jpg" || kind == "jpeg") && GetFileColorContent(local) == 4)
-        ConvertCmykJpegToRgb(local, temporary);
     DropEmptyConversion(temporary);
 
     IComponentPictureMaker& pictures = *IComponentPictureMaker::Instance();
@@ -666,6 +681,10 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     }
     else
         pictures.SaveImageFileScaled(lowResFolder, local, kThumbBox, kThumbBox);
+    // Its copy to the share ended by the user: the preview there stays, and
+    // nothing is told of it.
+    if (!result && ShareCancelled())
+        return PreviewOutcome::Cancelled;
     return result ? PreviewOutcome::Made : PreviewOutcome::NotWritten;
 }
 

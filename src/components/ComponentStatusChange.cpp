@@ -19,6 +19,7 @@
 #include "src/components/ComponentFiles.h"
 #include "src/components/ComponentImport.h"
 #include "src/components/ComponentSizeCheck.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/intl.h>
 
@@ -48,15 +49,27 @@ bool FolderHoldsFiles(const wxString& folder)
     return false;
 }
 
-/// What rebuilding the previews of several components had to say, told in
-/// one box for the lot; a preview made may have had a word too, and is not
-/// told as one not made.
-class CPreviewWords
+/// What bringing several components back had to say, told in one box for
+/// the lot: the files that stayed in the archive, and what rebuilding their
+/// previews said (a preview made may have had a word too, and is not told as
+/// one not made).
+class CReactivationWords
 {
 public:
-    /// Rebuilds one component's preview, keeping what it says.
+    /// Files a move left in the archive (a link, a file too large or whose
+    /// copy was cancelled, a move the system refused).
+    void Left(const std::vector<ShareBlock>& blocks)
+    {
+        for (const ShareBlock& block : blocks)
+            KVLOG("A reactivated component's file stays in the archive", block.Text());
+        m_left.insert(m_left.end(), blocks.begin(), blocks.end());
+    }
+    /// Rebuilds one component's preview, keeping what it says; none after
+    /// the user ended the work (its files are named as left).
     void Rebuild(CComponentFileInfo& info, wxString& original, wxString& alternate, wxString& high, wxString& low)
     {
+        if (ShareCancelled())
+            return;
         std::vector<wxString> said;
         const bool made = RegenerateComponentPreviewTold(info, original, alternate, high, low, &said);
         for (const wxString& text : said)
@@ -66,20 +79,25 @@ public:
     void Tell() const
     {
         wxString previews;
+        if (!m_left.empty())
+            previews << wxGetTranslation("These files stayed in the archive:") << "\n" << ShareBlockLines(m_left);
         if (!m_notMade.empty())
-            previews << wxGetTranslation("The previews of these components could not be made:") << m_notMade;
+            previews << (previews.empty() ? "" : "\n\n")
+                     << wxGetTranslation("The previews of these components could not be made:") << m_notMade;
         if (!m_madeSaid.empty())
             previews << (previews.empty() ? "" : "\n\n")
                      << wxGetTranslation("The previews of these components were made, with a word:") << m_madeSaid;
         if (!previews.empty())
-            ShowMessage(previews, wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop);
+            ShowMessage(previews, wxGetTranslation(m_left.empty() ? "Regenerate Preview" : "Reactivate"),
+                        wxOK | kPromptStayOnTop);
     }
 
 private:
+    std::vector<ShareBlock> m_left;
     wxString m_notMade, m_madeSaid;
 };
 
-bool RestoreArchivedFiles(const CComponentRow& row, CPreviewWords* words)
+bool RestoreArchivedFiles(const CComponentRow& row, CReactivationWords& words)
 {
     const wxString* groupName = CProductionGroupTbl::Instance()->GetName(DbToInt(row.productionGroupId));
     wxString original, lowRes, highRes, archivedOriginal, archivedLowRes, archivedHighRes;
@@ -87,19 +105,18 @@ bool RestoreArchivedFiles(const CComponentRow& row, CPreviewWords* words)
     BuildComponentFolderPath(row.productionGroupId, row.id, &archivedOriginal, &archivedLowRes, &archivedHighRes);
     const wxString pairs[3][2] = {
         {archivedOriginal, original}, {archivedLowRes, lowRes}, {archivedHighRes, highRes}};
+    std::vector<ShareBlock> left;
     for (const auto& pair : pairs)
         if (ShareFolderExists(pair[0]))
-            MoveFolderFiles(pair[0], pair[1]);
+            MoveFolderFiles(pair[0], pair[1], &left);
+    words.Left(left);
 
     CComponentFileInfo info;
     info.id = row.id;
     info.extension = row.extension;
     wxString originalPath = original, alternate = archivedOriginal, high = highRes, low = lowRes;
     // A preview not made is told; the files that came back are still back.
-    if (words)
-        words->Rebuild(info, originalPath, alternate, high, low);
-    else
-        RegenerateComponentPreviewTold(info, originalPath, alternate, high, low);
+    words.Rebuild(info, originalPath, alternate, high, low);
 
     return IsComponentRestored(row);
 }
@@ -107,7 +124,10 @@ bool RestoreArchivedFiles(const CComponentRow& row, CPreviewWords* words)
 
 bool RestoreArchivedComponent(const CComponentRow& row)
 {
-    return RestoreArchivedFiles(row, nullptr);
+    CReactivationWords words;
+    const bool restored = RestoreArchivedFiles(row, words);
+    words.Tell();
+    return restored;
 }
 
 bool IsComponentRestored(const CComponentRow& row)
@@ -154,16 +174,23 @@ bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vec
     // A component whose files stayed (partly) in the archive is not present:
     // marking it so would send users to files that are not there.
     wxString restored;
-    CPreviewWords words;
+    CReactivationWords words;
     for (const CComponentRow& row : rows)
     {
+        // Ended by the user: the later components stay in the archive as
+        // they are, none told as a copy that was cancelled.
+        if (ShareCancelled())
+            break;
         wxString checked;
-        if (RestoreArchivedFiles(row, &words) && SqlCheckedInt(row.id, checked))
+        if (RestoreArchivedFiles(row, words) && SqlCheckedInt(row.id, checked))
             restored << (restored.empty() ? "" : ",") << checked;
     }
     words.Tell();
     if (restored.empty())
         return true;
+    // Their files are back whether or not the user ended a preview's read:
+    // the rows say so too.
+    const CWsSettlingCalls settling;
     return RunComponentSetWrite("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE " +
                                     SqlInList("GRAPHICADLOGOID", restored, IsOracleDialect),
                                 restored, "FILESTATUS = 0");
@@ -191,10 +218,14 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
     if (ids.empty() || fileStatuses.empty() || productionGroupIds.empty() || extensions.empty())
         return false;
     wxString reactivated;
-    CPreviewWords words;
+    CReactivationWords words;
     bool allMarked = true;
     for (size_t i = 0; i < ids.size(); ++i)
     {
+        // Ended by the user: the later components are not begun, so none is
+        // moved back while its status can no longer be written.
+        if (ShareCancelled())
+            break;
         long status = 0;
         if (i >= fileStatuses.size() || !fileStatuses[i].ToLong(&status) || status != 1)
             continue;
@@ -214,8 +245,7 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
         // present; one whose files stayed (partly) keeps its archived state.
         std::vector<ShareBlock> left;
         const bool moved = MoveFolderFiles(archivedOriginal, original, &left);
-        for (const ShareBlock& block : left)
-            KVLOG("A reactivated component's file stays in the archive", block.Text());
+        words.Left(left);
         if (moved)
         {
             // A component still marked archived is left as it is, previews and all.
@@ -227,8 +257,10 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
             }
             reactivated << id << ",";
         }
-        MoveFolderFiles(archivedLowRes, lowRes);
-        MoveFolderFiles(archivedHighRes, highRes);
+        std::vector<ShareBlock> previewsLeft;
+        MoveFolderFiles(archivedLowRes, lowRes, &previewsLeft);
+        MoveFolderFiles(archivedHighRes, highRes, &previewsLeft);
+        words.Left(previewsLeft);
         CComponentFileInfo info;
         info.id = id;
         info.extension = i < extensions.size() ? extensions[i] : wxString();
@@ -242,6 +274,9 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
     // holds it, so a lost answer is told "not known"; the components are
     // back either way and a second reactivation finds none to record again,
     // so the work goes on.
+    // The record of those that came back goes even after the user ended a
+    // later read: they are back.
+    const CWsSettlingCalls settling;
     int32_t historyId = 0;
     const WriteResult record =
         ChangeComponentStatus(historyId, reactivated, -1, "Component Reactivated", WorkStationName(),

@@ -30,7 +30,8 @@ struct CComponentStatusChange
 /// failed. A status whose answer got lost is not known (nothing the database
 /// holds tells it from another workstation's identical change), and not
 /// asked again. A reactivated component is marked present again only when
-/// its files all came back from the archive. `record` (when given) gets what
+/// its files all came back from the archive; those that stayed are named in
+/// one box. After the user's Cancel no further component is begun. `record` (when given) gets what
 /// became of the status itself: landed with a failed follow-up (asked for
 /// again it would be recorded twice), refused, never sent, or not known.
 bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vector<CComponentRow>& rows,
@@ -52,7 +53,8 @@ bool IsComponentRestored(const CComponentRow& row);
 /// Brings the archived components (file status "1") among the parallel lists
 /// back: originals, thumbnails and previews move out of the archive, a
 /// component whose original came back is marked present, every one gets its
-/// preview rebuilt (one not made is told), and one "Component Reactivated"
+/// preview rebuilt (one not made is told, as are the files that stayed in
+/// the archive, in one box), and one "Component Reactivated"
 /// record names those marked. False when a list is empty, when one could not
 /// be marked present (it stays archived) or when that record was not written;
 /// only a record that never left or whose answer was lost is told here.

@@ -214,6 +214,39 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
             ops.offerDuplicate(foundId, foundType, group, wxString(), ads);
         return false;
     };
+    wxString preview;
+    // The preview is this import's alone: it goes however the import ends.
+    struct PreviewRemover
+    {
+        const wxString& path;
+        ~PreviewRemover()
+        {
+            if (!path.empty() && wxFileExists(path))
+                wxRemoveFile(path);
+        }
+    } removePreview{preview};
+    record.width = record.depth = "0";
+    // A file whose picture cannot be read becomes no component of 0 x 0, nor
+    // does one too large to draw stand in its type's picture; nor is it
+    // offered for a known component its checksum matches. Ended by the user:
+    // nothing to tell, and the drop ends with it.
+    const ImportMeasure measured = ops.measure ? ops.measure(path, extension, colourContent, record, preview)
+                                               : ImportMeasure();
+    switch (measured.outcome)
+    {
+    case MeasureOutcome::Measured: break;
+    case MeasureOutcome::Unreadable:
+        // Ended by the user (its picture's walk): the file is not damaged.
+        if (ShareCancelled())
+            return false;
+        ShowMessage(UnreadablePictureText(file.GetFullName()), _("Import Error"), wxOK);
+        return false;
+    case MeasureOutcome::TooLarge:
+        ShowMessage(TooLargeDrawingText(file.GetFullName(), measured.tooLarge), _("Import Error"), wxOK);
+        return false;
+    case MeasureOutcome::Cancelled: return false;
+    }
+
     wxString group = settings.productionGroupId, foundId, foundType;
     const unsigned failuresBefore = WebserviceFailuresTold();
     const ChecksumLookup known = FindComponentByChecksum(crc, perGroup, group, foundId, foundType);
@@ -261,38 +294,6 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
         if (templateId > 0)
             record.attributeId = templateId;
     }
-    wxString preview;
-    // The preview is this import's alone: it goes however the import ends.
-    struct PreviewRemover
-    {
-        const wxString& path;
-        ~PreviewRemover()
-        {
-            if (!path.empty() && wxFileExists(path))
-                wxRemoveFile(path);
-        }
-    } removePreview{preview};
-    record.width = record.depth = "0";
-    // A file whose picture cannot be read becomes no component of 0 x 0, nor
-    // does one too large to draw stand in its type's picture. Ended by the
-    // user: nothing to tell, and the drop ends with it.
-    const ImportMeasure measured = ops.measure ? ops.measure(path, extension, colourContent, record, preview)
-                                               : ImportMeasure();
-    switch (measured.outcome)
-    {
-    case MeasureOutcome::Measured: break;
-    case MeasureOutcome::Unreadable:
-        // Ended by the user (its picture's walk): the file is not damaged.
-        if (ShareCancelled())
-            return false;
-        ShowMessage(UnreadablePictureText(file.GetFullName()), _("Import Error"), wxOK);
-        return false;
-    case MeasureOutcome::TooLarge:
-        ShowMessage(TooLargeDrawingText(file.GetFullName(), measured.tooLarge), _("Import Error"), wxOK);
-        return false;
-    case MeasureOutcome::Cancelled: return false;
-    }
-
     CImportAssocData lists = AssocFromSettings(settings);
     bool cameraReadyFailed = false;
     bool unrecordedTold = false;

@@ -222,6 +222,59 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
             ImportLog(tracking, "The component could not be linked with the ad: " + componentId);
         return linked;
     };
+    CComponentFileInfo record;
+    record.colorContentType = ReadImportColourContent(local, ext);
+    wxString preview;
+    // The preview is this import's alone: it goes however the import ends.
+    struct PreviewRemover
+    {
+        const wxString& path;
+        ~PreviewRemover()
+        {
+            if (!path.empty() && wxFileExists(path))
+                wxRemoveFile(path);
+        }
+    } removePreview{preview};
+    record.width = record.depth = "0";
+    // Ended by the user (its colour scan or its picture's walk): the file is
+    // not dealt with, nor called damaged, and the jacket is kept.
+    const auto cancelled = [&] {
+        if (!ShareCancelled())
+            return false;
+        ImportLog(tracking, "The reading of the component's file was cancelled: " + filePath);
+        return true;
+    };
+    if (cancelled())
+        return false;
+    const ImportMeasure measured = measure ? measure(local, ext, record.colorContentType, record, preview)
+                                           : ImportMeasure();
+    if (measured.outcome != MeasureOutcome::Measured)
+    {
+        if (!preview.empty())
+            wxRemoveFile(preview);
+        // Ended by the user: the file is not dealt with, and the jacket is kept.
+        if (measured.outcome == MeasureOutcome::Cancelled)
+        {
+            ImportLog(tracking, "The drawing of the component was cancelled: " + filePath);
+            return false;
+        }
+        if (cancelled())
+            return false;
+        // A picture that cannot be read, or a page too large to draw, makes
+        // no component (the type's picture is no stand-in), nor is it linked
+        // as a known component its checksum matches: told in the ad's
+        // history and in the import's summary.
+        const bool tooLarge = measured.outcome == MeasureOutcome::TooLarge;
+        wxString why = tooLarge ? TooLargeDrawingText(name, measured.tooLarge) : UnreadablePictureText(name);
+        why.Replace("\n", " ");
+        ImportLog(tracking, why);
+        if (unreadable)
+            *unreadable = why;
+        if (passedOver)
+            *passedOver = tooLarge ? _("it draws larger than can be shown:") + " " + measured.tooLarge
+                                   : _("its picture cannot be read (the file is damaged or cut short)");
+        return true;
+    }
     wxString foundGroup = groupId, componentId, graphicType;
     const ChecksumLookup known = FindComponentByChecksum(crc, perGroup, foundGroup, componentId, graphicType);
     // A look that got no answer is no "not known yet": the file is not
@@ -255,7 +308,6 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
         ImportLog(tracking, "The customer could not be looked up: " + customerName);
         return false;
     }
-    CComponentFileInfo record;
     record.name = file.GetFullName();
     record.extension = ext;
     record.extensionUpper = ext.Upper();
@@ -269,47 +321,6 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     record.size = static_cast<double>(file.GetSize().ToDouble()) / 1024.0;
     file.GetTimes(&record.dateLastAccessed, &record.dateLastModified, &record.dateCreated);
     record.creatingUserId = record.lastModifyUserId = LoggedInUserId.load();
-    record.colorContentType = ReadImportColourContent(local, ext);
-    wxString preview;
-    record.width = record.depth = "0";
-    // Ended by the user (its colour scan or its picture's walk): the file is
-    // not dealt with, nor called damaged, and the jacket is kept.
-    const auto cancelled = [&] {
-        if (!ShareCancelled())
-            return false;
-        ImportLog(tracking, "The reading of the component's file was cancelled: " + filePath);
-        return true;
-    };
-    if (cancelled())
-        return false;
-    const ImportMeasure measured = measure ? measure(local, ext, record.colorContentType, record, preview)
-                                           : ImportMeasure();
-    if (measured.outcome != MeasureOutcome::Measured)
-    {
-        if (!preview.empty())
-            wxRemoveFile(preview);
-        // Ended by the user: the file is not dealt with, and the jacket is kept.
-        if (measured.outcome == MeasureOutcome::Cancelled)
-        {
-            ImportLog(tracking, "The drawing of the component was cancelled: " + filePath);
-            return false;
-        }
-        if (cancelled())
-            return false;
-        // A picture that cannot be read, or a page too large to draw, makes
-        // no component (the type's picture is no stand-in): told in the
-        // ad's history and in the import's summary.
-        const bool tooLarge = measured.outcome == MeasureOutcome::TooLarge;
-        wxString why = tooLarge ? TooLargeDrawingText(name, measured.tooLarge) : UnreadablePictureText(name);
-        why.Replace("\n", " ");
-        ImportLog(tracking, why);
-        if (unreadable)
-            *unreadable = why;
-        if (passedOver)
-            *passedOver = tooLarge ? _("it draws larger than can be shown:") + " " + measured.tooLarge
-                                   : _("its picture cannot be read (the file is damaged or cut short)");
-        return true;
-    }
     long status = 0;
     prefs.GetPrefsImportedCompStatus().ToLong(&status);
     record.statusId = static_cast<int32_t>(status);

@@ -14,7 +14,7 @@ namespace
 /// it once, on the UI thread, when the thread gives up.
 void TellNothingReportsBack()
 {
-    CallbackMailbox().Post([] {
+    PostCallbackNotice([] {
         ShowMessage(_("The layout applications cannot report back to this program: status changes, comments, "
                       "component imports and e-proof mails sent from their plug-ins will not arrive. The log "
                       "says why."),

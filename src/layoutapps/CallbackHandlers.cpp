@@ -1,17 +1,23 @@
 #include "src/layoutapps/CallbackHandlers.h"
 
+#include "Common/Base/ReentryGuard.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/layoutapps/OpenDocLists.h"
 
+#include <wx/app.h>
 #include <wx/string.h>
+#include <wx/thread.h>
+#include <wx/timer.h>
 
+#include <algorithm>
 #include <atomic>
 #include <deque>
 #include <functional>
 #include <mutex>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -42,6 +48,75 @@ void LogLeftAtQuit(const ARequest& message)
     LogReportNotHandledAtQuit(message);
 }
 
+// Reports taken while a box was open or other work ran, oldest first; UI
+// thread. Their handlers show boxes and waits of their own: over another box
+// they would stand on work that has not ended. The count is read by the
+// plug-in threads, as the held reports wait as those in the mailbox do.
+std::deque<std::function<void()>>& HeldReports()
+{
+    static std::deque<std::function<void()>> held;
+    return held;
+}
+std::atomic<size_t> g_heldReports{0};
+// Set while a held report runs: one taken inside its box waits behind it.
+bool g_runningHeld = false;
+
+// The tick that runs the held reports, while some wait. It runs through the
+// application's dispatch (a bound handler, not an override of Notify), so
+// inside a wait or a box it counts as the nested work it is.
+constexpr int kHeldReportsTickMs = 1000;
+wxTimer*& HeldReportsTick()
+{
+    static wxTimer* tick = nullptr;
+    return tick;
+}
+
+void TickWhileReportsWait()
+{
+    wxTimer*& tick = HeldReportsTick();
+    if (HeldReports().empty())
+    {
+        if (tick && tick->IsRunning())
+            tick->Stop();
+        return;
+    }
+    if (!tick && wxAppConsole::GetInstance() && wxThread::IsMain())
+    {
+        tick = new wxTimer;
+        tick->Bind(wxEVT_TIMER, [](wxTimerEvent&) { RunReportsHeldForLater(); });
+    }
+    if (tick && !tick->IsRunning())
+        tick->Start(kHeldReportsTickMs, wxTIMER_CONTINUOUS);
+}
+
+bool QuittingNow()
+{
+    std::lock_guard<std::mutex> taking(g_takingLock);
+    return g_quitting;
+}
+
+bool HeldReportsMayRun()
+{
+    // At quit they run in the close, or are logged once the windows are gone.
+    const std::function<bool()>& free = Installed().nothingElseRuns;
+    return g_loggingLeftReports || QuittingNow() || !free || free();
+}
+
+/// Runs `work` now when nothing else runs and no report waits before it;
+/// else it waits for RunReportsHeldForLater.
+void RunOrHold(std::function<void()> work)
+{
+    if (g_loggingLeftReports)
+        return work();
+    const bool first = HeldReports().empty();
+    HeldReports().push_back(std::move(work));
+    ++g_heldReports;
+    RunReportsHeldForLater();
+    if (first && !HeldReports().empty())
+        KVLOG("Plug-in reports wait", "a dialog is open or other work runs");
+    TickWhileReportsWait();
+}
+
 bool QueueReport(CWorkerMailbox::Step step, int32_t kind)
 {
     std::lock_guard<std::mutex> taking(g_takingLock);
@@ -52,7 +127,8 @@ bool QueueReport(CWorkerMailbox::Step step, int32_t kind)
         g_refusedAtQuit = true;
         return false;
     }
-    if (CallbackMailbox().PostIfRoom(std::move(step), kMaxWaitingReports))
+    const size_t held = std::min(g_heldReports.load(), kMaxWaitingReports);
+    if (CallbackMailbox().PostIfRoom(std::move(step), kMaxWaitingReports - held))
     {
         g_refusingReports = false;
         return true;
@@ -113,14 +189,16 @@ bool PostOwned(std::unique_ptr<ARequest> message, Handler CCallbackHandlers::*sl
     const int32_t kind = message->GetType();
     auto held = std::make_shared<std::unique_ptr<T>>(static_cast<T*>(message.release()));
     return QueueReport([held, slot] {
-        if (!*held)
-            return;
-        if (g_loggingLeftReports)
-            return LogLeftAtQuit(**held);
-        const Handler& handler = Installed().*slot;
-        if (!handler)
-            return NoHandler((*held)->GetType());
-        RunReport((*held)->GetType(), (*held)->ToXml(), [&] { handler(std::move(*held)); });
+        RunOrHold([held, slot] {
+            if (!*held)
+                return;
+            if (g_loggingLeftReports)
+                return LogLeftAtQuit(**held);
+            const Handler& handler = Installed().*slot;
+            if (!handler)
+                return NoHandler((*held)->GetType());
+            RunReport((*held)->GetType(), (*held)->ToXml(), [&] { handler(std::move(*held)); });
+        });
     }, kind);
 }
 
@@ -130,12 +208,14 @@ bool PostShared(std::unique_ptr<ARequest> message, Handler CCallbackHandlers::*s
     const int32_t kind = message->GetType();
     std::shared_ptr<const T> held(static_cast<T*>(message.release()));
     return QueueReport([held, slot] {
-        if (g_loggingLeftReports)
-            return LogLeftAtQuit(*held);
-        const Handler& handler = Installed().*slot;
-        if (!handler)
-            return NoHandler(held->GetType());
-        RunReport(held->GetType(), held->ToXml(), [&] { handler(*held); });
+        RunOrHold([held, slot] {
+            if (g_loggingLeftReports)
+                return LogLeftAtQuit(*held);
+            const Handler& handler = Installed().*slot;
+            if (!handler)
+                return NoHandler(held->GetType());
+            RunReport(held->GetType(), held->ToXml(), [&] { handler(*held); });
+        });
     }, kind);
 }
 }  // namespace
@@ -164,6 +244,8 @@ void RunWaitingReportsBeforeQuit()
     }
     // Nothing is queued from now on, so this ends after the kMaxWaitingReports
     // at most that were taken; a report's box runs here as in any batch.
+    // Those held for a box run first: they came first.
+    RunReportsHeldForLater();
     CallbackMailbox().Drain();
     // A drain under way further up (a report's box is open) left them.
     LogWaitingReportsAtQuit();
@@ -175,7 +257,16 @@ void LogWaitingReportsAtQuit()
         std::lock_guard<std::mutex> taking(g_takingLock);
         g_quitting = true;
     }
-    std::deque<CWorkerMailbox::Step> left = CallbackMailbox().TakeWaiting();
+    std::deque<CWorkerMailbox::Step> left;
+    // Held ones came before those still in the mailbox.
+    for (std::function<void()>& held : HeldReports())
+        left.push_back(std::move(held));
+    HeldReports().clear();
+    g_heldReports = 0;
+    // Nothing runs later from now on.
+    delete std::exchange(HeldReportsTick(), nullptr);
+    for (CWorkerMailbox::Step& step : CallbackMailbox().TakeWaiting())
+        left.push_back(std::move(step));
     struct Logging
     {
         Logging() { g_loggingLeftReports = true; }
@@ -202,6 +293,32 @@ bool ReportCanRunLater(const ARequest& message)
     }
     LogReportNotHandledAtQuit(message);
     return false;
+}
+
+void RunReportsHeldForLater()
+{
+    // Inside a held report's box the rest keep waiting behind it.
+    CReentryGuard running(g_runningHeld);
+    if (!running.Entered())
+        return;
+    while (!HeldReports().empty() && HeldReportsMayRun())
+    {
+        std::function<void()> work = std::move(HeldReports().front());
+        HeldReports().pop_front();
+        --g_heldReports;
+        work();
+    }
+    TickWhileReportsWait();
+}
+
+bool ReportsHeldForLater()
+{
+    return !HeldReports().empty();
+}
+
+void PostCallbackNotice(std::function<void()> tell)
+{
+    CallbackMailbox().Post([tell = std::move(tell)] { RunOrHold(tell); });
 }
 
 const CCallbackHandlers& InstalledCallbackHandlers()

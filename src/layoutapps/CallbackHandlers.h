@@ -28,6 +28,11 @@ struct CCallbackHandlers
     /// message. One that hands it on to run later asks ReportCanRunLater.
     std::function<void(std::unique_ptr<CImportRequest>)> importComponent;
     std::function<void(std::unique_ptr<CMailRequest>)> eproofMail;
+    /// Whether a report may run now: no modal box is open and no other work
+    /// (a wait on the service, a progress box) runs around the caller. A
+    /// report taken meanwhile waits, with those after it, for
+    /// RunReportsHeldForLater. Empty: always.
+    std::function<bool()> nothingElseRuns;
 
     /// The handlers this area has itself (the two quits); the others empty.
     static CCallbackHandlers Defaults();
@@ -56,15 +61,28 @@ void LogReportNotHandledAtQuit(const ARequest& message);
 bool ReportCanRunLater(const ARequest& message);
 const CCallbackHandlers& InstalledCallbackHandlers();
 
+/// Runs the reports that wait for a box or other work to end, oldest first,
+/// as long as nothing else runs; UI thread. A timer of this module ticks it
+/// while reports wait. Inside a box one of them shows, the rest keep waiting
+/// behind it. The plug-in was told they were taken: each runs once, later.
+void RunReportsHeldForLater();
+/// Whether reports wait for RunReportsHeldForLater; UI thread.
+bool ReportsHeldForLater();
+/// Has `tell` (what the callback side tells the user: a box) run on the UI
+/// thread as a report does: after those taken before it, once nothing else
+/// runs; any thread.
+void PostCallbackNotice(std::function<void()> tell);
+
 /// The most reports that wait for the UI thread: beyond them a report is
 /// refused, so a plug-in that reports faster than its reports are handled
 /// is told to wait instead of piling them up.
 constexpr size_t kMaxWaitingReports = 256;
 
 /// Queues `message` for its handler on the UI thread and returns at once;
-/// any thread. False when kMaxWaitingReports wait already, or once the
-/// program quits: the message is not taken (it is destroyed here). A kind without a handler slot is
-/// dropped, as logged.
+/// any thread. False when kMaxWaitingReports wait already (in the mailbox
+/// or held for later), or once the program quits: the message is not taken
+/// (it is destroyed here). A kind without a handler slot is dropped, as
+/// logged.
 bool PostToCallbackHandler(std::unique_ptr<ARequest> message);
 
 /// The mailbox the handlers run from: the application drains it by itself;

@@ -1,5 +1,6 @@
 #include "src/printlist/ImportRequests.h"
 
+#include "Common/Base/ReentryGuard.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CodePage.h"
 #include "src/layoutapps/CallbackHandlers.h"
@@ -26,6 +27,41 @@ CImportRequestQueue::~CImportRequestQueue()
     for (const std::unique_ptr<CImportRequest>& request : ImportRequestQueue)
         if (request)
             LogReportNotHandledAtQuit(*request);
+    for (const CWaitingMail& mail : m_mails)
+        LogReportNotHandledAtQuit(*mail.request);
+}
+
+void CImportRequestQueue::KeepTicking()
+{
+    if (!m_processing && !m_timer.IsRunning() && (!ImportRequestQueue.empty() || !m_mails.empty()))
+        m_timer.Start(kIntervalMs);
+}
+
+void CImportRequestQueue::OnMailRequest(std::unique_ptr<CMailRequest> request, int appKind, bool dialogsMayOpen)
+{
+    if (!request)
+        return;
+    m_mails.push_back(CWaitingMail{std::move(request), appKind});
+    // Inside a batch's or a mail's dialog the one running takes it after.
+    if (dialogsMayOpen && !m_processing)
+    {
+        const CReentryGuard running(m_processing);
+        RunWaitingMails();
+        return;
+    }
+    KVLOG("Plug-in e-proof mail waits", "a dialog is open or other work runs");
+    KeepTicking();
+}
+
+void CImportRequestQueue::RunWaitingMails()
+{
+    while (!m_mails.empty())
+    {
+        const CWaitingMail mail = std::move(m_mails.front());
+        m_mails.erase(m_mails.begin());
+        if (m_runMail)
+            m_runMail(*mail.request, mail.appKind);
+    }
 }
 
 void CImportRequestQueue::OnImportComponentRequest(std::unique_ptr<CImportRequest> request)
@@ -47,12 +83,16 @@ void CImportRequestQueue::OnImportTimer(bool dialogsMayOpen)
         return;
     if (!dialogsMayOpen)
     {
-        if (!m_timer.IsRunning() && !ImportRequestQueue.empty())
-            m_timer.Start(kIntervalMs);
+        KeepTicking();
         return;
     }
     if (m_timer.IsRunning())
         m_timer.Stop();
+    if (!m_mails.empty())
+    {
+        const CReentryGuard running(m_processing);
+        RunWaitingMails();
+    }
     const int queued = static_cast<int>(ImportRequestQueue.size());
     const int seen = GetImportQueueSeenCount();
     // A batch runs at the first tick at which the queue has not grown.
@@ -65,7 +105,8 @@ void CImportRequestQueue::OnImportTimer(bool dialogsMayOpen)
         m_processing = false;
         SetImportQueueSeenCount(0);
     }
-    if (!m_timer.IsRunning() && GetImportQueueSeenCount() != 0)
+    // A mail that came while the batch's dialogs were open waits for the next tick.
+    if (!m_timer.IsRunning() && (GetImportQueueSeenCount() != 0 || !m_mails.empty()))
         m_timer.Start(kIntervalMs);
 }
 

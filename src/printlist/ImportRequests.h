@@ -4,6 +4,8 @@
 /// batch once the queue has stopped growing for one tick, imports every file
 /// of every request through the import dialog (newest request first) and
 /// answers the application with one refresh request for the whole batch.
+/// E-proof mails (command 5555) that come while a box is open or other work
+/// runs wait in the same queue for a tick at which their dialog may open.
 /// Everything here runs on the UI thread.
 #include "src/layoutapps/PluginRequests.h"
 
@@ -59,16 +61,38 @@ public:
     /// One tick of the import timer. `dialogsMayOpen` false (a modal box is
     /// open, or other work runs): the batch's dialogs would open over it, so
     /// the requests wait for a later tick (the plug-in has its answer that
-    /// they were taken already).
+    /// they were taken already). Mails waiting run first, oldest first.
     void OnImportTimer(bool dialogsMayOpen = true);
 
+    /// What runs an e-proof mail request (`appKind` as the command carried
+    /// it): the list's mail road, which opens the mail dialog.
+    using MailRunner = std::function<void(const CMailRequest& request, int appKind)>;
+    void SetMailRunner(MailRunner runner) { m_runMail = std::move(runner); }
+    /// Command 5555's request (null: nothing): runs now, after those that
+    /// wait, when `dialogsMayOpen` and no batch's or mail's dialog is open;
+    /// else it waits for a tick at which they may open. Each runs once.
+    void OnMailRequest(std::unique_ptr<CMailRequest> request, int appKind, bool dialogsMayOpen);
+
     size_t GetQueueLength() const { return ImportRequestQueue.size(); }
+    size_t GetWaitingMails() const { return m_mails.size(); }
 
 private:
+    struct CWaitingMail
+    {
+        std::unique_ptr<CMailRequest> request;
+        int appKind = 0;
+    };
+
     /// Empties the queue, newest first, and sends the one answer.
     void ProcessQueue();
+    /// Runs the mails waiting, oldest first, those that come meanwhile too.
+    void RunWaitingMails();
+    /// Starts the timer when something waits for it and it is not running.
+    void KeepTicking();
 
     IImportTimer& m_timer;
     std::vector<std::unique_ptr<CImportRequest>> ImportRequestQueue;
-    bool m_processing = false;  ///< a batch's dialogs are open
+    std::vector<CWaitingMail> m_mails;
+    MailRunner m_runMail;
+    bool m_processing = false;  ///< a batch's or a mail's dialogs are open
 };

@@ -110,5 +110,16 @@ std::vector<wxString> CollectProofFiles(int row, std::vector<wxString>* tooLarge
         if (tooLarge)
             tooLarge->push_back(images.back().empty() ? refused : wxString());
     }
+    // The user ended a wait of the proofs' reading or drawing: no page is
+    // shown or printed without its picture, and what was made goes.
+    if (ShareCancelled())
+    {
+        for (const wxString& image : images)
+            if (!image.empty())
+                wxRemoveFile(image);
+        if (tooLarge)
+            tooLarge->clear();
+        return {};
+    }
     return images;
 }

@@ -31,4 +31,5 @@ std::function<wxString(const wxString& localProofFile, wxString& tooLarge)>& Pro
 /// link; the image is made from a private copy of it. Makes the row's
 /// production group current. `tooLarge`, when given, gets one line per
 /// image: why no image could be made when its page is too large, else empty.
+/// Empty also when the user ended a wait of the work (ShareCancelled).
 std::vector<wxString> CollectProofFiles(int row, std::vector<wxString>* tooLarge = nullptr);

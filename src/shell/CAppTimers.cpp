@@ -61,12 +61,12 @@ bool CAppTimers::IsDocumentOpen() const
     return m_documentOpen && m_documentOpen();
 }
 
-int CAppTimers::HandleQueuedRequests()
+int CAppTimers::HandleQueuedRequests(bool boxesMayOpen)
 {
     // A handler that shows a box lets the request timer tick inside it; what
     // arrives meanwhile waits for the tick after this round.
     CReentryGuard guard(m_handling);
-    if (!guard.Entered())
+    if (!guard.Entered() || !boxesMayOpen)
         return 0;
     int handled = 0;
     try

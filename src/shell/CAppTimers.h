@@ -47,8 +47,10 @@ public:
     /// Takes every queued request and handles it in order; each is deleted
     /// afterwards. A handler that throws ends the round: the rest are dropped.
     /// Returns the number handled; 0 when called again from inside a
-    /// handler (a box's event loop), which leaves the queue to the next round.
-    int HandleQueuedRequests();
+    /// handler (a box's event loop), or while `boxesMayOpen` is false (a
+    /// modal box is open or other work runs: the handlers' boxes would stand
+    /// over it), which leaves the queue to a later round.
+    int HandleQueuedRequests(bool boxesMayOpen = true);
 
 private:
     std::map<int, Handler> m_handlers;

@@ -3,7 +3,10 @@
 // `after`: what the UI thread's wait window does when Cancel is pressed.
 #include "webservice/CWsCallContext.h"
 
+#include <wx/string.h>
+
 #include <chrono>
+#include <utility>
 
 class CancellingWait : public IWsCallWait
 {
@@ -57,6 +60,25 @@ public:
 
 private:
     bool m_pressed = false;
+};
+
+// The user's Cancel in the wait of the first local work (a copy, a scan)
+// whose wait says `words`: a file's name, "Copying /" for a local file's copy.
+class CancelAtWaitSaying : public IWsCallWait
+{
+public:
+    explicit CancelAtWaitSaying(wxString words) : m_words(std::move(words)) {}
+    bool MayCall() override { return !m_cancelled; }
+    bool Waiting(std::chrono::milliseconds) override
+    {
+        m_cancelled = m_cancelled || wxString::FromUTF8(CWaitSubject::Current().c_str()).Contains(m_words);
+        return !m_cancelled;
+    }
+    void WaitOver() override {}
+
+private:
+    wxString m_words;
+    bool m_cancelled = false;
 };
 
 /// Installs a wait for the calling thread while it lives.

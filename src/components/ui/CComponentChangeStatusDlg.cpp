@@ -93,7 +93,7 @@ int CComponentChangeStatusDlg::RunForSelection(const wxString& comment, int mode
     if (rows.size() == 1)
     {
         m_initialStatus = rows.front().statusName;
-        m_name->SetLabel(rows.front().name);
+        m_name->SetLabelText(rows.front().name);
         m_status->SetStringSelection(m_initialStatus);
     }
     return ShowModal();

@@ -81,6 +81,10 @@ bool CDnDComponent::ImportDroppedFiles(const wxArrayString& files)
             break;
         case 5: ShowMessage("CRC Check Failed!\nComponent Already Exists.\n\n", "Message", wxOK); break;
         case -99:
+            // Ended by the user in a wait of the file (its copy, its drawing):
+            // nothing to tell, and the drop ends there.
+            if (CWsSettlingCalls::WorkCancelled())
+                return true;
             // A file gone before its turn is named, and the others still come.
             if (dialog.SourceGone())
             {

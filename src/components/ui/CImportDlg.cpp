@@ -451,9 +451,9 @@ bool CImportDlg::ShowComponent(const CComponentFileInfo& comp)
     m_nameText->ChangeValue(comp.name);
     m_descriptionText->ChangeValue(comp.description);
     m_notesText->ChangeValue(comp.notes);
-    m_userCreatedLabel->SetLabel(ImportUserName(comp.creatingUserId));
-    m_userModifiedLabel->SetLabel(ImportUserName(comp.lastModifyUserId));
-    m_userAccessedLabel->SetLabel(ImportUserName(comp.lastAccessUserId));
+    m_userCreatedLabel->SetLabelText(ImportUserName(comp.creatingUserId));
+    m_userModifiedLabel->SetLabelText(ImportUserName(comp.lastModifyUserId));
+    m_userAccessedLabel->SetLabelText(ImportUserName(comp.lastAccessUserId));
     auto date = [](const wxDateTime& d) { return d.IsValid() ? d.FormatDate() : wxString(); };
     m_dateCreatedLabel->SetLabel(date(comp.dateCreated));
     m_dateModifiedLabel->SetLabel(date(comp.dateLastModified));
@@ -773,6 +773,18 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
         return -1;
     m_colourContent = intake.colourContent;
 
+    // A file whose picture cannot be read is no component, nor is it offered
+    // for a known component its checksum matches: its structure is walked
+    // before the look-up. Ended by the user: nothing to tell.
+    const bool unreadable = ImportPictureUnreadable(path, m_fileExtension, PictureDecode::NotTried);
+    if (ShareCancelled())
+        return -99;
+    if (unreadable)
+    {
+        ShowMessage(UnreadablePictureText(wxFileName(path).GetFullName()), _("Import Error"), wxOK | kPromptStayOnTop);
+        return -1;
+    }
+
     const CReadPrefs* prefs = CReadPrefs::Instance();
     const bool perGroup = prefs && prefs->Flag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel);
     wxString inGroupId, inGroupType, anyGroup, anyId, anyType;
@@ -910,7 +922,7 @@ bool CImportDlg::ShowPreview()
     m_nameText->ChangeValue(ImportComponentName(file.GetName()));
     m_descriptionText->ChangeValue(ImportComponentName(file.GetName()));
     for (wxStaticText* label : {m_userCreatedLabel, m_userModifiedLabel, m_userAccessedLabel})
-        label->SetLabel(user);
+        label->SetLabelText(user);
     m_dateCreatedLabel->SetLabel(created.IsValid() ? created.FormatDate() : wxString());
     m_dateModifiedLabel->SetLabel(modified.IsValid() ? modified.FormatDate() : wxString());
     m_dateAccessedLabel->SetLabel(accessed.IsValid() ? accessed.FormatDate() : wxString());
@@ -929,7 +941,7 @@ bool CImportDlg::ShowPreview()
     if (extension.empty() || type != -1)
     {
         picture = m_noPreview;
-        auto loadPreview = [&](int statusPicture) {
+        auto loadPreview = [&](const wxImage& standIn) {
             wxImage loaded;
             if (LoadImageFromFile(m_previewFilePath, loaded, &tooLarge))
                 picture = loaded;
@@ -937,60 +949,49 @@ bool CImportDlg::ShowPreview()
             {
                 // A preview no picture was made of is not kept as the component's.
                 DropImportPreview(m_previewFilePath);
-                picture = GetStatusBitmap(statusPicture).ConvertToImage();
+                picture = standIn;
                 failed = true;
             }
         };
+        const bool drawnKind = extension == "psd" || extension == "pdf" || extension == "eps" ||
+                               (extension == "jpg" && m_colourContent == 4);
         if (asset && type != -1)
         {
             if (!GetFileTypeIcon(extension, picture))
                 picture = m_noPreview;
         }
-        else if (extension == "psd")
+        else if (drawnKind)
         {
-            if (!(ConvertPsdToJpeg(m_filePath, m_previewFilePath) && LoadImageFromFile(m_previewFilePath, picture, &tooLarge)))
+            // Drawn as every import road draws it: a page too large to draw
+            // is no component, and neither it nor a drawing the user ended
+            // has a stand-in (the EPS's own preview stands in only for a
+            // drawing that failed).
+            const ImportMeasure drawn = MakeImportPreview(m_filePath, extension, m_colourContent, m_previewFilePath);
+            if (drawn.outcome == MeasureOutcome::TooLarge)
             {
-                DropImportPreview(m_previewFilePath);
-                picture = m_noPreview;
+                ShowMessage(TooLargeDrawingText(wxFileName(m_filePath).GetFullName(), drawn.tooLarge),
+                            _("Import Error"), wxOK | kPromptStayOnTop);
+                return false;
+            }
+            if (drawn.outcome == MeasureOutcome::Cancelled)
+                return false;
+            const wxImage standIn = extension == "pdf"   ? GetStatusBitmap(8).ConvertToImage()
+                                    : extension == "eps" ? GetStatusBitmap(9).ConvertToImage()
+                                                         : m_noPreview;
+            if (!m_previewFilePath.empty())
+                loadPreview(standIn);
+            else
+            {
+                picture = standIn;
                 failed = true;
             }
+            if (extension == "pdf" && !ShareCancelled())
+                GetBoundingBoxWithGhostscript(m_filePath, width, height);
         }
         else if (extension == "txt")
         {
             const wxString text = ReadImportTextHead(m_filePath);
             CreateComponentThumbnail(picture, text, static_cast<int>(text.length()));
-        }
-        else if (extension == "jpg" && m_colourContent == 4)
-        {
-            if (!(ConvertCmykJpegToRgb(m_filePath, m_previewFilePath, &tooLarge) && LoadImageFromFile(m_previewFilePath, picture, &tooLarge)))
-            {
-                DropImportPreview(m_previewFilePath);
-                picture = m_noPreview;
-                failed = true;
-            }
-        }
-        else if (extension == "pdf")
-        {
-            if (RenderPageToJpeg(m_filePath, m_previewFilePath, 1, &tooLarge))
-                loadPreview(8);
-            else
-            {
-                picture = GetStatusBitmap(8).ConvertToImage();
-                failed = true;
-            }
-            GetBoundingBoxWithGhostscript(m_filePath, width, height);
-        }
-        else if (extension == "eps")
-        {
-            if (RenderPageToJpeg(m_filePath, m_previewFilePath, 1, &tooLarge))
-                loadPreview(9);
-            else if (!ShareCancelled() && ExtractEpsTiffPreview(m_filePath, m_previewFilePath))
-                loadPreview(9);
-            else
-            {
-                picture = GetStatusBitmap(9).ConvertToImage();
-                failed = true;
-            }
         }
         else if (!LoadImageFromFile(m_filePath, picture, &tooLarge))
         {
@@ -1019,7 +1020,7 @@ bool CImportDlg::ShowPreview()
         }
     }
     if (failed && !tooLarge.empty())
-        m_sizeLabel->SetLabel(tooLarge);
+        m_sizeLabel->SetLabelText(tooLarge);
     else if (extension == "eps")
     {
         int h = 0, w = 0;
@@ -1082,14 +1083,17 @@ ImportMeasure CImportDlg::MakeImportPreview(const wxString& filePath, const wxSt
         else if (!made && extension == "eps")
             made = ExtractEpsTiffPreview(filePath, previewPath);
     }
-    else if (extension == "psd")
-        made = ConvertPsdToJpeg(filePath, previewPath);
-    else if (extension == "jpg" && colourContent == 4)
+    else if (extension == "psd" || (extension == "jpg" && colourContent == 4))
     {
-        made = ConvertCmykJpegToRgb(filePath, previewPath, &result.tooLarge);
+        made = extension == "psd" ? ConvertPsdToJpeg(filePath, previewPath, nullptr, &result.tooLarge)
+                                  : ConvertCmykJpegToRgb(filePath, previewPath, &result.tooLarge);
         if (!made && !result.tooLarge.empty())
             result.outcome = MeasureOutcome::TooLarge;
     }
+    // Ended by the user in a read of the file (a stand-in's, a conversion's):
+    // no preview, and nothing is measured.
+    if (!made && result.outcome == MeasureOutcome::Measured && CWsSettlingCalls::WorkCancelled())
+        result.outcome = MeasureOutcome::Cancelled;
     // A failed conversion leaves an empty file: the component keeps its type picture instead.
     if (!made)
         DropImportPreview(previewPath);

@@ -106,8 +106,9 @@ CCustomerNotesModel::Texts CCustomerNotesDlg::Texts() const
 
 int CCustomerNotesDlg::SetAccount(const wxString& name, const wxString& number)
 {
-    m_name->SetLabel(name);
-    m_number->SetLabel(number);
+    // A customer's "&" is shown as it is, not taken as a mnemonic.
+    m_name->SetLabelText(name);
+    m_number->SetLabelText(number);
     Load();
     // Without the stored notes there is nothing to show, and whatever the
     // user typed would be saved over them: the box has told why.

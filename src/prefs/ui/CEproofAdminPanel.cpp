@@ -404,7 +404,7 @@ void CEproofAdminPanel::OnContactSelected()
     const wxString texts[] = {row.fullName,           row.primaryTelephone, row.primaryExtension, row.secondaryTelephone,
                               row.secondaryExtension, row.faxNumber,        row.cellPhone,        row.sex};
     for (int i = 0; i < 8; ++i)
-        m_values[i + 1]->SetLabel(texts[i]);
+        m_values[i + 1]->SetLabelText(texts[i]);
 }
 
 void CEproofAdminPanel::OnContactChecked()

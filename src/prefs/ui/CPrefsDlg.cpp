@@ -127,6 +127,11 @@ CPrefsDlg::CPrefsDlg(wxWindow* parent)
     FillColumnLists();
 
     LoadGroupSettings();
+    // What OK compares with: taken once, as the dialog opens. A group shown
+    // later loads the user's own controls again, but one it leaves as the
+    // user edited it (its setting empty, or no item of its list) still shows
+    // the user's value, and OK stores it.
+    m_shownValues = ReadUserValues();
     FillDefaultSearchChoices();
     m_shownDefaultSearch = m_defaultSearch->GetSelection();
     DisableGroupPages();
@@ -655,7 +660,6 @@ void CPrefsDlg::LoadGroupSettings()
     const CUser* user = CUser::Get();
     context.canAccessInternetAds = user && user->CanAccessInternetAds();
     LoadPrefsControls(*prefs, context, *this);
-    m_shownValues = ReadUserValues();
 }
 
 void CPrefsDlg::UpdateGroupBySample()

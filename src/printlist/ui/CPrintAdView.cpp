@@ -240,6 +240,9 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
     m_componentTimer = new wxTimer(this, kComponentTimerId);
     m_importTimer = MakeImportTimer(*m_componentTimer);
     m_importQueue = std::make_unique<CImportRequestQueue>(*m_importTimer);
+    m_importQueue->SetMailRunner([this](const CMailRequest& request, int appKind) {
+        RunEproofMailRequest(request, appKind);
+    });
     InstallMailImportAndDropDialogs();
     GetGridWindow()->SetDropTarget(MakeComponentDropTarget(this));
     CCommandProgressDlg::Install();

@@ -351,6 +351,8 @@ private:
     void OnEmailProofToCustomer(wxCommandEvent& event);
     void OnEmailCameraReady(wxCommandEvent& event);
     void OnEproofMailRequest(wxCommandEvent& event);
+    /// A plug-in's e-proof mail, once nothing else runs.
+    void RunEproofMailRequest(const CMailRequest& request, int appKind);
     void OnImportComponentRequest(wxCommandEvent& event);
     void OnImportTimer(wxTimerEvent& event);
     void MinimiseMainWindow();

@@ -169,17 +169,26 @@ void CPrintAdView::MinimiseMainWindow()
 
 void CPrintAdView::OnEproofMailRequest(wxCommandEvent& event)
 {
-    // Posted by the callback server, it may run inside a command's box.
+    std::unique_ptr<CMailRequest> request = TakePluginRequest<CMailRequest>(event);
+    if (!request)
+    {
+        MinimiseMainWindow();
+        return;
+    }
+    const int kind = event.GetInt() == 0 || event.GetInt() == 1 ? event.GetInt() : 2;
+    // Posted by the callback server, it comes inside any modal box or wait
+    // too: the mail dialog waits until nothing but this command runs.
+    m_importQueue->OnMailRequest(std::move(request), kind, !OtherWorkRuns(1));
+}
+
+void CPrintAdView::RunEproofMailRequest(const CMailRequest& request, int appKind)
+{
     const CProdGroupKeeper keepGroup;
     MinimiseMainWindow();
-    const std::unique_ptr<CMailRequest> request = TakePluginRequest<CMailRequest>(event);
-    if (!request)
-        return;
-    const wxString adNumber = FromSystemCodePage(request->m_adNumber);
-    const bool preprint = request->m_isPrePrint == 1;
+    const wxString adNumber = FromSystemCodePage(request.m_adNumber);
+    const bool preprint = request.m_isPrePrint == 1;
     const int row = m_controller.FindRowByAdNumberAndKind(adNumber, preprint);
-    const int kind = event.GetInt() == 0 || event.GetInt() == 1 ? event.GetInt() : 2;
-    SendEproofMail(true, preprint, adNumber, row, request->m_isSendToCustomer, request->m_isSalesRepMail, kind);
+    SendEproofMail(true, preprint, adNumber, row, request.m_isSendToCustomer, request.m_isSalesRepMail, appKind);
 }
 
 void CPrintAdView::OnImportComponentRequest(wxCommandEvent& event)

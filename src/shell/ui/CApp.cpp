@@ -1,6 +1,7 @@
 #include "src/shell/ui/CApp.h"
 #include "platform/ChildProcess.h"
 #include "Common/DialogCommon/BusyNote.h"
+#include "Common/DialogCommon/HandlerWork.h"
 #include "src/actions/ui/CAddCommentDlg.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "Common/DialogCommon/ImageLoading.h"
@@ -189,6 +190,10 @@ void CApp::WireServices()
     handlers.eproofMail = [](std::unique_ptr<CMailRequest> r) {
         CPrintAdView::PostPluginRequest(KV_ID_EPROOF_MAIL, std::move(r));
     };
+    // A report's boxes and waits never stand over another box or work under
+    // way: it waits, and runs once they end. Run from the mailbox or its
+    // tick, the report's own handler is the one running.
+    handlers.nothingElseRuns = [] { return !OtherWorkRuns(1); };
     InstallCallbackHandlers(std::move(handlers));
     m_timers.SetHandler(4, [](ARequest& r) { ChangeStatusByAdNumber(static_cast<CChangeStatusRequest*>(&r)); });
     m_timers.SetHandler(5, [](ARequest& r) { AddCommentByAdNumber(static_cast<CChangeStatusRequest*>(&r)); });
@@ -330,7 +335,9 @@ void CApp::OnRequestTimer(wxTimerEvent&)
 {
     if (m_requestTimer && m_requestTimer->IsRunning())
         m_requestTimer->Stop();
-    m_timers.HandleQueuedRequests();
+    // The requests wait while a box is open or other work runs: the tick
+    // comes inside their event loops too.
+    m_timers.HandleQueuedRequests(!OtherWorkRuns(1));
     if (m_requestTimer && !m_requestTimer->IsRunning())
         m_requestTimer->Start(CAppTimers::Intervals().requestMs, wxTIMER_CONTINUOUS);
 }

@@ -17,13 +17,40 @@
 #include <chrono>
 #include <future>
 #include <memory>
+#include <vector>
 
 namespace
 {
-/// The text with a line break wherever a line runs wider than `width`,
-/// measured in the toolkit's dialog font; the box may come before any window.
-wxString WrappedText(const wxString& text, int width)
+/// The pieces of a word wider than `width`, each as wide as fits: cut after
+/// a path's separator or a dash in its second half, else where it is full.
+std::vector<wxString> PiecesOf(const wxString& word, int width, wxDC& dc)
 {
+    std::vector<wxString> pieces;
+    wxString rest = word;
+    wxArrayInt extents;
+    while (dc.GetTextExtent(rest).x > width && dc.GetPartialTextExtents(rest, extents))
+    {
+        size_t fits = 1;
+        while (fits < rest.length() && fits < extents.size() && extents[fits] <= width)
+            ++fits;
+        size_t cut = fits;
+        for (size_t i = fits; i > fits / 2; --i)
+            if (wxString("/\\-_.").Find(rest[i - 1]) != wxNOT_FOUND)
+            {
+                cut = i;
+                break;
+            }
+        pieces.push_back(rest.Left(cut));
+        rest = rest.Mid(cut);
+    }
+    pieces.push_back(rest);
+    return pieces;
+}
+}  // namespace
+
+wxString CGuiPromptHandler::WrappedText(const wxString& text, int width)
+{
+    // Measured in the toolkit's dialog font; the box may come before any window.
     wxScreenDC dc;
     dc.SetFont(wxSystemSettings::GetFont(wxSYS_DEFAULT_GUI_FONT));
     wxString out;
@@ -36,19 +63,22 @@ wxString WrappedText(const wxString& text, int width)
         for (const wxString& word : wxSplit(lines[l], ' ', '\0'))
         {
             const wxString longer = line.empty() ? word : line + " " + word;
-            if (!line.empty() && dc.GetTextExtent(longer).x > width)
+            if (dc.GetTextExtent(longer).x <= width)
             {
-                out += line + '\n';
-                line = word;
-            }
-            else
                 line = longer;
+                continue;
+            }
+            if (!line.empty())
+                out += line + '\n';
+            const std::vector<wxString> pieces = PiecesOf(word, width, dc);
+            for (size_t p = 0; p + 1 < pieces.size(); ++p)
+                out += pieces[p] + '\n';
+            line = pieces.back();
         }
         out += line;
     }
     return out;
 }
-}  // namespace
 
 CGuiPromptHandler::CGuiPromptHandler(Shower shower)
     : m_shower(shower ? std::move(shower) : Shower(&CGuiPromptHandler::ShowDialog))

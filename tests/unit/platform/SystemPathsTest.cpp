@@ -80,13 +80,13 @@ TEST(SystemPathsTest, UnmarkedFilesOfAnEarlierVersionGoOnceADayOld)
         const struct timeval times[2] = {{twoDaysAgo, 0}, {twoDaysAgo, 0}};
         return lutimes(temp.File(name).fn_str(), times) == 0;
     };
-    for (const std::string& name : {"CLa1B2c3", "CLd4e5f6", "CLa1b2c3d", "CLab-c12", "kvepsprev"})
+    for (const char* name : {"CLa1B2c3", "CLd4e5f6", "CLa1b2c3d", "CLab-c12", "kvepsprev"})
         ASSERT_TRUE(WriteFileBytes(temp.File(name), "a page"));
     ASSERT_TRUE(wxFileName::Mkdir(temp.File("kvgs-x1y2z3"), 0700));
     ASSERT_TRUE(WriteFileBytes(temp.File("kvgs-x1y2z3/page.jpg"), "a page"));
     ASSERT_TRUE(WriteFileBytes(temp.File("kept"), "another's"));
     ASSERT_EQ(symlink(temp.File("kept").fn_str().data(), temp.File("KVJPGq1w2e3").fn_str().data()), 0);
-    for (const std::string& name : {"CLa1B2c3", "CLa1b2c3d", "CLab-c12", "kvepsprev", "kvgs-x1y2z3", "KVJPGq1w2e3"})
+    for (const char* name : {"CLa1B2c3", "CLa1b2c3d", "CLab-c12", "kvepsprev", "kvgs-x1y2z3", "KVJPGq1w2e3"})
         ASSERT_TRUE(age(name)) << name;
 
     EXPECT_EQ(CSystemPaths::RemoveEndedRunsFiles({"CL", "kvepsprev", "KVJPG", "kvgs-"}), 2);

@@ -3,6 +3,7 @@
 #include "platform/PathMap.h"
 #include "tests/support/SparseFile.h"
 #include "tests/support/TempDir.h"
+#include "tests/unit/Common/Graphics/JpegTestFiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/mstream.h>
@@ -274,5 +275,54 @@ TEST(LoadImageFromFileTest, PixelBombsAreRefusedBeforeTheyAreDecoded)
     ASSERT_TRUE(WriteFileBytes(dir.File("widest.png"), Encoded(wxImage(30000, 1), wxBITMAP_TYPE_PNG)));
     EXPECT_TRUE(LoadImageFromFile(dir.File("widest.png"), widest));
     EXPECT_EQ(widest.GetWidth(), 30000);
+    CPathMap::SetTable({});
+}
+
+// A GIF's reader decodes all its frames before it gives the first, the one
+// shown: fifteen megabytes of one-pixel frames took a gigabyte and
+// many seconds. Its first frame is shown at once, from a file and the share.
+TEST(LoadImageFromFileTest, AGifOfVeryManyFramesShowsItsFirstAtOnce)
+{
+    EnsureImageHandlers();
+    TempDir dir;
+    std::string gif = BlackGifStrip(40);
+    gif.pop_back();
+    const std::string pixel = std::string("\x2C\0\0\0\0\1\0\1\0\0", 10) + std::string("\x02\x02\x44\x01\x00", 5);
+    gif.reserve(gif.size() + 1000000 * pixel.size() + 1);
+    for (int i = 0; i < 1000000; ++i)
+        gif += pixel;
+    gif += ';';
+    ASSERT_TRUE(WriteFileBytes(dir.File("frames.gif"), gif));
+    CPathMap::SetTable({{"S:\\", dir.Path()}});
+    const auto start = std::chrono::steady_clock::now();
+    wxImage fromFile, fromShare;
+    EXPECT_TRUE(LoadImageFromFile(dir.File("frames.gif"), fromFile));
+    EXPECT_TRUE(LoadShareImage("S:\\frames.gif", fromShare));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_EQ(fromFile.GetSize(), wxSize(40, 1));
+    EXPECT_EQ(fromShare.GetSize(), wxSize(40, 1));
+    CPathMap::SetTable({});
+}
+
+// A progressive JPEG's reader passes over the whole picture for each scan: a
+// file of a few hundred kilobytes more scans took minutes. It is refused at
+// once; the picture as its writer made it is shown.
+TEST(LoadImageFromFileTest, AJpegOfVeryManyScansIsRefusedAtOnce)
+{
+    EnsureImageHandlers();
+    TempDir dir;
+    ASSERT_TRUE(WriteTestJpeg(std::string(dir.File("plain.jpg").fn_str()), 3000, 3000, JCS_GRAYSCALE, {128}, 95, true));
+    const std::string scans = WithRepeatedScan(ReadFileBytes(dir.File("plain.jpg")), 600);
+    ASSERT_FALSE(scans.empty());
+    ASSERT_TRUE(WriteFileBytes(dir.File("scans.jpg"), scans));
+    CPathMap::SetTable({{"S:\\", dir.Path()}});
+    wxImage plain;
+    EXPECT_TRUE(LoadImageFromFile(dir.File("plain.jpg"), plain));
+    EXPECT_EQ(plain.GetSize(), wxSize(3000, 3000));
+    const auto start = std::chrono::steady_clock::now();
+    wxImage fromFile, fromShare;
+    EXPECT_FALSE(LoadImageFromFile(dir.File("scans.jpg"), fromFile));
+    EXPECT_FALSE(LoadShareImage("S:\\scans.jpg", fromShare));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
     CPathMap::SetTable({});
 }

@@ -651,3 +651,75 @@ TEST_F(ShareFilesTest, ALongReadShowsItsFileAndEndsAtCancelLeavingNothing)
     EXPECT_FALSE(ShareCancelled());
     EXPECT_EQ(ShareCopyBlock("S:\\Comp\\big.pdf", kShareCopyBound - 1).why, ShareRefusal::TooLarge);
 }
+
+// An archive on another file system than the live folders: each file's move
+// is a copy, held to the bound of any copy off the share and ended by the
+// user's Cancel, after which no further file is begun. What stays behind is
+// named, and no part file is left on either side.
+TEST_F(ShareFilesTest, AMoveAcrossFileSystemsIsABoundedCopyEndedByCancel)
+{
+    char pattern[] = "/dev/shm/kvmove-XXXXXX";
+    if (!::mkdtemp(pattern))
+        GTEST_SKIP() << "no folder on a second file system";
+    const wxString other = pattern;
+    struct stat here, there;
+    if (::stat(m_share.Path().fn_str(), &here) != 0 || ::stat(pattern, &there) != 0 || here.st_dev == there.st_dev)
+    {
+        ShareRemove(other);
+        GTEST_SKIP() << "/dev/shm is on the file system of the temporary folder";
+    }
+    CPathMap::SetTable({{"S:\\", m_share.Path()}, {"T:\\", other}});
+    const auto put = [&](const char* name, const std::string& bytes, uint64_t size) {
+        const wxString path = other + "/arch/" + name;
+        wxFileName::Mkdir(other + "/arch", 0700, wxPATH_MKDIR_FULL);
+        ASSERT_TRUE(WriteFileBytes(path, bytes));
+        if (size)
+        {
+            ASSERT_EQ(::truncate(path.fn_str(), off_t(size)), 0);
+        }
+    };
+    Put(m_share, "orig/keep.txt", "keep");
+    const auto names = [](const wxString& folder) {
+        std::vector<wxString> all = CShareFolder::Open(folder).Names();
+        std::sort(all.begin(), all.end());
+        return all;
+    };
+
+    // Larger than the bound: left where it is, named, nothing written for it.
+    put("12.tif", "12", 0);
+    put("big.tif", "", kShareCopyBound + 1);
+    std::vector<ShareBlock> left;
+    EXPECT_FALSE(MoveFolderFiles("T:\\arch", "S:\\orig", &left));
+    EXPECT_EQ(names("S:\\orig"), (std::vector<wxString>{"12.tif", "keep.txt"}));
+    EXPECT_EQ(names("T:\\arch"), std::vector<wxString>{"big.tif"});
+    ASSERT_EQ(left.size(), 1u);
+    EXPECT_EQ(left[0].Text(), "T:\\arch\\big.tif is larger than 1024 MB.");
+
+    // Within the bound, ended by the user: the copy and the files after it.
+    ASSERT_EQ(::truncate((other + "/arch/big.tif").fn_str(), off_t(kShareCopyBound)), 0);
+    for (const char* name : {"13.tif", "14.tif", "15.tif"})
+        put(name, name, 0);
+    {
+        SubjectWait wait(std::chrono::milliseconds(100));
+        const ScopedCallWait installed(&wait);
+        const auto start = std::chrono::steady_clock::now();
+        left.clear();
+        EXPECT_FALSE(MoveFolderFiles("T:\\arch", "S:\\orig", &left));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_TRUE(wait.subject.StartsWith("Copying T:\\arch\\")) << wait.subject;
+    }
+    // Every file still in the archive, and only those, is named as cancelled.
+    std::vector<wxString> stayed;
+    for (const ShareBlock& block : left)
+    {
+        EXPECT_EQ(block.why, ShareRefusal::Cancelled) << block.Text();
+        stayed.push_back(block.at.AfterLast('\\'));
+    }
+    std::sort(stayed.begin(), stayed.end());
+    EXPECT_EQ(names("T:\\arch"), stayed);
+    EXPECT_NE(std::find(stayed.begin(), stayed.end(), "big.tif"), stayed.end());
+    for (const wxString& name : names("S:\\orig"))
+        EXPECT_TRUE(name.EndsWith(".tif") || name == "keep.txt") << "a part stayed: " << name;
+    CPathMap::SetTable({{"S:\\", m_share.Path()}});
+    ShareRemove(other);
+}

@@ -12,6 +12,8 @@
 
 #include <png.h>
 
+#include <chrono>
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -175,6 +177,27 @@ TEST_F(ImageChecksTest, ACmykJpegTooLargeToShowIsNotConverted)
     wxString target, told;
     EXPECT_FALSE(ConvertCmykJpegToRgb(Write("huge.jpg", cmyk), target, &told));
     EXPECT_EQ(told, PictureTooLargeText(16384, 16384, uint64_t(16384) * 16384));
+}
+
+// Each scan of a progressive JPEG is its reader's pass over the whole
+// picture, and may take a few bytes: a file of a thousand more scans is
+// refused at once; the same picture as its writer made it converts.
+TEST_F(ImageChecksTest, AJpegOfVeryManyScansIsNotConverted)
+{
+    ASSERT_TRUE(WriteTestJpeg(Path("plain.jpg").ToStdString(), 1000, 1000, JCS_CMYK, {1, 2, 3, 4}, 95, true));
+    const std::string plain = ReadFileBytes(Path("plain.jpg"));
+    const std::string scans = WithRepeatedScan(plain, int(kMaxJpegScans));
+    ASSERT_FALSE(scans.empty());
+    ASSERT_LT(scans.size(), 100000u) << "a small file";
+    wxString target;
+    EXPECT_TRUE(ConvertCmykJpegToRgb(Path("plain.jpg"), target));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(ConvertCmykJpegToRgb(Write("scans.jpg", scans), target));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    for (const std::string& bytes : {plain, scans})
+        EXPECT_EQ(PictureDataComplete(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
+                                      PictureFormat::Jpeg),
+                  bytes == plain);
 }
 
 TEST_F(ImageChecksTest, EpsColourFromItsComments)

@@ -18,7 +18,7 @@ struct JpegInfo
 
 /// Writes a JPEG whose every pixel gets `sample` (components values).
 inline bool WriteTestJpeg(const std::string& path, int width, int height, J_COLOR_SPACE space,
-                          const std::vector<unsigned char>& sample, int quality = 95)
+                          const std::vector<unsigned char>& sample, int quality = 95, bool progressive = false)
 {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (!f)
@@ -34,6 +34,8 @@ inline bool WriteTestJpeg(const std::string& path, int width, int height, J_COLO
     c.in_color_space = space;
     jpeg_set_defaults(&c);
     jpeg_set_quality(&c, quality, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&c);
     jpeg_start_compress(&c, TRUE);
     std::vector<unsigned char> row;
     for (int x = 0; x < width; ++x)
@@ -46,6 +48,35 @@ inline bool WriteTestJpeg(const std::string& path, int width, int height, J_COLO
     jpeg_finish_compress(&c);
     jpeg_destroy_compress(&c);
     return std::fclose(f) == 0;
+}
+
+/// The bytes of a progressive JPEG with its second scan (a few bytes over a
+/// plain picture) repeated `copies` times more: each is one more pass of its
+/// reader over the whole picture.
+inline std::string WithRepeatedScan(const std::string& jpeg, int copies)
+{
+    auto at = [&](size_t i) { return (unsigned char)jpeg[i]; };
+    std::vector<size_t> scans;
+    for (size_t i = 2; i + 3 < jpeg.size();)
+    {
+        if (at(i) != 0xFF || at(i + 1) == 0xD9)
+            break;
+        if (at(i + 1) != 0xDA)
+        {
+            i += 2 + (size_t(at(i + 2)) << 8 | at(i + 3));
+            continue;
+        }
+        scans.push_back(i);
+        i += 2 + (size_t(at(i + 2)) << 8 | at(i + 3));
+        while (i + 1 < jpeg.size() && !(at(i) == 0xFF && at(i + 1) != 0 && (at(i + 1) < 0xD0 || at(i + 1) > 0xD7)))
+            ++i;
+    }
+    if (scans.size() < 3)
+        return std::string();
+    std::string bytes = jpeg.substr(0, scans[2]);
+    for (int k = 0; k < copies; ++k)
+        bytes += jpeg.substr(scans[1], scans[2] - scans[1]);
+    return bytes + jpeg.substr(scans[2]);
 }
 
 /// Decodes a JPEG made by the code under test (expected to be valid).

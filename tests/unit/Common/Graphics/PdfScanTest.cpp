@@ -36,9 +36,10 @@ protected:
     }
     bool FindPage(const std::string& bytes, std::string& object)
     {
-        FILE* f = std::fopen(Write(bytes).fn_str(), "rb");
+        const wxString path = Write(bytes);
+        FILE* f = std::fopen(path.fn_str(), "rb");
         std::string data;
-        const bool found = FindPdfPageObject(f, data, object);
+        const bool found = FindPdfPageObject(f, data, object, path);
         std::fclose(f);
         return found;
     }
@@ -148,7 +149,7 @@ TEST_F(PdfScanTest, FilesWrittenByGhostscript)
 
     FILE* f = std::fopen(rgb.fn_str(), "rb");
     std::string data, object;
-    EXPECT_TRUE(FindPdfPageObject(f, data, object));
+    EXPECT_TRUE(FindPdfPageObject(f, data, object, rgb));
     std::fclose(f);
     EXPECT_NE(object.find("[0 0 200 100]"), std::string::npos);
 }
@@ -181,7 +182,7 @@ TEST_F(PdfScanTest, DamagedFilesNeverCrash)
         ScanPdfColorContent(path);
         FILE* f = std::fopen(path.fn_str(), "rb");
         std::string data, object;
-        FindPdfPageObject(f, data, object);
+        FindPdfPageObject(f, data, object, path);
         std::fclose(f);
         ASSERT_LE(object.size(), bytes.size());
     }
@@ -197,7 +198,7 @@ TEST_F(PdfScanTest, AFilePastTheScanBoundIsNotReadAtAll)
     FILE* f = std::fopen(m_dir.File("huge.pdf").fn_str(), "rb");
     ASSERT_NE(f, nullptr);
     std::string data = "kept";
-    EXPECT_FALSE(ReadFileRest(f, data));
+    EXPECT_FALSE(ReadFileRest(f, data, m_dir.File("huge.pdf")));
     std::fclose(f);
     EXPECT_EQ(data, "kept");
     // The same page whole is read.
@@ -307,7 +308,7 @@ TEST_F(PdfScanTest, ALargeFileIsReadByItsCrossReferenceTable)
         FILE* f = std::fopen(path.fn_str(), "rb");
         ASSERT_NE(f, nullptr);
         std::string data, object;
-        EXPECT_EQ(FindPdfPageObject(f, data, object), c.page);
+        EXPECT_EQ(FindPdfPageObject(f, data, object, path), c.page);
         std::fclose(f);
         if (c.page)
         {

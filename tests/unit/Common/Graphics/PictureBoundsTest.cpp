@@ -3,7 +3,11 @@
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "Common/Graphics/CImageChecks.h"
+#include "Common/Graphics/CPdfScan.h"
+#include "Common/Graphics/EpsPreview.h"
+#include "platform/SystemPaths.h"
 #include "tests/support/CancellingWait.h"
+#include "tests/support/DosEpsFile.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -149,6 +153,7 @@ TEST(PictureBoundsTest, APictureCutShortIsToldFromItsStructure)
     const std::string scanHeader("\xff\xda\x00\x03\x01", 5);
     std::string jpeg = std::string("\xff\xd8\xff\xdb\x00\x04\x01\x02", 8) + frame + scanHeader;
     jpeg += std::string("\x12\xff\x00\x34\xff\xd0\x56", 7);
+    const std::string comment("\xff\xfe\x00\x06\xff\xd9\xff\xda", 8);
     const struct
     {
         const char* name;
@@ -166,6 +171,12 @@ TEST(PictureBoundsTest, APictureCutShortIsToldFromItsStructure)
         {"jpeg with no frame header", std::string("\xff\xd8", 2) + jpeg.substr(8 + frame.size()) + "\xff\xd9",
          PictureFormat::Jpeg, false},
         {"jpeg frame of no width", Replaced(jpeg, 15, std::string(2, '\0')) + "\xff\xd9", PictureFormat::Jpeg, false},
+        // Between scans, segments are passed by their lengths: what they hold
+        // is no end marker, and one cut short is no whole picture.
+        {"jpeg of two scans, a comment between", jpeg + comment + scanHeader + "\x9a\xff\xd9", PictureFormat::Jpeg,
+         true},
+        {"jpeg cut after a comment holding an end marker", jpeg + comment, PictureFormat::Jpeg, false},
+        {"jpeg cut in a segment between scans", jpeg + comment.substr(0, 5), PictureFormat::Jpeg, false},
     };
     for (const auto& c : cases)
         EXPECT_EQ(PictureDataComplete(reinterpret_cast<const unsigned char*>(c.bytes.data()), c.bytes.size(), c.format),
@@ -262,35 +273,59 @@ public:
 };
 }  // namespace
 
-// A file of a gigabyte walked or scanned on the window's thread shows the
-// file it reads and ends at the user's Cancel, told as cancelled, not as a
-// damaged file or one without the comment looked for.
+// A file of a gigabyte walked, scanned or read on the window's thread shows
+// the file it reads and ends at the user's Cancel, told as cancelled, not as
+// a damaged file or one without what was looked for; a preview cut out of
+// an EPS leaves no file.
 TEST(PictureBoundsFileTest, ALongWalkShowsItsFileAndEndsAtCancel)
 {
     TempDir dir;
-    const auto sparse = [&dir](const char* name, const std::string& head) {
+    TempDir temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    struct Restore
+    {
+        ~Restore() { CSystemPaths::ReplaceTempFolder(""); }
+    } restore;
+    const auto sparse = [&dir](const char* name, const std::string& head, off_t size = off_t(1) << 30) {
         const wxString path = dir.File(name);
         EXPECT_TRUE(WriteFileBytes(path, head));
-        EXPECT_EQ(::truncate(path.fn_str(), off_t(1) << 30), 0);
+        EXPECT_EQ(::truncate(path.fn_str(), size), 0);
         return path;
     };
     // A scan that never meets its end-of-image marker is read to the end.
     const wxString jpeg =
         sparse("big.jpg", Jpeg(100, 100) + std::string("\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 10));
     const wxString eps = sparse("big.eps", "%!PS-Adobe-3.0 EPSF-3.0\n");
+    // Its TIFF preview of 64 MB lies in the file's hole.
+    const wxString dosEps =
+        sparse("preview.eps", DosEpsFile("%!PS-Adobe-3.0 EPSF-3.0\n", "II*", int64_t(64) << 20));
+    // Small enough to be read whole by the colour scan.
+    const wxString pdf = sparse("big.pdf", "%PDF-1.4\n", off_t(48) << 20);
     const struct
     {
         const char* road;
+        const char* says;
         wxString path;
         std::function<bool()> run;
     } roads[] = {
-        {"picture walk", jpeg, [&] { return PictureFileWhole(jpeg); }},
-        {"bounding box", eps,
+        {"picture walk", "Checking", jpeg, [&] { return PictureFileWhole(jpeg); }},
+        {"bounding box", "Checking", eps,
          [&] {
              int h = 0, w = 0;
              return ReadEpsBoundingBox(eps, h, w);
          }},
-        {"colour scan", eps, [&] { return GetEpsColorContent(eps) != -2; }},
+        {"colour scan", "Checking", eps, [&] { return GetEpsColorContent(eps) != -2; }},
+        {"picture header", "Reading", jpeg,
+         [&] {
+             PictureSize size;
+             return ReadPictureFileSize(jpeg, uint64_t(16) << 20, size);
+         }},
+        {"EPS preview", "Reading", dosEps,
+         [&] {
+             wxString tiff;
+             return ExtractEpsTiffPreview(dosEps, tiff);
+         }},
+        {"PDF scan", "Reading", pdf, [&] { return GetPdfColorContent(pdf) != -2; }},
     };
     for (const auto& road : roads)
     {
@@ -300,6 +335,7 @@ TEST(PictureBoundsFileTest, ALongWalkShowsItsFileAndEndsAtCancel)
         EXPECT_FALSE(road.run()) << road.road;
         EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << road.road;
         EXPECT_TRUE(ShareCancelled()) << road.road;
-        EXPECT_EQ(wait.subject, "Checking " + road.path + "...") << road.road;
+        EXPECT_EQ(wait.subject, wxString(road.says) + " " + road.path + "...") << road.road;
+        EXPECT_EQ(temp.Entries(), std::vector<wxString>{}) << road.road;
     }
 }

@@ -294,6 +294,50 @@ TEST_F(PsdReaderTest, ConvertFailuresKeepTheEmptyTemporaryNameAndLogOnlyAMissing
     CPathMap::SetTable({});
 }
 
+// A document too large to draw is refused by its header, before its data is
+// read, and the conversion says so as the other readers do; a picture's data
+// past the reader's bound is told by its size too. Other failures say nothing.
+TEST_F(PsdReaderTest, APictureTooLargeIsRefusedSayingItsSize)
+{
+    // A document of 2 x 2 pixels whose header declares another size.
+    const auto header = [](int mode, int depth, int channels, int width, int height) {
+        PsdTestFile f;
+        f.mode = mode;
+        f.depth = depth;
+        f.planes.assign(size_t(channels), std::vector<uint16_t>(4, 0));
+        std::string bytes = f.Bytes();
+        std::string size;
+        PsdTestFile::Put(size, uint32_t(height), 4);
+        PsdTestFile::Put(size, uint32_t(width), 4);
+        return bytes.replace(14, 8, size);
+    };
+    PsdTestFile zip = Flat(3, 8, {1, 2, 3});
+    zip.compression = 2;
+    const struct
+    {
+        const char* what;
+        std::string bytes;
+        const char* says;  // the start of the line; "" none
+    } cases[] = {
+        {"a side too long", header(3, 8, 3, 30001, 10), "The picture is 30001 x 10 pixels (300010 in all)"},
+        {"too many pixels", header(3, 8, 3, 20000, 20000), "The picture is 20000 x 20000 pixels (400000000 in all)"},
+        {"data past the bound", header(4, 16, 5, 10000, 10000),
+         "The picture's data is 953 MB, more than a picture may take (768 MB)."},
+        {"a compression not read", zip.Bytes(), ""},
+        {"cut short", Flat(3, 8, {1, 2, 3}).Bytes().substr(0, 40), ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        wxString jpeg, tooLarge;
+        bool damaged = false;
+        EXPECT_FALSE(ConvertPsdToJpeg(Write(c.bytes), jpeg, &damaged, &tooLarge));
+        EXPECT_TRUE(tooLarge.StartsWith(c.says)) << tooLarge;
+        EXPECT_EQ(tooLarge.empty(), !*c.says) << tooLarge;
+        EXPECT_EQ(damaged, wxString(c.what) == "cut short");
+    }
+}
+
 TEST_F(PsdReaderTest, ColourContentFromTheHeader)
 {
     const std::string rgb = Flat(3, 8, {1, 2, 3}).Bytes();

@@ -8,9 +8,13 @@
 #include "Common/Session/ProofHeaderLabels.h"
 #include "Common/Session/SharedLookups.h"
 #include "Common/Session/LoginState.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/FakeAdLists.h"
 #include "platform/PathMap.h"
+
+#include <wx/ffile.h>
+#include <wx/filename.h>
 
 #include <optional>
 
@@ -82,6 +86,36 @@ TEST_F(ComponentChecksTest, UndeterminedColourIsMeasuredAndStoredFirst)
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), "Update KV_GRAPHICADLOGO set COLORCONTENTTYPE = -2 where GRAPHICADLOGOID = 77 ");
     EXPECT_EQ(m_prompt->Shown().size(), 1u);
+}
+
+// A colour measured from a file whose read the user ended is no colour: no
+// question of a mismatch and none of a check not made, nothing stored, and
+// the check does not go on as if it matched.
+TEST_F(ComponentChecksTest, AColourWhoseReadTheUserEndedIsNoColour)
+{
+    TempDir share;
+    CPathMap::SetTable({{"S:\\", share.Path()}, {"C:\\dblogs", m_dir.Path()}});
+    CompGroupPrefsList.push_back({"Display Ads", "1", "S:\\Comp", "", "eps", "", ""});
+    ASSERT_TRUE(wxFileName::Mkdir(share.Path() + "/Comp/77", 0777, wxPATH_MKDIR_FULL));
+    wxFFile(share.Path() + "/Comp/77/77.eps", "wb").Write(wxString("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n"));
+    // Ended in the copy from the share, or in the colour scan of the copy;
+    // for an ad in black and white and for one in colour.
+    for (const char* where : {"Copying S:", "Checking "})
+    for (const char* adColour : {"0", "1"})
+    {
+        SCOPED_TRACE(std::string(where) + " " + adColour);
+        m_prompt->Clear();
+        m_prompt->Answer(wxYES);
+        m_service->ClearSent();
+        CancelAtWaitSaying wait(where);
+        const ScopedCallWait installed(&wait);
+        int code = 1;
+        EXPECT_FALSE(CheckComponentColorSpace(adColour, false, "77", "Black", 1, "eps", code));
+        EXPECT_EQ(code, 1);
+        EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown().front().message;
+        for (const std::string& sql : m_service->Sent())
+            EXPECT_EQ(sql.find("COLORCONTENTTYPE"), std::string::npos) << sql;
+    }
 }
 
 TEST_F(ComponentChecksTest, CameraReadyAndLinks)

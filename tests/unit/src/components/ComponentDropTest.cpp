@@ -241,7 +241,9 @@ TEST_F(DroppedFileLookTest, AnUnansweredLookImportsNothing)
 
     // A file whose picture cannot be read, or whose page is too large to
     // draw, is refused with one box naming it, before any row of it is
-    // written; one whose drawing the user ended, with none.
+    // written and before it is looked up: a damaged file whose checksum
+    // matches a known component is not offered for it. One whose drawing the
+    // user ended, with no box.
     const struct
     {
         MeasureOutcome outcome;
@@ -255,6 +257,9 @@ TEST_F(DroppedFileLookTest, AnUnansweredLookImportsNothing)
     {
         SCOPED_TRACE(static_cast<int>(refusal.outcome));
         auto service = std::make_shared<SelectFailsBackend>("no statement fails");
+        // An archived component of the same checksum.
+        const std::string lookup = "Select G.GRAPHICADLOGOID as COL1";
+        service->AnswerStartingWith(lookup, ResultXml({{{"COL1", "7060"}, {"COL2", "1"}, {"COL3", "6"}, {"COL4", "1"}}}));
         const auto previous = IWsBackend::Replace(service);
         m_prompt->Clear();
         CComponentImportSettings settings;
@@ -264,9 +269,15 @@ TEST_F(DroppedFileLookTest, AnUnansweredLookImportsNothing)
         ops.measure = [&](const wxString&, const wxString&, int, CComponentFileInfo&, wxString&) {
             return ImportMeasure{refusal.outcome, "The picture is 30001 x 10 pixels"};
         };
+        int offered = 0;
+        ops.offerDuplicate = [&](const wxString&, const wxString&, const wxString&, const wxString&,
+                                 const std::vector<CAssociatedAdInfo>&) { ++offered; };
         EXPECT_FALSE(ImportDroppedFile(path, true, settings, CDropTargets(), ops));
         for (const CProcedureCall& call : service->Procedures())
             ADD_FAILURE() << call.procedureName;
+        for (const std::string& sql : service->Sent())
+            EXPECT_NE(sql.rfind(lookup, 0), 0u) << sql;
+        EXPECT_EQ(offered, 0);
         EXPECT_EQ(refusal.boxes, Boxes());
         IWsBackend::Replace(previous);
     }

@@ -3,6 +3,7 @@
 // leaves behind.
 #include "Common/Base/SessionState.h"
 #include "src/components/ComponentImport.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
 
@@ -247,6 +248,20 @@ TEST_F(ComponentImportTest, ARolledBackImportLeavesNoFilesBehind)
     EXPECT_FALSE(m_share->Has("Comp/Ads/77/Original/77.jpg"));
 }
 
+// An import whose thumbnail's read the user ended is an import cancelled, not
+// one done without its thumbnail: its row and files are taken back.
+TEST_F(ComponentImportTest, AThumbnailTheUserEndedCancelsTheImport)
+{
+    CancelAtWaitSaying wait("HighRes\\77.jpg");
+    const ScopedCallWait installed(&wait);
+    int outcome = 0;
+    EXPECT_FALSE(Import(Source("notes.txt", "some words"), "txt", outcome));
+    EXPECT_EQ(kImportCancelled, outcome);
+    EXPECT_EQ((std::vector<std::string>{kDeleteAdLinks, kDeleteCustomerLinks, kDeleteRow}), Deletes());
+    for (const char* file : {"Original/77.txt", "HighRes/77.jpg", "LowRes/77.jpg"})
+        EXPECT_FALSE(m_share->Has(wxString("Comp/Ads/77/") + file)) << file;
+}
+
 TEST_F(ComponentImportTest, ACopyIntoAnotherGroupIsANewComponentWithItsFiles)
 {
     const std::string detailsSql = ComponentDetailsSql("12");
@@ -273,6 +288,40 @@ TEST_F(ComponentImportTest, ACopyIntoAnotherGroupIsANewComponentWithItsFiles)
     EXPECT_EQ("2", calls[0].values[38]);   // the target group
     EXPECT_EQ("555", calls[0].values[27]); // the given checksum
     EXPECT_EQ("1,", calls[1].values[2]);   // camera ready for every ad
+}
+
+// A Cancel in the copy of the component's preview or thumbnail into the
+// other group ends the copy as one of its original does: no new row (so no
+// second camera-ready link for the ad), none of its files left behind, and
+// told as cancelled, not as done.
+TEST_F(ComponentImportTest, ACopyIntoAnotherGroupTheUserEndedLeavesNoRowNorFiles)
+{
+    for (const char* where : {"Original\\12.pdf", "LowRes\\12.jpg", "HighRes\\12.jpg"})
+    {
+        SCOPED_TRACE(where);
+        FreshService();
+        m_share.reset();
+        m_share.emplace();
+        m_service->Answer(ComponentDetailsSql("12"),
+                          ResultXml({{{"C1", "12"}, {"C3", "logo"}, {"C9", "1"}, {"C15", "1"}}}));
+        m_share->Put("Comp/Ads/12/Original/12.pdf");
+        m_share->Put("Comp/Ads/12/LowRes/12.jpg");
+        m_share->Put("Comp/Ads/12/HighRes/12.jpg");
+        CAssociatedAdInfo ad;
+        ad.adNumber = "A1";
+        ad.adId = "100";
+        wxString newId = "unset", path = "unset";
+        CancelAtWaitSaying wait(where);
+        const ScopedCallWait installed(&wait);
+        EXPECT_EQ(static_cast<int>(ComponentCopy::Cancelled),
+                  static_cast<int>(CopyComponentToProductionGroup("12", "1", "2", {ad}, 555, newId, path, 1,
+                                                                  m_look.winner)));
+        EXPECT_EQ("unset", newId);
+        EXPECT_EQ((std::vector<std::string>{kDeleteAdLinks, kDeleteRow}), Deletes());
+        for (const char* file : {"Original/77.pdf", "LowRes/77.jpg", "HighRes/77.jpg"})
+            EXPECT_FALSE(m_share->Has(wxString("Comp/Classified/77/") + file)) << file;
+        EXPECT_TRUE(Boxes().empty()) << Boxes().front();
+    }
 }
 
 TEST_F(ComponentImportTest, ACopyIntoAnotherGroupThatFailsLeavesNoRow)

@@ -13,6 +13,8 @@
 #include "platform/SystemPaths.h"
 #include "tests/support/CancellingWait.h"
 #include "tests/support/TempDir.h"
+#include "tests/unit/Common/Graphics/JpegTestFiles.h"
+#include "tests/unit/Common/Graphics/PsdTestFile.h"
 
 #include <optional>
 #include <string>
@@ -115,6 +117,50 @@ TEST_F(ComponentPreviewTest, APictureThatCannotBeReadMakesNoPreviewAndWritesNoth
         EXPECT_TRUE(m_service->Sent().empty()) << m_service->Sent().front();
         EXPECT_TRUE(m_share->pictures->calls.empty());
     }
+}
+
+// A Photoshop document or a CMYK JPEG whose header declares a picture too
+// large to be converted is refused as a drawing is: one box naming the file
+// and its size, no facts, no preview, no type picture in its place.
+TEST_F(ComponentPreviewTest, AConversionRefusedForItsSizeWritesNothing)
+{
+    TempDir temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    PsdTestFile psd;
+    psd.planes = PsdTestFile::Flat({1, 2, 3}, 4);
+    std::string hugePsd = psd.Bytes();
+    hugePsd.replace(14, 8, std::string("\0\0\x75\x31\0\0\0\x0a", 8));  // 30001 rows of 10
+    const std::string cmykPath(temp.File("cmyk.jpg").fn_str());
+    ASSERT_TRUE(WriteTestJpeg(cmykPath, 8, 8, JCS_CMYK, {0, 0, 0, 255}));
+    std::string hugeJpeg = ReadFileBytes(cmykPath);
+    const size_t frame = hugeJpeg.find("\xFF\xC0");
+    ASSERT_NE(frame, std::string::npos);
+    hugeJpeg.replace(frame + 5, 4, std::string("\x4e\x20\x4e\x20", 4));  // 20000 x 20000
+    const struct
+    {
+        const char* extension;
+        std::string bytes;
+        const char* says;
+    } cases[] = {
+        {"psd", hugePsd, "S:\\Live\\Original\\12.psd draws larger than can be shown:\nThe picture is 10 x 30001 pixels"},
+        {"jpg", hugeJpeg, "S:\\Live\\Original\\12.jpg draws larger than can be shown:\nThe picture is 20000 x 20000 pixels"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.extension);
+        m_share->Put("Live/Original/12." + wxString(c.extension), c.bytes);
+        m_service->ClearSent();
+        m_prompt->Clear();
+        EXPECT_EQ(static_cast<int>(Rebuild(c.extension)), static_cast<int>(PreviewOutcome::Told));
+        const std::vector<wxString> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].StartsWith(c.says)) << boxes[0];
+        EXPECT_TRUE(m_service->Sent().empty()) << m_service->Sent().front();
+        EXPECT_TRUE(m_share->pictures->calls.empty()) << m_share->pictures->calls.front();
+        EXPECT_EQ(m_info.previewFile, "");
+        EXPECT_EQ(temp.Entries(), std::vector<wxString>{"cmyk.jpg"}) << "a conversion's file stayed";
+    }
+    CSystemPaths::ReplaceTempFolder("");
 }
 
 TEST_F(ComponentPreviewTest, TheFileIsTakenFromTheAlternateFolderOrNotAtAll)
@@ -345,4 +391,38 @@ TEST_F(ComponentPreviewTest, ADrawingRefusedOrEndedWritesNothingAndIsNotMade)
     CGhostscript::SetInstallation("", "");
     IRegistry::Replace(nullptr);
     CSystemPaths::ReplaceTempFolder("");
+}
+
+// A Cancel in the copy that takes the component's file from the share, or in
+// the preview's copy to the share, is told by no box, as the drawing's is, and
+// the preview is not reported made; the preview there before stays as it was.
+TEST_F(ComponentPreviewTest, ACopyTheUserEndedIsToldByNoBox)
+{
+    for (const char* where : {"Copying S:", "Copying /"})
+    {
+        SCOPED_TRACE(where);
+        m_prompt->Clear();
+        m_share->Put("Live/Original/12.jpg", ComponentFileBytes("12.jpg", "new"));
+        m_share->Put("Live/HighRes/12.jpg", "before");
+        CancelAtWaitSaying wait(where);
+        const ScopedCallWait installed(&wait);
+        m_info = CComponentFileInfo();
+        m_info.id = "12";
+        m_info.extension = "jpg";
+        m_original = "S:\\Live\\Original\\";
+        m_alternate = "S:\\Alt\\";
+        m_high = "S:\\Live\\HighRes\\";
+        m_low = "S:\\Live\\LowRes\\";
+        wxFileName::Mkdir(m_share->Local("Live/LowRes"), 0777, wxPATH_MKDIR_FULL);
+        m_service->AnswerWritesStartingWith(kFactsWrite);
+        m_share->pictures->calls.clear();
+        EXPECT_FALSE(RegenerateComponentPreviewTold(m_info, m_original, m_alternate, m_high, m_low));
+        EXPECT_TRUE(ShareCancelled());
+        for (const wxString& box : Boxes())
+            ADD_FAILURE() << box;
+        wxString before;
+        ASSERT_TRUE(wxFFile(m_share->Local("Live/HighRes/12.jpg")).ReadAll(&before));
+        EXPECT_EQ(before, "before");
+        EXPECT_TRUE(m_share->pictures->calls.empty()) << m_share->pictures->calls.front();
+    }
 }

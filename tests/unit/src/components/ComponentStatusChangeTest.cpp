@@ -1,12 +1,15 @@
 // Status changes of components and the reactivation of archived ones, over a
 // fake service and a share in a temporary folder.
 #include "src/components/ComponentStatusChange.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
 
 #include "webservice/CWsCallContext.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <optional>
+#include <unistd.h>
 
 namespace
 {
@@ -135,6 +138,36 @@ TEST_F(ComponentStatusChangeTest, PreviewsNotMadeOnReactivationAreToldInOneBox)
         EXPECT_TRUE(boxes[0].EndsWith("\n\nThe previews of these components were made, with a word:\nComponent 17: "
                                       "File with 0 CRC value cant be Imported"))
             << boxes[0];
+    }
+}
+
+// Files a reactivation leaves in the archive are named to the user, in the
+// one box of the reactivation, on the pickup's road and the status dialog's.
+TEST_F(ComponentStatusChangeTest, FilesLeftInTheArchiveAreNamedInOneBox)
+{
+    for (bool statusDialog : {false, true})
+    {
+        SCOPED_TRACE(statusDialog ? "status dialog" : "pickup");
+        m_prompt->Clear();
+        Archive("12");
+        m_share->Put("elsewhere.tif");
+        // A link stands for a file but is none of the archive's: it stays.
+        ASSERT_EQ(::symlink(m_share->Local("elsewhere.tif").fn_str(),
+                            m_share->Local("ArchHigh/Ads/12/12-page2.tif").fn_str()),
+                  0);
+        m_service->AnswerWrite("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = 12", 0, true);
+        m_service->AnswerWritesStartingWith("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = ");
+        CComponentStatusChange change;
+        change.reactivate = true;
+        EXPECT_TRUE(statusDialog ? ApplyComponentStatusChange({"12"}, {Row("12")}, change)
+                                 : ReactivateComponents({"12"}, {"1"}, {"1"}, {"tif"}));
+        EXPECT_TRUE(m_share->Has("Comp/Ads/12/Original/12.tif"));
+        const std::vector<wxString> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(boxes[0].StartsWith("These files stayed in the archive:\nS:\\ArchHigh\\Ads\\12\\12-page2.tif "
+                                        "is a link, which is not followed."))
+            << boxes[0];
+        ASSERT_EQ(::unlink(m_share->Local("ArchHigh/Ads/12/12-page2.tif").fn_str()), 0);
     }
 }
 
@@ -377,5 +410,102 @@ TEST_F(ComponentStatusChangeTest, AReactivationsRecordIsToldAsWhatItCameTo)
             EXPECT_TRUE(boxes[0].StartsWith(c.box)) << boxes[0];
         }
         IWsBackend::Replace(previous);
+    }
+}
+
+namespace
+{
+
+/// A service reached as the program reaches it: once the user ended the
+/// work's wait, only the calls that settle what was done still go out.
+class CancelHonouringBackend : public FakeWsBackend
+{
+public:
+    int ExecuteProcedureRequest(const char* url, const CProcedureCall& call, CProcOutputList& outputs,
+                                CWsErrorReport* report) override
+    {
+        return Ended() ? kWsCallCancelled : FakeWsBackend::ExecuteProcedureRequest(url, call, outputs, report);
+    }
+    int ExecuteSelect(const char* url, const std::string& sql, std::string& xml) override
+    {
+        return Ended() ? kWsCallCancelled : FakeWsBackend::ExecuteSelect(url, sql, xml);
+    }
+    int DoDatabaseWrite(const char* url, const std::string& sql, bool& updated) override
+    {
+        return Ended() ? kWsCallCancelled : FakeWsBackend::DoDatabaseWrite(url, sql, updated);
+    }
+
+private:
+    static bool Ended()
+    {
+        if (!CWsSettlingCalls::WorkCancelled() || CWsSettlingCalls::ThreadSettles())
+            return false;
+        WsNoteRequestNotSent();
+        return true;
+    }
+};
+}  // namespace
+
+// A Cancel while the first component's file is read for its preview ends the
+// reactivation there: the later components stay archived, files and all, and
+// none of them is told as a copy the user cancelled; the component whose
+// files came back is marked present all the same.
+TEST_F(ComponentStatusChangeTest, ACancelInOneComponentsReadLeavesTheLaterOnesArchived)
+{
+    for (bool statusDialog : {false, true})
+    {
+        SCOPED_TRACE(statusDialog ? "status dialog" : "pickup");
+        m_prompt->Clear();
+        auto service = std::make_shared<CancelHonouringBackend>();
+        service->AnswerProcedure(kStatus, 0, 0, {"900"});
+        for (const char* id : {"12", "15", "17"})
+        {
+            Archive(id);
+            service->AnswerWrite(
+                std::string("Update KV_GRAPHICADLOGO set fileStatus = 0 where GRAPHICADLOGOID = ") + id, 0, true);
+        }
+        service->AnswerWrite("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE GRAPHICADLOGOID IN (12)", 0, true);
+        const auto previous = IWsBackend::Replace(service);
+        CancelAtWaitSaying wait("12.tif");
+        {
+            const ScopedCallWait installed(&wait);
+            CComponentStatusChange change;
+            change.reactivate = true;
+            if (statusDialog)
+                ApplyComponentStatusChange({"12", "15", "17"}, {Row("12"), Row("15"), Row("17")}, change);
+            else
+                ReactivateComponents({"12", "15", "17"}, {"1", "1", "1"}, {"1", "1", "1"}, {"tif", "tif", "tif"});
+        }
+        EXPECT_TRUE(m_share->Has("Comp/Ads/12/Original/12.tif"));
+        for (const char* id : {"15", "17"})
+        {
+            EXPECT_TRUE(m_share->Has(wxString::Format("Arch/Ads/%s/%s.tif", id, id))) << id;
+            EXPECT_TRUE(m_share->Has(wxString::Format("ArchLow/Ads/%s/%s.tif", id, id))) << id;
+            EXPECT_FALSE(m_share->Has(wxString::Format("Comp/Ads/%s/Original/%s.tif", id, id))) << id;
+        }
+        for (const wxString& box : Boxes())
+        {
+            EXPECT_FALSE(box.Contains("15") || box.Contains("17")) << box;
+            EXPECT_FALSE(box.Contains("Webservice") || box.Contains("database")) << box;
+        }
+        bool markedPresent = false;
+        for (const std::string& sql : service->Sent())
+        {
+            EXPECT_EQ(sql.find("15"), std::string::npos) << sql;
+            markedPresent = markedPresent || sql.find("GRAPHICADLOGOID = 12") != std::string::npos ||
+                            sql.find("GRAPHICADLOGOID IN (12)") != std::string::npos;
+        }
+        EXPECT_TRUE(markedPresent);
+        // The pickup's record of the one that came back goes as well.
+        if (!statusDialog)
+        {
+            ASSERT_EQ(1u, service->Procedures().size());
+            EXPECT_EQ("12,", service->Procedures()[0].values[0]);
+        }
+        IWsBackend::Replace(previous);
+        // Back in the archive for the other road's turn.
+        for (const char* id : {"12", "15", "17"})
+            for (const char* kind : {"Original", "LowRes", "HighRes"})
+                wxRemoveFile(m_share->Local(wxString::Format("Comp/Ads/%s/%s/%s.tif", id, kind, id)));
     }
 }

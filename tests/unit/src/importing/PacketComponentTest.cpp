@@ -207,14 +207,19 @@ TEST_F(PacketComponentTest, ACustomerThatCouldNotBeLookedUpLeavesTheFileNotDealt
     EXPECT_EQ(Boxes(), std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
 }
 
-// A file whose page is too large to draw is dealt with as one the group
-// cannot take, with its size in the summary and the history; one whose
-// drawing the user ended is not dealt with, and kept. Neither stores a row.
+// A file whose page is too large to draw, or whose picture cannot be read,
+// is dealt with as one the group cannot take, with why in the summary and
+// the history; one whose drawing the user ended is not dealt with, and kept.
+// None stores a row, and none is looked up: a known component of the same
+// checksum is not linked with the ad in its place.
 TEST_F(PacketComponentTest, ADrawingRefusedOrEndedStoresNothing)
 {
     CGraphicTypeTbl::Instance()->Insert(4, {"eps", false});
     CompGroupPrefsList[0].m_fileTypesName = "eps";
     m_share->Put("ad/JobJacketCompTemp/huge.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 30001 10\n");
+    // An archived component of the same checksum.
+    const std::string lookup = "Select G.GRAPHICADLOGOID as COL1";
+    m_service->AnswerStartingWith(lookup, ResultXml({{{"COL1", "7060"}, {"COL2", "1"}, {"COL3", "4"}, {"COL4", "1"}}}));
     const struct
     {
         MeasureOutcome outcome;
@@ -224,6 +229,8 @@ TEST_F(PacketComponentTest, ADrawingRefusedOrEndedStoresNothing)
     } cases[] = {
         {MeasureOutcome::TooLarge, true, "it draws larger than can be shown: The picture is 30001 x 10 pixels",
          "huge.eps draws larger than can be shown: The picture is 30001 x 10 pixels"},
+        {MeasureOutcome::Unreadable, true, "its picture cannot be read (the file is damaged or cut short)",
+         "huge.eps was not imported: its picture cannot be read (the file is damaged or cut short)."},
         {MeasureOutcome::Cancelled, false, "", ""},
     };
     for (const auto& c : cases)
@@ -246,5 +253,8 @@ TEST_F(PacketComponentTest, ADrawingRefusedOrEndedStoresNothing)
         EXPECT_EQ(history, c.history);
         EXPECT_FALSE(wxFileExists(preview));
         EXPECT_TRUE(ProcedureNames().empty()) << ::testing::PrintToString(ProcedureNames());
+        for (const std::string& sql : m_service->Sent())
+            EXPECT_NE(sql.rfind(lookup, 0), 0u) << sql;
+        m_service->ClearSent();
     }
 }

@@ -611,6 +611,98 @@ TEST_F(CallbackServerTest, APeerReportingWithoutPauseIsToldToWaitWhileTheUiThrea
     EXPECT_EQ(static_cast<int>(m_handled.kinds.size()), accepted.load());
 }
 
+// A report taken while a modal box is open or other work runs (a wait on the
+// service) would show its boxes and waits over it: it waits, with every
+// report after it, and the tick after the box closed runs each once, in the
+// order taken. One taken inside a held report's box waits behind it.
+TEST_F(CallbackServerTest, ReportsTakenWhileABoxIsOpenWaitAndRunOnceAfterIt)
+{
+    bool boxOpen = false;
+    std::vector<std::string> insideFirst;
+    CCallbackHandlers handlers = Recording(m_handled);
+    handlers.nothingElseRuns = [&boxOpen] { return !boxOpen; };
+    handlers.addComment = [&](const CChangeStatusRequest& r) {
+        m_handled.kinds.push_back(r.GetType());
+        m_handled.orders.push_back(r.m_order);
+        if (r.m_order != "A4001")
+            return;
+        // Its own box is up: what comes now, or waits, stays behind it.
+        auto later = std::make_unique<CChangeStatusRequest>(CHANGESTATUS_REQUEST);
+        later->m_order = "A4009";
+        EXPECT_TRUE(PostToCallbackHandler(std::move(later)));
+        CallbackMailbox().Drain();
+        RunReportsHeldForLater();
+        insideFirst = m_handled.orders;
+    };
+    InstallCallbackHandlers(handlers);
+    const std::vector<int32_t> kinds = {ADDCOMMENT_REQUEST,     CHANGESTATUS_REQUEST,    QXPINDNQUIT_REQUEST,
+                                        QXPINDNDOCQUIT_REQUEST, IMPORTCOMPONENT_REQUEST, EPROOFMAIL_REQUEST};
+    boxOpen = true;
+    for (int32_t kind : kinds)
+    {
+        auto message = MakeRequest(kind);
+        ASSERT_TRUE(message->FromXml(GoodXml(kind)));
+        if (kind == ADDCOMMENT_REQUEST)
+            static_cast<CChangeStatusRequest&>(*message).m_order = "A4001";
+        ASSERT_TRUE(PostToCallbackHandler(std::move(message)));
+    }
+    CallbackMailbox().Drain();
+    for (int tick = 0; tick < 3; ++tick)
+        RunReportsHeldForLater();
+    EXPECT_TRUE(m_handled.kinds.empty());
+    EXPECT_TRUE(ReportsHeldForLater());
+
+    boxOpen = false;
+    RunReportsHeldForLater();
+    std::vector<int32_t> expected = kinds;
+    expected.push_back(CHANGESTATUS_REQUEST);
+    EXPECT_EQ(m_handled.kinds, expected);
+    EXPECT_EQ(insideFirst, std::vector<std::string>{"A4001"});
+    EXPECT_EQ(m_handled.orders.back(), "A4009");
+    EXPECT_FALSE(ReportsHeldForLater());
+    RunReportsHeldForLater();
+    CallbackMailbox().Drain();
+    EXPECT_EQ(m_handled.kinds.size(), expected.size());
+    ASSERT_TRUE(m_handled.import && m_handled.mail);
+
+    // One taken after the box closed runs after those still waiting.
+    m_handled = HandledLog();
+    boxOpen = true;
+    PostToCallbackHandler(MakeRequest(QXPINDNQUIT_REQUEST));
+    CallbackMailbox().Drain();
+    boxOpen = false;
+    auto comment = std::make_unique<CChangeStatusRequest>(ADDCOMMENT_REQUEST);
+    comment->m_order = "A4002";
+    PostToCallbackHandler(std::move(comment));
+    CallbackMailbox().Drain();
+    EXPECT_EQ(m_handled.kinds, (std::vector<int32_t>{QXPINDNQUIT_REQUEST, ADDCOMMENT_REQUEST}));
+}
+
+// Held reports count among those that wait: a plug-in reporting while a box
+// stays open is told to wait once kMaxWaitingReports wait. At the close they
+// run (the box is gone by then); those that cannot are logged.
+TEST_F(CallbackServerTest, HeldReportsAreBoundedAndRunInTheClose)
+{
+    bool boxOpen = true;
+    CCallbackHandlers handlers = Recording(m_handled);
+    handlers.nothingElseRuns = [&boxOpen] { return !boxOpen; };
+    InstallCallbackHandlers(handlers);
+    const auto post = [] {
+        auto message = std::make_unique<CChangeStatusRequest>(ADDCOMMENT_REQUEST);
+        message->m_order = "A1000";
+        return PostToCallbackHandler(std::move(message));
+    };
+    for (size_t k = 0; k < kMaxWaitingReports; ++k)
+        ASSERT_TRUE(post()) << k;
+    CallbackMailbox().Drain();
+    EXPECT_FALSE(post());
+    EXPECT_TRUE(m_handled.kinds.empty());
+
+    RunWaitingReportsBeforeQuit();
+    EXPECT_EQ(m_handled.kinds.size(), kMaxWaitingReports);
+    EXPECT_FALSE(ReportsHeldForLater());
+}
+
 // The program's close: every report answered as accepted before it runs in
 // the close, while the windows are there; from then on each is refused as
 // busy, never answered as accepted.
@@ -980,13 +1072,18 @@ TEST_F(CallbackServerTest, ARefusedSocketFolderGivesWayToAPrivateOneThatBothSide
 }
 
 // With no private folder at all, no server starts, and the user is told so
-// once instead of learning it from a plug-in's retries.
+// once instead of learning it from a plug-in's retries; not over a box that
+// is open then, but once it closed.
 TEST_F(CallbackServerTest, WithNoPrivateSocketFolderTheUserIsToldOnce)
 {
     EndpointPlaces places;
     EndpointPlaces::Spoil(places.Usual());
     EndpointPlaces::Spoil(places.Fallback());
     ScopedTestPrompt prompt;
+    bool boxOpen = true;
+    CCallbackHandlers handlers = Recording(m_handled);
+    handlers.nothingElseRuns = [&boxOpen] { return !boxOpen; };
+    InstallCallbackHandlers(handlers);
     {
         RunningServer<> server;
         while (server.thread->IsAlive())
@@ -995,6 +1092,10 @@ TEST_F(CallbackServerTest, WithNoPrivateSocketFolderTheUserIsToldOnce)
     }
     EXPECT_NE("0 1\n", PeerOutput("--call 0"));
     CallbackMailbox().Drain();
+    EXPECT_TRUE(prompt->Shown().empty());
+    boxOpen = false;
+    RunReportsHeldForLater();
+    RunReportsHeldForLater();
     ASSERT_EQ(prompt->Shown().size(), 1u);
     EXPECT_EQ(prompt->Shown()[0].caption, "Com Error");
 }

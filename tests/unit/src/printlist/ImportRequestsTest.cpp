@@ -6,7 +6,11 @@
 #include "src/printlist/ImportRequests.h"
 #include "src/printlist/PrintListState.h"
 
+#include <algorithm>
+#include <functional>
 #include <map>
+#include <string>
+#include <utility>
 
 namespace
 {
@@ -225,6 +229,70 @@ TEST_F(ImportRequestsTest, TicksWhileABoxIsOpenLeaveTheBatchForLater)
     EXPECT_EQ(m_sent.size(), 1u);
 }
 
+// A plug-in's e-proof mail opens its dialog only when nothing else is open:
+// under a box, or under the batch's import dialog, it waits for a tick, and
+// each runs once, in the order they came; one that comes while a mail's
+// dialog is open runs after it, not inside it.
+TEST_F(ImportRequestsTest, AMailWaitsWhileABoxOrADialogIsOpenAndRunsOnceAfter)
+{
+    std::vector<std::string> mailed;
+    int open = 0;
+    int deepest = 0;
+    std::function<void()> duringMail;
+    m_queue.SetMailRunner([&](const CMailRequest& request, int appKind) {
+        const int depth = ++open;
+        deepest = std::max(deepest, depth);
+        mailed.push_back(request.m_adNumber + ":" + std::to_string(appKind));
+        if (duringMail)
+            std::exchange(duringMail, nullptr)();
+        --open;
+    });
+    const auto mail = [](const char* adNumber) {
+        auto request = std::make_unique<CMailRequest>();
+        request->m_adNumber = adNumber;
+        return request;
+    };
+
+    m_queue.OnMailRequest(mail("A1000"), 1, false);
+    for (int tick = 0; tick < 3; ++tick)
+        m_queue.OnImportTimer(false);
+    EXPECT_TRUE(mailed.empty());
+    EXPECT_EQ(m_queue.GetWaitingMails(), 1u);
+    EXPECT_TRUE(m_timer.running);
+    // The box closed: the tick runs it, once.
+    m_queue.OnImportTimer(true);
+    EXPECT_EQ(mailed, std::vector<std::string>{"A1000:1"});
+    EXPECT_FALSE(m_timer.running);
+    m_queue.OnImportTimer(true);
+    EXPECT_EQ(mailed.size(), 1u);
+
+    // One that comes while nothing is open runs at once, after any waiting;
+    // one that comes inside its dialog runs when that closes.
+    m_queue.OnMailRequest(mail("A1001"), 0, false);
+    duringMail = [&] { m_queue.OnMailRequest(mail("A1003"), 1, true); };
+    m_queue.OnMailRequest(mail("A1002"), 1, true);
+    EXPECT_EQ(mailed, (std::vector<std::string>{"A1000:1", "A1001:0", "A1002:1", "A1003:1"}));
+    EXPECT_EQ(deepest, 1);
+
+    // Inside the import batch's dialog it waits; the tick after the batch runs it.
+    m_results["/art/logo.eps"] = {5100, "501", "S:\\Comp\\501.eps"};
+    m_duringImport = [&] {
+        m_queue.OnMailRequest(mail("A1004"), 1, false);
+        m_queue.OnImportTimer(false);
+    };
+    m_queue.OnImportComponentRequest(Request("Q-982", 1, {"/art/logo.eps"}));
+    m_queue.OnImportTimer();
+    m_queue.OnImportTimer();
+    EXPECT_EQ(m_imported, std::vector<wxString>{"Q-982:/art/logo.eps"});
+    EXPECT_EQ(mailed.size(), 4u);
+    EXPECT_TRUE(m_timer.running);
+    TickUntilIdle();
+    EXPECT_EQ(mailed.back(), "A1004:1");
+    EXPECT_EQ(mailed.size(), 5u);
+    EXPECT_EQ(deepest, 1);
+    EXPECT_EQ(m_sent.size(), 1u);
+}
+
 TEST_F(ImportRequestsTest, ARequestArrivingDuringTheBatchJoinsIt)
 {
     m_results["/a/1.eps"] = {5100, "1", ""};
@@ -267,12 +335,18 @@ TEST_F(ImportRequestsTest, RequestsLeftWhenTheListGoesAreLogged)
         FakeTimer timer;
         CImportRequestQueue queue(timer);
         queue.OnImportComponentRequest(Request("Q-7", 1, {"/a/left.eps"}));
+        auto mail = std::make_unique<CMailRequest>();
+        mail->m_adNumber = "A7007";
+        queue.OnMailRequest(std::move(mail), 1, false);
     }
     EXPECT_TRUE(m_imported.empty());
     const std::string log = LogText();
-    const size_t at = log.find("/a/left.eps");
-    ASSERT_NE(at, std::string::npos) << log;
-    EXPECT_NE(log.rfind("Plug-in report not handled, the program quit: ", at), std::string::npos) << log;
+    for (const char* left : {"/a/left.eps", "A7007"})
+    {
+        const size_t at = log.find(left);
+        ASSERT_NE(at, std::string::npos) << log;
+        EXPECT_NE(log.rfind("Plug-in report not handled, the program quit: ", at), std::string::npos) << log;
+    }
 }
 
 // A batch while a part the import writes by did not come at start-up imports

@@ -209,6 +209,21 @@ TEST(AppTimers, HandlersThatShowABoxAreNotEnteredAgainFromIt)
     EXPECT_EQ(1, timers.HandleQueuedRequests());
     EXPECT_EQ((std::vector<int>{9, 9, 11}), seen);
     EXPECT_EQ(0, alive);
+
+    // Ticks while another box is open or other work runs leave the queue
+    // whole; the tick after it closed handles each request once.
+    seen.clear();
+    timers.SetHandler(9, [&](ARequest& r) { seen.push_back(r.GetType()); });
+    PluginRequestQueue.Push(std::make_unique<CountedRequest>(9, alive));
+    PluginRequestQueue.Push(std::make_unique<CountedRequest>(11, alive));
+    EXPECT_EQ(0, timers.HandleQueuedRequests(false));
+    EXPECT_EQ(0, timers.HandleQueuedRequests(false));
+    EXPECT_TRUE(seen.empty());
+    EXPECT_EQ(2, alive);
+    EXPECT_EQ(2, timers.HandleQueuedRequests(true));
+    EXPECT_EQ(0, timers.HandleQueuedRequests(true));
+    EXPECT_EQ((std::vector<int>{9, 11}), seen);
+    EXPECT_EQ(0, alive);
     ResetSessionState();
 }
 

@@ -31,7 +31,9 @@
 #include "src/shell/ShellRules.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CMainPropertySheet.h"
+#include "src/shell/ui/CServiceWait.h"
 #include "src/shell/ui/ShellPanes.h"
+#include "tests/support/DosEpsFile.h"
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
@@ -59,6 +61,7 @@
 #include <wx/treectrl.h>
 #include <wx/utils.h>
 
+#include <chrono>
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -383,29 +386,156 @@ TEST_P(ComponentImportGuiTest, ADroppedPdfIsImportedForTheSelectedAd)
     EXPECT_EQ(customerLinks, "1");
 }
 
-// A dropped file whose page is larger than a picture may be shows, where its
-// size would stand, why there is no preview, and no box.
-TEST_P(ComponentImportGuiTest, AFileTooLargeToPreviewSaysSoInPlaceOfItsSize)
+// A dropped file whose page is larger than a picture may be is refused with
+// one box naming it and its size: no dialog for it, nothing stored, no
+// preview left, and an EPS's own preview is no stand-in for its page. The
+// drop goes on: the dialog comes for the next file as ever.
+TEST_P(ComponentImportGuiTest, APageTooLargeToDrawIsRefusedWithOneBoxNamingItsSize)
 {
     CComponentsPane* pane = OpenFloristsComponents();
     ASSERT_NE(pane, nullptr);
-    const wxString eps = m_files.File("Huge.eps");
-    ASSERT_TRUE(WriteFileBytes(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 30001 10\nshowpage\n"));
+    TempDir temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    struct Restore
+    {
+        ~Restore() { CSystemPaths::ReplaceTempFolder(""); }
+    } restore;
+    const std::string huge = "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 30001 10\nshowpage\n";
+    wxImage small(8, 8);
+    small.SetRGB(wxRect(0, 0, 8, 8), 10, 200, 30);
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(small.SaveFile(out, wxBITMAP_TYPE_TIFF));
+    std::string tiff(out.GetSize(), '\0');
+    out.CopyTo(&tiff[0], tiff.size());
+    // The same length as the box it replaces: the cross-reference still holds.
+    std::string widePdf = SmallPdf();
+    const size_t box = widePdf.find("[0 0 200 100]");
+    ASSERT_NE(box, std::string::npos);
+    widePdf.replace(box, 13, "[0 0 40000 1]");
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* size;
+    } cases[] = {
+        {"Huge.eps", huge, "30001 x 10"},
+        {"Huge with preview.eps", DosEpsFile(huge, tiff), "30001 x 10"},
+        {"Wide.pdf", widePdf, "40000 x 1"},
+    };
+    const wxString next = m_files.File("Next offer.pdf");
+    ASSERT_TRUE(WriteFileBytes(next, SmallPdf()));
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const wxString path = m_files.File(c.name);
+        ASSERT_TRUE(WriteFileBytes(path, c.bytes));
+        ScopedTestPrompt prompt;
+        std::vector<wxString> opened;
+        OnceShown act([&] {
+            CImportDlg* dialog = ShownDialog<CImportDlg>();
+            ASSERT_NE(dialog, nullptr);
+            opened.push_back(dialog->NameText()->GetValue());
+            SaveScreenshot(dialog, wxString("import_after_too_large_") + GetParam());
+            dialog->EndModal(wxID_CANCEL);
+        });
+        wxArrayString paths;
+        paths.Add(path);
+        paths.Add(next);
+        EXPECT_TRUE(CDnDComponent(pane).OnDropFiles(0, 0, paths));
+        EXPECT_EQ(opened, std::vector<wxString>{"Next offer"});
+        ASSERT_EQ(prompt->Shown().size(), 1u);
+        EXPECT_TRUE(prompt->Shown()[0].message.StartsWith(wxString(c.name) +
+                                                          " draws larger than can be shown:\nThe picture is " +
+                                                          c.size + " pixels"))
+            << prompt->Shown()[0].message;
+        EXPECT_EQ(prompt->Shown()[0].caption, "Import Error");
+        wxString rows;
+        ASSERT_TRUE(RunScalarQuery(wxString::Format("select count(*) from KV_GRAPHICADLOGO where CHECKSUM = %u",
+                                                    ComputeFileCrc32(path).value()),
+                                   rows));
+        EXPECT_EQ(rows, "0");
+        SettleEvents(5);
+        EXPECT_EQ(temp.Entries(), std::vector<wxString>{});
+    }
+}
+
+// Cancel in the wait of a dropped file's drawing ends the drop there: no
+// box (neither the service's failure nor a failed association), no dialog
+// for it or the files after it, nothing stored, and its EPS preview is no
+// stand-in for the drawing the user ended. The next drop opens the dialog.
+TEST_P(ComponentImportGuiTest, CancelOfTheDrawingEndsTheDropWithNoBox)
+{
+    if (std::string(GetParam()) != "oracle")
+        GTEST_SKIP() << "the drawing's wait does not depend on the dialect: run once";
+    CComponentsPane* pane = OpenFloristsComponents();
+    ASSERT_NE(pane, nullptr);
+    wxImage small(8, 8);
+    small.SetRGB(wxRect(0, 0, 8, 8), 10, 200, 30);
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(small.SaveFile(out, wxBITMAP_TYPE_TIFF));
+    std::string tiff(out.GetSize(), '\0');
+    out.CopyTo(&tiff[0], tiff.size());
+    const wxString endless = m_files.File("Endless.eps");
+    ASSERT_TRUE(WriteFileBytes(
+        endless, DosEpsFile("%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n{ } loop\n", tiff)));
+    const wxString next = m_files.File("Next offer.pdf");
+    ASSERT_TRUE(WriteFileBytes(next, SmallPdf()));
     ScopedTestPrompt prompt;
-    bool shown = false;
-    OnceShown act([&] {
-        CImportDlg* dialog = ShownDialog<CImportDlg>();
-        ASSERT_NE(dialog, nullptr);
-        shown = true;
-        SaveScreenshot(dialog, wxString("import_too_large_") + GetParam());
-        EXPECT_TRUE(dialog->SizeLabel()->GetLabel().StartsWith("The picture is 30001 x 10 pixels"))
-            << dialog->SizeLabel()->GetLabel();
-        EXPECT_EQ(dialog->SizeLabel()->GetToolTipText(), dialog->SizeLabel()->GetLabel());
-        dialog->EndModal(wxID_CANCEL);
+    int waits = 0;
+    wxString waitText;
+    CServiceWait::SetShownHook([&](wxDialog& window) {
+        ++waits;
+        for (wxWindow* child : window.GetChildren())
+            if (auto* label = wxDynamicCast(child, wxStaticText))
+                waitText = label->GetLabel();
+        if (wxWindow* cancel = window.FindWindow(wxID_CANCEL))
+            Press(cancel);
     });
-    CDnDComponent target(pane);
-    target.OnDropFiles(0, 0, wxArrayString(1, &eps));
-    EXPECT_TRUE(shown);
+    struct Unhook
+    {
+        ~Unhook() { CServiceWait::SetShownHook(nullptr); }
+    } unhook;
+    {
+        int dialogs = 0;
+        OnceShown guard([&] {
+            if (CImportDlg* dialog = ShownDialog<CImportDlg>())
+            {
+                ++dialogs;
+                dialog->EndModal(wxID_CANCEL);
+            }
+        });
+        wxArrayString paths;
+        paths.Add(endless);
+        paths.Add(next);
+        const auto start = std::chrono::steady_clock::now();
+        EXPECT_TRUE(CDnDComponent(pane).OnDropFiles(0, 0, paths));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+        SettleEvents(5);
+        EXPECT_EQ(dialogs, 0);
+    }
+    EXPECT_EQ(waits, 1);
+    EXPECT_EQ(waitText, "Waiting for Ghostscript to draw the file...");
+    EXPECT_TRUE(prompt->Shown().empty()) << prompt->Shown().front().message;
+    for (const wxString& path : {endless, next})
+    {
+        wxString rows;
+        ASSERT_TRUE(RunScalarQuery(wxString::Format("select count(*) from KV_GRAPHICADLOGO where CHECKSUM = %u",
+                                                    ComputeFileCrc32(path).value()),
+                                   rows));
+        EXPECT_EQ(rows, "0") << path;
+    }
+    // The handler that ran the drop returned: the next drop is work of its own.
+    CServiceWait::Get()->WorkEnded();
+    bool opened = false;
+    OnceShown act([&] {
+        if (CImportDlg* dialog = ShownDialog<CImportDlg>())
+        {
+            opened = true;
+            dialog->EndModal(wxID_CANCEL);
+        }
+    });
+    EXPECT_TRUE(CDnDComponent(pane).OnDropFiles(0, 0, wxArrayString(1, &next)));
+    EXPECT_TRUE(opened);
     EXPECT_TRUE(prompt->Shown().empty());
 }
 
@@ -999,7 +1129,8 @@ TEST_P(ComponentImportGuiTest, AFileOnTheShareThatIsALinkIsNotImported)
 
 // A JPEG cut short and 4 KB of zeros named .jpg are refused with one box
 // naming the file, the dialog never opens and no component row is written;
-// the whole JPEG opens the dialog.
+// the whole JPEG opens the dialog. A damaged file whose checksum a stored
+// component carries is refused the same way, not offered for that component.
 TEST_P(ComponentImportGuiTest, APictureThatCannotBeReadIsRefusedWithOneBox)
 {
     ASSERT_TRUE(StartProgram());
@@ -1019,16 +1150,24 @@ TEST_P(ComponentImportGuiTest, APictureThatCannotBeReadIsRefusedWithOneBox)
         const char* name;
         std::string bytes;
         bool opens;
+        bool known = false;
     } cases[] = {
         {"Cut photo.jpg", jpeg.substr(0, jpeg.size() * 2 / 3), false},
         {"Zeros.jpg", std::string(4096, '\0'), false},
         {"Whole photo.jpg", jpeg, true},
+        {"Known cut photo.jpg", jpeg.substr(0, jpeg.size() / 2), false, true},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
         const wxString path = m_files.File(c.name);
         ASSERT_TRUE(WriteFileBytes(path, c.bytes));
+        // An archived component of the file's checksum: found without its files.
+        if (c.known)
+            m_service.RunSql(wxString::Format("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = %u, FILESTATUS = 1 WHERE "
+                                              "GRAPHICADLOGOID = 7002",
+                                              ComputeFileCrc32(path).value())
+                                 .ToStdString());
         ScopedTestPrompt prompt;
         bool opened = false;
         OnceShown guard([&] {
@@ -1058,7 +1197,7 @@ TEST_P(ComponentImportGuiTest, APictureThatCannotBeReadIsRefusedWithOneBox)
         ASSERT_TRUE(RunScalarQuery(wxString::Format("select count(*) from KV_GRAPHICADLOGO where CHECKSUM = %u",
                                                     ComputeFileCrc32(path).value()),
                                    rows));
-        EXPECT_EQ(rows, "0");
+        EXPECT_EQ(rows, c.known ? "1" : "0");
     }
 }
 

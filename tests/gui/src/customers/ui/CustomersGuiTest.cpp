@@ -300,13 +300,15 @@ TEST_F(CustomersGuiTest, AccountNotesNotReadOpenNoDialog)
 
 TEST_F(CustomersGuiTest, TheAccountNotesShowTheFiveCategoriesAndCloseWithoutAskingWhenUnchanged)
 {
+    // A name holding "&" is shown as it is, not as a mnemonic.
+    m_service.RunSql("UPDATE CUSTOMER SET NAME1 = 'Quayside Florist & B&Q' WHERE ACCOUNTID = 160");
     bool seen = false;
     OnceShown driver([&] {
         CCustomerNotesDlg* notes = ModalDialog<CCustomerNotesDlg>();
         ASSERT_NE(notes, nullptr);
         seen = true;
         EXPECT_EQ(LockRows(), "1");
-        EXPECT_EQ(notes->GetNameLabel()->GetLabel(), "Quayside Florist");
+        EXPECT_EQ(notes->GetNameLabel()->GetLabelText(), "Quayside Florist & B&Q");
         EXPECT_EQ(notes->GetNumberLabel()->GetLabel(), "Q-982");
         EXPECT_EQ(notes->GetText(2)->GetValue(), "Green and white, serif headings");
         EXPECT_EQ(notes->GetSaveButton()->GetLabel(), "Update");

@@ -153,21 +153,43 @@ TEST_F(PacketComponentGuiTest, PacketFilesArriveMeasuredPreviewedAndWithTheirCol
 
 // A packet EPS whose page declares itself larger than a picture may be is
 // not drawn, is no component (its EPS preview and its type's picture are no
-// stand-ins), and is told in the summary and the ad's history, naming it.
+// stand-ins), and is told in the summary and the ad's history, naming it; so
+// is a Photoshop document whose header declares such a picture.
 TEST_F(PacketComponentGuiTest, APageTooLargeToDrawIsRefusedWithItsSize)
 {
-    m_share->Put("ad/JobJacketCompTemp/huge.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 30001 10\nshowpage\n");
-    wxString passedOver, history;
-    EXPECT_TRUE(ImportPacketComponent(CShareFolder::Open("S:\\ad\\JobJacketCompTemp"), "huge.eps", "1000", "A1000",
-                                      "Bakery", false, "Full Colour", 0, "1", "S:\\ad", false,
-                                      &CImportDlg::MeasureWithPreview, nullptr, &passedOver, &history));
-    for (const CProcedureCall& call : m_service->Procedures())
-        EXPECT_NE(call.procedureName, "PI_KV_GRAPHICADLOGO");
-    EXPECT_TRUE(passedOver.StartsWith("it draws larger than can be shown: The picture is 30001 x 10 pixels"))
-        << passedOver;
-    EXPECT_TRUE(history.StartsWith("huge.eps draws larger than can be shown: The picture is 30001 x 10 pixels"))
-        << history;
-    EXPECT_FALSE(m_share->Has("Comp/Ads/77/Original/77.eps"));
+    PsdTestFile psd;
+    psd.planes = PsdTestFile::Flat({1, 2, 3}, 4);
+    std::string hugePsd = psd.Bytes();
+    hugePsd.replace(14, 8, std::string("\0\0\0\x0a\0\0\x75\x31", 8));  // 10 rows of 30001
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+    } cases[] = {
+        {"huge.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 30001 10\nshowpage\n"},
+        {"huge.psd", hugePsd},
+    };
+    CGraphicTypeTbl::Instance()->Insert(7, {"psd", false});
+    CompGroupPrefsList[0].m_fileTypesName = "pdf,eps,tif,psd";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_service->ClearSent();
+        m_share->Put(wxString("ad/JobJacketCompTemp/") + c.name, c.bytes);
+        wxString passedOver, history;
+        EXPECT_TRUE(ImportPacketComponent(CShareFolder::Open("S:\\ad\\JobJacketCompTemp"), c.name, "1000", "A1000",
+                                          "Bakery", false, "Full Colour", 0, "1", "S:\\ad", false,
+                                          &CImportDlg::MeasureWithPreview, nullptr, &passedOver, &history));
+        for (const CProcedureCall& call : m_service->Procedures())
+            EXPECT_NE(call.procedureName, "PI_KV_GRAPHICADLOGO");
+        EXPECT_TRUE(passedOver.StartsWith("it draws larger than can be shown: The picture is 30001 x 10 pixels"))
+            << passedOver;
+        EXPECT_TRUE(history.StartsWith(wxString(c.name) +
+                                       " draws larger than can be shown: The picture is 30001 x 10 pixels"))
+            << history;
+        EXPECT_FALSE(m_share->Has("Comp/Ads/77/Original/77.eps"));
+        EXPECT_FALSE(m_share->Has("Comp/Ads/77/Original/77.psd"));
+    }
 }
 
 // A job jacket's components are imported under the step's progress box: an

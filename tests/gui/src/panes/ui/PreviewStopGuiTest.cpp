@@ -1,7 +1,9 @@
-// The preview's loader drawing a file that never ends, or fetching a stored
-// preview from a service that never answers: the pane asks it to stop and
-// joins it when another row is shown or the program quits, and the drawing
-// or the fetch ends at once instead of holding the window until it is done.
+// The preview's loader drawing a file that never ends, copying a large one
+// off the share, or fetching a stored preview from a service that never
+// answers: the pane asks it to stop and joins it when another row is shown
+// or the program quits, and the drawing, the copy or the fetch ends at once
+// instead of holding the window until it is done.
+#include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "platform/PathMap.h"
@@ -16,6 +18,7 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -23,6 +26,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
@@ -52,6 +56,31 @@ bool ChildRuns()
     if (proc)
         closedir(proc);
     return found;
+}
+
+// The bytes of the files in `folder` and the folders below it.
+uint64_t BytesBelow(const std::string& folder, size_t* files = nullptr)
+{
+    uint64_t total = 0;
+    DIR* dir = opendir(folder.c_str());
+    while (dirent* entry = dir ? readdir(dir) : nullptr)
+    {
+        const std::string name = entry->d_name;
+        struct stat st;
+        if (name == "." || name == ".." || lstat((folder + "/" + name).c_str(), &st) != 0)
+            continue;
+        if (S_ISDIR(st.st_mode))
+            total += BytesBelow(folder + "/" + name, files);
+        else
+        {
+            total += static_cast<uint64_t>(st.st_size);
+            if (files)
+                ++*files;
+        }
+    }
+    if (dir)
+        closedir(dir);
+    return total;
 }
 }  // namespace
 
@@ -93,6 +122,47 @@ TEST(PreviewStopGuiTest, AStoppedLoaderEndsItsDrawingAtOnce)
     CSystemPaths::ReplaceTempFolder("");
     CGhostscript::SetInstallation("", "");
     CGhostscript::SetTimeoutMs(120000);
+}
+
+// A preview as large as a copy off the share may be is copied a block at a
+// time; another row ends the copy at its next block, and the loader's
+// private copy goes with it.
+TEST(PreviewStopGuiTest, AStoppedLoaderEndsItsCopyAtTheNextBlockLeavingNothing)
+{
+    TempDir share, temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    CPathMap::SetTable({{"S:\\", share.Path()}});
+    ASSERT_TRUE(wxFileName::Mkdir(share.File("previews"), 0700));
+    const wxString eps = share.File("previews/A1000.eps");
+    ASSERT_TRUE(WriteFileBytes(eps, "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 10 10\n"));
+    ASSERT_EQ(::truncate(eps.fn_str(), off_t(kShareCopyBound)), 0);
+
+    CPreviewRequest request;
+    request.row = 0;
+    request.adNumber = "A1000";
+    request.adPreview = "1";
+    request.previewPath = "S:\\previews";
+    request.subfolderCheck = "0";
+    CPreviewThread loader(request);
+    ASSERT_EQ(loader.Create(), wxTHREAD_NO_ERROR);
+    ASSERT_EQ(loader.Run(), wxTHREAD_NO_ERROR);
+    const std::string folder(temp.Path().fn_str());
+    const bool copying = WaitUntil([&] { return BytesBelow(folder) > 0; }, 30000);
+    loader.Stop();
+    // What the copy holds once it was asked to stop: at most a block more.
+    uint64_t most = 0;
+    while (loader.IsRunning())
+        most = std::max(most, BytesBelow(folder));
+    loader.Wait();
+    EXPECT_TRUE(copying);
+    EXPECT_LT(most, kShareCopyBound / 2) << "the copy went on after the stop";
+    size_t left = 0;
+    EXPECT_EQ(BytesBelow(folder, &left), 0u);
+    EXPECT_EQ(left, 0u) << "a part of the copy stayed";
+    SettleEvents();
+
+    CPathMap::SetTable({});
+    CSystemPaths::ReplaceTempFolder("");
 }
 
 TEST(PreviewStopGuiTest, AStoppedLoaderEndsAFetchTheServiceHoldsWithoutABox)

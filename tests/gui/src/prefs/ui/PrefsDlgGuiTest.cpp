@@ -616,4 +616,57 @@ TEST(PrefsDlgGuiTest, StoredValuesAreShownWholeAndOkKeepsWhatTheUserLeftAlone)
     CReadPrefs::Reset();
     CSystemPaths::ReplaceUserConfigFolder("");
 }
+
+TEST(PrefsDlgGuiTest, AnEditStillShownAfterAGroupSwitchIsStoredByOk)
+{
+    TempDir config;
+    CSystemPaths::ReplaceUserConfigFolder(config.Path());
+    ResetSessionState();
+    CReadPrefs::Reset();
+    CUser::Instance("none");
+    ScopedTestPrompt prompt;
+    CReadPrefs& prefs = *CReadPrefs::Instance();
+    // Settings a group switch does not load again: empty, or a unit the list
+    // does not hold.
+    prefs.SetFlag(CReadPrefs::PrefsOverWriteMaxSrchReslt, true);
+    prefs.SetText(CReadPrefs::MaxResults, "");
+    prefs.SetText(CReadPrefs::PrefsIsAutoRefresh, "");
+    prefs.SetText(CReadPrefs::PrefsRefreshInterval, "");
+    prefs.SetText(CReadPrefs::DepthUnits, "Furlongs");
+    prefs.SetFlag(CReadPrefs::ShowArchivedAds, false);
+
+    CPrefsDlg dialog(nullptr);
+    dialog.Show();
+    dialog.SelectPage(3);
+    static_cast<wxTextCtrl*>(dialog.Control(PREFS_ID_MAX_RESULTS))->ChangeValue("250");
+    static_cast<wxCheckBox*>(dialog.Control(PREFS_ID_AUTO_REFRESH))->SetValue(true);
+    static_cast<wxTextCtrl*>(dialog.Control(PREFS_ID_REFRESH_INTERVAL))->ChangeValue("15");
+    static_cast<wxComboBox*>(dialog.Control(PREFS_ID_DEPTH_UNITS))->SetValue("Picas");
+    // Loaded again by the switch: the edit is gone from the window.
+    static_cast<wxCheckBox*>(dialog.Control(PREFS_ID_ARCHIVED_ADS))->SetValue(true);
+
+    dialog.SelectPage(0);
+    auto* groups = static_cast<wxChoice*>(dialog.Control(PREFS_ID_GROUP_CHOICE));
+    wxCommandEvent chosen(wxEVT_CHOICE, PREFS_ID_GROUP_CHOICE);
+    chosen.SetEventObject(groups);
+    groups->GetEventHandler()->ProcessEvent(chosen);
+    const auto text = [&dialog](int id) { return static_cast<wxTextCtrl*>(dialog.Control(id))->GetValue(); };
+    ASSERT_EQ(text(PREFS_ID_MAX_RESULTS), "250");
+    ASSERT_EQ(text(PREFS_ID_REFRESH_INTERVAL), "15");
+    ASSERT_EQ(static_cast<wxComboBox*>(dialog.Control(PREFS_ID_DEPTH_UNITS))->GetValue(), "Picas");
+    ASSERT_FALSE(static_cast<wxCheckBox*>(dialog.Control(PREFS_ID_ARCHIVED_ADS))->GetValue());
+
+    Press(dialog.FindWindow(PREFS_ID_OK));
+    EXPECT_TRUE(prompt->Shown().empty());
+    // What the window still shows as the user's is what OK stores.
+    EXPECT_EQ(prefs.GetMaxResults(), "250");
+    EXPECT_EQ(EffectiveMaxResults.Get(), "250");
+    EXPECT_EQ(prefs.Text(CReadPrefs::PrefsIsAutoRefresh), "1");
+    EXPECT_EQ(prefs.GetPrefsRefreshInterval(), "15");
+    EXPECT_EQ(prefs.GetDepthUnits(), "Picas");
+    EXPECT_FALSE(prefs.Flag(CReadPrefs::ShowArchivedAds));
+    ResetSessionState();
+    CReadPrefs::Reset();
+    CSystemPaths::ReplaceUserConfigFolder("");
+}
 }  // namespace

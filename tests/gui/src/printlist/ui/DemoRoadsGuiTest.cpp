@@ -13,6 +13,7 @@
 #include "src/panes/ui/CHistoryPane.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ProofDocuments.h"
+#include "src/printlist/ProofFiles.h"
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/CMainPropertySheet.h"
@@ -28,6 +29,7 @@
 #include "src/components/ui/CComponentsPane.h"
 #include "src/customers/ui/CCustomerInfoView.h"
 #include "src/importing/ui/CImportJobJacket.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/SendOnce.h"
 #include "tests/support/LocalPaths.h"
@@ -440,6 +442,21 @@ TEST_P(DemoPeerRoadsGuiTest, ReadmeRoadsHoldInReadmeOrderOnOneDemo)
     EXPECT_FALSE(proofs[0].empty());
     for (const wxString& image : proofs)
         wxRemoveFile(image);
+    // The same work ended by the user in the wait of its drawing shows and
+    // prints nothing, rather than a page without its picture.
+    {
+        CancelPressedWait wait;
+        const ScopedCallWait installed(&wait);
+        auto& maker = ProofImageMaker();
+        const auto drawing = maker;
+        maker = [&wait](const wxString&, wxString&) {
+            wait.Press();
+            return wxString();
+        };
+        const std::vector<wxString> ended = CPrintAdView::Instance()->CollectProofFiles();
+        maker = drawing;
+        EXPECT_EQ(ended, std::vector<wxString>{});
+    }
 
     // The florist's ad: a saved version, its components, its customers.
     CMainPropertySheet::Instance()->SetSelection(kDetailComponents);

@@ -14,7 +14,11 @@
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "tests/support/GuiPeerProgramFixture.h"
+#include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
+
+#include <wx/dialog.h>
+#include <wx/stattext.h>
 
 namespace
 {
@@ -124,6 +128,62 @@ TEST_P(MailsAndRequestsGuiTest, MailCommandsAndPluginRequestsReachTheirDialogs)
     ASSERT_NE(refresh, nullptr);
     EXPECT_EQ(refresh->m_order, "A1000");
     EXPECT_EQ(refresh->m_components.size(), 2u);
+
+    // While a box is open, a plug-in's e-proof mail and its reports (a
+    // status report on an ad the database does not hold, which a box tells;
+    // a comment, which is written) do nothing under it; once it is closed,
+    // each runs once.
+    const auto notApplied = [&] {
+        size_t told = 0;
+        for (const auto& shown : m_prompt->Shown())
+            told += shown.message.Contains("was not applied: the database holds no such ad") ? 1 : 0;
+        return told;
+    };
+    const auto commentsWritten = [this] {
+        const TestServiceProcess::Rows rows = m_service.RunSql(
+            "SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_CHANGESTATUS' AND COMMENTS = 'Checked under a box'");
+        return rows.size() == 1 && rows[0].size() == 1 ? rows[0][0] : std::string("not read");
+    };
+    const size_t mailsBefore = m_mails.size();
+    const size_t promptsBefore = m_prompt->Shown().size();
+    CMailRequest waitingMail;
+    waitingMail.m_adNumber = "Z-405";
+    waitingMail.m_isSalesRepMail = true;
+    CChangeStatusRequest status(CHANGESTATUS_REQUEST);
+    status.m_order = "A9901";
+    status.m_action = "Opening an Ad";
+    CChangeStatusRequest comment(ADDCOMMENT_REQUEST);
+    comment.m_order = "A1000";
+    comment.m_prodComments = "Checked under a box";
+    comment.m_action = "Comments";
+    wxDialog box(frame, wxID_ANY, "Import Error");
+    new wxStaticText(&box, wxID_ANY, "The file was not imported.", wxPoint(20, 20));
+    box.SetClientSize(320, 80);
+    box.CentreOnParent();
+    bool acted = false;
+    OnceShown underTheBox([&] {
+        acted = true;
+        EXPECT_TRUE(CallProgram(EPROOFMAIL_REQUEST, waitingMail.ToXml()));
+        EXPECT_TRUE(CallProgram(CHANGESTATUS_REQUEST, status.ToXml()));
+        EXPECT_TRUE(CallProgram(ADDCOMMENT_REQUEST, comment.ToXml()));
+        // The request timer ticks a few times meanwhile.
+        WaitUntil([] { return false; }, 3000);
+        EXPECT_EQ(m_mails.size(), mailsBefore);
+        EXPECT_EQ(m_prompt->Shown().size(), promptsBefore);
+        EXPECT_EQ(commentsWritten(), "0");
+        SaveScreenArea(frame->GetScreenRect(), wxString("plugin_requests_under_open_box_") + GetParam());
+        box.EndModal(wxID_OK);
+    });
+    box.ShowModal();
+    ASSERT_TRUE(acted);
+    EXPECT_TRUE(WaitUntil([&] { return m_mails.size() == mailsBefore + 1 && notApplied() == 1; }, 15000));
+    SettleEvents(20);
+    WaitUntil([] { return false; }, 1500);
+    ASSERT_EQ(m_mails.size(), mailsBefore + 1);
+    EXPECT_EQ(m_mails.back().adNumber, "Z-405");
+    EXPECT_EQ(notApplied(), 1u);
+    EXPECT_EQ(m_prompt->Shown().size(), promptsBefore + 1);
+    EXPECT_EQ(commentsWritten(), "1");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, MailsAndRequestsGuiTest, ::testing::Values("oracle", "sqlserver"));

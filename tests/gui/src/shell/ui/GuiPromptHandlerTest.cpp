@@ -317,32 +317,48 @@ TEST(GuiPromptHandler, ABoxWrapsToItsScreen)
     wxTheApp->SetTopWindow(frame);
     SettleEvents(10);
 
-    const wxString message =
-        "The preference file /home/user/.config/Kestrovan/KVPreferenceApp.xml was damaged and could not be read "
-        "whole. The settings that could be read are in use; the others have their defaults.\n\nThe damaged file is "
-        "kept as /home/user/.config/Kestrovan/KVPreferenceApp.xml.damaged-1.";
-    wxRect box;
-    wxTimer look;
-    look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
-            {
-                look.Stop();
-                SettleEvents(5);
-                box = dialog->GetScreenRect();
-                SaveScreenshot(dialog, "damaged_preferences_box_1024x768");
-                dialog->EndModal(wxID_OK);
-                return;
-            }
-    });
-    look.Start(200);
-    CGuiPromptHandler::ShowDialog(message, "Warning", wxOK | wxICON_WARNING);
-    look.Stop();
-    ASSERT_FALSE(box.IsEmpty());
-    // On the screen, with room to spare, and tall enough for its lines.
-    EXPECT_TRUE(screen.Contains(box)) << box.x << "," << box.y << " " << box.width << "x" << box.height;
-    EXPECT_LE(box.width, 800);
-    EXPECT_GT(box.height, 160);
+    wxString deep = "/mnt/kestrovan/share/production/daily-herald";
+    while (deep.length() < 180)
+        deep += "/section-a-ads-2026-december";
+    const struct
+    {
+        const char* shot;
+        wxString message;
+    } boxes[] = {
+        {"damaged_preferences_box_1024x768",
+         "The preference file /home/user/.config/Kestrovan/KVPreferenceApp.xml was damaged and could not be read "
+         "whole. The settings that could be read are in use; the others have their defaults.\n\nThe damaged file is "
+         "kept as /home/user/.config/Kestrovan/KVPreferenceApp.xml.damaged-1."},
+        // A name with no space to break at is broken inside itself.
+        {"long_path_box_1024x768", "The copy of " + deep + "/A1000.eps was cancelled."},
+    };
+    for (const auto& b : boxes)
+    {
+        wxRect box;
+        wxTimer look;
+        look.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            for (wxWindow* window : wxTopLevelWindows)
+                if (auto* dialog = dynamic_cast<wxDialog*>(window); dialog && dialog->IsModal())
+                {
+                    look.Stop();
+                    SettleEvents(5);
+                    box = dialog->GetScreenRect();
+                    SaveScreenshot(dialog, b.shot);
+                    dialog->EndModal(wxID_OK);
+                    return;
+                }
+        });
+        look.Start(200);
+        CGuiPromptHandler::ShowDialog(b.message, "Warning", wxOK | wxICON_WARNING);
+        look.Stop();
+        ASSERT_FALSE(box.IsEmpty()) << b.shot;
+        // On the screen, with room to spare, and tall enough for its lines.
+        EXPECT_TRUE(screen.Contains(box)) << b.shot << ": " << box.x << "," << box.y << " " << box.width << "x"
+                                          << box.height;
+        EXPECT_LE(box.width, 800) << b.shot;
+        EXPECT_GT(box.height, 160) << b.shot;
+        SettleEvents(5);
+    }
     wxTheApp->SetTopWindow(nullptr);
     frame->Destroy();
     wxTheApp->ProcessIdle();

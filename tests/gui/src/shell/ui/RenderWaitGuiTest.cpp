@@ -7,7 +7,9 @@
 #include "Common/Files/WebDownload.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "platform/SystemPaths.h"
+#include "webservice/CWsCallContext.h"
 #include "src/shell/ui/CServiceWait.h"
+#include "tests/support/GuiDialogFit.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
 #include "tests/support/HostileWebServer.h"
@@ -18,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/display.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
 #include <wx/stattext.h>
@@ -207,6 +210,74 @@ TEST(RenderWaitGuiTest, ALongReadOfAFileShowsTheWaitAndCancelEndsIt)
     SettleEvents();
     EXPECT_EQ(wxWindow::FindWindowByName("ServiceWait"), nullptr);
     EXPECT_TRUE(frame->IsEnabled());
+    frame->Destroy();
+    SettleEvents();
+}
+
+// A wait that names a file deep in the share or a long address keeps on the
+// screen and says the name whole: broken into lines, a name without spaces
+// too, never running off the screen's edges; an "&" is no mnemonic there.
+TEST(RenderWaitGuiTest, AWaitNamingALongPathOrAddressStaysOnTheScreenWhole)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Kestrovan", wxPoint(20, 20), wxSize(640, 480));
+    frame->Show();
+    wxTheApp->SetTopWindow(frame);
+    SettleEvents();
+    wxString deep = "/mnt/kestrovan/share/Production Groups/Daily Herald";
+    while (deep.length() < 180)
+        deep += "/Section A Ads 2026 December";
+    wxString address = "http://agency.example.invalid/";
+    while (address.length() < 180)
+        address += "artwork-delivery-for-the-daily-herald/";
+    // A name holding "&" shows it, as a word of its own and inside one.
+    const wxString subjects[] = {"Checking " + deep + "/A1000 high resolution.eps...",
+                                 "Downloading " + address + "A1000.pdf...",
+                                 "Copying /mnt/kestrovan/share/Smith & Sons/B&Q logo.eps..."};
+    for (const wxString& subject : subjects)
+    {
+        SCOPED_TRACE(subject);
+        int shown = 0;
+        wxString text;
+        std::vector<wxString> problems;
+        wxRect at;
+        {
+            CServiceWait wait;
+            CServiceWait::SetShownHook([&](wxDialog& window) {
+                ++shown;
+                for (wxWindow* child : window.GetChildren())
+                    if (auto* label = wxDynamicCast(child, wxStaticText))
+                        text = label->GetLabelText();
+                problems = DialogFitProblems(&window);
+                at = window.GetScreenRect();
+                SaveScreenArea(wxRect(wxPoint(0, 0), wxGetDisplaySize()),
+                               subject.StartsWith("Checking")      ? "LongPathWait"
+                               : subject.StartsWith("Downloading") ? "LongAddressWait"
+                                                                   : "AmpersandWait");
+                wxCommandEvent click(wxEVT_BUTTON, wxID_CANCEL);
+                click.SetEventObject(window.FindWindow(wxID_CANCEL));
+                window.FindWindow(wxID_CANCEL)->GetEventHandler()->ProcessEvent(click);
+            });
+            CLocalWorkWait work(std::string(subject.utf8_str()));
+            const auto start = std::chrono::steady_clock::now();
+            while (work.GoOn() && std::chrono::steady_clock::now() - start < std::chrono::seconds(20))
+                wxMilliSleep(5);
+            CServiceWait::SetShownHook(nullptr);
+        }
+        ASSERT_EQ(shown, 1);
+        for (const wxString& problem : problems)
+            ADD_FAILURE() << problem;
+        const wxRect screen = wxDisplay(frame).GetClientArea();
+        EXPECT_TRUE(screen.Contains(at)) << at.x << "," << at.y << " " << at.width << "x" << at.height << " on "
+                                         << screen.width << "x" << screen.height;
+        // Lines break at a space or inside a name too long for a line.
+        const auto letters = [](wxString said) {
+            said.Replace("\n", "");
+            said.Replace(" ", "");
+            return said;
+        };
+        EXPECT_EQ(letters(text), letters(subject)) << "nothing of the name is left out";
+        SettleEvents();
+    }
     frame->Destroy();
     SettleEvents();
 }
