@@ -382,7 +382,25 @@ bool CShareFolder::MoveTo(const wxString& name, const CShareFolder& to, const wx
         return true;
     if (errno != EXDEV)
         return false;
-    return CopyTo(name, to, toName, true, bound) && ::unlinkat(m_fd, from.c_str(), 0) == 0;
+    // Across file systems the source goes once its copy is whole, and only
+    // while its name still stands for the file copied: one another
+    // workstation moved meanwhile is gone already and the copy stands for
+    // it; one put in its place meanwhile is another file, and stays.
+    const int in = OpenFile(name);
+    if (in < 0)
+        return false;
+    bool moved = false;
+    struct stat copied, now;
+    if (!LargerThan(in, bound) && ::fstat(in, &copied) == 0 &&
+        CopyOpened(in, *to.NewFile(toName), true, true, bound, PathOf(name)))
+    {
+        if (::fstatat(m_fd, from.c_str(), &now, AT_SYMLINK_NOFOLLOW) != 0)
+            moved = errno == ENOENT;
+        else if (now.st_dev == copied.st_dev && now.st_ino == copied.st_ino)
+            moved = ::unlinkat(m_fd, from.c_str(), 0) == 0 || errno == ENOENT;
+    }
+    ::close(in);
+    return moved;
 }
 
 bool CShareFolder::Rename(const wxString& from, const wxString& to) const

@@ -170,7 +170,9 @@ public:
                 uint64_t bound = kShareNoBound) const;
     /// Moves the file `name` to `toName` in `to`, replacing what stands
     /// there; across file systems it is copied (nothing when it is larger
-    /// than `bound`), and the source goes once the copy is whole.
+    /// than `bound`), and the source goes once the copy is whole, if its
+    /// name still stands for the file copied (true also when another moved
+    /// it away meanwhile).
     bool MoveTo(const wxString& name, const CShareFolder& to, const wxString& toName,
                 uint64_t bound = kShareNoBound) const;
     /// Renames the entry `from` to `to` in this folder, replacing a file or

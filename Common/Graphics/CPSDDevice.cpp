@@ -35,6 +35,32 @@ enum
     kModeLab = 9
 };
 
+// The channels a mode's picture is drawn from: those it needs, as far as the
+// document has them.
+int DrawnChannels(int mode, int channels)
+{
+    int needed = 0;
+    switch (mode)
+    {
+    case kModeGrey:
+    case kModeDuotone:
+    case kModeIndexed:
+        needed = 1;
+        break;
+    case kModeRgb:
+    case kModeLab:
+        needed = 3;
+        break;
+    case kModeCmyk:
+    case kModeMultichannel:
+        needed = 4;
+        break;
+    default:
+        break;
+    }
+    return std::min(channels, needed);
+}
+
 int Clamp255(int v)
 {
     return v < 0 ? 0 : (v > 255 ? 255 : v);
@@ -337,16 +363,27 @@ void CPSDDevice::SkipLayerAndMaskInfo()
         std::fseek(m_file, long(uint32_t(length)), SEEK_CUR);
 }
 
-bool CPSDDevice::DecodeRle(std::vector<unsigned char>& planar, int64_t planeBytes, int channels)
+bool CPSDDevice::DecodeRle(std::vector<unsigned char>& buffer, int64_t pixels, int channels, int kept, int b,
+                           int sampleSize)
 {
-    const int64_t total = planeBytes * channels;
-    int64_t out = 0;
+    const int64_t planeBytes = pixels * b;
     unsigned char chunk[128];
     for (int c = 0; c < channels; ++c)
     {
-        const int64_t planeEnd = std::min<int64_t>(int64_t(c + 1) * planeBytes, total);
-        int64_t produced = 0;
-        while (produced < planeBytes)
+        // Byte `at` of a plane is byte at % b of pixel at / b (samples are of
+        // one or two bytes). A plane that is not drawn is decoded only to find
+        // where the next one starts, and a run that overshoots a plane is
+        // dropped.
+        const bool keep = c < kept;
+        int64_t at = 0;
+        const auto put = [&](unsigned char value) {
+            const int64_t pixel = b == 1 ? at : at >> 1;
+            const int inSample = b == 1 ? 0 : int(at & 1);
+            if (inSample < sampleSize)
+                buffer[size_t((int64_t(c) + pixel * kept) * sampleSize + inSample)] = value;
+            ++at;
+        };
+        while (at < planeBytes)
         {
             const int header = std::fgetc(m_file);
             if (header == EOF)
@@ -355,11 +392,12 @@ bool CPSDDevice::DecodeRle(std::vector<unsigned char>& planar, int64_t planeByte
             {
                 const size_t n = size_t(header) + 1;
                 const size_t got = std::fread(chunk, 1, n, m_file);
-                for (size_t i = 0; i < got && out < planeEnd; ++i)
-                    planar[size_t(out++)] = chunk[i];
-                produced += int64_t(n);
                 if (got < n)
                     return false;
+                if (!keep)
+                    at += int64_t(n);
+                for (size_t i = 0; keep && i < n && at < planeBytes; ++i)
+                    put(chunk[i]);
             }
             else if (header > 128)
             {
@@ -367,14 +405,12 @@ bool CPSDDevice::DecodeRle(std::vector<unsigned char>& planar, int64_t planeByte
                 if (value == EOF)
                     return false;
                 const int n = 257 - header;
-                for (int i = 0; i < n && out < planeEnd; ++i)
-                    planar[size_t(out++)] = static_cast<unsigned char>(value);
-                produced += n;
+                if (!keep)
+                    at += n;
+                for (int i = 0; keep && i < n && at < planeBytes; ++i)
+                    put(static_cast<unsigned char>(value));
             }
         }
-        // A run that overshoots a plane is dropped; the next plane starts at
-        // its own place.
-        out = planeEnd;
     }
     return true;
 }
@@ -405,84 +441,80 @@ int CPSDDevice::ReadImageData()
     const int height = header_info.nHeight;
     const int b = depth / 8;
 
-    if (depth <= 0 || (compression == 1 && depth != 8 && depth != 16))
+    // A depth, side or channel count the format does not have is no
+    // document of it (damaged), not a picture merely left undrawn.
+    const bool depthKnown = depth == 1 || depth == 8 || depth == 16 || depth == 32;
+    if (!depthKnown || width <= 0 || height <= 0 || channels <= 0 || channels > kMaxChannels)
+    {
+        m_damaged = true;
+        return depthKnown ? -6 : -9;
+    }
+    if (compression == 1 && depth != 8 && depth != 16)
         return -9;
     // Sizes are formed in 64 bits; dimensions outside the format's range and
     // data beyond the reader's limit count as a failed allocation.
     // Nor is a picture the viewer would refuse read first.
-    if (width <= 0 || height <= 0 || channels <= 0 || channels > kMaxChannels)
-        return -6;
     if (width > kMaxDimension || height > kMaxDimension || !PictureSizeAllowed(uint64_t(width), uint64_t(height)))
     {
         m_tooLarge = PictureTooLargeText(uint64_t(width), uint64_t(height), uint64_t(width) * uint64_t(height));
         return -6;
     }
     const int64_t pixels = int64_t(width) * height;
-    int64_t total = pixels * channels * b;
 
+    // Only the channels a mode draws are kept (alpha and spot channels are
+    // not shown), one pixel's samples together; of a 16-bit RGB sample only
+    // its high byte is shown. What is held at once is those samples and the
+    // drawn picture: both are bounded together, before anything is read.
+    const int kept = DrawnChannels(mode, channels);
+    const int sampleSize = mode == kModeRgb && depth == 16 ? 1 : b;
+    const int64_t bufferBytes = pixels * kept * sampleSize;
+    const int64_t peak = bufferBytes + pixels * 3;
     std::vector<unsigned char> buffer;
-    int sampleSize = b; // bytes per stored sample
-    int stride = channels;     // samples per pixel in the buffer
 
     if (compression == 0)
     {
-        int64_t fileBytes = 0;
+        // Raw data is read for the modes drawn from it; Lab with fewer than
+        // its three channels has no picture.
         switch (mode)
         {
         case kModeGrey:
         case kModeDuotone:
         case kModeIndexed:
         case kModeCmyk:
-            fileBytes = total;
-            break;
         case kModeRgb:
-            fileBytes = total;
-            if (depth == 16)
-            {
-                sampleSize = 1;
-                total = pixels * channels;
-            }
             break;
         case kModeLab:
-            // Channels beyond L, a and b (alpha) are not shown.
-            stride = 3;
-            total = pixels * std::min(channels, 3) * b;
-            fileBytes = total;
             if (channels < 3)
                 return 0;
             break;
         default:
             return 0; // modes that are not read
         }
-        if (total > kMaxImageBytes)
-            return DataTooLarge(total);
+        if (peak > kMaxImageBytes)
+            return DataTooLarge(peak);
+        // Every channel the header declares must be in the file, drawn or not.
+        const int64_t fileBytes = pixels * (mode == kModeLab ? 3 : channels) * b;
         if (fileBytes > BytesLeft())
             return Cut(); // a short file: no picture
-        buffer.assign(size_t(total), 0xFE);
+        buffer.assign(size_t(bufferBytes), 0xFE);
 
-        // Channel data is stored plane after plane; the buffer holds the
-        // samples of one pixel together.
-        const int planes = mode == kModeLab ? 3 : channels;
+        // Channel data is stored plane after plane.
         std::vector<unsigned char> sample(size_t(b > 0 ? b : 1));
-        int64_t stored = 0;
-        for (int c = 0; c < planes && b > 0; ++c)
+        for (int c = 0; c < kept && b > 0; ++c)
         {
             for (int64_t k = 0; k < pixels; ++k)
             {
                 if (!ReadBytes(sample.data(), size_t(b)))
                     return Cut();
-                const int64_t at = (int64_t(c) + k * stride) * sampleSize;
+                const int64_t at = (int64_t(c) + k * kept) * sampleSize;
                 std::memcpy(&buffer[size_t(at)], sample.data(), size_t(sampleSize));
-                stored += sampleSize;
             }
         }
-        if (stored != total)
-            return Cut();
     }
     else
     {
-        if (total > kMaxImageBytes)
-            return DataTooLarge(total);
+        if (peak > kMaxImageBytes)
+            return DataTooLarge(peak);
         // A run gives at most 128 bytes for its two stored ones: a file too
         // short to hold the row byte counts and the planes is refused before
         // anything is allocated for them.
@@ -491,23 +523,9 @@ int CPSDDevice::ReadImageData()
         if (rowCounts + int64_t(channels) * ((planeBytes + 127) / 128) * 2 > BytesLeft())
             return Cut(); // a short file: no picture
         std::fseek(m_file, long(rowCounts), SEEK_CUR);
-        std::vector<unsigned char> planar(size_t(total), 0xFE);
-        if (!DecodeRle(planar, planeBytes, channels))
+        buffer.assign(size_t(bufferBytes), 0xFE);
+        if (!DecodeRle(buffer, pixels, channels, kept, b, sampleSize))
             return Cut(); // data cut short: no picture
-
-        if (mode == kModeRgb && depth == 16)
-            sampleSize = 1; // only the high byte of each sample is shown
-        if (mode == kModeLab)
-            stride = 3;
-        buffer.assign(size_t(pixels * stride * sampleSize), 0xFE);
-        const int planes = std::min(channels, stride);
-        for (int c = 0; c < planes; ++c)
-        {
-            const unsigned char* src = &planar[size_t(int64_t(c) * planeBytes)];
-            for (int64_t i = 0; i < pixels; ++i)
-                std::memcpy(&buffer[size_t((int64_t(c) + i * stride) * sampleSize)], src + i * b,
-                            size_t(sampleSize));
-        }
     }
 
     int xppm = 3780, yppm = 3780;
@@ -542,7 +560,7 @@ void CPSDDevice::DrawImageData(const std::vector<unsigned char>& buffer, int s)
     const int mode = header_info.nColourMode;
     const int depth = header_info.nBitsPerPixel;
     const int channels = header_info.nChannels;
-    const int stride = (mode == kModeLab ? 3 : channels) * s;
+    const int stride = DrawnChannels(mode, channels) * s;
     const double T = depth == 16 ? 65536.0 : 256.0;
 
     // Modes that need more samples than the document has stay white.

@@ -27,8 +27,9 @@ struct CPsdBitmap
 class CPSDDevice
 {
 public:
-    /// Largest decoded image data or picture the reader will hold, in bytes.
-    /// Anything bigger is treated like a failed allocation (-6).
+    /// Most the reader holds at once, in bytes: the samples of the channels
+    /// drawn and the picture drawn from them. Anything bigger is treated like
+    /// a failed allocation (-6).
     static const int64_t kMaxImageBytes;
 
     CPSDDevice();
@@ -147,7 +148,11 @@ private:
     bool ReadValue(int n, int32_t& value);
     int64_t BytesLeft();
     bool ReadResourceData(int64_t dataEnd);
-    bool DecodeRle(std::vector<unsigned char>& planar, int64_t planeBytes, int channels);
+    /// Decodes the run-length planes of `channels` channels of `b`-byte
+    /// samples into `buffer`, keeping the first `sampleSize` bytes of each
+    /// sample of the first `kept` channels, one pixel's samples together.
+    bool DecodeRle(std::vector<unsigned char>& buffer, int64_t pixels, int channels, int kept, int b,
+                   int sampleSize);
 
     std::unique_ptr<CPsdBitmap> mhBitmap;
     HeaderInfo header_info;

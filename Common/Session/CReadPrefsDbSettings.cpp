@@ -134,19 +134,30 @@ bool SameLayout(const std::vector<CListColumn>& live, const std::vector<CListCol
 // answer that it changed no row saved nothing). Its failure is told once,
 // by the caller, with every setting it leaves unsaved. A lost answer is not
 // sent again: the quit waits for no second call, and the setting is named
-// as not saved (the next exit writes it again).
-bool WriteSetting(const wxString& statement)
+// as perhaps saved (the next exit writes it again).
+WriteResult WriteSetting(const wxString& statement)
 {
-    return RunWrite(WriteCall::Statement(statement), Settle::None()).IsLanded();
+    return RunWrite(WriteCall::Statement(statement), Settle::None());
 }
 
-// Writes every column of a changed layout again. False when a write failed:
-// the service is gone, and the caller skips what is left. Otherwise results
-// are not counted, the layout is rewritten whole at the next exit anyway.
-bool WriteLayout(const std::vector<CListColumn>& live, const std::vector<CListColumn>& snapshot, const char* tag)
+/// How a changed layout's write-back ended.
+struct LayoutWritten
 {
+    WriteResult failed = WriteResult::Done();  ///< the write that did not land, if any
+    bool lastRow = false;                      ///< it was the layout's last row: no other was left unsent
+    bool Saved() const { return failed.IsLanded(); }
+};
+
+// Writes every column of a changed layout again, up to the first write that
+// does not land: the service is gone, and the caller skips what is left.
+// Otherwise results are not counted, the layout is rewritten whole at the
+// next exit anyway.
+LayoutWritten WriteLayout(const std::vector<CListColumn>& live, const std::vector<CListColumn>& snapshot,
+                          const char* tag)
+{
+    LayoutWritten written;
     if (SameLayout(live, snapshot))
-        return true;
+        return written;
     for (size_t i = 0; i < live.size(); ++i)
     {
         // A column the user did not resize keeps a stored width it could not
@@ -158,10 +169,14 @@ bool WriteLayout(const std::vector<CListColumn>& live, const std::vector<CListCo
         CReadPrefs::BuildUpdateSuffix(statement, BuildColumnSettingValue(column, static_cast<int32_t>(i)),
                                       live[i].m_header);
         statement << " and VarValue like '%" << tag << "%' ";
-        if (!WriteSetting(statement))
-            return false;
+        written.failed = WriteSetting(statement);
+        if (!written.Saved())
+        {
+            written.lastRow = i + 1 == live.size();
+            return written;
+        }
     }
-    return true;
+    return written;
 }
 }
 
@@ -252,47 +267,74 @@ bool CReadPrefs::SaveChangedUserSettings()
     }
 
     // Once a write has failed the service is gone: every further write would
-    // fail too. What is left (the failed write's own setting with it, whose
-    // answer may not have come) is named in one box and in the log.
+    // fail too. What is left is named in one box and in the log; the failed
+    // write's own setting is named apart when its answer did not come (held
+    // and ended, or lost): it may have landed. One the service refused was
+    // not saved.
     wxString notSaved;
+    wxString perhapsSaved;
+    std::vector<wxString> names;
+    std::vector<wxString> perhapsNames;
+    const auto leave = [&](const wxString& key, const wxString& name, bool answerLost) {
+        (answerLost ? perhapsSaved : notSaved) << key << " ";
+        AddOnce(answerLost ? perhapsNames : names, name);
+    };
     size_t written = 0;
+    WriteResult failed = WriteResult::Done();
     for (; written < changed.size(); ++written)
     {
         const Key key = changed[written];
         wxString statement = "UPDATE SHAPPSETTINGS SET VarValue = '";
         BuildUpdateSuffix(statement, Text(key), Info(key).key);
-        if (!WriteSetting(statement))
+        failed = WriteSetting(statement);
+        if (!failed.IsLanded())
             break;
     }
     // The log names the keys; the box names them as the user knows them.
-    std::vector<wxString> names;
     for (size_t i = written; i < changed.size(); ++i)
-    {
-        notSaved << Info(changed[i]).key << " ";
-        AddOnce(names, UserSettingName(Info(changed[i]).key));
-    }
+        leave(Info(changed[i]).key, UserSettingName(Info(changed[i]).key), i == written && failed.IsUnknown());
     const bool keysSaved = written == changed.size();
-    const bool printSaved = keysSaved && WriteLayout(PrintColumnSet, PrintColumnSetSnapshot, "#PRINT#");
-    const bool internetSaved = printSaved && WriteLayout(InternetColumnSet, InternetColumnSetSnapshot, "#INTERNET#");
+    LayoutWritten print;
+    LayoutWritten internet;
+    if (keysSaved)
+        print = WriteLayout(PrintColumnSet, PrintColumnSetSnapshot, "#PRINT#");
+    if (keysSaved && print.Saved())
+        internet = WriteLayout(InternetColumnSet, InternetColumnSetSnapshot, "#INTERNET#");
+    const bool printSaved = keysSaved && print.Saved();
+    const bool internetSaved = printSaved && internet.Saved();
+    // A layout is perhaps saved only when the write whose answer did not
+    // come was its last row; with rows left unsent it was not saved.
     if (!printSaved && !SameLayout(PrintColumnSet, PrintColumnSetSnapshot))
-    {
-        notSaved << "(print-list columns) ";
-        AddOnce(names, wxGetTranslation("the print list's columns"));
-    }
+        leave("(print-list columns)", wxGetTranslation("the print list's columns"),
+              keysSaved && print.lastRow && print.failed.IsUnknown());
     if (!internetSaved && !SameLayout(InternetColumnSet, InternetColumnSetSnapshot))
-    {
-        notSaved << "(internet-list columns) ";
-        AddOnce(names, wxGetTranslation("the internet list's columns"));
-    }
+        leave("(internet-list columns)", wxGetTranslation("the internet list's columns"),
+              printSaved && internet.lastRow && internet.failed.IsUnknown());
+    // A name of several keys (the window's place) left partly unsent was not
+    // saved, whatever became of the one whose answer was lost.
+    for (const wxString& name : names)
+        perhapsNames.erase(std::remove(perhapsNames.begin(), perhapsNames.end(), name), perhapsNames.end());
 
-    if (notSaved.empty())
+    if (notSaved.empty() && perhapsSaved.empty())
         return true;
     notSaved.Trim();
-    KVLOG("User settings not saved", notSaved);
-    wxString shown;
-    for (const wxString& name : names)
-        shown << (shown.empty() ? "" : ", ") << name;
-    const wxString unsaved = wxGetTranslation("These settings of yours were not saved: ") + shown;
+    perhapsSaved.Trim();
+    if (!notSaved.empty())
+        KVLOG("User settings not saved", notSaved);
+    if (!perhapsSaved.empty())
+        KVLOG("User setting perhaps saved (its answer did not come)", perhapsSaved);
+    const auto joined = [](const std::vector<wxString>& list) {
+        wxString shown;
+        for (const wxString& name : list)
+            shown << (shown.empty() ? "" : ", ") << name;
+        return shown;
+    };
+    wxString unsaved;
+    if (!names.empty())
+        unsaved = wxGetTranslation("These settings of yours were not saved: ") + joined(names);
+    if (!perhapsNames.empty())
+        unsaved << (unsaved.empty() ? "" : "\n") << wxGetTranslation("This setting may or may not have been saved: ")
+                << joined(perhapsNames);
     // The user's Cancel of the wait is no failure of the service.
     if (CWsSettlingCalls::WorkCancelled())
         ShowDatabaseFailure(wxGetTranslation("The wait for the web service was cancelled.") + "\n\n" + unsaved,

@@ -564,6 +564,18 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
                     wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
         return PreviewOutcome::Told;
     }
+    // Nor does a picture too large to be decoded: its thumbnail cannot be
+    // made, and it is told as a page too large to draw is.
+    const wxString tooLargePicture = ImportPictureTooLarge(local, NormaliseImportExtension(local));
+    if (ShareCancelled())
+        return PreviewOutcome::Cancelled;
+    if (!tooLargePicture.empty())
+    {
+        SayOrGather(wxString::Format(wxGetTranslation("%s draws larger than can be shown:"), file) + "\n" +
+                        tooLargePicture,
+                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
+        return PreviewOutcome::Told;
+    }
     // The drawing comes before anything is written: one Ghostscript refused
     // (a page larger than a picture may be) or the user ended leaves the
     // row and its pictures as they were, and is never stood in for by the

@@ -87,6 +87,8 @@ wxString TypeName(int32_t graphicTypeId)
 std::array<bool, kCompMenuLast + 1> ComponentMenuEnabling(const CComponentMenuFacts& f)
 {
     std::array<bool, kCompMenuLast + 1> on{};
+    if (!f.read)
+        return on;
     on[kCompMenuLocate] = f.clear;
     on[kCompMenuUnassociate] = f.clear && f.allNotPlaced;
     if (f.selectedCount > 1)
@@ -299,9 +301,12 @@ bool CComponentsModel::MoveColumn(int page, int from, int to)
     return (page == kComponentsSmall ? m_smallColumns : m_mediumColumns).MoveColumn(from, to);
 }
 
-void CComponentsModel::SetRows(const std::vector<CComponentRow>& rows)
+void CComponentsModel::SetRows(const std::vector<CComponentRow>& rows, bool read)
 {
     m_smallRows.clear();
+    m_read = read;
+    if (!read)
+        return;
     for (size_t i = 0; i < rows.size(); ++i)
         m_smallRows.push_back({rows[i], static_cast<int>(i)});
 }
@@ -312,6 +317,12 @@ void CComponentsModel::Clear()
     m_medium.DeleteAllItems();
     m_smallRows.clear();
     m_mediumRows.clear();
+    m_read = true;
+}
+
+wxString CComponentsModel::NotReadText() const
+{
+    return m_read ? wxString() : _("The components of this ad could not be read");
 }
 
 void CComponentsModel::CopySmallToMedium()

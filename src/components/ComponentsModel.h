@@ -58,6 +58,8 @@ struct CComponentMenuFacts
 {
     /// No selected print row is a double truck.
     bool clear = true;
+    /// The ad's components were read: none acts on a list that was not.
+    bool read = true;
     /// Every selected component's group is one of the user's.
     bool inGroup = true;
     int selectedCount = 0;
@@ -125,7 +127,14 @@ public:
 
     // ---- Rows ------------------------------------------------------------------
     /// The loaded rows become the Small rows; picture i belongs to row i.
-    void SetRows(const std::vector<CComponentRow>& rows);
+    /// Rows that could not be read (`read` false) give none, and the page
+    /// says so.
+    void SetRows(const std::vector<CComponentRow>& rows, bool read = true);
+    /// What the page says in place of its rows when they could not be read
+    /// (an empty list would read as an ad without components); empty when
+    /// they were read.
+    wxString NotReadText() const;
+    bool RowsRead() const { return m_read; }
     /// Empties both row sequences and both lists.
     void Clear();
     /// The Medium rows become a copy of the Small rows.
@@ -186,6 +195,7 @@ private:
     CDetailColumns m_smallColumns, m_mediumColumns;
     std::vector<CComponentItem> m_smallRows, m_mediumRows;
     bool m_sortAscending = true;
+    bool m_read = true;  ///< the last load read the rows (no load counts as read)
 };
 
 /// The default layout text, nine columns of each list.

@@ -124,6 +124,13 @@ CIntakeResult CheckImportFile(const CImportSource& source, const wxString& group
     return result;
 }
 
+namespace
+{
+// Where a JPEG's frame header lies, past its other segments, is the
+// writer's choice: a generous head is read for it.
+constexpr uint64_t kPictureHeaderBytes = uint64_t(16) << 20;
+}  // namespace
+
 bool ImportReadsPicture(const wxString& extension)
 {
     return extension == "jpg" || extension == "png" || extension == "psd" || extension == "tif" ||
@@ -144,12 +151,21 @@ bool ImportPictureUnreadable(const wxString& localCopy, const wxString& extensio
     // it lacks) is no damaged file.
     if (decode != PictureDecode::Failed || (extension != "jpg" && extension != "png"))
         return false;
-    // Where a JPEG's frame header lies, past its other segments, is the
-    // writer's choice: a generous head is read for it.
-    constexpr uint64_t kHeaderBytes = uint64_t(16) << 20;
     PictureSize size;
-    const bool tooLarge = ReadPictureFileSize(localCopy, kHeaderBytes, size) && !size.Allowed();
+    const bool tooLarge = ReadPictureFileSize(localCopy, kPictureHeaderBytes, size) && !size.Allowed();
     return !tooLarge;
+}
+
+wxString ImportPictureTooLarge(const wxString& localCopy, const wxString& extension)
+{
+    // A Photoshop document's size is its converter's to judge, which reads
+    // its header first.
+    if (!ImportReadsPicture(extension) || extension == "psd")
+        return wxString();
+    PictureSize size;
+    if (!ReadPictureFileSize(localCopy, kPictureHeaderBytes, size) || size.Allowed())
+        return wxString();
+    return PictureTooLargeText(size.width, size.height, size.pixels);
 }
 
 wxString UnreadablePictureText(const wxString& fileName)

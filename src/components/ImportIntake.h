@@ -120,8 +120,17 @@ wxString ImportGoneText(const wxString& path);
 /// The kinds (normalised extensions) whose picture an import reads: one
 /// whose picture cannot be read (cut short, damaged, not of its kind at all)
 /// is no component, also where its type is an asset's and nothing of it is
-/// shown. A picture too large to be decoded is still one.
+/// shown. One too large to be decoded is none either (ImportPictureTooLarge).
 bool ImportReadsPicture(const wxString& extension);
+
+/// The size line (PictureTooLargeText) of a picture of kind `extension`
+/// whose header declares more than a picture may be, read from the header
+/// of `localCopy` before anything decodes it; empty when it fits, when its
+/// header is not found (ImportPictureUnreadable judges that) and for the
+/// kinds read otherwise. Every road refuses such a file as a page too large
+/// to draw: a picture that cannot be decoded has no size to store and no
+/// preview to show. Empty also when the user ended the read (ShareCancelled).
+wxString ImportPictureTooLarge(const wxString& localCopy, const wxString& extension);
 
 /// How far the picture of a file was decoded before it is judged.
 enum class PictureDecode

@@ -43,6 +43,8 @@ public:
     bool MoveColumn(int from, int to) { return m_columns.MoveColumn(from, to); }
     /// Rebuilds the list's lines from the rows, by the header of each column.
     void FillList();
+    /// What the page says in place of its rows when they could not be read.
+    wxString NotReadText() const { return m_model.NotReadText(); }
     /// The layout text to store: "id,width#" per column in display order.
     wxString BuildColumnSettings() const;
 

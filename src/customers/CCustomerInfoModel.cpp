@@ -1,6 +1,7 @@
 #include "src/customers/CCustomerInfoModel.h"
 #include "Common/Db/SqlText.h"
 #include "src/dblayer/NamedSelects.h"
+#include <wx/intl.h>
 
 namespace
 {
@@ -65,10 +66,22 @@ wxString CCustomerInfoModel::OrderRolesSql(bool internet, bool preprint, int32_t
 void CCustomerInfoModel::LoadForAd(bool internet, bool preprint, int32_t adId)
 {
     Clear();
-    FetchCustomerInfo(OrdersCustomerSql(internet, preprint, adId), m_rows);
     std::vector<CCustomerInfoSearch> roles;
-    FetchCustomerInfoRoles(OrderRolesSql(internet, preprint, adId), roles);
+    // The customers without their roles, or the roles alone, would pass for
+    // the order's: either read failing, the page shows none and says so.
+    m_read = FetchCustomerInfo(OrdersCustomerSql(internet, preprint, adId), m_rows) &&
+             FetchCustomerInfoRoles(OrderRolesSql(internet, preprint, adId), roles);
+    if (!m_read)
+    {
+        m_rows.clear();
+        return;
+    }
     MergeRoles(m_rows, roles);
+}
+
+wxString CCustomerInfoModel::NotReadText() const
+{
+    return m_read ? wxString() : _("The customers of this ad could not be read");
 }
 
 void CCustomerInfoModel::MergeRoles(std::vector<CCustomerInfoSearch>& rows,

@@ -13,7 +13,11 @@ class CCustomerInfoModel
 public:
     static CCustomerInfoModel* Instance();
 
-    void Clear() { m_rows.clear(); }
+    void Clear()
+    {
+        m_rows.clear();
+        m_read = true;
+    }
     /// Replaces the rows by the customers of one ad: an internet campaign
     /// (`internet`), a preprint or a print ad, by its decimal id.
     void LoadForAd(bool internet, bool preprint, int32_t adId);
@@ -27,9 +31,15 @@ public:
     /// matches none is appended.
     static void MergeRoles(std::vector<CCustomerInfoSearch>& rows, const std::vector<CCustomerInfoSearch>& roles);
 
+    /// What the page says in place of its rows when the last load could not
+    /// read them (an empty list would read as an order without customers);
+    /// empty when they were read.
+    wxString NotReadText() const;
+
     std::vector<CCustomerInfoSearch>& Rows() { return m_rows; }
     const std::vector<CCustomerInfoSearch>& Rows() const { return m_rows; }
 
 private:
     std::vector<CCustomerInfoSearch> m_rows;
+    bool m_read = true;  ///< the last load's rows were read (no load counts as read)
 };

@@ -61,21 +61,21 @@ bool FetchScheduleInfo(const wxString& sql, std::vector<CScheduleRow>& rows)
                           [&](const std::string& xml) { return ParseScheduleRows(xml, rows); });
 }
 
-void FetchCustomerInfo(const wxString& sql, std::vector<CCustomerInfoSearch>& rows)
+bool FetchCustomerInfo(const wxString& sql, std::vector<CCustomerInfoSearch>& rows)
 {
-    RunNamedSelect("Fetch Customer Info Query ", sql,
+    return RunNamedSelect("Fetch Customer Info Query ", sql,
                    [&](const std::string& xml) { return ParseCustomerInfoRows(xml, rows); });
 }
 
-void FetchCustomerInfoRoles(const wxString& sql, std::vector<CCustomerInfoSearch>& rows)
+bool FetchCustomerInfoRoles(const wxString& sql, std::vector<CCustomerInfoSearch>& rows)
 {
-    RunNamedSelect("Fetch Customer Info Roles Query ", sql,
+    return RunNamedSelect("Fetch Customer Info Roles Query ", sql,
                    [&](const std::string& xml) { return ParseCustomerRolesRows(xml, rows); });
 }
 
-void FetchInternetSchInfo(const wxString& sql, std::vector<CFlightRow>& rows)
+bool FetchInternetSchInfo(const wxString& sql, std::vector<CFlightRow>& rows)
 {
-    RunNamedSelect("Fetch InternetSch Info  Query ", sql,
+    return RunNamedSelect("Fetch InternetSch Info  Query ", sql,
                    [&](const std::string& xml) { return ParseInternetScheduleRows(xml, rows); });
 }
 

@@ -18,11 +18,11 @@ bool FetchOrderInfo(const wxString& sql, CSevenColumnRow& row, bool base64Colour
 /// after a failed call.
 bool FetchScheduleInfo(const wxString& sql, std::vector<CScheduleRow>& rows);
 /// Customers of the ad's order with their flags; replaced on success.
-void FetchCustomerInfo(const wxString& sql, std::vector<CCustomerInfoSearch>& rows);
+bool FetchCustomerInfo(const wxString& sql, std::vector<CCustomerInfoSearch>& rows);
 /// Customers of the ad's order with their order roles; replaced on success.
-void FetchCustomerInfoRoles(const wxString& sql, std::vector<CCustomerInfoSearch>& rows);
+bool FetchCustomerInfoRoles(const wxString& sql, std::vector<CCustomerInfoSearch>& rows);
 /// Flights of an internet campaign unit; replaced on success.
-void FetchInternetSchInfo(const wxString& sql, std::vector<CFlightRow>& rows);
+bool FetchInternetSchInfo(const wxString& sql, std::vector<CFlightRow>& rows);
 /// E-proof deliveries, appended; false when they could not be read.
 bool FetchEproofInfo(const wxString& sql, std::vector<CEProofRow>& rows);
 /// The ad's stored preview through the preview select: decoded bytes, their

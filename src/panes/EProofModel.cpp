@@ -1,4 +1,5 @@
 #include "src/panes/EProofModel.h"
+#include <wx/intl.h>
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Text/CUtils.h"
 
@@ -126,6 +127,9 @@ void CEProofModel::Load(const wxString& sql, const wxString& adNumber)
 {
     ClearRows();
     m_rowsRead = m_fetch(sql, m_rows);
+    // Part of the deliveries would pass for all of them.
+    if (!m_rowsRead)
+        m_rows.clear();
     for (CEProofRow& row : m_rows)
         row.adNumber = adNumber;
     FillList();
@@ -250,4 +254,9 @@ bool CEProofModel::GetProofEmailAddresses(long customerId, std::vector<wxString>
     a.insert(a.end(), found.begin(), found.end());
     b.insert(b.end(), found.begin(), found.end());
     return true;
+}
+
+wxString CEProofModel::NotReadText() const
+{
+    return m_rowsRead ? wxString() : _("The proofing information of this ad could not be read");
 }

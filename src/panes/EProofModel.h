@@ -40,6 +40,9 @@ public:
     std::vector<std::string> DeliveryLines() const;
     /// Whether the last load read its deliveries (no load counts as read).
     bool RowsRead() const { return m_rowsRead; }
+    /// What the page says in place of its rows when the last load could not
+    /// read them (an empty list would read as an ad without deliveries).
+    wxString NotReadText() const;
     /// The customer's proof addresses as delivery lines with only the
     /// e-mail filled, appended; false (nothing appended) when they could not
     /// be read (the user has seen why).

@@ -326,6 +326,7 @@ void CHistoryModel::Clear()
     m_commentRows.clear();
     m_sessions.clear();
     m_shownAd = AdReference();
+    m_historyRead = true;
 }
 
 void CHistoryModel::OnColumnClick(int page, int col)
@@ -612,4 +613,9 @@ CHistoryLines CHistoryModel::GetHistoryLines() const
                                                    ProdStatusName(row.newStatusId)));
     }
     return lines;
+}
+
+wxString CHistoryModel::NotReadText() const
+{
+    return m_historyRead ? wxString() : _("The history of this ad could not be read");
 }

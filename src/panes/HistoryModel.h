@@ -94,6 +94,9 @@ public:
     CHistoryLines GetHistoryLines() const;
     /// Whether the last LoadHistory read the entries (no load counts as read).
     bool HistoryRead() const { return m_historyRead; }
+    /// What the page says in place of its entries when the last load could
+    /// not read them (empty lists would read as an ad without history).
+    wxString NotReadText() const;
 
     // ---- What the window shows below the lists -------------------------------
     const wxString& CommentCount() const { return m_commentCount; }

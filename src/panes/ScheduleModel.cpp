@@ -1,4 +1,5 @@
 #include "src/panes/ScheduleModel.h"
+#include <wx/intl.h>
 #include "Common/Db/PrintAdFields.h"
 
 #include "Common/Base/SessionState.h"
@@ -103,9 +104,13 @@ CScheduleModel::CScheduleModel(CKvListData& schedule, CKvListData& flights, cons
       m_flightFetch(std::move(flightFetch))
 {
     if (!m_scheduleFetch)
-        m_scheduleFetch = [](const wxString& sql, std::vector<CScheduleRow>& rows) { FetchScheduleInfo(sql, rows); };
+        m_scheduleFetch = [](const wxString& sql, std::vector<CScheduleRow>& rows) {
+            return FetchScheduleInfo(sql, rows);
+        };
     if (!m_flightFetch)
-        m_flightFetch = [](const wxString& sql, std::vector<CFlightRow>& rows) { FetchInternetSchInfo(sql, rows); };
+        m_flightFetch = [](const wxString& sql, std::vector<CFlightRow>& rows) {
+            return FetchInternetSchInfo(sql, rows);
+        };
     BuildDefaultScheduleColumns();
     ApplyLayout(m_scheduleColumns, scheduleLayout, 9);
     m_scheduleColumns.InsertColumns(m_scheduleList);
@@ -173,22 +178,38 @@ void CScheduleModel::LoadPrintSchedule(const CPrintRowFacts& facts)
     wxString id;
     // The id goes into the SQL only as a checked integer.
     if (SqlCheckedInt(facts.Field(PrintAdField::AdId), id))
-        m_scheduleFetch(RunDatesSql(id, facts.preprint, facts.standby), m_schedule);
+        m_read = m_scheduleFetch(RunDatesSql(id, facts.preprint, facts.standby), m_schedule);
+    m_notReadList = kScheduleList;
+    if (!m_read)
+        m_schedule.clear();
     FillList(kScheduleList);
 }
 
 void CScheduleModel::LoadFlights(const CInternetRowFacts& facts)
 {
     ClearRows();
-    m_flightFetch(FlightsSql(facts.campaignNumber, facts.campaignUnitId, false), m_flights);
-    // A unit without flights of its own shows the campaign's.
-    if (m_flights.empty())
-        m_flightFetch(FlightsSql(facts.campaignNumber, facts.campaignUnitId, true), m_flights);
+    m_notReadList = kFlightsList;
+    m_read = m_flightFetch(FlightsSql(facts.campaignNumber, facts.campaignUnitId, false), m_flights);
+    // A unit without flights of its own shows the campaign's; one whose own
+    // could not be read shows none.
+    if (m_read && m_flights.empty())
+        m_read = m_flightFetch(FlightsSql(facts.campaignNumber, facts.campaignUnitId, true), m_flights);
+    if (!m_read)
+        m_flights.clear();
     FillList(kFlightsList);
+}
+
+wxString CScheduleModel::NotReadText() const
+{
+    if (m_read)
+        return wxString();
+    return m_notReadList == kFlightsList ? _("The flights of this ad could not be read")
+                                         : _("The schedule of this ad could not be read");
 }
 
 void CScheduleModel::ClearRows()
 {
+    m_read = true;
     m_scheduleList.DeleteAllItems();
     m_flightsList.DeleteAllItems();
     m_schedule.clear();

@@ -23,8 +23,9 @@ enum KvScheduleList
 class CScheduleModel
 {
 public:
-    using ScheduleFetch = std::function<void(const wxString& sql, std::vector<CScheduleRow>& rows)>;
-    using FlightFetch = std::function<void(const wxString& sql, std::vector<CFlightRow>& rows)>;
+    /// False when the rows could not be read.
+    using ScheduleFetch = std::function<bool(const wxString& sql, std::vector<CScheduleRow>& rows)>;
+    using FlightFetch = std::function<bool(const wxString& sql, std::vector<CFlightRow>& rows)>;
 
     /// The two lists are the caller's; they get their columns from the two
     /// layout texts at once. Empty fetches use the service's.
@@ -54,6 +55,11 @@ public:
     static wxString FlightsSql(const wxString& campaignNumber, int32_t unitId, bool anyUnit);
     static wxString RunDatesSql(const wxString& adId, bool preprint, bool standby);
 
+    /// What the page says in place of its rows when the last load could not
+    /// read them (an empty list would read as an ad without any); empty
+    /// when they were read.
+    wxString NotReadText() const;
+
     const std::vector<CScheduleRow>& ScheduleRows() const { return m_schedule; }
     const std::vector<CFlightRow>& FlightRows() const { return m_flights; }
     const CDetailColumns& Columns(KvScheduleList which) const;
@@ -72,6 +78,8 @@ private:
     std::vector<CFlightRow> m_flights;
     ScheduleFetch m_scheduleFetch;
     FlightFetch m_flightFetch;
+    bool m_read = true;             ///< the last load's rows were read (no load counts as read)
+    KvScheduleList m_notReadList = kScheduleList;
 };
 
 /// A date as the detail lists show it; empty for an unset date.

@@ -9,6 +9,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
 #include <wx/dcclient.h>
 #include <wx/grid.h>
 #include <wx/radiobut.h>
@@ -142,8 +143,12 @@ inline void Check(wxWindow* parent, std::vector<wxString>& problems)
                                                     Name(parent), scrolled->GetVirtualSize().x,
                                                     scrolled->GetVirtualSize().y));
         }
+    // A frame's status bar and tool bar lie beside its client area, not in it.
+    auto* frame = dynamic_cast<wxFrame*>(parent);
     for (wxWindow* child : shown)
     {
+        if (frame && (child == frame->GetStatusBar() || child == frame->GetToolBar()))
+            continue;
         const wxRect rect = child->GetRect();
         const wxSize needed = Needed(child);
         // A label may be given less width on purpose when it ellipsizes.
@@ -182,7 +187,19 @@ inline std::vector<wxString> DialogFitProblems(wxWindow* window)
     std::vector<wxString> problems;
     if (window->GetSizer())
     {
+        // A frame's scrolled window (a print preview's page, made at the
+        // page's size) shows part of what it holds by design: it needs no room.
+        std::vector<std::pair<wxWindow*, wxSize>> relaxed;
+        if (dynamic_cast<wxFrame*>(window))
+            for (wxWindow* child : window->GetChildren())
+                if (dynamic_cast<wxScrollHelperBase*>(child))
+                {
+                    relaxed.emplace_back(child, child->GetMinSize());
+                    child->SetMinSize(wxSize(1, 1));
+                }
         const wxSize needed = window->GetSizer()->GetMinSize();
+        for (const auto& [child, least] : relaxed)
+            child->SetMinSize(least);
         const wxSize client = window->GetClientSize();
         if (client.x + 2 < needed.x || client.y + 2 < needed.y)
             problems.push_back(wxString::Format("%s is %dx%d inside, its sizer needs %dx%d",

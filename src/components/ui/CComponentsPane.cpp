@@ -145,6 +145,8 @@ void CComponentsPane::CreateControls()
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
+    m_notRead = MakeNotReadNote(this);
+    sizer->Add(m_notRead, 0, wxLEFT | wxTOP, 10);
     m_notebook = new wxNotebook(this, kNotebookId, wxDefaultPosition, wxDefaultSize, wxNB_LEFT);
     KeepPagesAtBookSize(m_notebook);
     const int ids[2] = {kSmallId, kMediumId};
@@ -194,12 +196,17 @@ void CComponentsPane::ShowForAd(const AdReference& ad)
         ClearLists();
     m_model->InsertListColumns();
     const uint32_t unit = ad.IsInternet() ? static_cast<uint32_t>(ad.internet.campaignUnitId) : 0;
-    // A list that could not be read stays empty; the failure box has told
-    // the user that it is not the ad's list.
+    // A list that could not be read shows no rows and says so: after the
+    // user ended the wait no box has told it, and an empty list alone would
+    // read as an ad without components.
     bool read = true;
-    m_model->SetRows(ad.IsAd() ? LoadComponents(ad, unit, &read) : std::vector<CComponentRow>());
+    std::vector<CComponentRow> rows;
+    if (ad.IsAd())
+        rows = LoadComponents(ad, unit, &read);
+    m_model->SetRows(rows, read);
     if (!read)
         KVLOG("The components of the ad could not be read", ad.adNumber);
+    ShowNotReadNote(m_notRead, m_model->NotReadText());
     RefreshLists();
 }
 
@@ -208,6 +215,7 @@ void CComponentsPane::ClearLists()
     m_model->Clear();
     m_large->ClearAll();
     m_largeFilled = false;
+    ShowNotReadNote(m_notRead, wxString());
 }
 
 void CComponentsPane::RefreshLists()
@@ -435,6 +443,7 @@ void CComponentsPane::UpdateMenuEnabling()
     const std::vector<wxString> ids = m_model->GetSelectedComponentIds(page, items);
     CComponentMenuFacts facts;
     facts.clear = !m_selectionInGroups || m_selectionInGroups();
+    facts.read = m_model->RowsRead();
     facts.inGroup = m_model->SelectionInUserGroups(page, items);
     facts.selectedCount = static_cast<int>(items.size());
     facts.allNotPlaced = m_model->AllSelectedNotPlaced(page, items);

@@ -31,6 +31,7 @@ class wxListCtrl;
 class wxListEvent;
 class wxMenu;
 class wxNotebook;
+class wxStaticText;
 
 class CComponentsPane : public wxPanel, public IDetailPage, public IDetailColumnMover
 {
@@ -147,6 +148,7 @@ private:
     wxImageList* m_largeImages = nullptr;
     std::unique_ptr<wxMenu> m_menu;
     std::unique_ptr<CComponentsModel> m_model;
+    wxStaticText* m_notRead = nullptr;
     // The layout as made from the stored text: written back only when it
     // differs, so a layout the user never changed keeps its stored text.
     wxString m_layoutAsMade;

@@ -784,6 +784,17 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
         ShowMessage(UnreadablePictureText(wxFileName(path).GetFullName()), _("Import Error"), wxOK | kPromptStayOnTop);
         return -1;
     }
+    // Nor is a picture too large to be decoded: it has no size and no
+    // preview, and is refused as a page too large to draw is.
+    const wxString tooLarge = ImportPictureTooLarge(path, m_fileExtension);
+    if (ShareCancelled())
+        return -99;
+    if (!tooLarge.empty())
+    {
+        ShowMessage(TooLargeDrawingText(wxFileName(path).GetFullName(), tooLarge), _("Import Error"),
+                    wxOK | kPromptStayOnTop);
+        return -1;
+    }
 
     const CReadPrefs* prefs = CReadPrefs::Instance();
     const bool perGroup = prefs && prefs->Flag(CReadPrefs::PrefsAppIsChkCRCOnPGLevel);
@@ -1103,6 +1114,19 @@ ImportMeasure CImportDlg::MakeImportPreview(const wxString& filePath, const wxSt
 ImportMeasure CImportDlg::MeasureWithPreview(const wxString& filePath, const wxString& extension, int colourContent,
                                              CComponentFileInfo& record, wxString& previewPath)
 {
+    // A picture too large to be decoded is refused before anything converts
+    // it, as a page too large to draw is.
+    ImportMeasure refused;
+    refused.tooLarge = ImportPictureTooLarge(filePath, extension);
+    if (ShareCancelled())
+        refused.outcome = MeasureOutcome::Cancelled;
+    else if (!refused.tooLarge.empty())
+        refused.outcome = MeasureOutcome::TooLarge;
+    if (refused.outcome != MeasureOutcome::Measured)
+    {
+        previewPath.clear();
+        return refused;
+    }
     const ImportMeasure drawn = MakeImportPreview(filePath, extension, colourContent, previewPath);
     if (drawn.outcome != MeasureOutcome::Measured)
         return drawn;

@@ -30,6 +30,8 @@ CCustomerInfoView::CCustomerInfoView(wxWindow* parent)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
+    m_notRead = MakeNotReadNote(this);
+    sizer->Add(m_notRead, 0, wxLEFT | wxTOP, 10);
     m_list = new CKvListCtrl(this, kListId, wxDefaultPosition, wxSize(300, 150));
     m_list->UseFreeRoomForCutTexts();
     sizer->Add(m_list, 1, wxEXPAND | wxALL, 5);
@@ -52,6 +54,12 @@ CCustomerInfoView::~CCustomerInfoView()
     const wxString layout = m_controller->BuildColumnSettings();
     if (prefs && layout != m_layoutAsMade)
         prefs->SetText(CReadPrefs::KV_CUSTOMER_INFO_COL_SETTINGS, layout);
+}
+
+void CCustomerInfoView::LoadAd(const AdReference& ad)
+{
+    m_controller->ShowForAd(ad);
+    ShowNotReadNote(m_notRead, m_controller->NotReadText());
 }
 
 void CCustomerInfoView::MoveColumn(int from, int to)

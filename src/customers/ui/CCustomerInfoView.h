@@ -13,6 +13,7 @@
 class CKvListCtrl;
 class wxGridSizeEvent;
 
+class wxStaticText;
 class CCustomerInfoView : public wxPanel, public IDetailPage, public IDetailColumnMover
 {
 public:
@@ -25,7 +26,7 @@ public:
 
     // IDetailPage
     wxWindow* GetWindow() override { return this; }
-    void LoadAd(const AdReference& ad) override { m_controller->ShowForAd(ad); }
+    void LoadAd(const AdReference& ad) override;
 
     void MoveColumn(int from, int to) override;
     void FillList() { m_controller->FillList(); }
@@ -39,6 +40,7 @@ private:
     void OnMoveColumnCommand(wxCommandEvent& event);
 
     CKvListCtrl* m_list = nullptr;
+    wxStaticText* m_notRead = nullptr;
     std::unique_ptr<CCustomerInfoController> m_controller;
     // The layout as made from the stored text: written back only when it
     // differs, so a layout the user never changed keeps its stored text.

@@ -3,6 +3,7 @@
 #include "src/lists/ui/CKvListCtrl.h"
 
 #include <wx/event.h>
+#include <wx/stattext.h>
 
 #include <cstdlib>
 #include <memory>
@@ -35,4 +36,22 @@ void BindHeaderClicks(CKvListCtrl& list, std::function<void(int col)> onClick, s
         // After the grid has finished with the release.
         list.CallAfter([onClick, col] { onClick(col); });
     });
+}
+
+wxStaticText* MakeNotReadNote(wxWindow* parent)
+{
+    auto* note = new wxStaticText(parent, wxID_ANY, wxString());
+    note->SetFont(note->GetFont().Bold());
+    note->Hide();
+    return note;
+}
+
+void ShowNotReadNote(wxStaticText* note, const wxString& text)
+{
+    if (!note || (note->GetLabel() == text && note->IsShown() == !text.empty()))
+        return;
+    note->SetLabel(text);
+    note->Show(!text.empty());
+    if (wxWindow* page = note->GetParent())
+        page->Layout();
 }

@@ -18,3 +18,15 @@ void OnMoveColumnCommand(wxCommandEvent& event, IDetailColumnMover& pane);
 /// release decides.
 void BindHeaderClicks(CKvListCtrl& list, std::function<void(int col)> onClick,
                       std::function<void()> onPress = nullptr);
+
+class wxStaticText;
+class wxString;
+class wxWindow;
+
+/// The word a detail page shows over its list when the ad's rows could not
+/// be read, as the Order Info page says it: bold, hidden while there is
+/// nothing to say. An empty list alone would read as an ad without any.
+wxStaticText* MakeNotReadNote(wxWindow* parent);
+/// Shows `text` in the note (hides it when empty) and lays its page out again
+/// when that changes.
+void ShowNotReadNote(wxStaticText* note, const wxString& text);

@@ -32,6 +32,8 @@ CEProofInfoPane::CEProofInfoPane(wxWindow* parent)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
+    m_notRead = MakeNotReadNote(this);
+    sizer->Add(m_notRead, 0, wxLEFT | wxTOP, 10);
     m_list = new CKvListCtrl(this, 10000, wxDefaultPosition, wxSize(300, 150));
     m_list->UseFreeRoomForCutTexts();
     m_list->EnableGridLines(true);
@@ -62,11 +64,13 @@ void CEProofInfoPane::LoadAd(const AdReference& ad)
     if (!ad.IsAd())
         return ClearRows();
     m_model->LoadForAd(ad);
+    ShowNotReadNote(m_notRead, m_model->NotReadText());
 }
 
 void CEProofInfoPane::ClearRows()
 {
     m_model->ClearRows();
+    ShowNotReadNote(m_notRead, wxString());
 }
 
 void CEProofInfoPane::MoveColumn(int from, int to)
@@ -94,6 +98,7 @@ bool CEProofInfoPane::GetDeliveryLines(const AdReference& ad, bool pageShown, st
     // A page whose own load failed shows no deliveries: read them again.
     if (!pageShown || !m_model->RowsRead())
         m_model->LoadForAd(ad);
+    ShowNotReadNote(m_notRead, m_model->NotReadText());
     if (!m_model->RowsRead())
         return false;
     lines = m_model->DeliveryLines();
@@ -109,6 +114,7 @@ bool CEProofInfoPane::GetProofAddressLists(const AdReference& ad, std::vector<wx
                                            std::vector<wxString>& addressIds)
 {
     m_model->LoadForAd(ad);
+    ShowNotReadNote(m_notRead, m_model->NotReadText());
     return m_model->GetProofAddressLists(emails, addressIds);
 }
 

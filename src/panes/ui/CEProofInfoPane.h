@@ -10,6 +10,7 @@
 
 #include <memory>
 
+class wxStaticText;
 class CKvListCtrl;
 class wxGridSizeEvent;
 
@@ -51,6 +52,7 @@ private:
 
     CKvListCtrl* m_list = nullptr;
     std::unique_ptr<CEProofModel> m_model;
+    wxStaticText* m_notRead = nullptr;
     // The layout as made from the stored text: written back only when it
     // differs, so a layout the user never changed keeps its stored text.
     wxString m_layoutAsMade;

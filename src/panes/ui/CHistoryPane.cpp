@@ -87,6 +87,8 @@ void CHistoryPane::CreateControls()
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
+    m_notRead = MakeNotReadNote(this);
+    sizer->Add(m_notRead, 0, wxLEFT | wxTOP, 10);
     m_notebook = new wxNotebook(this, kNotebookId, wxDefaultPosition, wxDefaultSize, 0);
     KeepPagesAtBookSize(m_notebook);
 
@@ -141,6 +143,7 @@ void CHistoryPane::RefreshLabels()
     m_historyCount->SetLabel(m_model->HistoryCount());
     m_sessionCount->SetLabel(m_model->SessionCount());
     m_effectiveTime->SetLabel(m_model->EffectiveEditingTime());
+    ShowNotReadNote(m_notRead, m_model->NotReadText());
 }
 
 CKvListCtrl* CHistoryPane::List(int page) const

@@ -78,6 +78,7 @@ private:
     void OnMoveColumnCommand(wxCommandEvent& event);
 
     wxNotebook* m_notebook = nullptr;
+    wxStaticText* m_notRead = nullptr;
     CKvListCtrl* m_lists[3] = {nullptr, nullptr, nullptr};
     wxStaticText* m_commentCount = nullptr;
     wxStaticText* m_historyCount = nullptr;

@@ -31,6 +31,8 @@ CScheduleInfoPane::CScheduleInfoPane(wxWindow* parent)
 {
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     SetSizer(sizer);
+    m_notRead = MakeNotReadNote(this);
+    sizer->Add(m_notRead, 0, wxLEFT | wxTOP, 10);
     m_schedule = new CKvListCtrl(this, 10000, wxDefaultPosition, wxSize(300, 150));
     m_flights = new CKvListCtrl(this, 10001, wxDefaultPosition, wxSize(300, 150));
     m_schedule->UseFreeRoomForCutTexts();
@@ -97,11 +99,13 @@ void CScheduleInfoPane::LoadAd(const AdReference& ad)
     if (!ad.IsAd())
     {
         m_model->ClearRows();
+        ShowNotReadNote(m_notRead, wxString());
         Show(ad.IsInternet() ? kFlightsList : ListOfKind());
         return;
     }
     Show(ad.IsInternet() ? kFlightsList : kScheduleList);
     m_model->LoadSchedule(ad);
+    ShowNotReadNote(m_notRead, m_model->NotReadText());
 }
 
 void CScheduleInfoPane::SetCatalogKind(std::function<int()> kind)
@@ -112,6 +116,7 @@ void CScheduleInfoPane::SetCatalogKind(std::function<int()> kind)
 void CScheduleInfoPane::ClearRows()
 {
     m_model->ClearRows();
+    ShowNotReadNote(m_notRead, wxString());
 }
 
 void CScheduleInfoPane::MoveColumn(int from, int to)

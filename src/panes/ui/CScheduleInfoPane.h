@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 
+class wxStaticText;
 class CKvListCtrl;
 class wxGridSizeEvent;
 
@@ -51,6 +52,7 @@ private:
     CKvListCtrl* m_schedule = nullptr;
     CKvListCtrl* m_flights = nullptr;
     std::unique_ptr<CScheduleModel> m_model;
+    wxStaticText* m_notRead = nullptr;
     // The layouts as made from the stored texts: each is written back only
     // when it differs, so a layout the user never changed keeps its text.
     wxString m_scheduleAsMade;

@@ -330,11 +330,22 @@ void CAdvanceSearchPane::ShowList()
 
 void CAdvanceSearchPane::UpdateButtons()
 {
-    const bool enabled = m_model.ButtonsEnabled();
+    const bool enabled = m_model.ButtonsEnabled() && !m_searchRunning;
     m_search->Enable(enabled);
     m_save->Enable(enabled);
     m_clear->Enable(enabled);
     m_trash->Enable(m_model.m_deleteEnabled);
+}
+
+void CAdvanceSearchPane::SetSearchRunning(bool running)
+{
+    m_searchRunning = running;
+    UpdateButtons();
+}
+
+bool CAdvanceSearchPane::SearchRuns() const
+{
+    return m_searchRunning || (m_hooks.isSearchRunning && m_hooks.isSearchRunning());
 }
 
 // ---- Commands ------------------------------------------------------------------------
@@ -367,6 +378,10 @@ void CAdvanceSearchPane::RestoreSearch(const wxString& folder)
 
 void CAdvanceSearchPane::OnSearch(wxCommandEvent&)
 {
+    // A click queued before the buttons went off: the running search's
+    // criteria stay as they are.
+    if (SearchRuns())
+        return;
     CopyToModel();
     m_model.Search(m_hooks);
     ShowModel();
@@ -374,6 +389,8 @@ void CAdvanceSearchPane::OnSearch(wxCommandEvent&)
 
 void CAdvanceSearchPane::OnSave(wxCommandEvent&)
 {
+    if (SearchRuns())
+        return;
     CopyToModel();
     SaveSearchHooks hooks;
     hooks.askName = [this](const wxString& proposed, wxString& folder, wxString& name) {
@@ -389,6 +406,8 @@ void CAdvanceSearchPane::OnSave(wxCommandEvent&)
 
 void CAdvanceSearchPane::OnClear(wxCommandEvent&)
 {
+    if (SearchRuns())
+        return;
     ClearCriteria();
 }
 

@@ -53,6 +53,9 @@ public:
     void SetLoadedSearch(const wxString& storedName, bool general);
     bool HasCriteria() const { return m_model.HasCriteria(); }
     void UpdateButtons();
+    /// While a search runs, Search, Save and Clear stay off: each would
+    /// rewrite the criteria and flags the running search reads.
+    void SetSearchRunning(bool running);
     /// Shows the global criteria list read from a saved search.
     void RestoreSearch(const wxString& folder);
 
@@ -69,6 +72,8 @@ private:
     void CopyToModel();
     /// Shows the model.
     void ShowModel();
+    /// Whether a search runs (its buttons are off meanwhile).
+    bool SearchRuns() const;
     void ShowTree();
     void ShowList();
 
@@ -95,6 +100,7 @@ private:
     std::function<void(const wxString&, int)> m_addTreeItem;
     /// Set while the pane shows the model, so its own changes raise nothing.
     bool m_showing = false;
+    bool m_searchRunning = false;
 
     wxTextCtrl* m_adNumber = nullptr;
     wxTextCtrl* m_customerName = nullptr;

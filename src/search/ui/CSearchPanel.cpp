@@ -332,7 +332,7 @@ void CSearchPanel::ShowModel()
     m_fromDate->Enable(m.IsFromPickerEnabled());
     m_toDate->Enable(m.IsToPickerEnabled());
     for (wxWindow* b : {m_searchButton, m_saveButton, m_clearButton})
-        b->Enable(m.AreButtonsEnabled());
+        b->Enable(m.AreButtonsEnabled() && !m_searchRunning);
     if (resized)
         FitControls();
     m_showing = false;
@@ -341,6 +341,12 @@ void CSearchPanel::ShowModel()
 void CSearchPanel::UpdateButtons(bool enable)
 {
     m_model->UpdateButtons(enable);
+    ShowModel();
+}
+
+void CSearchPanel::SetSearchRunning(bool running)
+{
+    m_searchRunning = running;
     ShowModel();
 }
 
@@ -396,6 +402,10 @@ void CSearchPanel::CollectCriteria()
 
 void CSearchPanel::OnSearch(wxCommandEvent&)
 {
+    // A click queued before the buttons went off: the running search's
+    // criteria stay as they are.
+    if (m_searchRunning || IsSearchRunning())
+        return;
     if (!ValidateDates())
         return;
     CollectCriteria();
@@ -409,6 +419,8 @@ void CSearchPanel::OnSearch(wxCommandEvent&)
 
 void CSearchPanel::OnSave(wxCommandEvent&)
 {
+    if (m_searchRunning || IsSearchRunning())
+        return;
     if (SaveHandler())
         SaveHandler()(*this);
     else
@@ -418,6 +430,8 @@ void CSearchPanel::OnSave(wxCommandEvent&)
 
 void CSearchPanel::OnClear(wxCommandEvent&)
 {
+    if (m_searchRunning || IsSearchRunning())
+        return;
     ClearCriteria();
 }
 

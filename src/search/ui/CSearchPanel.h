@@ -30,6 +30,10 @@ public:
     bool HasCriteria() const { return m_model->HasCriteria(); }
     /// Enables or disables Search, Save and Clear together.
     void UpdateButtons(bool enable);
+    /// While a search runs, Search, Save and Clear stay off: each would
+    /// rewrite the criteria and flags the running search reads, and a second
+    /// search is refused anyway.
+    void SetSearchRunning(bool running);
     void LoadGroupLists();
     void ClearCriteria();
     /// Re-splits the search-pane and preview-pane splitters so that the
@@ -99,6 +103,7 @@ private:
     wxStaticText* m_loadedLabel = nullptr;
     wxStaticBox* m_filtersBox = nullptr;
     bool m_showing = false;
+    bool m_searchRunning = false;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -17,6 +17,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/textdlg.h>
+#include <wx/utils.h>
 
 namespace
 {
@@ -57,6 +58,15 @@ wxSize AtLeast(const wxSize& stated, wxWindow* control)
     return wxSize(std::max(stated.x, best.x), std::max(stated.y, best.y));
 }
 
+/// The stated size, or a button's text with 6 pixels of room on each side:
+/// an exact-fit button's best width leaves its text touching its frame.
+wxSize ButtonAtLeast(const wxSize& stated, wxButton* button)
+{
+    const wxSize size = AtLeast(stated, button);
+    const int text = button->GetTextExtent(wxStripMenuCodes(button->GetLabel())).x;
+    return wxSize(std::max(size.x, text + 12), size.y);
+}
+
 /// Places the controls at their stated places and sizes, anchored at the
 /// bottom-right corner (w x h). A control whose text needs more room grows,
 /// and what stands to its left moves left, so that nothing is cut off and
@@ -86,9 +96,9 @@ void FitToText(const wxSize& size, wxStaticText* const labels[2], wxTextCtrl* co
     }
     const wxSize box = AtLeast(wxSize(120, 20), remember);
     remember->SetSize(std::min(fieldX, right - box.x), h - 90, box.x, box.y);
-    const wxSize cancelSize = AtLeast(wxSize(55, 20), cancel);
-    const wxSize loginSize = AtLeast(wxSize(55, 20), login);
-    const wxSize webSize = AtLeast(wxSize(70, 20), webservice);
+    const wxSize cancelSize = ButtonAtLeast(wxSize(55, 20), cancel);
+    const wxSize loginSize = ButtonAtLeast(wxSize(55, 20), login);
+    const wxSize webSize = ButtonAtLeast(wxSize(70, 20), webservice);
     const int cancelX = right - cancelSize.x;
     const int loginX = std::min(w - 140, cancelX - 10 - loginSize.x);
     const int webX = std::min(w - 220, loginX - 10 - webSize.x);

@@ -2,6 +2,8 @@
 
 #include "src/dblayer/SearchFetches.h"
 #include "src/search/SearchRun.h"
+#include "src/search/ui/CAdvanceSearchPane.h"
+#include "src/search/ui/CSearchPanel.h"
 #include "Common/Base/CommandIds.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CFrame.h"
@@ -56,6 +58,11 @@ void EnableSearchControls(bool enable)
         EnableTopMenu(bar, "View", enable);
         EnableTopMenu(bar, "Actions", enable);
     };
+    // The search pages' own Search, Save and Clear wait for the search too.
+    if (CSearchPanel* panel = CSearchPanel::Instance())
+        panel->SetSearchRunning(!enable);
+    if (CAdvanceSearchPane* pane = CAdvanceSearchPane::Instance())
+        pane->SetSearchRunning(!enable);
     if (!enable)
     {
         if (splitter)

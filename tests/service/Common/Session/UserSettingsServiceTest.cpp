@@ -152,7 +152,11 @@ TEST_P(SettingsServiceTest, AFailedWriteEndsTheWriteBackWithOneMessage)
     EXPECT_EQ(Stored(m_service, "MaxResults"), "100");
     EXPECT_EQ(Stored(m_service, "FrameHeight"), "0");
     const std::string log = ReadFileBytes(LocalPathOf(CLogWriter::Get()->GetPath()));
-    EXPECT_NE(log.find("MaxResults FrameHeight (print-list columns)"), std::string::npos) << log;
+    // The failed write's answer did not come: its key is logged apart.
+    EXPECT_NE(log.find("FrameHeight (print-list columns)"), std::string::npos) << log;
+    const size_t perhaps = log.find("User setting perhaps saved");
+    ASSERT_NE(perhaps, std::string::npos) << log;
+    EXPECT_NE(log.find("OptionalString: MaxResults", perhaps), std::string::npos) << log;
     CLogWriter::Reset();
     CPathMap::SetTable({});
 }
@@ -267,8 +271,8 @@ TEST_P(SettingsServiceTest, AWriteAnsweredNotUpdatedIsNotSaved)
 
 // Quit against a service that holds every write: the wait shows as every
 // wait does, the user's Cancel ends it, and the user is told which settings
-// were not saved (the held one with them: its answer never came), after the
-// Cancel, not a failure of the service.
+// were not saved and that the held one may have been (its answer never
+// came), after the Cancel, not a failure of the service.
 TEST_P(SettingsServiceTest, AtQuitTheUserEndsAHeldWriteAndTheUnsavedSettingsAreNamed)
 {
     CReadPrefs& prefs = Start(m_service.Url());
@@ -290,9 +294,56 @@ TEST_P(SettingsServiceTest, AtQuitTheUserEndsAHeldWriteAndTheUnsavedSettingsAreN
     const wxString box = m_prompt->Shown()[0].message;
     EXPECT_TRUE(box.StartsWith("The wait for the web service was cancelled.")) << box;
     // Named as the user knows them, not by their keys.
-    EXPECT_TRUE(box.EndsWith("These settings of yours were not saved: Max Search Results, the main window's size, "
-                             "position and panes"))
+    EXPECT_TRUE(box.EndsWith("These settings of yours were not saved: the main window's size, position and panes\n"
+                             "This setting may or may not have been saved: Max Search Results"))
         << box;
+}
+
+// A write whose answer was lost may have landed: its setting is named apart
+// from those left unsent, and alone when nothing was left after it; a setting
+// that several writes make, one of them unsent, was not saved.
+TEST_P(SettingsServiceTest, AWriteWhoseAnswerWasLostIsNamedAsPerhapsSaved)
+{
+    const struct
+    {
+        const char* write;      ///< the write whose answer is lost
+        bool widthToo;          ///< the window's width changed too (written after its height)
+        bool columns;           ///< a print-list column changed too
+        const char* notSaved;   ///< the first line's list, empty when none
+        const char* perhaps;    ///< the setting that may have been saved, empty when none
+    } cases[] = {
+        {"VarName='MaxResults'", false, true, "the main window's size, position and panes, the print list's columns",
+         "Max Search Results"},
+        {"VarName='FrameHeight'", false, false, "", "the main window's size, position and panes"},
+        {"VarName='FrameWidth'", true, false, "the main window's size, position and panes", ""},
+        {"#PRINT#", false, true, "the print list's columns", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.write);
+        ASSERT_TRUE(m_service.Reset());
+        m_prompt->Clear();
+        CReadPrefs& prefs = Start(m_service.Url());
+        prefs.SetText(CReadPrefs::MaxResults, "300");
+        prefs.SetFrameHeight(700);
+        if (c.widthToo)
+            prefs.SetFrameWidth(900);
+        if (c.columns)
+            PrintColumnSet[3].m_width = 55;
+        ASSERT_TRUE(
+            m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Http500, 1, 0, c.write));
+        // Its answer is false while a setting's write is not known to have landed.
+        EXPECT_EQ(prefs.SaveChangedUserSettings(), std::string(c.write) == "#PRINT#");
+        m_service.ClearFaults();
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        const wxString box = m_prompt->Shown()[0].message;
+        wxString words;
+        if (*c.notSaved)
+            words << "These settings of yours were not saved: " << c.notSaved;
+        if (*c.perhaps)
+            words << (words.empty() ? "" : "\n") << "This setting may or may not have been saved: " << c.perhaps;
+        EXPECT_TRUE(box.EndsWith("\n\n" + words)) << box;
+    }
 }
 
 TEST_P(SettingsServiceTest, AFailedReadInsertsNothingAndWritesNothingBack)

@@ -23,6 +23,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace
@@ -720,6 +721,82 @@ TEST_F(ShareFilesTest, AMoveAcrossFileSystemsIsABoundedCopyEndedByCancel)
     EXPECT_NE(std::find(stayed.begin(), stayed.end(), "big.tif"), stayed.end());
     for (const wxString& name : names("S:\\orig"))
         EXPECT_TRUE(name.EndsWith(".tif") || name == "keep.txt") << "a part stayed: " << name;
+    CPathMap::SetTable({{"S:\\", m_share.Path()}});
+    ShareRemove(other);
+}
+
+// Another workstation at the same archive while a move across file systems
+// copies a file: one it moved away meanwhile has come back whole by this
+// copy and is moved; one it put in the file's place is another file, which
+// stays in the archive and is named there.
+TEST_F(ShareFilesTest, AMoveAcrossFileSystemsRemovesOnlyTheFileItCopied)
+{
+    char pattern[] = "/dev/shm/kvmove-XXXXXX";
+    if (!::mkdtemp(pattern))
+        GTEST_SKIP() << "no folder on a second file system";
+    const wxString other = pattern;
+    struct stat here, there;
+    if (::stat(m_share.Path().fn_str(), &here) != 0 || ::stat(pattern, &there) != 0 || here.st_dev == there.st_dev)
+    {
+        ShareRemove(other);
+        GTEST_SKIP() << "/dev/shm is on the file system of the temporary folder";
+    }
+    CPathMap::SetTable({{"S:\\", m_share.Path()}, {"T:\\", other}});
+    const wxString archived = other + "/arch/12.tif";
+    // Acts once, when the copy's wait is first asked: the file is open then.
+    class Meanwhile : public CancellingWait
+    {
+    public:
+        explicit Meanwhile(std::function<void()> act) : CancellingWait(std::chrono::hours(1)), m_act(std::move(act)) {}
+        bool Waiting(std::chrono::milliseconds waited) override
+        {
+            if (m_act)
+                std::exchange(m_act, nullptr)();
+            return CancellingWait::Waiting(waited);
+        }
+
+    private:
+        std::function<void()> m_act;
+    };
+    const struct
+    {
+        const char* what;
+        std::function<void()> meanwhile;
+        bool moved;
+        const char* archiveHolds; // "" nothing
+    } cases[] = {
+        {"moved away by another", [&] { ::unlink(archived.fn_str()); }, true, ""},
+        {"replaced by another",
+         [&] {
+             ::unlink(archived.fn_str());
+             WriteFileBytes(archived, "another");
+         },
+         false, "another"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(wxFileName::Mkdir(other + "/arch", 0700, wxPATH_MKDIR_FULL));
+        ASSERT_TRUE(WriteFileBytes(archived, "archived"));
+        Put(m_share, "orig/keep.txt", "keep");
+        std::vector<ShareBlock> left;
+        {
+            Meanwhile wait(c.meanwhile);
+            const ScopedCallWait installed(&wait);
+            EXPECT_EQ(MoveFolderFiles("T:\\arch", "S:\\orig", &left), c.moved);
+        }
+        EXPECT_EQ(ReadFileBytes(m_share.File("orig/12.tif")), "archived");
+        EXPECT_EQ(wxFileName::FileExists(archived) ? ReadFileBytes(archived) : std::string(), c.archiveHolds);
+        if (c.moved)
+            EXPECT_TRUE(left.empty()) << left[0].Text();
+        else
+        {
+            ASSERT_EQ(left.size(), 1u);
+            EXPECT_EQ(left[0].at, "T:\\arch\\12.tif");
+        }
+        ShareRemove(other + "/arch");
+        ShareRemove(m_share.File("orig"));
+    }
     CPathMap::SetTable({{"S:\\", m_share.Path()}});
     ShareRemove(other);
 }

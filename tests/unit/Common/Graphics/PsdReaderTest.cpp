@@ -10,6 +10,10 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <fstream>
 #include <random>
 #include <set>
 
@@ -33,6 +37,7 @@ protected:
         CPSDDevice device;
         const int rc = device.Load(Write(bytes));
         m_bitmap = device.DetachBitmap();
+        m_damaged = device.Damaged();
         return rc;
     }
     std::vector<int> Pixel(int x, int y) const
@@ -44,6 +49,7 @@ protected:
     TempDir m_dir;
     TempDir m_temp;
     std::unique_ptr<CPsdBitmap> m_bitmap;
+    bool m_damaged = false;
 };
 
 PsdTestFile Flat(int mode, int depth, std::vector<uint16_t> values)
@@ -90,6 +96,8 @@ TEST_F(PsdReaderTest, EveryColourModeDrawsItsPixelRawAndRunLengthEncoded)
         {"rgb8", Flat(3, 8, {10, 20, 30}), {10, 20, 30}},
         {"rgb16 keeps the high byte", Flat(3, 16, {0x1234, 0x5678, 0x9ABC}), {0x12, 0x56, 0x9A}},
         {"rgb8 with alpha", Flat(3, 8, {10, 20, 30, 99}), {10, 20, 30}},
+        {"cmyk16 with a spot channel", Flat(4, 16, {65535, 65535, 65535, 65535, 0}), {255, 255, 255}},
+        {"lab8 with alpha", Flat(9, 8, {255, 128, 128, 7}), {253, 253, 253}},
         {"grey8", Flat(1, 8, {77}), {77, 77, 77}},
         {"grey16 shows the high byte", Flat(1, 16, {0xC0FF}), {0xC0, 0xC0, 0xC0}},
         {"duotone", Flat(8, 8, {40}), {40, 40, 40}},
@@ -121,22 +129,32 @@ TEST_F(PsdReaderTest, EveryColourModeDrawsItsPixelRawAndRunLengthEncoded)
 
 TEST_F(PsdReaderTest, PixelsKeepTheirPlaceInRowsAndColumns)
 {
-    PsdTestFile f;
-    f.width = 3;
-    f.height = 2;
-    f.planes = {{1, 2, 3, 4, 5, 6}, {11, 12, 13, 14, 15, 16}, {21, 22, 23, 24, 25, 26}};
-    for (int compression : {0, 1})
-    {
-        f.compression = compression;
-        ASSERT_EQ(Load(f.Bytes()), 0);
-        ASSERT_TRUE(m_bitmap);
-        for (int y = 0; y < 2; ++y)
-            for (int x = 0; x < 3; ++x)
+    // Of 16-bit samples the high byte is drawn; an alpha channel after the
+    // colours is not.
+    for (int depth : {8, 16})
+        for (int compression : {0, 1})
+        {
+            SCOPED_TRACE(std::to_string(depth) + (compression ? " rle" : " raw"));
+            PsdTestFile f;
+            f.width = 3;
+            f.height = 2;
+            f.depth = depth;
+            f.compression = compression;
+            for (int c = 0; c < 4; ++c)
             {
-                const int k = y * 3 + x + 1;
-                EXPECT_EQ(Pixel(x, y), (std::vector<int>{k, 10 + k, 20 + k})) << x << "," << y;
+                f.planes.emplace_back();
+                for (int k = 1; k <= 6; ++k)
+                    f.planes.back().push_back(uint16_t(depth == 8 ? c * 10 + k : (c * 10 + k) << 8 | 0x55));
             }
-    }
+            ASSERT_EQ(Load(f.Bytes()), 0);
+            ASSERT_TRUE(m_bitmap);
+            for (int y = 0; y < 2; ++y)
+                for (int x = 0; x < 3; ++x)
+                {
+                    const int k = y * 3 + x + 1;
+                    EXPECT_EQ(Pixel(x, y), (std::vector<int>{k, 10 + k, 20 + k})) << x << "," << y;
+                }
+        }
 }
 
 TEST_F(PsdReaderTest, MultichannelIsDrawnOnlyFromRunLengthDataWithThreeChannels)
@@ -210,39 +228,53 @@ TEST_F(PsdReaderTest, FailureCodes)
     std::string morePixelsThanAPicture = rleClaimingMuch;
     rleClaimingMuch.replace(14, 8, std::string("\0\0\x27\x10\0\0\x27\x10", 8)); // 10000 x 10000
     morePixelsThanAPicture.replace(14, 8, std::string("\0\0\x3e\x80\0\0\x3e\x80", 8)); // 16000 x 16000
+    // A header field outside what the format has.
+    const auto header = [&](size_t at, int bytes, uint32_t value) {
+        std::string field;
+        PsdTestFile::Put(field, value, bytes);
+        return std::string(good).replace(at, size_t(bytes), field);
+    };
 
     struct Case
     {
         const char* name;
         std::string bytes;
         int code;
+        bool damaged;
     };
     const std::vector<Case> cases = {
-        {"empty file", "", -2},
-        {"not a document", "\x89PNG\r\n\x1a\n0000000000000000000000", -2},
-        {"bad signature", badSignature, -2},
-        {"version 2", version2, -2},
-        {"reserved byte set", reserved, -2},
-        {"colour data longer than the file", hugeColourData, -3},
-        {"resources not adding up", resourcesMismatch, -4},
-        {"oversize picture", oversizeBytes, -6},
-        {"32-bit raw", deep.Bytes(), -9},
-        {"32-bit run-length", deepRle.Bytes(), -9},
-        {"zip", withCompression(2), -10},
-        {"zip with prediction", withCompression(3), -11},
-        {"unknown compression", withCompression(7), -12},
-        {"cut before the image data", good.substr(0, good.size() - 14), 0},
-        {"cut inside the image data", good.substr(0, good.size() - 3), 0},
-        {"bitmap mode is not read", bitmapMode.Bytes(), 0},
-        {"run-length data far shorter than the picture", rleClaimingMuch, 0},
-        {"more pixels than the viewer takes", morePixelsThanAPicture, -6},
-        {"run-length data cut short", rgbRle.Bytes().substr(0, rgbRle.Bytes().size() - 3), 0},
+        {"empty file", "", -2, true},
+        {"not a document", "\x89PNG\r\n\x1a\n0000000000000000000000", -2, true},
+        {"bad signature", badSignature, -2, true},
+        {"version 2", version2, -2, true},
+        {"reserved byte set", reserved, -2, true},
+        {"colour data longer than the file", hugeColourData, -3, true},
+        {"resources not adding up", resourcesMismatch, -4, true},
+        {"no channels", header(12, 2, 0), -6, true},
+        {"57 channels", header(12, 2, 57), -6, true},
+        {"no rows", header(14, 4, 0), -6, true},
+        {"a negative width", header(18, 4, 0xFFFFFFFF), -6, true},
+        {"depth 0", header(22, 2, 0), -9, true},
+        {"depth 12", header(22, 2, 12), -9, true},
+        {"oversize picture", oversizeBytes, -6, false},
+        {"32-bit raw", deep.Bytes(), -9, false},
+        {"32-bit run-length", deepRle.Bytes(), -9, false},
+        {"zip", withCompression(2), -10, false},
+        {"zip with prediction", withCompression(3), -11, false},
+        {"unknown compression", withCompression(7), -12, false},
+        {"cut before the image data", good.substr(0, good.size() - 14), 0, true},
+        {"cut inside the image data", good.substr(0, good.size() - 3), 0, true},
+        {"bitmap mode is not read", bitmapMode.Bytes(), 0, false},
+        {"run-length data far shorter than the picture", rleClaimingMuch, 0, true},
+        {"more pixels than the viewer takes", morePixelsThanAPicture, -6, false},
+        {"run-length data cut short", rgbRle.Bytes().substr(0, rgbRle.Bytes().size() - 3), 0, true},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Load(c.bytes), c.code);
         EXPECT_FALSE(m_bitmap);
+        EXPECT_EQ(m_damaged, c.damaged);
     }
     CPSDDevice device;
     EXPECT_EQ(device.Load(m_dir.File("missing.psd")), -1);
@@ -322,7 +354,11 @@ TEST_F(PsdReaderTest, APictureTooLargeIsRefusedSayingItsSize)
         {"a side too long", header(3, 8, 3, 30001, 10), "The picture is 30001 x 10 pixels (300010 in all)"},
         {"too many pixels", header(3, 8, 3, 20000, 20000), "The picture is 20000 x 20000 pixels (400000000 in all)"},
         {"data past the bound", header(4, 16, 5, 10000, 10000),
-         "The picture's data is 953 MB, more than a picture may take (768 MB)."},
+         "The picture's data is 1049 MB, more than a picture may take (768 MB)."},
+        // 648 MB of samples and the 243 MB picture drawn from them are held
+        // together.
+        {"samples and picture past the bound", header(4, 16, 4, 9000, 9000),
+         "The picture's data is 849 MB, more than a picture may take (768 MB)."},
         {"a compression not read", zip.Bytes(), ""},
         {"cut short", Flat(3, 8, {1, 2, 3}).Bytes().substr(0, 40), ""},
     };
@@ -337,6 +373,65 @@ TEST_F(PsdReaderTest, APictureTooLargeIsRefusedSayingItsSize)
         EXPECT_EQ(damaged, wxString(c.what) == "cut short");
     }
 }
+
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+// A 12 MB document of 56 channels packs 770 MB of samples: the reader keeps
+// only the three it draws, well within its bound, where holding every
+// channel took twice that.
+TEST_F(PsdReaderTest, ADocumentOfManyChannelsIsDrawnWithinTheBound)
+{
+    const int width = 29 * 128, height = 3700, channels = 56;
+    std::string bytes = "8BPS";
+    PsdTestFile::Put(bytes, 1, 2);
+    bytes += std::string(6, '\0');
+    PsdTestFile::Put(bytes, channels, 2);
+    PsdTestFile::Put(bytes, height, 4);
+    PsdTestFile::Put(bytes, width, 4);
+    PsdTestFile::Put(bytes, 8, 2);
+    PsdTestFile::Put(bytes, 3, 2);   // RGB
+    bytes += std::string(12, '\0'); // no colour data, resources or layers
+    PsdTestFile::Put(bytes, 1, 2);   // run-length encoded
+    const int rowBytes = width / 128 * 2;
+    for (int i = 0; i < channels * height; ++i)
+        PsdTestFile::Put(bytes, rowBytes, 2);
+    bytes.reserve(bytes.size() + size_t(channels) * height * rowBytes);
+    for (int c = 0; c < channels; ++c)
+    {
+        std::string row;
+        for (int run = 0; run < width / 128; ++run)
+            row += std::string{char(129), char(c < 3 ? 10 * (c + 1) : 99)};
+        for (int y = 0; y < height; ++y)
+            bytes += row;
+    }
+    const wxString path = Write(bytes);
+
+    const auto run = [&] {
+        // The cap sits the reader's bound above what the process holds now.
+        unsigned long long kb = 0;
+        std::ifstream status("/proc/self/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("VmSize:", 0) == 0)
+                kb = std::strtoull(line.c_str() + 7, nullptr, 10);
+        const rlim_t cap = static_cast<rlim_t>(kb) * 1024 + static_cast<rlim_t>(CPSDDevice::kMaxImageBytes) +
+                           (rlim_t(16) << 20);
+        const rlimit limit{cap, cap};
+        if (kb == 0 || ::setrlimit(RLIMIT_AS, &limit) != 0)
+            std::_Exit(10);
+        CPSDDevice device;
+        if (device.Load(path) != 0)
+            std::_Exit(11);
+        std::unique_ptr<CPsdBitmap> bitmap = device.DetachBitmap();
+        if (!bitmap || bitmap->width != width || bitmap->height != height)
+            std::_Exit(12);
+        const size_t last = bitmap->rgb.size() - 3;
+        for (size_t at : {size_t(0), last})
+            if (bitmap->rgb[at] != 10 || bitmap->rgb[at + 1] != 20 || bitmap->rgb[at + 2] != 30)
+                std::_Exit(13);
+        std::_Exit(0);
+    };
+    EXPECT_EXIT(run(), ::testing::ExitedWithCode(0), "");
+}
+#endif
 
 TEST_F(PsdReaderTest, ColourContentFromTheHeader)
 {

@@ -2,6 +2,7 @@
 // maker that records what it was asked to draw.
 #include "src/components/ComponentSizeCheck.h"
 #include "tests/support/ComponentShare.h"
+#include "tests/support/DeclaredSizePictures.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/SparseFile.h"
 
@@ -120,9 +121,10 @@ TEST_F(ComponentPreviewTest, APictureThatCannotBeReadMakesNoPreviewAndWritesNoth
 }
 
 // A Photoshop document or a CMYK JPEG whose header declares a picture too
-// large to be converted is refused as a drawing is: one box naming the file
-// and its size, no facts, no preview, no type picture in its place.
-TEST_F(ComponentPreviewTest, AConversionRefusedForItsSizeWritesNothing)
+// large to be converted, or a PNG or RGB JPEG too large to be decoded for
+// its thumbnail, is refused as a drawing is: one box naming the file and its
+// size, no facts, no preview, no type picture in its place.
+TEST_F(ComponentPreviewTest, APictureRefusedForItsSizeWritesNothing)
 {
     TempDir temp;
     CSystemPaths::ReplaceTempFolder(temp.Path());
@@ -142,6 +144,10 @@ TEST_F(ComponentPreviewTest, AConversionRefusedForItsSizeWritesNothing)
         std::string bytes;
         const char* says;
     } cases[] = {
+        {"jpg", DeclaredSizeJpeg(12000, 12000),
+         "S:\\Live\\Original\\12.jpg draws larger than can be shown:\nThe picture is 12000 x 12000 pixels"},
+        {"png", DeclaredSizePng(10, 30001),
+         "S:\\Live\\Original\\12.png draws larger than can be shown:\nThe picture is 10 x 30001 pixels"},
         {"psd", hugePsd, "S:\\Live\\Original\\12.psd draws larger than can be shown:\nThe picture is 10 x 30001 pixels"},
         {"jpg", hugeJpeg, "S:\\Live\\Original\\12.jpg draws larger than can be shown:\nThe picture is 20000 x 20000 pixels"},
     };
@@ -153,8 +159,8 @@ TEST_F(ComponentPreviewTest, AConversionRefusedForItsSizeWritesNothing)
         m_prompt->Clear();
         EXPECT_EQ(static_cast<int>(Rebuild(c.extension)), static_cast<int>(PreviewOutcome::Told));
         const std::vector<wxString> boxes = Boxes();
-        ASSERT_EQ(boxes.size(), 1u);
-        EXPECT_TRUE(boxes[0].StartsWith(c.says)) << boxes[0];
+        EXPECT_EQ(boxes.size(), 1u);
+        EXPECT_TRUE(!boxes.empty() && boxes[0].StartsWith(c.says)) << ::testing::PrintToString(boxes);
         EXPECT_TRUE(m_service->Sent().empty()) << m_service->Sent().front();
         EXPECT_TRUE(m_share->pictures->calls.empty()) << m_share->pictures->calls.front();
         EXPECT_EQ(m_info.previewFile, "");

@@ -136,6 +136,22 @@ TEST_F(ComponentsModelTest, CellsColoursAndTrimmedNotes)
         EXPECT_EQ(ComponentRowColour(c.attribute), c.colour) << c.attribute;
 }
 
+// Components that could not be read are no components: the page keeps none
+// of what came with the failed read and says why it is empty.
+TEST_F(ComponentsModelTest, ComponentsThatCouldNotBeReadAreShownAsNotRead)
+{
+    model.SetRows({Row("5", "Logo")});
+    model.FillList(kComponentsSmall);
+    EXPECT_EQ(model.NotReadText(), "");
+    model.SetRows({Row("6", "Left behind")}, false);
+    model.FillList(kComponentsSmall);
+    EXPECT_EQ(small.GetItemCount(), 0);
+    EXPECT_FALSE(model.RowsRead());
+    EXPECT_EQ(model.NotReadText(), "The components of this ad could not be read");
+    model.Clear();
+    EXPECT_EQ(model.NotReadText(), "");
+}
+
 TEST_F(ComponentsModelTest, HeaderClicksSortThePageInView)
 {
     CComponentRow rows[] = {Row("10", "beta"), Row("9", "Alpha"), Row("x1", "alpha"), Row("12", "Beta")};
@@ -276,6 +292,7 @@ TEST_F(ComponentsModelTest, MenuEnablingFollowsTheSelectionFacts)
         {"a double truck selected", false, true, 1, true, true, true, false, true, true, "110010010001"},
         {"a preflight running", true, true, 1, false, false, false, true, false, false, "111010010001"},
         {"outside the user's groups", true, false, 1, false, false, true, false, false, true, "111011010001"},
+        {"the ad's components not read", true, true, 1, true, true, true, false, true, true, "000000000000"},
     };
     for (const Case& c : cases)
     {
@@ -287,6 +304,7 @@ TEST_F(ComponentsModelTest, MenuEnablingFollowsTheSelectionFacts)
         facts.allNotPlaced = c.notPlaced;
         facts.allCameraReadyUnprocessed = c.crUnprocessed;
         facts.allEProof = c.eProof;
+        facts.read = wxString(c.what) != "the ad's components not read";
         facts.anyRunningPreflight = [&] { ++asked; return c.running; };
         facts.anyFinishedPreflight = [&] { ++asked; return c.finished; };
         facts.archivedRestorable = [&] { ++asked; return c.archived; };

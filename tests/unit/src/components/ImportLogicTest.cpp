@@ -18,6 +18,7 @@
 #include "tests/support/FakeWsBackend.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
+#include "tests/unit/Common/Graphics/PsdTestFile.h"
 
 #include <gtest/gtest.h>
 
@@ -1090,6 +1091,14 @@ TEST_F(ImportLogicTest, APictureIsJudgedByItsStructureHoweverFarItWasDecoded)
     const std::string png = std::string("\x89PNG\r\n\x1a\n", 8) +
                             chunk("IHDR", be32(1) + be32(1) + std::string("\x08\x02\0\0\0", 5)) +
                             chunk("IDAT", "xx") + chunk("IEND", "");
+    // A Photoshop document whose header claims no channels is none; one of
+    // a compression not drawn is whole.
+    PsdTestFile zip;
+    zip.planes = PsdTestFile::Flat({1, 2, 3}, 4);
+    zip.compression = 2;
+    PsdTestFile rgb;
+    rgb.planes = PsdTestFile::Flat({1, 2, 3}, 4);
+    const std::string noChannels = rgb.Bytes().replace(12, 2, std::string(2, '\0'));
     const struct
     {
         const char* name;
@@ -1106,6 +1115,8 @@ TEST_F(ImportLogicTest, APictureIsJudgedByItsStructureHoweverFarItWasDecoded)
         {"a png named.tif", png, PictureDecode::Failed, false},
         {"zeros.gif", std::string(64, '\0'), PictureDecode::NotTried, true},
         {"zeros.pdf", std::string(64, '\0'), PictureDecode::NotTried, false},
+        {"no channels.psd", noChannels, PictureDecode::Failed, true},
+        {"zip.psd", zip.Bytes(), PictureDecode::Failed, false},
     };
     for (const auto& c : cases)
     {

@@ -191,3 +191,44 @@ TEST_F(CustomerInfoControllerTest, APreprintLoadsThroughItsScheduleAndFillsMerge
     EXPECT_EQ(Column(2), (std::vector<wxString>{"YES", ""}));
     EXPECT_EQ(Column(0), (std::vector<wxString>{"B-11", "F-12"}));
 }
+
+// Customers without their roles, or roles alone, would pass for the order's:
+// either read failing, the page lists none and says that they could not be
+// read, where an empty list would read as an order without customers.
+TEST_F(CustomerInfoControllerTest, CustomersThatCouldNotBeReadAreShownAsNotRead)
+{
+    const std::string customers = CCustomerInfoModel::OrdersCustomerSql(false, false, 3600).ToStdString();
+    const std::string roles = CCustomerInfoModel::OrderRolesSql(false, false, 3600).ToStdString();
+    const std::string bakery =
+        ResultXml({{{"COL1", "B-11"}, {"COL2", "Bakery"}, {"COL3", "1"}, {"COL4", "0"}, {"COL0", "11"}}});
+    const std::string florist = ResultXml({{{"COL1", "F-12"}, {"COL2", "Florist"}, {"COL3", "77"}, {"COL0", "12"}}});
+    AdReference ad;
+    ad.kind = kAdRefPrint;
+    ad.id = 3600;
+    ad.row = 0;
+    for (const char* failing : {"customers", "roles"})
+    {
+        SCOPED_TRACE(failing);
+        Load({Row("Another ad's", 20)});
+        if (std::string(failing) == "customers")
+        {
+            m_service->Fail(customers);
+            m_service->Answer(roles, florist);
+        }
+        else
+        {
+            m_service->Answer(customers, bakery);
+            m_service->Fail(roles);
+        }
+        m_controller.ShowForAd(ad);
+        EXPECT_EQ(m_list.GetItemCount(), 0);
+        EXPECT_EQ(m_controller.NotReadText(), "The customers of this ad could not be read");
+        m_controller.ShowForAd(AdReference());
+        EXPECT_EQ(m_controller.NotReadText(), "");
+    }
+    m_service->Answer(customers, bakery);
+    m_service->Answer(roles, florist);
+    m_controller.ShowForAd(ad);
+    EXPECT_EQ(m_list.GetItemCount(), 2);
+    EXPECT_EQ(m_controller.NotReadText(), "");
+}

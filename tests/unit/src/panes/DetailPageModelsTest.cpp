@@ -47,12 +47,14 @@ TEST(ScheduleModelTest, PrintAdsAskByCheckedIdInTheDialectAndUnitsWithoutFlights
         [&](const wxString& sql, std::vector<CScheduleRow>& rows) {
             sent.push_back(sql);
             rows = {RunDate("A1000", 3, "Front")};
+            return true;
         },
         [&](const wxString& sql, std::vector<CFlightRow>& rows) {
             sent.push_back(sql);
             // Only the campaign-wide query finds flights.
             if (!sql.Contains("AU.INTERNETUNITID = AF.INTERNETUNITID"))
                 rows = campaignFlights;
+            return true;
         });
 
     struct Case
@@ -100,6 +102,73 @@ TEST(ScheduleModelTest, PrintAdsAskByCheckedIdInTheDialectAndUnitsWithoutFlights
     EXPECT_EQ(ColumnTexts(flights, "Quantity Requested"), "5000");
 }
 
+// Rows that could not be read (a failed or ended read) are shown as not
+// read, never as an ad without any: no rows, not the last ad's, and the
+// page's word; the next load or an emptied page drops the word.
+TEST(ScheduleModelTest, RowsThatCouldNotBeReadShowNoneAndSaySo)
+{
+    const struct
+    {
+        const char* what;
+        bool internet;
+        int failingRead;  ///< which read of the load fails (1 the first)
+        const char* word;
+    } cases[] = {
+        {"run dates", false, 1, "The schedule of this ad could not be read"},
+        {"the unit's flights", true, 1, "The flights of this ad could not be read"},
+        {"the campaign's flights", true, 2, "The flights of this ad could not be read"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CKvListData schedule, flights;
+        int reads = 0;
+        bool failing = false;
+        std::vector<CFlightRow> someFlights(1);
+        someFlights[0].campaignNumber = "4600";
+        CScheduleModel model(
+            schedule, flights, "", "",
+            [&](const wxString&, std::vector<CScheduleRow>& rows) {
+                rows = {RunDate("A1000", 3, "Front")};
+                return !(failing && ++reads == c.failingRead);
+            },
+            [&](const wxString& sql, std::vector<CFlightRow>& rows) {
+                const bool fails = failing && ++reads == c.failingRead;
+                // The unit has none of its own: the campaign's are read next.
+                rows = sql.Contains("AU.INTERNETUNITID = AF.INTERNETUNITID") ? std::vector<CFlightRow>() : someFlights;
+                if (fails)
+                    rows = someFlights;  // what a broken answer left behind
+                return !fails;
+            });
+        CPrintRowFacts print;
+        print.fields[30] = "77";
+        CInternetRowFacts net;
+        net.campaignNumber = "4600";
+        net.campaignUnitId = 3;
+        CKvListData& list = c.internet ? flights : schedule;
+        const auto load = [&] {
+            if (c.internet)
+                model.LoadFlights(net);
+            else
+                model.LoadPrintSchedule(print);
+        };
+        load();
+        ASSERT_EQ(list.GetItemCount(), 1);
+        EXPECT_EQ(model.NotReadText(), "");
+        failing = true;
+        load();
+        EXPECT_EQ(list.GetItemCount(), 0);
+        EXPECT_TRUE(model.ScheduleRows().empty() && model.FlightRows().empty());
+        EXPECT_EQ(model.NotReadText(), c.word);
+        model.ClearRows();
+        EXPECT_EQ(model.NotReadText(), "");
+        failing = false;
+        load();
+        EXPECT_EQ(model.NotReadText(), "");
+        EXPECT_EQ(list.GetItemCount(), 1);
+    }
+}
+
 TEST(ScheduleModelTest, AClickSortsWithTheLastDirectionThenTurnsTheArrow)
 {
     CAoZonesTbl::Instance()->Insert(1, "North", 0);
@@ -108,7 +177,10 @@ TEST(ScheduleModelTest, AClickSortsWithTheLastDirectionThenTurnsTheArrow)
     const std::vector<CScheduleRow> rows = {RunDate("100", 5, "abc", 1), RunDate("12", 0, "ABC", 2),
                                             RunDate("0000000982-01", 2, "ab", -1)};
     CScheduleModel model(schedule, flights, "", "",
-                         [&](const wxString&, std::vector<CScheduleRow>& out) { out = rows; });
+                         [&](const wxString&, std::vector<CScheduleRow>& out) {
+                             out = rows;
+                             return true;
+                         });
     CPrintRowFacts facts;
     facts.fields[30] = "1";
     model.LoadPrintSchedule(facts);
@@ -288,6 +360,23 @@ TEST_F(EProofModelTest, ProofAddressesGatherFromTheirSources)
     std::vector<std::string> lines{"first"};
     model.GetProofEmailList(9, lines);
     EXPECT_EQ(lines, (std::vector<std::string>{"first", "[#][#][#]p1@x[#]", "[#][#][#]p2@x[#]"}));
+}
+
+TEST_F(EProofModelTest, DeliveriesThatCouldNotBeReadAreShownAsNotRead)
+{
+    m_rows = {Delivery(5, "PDF", "Zed@x", "11")};
+    CPrintRowFacts print;
+    print.fields[36] = "42";
+    CEProofModel model = Model();
+    model.LoadPrintDeliveries(print);
+    ASSERT_EQ(m_list.GetItemCount(), 1);
+    EXPECT_EQ(model.NotReadText(), "");
+    m_fail = "AODOCUMENTS";
+    model.LoadPrintDeliveries(print);
+    EXPECT_EQ(m_list.GetItemCount(), 0);
+    EXPECT_EQ(model.NotReadText(), "The proofing information of this ad could not be read");
+    model.ClearRows();
+    EXPECT_EQ(model.NotReadText(), "");
 }
 
 TEST_F(EProofModelTest, AddressesThatCouldNotBeReadAreNotNoAddresses)

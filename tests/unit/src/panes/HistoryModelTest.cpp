@@ -429,6 +429,8 @@ TEST_F(HistoryModelTest, EntriesThatCouldNotBeReadAreNotNoHistory)
         m_model.LoadHistory(ad);
         const bool read = status == 0;
         EXPECT_EQ(m_model.HistoryRead(), read);
+        // The page says it, where empty lists would read as no history.
+        EXPECT_EQ(m_model.NotReadText(), read ? "" : "The history of this ad could not be read");
         const wxString count = read ? "0" : "";
         EXPECT_EQ(m_model.CommentCount(), count);
         EXPECT_EQ(m_model.HistoryCount(), count);
@@ -439,6 +441,9 @@ TEST_F(HistoryModelTest, EntriesThatCouldNotBeReadAreNotNoHistory)
         EXPECT_EQ(backend->Sent().empty(), !read);
         m_model.InsertLatestHistoryRow(At(3), "Bob Jones", "WS9", "Comments", "Checked", "", "");
         EXPECT_EQ(m_model.HistoryCount(), read ? "1" : "");
+        // A page emptied (no ad, or several) has nothing to say.
+        m_model.Clear();
+        EXPECT_EQ(m_model.NotReadText(), "");
     }
     IWsBackend::Replace(previous);
 }

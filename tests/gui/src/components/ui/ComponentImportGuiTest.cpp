@@ -33,6 +33,7 @@
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/CServiceWait.h"
 #include "src/shell/ui/ShellPanes.h"
+#include "tests/support/DeclaredSizePictures.h"
 #include "tests/support/DosEpsFile.h"
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
@@ -421,6 +422,10 @@ TEST_P(ComponentImportGuiTest, APageTooLargeToDrawIsRefusedWithOneBoxNamingItsSi
         {"Huge.eps", huge, "30001 x 10"},
         {"Huge with preview.eps", DosEpsFile(huge, tiff), "30001 x 10"},
         {"Wide.pdf", widePdf, "40000 x 1"},
+        // A picture too large to be decoded is refused alike, never shown
+        // with its size line and imported as 0 x 0 (the group takes no PNG).
+        {"Huge.jpg", DeclaredSizeJpeg(12000, 12000), "12000 x 12000"},
+        {"Wide.jpg", DeclaredSizeJpeg(30001, 10), "30001 x 10"},
     };
     const wxString next = m_files.File("Next offer.pdf");
     ASSERT_TRUE(WriteFileBytes(next, SmallPdf()));
@@ -750,6 +755,65 @@ TEST_P(ComponentImportGuiTest, ImportAllsCancelStopsAtTheNextFileWithNoFurtherBo
         ASSERT_TRUE(RunScalarQuery(wxString::Format("select count(*) from KV_GRAPHICADLOGO where CHECKSUM = %u", crcs[i]),
                                    rows));
         EXPECT_EQ(rows, i == 0 ? "1" : "0") << paths[i];
+    }
+}
+
+// Import All refuses a picture too large to be decoded as the dialog does:
+// one box naming it and its size, nothing stored, and goes on with the
+// next file.
+TEST_P(ComponentImportGuiTest, ImportAllRefusesAPictureTooLargeToDecodeAndGoesOn)
+{
+    CComponentsPane* pane = OpenFloristsComponents();
+    ASSERT_NE(pane, nullptr);
+    const struct
+    {
+        const char* name;
+        std::string bytes;
+        const char* refusal;  ///< the start of its box; nullptr: imported
+    } files[] = {
+        {"First offer.pdf", SmallPdf() + "% first\n", nullptr},
+        {"Wide photo.png", DeclaredSizePng(30001, 10), "Wide photo.png draws larger than can be shown:\nThe picture is 30001 x 10 pixels"},
+        {"Big photo.jpg", DeclaredSizeJpeg(12000, 12000),
+         "Big photo.jpg draws larger than can be shown:\nThe picture is 12000 x 12000 pixels"},
+        {"Last offer.pdf", SmallPdf() + "% last\n", nullptr},
+    };
+    wxArrayString paths;
+    for (const auto& file : files)
+    {
+        paths.Add(m_files.File(file.name));
+        ASSERT_TRUE(WriteFileBytes(paths.Last(), file.bytes));
+    }
+    ScopedTestPrompt prompt;
+    OnceShown act([&] {
+        CImportDlg* dialog = ShownDialog<CImportDlg>();
+        ASSERT_NE(dialog, nullptr);
+        Press(dialog->ImportAllButton());
+        if (dialog->IsModal())
+        {
+            ADD_FAILURE() << "Import All left the dialog open";
+            dialog->EndModal(wxID_CANCEL);
+        }
+    });
+    EXPECT_TRUE(CDnDComponent(pane).OnDropFiles(0, 0, paths));
+    std::vector<wxString> refusals;
+    for (const auto& shown : prompt->Shown())
+        if (shown.message.Contains("draws larger"))
+            refusals.push_back(shown.message);
+    ASSERT_EQ(refusals.size(), 2u);
+    size_t refused = 0;
+    for (size_t i = 0; i < paths.size(); ++i)
+    {
+        SCOPED_TRACE(files[i].name);
+        if (files[i].refusal)
+        {
+            EXPECT_TRUE(refusals[refused].StartsWith(files[i].refusal)) << refusals[refused];
+            ++refused;
+        }
+        wxString rows;
+        ASSERT_TRUE(RunScalarQuery(wxString::Format("select count(*) from KV_GRAPHICADLOGO where CHECKSUM = %u",
+                                                    ComputeFileCrc32(paths[i]).value()),
+                                   rows));
+        EXPECT_EQ(rows, files[i].refusal ? "0" : "1");
     }
 }
 

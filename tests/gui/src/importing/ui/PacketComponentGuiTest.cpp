@@ -12,6 +12,7 @@
 #include "src/importing/ui/StepProgressBox.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
+#include "tests/support/DeclaredSizePictures.h"
 #include "tests/support/GuiSettle.h"
 #include "tests/unit/Common/Graphics/PsdTestFile.h"
 
@@ -154,7 +155,8 @@ TEST_F(PacketComponentGuiTest, PacketFilesArriveMeasuredPreviewedAndWithTheirCol
 // A packet EPS whose page declares itself larger than a picture may be is
 // not drawn, is no component (its EPS preview and its type's picture are no
 // stand-ins), and is told in the summary and the ad's history, naming it; so
-// is a Photoshop document whose header declares such a picture.
+// is a Photoshop document, a PNG or a JPEG whose header declares such a
+// picture (never a component of 0 x 0).
 TEST_F(PacketComponentGuiTest, APageTooLargeToDrawIsRefusedWithItsSize)
 {
     PsdTestFile psd;
@@ -165,12 +167,17 @@ TEST_F(PacketComponentGuiTest, APageTooLargeToDrawIsRefusedWithItsSize)
     {
         const char* name;
         std::string bytes;
+        const char* size = "30001 x 10";
     } cases[] = {
         {"huge.eps", "%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 30001 10\nshowpage\n"},
         {"huge.psd", hugePsd},
+        {"huge.png", DeclaredSizePng(30001, 10)},
+        {"huge.jpg", DeclaredSizeJpeg(12000, 12000), "12000 x 12000"},
     };
+    CGraphicTypeTbl::Instance()->Insert(5, {"png", false});
+    CGraphicTypeTbl::Instance()->Insert(6, {"jpg", false});
     CGraphicTypeTbl::Instance()->Insert(7, {"psd", false});
-    CompGroupPrefsList[0].m_fileTypesName = "pdf,eps,tif,psd";
+    CompGroupPrefsList[0].m_fileTypesName = "pdf,eps,tif,psd,png,jpg";
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
@@ -182,13 +189,11 @@ TEST_F(PacketComponentGuiTest, APageTooLargeToDrawIsRefusedWithItsSize)
                                           &CImportDlg::MeasureWithPreview, nullptr, &passedOver, &history));
         for (const CProcedureCall& call : m_service->Procedures())
             EXPECT_NE(call.procedureName, "PI_KV_GRAPHICADLOGO");
-        EXPECT_TRUE(passedOver.StartsWith("it draws larger than can be shown: The picture is 30001 x 10 pixels"))
-            << passedOver;
-        EXPECT_TRUE(history.StartsWith(wxString(c.name) +
-                                       " draws larger than can be shown: The picture is 30001 x 10 pixels"))
-            << history;
-        EXPECT_FALSE(m_share->Has("Comp/Ads/77/Original/77.eps"));
-        EXPECT_FALSE(m_share->Has("Comp/Ads/77/Original/77.psd"));
+        const wxString line = wxString("The picture is ") + c.size + " pixels";
+        EXPECT_TRUE(passedOver.StartsWith("it draws larger than can be shown: " + line)) << passedOver;
+        EXPECT_TRUE(history.StartsWith(wxString(c.name) + " draws larger than can be shown: " + line)) << history;
+        for (const char* kind : {"eps", "psd", "png", "jpg"})
+            EXPECT_FALSE(m_share->Has(wxString("Comp/Ads/77/Original/77.") + kind)) << kind;
     }
 }
 

@@ -209,6 +209,55 @@ TEST_P(DetailPagesGuiTest, AClickLoadsThePageOnceAndAFailedLoadShowsNothingOfAno
     SaveScreenshot(m_app->GetMainFrame(), wxString("order_info_not_read_") + GetParam());
 }
 
+// Every ad page whose read fails says so over its list, as Order Info does,
+// where an empty list would read as an ad without any; the next ad read
+// drops the word.
+TEST_P(DetailPagesGuiTest, EveryAdPageWhoseReadFailsSaysSo)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    CPrintAdView* view = CPrintAdView::Instance();
+    ASSERT_NE(view, nullptr);
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return rows.FindRowByAdNumber("A1000") >= 0 && rows.GetRowCount() > 1; }, 30000));
+    SettleEvents(10);
+    // Each page is shown with A1000 read, then another ad's read fails.
+    ClickMouse(CellPoint(*view, rows.FindRowByAdNumber("A1000"), 1));
+    SettleEvents(20);
+    const struct
+    {
+        int page;
+        const char* word;
+    } pages[] = {
+        {kDetailHistory, "The history of this ad could not be read"},
+        {kDetailSchedule, "The schedule of this ad could not be read"},
+        {kDetailProofing, "The proofing information of this ad could not be read"},
+        {kDetailComponents, "The components of this ad could not be read"},
+        {kDetailCustomerInfo, "The customers of this ad could not be read"},
+    };
+    const int other = rows.FindRowByAdNumber("A1000") == 0 ? 1 : 0;
+    for (const auto& p : pages)
+    {
+        SCOPED_TRACE(p.word);
+        ShowPage(p.page);
+        wxWindow* page = CMainPropertySheet::Instance()->GetPage(static_cast<size_t>(p.page));
+        ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Http500, 0));
+        ClickMouse(CellPoint(*view, other, 1));
+        wxWindow* note = nullptr;
+        EXPECT_TRUE(WaitUntil([&] {
+            note = wxWindow::FindWindowByLabel(p.word, page);
+            return note && note->IsShown();
+        }, 30000));
+        SettleEvents(10);
+        m_service.ClearFaults();
+        if (p.page == kDetailComponents)
+            SaveScreenshot(m_app->GetMainFrame(), wxString("components_not_read_") + GetParam());
+        ClickMouse(CellPoint(*view, rows.FindRowByAdNumber("A1000"), 1));
+        EXPECT_TRUE(WaitUntil([&] { return note && !note->IsShown(); }, 30000));
+        SettleEvents(10);
+    }
+    m_prompt->Clear();
+}
+
 // Every way of picking an ad reads the page on show once: a search, the
 // keys of the print list, a turn of the catalog's page and a click on "All
 // Ads", where a new search, a turn and a pick there read it twice or three

@@ -10,6 +10,7 @@
 #include "src/panes/ui/CHistoryPane.h"
 #include "src/shell/ShellRules.h"
 #include "src/search/SearchRun.h"
+#include "src/search/SearchState.h"
 #include "src/search/ui/CSearchPanel.h"
 #include "Common/Base/CommandIds.h"
 #include "src/shell/ui/CApp.h"
@@ -229,6 +230,32 @@ TEST_P(SearchFromWindowGuiTest, StopSearchEndsASlowSearchAndKeepsTheWindowAnswer
     ASSERT_TRUE(m_frame->IsStopSearchEnabled());
     EXPECT_FALSE(m_frame->GetQuickSearchText()->IsEnabled());
     EXPECT_FALSE(m_frame->GetQuickSearchToolBar()->GetToolEnabled(KV_ID_TOOL_QUICK_SEARCH));
+    // The Search page's buttons wait for the search too and show it (the
+    // window's content being off leaves them drawn as on), a change of its
+    // criteria meanwhile included; a click that got through before they went
+    // off leaves the running search's criteria and origin as they are.
+    panel = ShowQuickPanel();
+    const int searchSaveClear[] = {10006, 10007, 10008};
+    for (int id : searchSaveClear)
+        EXPECT_FALSE(panel->FindWindow(id)->IsThisEnabled()) << id;
+    Type(adNumber, "11002");
+    for (int id : searchSaveClear)
+        EXPECT_FALSE(panel->FindWindow(id)->IsThisEnabled()) << id;
+    SaveScreenshot(m_frame, std::string("search_page_while_searching_") + GetParam());
+    const int origin = CSearchState::Instance().GetSearchOrigin();
+    const size_t criteria = CSearchState::Instance().GetSearchCriteria().size();
+    // (Save would ask for a name: its button being off is what holds it.)
+    for (int id : {10006, 10008})
+    {
+        wxCommandEvent click(wxEVT_BUTTON, id);
+        click.SetEventObject(panel->FindWindow(id));
+        panel->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
+    }
+    EXPECT_EQ(CSearchState::Instance().GetSearchOrigin(), origin);
+    EXPECT_EQ(CSearchState::Instance().GetSearchCriteria().size(), criteria);
+    EXPECT_EQ(adNumber->GetValue(), "11002");
+    CMainPropertySheet::Instance()->SetSelection(kDetailHistory);
+    SettleEvents(5);
 
     // The window answers while the worker waits for the service.
     const int before = ticks;
@@ -251,6 +278,8 @@ TEST_P(SearchFromWindowGuiTest, StopSearchEndsASlowSearchAndKeepsTheWindowAnswer
 
     EXPECT_FALSE(IsSearchRunning());
     EXPECT_FALSE(m_frame->IsStopSearchEnabled());
+    for (int id : searchSaveClear)
+        EXPECT_TRUE(panel->FindWindow(id)->IsEnabled()) << id;
     EXPECT_TRUE(m_frame->GetQuickSearchText()->IsEnabled());
     EXPECT_TRUE(m_frame->GetQuickSearchToolBar()->GetToolEnabled(KV_ID_TOOL_QUICK_SEARCH));
     // A stopped search hands nothing over: the list keeps no half result.
@@ -269,6 +298,8 @@ TEST_P(SearchFromWindowGuiTest, StopSearchEndsASlowSearchAndKeepsTheWindowAnswer
     Click(panel->FindWindow(10006));
     ASSERT_TRUE(WaitForSearchEnd());
     EXPECT_EQ(m_found, Numbers({"0000011000-01"}));
+    for (int id : searchSaveClear)
+        EXPECT_TRUE(panel->FindWindow(id)->IsEnabled()) << id;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, SearchFromWindowGuiTest, ::testing::Values("oracle", "sqlserver"));

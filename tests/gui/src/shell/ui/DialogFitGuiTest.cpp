@@ -4,6 +4,7 @@
 // window. A clipped or collapsed window fails here by name. Each dialog is
 // also opened first in a fresh program under a window manager, where the
 // toolkit does not know the window manager's frames yet.
+#include "Common/DialogCommon/BusyNote.h"
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/Dialogs/CAdNumLookupDlg.h"
@@ -46,8 +47,14 @@
 #include "src/shell/ui/CAboutDlg.h"
 #include "src/shell/ui/CGuiPromptHandler.h"
 #include "src/shell/ui/CLogPathDlg.h"
+#include "src/shell/ui/CLoginDlg.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/ShellPanes.h"
+#include "Common/Base/CommandIds.h"
+#include "src/components/ComponentImport.h"
+#include "src/importing/ui/StepProgressBox.h"
+#include "src/printlist/CommandProgress.h"
+#include "src/search/SearchTreeModel.h"
 #include "src/components/ImportIntake.h"
 #include "tests/support/FreshProgram.h"
 #include "tests/support/GuiDialogFit.h"
@@ -66,11 +73,16 @@
 #include <wx/scrolwin.h>
 #include <wx/choicdlg.h>
 #include <wx/generic/msgdlgg.h>
+#include <wx/generic/progdlgg.h>
+#include <wx/modalhook.h>
+#include <wx/print.h>
+#include <wx/textdlg.h>
 #include <wx/statbmp.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <functional>
+#include <map>
 
 namespace
 {
@@ -149,6 +161,7 @@ const DialogCase kDialogs[] = {
     {"Reset Password", [](wxWindow* p) { return new CResetPasswordDlg(p); }},
     {"Save Search", [](wxWindow* p) { return new CSaveSearchDlg(p); }},
     {"About", [](wxWindow* p) { return new CAboutDlg(p); }, true},
+    {"Login", [](wxWindow* p) { return new CLoginDlg(p); }, true},
     {"Log Path", [](wxWindow* p) { return new CLogPathDlg(p); }},
     {"Ad Lock Status Detail", [](wxWindow* p) { return new CAdLockStatusDetailDlg(p); }},
     {"Component Properties",
@@ -207,6 +220,42 @@ int EndedByKey(wxDialog* dialog, int key)
     fallback.StartOnce(8000);
     return dialog->ShowModal();
 }
+
+/// Presses `key` over `window` as the user does: without a window manager
+/// the keys go where the pointer is.
+void PressOver(wxTopLevelWindow* window, int key)
+{
+    window->Raise();
+    const wxRect at = window->GetScreenRect();
+    wxUIActionSimulator sim;
+    sim.MouseMove(at.x + at.width / 2, at.y + 4);
+    SettleEvents(5);
+    sim.Char(key);
+}
+
+/// The shown top-level window titled `title` of this class, or null.
+template <typename Window>
+Window* ShownTitled(const wxString& title)
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* found = dynamic_cast<Window*>(window);
+            found && found->IsShown() && !found->IsBeingDeleted() && found->GetTitle() == title)
+            return found;
+    return nullptr;
+}
+
+/// How the modal dialogs titled so ended, as their modal loops end.
+class EndCodes : public wxModalDialogHook
+{
+public:
+    EndCodes() { Register(); }
+    ~EndCodes() override { Unregister(); }
+    std::map<wxString, int> ended;
+
+protected:
+    int Enter(wxDialog*) override { return wxID_NONE; }
+    void Exit(wxDialog* dialog) override { ended[dialog->GetTitle()] = dialog->GetReturnCode(); }
+};
 
 wxString ShotName(const wxString& prefix, const wxString& name)
 {
@@ -352,16 +401,199 @@ TEST_P(DialogFitGuiTest, EscapeClosesEveryDialogAndEnterDoesTheDefault)
     {
         const char* name;
         int ended;
-    } enterCases[] = {{"Log Path", wxID_OK}, {"Component Properties", wxID_OK}, {"Select Launch Application", wxID_OK}};
+    } enterCases[] = {{"Log Path", wxID_OK},
+                      {"Component Properties", wxID_OK},
+                      {"Select Launch Application", wxID_OK},
+                      {"Login", wxID_OK}};
     for (const auto& e : enterCases)
         for (const DialogCase& c : kDialogs)
             if (wxString(c.name) == e.name)
             {
                 wxDialog* dialog = c.make(frame);
+                // Enter presses Login; logging on again is not this test's.
+                if (auto* login = dynamic_cast<CLoginDlg*>(dialog))
+                    login->Bind(wxEVT_BUTTON, [login](wxCommandEvent&) { login->EndModal(wxID_OK); }, wxID_OK);
                 EXPECT_EQ(EndedByKey(dialog, WXK_RETURN), e.ended) << c.name << ": Enter";
                 dialog->Destroy();
                 SettleEvents(3);
             }
+}
+
+// The program's own text prompts, opened where the program opens them: each
+// shows whole on the screen, Escape leaves it and Enter gives its answer.
+TEST_P(DialogFitGuiTest, EveryTextPromptShowsWholeAndAnswersItsKeys)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    wxFrame* frame = m_app->GetMainFrame();
+    // The service address is asked from the login's "WebService" button.
+    auto* login = new CLoginDlg(frame);
+    login->Show();
+    SettleEvents(10);
+    wxWindow* webservice = wxWindow::FindWindowByLabel("WebService", login);
+    ASSERT_NE(webservice, nullptr);
+    const struct
+    {
+        const char* title;
+        std::function<void()> open;
+    } prompts[] = {
+        {"Enter Pickup Number", [] { CPrintAdView::Instance()->AskPickupNumber(); }},
+        // Clone asks the new search's name through the search tree's prompt.
+        {"Search Name",
+         [] { CSearchTreeHooks::Instance().askText(_("Enter a Search Name"), _("Search Name"), "Untitled"); }},
+        {"Webservice",
+         [&] {
+             wxCommandEvent click(wxEVT_BUTTON, webservice->GetId());
+             click.SetEventObject(webservice);
+             webservice->GetEventHandler()->ProcessEvent(click);
+         }},
+    };
+    for (const auto& prompt : prompts)
+        for (const int key : {WXK_ESCAPE, WXK_RETURN})
+        {
+            const wxString title = prompt.title;
+            const wxString keyName = key == WXK_ESCAPE ? "Escape" : "Enter";
+            EndCodes codes;
+            bool seen = false;
+            int ticks = 0;
+            wxTimer act;
+            act.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                wxDialog* dialog = ShownTitled<wxDialog>(title);
+                if ((!dialog || !dialog->IsShownOnScreen()) && ++ticks < 50)
+                    return;
+                act.Stop();
+                if (!dialog)
+                    return;
+                seen = true;
+                SettleEvents(15);
+                if (key == WXK_ESCAPE)
+                {
+                    for (const wxString& problem : DialogFitProblems(dialog))
+                        ADD_FAILURE() << title << ": " << problem;
+                    if (!wxDisplay(dialog).GetClientArea().Contains(dialog->GetScreenRect()))
+                        ADD_FAILURE() << title << ": not on the screen";
+                    SaveScreenshot(dialog, ShotName("prompt_", title));
+                }
+                PressOver(dialog, key);
+            });
+            act.Start(100);
+            wxTimer fallback;
+            fallback.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                if (wxDialog* dialog = ShownTitled<wxDialog>(title); dialog && dialog->IsModal())
+                    dialog->EndModal(wxID_ABORT);
+            });
+            fallback.StartOnce(10000);
+            prompt.open();
+            act.Stop();
+            EXPECT_TRUE(seen) << title << " never showed";
+            EXPECT_EQ(codes.ended[title], key == WXK_ESCAPE ? wxID_CANCEL : wxID_OK) << title << ", " << keyName;
+            SettleEvents(3);
+        }
+    login->Destroy();
+    SettleEvents(3);
+}
+
+// The progress boxes the program shows over long work, with their longest
+// texts: each shows its title and text whole on the screen, and the one
+// with a Cancel ends its work on Escape.
+TEST_P(DialogFitGuiTest, EveryProgressBoxShowsWholeAndCancelsOnEscape)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    wxFrame* frame = m_app->GetMainFrame();
+    const auto check = [](const wxString& title) -> wxGenericProgressDialog* {
+        wxGenericProgressDialog* box = nullptr;
+        WaitUntil(
+            [&] {
+                box = ShownTitled<wxGenericProgressDialog>(title);
+                return box && box->IsShownOnScreen();
+            },
+            3000);
+        if (!box)
+        {
+            ADD_FAILURE() << title << ": not shown";
+            return nullptr;
+        }
+        SettleEvents(15);
+        for (const wxString& problem : DialogFitProblems(box))
+            ADD_FAILURE() << title << ": " << problem;
+        if (!wxDisplay(box).GetClientArea().Contains(box->GetScreenRect()))
+            ADD_FAILURE() << title << ": not on the screen";
+        SaveScreenshot(box, ShotName("progress_", title));
+        return box;
+    };
+
+    for (const char* title : {"Restarting Ad", "Exporting PDF"})
+    {
+        std::unique_ptr<ICommandProgress> progress = ICommandProgress::Open(_(title));
+        ASSERT_NE(progress, nullptr) << title;
+        progress->Update(15, _("Retrieving file server path....."));
+        check(_(title));
+    }
+    SettleEvents(3);
+    {
+        std::unique_ptr<IImportProgress> progress = IImportProgress::Open(_("Import Process"), _("Import"));
+        ASSERT_NE(progress, nullptr);
+        progress->Update(40, _("Import"));
+        check(_("Import Process"));
+    }
+    SettleEvents(3);
+    for (const auto& step : {std::make_pair("Outsourcing request Process", "Outsourcer"),
+                             std::make_pair("Importing JobJacket Process", "Import")})
+    {
+        CStepProgressBox box(frame, _(step.first), _(step.second));
+        const OutsourceProgress steps = box.Steps();
+        steps(10, _(step.second));
+        wxGenericProgressDialog* shown = check(_(step.first));
+        ASSERT_NE(shown, nullptr);
+        PressOver(shown, WXK_ESCAPE);
+        SettleEvents(10);
+        steps(20, _(step.second));
+        EXPECT_TRUE(box.Cancelled()) << step.first << ": Escape left the work going";
+    }
+    SettleEvents(3);
+
+    // The notes of short work without a Cancel of their own: the service's
+    // wait takes their place when the work waits on it.
+    for (const char* text :
+         {"Refreshing Kestrovan......", "Stopping Current Search ...........", "Quitting Kestrovan ..........."})
+    {
+        CBusyNote note(_(text), frame);
+        wxFrame* window = note.GetWindow();
+        ASSERT_NE(window, nullptr) << text;
+        WaitUntil([&] { return window->IsShownOnScreen(); }, 3000);
+        SettleEvents(15);
+        for (const wxString& problem : DialogFitProblems(window))
+            ADD_FAILURE() << text << ": " << problem;
+        if (!wxDisplay(window).GetClientArea().Contains(window->GetScreenRect()))
+            ADD_FAILURE() << text << ": not on the screen";
+        SaveScreenshot(window, ShotName("busy_", wxString(text).BeforeFirst('.').Trim()));
+    }
+}
+
+// File > Print > Preview's window shows whole on the screen and closes on Escape.
+TEST_P(DialogFitGuiTest, ThePrintPreviewShowsWholeAndClosesOnEscape)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    wxFrame* frame = m_app->GetMainFrame();
+    const auto preview = [] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* found = dynamic_cast<wxPreviewFrame*>(window); found && !found->IsBeingDeleted())
+                return found;
+        return static_cast<wxPreviewFrame*>(nullptr);
+    };
+    ASSERT_TRUE(frame->ProcessCommand(KV_ID_PRINT_PREVIEW));
+    ASSERT_TRUE(WaitUntil([&] { return preview() && preview()->IsShownOnScreen(); }, 10000));
+    wxPreviewFrame* shown = preview();
+    SettleEvents(15);
+    for (const wxString& problem : DialogFitProblems(shown))
+        ADD_FAILURE() << "Print Preview: " << problem;
+    if (!wxDisplay(shown).GetClientArea().Contains(shown->GetScreenRect()))
+        ADD_FAILURE() << "Print Preview: not on the screen";
+    SaveScreenshot(shown, "fit_Print_Preview");
+    PressOver(shown, WXK_ESCAPE);
+    EXPECT_TRUE(WaitUntil([&] { return preview() == nullptr; }, 3000)) << "Escape left the print preview open";
+    if (wxPreviewFrame* left = preview())
+        left->Close(true);
+    SettleEvents(3);
 }
 
 // The detail pages' lists of a selected ad at 1024x768: a column whose
