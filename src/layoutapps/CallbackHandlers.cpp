@@ -66,6 +66,9 @@ bool g_runningHeld = false;
 // application's dispatch (a bound handler, not an override of Notify), so
 // inside a wait or a box it counts as the nested work it is.
 constexpr int kHeldReportsTickMs = 1000;
+// Set while the held reports' tick runs its handler; UI thread.
+bool g_inHeldReportsTick = false;
+
 wxTimer*& HeldReportsTick()
 {
     static wxTimer* tick = nullptr;
@@ -84,7 +87,11 @@ void TickWhileReportsWait()
     if (!tick && wxAppConsole::GetInstance() && wxThread::IsMain())
     {
         tick = new wxTimer;
-        tick->Bind(wxEVT_TIMER, [](wxTimerEvent&) { RunReportsHeldForLater(); });
+        tick->Bind(wxEVT_TIMER, [](wxTimerEvent&) {
+            g_inHeldReportsTick = true;
+            RunReportsHeldForLater();
+            g_inHeldReportsTick = false;
+        });
     }
     if (tick && !tick->IsRunning())
         tick->Start(kHeldReportsTickMs, wxTIMER_CONTINUOUS);
@@ -264,8 +271,16 @@ void LogWaitingReportsAtQuit()
         left.push_back(std::move(held));
     HeldReports().clear();
     g_heldReports = 0;
-    // Nothing runs later from now on.
-    delete std::exchange(HeldReportsTick(), nullptr);
+    // Nothing runs later from now on. A quit that comes inside a held
+    // report's box is inside the tick's own handler: the toolkit touches the
+    // timer again when that handler returns, so it is only stopped then.
+    if (wxTimer* tick = std::exchange(HeldReportsTick(), nullptr))
+    {
+        if (g_inHeldReportsTick)
+            tick->Stop();
+        else
+            delete tick;
+    }
     for (CWorkerMailbox::Step& step : CallbackMailbox().TakeWaiting())
         left.push_back(std::move(step));
     struct Logging
