@@ -216,15 +216,7 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
     };
     wxString preview;
     // The preview is this import's alone: it goes however the import ends.
-    struct PreviewRemover
-    {
-        const wxString& path;
-        ~PreviewRemover()
-        {
-            if (!path.empty() && wxFileExists(path))
-                wxRemoveFile(path);
-        }
-    } removePreview{preview};
+    const ImportFileRemover removePreview{preview};
     record.width = record.depth = "0";
     // A file whose picture cannot be read becomes no component of 0 x 0, nor
     // does one too large to draw stand in its type's picture; nor is it

@@ -332,3 +332,9 @@ WebImport DownloadImportFile(const wxString& url, wxString& localPath)
                 _("Import Error"), wxOK | kPromptStayOnTop);
     return WebImport::Failed;
 }
+
+ImportFileRemover::~ImportFileRemover()
+{
+    if (!path.empty() && wxFileExists(path))
+        wxRemoveFile(path);
+}

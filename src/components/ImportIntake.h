@@ -166,6 +166,16 @@ enum class MeasureOutcome
     /// The user ended the drawing's wait.
     Cancelled
 };
+/// Removes a file this import made for itself (a download, a preview) however
+/// the import ends; the path may be set after it is made, or stay empty.
+struct ImportFileRemover
+{
+    const wxString& path;
+    ~ImportFileRemover();
+    ImportFileRemover(const ImportFileRemover&) = delete;
+    ImportFileRemover& operator=(const ImportFileRemover&) = delete;
+};
+
 struct ImportMeasure
 {
     MeasureOutcome outcome = MeasureOutcome::Measured;

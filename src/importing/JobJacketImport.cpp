@@ -226,15 +226,7 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     record.colorContentType = ReadImportColourContent(local, ext);
     wxString preview;
     // The preview is this import's alone: it goes however the import ends.
-    struct PreviewRemover
-    {
-        const wxString& path;
-        ~PreviewRemover()
-        {
-            if (!path.empty() && wxFileExists(path))
-                wxRemoveFile(path);
-        }
-    } removePreview{preview};
+    const ImportFileRemover removePreview{preview};
     record.width = record.depth = "0";
     // Ended by the user (its colour scan or its picture's walk): the file is
     // not dealt with, nor called damaged, and the jacket is kept.

@@ -742,15 +742,7 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
         return -99;
     if (!downloaded.empty())
         path = downloaded;
-    struct TempFileRemover
-    {
-        wxString path;
-        ~TempFileRemover()
-        {
-            if (!path.empty())
-                wxRemoveFile(path);
-        }
-    } removeDownload{downloaded};
+    const ImportFileRemover removeDownload{downloaded};
 
     // From here on every step reads a copy of the file, taken once.
     const CImportSource source(path);
