@@ -129,6 +129,15 @@ namespace
 // Where a JPEG's frame header lies, past its other segments, is the
 // writer's choice: a generous head is read for it.
 constexpr uint64_t kPictureHeaderBytes = uint64_t(16) << 20;
+
+// A TIFF's directory may lie anywhere, often after its strips: one not in
+// the head is read as far as its reader would read the file.
+bool ReadImportPictureSize(const wxString& localCopy, const wxString& extension, PictureSize& size)
+{
+    if (ReadPictureFileSize(localCopy, kPictureHeaderBytes, size))
+        return true;
+    return extension == "tif" && !ShareCancelled() && ReadPictureFileSize(localCopy, kSharePictureBound, size);
+}
 }  // namespace
 
 bool ImportReadsPicture(const wxString& extension)
@@ -152,7 +161,7 @@ bool ImportPictureUnreadable(const wxString& localCopy, const wxString& extensio
     if (decode != PictureDecode::Failed || (extension != "jpg" && extension != "png"))
         return false;
     PictureSize size;
-    const bool tooLarge = ReadPictureFileSize(localCopy, kPictureHeaderBytes, size) && !size.Allowed();
+    const bool tooLarge = ReadImportPictureSize(localCopy, extension, size) && !size.Allowed();
     return !tooLarge;
 }
 
@@ -163,7 +172,7 @@ wxString ImportPictureTooLarge(const wxString& localCopy, const wxString& extens
     if (!ImportReadsPicture(extension) || extension == "psd")
         return wxString();
     PictureSize size;
-    if (!ReadPictureFileSize(localCopy, kPictureHeaderBytes, size) || size.Allowed())
+    if (!ReadImportPictureSize(localCopy, extension, size) || size.Allowed())
         return wxString();
     return PictureTooLargeText(size.width, size.height, size.pixels);
 }

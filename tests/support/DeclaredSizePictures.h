@@ -78,3 +78,21 @@ inline std::string DeclaredSizeJpeg(uint16_t width, uint16_t height)
     jpeg[frame + 8] = char(width);
     return jpeg;
 }
+
+/// A grey LZW TIFF declaring width x height whose directory follows
+/// `dataBytes` of strip data, as many writers put it: past any head a reader
+/// might take for the whole header.
+inline std::string DeclaredSizeTiffDirectoryAtEnd(uint32_t width, uint32_t height, uint32_t dataBytes)
+{
+    auto le16 = [](uint16_t v) { return std::string{char(v), char(v >> 8)}; };
+    auto le32 = [](uint32_t v) { return std::string{char(v), char(v >> 8), char(v >> 16), char(v >> 24)}; };
+    auto entry = [&](uint16_t tag, uint16_t type, uint32_t value) {
+        const std::string field = type == 3 ? le16(uint16_t(value)) + le16(0) : le32(value);
+        return le16(tag) + le16(type) + le32(1) + field;
+    };
+    std::string tiff = "II" + le16(42) + le32(8 + dataBytes);
+    tiff.append(dataBytes, '\0');
+    tiff += le16(8) + entry(256, 4, width) + entry(257, 4, height) + entry(258, 3, 8) + entry(259, 3, 5) +
+            entry(262, 3, 1) + entry(273, 4, 8) + entry(278, 4, height) + entry(279, 4, dataBytes) + le32(0);
+    return tiff;
+}

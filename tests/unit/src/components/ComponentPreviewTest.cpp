@@ -150,6 +150,8 @@ TEST_F(ComponentPreviewTest, APictureRefusedForItsSizeWritesNothing)
          "S:\\Live\\Original\\12.png draws larger than can be shown:\nThe picture is 10 x 30001 pixels"},
         {"psd", hugePsd, "S:\\Live\\Original\\12.psd draws larger than can be shown:\nThe picture is 10 x 30001 pixels"},
         {"jpg", hugeJpeg, "S:\\Live\\Original\\12.jpg draws larger than can be shown:\nThe picture is 20000 x 20000 pixels"},
+        {"tif", DeclaredSizeTiffDirectoryAtEnd(12000, 12000, (17u << 20)),
+         "S:\\Live\\Original\\12.tif draws larger than can be shown:\nThe picture is 12000 x 12000 pixels"},
     };
     for (const auto& c : cases)
     {
