@@ -6,6 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake pkg-config ninja-build ccache lld
   libwxgtk3.2-dev libwxbase3.2-1
+  libgtk-3-dev  # the toolkit under wx: input held while the window waits
   libtinyxml2-dev
   gsoap libgsoap-dev libssl-dev openssl
   libgs-dev ghostscript
@@ -18,6 +19,7 @@ PACKAGES=(
   xvfb xauth
   openbox  # a window manager for the GUI tests that open each dialog as a user first meets it
   libx11-dev  # the GUI tests read window stacking from the X server
+  libxtst-dev  # and send it input without running the program's loop
 )
 
 # One query for all: a query per package cost seconds at every start of scripts/run.sh.

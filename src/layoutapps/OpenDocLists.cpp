@@ -12,7 +12,11 @@
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/TypedRequests.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
+#include "Common/Files/CLaunchApp.h"
+#include "platform/PluginConnector.h"
 #include "platform/Processes.h"
+#include "platform/ProgIds.h"
+#include "src/layoutapps/NetworkClient.h"
 #include "src/dblayer/AdLocks.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/WriteResult.h"
@@ -100,9 +104,32 @@ void COpenDocList::Clear()
     m_entries.clear();
 }
 
-bool IsQuarkRunning() { return IProcesses::Instance()->IsRunning("Quark"); }
+namespace
+{
+// An application whose plug-in answers runs, whatever its process is called
+// (a stand-in, a program under Wine): the documents it reported open stay
+// listed, and the quit asks about them.
+bool PluginAnswers(const wxString& classId)
+{
+    if (classId.empty() || classId.CmpNoCase(CProgIds::kNullClassId) == 0)
+        return false;
+    CPluginChannel channel;
+    return channel.Open(classId);
+}
+}  // namespace
 
-bool IsInDesignRunning() { return IProcesses::Instance()->IsRunning("InDesign"); }
+bool IsQuarkRunning()
+{
+    return IProcesses::Instance()->IsRunning("Quark") || PluginAnswers(NetworkClient::kQuarkBridgeClassId);
+}
+
+bool IsInDesignRunning()
+{
+    if (IProcesses::Instance()->IsRunning("InDesign"))
+        return true;
+    const char* progId = InDesignProgId(SelectedInDesignVersion.Get());
+    return progId && PluginAnswers(CProgIds::ClassIdFromProgId(progId));
+}
 
 void PruneOpenDocLists()
 {

@@ -48,9 +48,10 @@ private:
 constexpr int kQuarkApplication = 0;
 constexpr int kInDesignApplication = 1;
 
-/// A running process's executable name contains "Quark" (case-sensitive).
+/// A running process's executable name contains "Quark" (case-sensitive),
+/// or the QuarkXPress plug-in answers on its channel.
 bool IsQuarkRunning();
-/// ... contains "InDesign".
+/// ... contains "InDesign", or the plug-in of the chosen InDesign answers.
 bool IsInDesignRunning();
 /// Clears the list of an application that no longer runs; an empty list
 /// isn't tested.

@@ -145,6 +145,17 @@ CInternetAdView::CInternetAdView(wxWindow* parent, CInternetAdController& contro
     SetName("listCtrl");
     // A report list with horizontal and vertical rules.
     EnableGridLines(true);
+    // A refresh may move the rows under a click held during it.
+    SetRowKeys(
+        [this](int row) {
+            return m_controller.IsInside(row)
+                       ? wxString::Format("%d", static_cast<int>(m_controller.GetCampaignUnitId(row)))
+                       : wxString();
+        },
+        [this](const wxString& key) {
+            long unit = 0;
+            return key.ToLong(&unit) ? static_cast<int>(m_controller.FindRowByUnit(static_cast<int32_t>(unit))) : -1;
+        });
     if (InternetColumnSet.empty())
         LoadInternetColumnHeaders();
     InsertColumns();

@@ -1,10 +1,13 @@
 #include "src/lists/ui/CKvListCtrl.h"
+
+#include "Common/DialogCommon/HeldInput.h"
 #include "src/lists/ui/CKvListCellRenderer.h"
 #include "src/lists/ui/CKvListTable.h"
 #include "src/lists/ColumnRoom.h"
 
 #include <wx/dcclient.h>
 #include <wx/renderer.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -382,4 +385,43 @@ void MoveListColumn(CKvListCtrl& list, int col, int newIndex)
     // The column now stands at its new index, so the display order the drag
     // left behind is undone: index order and display order agree again.
     list.ResetColPos();
+}
+
+void CKvListCtrl::SetRowKeys(std::function<wxString(int row)> keyOf, std::function<int(const wxString& key)> rowOf)
+{
+    const bool bound = static_cast<bool>(m_keyOf);
+    m_keyOf = std::move(keyOf);
+    m_rowOf = std::move(rowOf);
+    CHeldInput::SetClickTarget(GetGridWindow(), [this](const wxPoint& at) {
+        const int row = YToRow(CalcUnscrolledPosition(at).y);
+        return row >= 0 && row < GetNumberRows() && m_keyOf ? m_keyOf(row) : wxString();
+    });
+    if (bound)
+        return;
+    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN,
+                                   wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP})
+        GetGridWindow()->Bind(type, &CKvListCtrl::OnHeldClick, this);
+}
+
+void CKvListCtrl::OnHeldClick(wxMouseEvent& event)
+{
+    event.Skip();
+    const wxString* given = CHeldInput::ClickTarget();
+    if (!given || given->empty() || !m_rowOf)
+        return;
+    const int row = m_rowOf(*given);
+    if (row < 0 || row >= GetNumberRows())
+    {
+        event.Skip(false);
+        wxBell();
+        return;
+    }
+    const wxPoint at = event.GetPosition();
+    const wxPoint unscrolled = CalcUnscrolledPosition(at);
+    if (YToRow(unscrolled.y) == row)
+        return;
+    const int col = XToCol(unscrolled.x);
+    MakeCellVisible(row, col >= 0 ? col : GetColAt(0));
+    const wxRect cell = CellToRect(row, col >= 0 ? col : GetColAt(0));
+    event.SetPosition(wxPoint(at.x, CalcScrolledPosition(wxPoint(0, cell.y + cell.height / 2)).y));
 }

@@ -19,6 +19,7 @@
 #include "Common/Base/CommandIds.h"
 
 #include <wx/grid.h>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,12 @@ public:
     void KeepSelectionAtHeaderPress() { m_selectionAtHeaderPress = GetSelectedItems(); }
     std::vector<int> TakeSelectionForHeaderClick();
 
+    /// Names each row by what it shows (an ad's key) and finds it again: a
+    /// click held while the window waited goes to the row it was given to,
+    /// wherever the work that waited moved it, and one given to a row that
+    /// work took away goes nowhere, with a beep.
+    void SetRowKeys(std::function<wxString(int row)> keyOf, std::function<int(const wxString& key)> rowOf);
+
 protected:
     void DrawColLabel(wxDC& dc, int col) override;
 
@@ -101,6 +108,7 @@ private:
     void ShowCutTextsInFreeRoom();
     void OnColumnMove(wxGridEvent& event);
     void OnColumnSize(wxGridSizeEvent& event);
+    void OnHeldClick(wxMouseEvent& event);
 
     std::unique_ptr<CKvListData> m_data;
     wxImageList* m_images = nullptr;
@@ -109,6 +117,8 @@ private:
     bool m_takingUserWidth = false;
     bool m_pictureTextsWhole = false;
     bool m_freeRoomForCutTexts = false;
+    std::function<wxString(int row)> m_keyOf;
+    std::function<int(const wxString& key)> m_rowOf;
 };
 
 /// Moves list column `col` with its header, width and every row's text and

@@ -70,6 +70,9 @@ void CEventWorkApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& func
             running.reset();
             if (wxThread::IsMain())
                 RowGroupHandlerReturned();
+            // What the user did during the handler's waits goes on now, after it.
+            if (CServiceWait* wait = CServiceWait::Get(); wait && wxThread::IsMain())
+                wait->HandlerEnded(EventHandlerDepth());
         }
     } depth;
     const CWebserviceErrorScope oneReport;

@@ -691,7 +691,9 @@ void CFrame::OnChar(wxKeyEvent& event)
 
 void CFrame::OnExit(wxCommandEvent&)
 {
-    Close(true);
+    // A close the user's No can refuse, as the close box's: forced, the
+    // question about open documents was asked and its answer ignored.
+    Close(false);
 }
 
 void CFrame::OnShowDetailPage(wxCommandEvent& event)

@@ -2,6 +2,7 @@
 
 #include "Common/DialogCommon/BusyNote.h"
 #include "Common/DialogCommon/HandlerWork.h"
+#include "Common/DialogCommon/HeldInput.h"
 #include "src/shell/ui/CGuiPromptHandler.h"
 
 #include <wx/app.h>
@@ -15,6 +16,7 @@
 #include <wx/thread.h>
 #include <wx/timer.h>
 #include <wx/utils.h>
+#include <wx/window.h>
 
 #include <algorithm>
 
@@ -39,6 +41,8 @@ CServiceWait::CServiceWait()
 CServiceWait::~CServiceWait()
 {
     CloseWindow();
+    // The program ends: nothing is left to take what was held.
+    CHeldInput::Drop();
     wxEvtHandler::RemoveFilter(this);
     // A wait installed after this one stays.
     if (IWsCallWait* current = ReplaceThreadCallWait(m_previous); current != this)
@@ -65,9 +69,24 @@ void CServiceWait::HandlerReturned(int depth)
         m_cancelled = false;
 }
 
+void CServiceWait::HandlerEnded(int depth)
+{
+    if (m_working && depth < m_workDepth)
+        EndWork();
+}
+
 void CServiceWait::WorkEnded()
 {
     m_cancelled = false;
+    if (m_working)
+        EndWork();
+}
+
+void CServiceWait::EndWork()
+{
+    m_working = false;
+    m_workDepth = 0;
+    CHeldInput::Release();
 }
 
 bool CServiceWait::MayCall()
@@ -77,12 +96,25 @@ bool CServiceWait::MayCall()
 
 bool CServiceWait::Waiting(std::chrono::milliseconds waited)
 {
+    // Where the user may click, the wait shows from its start.
+    if (!m_busy)
+    {
+        m_busy = true;
+        wxBeginBusyCursor();
+    }
+    // What the user does from now on is held until the work is over.
+    if (!m_working)
+    {
+        m_working = true;
+        m_workDepth = EventHandlerDepth();
+    }
     if (waited < kShowAfter)
         return true;
     if (!m_window)
         ShowWindow();
-    // Only drawing and what the user does: no timer, thread notice, queued
-    // call or idle handler runs in the middle of the waiting handler.
+    // Only drawing and the wait's own window: no timer, thread notice, queued
+    // call, idle handler or other window's input runs in the middle of the
+    // waiting handler; that input is held for after it.
     wxEventLoopBase* loop = wxEventLoopBase::GetActive();
     if (!loop)
     {
@@ -92,7 +124,7 @@ bool CServiceWait::Waiting(std::chrono::milliseconds waited)
         loop = m_ownLoop.get();
     }
     if (!loop->IsYielding())
-        loop->YieldFor(wxEVT_CATEGORY_UI | wxEVT_CATEGORY_USER_INPUT);
+        CHeldInput::Yield(m_window, m_keysFor.get(), *loop);
     // Once the window had time to be placed and drawn.
     if (m_window && !m_hookCalled && ShownHook() && waited >= kShowAfter + std::chrono::milliseconds(600))
     {
@@ -110,6 +142,9 @@ bool CServiceWait::Waiting(std::chrono::milliseconds waited)
 void CServiceWait::WaitOver()
 {
     CloseWindow();
+    // Outside any handler (the start-up, a drop) the call is the work.
+    if (m_working && m_workDepth == 0)
+        EndWork();
 }
 
 bool CServiceWait::MayStart()
@@ -132,6 +167,10 @@ void CServiceWait::ChildOver()
 void CServiceWait::ShowWindow()
 {
     wxWindow* parent = wxTheApp ? wxTheApp->GetTopWindow() : nullptr;
+    // Keys typed on while the wait shows are meant for the window they were
+    // typed in.
+    wxWindow* focus = wxWindow::FindFocus();
+    m_keysFor = focus ? wxGetTopLevelParent(focus) : parent;
     m_window = new wxDialog(parent, wxID_ANY, _("Kestrovan"), wxDefaultPosition, wxDefaultSize, wxCAPTION,
                             "ServiceWait");
     auto* sizer = new wxBoxSizer(wxVERTICAL);
@@ -164,7 +203,9 @@ void CServiceWait::ShowWindow()
             event.Veto();
     });
     m_window->CentreOnParent();
-    m_window->Show();
+    // The keys stay where the user typed them, held for that window; the
+    // wait's own keys are its once the user clicks it.
+    m_window->ShowWithoutActivating();
     m_disabler = std::make_unique<wxWindowDisabler>(m_window);
     cancel->SetFocus();
     m_hookCalled = false;
@@ -172,6 +213,11 @@ void CServiceWait::ShowWindow()
 
 void CServiceWait::CloseWindow()
 {
+    if (m_busy)
+    {
+        m_busy = false;
+        wxEndBusyCursor();
+    }
     m_disabler.reset();
     if (m_window)
     {

@@ -16,6 +16,7 @@
 #include "tests/support/LocalPaths.h"
 
 #include <wx/filename.h>
+#include <wx/uiaction.h>
 #include <wx/menu.h>
 
 namespace
@@ -90,6 +91,52 @@ TEST_P(LayoutAppsProgramTest, FilesOfAnAdEnableItsCommandsAndQuittingReachesTheP
     EXPECT_EQ(calls[0].kind, KESTROVANQUIT_REQUEST);
     EXPECT_TRUE(calls[0].parsed);
     EXPECT_NE(calls[0].xml.find("<KestrovanQuitRequest />"), std::string::npos);
+}
+
+// A No to the quit's question stands: Alt+X given again asks again, whether
+// the process list names InDesign or only its plug-in answers (a stand-in
+// whose name the list does not know); no quit request goes out and the
+// program stays, until a Yes.
+TEST_P(LayoutAppsProgramTest, ANoToTheQuitStandsWhileADocumentIsOpen)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    SelectedInDesignVersion.Set(8);
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->Raise();
+    CPrintAdView* view = CPrintAdView::Instance();
+    view->SetFocus();
+    const wxRect grid = view->GetGridWindow()->GetScreenRect();
+    wxUIActionSimulator sim;
+    // Without a window manager the keys go where the pointer is.
+    sim.MouseMove(grid.x + grid.width / 2, grid.y + grid.height / 2);
+    SettleEvents(5);
+    InDesignOpenDocs.Add({"A1000", ""});
+    m_prompt->Answer(wxNO);
+    const struct
+    {
+        const char* name;
+        bool processListed;
+    } cases[] = {{"process listed", true}, {"only the plug-in answers", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_processes->FailSnapshots(!c.processListed);
+        for (int quit = 0; quit < 2; ++quit)
+        {
+            SCOPED_TRACE(quit);
+            const size_t before = m_prompt->Shown().size();
+            sim.Char('x', wxMOD_ALT);
+            SettleEvents(10);
+            ASSERT_EQ(m_app->GetMainFrame(), frame);
+            ASSERT_EQ(m_prompt->Shown().size(), before + 1);
+            EXPECT_EQ(m_prompt->Shown().back().message,
+                      "Some Ad Documents are still open. Are you sure you want to continue quit Kestrovan ?");
+        }
+        EXPECT_TRUE(InDesignOpenDocs.Contains("A1000"));
+        EXPECT_TRUE(m_peer.Calls().empty());
+    }
+    m_processes->FailSnapshots(false);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, LayoutAppsProgramTest, ::testing::Values("oracle", "sqlserver"));

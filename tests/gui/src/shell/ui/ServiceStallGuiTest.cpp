@@ -11,6 +11,7 @@
 #include "tests/support/GuiDialogs.h"
 #include "tests/support/GuiListClicks.h"
 #include "tests/support/GuiProgramFixture.h"
+#include "tests/support/GuiRawInput.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
 
@@ -258,6 +259,55 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithNoB
     EXPECT_EQ(none.shown, 0);
     EXPECT_TRUE(ShownSince(before).empty());
     EXPECT_GE(controller.FindRowByAdNumber("A1000"), 0);
+}
+
+// A click on another row and a command's key, given while a refresh waits on
+// the service: neither runs inside the wait nor is lost; once the refresh is
+// over they are taken in order, so the command acts on the ad clicked, not
+// on the one selected before the refresh.
+TEST_P(ServiceStallGuiTest, AClickAndAKeyDuringARefreshAreTakenAfterItInOrder)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    CPrintAdView* view = CPrintAdView::Instance();
+    ASSERT_NE(view, nullptr);
+    CPrintAdController& controller = *CPrintAdController::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return controller.FindRowByAdNumber("A1001") >= 0; }, 30000));
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->Raise();
+    ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1000"), 1));
+    SettleEvents(25);
+    ASSERT_EQ(view->CollectSelectedAdNumbers(), std::vector<wxString>{"A1000"});
+    const wxPoint other = CellPoint(*view, controller.FindRowByAdNumber("A1001"), 1);
+
+    // The refresh's first read is held a few seconds, then answered.
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 4));
+    int shown = 0;
+    bool sent = false;
+    CServiceWait::SetShownHook([&](wxDialog&) {
+        ++shown;
+        sent = SendRawClick(other.x, other.y) && SendRawKey('y', true);
+    });
+    std::vector<wxString> commentedAds;
+    int dialogs = 0;
+    WhenShown<CAddCommentDlg> comment([&](CAddCommentDlg& dialog) {
+        ++dialogs;
+        for (const AdReference& ad : view->SelectedAds())
+            commentedAds.push_back(ad.adNumber);
+        dialog.EndModal(wxID_CANCEL);
+    });
+    const size_t before = m_prompt->Shown().size();
+    wxCommandEvent refresh(wxEVT_MENU, KV_ID_REFRESH_ALL);
+    frame->GetEventHandler()->ProcessEvent(refresh);
+    CServiceWait::SetShownHook(nullptr);
+    WaitUntil([&] { return dialogs > 0; }, 5000);
+    SettleEvents(10);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(ShownSince(before).empty()) << ShownSince(before).front();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(commentedAds, std::vector<wxString>{"A1001"});
+    EXPECT_EQ(view->CollectSelectedAdNumbers(), std::vector<wxString>{"A1001"});
 }
 
 // The quit's writes held: its note stands drawn until the wait takes its

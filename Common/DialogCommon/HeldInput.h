@@ -1,0 +1,41 @@
+#pragma once
+/// What the user clicks or types while the window's thread waits (on the
+/// service, a program, a file) is held, neither lost nor run inside the
+/// wait: the wait's own window takes its input, every other window's input
+/// is kept in the order given and handed to its window once the work that
+/// waited is over, as if it came then. A click held on a window whose content
+/// the work may replace (a list refilled by a refresh) goes to what was under
+/// it when it was given, which the window names (SetClickTarget).
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <functional>
+
+class wxEventLoopBase;
+class wxWindow;
+
+class CHeldInput
+{
+public:
+    /// Runs what `loop` has for drawing, and the input for `answering` (the
+    /// wait's window; null: none); every other click and key is held. A key
+    /// `answering` has the focus for but does not use (one other than
+    /// Escape, Enter, Space, Tab) is held for `keysFor`, the window the user
+    /// typed in before.
+    static void Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& loop);
+    /// Hands the held input to its windows, in order.
+    static void Release();
+    static bool Holding();
+    /// Drops what is held (the program ends).
+    static void Drop();
+
+    /// What the user clicked at a point of the window (a row's ad; empty:
+    /// nothing there), asked when a click on it is held.
+    using WhatIsAt = std::function<wxString(const wxPoint& clientPoint)>;
+    /// Until the window is destroyed; null `what` withdraws.
+    static void SetClickTarget(wxWindow* window, WhatIsAt what);
+    /// While a held click is handed on: what its window said was under it
+    /// when it was given; null for input that was not held, or a window that
+    /// names nothing.
+    static const wxString* ClickTarget();
+};
