@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -508,8 +509,10 @@ bool TestServiceProcess::InjectFault(const std::string& operation, FaultMode mod
                                      const std::string& onlySqlHolding)
 {
     static const char* const names[] = {"http500", "http404", "soapfault", "delay", "truncate", "iserror", "notupdated"};
+    // The service reads a full stop, whatever language the test runs in.
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.3f", delaySeconds);
+    const auto written = std::to_chars(seconds, seconds + sizeof seconds - 1, delaySeconds, std::chars_format::fixed, 3);
+    *written.ptr = '\0';
     std::string body;
     return Control("POST", "fault",
                    "op=" + FormEncode(operation) + "&mode=" + names[static_cast<int>(mode)] +
