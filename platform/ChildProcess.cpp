@@ -1,5 +1,7 @@
 #include "platform/ChildProcess.h"
 
+#include <clocale>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
@@ -212,7 +214,13 @@ int CChildProcess::RunForked(const std::function<int()>& work, int timeoutMs, co
     {
         setUp.Apply();
         if (options.ownEnvironment)
+        {
             environ = setUp.Environment();
+            // The copy keeps the program's locale, not the one its own
+            // environment names: a library run here would read and write
+            // numbers in the user's language (a renderer then draws no text).
+            std::setlocale(LC_ALL, "");
+        }
         const int null = open("/dev/null", O_RDWR);
         if (null >= 0)
         {

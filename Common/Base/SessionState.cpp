@@ -57,6 +57,7 @@ void ResetSessionState()
     g_bPrintListConstructing = true;
     g_bAutoRefreshing = false;
     CClock::Replace(nullptr);
+    CClock::ForgetServiceTime();
     // A quit abandoned the children of every thread but its own: a new
     // session's loaders and workers start theirs again.
     CChildProcess::ResumeChildren();

@@ -617,21 +617,17 @@ wxString FormatSqlDateLiteral(const wxDateTime& date)
 
 int LocalizeDecimalSeparator(wxString& text)
 {
-    switch (AppLocaleLanguage.load())
-    {
-    case wxLANGUAGE_DANISH:
-    case wxLANGUAGE_GERMAN:
-    case wxLANGUAGE_GERMAN_SWISS:
-    case wxLANGUAGE_NORWEGIAN_BOKMAL:
-    case wxLANGUAGE_NORWEGIAN_NYNORSK:
-    case wxLANGUAGE_PORTUGUESE:
-    case wxLANGUAGE_PORTUGUESE_BRAZILIAN:
-    case wxLANGUAGE_SWEDISH:
-    case wxLANGUAGE_SWEDISH_FINLAND:
-        return static_cast<int>(text.Replace(".", ","));
-    default:
-        return static_cast<int>(text.Replace(",", "."));
-    }
+    // The languages by their codes: the toolkit names a language with its
+    // country ("de_DE") as well as without it ("de").
+    static const char* const kDecimalComma[] = {"da", "da_DK", "de",    "de_DE", "de_CH", "nb",    "nb_NO", "nn",
+                                                "nn_NO", "pt", "pt_PT", "pt_BR", "sv",    "sv_SE", "sv_FI"};
+    const int language = AppLocaleLanguage.load();
+    const wxLanguageInfo* info = language > wxLANGUAGE_UNKNOWN ? wxLocale::GetLanguageInfo(language) : nullptr;
+    const wxString code = info ? info->CanonicalName : wxString();
+    for (const char* comma : kDecimalComma)
+        if (code == comma)
+            return static_cast<int>(text.Replace(".", ","));
+    return static_cast<int>(text.Replace(",", "."));
 }
 
 wxString& JoinWithCommas(wxString& target, const std::vector<wxString>& items)

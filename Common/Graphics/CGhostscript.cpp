@@ -10,6 +10,7 @@
 #include "platform/Registry.h"
 #include "platform/SystemPaths.h"
 #include "webservice/CWsCallContext.h"
+#include "Common/Text/MachineForms.h"
 
 #include <wx/config.h>
 #include <wx/filename.h>
@@ -170,11 +171,12 @@ bool BoxSize(const std::string& text, size_t from, double& width, double& height
     const size_t close = text.find(']', from);
     if (open == std::string::npos || close == std::string::npos || close < open)
         return false;
-    double x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    if (std::sscanf(text.substr(open + 1, close - open - 1).c_str(), "%lf %lf %lf %lf", &x0, &y0, &x1, &y1) != 4)
+    // PDF writes its numbers with a full stop, whatever the user's language.
+    double corners[4] = {};
+    if (!ReadMachineNumbers(text.substr(open + 1, close - open - 1), corners, 4))
         return false;
-    width = std::fabs(x1 - x0);
-    height = std::fabs(y1 - y0);
+    width = std::fabs(corners[2] - corners[0]);
+    height = std::fabs(corners[3] - corners[1]);
     return std::isfinite(width) && std::isfinite(height);
 }
 

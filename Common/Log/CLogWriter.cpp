@@ -92,7 +92,8 @@ void CLogWriter::Reset()
 
 CLogWriter::CLogWriter(const wxString& folder)
 {
-    const wxDateTime today = CClock::Now();
+    // The log files are the workstation's own: its calendar names them.
+    const wxDateTime today = CClock::WorkstationNow();
     const wxString name = AppName() + "_" +
                           wxDateTime::GetEnglishWeekDayName(today.GetWeekDay(), wxDateTime::Name_Full) +
                           ".txt";

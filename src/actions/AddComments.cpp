@@ -11,6 +11,7 @@
 #include "Common/Db/WriteResult.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/dblayer/HistoryEntries.h"
+#include "platform/Clock.h"
 
 #include <wx/datetime.h>
 #include <wx/intl.h>
@@ -94,7 +95,7 @@ bool WriteComments(const std::vector<AdReference>& ads, const wxString& comment,
     if (ads.size() == 1 && ShownHistoryPage())
     {
         const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
-        HistoryPage()->InsertLatestHistoryRow(wxDateTime::Now(), users ? users->GetFirstLastName(LoggedInUserId) : wxString(),
+        HistoryPage()->InsertLatestHistoryRow(CClock::Now(), users ? users->GetFirstLastName(LoggedInUserId) : wxString(),
                                       workStation, actionName, comment, wxString(), wxString());
     }
     return true;

@@ -96,9 +96,23 @@ wxString FormatResizeLength(double twips, const ResizeContext& context, bool cut
     return cut ? TruncateToDecimalPos(text, context.decimals) : text;
 }
 
+wxString WithFullStop(const wxString& text)
+{
+    // The user types the decimal separator of his language (a comma in many)
+    // or the full stop the boxes show: both mean the same number.
+    wxString out = text;
+    out.Replace(",", ".");
+    return out;
+}
+
+double TypedDecimal(const wxString& text)
+{
+    return DbToDouble(WithFullStop(text));
+}
+
 bool IsDecimalNumberText(const wxString& text)
 {
-    const std::string narrow = text.ToStdString();
+    const std::string narrow = WithFullStop(text).ToStdString();
     if (narrow.empty())
         return false;
     double value = 0;
@@ -157,8 +171,8 @@ ResizeStart ComputeResizeStart(double width, double depth, int columns, bool dou
         break;
     }
     start.depthText = FormatResizeLength(depth, context);
-    start.shownWidth = DbToDouble(start.widthText);
-    start.shownDepth = DbToDouble(start.depthText);
+    start.shownWidth = TypedDecimal(start.widthText);
+    start.shownDepth = TypedDecimal(start.depthText);
     start.unitSuffix = GetUnitSuffix(context.unit);
     if (gutter == 0)
         start.gutterText = "0";
@@ -176,8 +190,8 @@ bool IsResizeOkEnabled(const wxString& columns, const wxString& width, const wxS
 {
     if (columns.empty() || width.empty() || depth.empty())
         return false;
-    const double w = DbToDouble(width);
-    const double d = DbToDouble(depth);
+    const double w = TypedDecimal(width);
+    const double d = TypedDecimal(depth);
     return w != 0 && d != 0 && (w != shownWidth || d != shownDepth);
 }
 
@@ -203,15 +217,16 @@ ResizeBoxEdit EditColumnsText(const wxString& text, bool doubleTruck, const Resi
     wxString cleaned = text;
     if (RemoveFirstNumberSign(cleaned))
         return CleanedOnly(cleaned, true, n);
-    if (text.Contains(".") && context.useColumnDefinition)
+    if ((text.Contains(".") || text.Contains(",")) && context.useColumnDefinition)
     {
         if (doubleTruck && context.addDoubleTruckGutter)
             return CleanedOnly(text, true, n);
         cleaned.Replace(".", wxString());
+        cleaned.Replace(",", wxString());
         return CleanedOnly(cleaned, true, n);
     }
     ResizeBoxEdit edit;
-    double columns = DbToDouble(text);
+    double columns = TypedDecimal(text);
     if (columns > kMaxColumns)
     {
         edit.message = "Column Cannot be More than 50";
@@ -240,7 +255,7 @@ ResizeBoxEdit EditWidthText(const wxString& text, const ResizeContext& context)
     ResizeBoxEdit edit;
     if (!IsDecimalNumberText(text))
         return edit;
-    const double number = DbToDouble(text);
+    const double number = TypedDecimal(text);
     if (number <= 0)
     {
         edit.columns = "0";
@@ -265,13 +280,13 @@ ResizeBoxEdit EditWidthText(const wxString& text, const ResizeContext& context)
 ResizeOutcome ComputeResizeOk(const ResizeOkInput& input, const ResizeContext& context)
 {
     ResizeOutcome out;
-    if (DbToDouble(input.depthText) > kMaxDepth)
+    if (TypedDecimal(input.depthText) > kMaxDepth)
     {
         out.state = ResizeOutcome::DepthTooLarge;
         return out;
     }
     const bool columnDefinition = context.Mode() == ResizeMode::ColumnDefinition;
-    out.columns = DbToDouble(input.columnsText);
+    out.columns = TypedDecimal(input.columnsText);
     if (columnDefinition)
     {
         const double columns = out.columns;
@@ -286,14 +301,14 @@ ResizeOutcome ComputeResizeOk(const ResizeOkInput& input, const ResizeContext& c
             out.state = ResizeOutcome::NotNumeric;
             return out;
         }
-        out.width = ConvertUnitToTwips(DbToDouble(input.widthText), context.unit.c_str());
+        out.width = ConvertUnitToTwips(TypedDecimal(input.widthText), context.unit.c_str());
     }
     if (!IsDecimalNumberText(input.depthText))
     {
         out.state = ResizeOutcome::NotNumeric;
         return out;
     }
-    out.depth = ConvertUnitToTwips(DbToDouble(input.depthText), context.unit.c_str());
+    out.depth = ConvertUnitToTwips(TypedDecimal(input.depthText), context.unit.c_str());
     // A zero depth leaves no columns either; a size without depth, or without
     // width and columns, is stored as no size at all.
     if (out.depth == 0)

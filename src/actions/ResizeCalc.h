@@ -47,8 +47,12 @@ double ConvertUnitToTwips(double value, const char* unitName);
 /// A length as a box shows it: in the user's unit, rounded and written with
 /// the context's decimals (`cut` false: four decimals left as they are).
 wxString FormatResizeLength(double twips, const ResizeContext& context, bool cut = true);
-/// The text is one decimal number and nothing else.
+/// The text is one decimal number and nothing else (a full stop or a comma
+/// as its decimal separator).
 bool IsDecimalNumberText(const wxString& text);
+/// A box's number as the user typed it, with a full stop or a comma as its
+/// decimal separator; its numeric beginning, 0 when there is none.
+double TypedDecimal(const wxString& text);
 /// The number of columns that `widthTwips` spans, rounded to the context's
 /// decimals; 0 for a grid without width.
 double ColumnsForWidth(double widthTwips, const ResizeContext& context);

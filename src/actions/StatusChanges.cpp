@@ -25,6 +25,8 @@
 #include "src/layoutapps/NetworkClient.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "webservice/WsSettlingCalls.h"
+#include "platform/Clock.h"
+#include "Common/Text/MachineForms.h"
 
 #include <wx/datetime.h>
 #include <wx/translation.h>
@@ -91,7 +93,7 @@ bool IsAutoStatusChangeAllowed(const wxString& actionName, const wxString& curre
 
 wxString CurrentDateText()
 {
-    return wxDateTime::Now().Format("%c");
+    return MachineDateTime(CClock::Now());
 }
 
 void SetCommentUpdatePause(std::function<void(std::chrono::seconds)> pause)
@@ -497,7 +499,7 @@ bool CChangeStatusModel::WriteHistoryRows(const std::vector<AdReference>& ads, b
     if (m_printAds.size() == 1 && ShownHistoryPage())
     {
         const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
-        HistoryPage()->InsertLatestHistoryRow(wxDateTime::Now(), users ? users->GetFirstLastName(LoggedInUserId) : wxString(),
+        HistoryPage()->InsertLatestHistoryRow(CClock::Now(), users ? users->GetFirstLastName(LoggedInUserId) : wxString(),
                                         workStation, m_action, comment, StatusNameOf(previous), StatusNameOf(next));
     }
     return true;

@@ -32,7 +32,8 @@ extern const char* const kActionClosingAnAd;    // "Closing an Ad"
 /// other action: true.
 bool IsAutoStatusChangeAllowed(const wxString& actionName, const wxString& currentStatusName);
 
-/// The current local date and time as the history and the plug-ins show it.
+/// The service's date and time now in the fixed form the plug-ins read
+/// ("2026-12-21 08:56:00").
 wxString CurrentDateText();
 
 /// Tells the layout applications that have any of `adNumbers` open about a

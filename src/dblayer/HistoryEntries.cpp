@@ -11,6 +11,7 @@
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/NumberText.h"
+#include "platform/Clock.h"
 #include "src/dblayer/DbOperationFrame.h"
 #include "webservice/WsSettlingCalls.h"
 
@@ -36,7 +37,10 @@ wxString ReadServerTime()
         return wxString();
     wxString time = rows.front();
     time.Replace("T", " ");
-    return time.BeforeFirst('.');
+    time = time.BeforeFirst('.');
+    // Every reading keeps the program's clock with the server's.
+    CClock::KeepServiceTime(time);
+    return time;
 }
 
 WriteCall InsertAdHistoryCall(int32_t adId, int32_t userId, const wxString& actionName, const wxString& reason,

@@ -10,6 +10,7 @@
 #include "Common/Session/StartupLoaders.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/WriteResult.h"
+#include "platform/Clock.h"
 
 #include <wx/intl.h>
 
@@ -45,7 +46,7 @@ wxString RevertComment(const wxString& versionName)
 bool AddRevertHistory(const CRevertHistory& history, const wxString& adId, bool preprint, int32_t statusId,
                       const wxString& comment)
 {
-    const wxDateTime now = wxDateTime::Now();
+    const wxDateTime now = CClock::Now();
     const wxString text = comment.empty() ? wxString("Revert to Version Success") : comment;
     if (!history.write || !history.write(adId, preprint, statusId, text))
     {

@@ -22,6 +22,8 @@
 #include "src/dblayer/HistoryEntries.h"
 #include "src/lists/AdReference.h"
 #include "webservice/CWsCallContext.h"
+#include "Common/Text/MachineForms.h"
+#include "platform/Clock.h"
 
 #include <wx/datetime.h>
 #include <wx/filefn.h>
@@ -602,10 +604,8 @@ wxString PacketEntryFileName(const wxString& entryName)
 
 wxString ProofDateText()
 {
-    wxString date = wxDateTime::Now().FormatDate();
-    for (const char* mark : {"/", "\\", "."})
-        date.Replace(mark, "-");
-    return date;
+    // One name on every workstation, whatever its language or its zone.
+    return MachineDate(CClock::Now());
 }
 
 bool ResolvePacketFileTargets(const wxString& entryName, const wxString& adFolder, const wxString& adNumber,

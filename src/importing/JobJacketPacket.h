@@ -25,7 +25,7 @@ wxString PacketCustomerKey(const wxString& customerName);
 /// the targets); empty for folders and for "." and "..".
 wxString PacketEntryFileName(const wxString& entryName);
 
-/// Today's date in the locale's short form with "/", "\" and "." turned into "-".
+/// Today's date on the service's calendar in the fixed form ("2026-12-21"): a file name.
 wxString ProofDateText();
 
 /// Up to three targets of the entry `entryName` (a plain file name) under the

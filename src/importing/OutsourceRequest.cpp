@@ -13,6 +13,7 @@
 #include "Common/Text/LengthUnits.h"
 #include "src/dblayer/NamedSelects.h"
 #include "src/layoutapps/PluginXml.h"
+#include "Common/Text/MachineForms.h"
 
 #include <algorithm>
 #include <cctype>
@@ -181,7 +182,7 @@ std::string BuildOutsourceRequestXml(const COutsourceRequestAd& ad, const wxStri
     w.Leaf("StartDate", ad.startDate);
     w.Leaf("EndDate", ad.endDate);
     w.Leaf("Deadline", ad.deadline);
-    w.Leaf("ProofDeadline", ad.proofDeadline.IsValid() ? ad.proofDeadline.Format("%c") : wxString());
+    w.Leaf("ProofDeadline", MachineDateTime(ad.proofDeadline));
     w.Close("Deadline_Info");
     if (components.empty())
     {

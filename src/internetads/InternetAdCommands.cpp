@@ -31,6 +31,7 @@
 #include "src/internetads/IInternetAdListView.h"
 #include "src/printlist/SetAside.h"
 #include "webservice/WsSettlingCalls.h"
+#include "platform/Clock.h"
 
 #include <wx/intl.h>
 
@@ -297,7 +298,7 @@ bool CInternetAdController::AssignPriority()
     {
         if (const auto history = HistoryPage())
             // As the procedure recorded it: the workstation and the text went in seven bits.
-            history->InsertLatestHistoryRow(wxDateTime::Now(),
+            history->InsertLatestHistoryRow(CClock::Now(),
                                             CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId),
                                             wxString(SevenBitText(WorkStationName())), "Assign Priority",
                                             wxString(SevenBitText(comment)), wxString(), wxString());

@@ -36,6 +36,8 @@
 #include "src/actions/AdLockStatus.h"
 #include "src/actions/StatusChanges.h"
 #include "Common/Db/WebserviceErrors.h"
+#include "Common/Text/MachineForms.h"
+#include "platform/Clock.h"
 
 #include <wx/intl.h>
 
@@ -148,8 +150,8 @@ void CInternetAdController::BuildProofPaths(const wxString& adNumber, const wxSt
                                             wxString& proofBW, wxString& proofColor, wxString& proofAdFolder,
                                             wxString& proofFinal, const wxString& adFolder)
 {
-    wxString date = wxDateTime::Now().Format("%x");
-    date.Replace("/", "-");
+    // One name on every workstation, whatever its language or its zone.
+    const wxString date = MachineDate(CClock::Now());
     const ProofPaths p = MakeProofPaths(CurrentOutputSettings(), adNumber, customerName, adFolder, date);
     eproof = p.eproof;
     proofBW = p.proofBW;
@@ -267,7 +269,7 @@ std::optional<InternetAdSettings> CInternetAdController::GatherInternetAdSetting
         v.size = wxString::Format("%ld x %ld", static_cast<long>(width), static_cast<long>(height)) + " px";
     const wxDateTime start = GetRowDate(i);
     if (start.IsValid())
-        v.startDate = start.Format("%x");
+        v.startDate = MachineDate(start);
     wxString orderMessage, prodComment, kvProdComment, orderNotes, kvOrderNotes, invoice, content, manuscript;
     // Notes that could not be read (the box shown) are not blank ones for the script.
     if (!GetAdBlobData(false, GetCampaignNumber(i), false, true, GetOrderKey(i), orderMessage, prodComment,

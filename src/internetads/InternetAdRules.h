@@ -75,8 +75,8 @@ struct ProofPaths
 {
     wxString eproof, proofBW, proofColor, proofAdFolder, proofFinal;
 };
-/// Where the script writes the ad's proofs; `date` is today as "%x" with
-/// "/" already turned into "-". A path whose folder setting is empty stays empty.
+/// Where the script writes the ad's proofs; `date` is today in the fixed
+/// form ("2026-12-21"). A path whose folder setting is empty stays empty.
 ProofPaths MakeProofPaths(const OutputPathSettings& s, const wxString& adNumber, const wxString& customerName,
                           const wxString& adFolder, const wxString& date);
 

@@ -1,6 +1,7 @@
 #include "src/lists/HistoryPage.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/StoredProcedures.h"
+#include "platform/Clock.h"
 
 #include <mutex>
 
@@ -35,7 +36,7 @@ void AddLocalHistoryRow(const wxString& action, const wxString& comment, int32_t
     if (!page)
         return;
     CHistoryRow entry;
-    entry.time = wxDateTime::Now();
+    entry.time = CClock::Now();
     entry.userId = LoggedInUserId;
     // The name the procedure was given, not the host's own.
     entry.workStation = WorkStationName();

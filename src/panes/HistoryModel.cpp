@@ -10,6 +10,7 @@
 #include "src/dblayer/NamedSelects.h"
 #include "src/panes/HistorySql.h"
 #include "src/panes/PanesState.h"
+#include "Common/Text/MachineForms.h"
 
 #include <wx/intl.h>
 #include <wx/strconv.h>
@@ -606,7 +607,8 @@ CHistoryLines CHistoryModel::GetHistoryLines() const
         lines.users.push_back(ToLocaleBytes(UserName(row.userId)));
         lines.actions.push_back(ToLocaleBytes(row.action));
         lines.comments.push_back(ToLocaleBytes(row.comments));
-        lines.times.push_back(ToLocaleBytes(TimeText(row.time)));
+        // The plug-ins read the times: the fixed form.
+        lines.times.push_back(MachineDateTime(row.time).ToStdString());
         lines.statusChanges.push_back(row.previousStatusId < 1 && row.newStatusId < 1
                                           ? std::string(" ")
                                           : ToLocaleBytes(ProdStatusName(row.previousStatusId) + " => " +

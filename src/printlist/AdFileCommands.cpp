@@ -36,6 +36,7 @@
 #include "src/printlist/SetAside.h"
 #include "src/printlist/VersionFolders.h"
 #include "webservice/WsSettlingCalls.h"
+#include "platform/Clock.h"
 
 #include <wx/intl.h>
 
@@ -170,7 +171,7 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
     if (IPrintAdListView* view = rows.GetView())
         view->SetCellText(row, _("Status"), statusName);
     if (ShownHistoryPage())
-        HistoryPage()->InsertLatestHistoryRow(wxDateTime::Now(), CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId),
+        HistoryPage()->InsertLatestHistoryRow(CClock::Now(), CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId),
                                       WorkStationName(), "Create Final Output", comment, previous, statusName);
     return true;
 }

@@ -197,7 +197,7 @@ wxString GetTimeLeftValue(const CPrintAdSearch& row)
     const bool computed = !prefs || prefs->GetPrefsAppTimeLeftOn() != "0";
     if (!row.m_dtDeadline.IsValid() || !computed)
         return row.m_strTimeLeft;
-    const int64_t ms = (row.m_dtDeadline - CClock::Now()).GetValue().GetValue();
+    const int64_t ms = CClock::MillisecondsBetween(CClock::Now(), row.m_dtDeadline);
     wxString text;
     text << (ms / 1000 / 60);
     return text;

@@ -24,6 +24,7 @@
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/search/CSearchAdsHelper.h"
 #include "src/search/SearchState.h"
+#include "platform/Clock.h"
 
 #include <wx/datetime.h>
 #include <wx/intl.h>
@@ -635,7 +636,7 @@ void CPrintAdController::AddHistoryRow(int32_t /*row*/, const wxString& action, 
                                        const wxString& comment) const
 {
     CHistoryRow entry;
-    entry.time = wxDateTime::Now();
+    entry.time = CClock::Now();
     entry.userId = LoggedInUserId;
     entry.workStation = workStation;
     entry.action = action;

@@ -20,6 +20,7 @@
 #include "Common/Text/CUtils.h"
 #include "Common/Text/CodePage.h"
 #include "Common/Text/LengthUnits.h"
+#include "Common/Text/MachineForms.h"
 #include "Common/Text/NumberText.h"
 #include "src/actions/ResizeCalc.h"
 #include "src/dblayer/AdLocks.h"
@@ -105,7 +106,7 @@ std::string OpenAdNarrow(const wxString& text)
 
 std::string OpenAdFloatText(double value)
 {
-    return wxString::Format("%.8f", static_cast<double>(static_cast<float>(value))).ToStdString();
+    return MachineFloat8(value);
 }
 
 const char* OpenAdFlag(bool value)
@@ -184,8 +185,8 @@ bool FillInsertions(const CPrintAdSearch& row, const wxString& adId, const wxStr
         CInsertionEntry entry;
         entry.m_number = OpenAdNarrow(run.adNumber);
         entry.m_publication = OpenAdNarrow(run.product);
-        entry.m_startDate = OpenAdNarrow(run.startDate.IsValid() ? run.startDate.Format("%x") : wxString());
-        entry.m_endDate = OpenAdNarrow(run.endDate.IsValid() ? run.endDate.Format("%x") : wxString());
+        entry.m_startDate = OpenAdNarrow(MachineDate(run.startDate));
+        entry.m_endDate = OpenAdNarrow(MachineDate(run.endDate));
         entry.m_placement = OpenAdNarrow(run.placement);
         entry.m_sixth = OpenAdNarrow(run.sortText);
         request.m_insertions.push_back(entry);
@@ -276,7 +277,7 @@ std::optional<std::string> JointChildEntry(const CPrintAdSearch& child)
     if (!size)
         return std::nullopt;
 
-    const wxString startDate = child.m_dtStart.IsValid() ? child.m_dtStart.Format("%x") : wxString();
+    const wxString startDate = MachineDate(child.m_dtStart);
     std::vector<std::string> items = {
         OpenAdNarrow(child.m_strAdNumber),
         OpenAdNarrow(TableName(CAoAdProdStatusTbl::Instance(), child.m_nStatusId)),
@@ -354,7 +355,7 @@ bool ReadOpenAdRequest(int32_t row, bool archived, COpenAdRequest& request)
     request.m_prodWidth = static_cast<float>(width) == 0.0f ? "36000" : OpenAdFloatText(width);
 
     request.m_userId = wxString::Format("%d", LoggedInUserId.load()).ToStdString();
-    request.m_startDate = narrow(PrintAdField::StartDate);
+    request.m_startDate = OpenAdNarrow(MachineDate(ad.m_dtStart));
     request.m_prodComments = narrow(PrintAdField::ProdComments);
     request.m_color = narrow(PrintAdField::Colour);
     wxString customer = text(PrintAdField::Customer);
@@ -412,7 +413,7 @@ bool ReadOpenAdRequest(int32_t row, bool archived, COpenAdRequest& request)
         return false;
     request.m_doubleTruckFlag = OpenAdFlag(ad.m_bDoubleTruck);
     request.m_addGutterToDblTruckAd = OpenAdFlag(prefs && prefs->IsAddDblTruckGutterOn());
-    request.m_endDate = narrow(PrintAdField::EndDate);
+    request.m_endDate = OpenAdNarrow(MachineDate(ad.m_dtEnd));
 
     if (!FillInsertions(ad, adId, text(PrintAdField::Product), request))
         return false;

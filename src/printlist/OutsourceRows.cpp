@@ -3,6 +3,7 @@
 #include "Common/Db/PrintAdFields.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
 #include "src/printlist/CPrintAdController.h"
+#include "Common/Text/MachineForms.h"
 
 namespace
 {
@@ -40,9 +41,10 @@ COutsourceAd PrintOutsourceAd(int32_t row)
     r.customerName = out.customerName;
     r.salesRep = text(PrintAdField::SalesRep);
     r.adType = text(PrintAdField::AdType);
-    r.startDate = text(PrintAdField::StartDate);
-    r.endDate = text(PrintAdField::EndDate);
-    r.deadline = text(PrintAdField::Deadline);
+    // The outsourcer's program reads these: the fixed forms.
+    r.startDate = MachineDate(ad.m_dtStart);
+    r.endDate = MachineDate(ad.m_dtEnd);
+    r.deadline = MachineDateTime(ad.m_dtDeadline);
     r.prodWidthTwips = ad.m_dProducedWidth;
     r.prodDepthTwips = ad.m_dProducedDepth;
     r.colourId = ad.m_nColorId;

@@ -23,6 +23,7 @@
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/printlist/AdFileLookups.h"
 #include "webservice/WsSettlingCalls.h"
+#include "platform/Clock.h"
 
 #include <wx/datetime.h>
 #include <wx/translation.h>
@@ -401,14 +402,14 @@ void AddCommentByAdNumber(const CChangeStatusRequest* request)
                           wxOK | wxCENTRE))
         return;
     SendAdCommentUpdate({ad.number}, wxString(), "NA", comment, Widen(request->m_action), CurrentDateText(), "NA");
-    PostPrintRowNotice(HistoryNotice(ad.number, ad.preprint, wxDateTime::Now(), workStation, kComments, comment));
+    PostPrintRowNotice(HistoryNotice(ad.number, ad.preprint, CClock::Now(), workStation, kComments, comment));
 }
 
 void WriteSkipProofHistory(const wxString& recordId, const wxString& adNumber, bool preprint)
 {
     const wxString workStation = WorkStationName();
     const wxString comment = wxGetTranslation("Warning! Proofing step skipped.");
-    const wxDateTime now = wxDateTime::Now();
+    const wxDateTime now = CClock::Now();
     int32_t historyId = 0;
     // The user hears what the history settles, not a lost answer; a warning
     // that may still land is not sent again.

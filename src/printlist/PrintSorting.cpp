@@ -216,7 +216,7 @@ int64_t TimeLeftKey(const CPrintAdSearch& row, uint8_t d, const wxDateTime& now,
     {
         // The minutes' decimal text read back as a number: the number itself,
         // held to what 32 bits carry.
-        const int64_t ms = (row.m_dtDelivery - now).GetValue().GetValue();
+        const int64_t ms = CClock::MillisecondsBetween(now, row.m_dtDelivery);
         minutes = std::min<int64_t>(std::max<int64_t>(ms / 1000 / 60, INT32_MIN), INT32_MAX);
     }
     else if (row.m_strTimeLeft.empty())

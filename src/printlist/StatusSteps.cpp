@@ -12,6 +12,7 @@
 #include "Common/Text/NumberText.h"
 #include "src/actions/StatusChanges.h"
 #include "src/dblayer/HistoryEntries.h"
+#include "platform/Clock.h"
 
 #include <wx/datetime.h>
 #include <wx/translation.h>
@@ -84,7 +85,7 @@ bool ChangeStatusOnOpen(const AdReference& ad, const ShowStatusDialog& showDialo
     {
         if (historyId == -2)
             // The procedure wrote no entry of its own to fetch: the pane shows one made here.
-            HistoryPage()->InsertLatestHistoryRow(wxDateTime::Now(),
+            HistoryPage()->InsertLatestHistoryRow(CClock::Now(),
                                           CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId),
                                           WorkStationName(), kActionOpeningAnAd, wxString(), wxString(),
                                           wxString());

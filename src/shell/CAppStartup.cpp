@@ -11,6 +11,7 @@
 #include "Common/Db/DbSession.h"
 #include "src/dblayer/AbandonedLockInserts.h"
 #include "src/dblayer/DbOperationFrame.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SettingsLoaders.h"
 #include "Common/Db/StartupTables.h"
@@ -213,6 +214,11 @@ bool CAppStartup::LoadSessionParts(CStartupParts& parts)
     KVLOG("Database", IsOracleDialect ? "Connecting to ORACLE ...." : "Connecting to SQL Server ....");
     Prefs().SetDsnType(IsOracleDialect ? "1" : "0");
     Prefs().WriteAppPrefFile();
+
+    // What the program shows, counts and labels runs on the server's clock,
+    // not on this workstation's (another time zone, or a clock adrift).
+    // Without it the workstation's stands in, and the box says so.
+    parts.Load(_("the server's clock"), false, [] { return !ReadServerTime().empty(); });
 
     // Only an answer without the program's version warns of it.
     bool sameVersion = true;

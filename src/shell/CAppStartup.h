@@ -22,8 +22,9 @@ class IStartupHost
 {
 public:
     virtual ~IStartupHost() = default;
-    /// Sets the locale up for the choice; false when its catalogue could not
-    /// be added (the program goes on in the default language).
+    /// Sets the locale up for the choice; false when the system cannot set
+    /// that locale or its catalogue could not be added (the program goes on
+    /// in the default language).
     virtual bool ApplyLocale(const LocaleChoice& choice) = 0;
     /// Runs the login dialog; false when it was cancelled or closed.
     virtual bool RunLoginDialog() = 0;

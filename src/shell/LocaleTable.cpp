@@ -1,49 +1,90 @@
 #include "src/shell/LocaleTable.h"
 
+#include <wx/intl.h>
 #include <wx/language.h>
 
 #include <initializer_list>
 
 namespace
 {
+/// One row of the language table. The toolkit reports a system's language
+/// with its country ("German (Germany)", "French (Canada)"): a row names the
+/// locale codes it serves, a bare language code ("de") serving every country
+/// of that language and a code with a country ("de_AT") only that one, which
+/// goes before its language's row. The locale is set up with the language
+/// whose code the row names.
 struct LocaleRow
 {
-    std::initializer_list<int> systemLanguages;
+    std::initializer_list<const char*> codes;
     const char* loggedName;
-    int language;
+    const char* locale;
     const char* catalogue;
 };
 
 const LocaleRow kLocaleRows[] = {
-    {{wxLANGUAGE_SWEDISH, wxLANGUAGE_SWEDISH_FINLAND}, "Swedish", wxLANGUAGE_SWEDISH, "Swe_Localized"},
-    {{wxLANGUAGE_SLOVENIAN}, "Slovenian", wxLANGUAGE_SLOVENIAN, ""},
-    {{wxLANGUAGE_ENGLISH, wxLANGUAGE_ENGLISH_UK}, "English UK", wxLANGUAGE_ENGLISH_UK, ""},
-    {{wxLANGUAGE_ENGLISH_US}, "English US", wxLANGUAGE_ENGLISH_US, ""},
-    {{wxLANGUAGE_DANISH}, "Danish", wxLANGUAGE_DANISH, "Da_Localized"},
-    {{wxLANGUAGE_NORWEGIAN_BOKMAL, wxLANGUAGE_NORWEGIAN_NYNORSK}, "Norway", wxLANGUAGE_NORWEGIAN_NYNORSK,
-     "Nor_Localized"},
-    {{wxLANGUAGE_GERMAN}, "German", wxLANGUAGE_GERMAN, "Ger_Localized"},
-    {{wxLANGUAGE_FRENCH, wxLANGUAGE_FRENCH_BELGIAN, wxLANGUAGE_FRENCH_CANADIAN, wxLANGUAGE_FRENCH_LUXEMBOURG,
-      wxLANGUAGE_FRENCH_MONACO, wxLANGUAGE_FRENCH_SWISS},
-     "French", wxLANGUAGE_FRENCH, "Fra_Localized"},
-    {{wxLANGUAGE_PORTUGUESE, wxLANGUAGE_PORTUGUESE_BRAZILIAN}, "Portuguese Brazilian",
-     wxLANGUAGE_PORTUGUESE_BRAZILIAN, "ptBr_Localized"},
-    {{wxLANGUAGE_ITALIAN, wxLANGUAGE_ITALIAN_SWISS}, "Italian", wxLANGUAGE_ITALIAN_SWISS, "itIT_Localized"},
-    {{wxLANGUAGE_SPANISH_COLOMBIA}, "Spanish Colombo", wxLANGUAGE_SPANISH_COLOMBIA, "esCO_Localized"},
-    {{wxLANGUAGE_GERMAN_AUSTRIAN}, "German Austria", wxLANGUAGE_GERMAN_AUSTRIAN, "deAT_Localized"},
-    {{wxLANGUAGE_DUTCH}, "Dutch", wxLANGUAGE_DUTCH, "nlNL_Localized"},
-    {{wxLANGUAGE_CZECH}, "Czech", wxLANGUAGE_CZECH, "csCZ_Localized"},
-    {{wxLANGUAGE_RUSSIAN, wxLANGUAGE_RUSSIAN_UKRAINE}, "Russian", wxLANGUAGE_RUSSIAN, "ru_Localized"},
-    {{wxLANGUAGE_FINNISH}, "Finnish", wxLANGUAGE_FINNISH, "fi_Localized"},
-    {{wxLANGUAGE_ICELANDIC}, "IceLandic", wxLANGUAGE_ICELANDIC, "isIS_Localized"},
+    {{"sv"}, "Swedish", "sv_SE", "Swe_Localized"},
+    {{"sl"}, "Slovenian", "sl_SI", ""},
+    {{"en_US"}, "English US", "en_US", ""},
+    {{"en"}, "English UK", "en_GB", ""},
+    {{"da"}, "Danish", "da_DK", "Da_Localized"},
+    {{"nb", "nn", "no"}, "Norway", "nn_NO", "Nor_Localized"},
+    {{"de_AT"}, "German Austria", "de_AT", "deAT_Localized"},
+    {{"de"}, "German", "de_DE", "Ger_Localized"},
+    {{"fr"}, "French", "fr_FR", "Fra_Localized"},
+    {{"pt"}, "Portuguese Brazilian", "pt_BR", "ptBr_Localized"},
+    {{"it"}, "Italian", "it_CH", "itIT_Localized"},
+    {{"es_CO"}, "Spanish Colombo", "es_CO", "esCO_Localized"},
+    {{"nl"}, "Dutch", "nl_NL", "nlNL_Localized"},
+    {{"cs"}, "Czech", "cs_CZ", "csCZ_Localized"},
+    {{"ru"}, "Russian", "ru_RU", "ru_Localized"},
+    {{"fi"}, "Finnish", "fi_FI", "fi_Localized"},
+    {{"is"}, "IceLandic", "is_IS", "isIS_Localized"},
 };
+
+/// The toolkit's language of a locale code; English (United Kingdom) when the
+/// toolkit does not know the code.
+int LanguageOf(const char* code)
+{
+    const wxLanguageInfo* info = wxLocale::FindLanguageInfo(code);
+    return info ? info->Language : wxLANGUAGE_ENGLISH_UK;
+}
+
+/// Whether the system's locale code ("de_CH", "sr_RS@latin") is `code` or,
+/// for a bare language code, one of its countries.
+bool Serves(const wxString& system, const wxString& code)
+{
+    if (system == code)
+        return true;
+    if (code.Contains("_"))
+        return false;
+    return system.BeforeFirst('@').BeforeFirst('_') == code;
+}
 }  // namespace
 
 LocaleChoice ChooseLocale(int systemLanguage)
 {
-    for (const LocaleRow& row : kLocaleRows)
-        for (int language : row.systemLanguages)
-            if (language == systemLanguage)
-                return {row.loggedName, row.language, row.catalogue};
-    return {"English or Unknown", wxLANGUAGE_ENGLISH_UK, ""};
+    const wxLanguageInfo* info =
+        systemLanguage > wxLANGUAGE_UNKNOWN ? wxLocale::GetLanguageInfo(systemLanguage) : nullptr;
+    const wxString system = info ? info->CanonicalName : wxString();
+    if (!system.empty())
+    {
+        // A country's own row first, then its language's.
+        for (bool exact : {true, false})
+            for (const LocaleRow& row : kLocaleRows)
+                for (const char* code : row.codes)
+                    if (wxString(code).Contains("_") == exact && Serves(system, code))
+                        return {row.loggedName, LanguageOf(row.locale), row.catalogue};
+    }
+    return {"English or Unknown", LanguageOf("en_GB"), ""};
+}
+
+bool SetUpLocale(wxLocale& locale, const LocaleChoice& choice)
+{
+    // A language the system has no locale for leaves the program in "C":
+    // that is as much a failure to localise as a missing catalogue.
+    const bool set = locale.Init(choice.language, wxLOCALE_LOAD_DEFAULT);
+    wxLocale::AddCatalogLookupPathPrefix(".");
+    wxLocale::AddCatalogLookupPathPrefix("..");
+    const bool catalogue = choice.catalogue.empty() || locale.AddCatalog(choice.catalogue);
+    return set && catalogue;
 }

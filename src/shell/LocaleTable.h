@@ -6,6 +6,8 @@
 /// between toolkit releases.
 #include <wx/string.h>
 
+class wxLocale;
+
 struct LocaleChoice
 {
     wxString loggedName;  ///< "Swedish", "English or Unknown" ...
@@ -14,3 +16,7 @@ struct LocaleChoice
 };
 
 LocaleChoice ChooseLocale(int systemLanguage);
+
+/// Sets `locale` up with the choice's language and adds its catalogue; false
+/// when the system cannot set that locale or the catalogue could not be added.
+bool SetUpLocale(wxLocale& locale, const LocaleChoice& choice);

@@ -1,4 +1,5 @@
 // Entry point of the non-windowed test programs: wxBase initialised, no display.
+#include "tests/support/DecimalCommaLocale.h"
 #include "tests/support/TempDir.h"
 #include "Common/Base/SessionState.h"
 #include "platform/SystemPaths.h"
@@ -6,6 +7,11 @@
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/init.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
 
 namespace
 {
@@ -17,9 +23,16 @@ public:
     /// that moved it into a folder of its own removes that folder when it
     /// ends, and the next case's start would otherwise make it again.
     wxString configFolder;
+    /// The user's locale every case starts in: "C", or the decimal-comma
+    /// language a run as a user of such a language asks for.
+    std::string locale = "C";
 
 private:
-    void OnTestStart(const ::testing::TestInfo&) override { ResetSessionState(); }
+    void OnTestStart(const ::testing::TestInfo&) override
+    {
+        ResetSessionState();
+        std::setlocale(LC_ALL, locale.c_str());
+    }
     void OnTestEnd(const ::testing::TestInfo&) override
     {
         if (!configFolder.empty())
@@ -42,5 +55,19 @@ int main(int argc, char** argv)
     TempDir configFolder;
     CSystemPaths::ReplaceUserConfigFolder(configFolder.Path());
     sessionReset->configFolder = configFolder.Path();
+    // KV_USER_DECIMAL_COMMA=1: the run of a user whose language writes a
+    // decimal comma (built from the system's locale sources when none is
+    // installed).
+    TempDir locales;
+    const char* comma = std::getenv("KV_USER_DECIMAL_COMMA");
+    if (comma && std::string(comma) == "1")
+    {
+        if (!UseDecimalCommaLocale(locales.Path()))
+        {
+            std::fprintf(stderr, "no decimal-comma locale could be set up\n");
+            return 2;
+        }
+        sessionReset->locale = std::setlocale(LC_ALL, nullptr);
+    }
     return RUN_ALL_TESTS();
 }

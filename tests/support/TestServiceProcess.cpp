@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -268,7 +269,20 @@ bool TestServiceProcess::Start(int timeoutMs)
     }
     posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = -1;
-    const int spawned = ::posix_spawn(&pid, KV_PYTHON, &actions, nullptr, argv.data(), environ);
+    // KV_SERVICE_TZ: the service's time zone, when the run puts the
+    // workstation in another one.
+    std::vector<std::string> environment;
+    const char* serviceZone = std::getenv("KV_SERVICE_TZ");
+    for (char** e = environ; *e; ++e)
+        if (!serviceZone || std::strncmp(*e, "TZ=", 3) != 0)
+            environment.push_back(*e);
+    if (serviceZone)
+        environment.push_back(std::string("TZ=") + serviceZone);
+    std::vector<char*> envp;
+    for (auto& entry : environment)
+        envp.push_back(&entry[0]);
+    envp.push_back(nullptr);
+    const int spawned = ::posix_spawn(&pid, KV_PYTHON, &actions, nullptr, argv.data(), envp.data());
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     if (m_piped)
@@ -495,8 +509,10 @@ bool TestServiceProcess::InjectFault(const std::string& operation, FaultMode mod
                                      const std::string& onlySqlHolding)
 {
     static const char* const names[] = {"http500", "http404", "soapfault", "delay", "truncate", "iserror", "notupdated"};
+    // The service reads a full stop, whatever language the test runs in.
     char seconds[32];
-    std::snprintf(seconds, sizeof seconds, "%.3f", delaySeconds);
+    const auto written = std::to_chars(seconds, seconds + sizeof seconds - 1, delaySeconds, std::chars_format::fixed, 3);
+    *written.ptr = '\0';
     std::string body;
     return Control("POST", "fault",
                    "op=" + FormEncode(operation) + "&mode=" + names[static_cast<int>(mode)] +

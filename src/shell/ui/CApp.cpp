@@ -1,4 +1,5 @@
 #include "src/shell/ui/CApp.h"
+#include "src/shell/LocaleTable.h"
 #include "platform/ChildProcess.h"
 #include "Common/DialogCommon/BusyNote.h"
 #include "Common/DialogCommon/HandlerWork.h"
@@ -219,10 +220,7 @@ void CApp::WireServices()
 
 bool CApp::ApplyLocale(const LocaleChoice& choice)
 {
-    m_locale.Init(choice.language, wxLOCALE_LOAD_DEFAULT);
-    wxLocale::AddCatalogLookupPathPrefix(".");
-    wxLocale::AddCatalogLookupPathPrefix("..");
-    return choice.catalogue.empty() || m_locale.AddCatalog(choice.catalogue);
+    return SetUpLocale(m_locale, choice);
 }
 
 bool CApp::RunLoginDialog()

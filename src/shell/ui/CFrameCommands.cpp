@@ -31,6 +31,7 @@
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/Splitters.h"
+#include "platform/Clock.h"
 
 #include <wx/accel.h>
 #include <wx/choice.h>
@@ -189,7 +190,7 @@ bool ResultsForPrinting(wxHtmlEasyPrinting* printer, wxString& table)
         ShowMessage(wxGetTranslation(kNoAdsMessage), _("Export Error"), wxOK | wxCENTRE);
         return false;
     }
-    printer->SetHeader(ResultsPageHeader(wxDateTime::Now()), wxPAGE_ALL);
+    printer->SetHeader(ResultsPageHeader(CClock::Now()), wxPAGE_ALL);
     return true;
 }
 

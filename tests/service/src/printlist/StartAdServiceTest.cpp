@@ -13,11 +13,15 @@
 #include "src/printlist/OpenAdSend.h"
 #include "src/printlist/PickupStep.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
+#include "tests/support/DecimalCommaLocale.h"
 #include "tests/support/FakeAdLists.h"
+#include "tests/support/TempDir.h"
 
 #include <wx/filename.h>
 
 #include <algorithm>
+#include <clocale>
+#include <regex>
 
 namespace
 {
@@ -169,6 +173,52 @@ TEST_P(StartAdServiceTest, ARebillsEntryShowsOnTheHistoryPage)
         return row.action == "Order Rebilled";
     })) << rows.size() << " entries listed";
     EXPECT_EQ(One("SELECT COUNT(*) FROM AOADHISTORY WHERE ADINFOID = 1000 AND ACTION = 'Order Rebilled'"), "1");
+}
+
+TEST_P(StartAdServiceTest, TheOpenAdMessageKeepsOneFormInADecimalCommaLanguage)
+{
+    TempDir locales;
+    if (!UseDecimalCommaLocale(locales.Path()))
+        GTEST_SKIP() << "no decimal-comma locale is installed or can be built here";
+    CPrintAdSearch ad = Row("A1000", 1000);
+    ad.m_dProducedWidth = 2340;
+    ad.m_dProducedDepth = 2880;
+    ad.m_dtStart = wxDateTime(21, wxDateTime::Dec, 2026);
+    ad.m_dtEnd = wxDateTime(22, wxDateTime::Dec, 2026);
+    CPrintAdController::Instance()->TakeRows({ad});
+    COpenAdRequest request;
+    BuildOpenAdRequest(0, false, "", request);
+    const std::string child = JointChildEntry(ad).value_or("not read");
+    std::setlocale(LC_ALL, "C");
+
+    const std::string xml = request.ToXml();
+    const auto element = [&](const std::string& name) {
+        const size_t at = xml.find("<" + name + ">");
+        return at == std::string::npos ? std::string("missing")
+                                       : xml.substr(at + name.size() + 2, xml.find('<', at + 1) - at - name.size() - 2);
+    };
+    EXPECT_EQ(element("ProdDepth"), "144.00000000");
+    for (const char* number : {"ProdWidth", "ColumnWidth", "ColumnGutterSize"})
+        EXPECT_TRUE(std::regex_match(element(number), std::regex("[0-9]+(\\.[0-9]{8})?"))) << number << " " << element(number);
+    EXPECT_EQ(element("StartDate"), "2026-12-21");
+    EXPECT_EQ(element("EndDate"), "2026-12-22");
+    ASSERT_FALSE(request.m_insertions.empty());
+    for (const CInsertionEntry& run : request.m_insertions)
+        EXPECT_TRUE(std::regex_match(run.m_endDate, std::regex("[0-9]{4}-[0-9]{2}-[0-9]{2}"))) << run.m_endDate;
+    // A joint child: its width in twips, its start date twice.
+    std::vector<std::string> items;
+    for (size_t from = 0;;)
+    {
+        const size_t at = child.find("[#]", from);
+        items.push_back(child.substr(from, at == std::string::npos ? std::string::npos : at - from));
+        if (at == std::string::npos)
+            break;
+        from = at + 3;
+    }
+    ASSERT_EQ(items.size(), 22u) << child;
+    EXPECT_EQ(items[2], "2340.00000000");
+    EXPECT_EQ(items[5], "2026-12-21");
+    EXPECT_EQ(items[14], "2026-12-21");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, StartAdServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -5,6 +5,7 @@
 #include "platform/ChildProcess.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/SystemPaths.h"
+#include "tests/support/DecimalCommaLocale.h"
 #include "tests/support/SparseFile.h"
 #include "tests/support/TempDir.h"
 #include "tests/unit/Common/Graphics/JpegTestFiles.h"
@@ -18,6 +19,7 @@
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <clocale>
 #include <csignal>
 #include <cstdlib>
 #include <dirent.h>
@@ -755,4 +757,20 @@ TEST_F(GhostscriptTest, ARunIsBoundedInMemoryAndFileSize)
     ASSERT_NE(fileSize, "unlimited");
     EXPECT_LE(std::stoull(fileSize), uint64_t(256) * 1024 * 1024);
     EXPECT_TRUE(NoChildLeft());
+}
+
+// The renderer runs in a copy of the program: it reads and writes its numbers
+// in the locale its own environment names, not in the user's language (a
+// decimal comma left its text undrawn).
+TEST_F(GhostscriptTest, TheRenderersCopyTakesTheLocaleOfItsOwnEnvironment)
+{
+    TempDir locales;
+    if (!UseDecimalCommaLocale(locales.Path()))
+        GTEST_SKIP() << "no decimal-comma locale is installed or can be built here";
+    CChildOptions options;
+    options.ownEnvironment = true;
+    options.environment = {"PATH=/usr/bin:/bin", "LC_ALL=C"};
+    const int point = CChildProcess::RunForked([] { return int(std::localeconv()->decimal_point[0]); }, 30000, options);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(point, '.');
 }

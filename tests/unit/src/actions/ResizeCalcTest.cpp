@@ -128,7 +128,9 @@ TEST_F(ResizeCalcTest, MoreThanFiftyColumnsIsCut)
     // Below the cap the columns follow with four decimals.
     EXPECT_EQ(*EditWidthText("4.75", derived).columns, "3.0000");
     EXPECT_EQ(*EditWidthText("0", derived).columns, "0");
-    EXPECT_FALSE(EditWidthText("4,75", derived).columns);
+    // The decimal comma the user's language writes reads as the same number.
+    EXPECT_EQ(*EditWidthText("4,75", derived).columns, "3.0000");
+    EXPECT_FALSE(EditWidthText("4,7,5", derived).columns);
 }
 
 TEST_F(ResizeCalcTest, TypedSignsAndExponentsAreRemovedUntilTheBoxComesToRest)
@@ -160,6 +162,9 @@ TEST_F(ResizeCalcTest, DepthLimitAndNumbersCheckedOnOk)
     in.depthText = "9999999";
     EXPECT_EQ(ComputeResizeOk(in, c).state, ResizeOutcome::Ready);
     in.depthText = "3,5";
+    EXPECT_EQ(ComputeResizeOk(in, c).state, ResizeOutcome::Ready);
+    EXPECT_EQ(ComputeResizeOk(in, c).depth, 5040);
+    in.depthText = "3,5,0";
     EXPECT_EQ(ComputeResizeOk(in, c).state, ResizeOutcome::NotNumeric);
     in.depthText = "3";
     in.widthText = "2.5x";

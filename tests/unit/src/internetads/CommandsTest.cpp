@@ -826,8 +826,8 @@ TEST_F(InternetCommandsTest, InternetStartAdHandsOverOnlyWhatItReadOfItsOwnUnit)
         ASSERT_TRUE(refilled);
         const std::string document = ReadFileBytes(xml);
         EXPECT_NE(document.find("<AdNumber>C1001-A-57</AdNumber>"), std::string::npos) << document;
-        EXPECT_NE(document.find(std::string(At(2026, 3, 4).Format("%x").utf8_str())), std::string::npos) << document;
-        EXPECT_EQ(document.find(std::string(At(2027, 5, 6).Format("%x").utf8_str())), std::string::npos) << document;
+        EXPECT_NE(document.find("<StartDate>2026-03-04</StartDate>"), std::string::npos) << document;
+        EXPECT_EQ(document.find("2027-05-06"), std::string::npos) << document;
     }
     CSystemPaths::ReplaceTempFolder(wxString());
 }

@@ -16,9 +16,11 @@
 #include "tests/support/TestPrompt.h"
 
 #include <gtest/gtest.h>
+#include <wx/intl.h>
 #include <wx/language.h>
 
 #include <chrono>
+#include <clocale>
 #include <limits>
 #include <stdexcept>
 
@@ -35,13 +37,37 @@ TEST(LocaleTable, MapsLanguagesByIdentity)
         {wxLANGUAGE_ENGLISH_US, "English US", wxLANGUAGE_ENGLISH_US, ""},
         {wxLANGUAGE_ENGLISH, "English UK", wxLANGUAGE_ENGLISH_UK, ""},
         {wxLANGUAGE_JAPANESE, "English or Unknown", wxLANGUAGE_ENGLISH_UK, ""},
-        {wxLANGUAGE_NORWEGIAN_BOKMAL, "Norway", wxLANGUAGE_NORWEGIAN_NYNORSK, "Nor_Localized"},
+        {wxLANGUAGE_NORWEGIAN_BOKMAL, "Norway", wxLANGUAGE_NORWEGIAN_NYNORSK_NORWAY, "Nor_Localized"},
+        {wxLANGUAGE_NORWEGIAN_BOKMAL_NORWAY, "Norway", wxLANGUAGE_NORWEGIAN_NYNORSK_NORWAY, "Nor_Localized"},
         {wxLANGUAGE_ITALIAN, "Italian", wxLANGUAGE_ITALIAN_SWISS, "itIT_Localized"},
-        {wxLANGUAGE_SWEDISH_FINLAND, "Swedish", wxLANGUAGE_SWEDISH, "Swe_Localized"},
-        {wxLANGUAGE_FRENCH_MONACO, "French", wxLANGUAGE_FRENCH, "Fra_Localized"},
+        {wxLANGUAGE_SWEDISH_FINLAND, "Swedish", wxLANGUAGE_SWEDISH_SWEDEN, "Swe_Localized"},
+        {wxLANGUAGE_FRENCH_MONACO, "French", wxLANGUAGE_FRENCH_FRANCE, "Fra_Localized"},
         {wxLANGUAGE_PORTUGUESE, "Portuguese Brazilian", wxLANGUAGE_PORTUGUESE_BRAZILIAN, "ptBr_Localized"},
-        {wxLANGUAGE_RUSSIAN_UKRAINE, "Russian", wxLANGUAGE_RUSSIAN, "ru_Localized"},
-        {wxLANGUAGE_SLOVENIAN, "Slovenian", wxLANGUAGE_SLOVENIAN, ""},
+        {wxLANGUAGE_RUSSIAN_UKRAINE, "Russian", wxLANGUAGE_RUSSIAN_RUSSIA, "ru_Localized"},
+        {wxLANGUAGE_SLOVENIAN, "Slovenian", wxLANGUAGE_SLOVENIAN_SLOVENIA, ""},
+        // The toolkit reports a system's locale with its country: each country
+        // takes its language's row, a country with a row of its own that one.
+        {wxLANGUAGE_GERMAN_GERMANY, "German", wxLANGUAGE_GERMAN_GERMANY, "Ger_Localized"},
+        {wxLANGUAGE_GERMAN_SWISS, "German", wxLANGUAGE_GERMAN_GERMANY, "Ger_Localized"},
+        {wxLANGUAGE_GERMAN_AUSTRIAN, "German Austria", wxLANGUAGE_GERMAN_AUSTRIAN, "deAT_Localized"},
+        {wxLANGUAGE_FRENCH_FRANCE, "French", wxLANGUAGE_FRENCH_FRANCE, "Fra_Localized"},
+        {wxLANGUAGE_FRENCH_CANADIAN, "French", wxLANGUAGE_FRENCH_FRANCE, "Fra_Localized"},
+        {wxLANGUAGE_SWEDISH_SWEDEN, "Swedish", wxLANGUAGE_SWEDISH_SWEDEN, "Swe_Localized"},
+        {wxLANGUAGE_DANISH_DENMARK, "Danish", wxLANGUAGE_DANISH_DENMARK, "Da_Localized"},
+        {wxLANGUAGE_DUTCH_NETHERLANDS, "Dutch", wxLANGUAGE_DUTCH_NETHERLANDS, "nlNL_Localized"},
+        {wxLANGUAGE_DUTCH_BELGIAN, "Dutch", wxLANGUAGE_DUTCH_NETHERLANDS, "nlNL_Localized"},
+        {wxLANGUAGE_ITALIAN_ITALY, "Italian", wxLANGUAGE_ITALIAN_SWISS, "itIT_Localized"},
+        {wxLANGUAGE_PORTUGUESE_PORTUGAL, "Portuguese Brazilian", wxLANGUAGE_PORTUGUESE_BRAZILIAN, "ptBr_Localized"},
+        {wxLANGUAGE_RUSSIAN_RUSSIA, "Russian", wxLANGUAGE_RUSSIAN_RUSSIA, "ru_Localized"},
+        {wxLANGUAGE_FINNISH_FINLAND, "Finnish", wxLANGUAGE_FINNISH_FINLAND, "fi_Localized"},
+        {wxLANGUAGE_CZECH_CZECHIA, "Czech", wxLANGUAGE_CZECH_CZECHIA, "csCZ_Localized"},
+        {wxLANGUAGE_ICELANDIC_ICELAND, "IceLandic", wxLANGUAGE_ICELANDIC_ICELAND, "isIS_Localized"},
+        {wxLANGUAGE_ENGLISH_CANADA, "English UK", wxLANGUAGE_ENGLISH_UK, ""},
+        {wxLANGUAGE_SPANISH_COLOMBIA, "Spanish Colombo", wxLANGUAGE_SPANISH_COLOMBIA, "esCO_Localized"},
+        {wxLANGUAGE_SPANISH_SPAIN, "English or Unknown", wxLANGUAGE_ENGLISH_UK, ""},
+        {wxLANGUAGE_TURKISH_TURKEY, "English or Unknown", wxLANGUAGE_ENGLISH_UK, ""},
+        {wxLANGUAGE_JAPANESE_JAPAN, "English or Unknown", wxLANGUAGE_ENGLISH_UK, ""},
+        {wxLANGUAGE_UNKNOWN, "English or Unknown", wxLANGUAGE_ENGLISH_UK, ""},
     };
     for (const Case& c : cases)
     {
@@ -50,6 +76,25 @@ TEST(LocaleTable, MapsLanguagesByIdentity)
         EXPECT_EQ(c.language, choice.language) << c.logged;
         EXPECT_EQ(c.catalogue, choice.catalogue) << c.logged;
     }
+}
+
+TEST(LocaleTable, ALocaleTheSystemCannotSetIsAFailure)
+{
+    // A language no locale of this system serves: the program would run in
+    // "C", and the user who asked to hear of it must.
+    for (int language : {int(wxLANGUAGE_ICELANDIC_ICELAND), int(wxLANGUAGE_SLOVENIAN_SLOVENIA),
+                         int(wxLANGUAGE_SPANISH_COLOMBIA)})
+    {
+        if (wxLocale::IsAvailable(language))
+            continue;
+        {
+            wxLocale locale;
+            EXPECT_FALSE(SetUpLocale(locale, {"Unset", language, ""})) << language;
+        }
+        std::setlocale(LC_ALL, "C");
+        return;
+    }
+    GTEST_SKIP() << "every language tried has a locale here";
 }
 
 TEST(AppStartup, AutoRefreshMinutesAreAtLeastOne)
