@@ -170,14 +170,16 @@ int32_t GetContactPersonRoles(const wxString& roleName)
 }
 
 bool GetRebillSourceOrderInfo(wxString& adNumber, wxString& customerName, int32_t& productionGroupId,
-                              int32_t orderId, const wxString& suffix, bool preprint)
+                              int32_t orderId, const wxString& suffix, bool preprint, bool* answered)
 {
     const wxString sql = FillSqlTemplate(RebillSourceSql(preprint), {SqlInt(orderId), SqlEscape(suffix)});
     LogQueryEntry("Get Rebill Source Order Info Query ", sql);
     std::vector<wxString> groups;
     std::vector<wxString> numbers;
     std::vector<wxString> names;
-    RunThreeColumnQuery(sql, groups, numbers, names);
+    const bool read = RunThreeColumnQuery(sql, groups, numbers, names);
+    if (answered)
+        *answered = read;
     if (groups.empty())
     {
         adNumber.clear();

@@ -61,6 +61,7 @@ int32_t GetContactPersonRoles(const wxString& roleName);
 /// The ad (or preprint) of order `orderId` whose number ends in "-" and
 /// `suffix`, from which a rebilled ad was made: its number, the primary
 /// orderer's name and its production group. False, with both texts emptied
-/// and the group 0, when there is none.
+/// and the group 0, when there is none, or when it could not be read:
+/// `answered` (when given) then false (the box shown).
 bool GetRebillSourceOrderInfo(wxString& adNumber, wxString& customerName, int32_t& productionGroupId,
-                              int32_t orderId, const wxString& suffix, bool preprint);
+                              int32_t orderId, const wxString& suffix, bool preprint, bool* answered = nullptr);
