@@ -25,6 +25,7 @@
 #include "Common/Session/CUtilsDb.h"
 #include "Common/Session/StartupLoaders.h"
 #include "Common/Text/CUtils.h"
+#include "platform/FileRegistry.h"
 #include "platform/PluginConnector.h"
 #include "platform/Registry.h"
 #include "src/actions/CActionManager.h"
@@ -35,6 +36,8 @@
 
 #include <wx/intl.h>
 #include <wx/utils.h>
+
+#include <memory>
 
 namespace
 {
@@ -122,6 +125,14 @@ bool CAppStartup::Run()
         return false;
     CLogWriter::Instance(Prefs().GetLogPath());
     KVLOG("KESTROVAN LAUNCH START", "");
+    // The registry file is read at each question; one that is there and not
+    // read is said once.
+    if (const auto file = std::dynamic_pointer_cast<CFileRegistry>(IRegistry::Instance()))
+    {
+        const wxString why = file->WhyNotRead();
+        if (!why.empty())
+            KVLOG("Registry.xml is not read, an empty registry is in use", why);
+    }
     // The copies handed to viewers stay while a viewer may hold them open;
     // those of earlier runs go now.
     RemoveOldViewCopies();
