@@ -25,7 +25,9 @@
 #include "Common/Session/CUtilsDb.h"
 #include "Common/Session/StartupLoaders.h"
 #include "Common/Text/CUtils.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileRegistry.h"
+#include "platform/Processes.h"
 #include "platform/PluginConnector.h"
 #include "platform/Registry.h"
 #include "src/actions/CActionManager.h"
@@ -37,7 +39,11 @@
 #include <wx/intl.h>
 #include <wx/utils.h>
 
+#include <cerrno>
 #include <memory>
+#include <signal.h>
+#include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -89,6 +95,28 @@ wxString CAppStartup::SingleInstanceFolder()
         return folder;
     KVLOG("Runtime folder is not private; the instance file goes to the home folder", folder);
     return wxString();
+}
+
+bool CAppStartup::RemoveLeftoverInstanceFile(const wxString& folder, const wxString& name)
+{
+    const wxString path = (folder.empty() ? wxGetHomeDir() : folder) + "/" + name;
+    std::string bytes;
+    if (!ReadLocalPlainFile(path, 64, bytes))
+        return false;
+    long pid = 0;
+    const wxString text = wxString::FromUTF8(bytes.data(), bytes.size()).Trim().Trim(false);
+    if (!text.ToLong(&pid) || pid <= 0 || pid == static_cast<long>(::getpid()))
+        return false;
+    // An id that runs no process at all the toolkit's check clears itself.
+    const bool lives = ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    if (!lives || IProcesses::RunsThisProgram(pid))
+        return false;
+    if (::unlink(path.fn_str()) != 0)
+        return false;
+    KVLOG("The single-instance file named a process of another program; it was left by a run that ended, and is "
+          "removed",
+          path + ": " + text);
+    return true;
 }
 
 int CAppStartup::AutoRefreshMinutes(const wxString& isAutoRefresh, const wxString& interval)
