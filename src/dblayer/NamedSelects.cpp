@@ -1,5 +1,6 @@
 #include "src/dblayer/NamedSelects.h"
 
+#include "Common/Base/SessionState.h"
 #include "Common/Db/DbText.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
@@ -167,6 +168,25 @@ int32_t GetContactPersonRoles(const wxString& roleName)
         if (names[i] == roleName)
             id = DbToInt(ids[i]);
     return id;
+}
+
+std::optional<std::vector<wxString>> StoredContactPersons(const std::vector<wxString>& ids)
+{
+    wxString list;
+    for (const wxString& id : ids)
+    {
+        wxString checked;
+        if (SqlCheckedInt(id, checked))
+            list << (list.empty() ? "" : ",") << checked;
+    }
+    std::vector<wxString> stored;
+    if (list.empty())
+        return stored;
+    if (!RunListQuery("SELECT CONTACTPERSONID as COL FROM CONTACTPERSON WHERE " +
+                          SqlInList("CONTACTPERSONID", list, IsOracleDialect, " IN("),
+                      stored))
+        return std::nullopt;
+    return stored;
 }
 
 bool GetRebillSourceOrderInfo(wxString& adNumber, wxString& customerName, int32_t& productionGroupId,
