@@ -471,11 +471,15 @@ void CEproofAdminPanel::OnApply()
         // Only the boxes the user changed are written. Then the page shows
         // what is stored: another workstation may have changed a role since
         // it was shown, and the user hears so.
-        if (ApplyContactRoles(CheckedContactIds(), approve, readOnly, m_shownApprove, m_shownReadOnly))
+        const std::vector<wxString> checked = CheckedContactIds();
+        if (ApplyContactRoles(checked, approve, readOnly, m_shownApprove, m_shownReadOnly))
         {
-            ShowCheckedContactRoles();
-            if (RolesChangedElsewhere(approve, readOnly, m_shownApprove, m_shownReadOnly))
-                TellRolesChangedElsewhere();
+            if (!checked.empty())
+            {
+                ShowCheckedContactRoles();
+                if (RolesChangedElsewhere(approve, readOnly, m_shownApprove, m_shownReadOnly))
+                    TellRolesChangedElsewhere();
+            }
         }
         else
             done = false;
