@@ -1,5 +1,6 @@
 #include "platform/AtomicFile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -269,10 +270,12 @@ CFileLock::~CFileLock()
         ::close(m_fd);  // closing the last descriptor lets the lock go
 }
 
-bool ReadLocalPlainFile(const wxString& path, size_t limit, std::string& bytes, int* openError)
+bool ReadLocalPlainFile(const wxString& path, size_t limit, std::string& bytes, int* openError, FileLinks links)
 {
     bytes.clear();
-    const int fd = ::open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    // Not blocking: the open of a pipe with no writer would wait for one.
+    const int fd = ::open(path.fn_str(),
+                          O_RDONLY | O_NONBLOCK | O_CLOEXEC | (links == FileLinks::NotFollowed ? O_NOFOLLOW : 0));
     if (openError)
         *openError = fd < 0 ? errno : 0;
     if (fd < 0)
@@ -281,8 +284,18 @@ bool ReadLocalPlainFile(const wxString& path, size_t limit, std::string& bytes, 
     const bool plain = ::fstat(fd, &status) == 0 && S_ISREG(status.st_mode);
     if (plain)
     {
-        bytes.resize(limit);
-        ReadFdUpTo(fd, bytes);
+        // Read as far as the file goes, never past the limit: a generous
+        // limit costs nothing for a small file.
+        char chunk[16384];
+        while (bytes.size() < limit)
+        {
+            const ssize_t n = ::read(fd, chunk, std::min(sizeof chunk, limit - bytes.size()));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                break;
+            bytes.append(chunk, static_cast<size_t>(n));
+        }
     }
     ::close(fd);
     return plain;

@@ -19,11 +19,23 @@ public:
     static bool WriteIfChanged(const wxString& path, const std::string& bytes, wxString* error = nullptr);
 };
 
+/// Whether ReadLocalPlainFile follows a link standing at the path: the files
+/// a user or an administrator places (the configuration file, the registry
+/// stand-in) may be links to the real ones; those this program alone writes
+/// are not.
+enum class FileLinks
+{
+    NotFollowed,
+    Followed
+};
+
 /// Reads the local file `path` into `bytes`, `limit` bytes at most (a longer
 /// file is cut there: the caller tells it by the size), only when a plain file
-/// stands there: a link is not followed, and a pipe or device is not read (it
-/// would hold the window). `openError` gets the open's errno, 0 when it opened.
-bool ReadLocalPlainFile(const wxString& path, size_t limit, std::string& bytes, int* openError = nullptr);
+/// stands there: a link is not followed (unless `links` says so), and a pipe
+/// or device is not read (it would hold the window). `openError` gets the
+/// open's errno, 0 when it opened: opened and false is no plain file.
+bool ReadLocalPlainFile(const wxString& path, size_t limit, std::string& bytes, int* openError = nullptr,
+                        FileLinks links = FileLinks::NotFollowed);
 
 /// A file replaced whole from a stream. The bytes go to a part file of a
 /// short, fresh, hidden name in the target's folder (so it fits there however

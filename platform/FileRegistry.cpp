@@ -1,25 +1,52 @@
 #include "platform/FileRegistry.h"
+#include "platform/AtomicFile.h"
 #include "platform/InstanceSlot.h"
 #include "platform/SystemPaths.h"
 
-#include <wx/ffile.h>
 #include <wx/filename.h>
 #include <tinyxml2.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
+#include <string>
 
 namespace
 {
 CInstanceSlot<IRegistry> g_registry([] { return std::make_shared<CFileRegistry>(); });
 
-// The file's text as UTF-8; empty when it cannot be read or is not UTF-8.
-std::string ReadText(const wxString& path)
+// A few keys: a file far larger was not written as this registry.
+const size_t kRegistryLimit = 1024 * 1024;
+
+// The file's text as UTF-8 into `text`; false, with why in `why` (empty when
+// the file is absent), when it cannot be read, is not a plain file (a pipe
+// standing at the name would hold the start for good), is too large or is
+// not UTF-8. A link to a plain file is read as that file.
+bool ReadText(const wxString& path, std::string& text, wxString& why)
 {
-    wxFFile file(path, "rb");
-    wxString text;
-    if (!file.IsOpened() || !file.ReadAll(&text, wxConvUTF8))
-        return std::string();
-    return text.utf8_string();
+    std::string bytes;
+    int openError = 0;
+    text.clear();
+    why.clear();
+    if (!ReadLocalPlainFile(path, kRegistryLimit + 1, bytes, &openError, FileLinks::Followed))
+    {
+        if (openError != ENOENT && openError != ENOTDIR)
+            why = openError == 0 ? wxString("it is not a plain file") : wxString(std::strerror(openError));
+        return false;
+    }
+    if (bytes.size() > kRegistryLimit)
+    {
+        why = "it is too large";
+        return false;
+    }
+    const wxString decoded = wxString::FromUTF8(bytes.data(), bytes.size());
+    if (decoded.empty() && !bytes.empty())
+    {
+        why = "it is not UTF-8";
+        return false;
+    }
+    text = decoded.utf8_string();
+    return true;
 }
 
 const char* Utf8(const wxString& s, std::string& keep)
@@ -101,9 +128,21 @@ std::string CFileRegistry::Format(const CMemoryRegistry& registry)
 bool CFileRegistry::Load(CMemoryRegistry& registry) const
 {
     const wxString path = GetPath();
-    if (!wxFileName::FileExists(path))
+    if (!wxFileName::Exists(path, wxFILE_EXISTS_ANY))
         return true;
-    return Parse(ReadText(path), registry);
+    std::string text;
+    wxString why;
+    return ReadText(path, text, why) && Parse(text, registry);
+}
+
+wxString CFileRegistry::WhyNotRead() const
+{
+    const wxString path = GetPath();
+    std::string text;
+    wxString why;
+    if (!ReadText(path, text, why) && !why.empty())
+        return path + ": " + why;
+    return wxString();
 }
 
 CMemoryRegistry CFileRegistry::Load() const

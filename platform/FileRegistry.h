@@ -27,6 +27,9 @@ public:
     bool WriteValue(const wxString& key, const wxString& name, const wxString& value) override;
 
     wxString GetPath() const;
+    /// Why the file is not read (it is no plain file, too large, not UTF-8,
+    /// cannot be opened), with its path; empty when it is read or absent.
+    wxString WhyNotRead() const;
 
     /// Parses the file's text; false (and nothing added) when it is not a
     /// registry document.

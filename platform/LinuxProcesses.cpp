@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <mutex>
 #include <poll.h>
+#include <string>
 #include <signal.h>
 #include <sys/wait.h>
 #include <thread>
@@ -242,6 +243,34 @@ bool IProcesses::IsRunning(const wxString& namePart)
         if (p.name.Find(namePart) != wxNOT_FOUND)
             return true;
     return false;
+}
+
+namespace
+{
+/// The file name of the executable a process runs, from its /proc link
+/// (" (deleted)" is what the link says of a file replaced since it started);
+/// empty when it cannot be read.
+wxString ExecutableFileName(const std::string& procLink)
+{
+    char target[4096];
+    const ssize_t n = ::readlink(procLink.c_str(), target, sizeof target - 1);
+    if (n <= 0)
+        return wxString();
+    std::string path(target, static_cast<size_t>(n));
+    const std::string deleted = " (deleted)";
+    if (path.size() > deleted.size() && path.compare(path.size() - deleted.size(), deleted.size(), deleted) == 0)
+        path.resize(path.size() - deleted.size());
+    const size_t slash = path.rfind('/');
+    return wxString::FromUTF8(slash == std::string::npos ? path : path.substr(slash + 1));
+}
+}  // namespace
+
+bool IProcesses::RunsThisProgram(long pid)
+{
+    if (pid <= 0 || pid == static_cast<long>(::getpid()))
+        return false;
+    const wxString own = ExecutableFileName("/proc/self/exe");
+    return !own.empty() && ExecutableFileName("/proc/" + std::to_string(pid) + "/exe") == own;
 }
 
 std::shared_ptr<IProcesses> IProcesses::Instance()

@@ -51,6 +51,12 @@ public:
     /// (case-sensitive). False when no snapshot could be taken.
     bool IsRunning(const wxString& namePart);
 
+    /// Whether process `pid`, other than the caller, runs this same program
+    /// (an executable of the caller's file name): a process id left in a
+    /// file by a run that ended may have been taken by any other program
+    /// since. False when it does not run or cannot be asked (another user's).
+    static bool RunsThisProgram(long pid);
+
     /// The processes in use: this machine's unless replaced.
     static std::shared_ptr<IProcesses> Instance();
     /// Replaces them (null restores this machine's) and returns the previous.

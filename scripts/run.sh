@@ -25,6 +25,21 @@ chmod 700 "$config"
 # One run at a time owns the preference file; the program keeps the lock (it
 # inherits it) for as long as it runs.
 exec 9>"$state/run.lock"
+# runs_this_program PID: whether the process runs the program: its executable
+# is named as the program's own, or (a program run by an interpreter) one of
+# its first two arguments names it.
+runs_this_program() {
+  local exe arg
+  local -a args=()
+  exe="$(readlink "/proc/$1/exe" 2>/dev/null || true)"
+  exe="${exe% (deleted)}"
+  [ "${exe##*/}" = kestrovan ] && return 0
+  mapfile -d '' -t args < <(head -c 4096 "/proc/$1/cmdline" 2>/dev/null || true)
+  for arg in "${args[@]:0:2}"; do
+    [ "${arg##*/}" = kestrovan ] && return 0
+  done
+  return 1
+}
 program_runs() {
   # The program's own single-instance file holds its process id. It lives in
   # the runtime folder, beside the callback socket (in the state folder's
@@ -38,9 +53,13 @@ program_runs() {
   fi
   for file in "$runtime/Kestrovan-$(id -un)" "$state/sockets/Kestrovan-$(id -un)" "$HOME/Kestrovan-$(id -un)" \
     "$HOME/.Kestrovan-$(id -un)"; do
-    [ -f "$file" ] || continue
-    pid="$(tr -dc '0-9' <"$file" 2>/dev/null || true)"
-    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null; then
+    # Only a plain file is read ([ -f ] follows a link; a pipe would hold
+    # the read for good).
+    [ -f "$file" ] && [ ! -L "$file" ] || continue
+    pid="$(head -c 64 "$file" 2>/dev/null | tr -dc '0-9' || true)"
+    # A live id counts only when it is this program: the id of a run that
+    # ended may belong to any other process since.
+    if [ -n "$pid" ] && kill -0 "$pid" 2>/dev/null && runs_this_program "$pid"; then
       return 0
     fi
   done

@@ -13,7 +13,9 @@
 #include <vector>
 
 /// First column (any name) of the first row into `value`; true when a row
-/// came back. With no row `value` keeps what it held.
+/// came back. With no row `value` keeps what it held. False is both "no row"
+/// and a failed call: where no row is an answer (a setting not stored, a
+/// record gone), read with RunListQuery, whose false is a failure only.
 bool RunScalarQuery(const wxString& sql, wxString& value);
 /// First column of every row; the vector is emptied first.
 bool RunListQuery(const wxString& sql, std::vector<wxString>& values);

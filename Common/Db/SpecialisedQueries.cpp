@@ -295,24 +295,29 @@ void GetAssignedToUserQuery(const wxString& productionGroupId, std::vector<wxStr
     AppendTwoColumnQuery(sql, names, userIds);
 }
 
-void GetUserJobFunctionLimit(wxString& limit)
+bool GetUserJobFunctionLimit(wxString& limit)
 {
     SpecificJobFunctionList.clear();
-    wxString jobFunction;
-    RunScalarQuery("Select JobFunctionId from UsrUsers where userid = " + SqlInt(LoggedInUserId), jobFunction);
+    // Read as lists: no row is an answer here, a failed call none.
+    std::vector<wxString> jobFunctions;
+    if (!RunListQuery("Select JobFunctionId from UsrUsers where userid = " + SqlInt(LoggedInUserId), jobFunctions))
+        return false;
     int32_t jobFunctionId = 0;
-    if (jobFunction.empty() || !ParseDbInteger(jobFunction, jobFunctionId))
-        return;
-    wxString value;
-    RunScalarQuery("Select varvalue From ShappSettings where ProgramId = 163 AND VarName = "
-                   "'PrefsKVSpecificJobFunction' AND Varvalue like '" +
-                       SqlInt(jobFunctionId) + "-%'",
-                   value);
+    if (jobFunctions.empty() || !ParseDbInteger(jobFunctions.front(), jobFunctionId))
+        return true;
+    std::vector<wxString> values;
+    if (!RunListQuery("Select varvalue From ShappSettings where ProgramId = 163 AND VarName = "
+                      "'PrefsKVSpecificJobFunction' AND Varvalue like '" +
+                          SqlInt(jobFunctionId) + "-%'",
+                      values))
+        return false;
+    const wxString value = values.empty() ? wxString() : values.front();
     if (value.empty())
-        return;
+        return true;
     wxString list = value.AfterFirst('-');
     if (list.empty())
         list = "-1";
     limit = list;
     SpecificJobFunctionList = list;
+    return true;
 }

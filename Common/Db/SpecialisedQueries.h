@@ -49,4 +49,5 @@ void GetAssignedToUserQuery(const wxString& productionGroupId, std::vector<wxStr
                             std::vector<wxString>& userIds);
 /// Works out the logged-in user's specific job-function list into `limit`
 /// and SpecificJobFunctionList; leaves `limit` alone when there is none.
-void GetUserJobFunctionLimit(wxString& limit);
+/// False when what it rests on could not be read (no limit is no answer).
+bool GetUserJobFunctionLimit(wxString& limit);

@@ -63,9 +63,16 @@ wxString WorkStationName()
         host = wxString(g_hostOverride.wc_str());
         none = g_hostNone;
     }
-    if (host.empty() && !none)
-        host = wxGetFullHostName();
-    return host.Left(16);
+    if (!host.empty() || none)
+        return host.Left(16);
+    return WorkStationNameFrom(wxGetFullHostName(), wxGetHostName());
+}
+
+wxString WorkStationNameFrom(const wxString& fullHostName, const wxString& hostName)
+{
+    // A host whose name does not resolve has no full name: its own name
+    // (the one the title bar shows) still tells the workstation.
+    return (fullHostName.empty() ? hostName : fullHostName).Left(16);
 }
 
 void ReplaceWorkStationHost(const wxString& host)

@@ -54,8 +54,11 @@ enum class ReadingProcedure
 /// a procedure error is logged.
 CProcedureAnswer RunProcedure(ReadingProcedure procedure, const CProcedureValues& values);
 
-/// The first 16 characters of this computer's full host name.
+/// The first 16 characters of this computer's full host name, or of its own
+/// host name when the full one cannot be had.
 wxString WorkStationName();
+/// The same from the two names.
+wxString WorkStationNameFrom(const wxString& fullHostName, const wxString& hostName);
 /// Tests: the name WorkStationName() cuts (empty text: the real host name).
 void ReplaceWorkStationHost(const wxString& host);
 /// Tests: a computer whose host name is empty.

@@ -89,8 +89,11 @@ bool LoadUsers()
     if (table->m_bLimitByJobType && table->m_bLimitBySpecJobType)
     {
         ids.clear();
+        // A limit that could not be read is no "no limit": the directory is
+        // not read, and Assigned To refuses rather than offer every user.
         wxString limit;
-        GetUserJobFunctionLimit(limit);
+        if (!GetUserJobFunctionLimit(limit))
+            return false;
         wxStringTokenizer pieces(limit, ",", wxTOKEN_RET_EMPTY);
         while (pieces.HasMoreTokens())
             ids.push_back(DbToInt(pieces.GetNextToken()));

@@ -1,16 +1,21 @@
 #include "Common/Prefs/CConfig.h"
 #include "Common/Log/CLogWriter.h"
+#include "platform/AtomicFile.h"
 #include "platform/SystemPaths.h"
 
 #include <tinyxml2.h>
 
-#include <cstdio>
+#include <cerrno>
+#include <cstring>
 #include <mutex>
+#include <string>
 
 namespace
 {
 std::mutex g_lock;
 CConfig* g_instance = nullptr;
+// A few switches: a file far larger was not written as this configuration.
+const size_t kConfigLimit = 1024 * 1024;
 
 // The value of an element's last child: its text when it holds only text.
 std::string ElementText(const tinyxml2::XMLElement* element)
@@ -38,14 +43,27 @@ void CConfig::Reset()
 CConfig::CConfig(const wxString& file)
 {
     tinyxml2::XMLDocument doc;
-    FILE* f = std::fopen(file.fn_str(), "rb");
-    if (!f)
+    // Only a plain file is read: a pipe or a device standing at the name
+    // would hold the start for good. A link to a plain file is one.
+    std::string bytes;
+    int openError = 0;
+    if (!ReadLocalPlainFile(file, kConfigLimit + 1, bytes, &openError, FileLinks::Followed))
     {
-        KVLOG("Config.xml not found, default settings used", file);
+        if (openError == ENOENT || openError == ENOTDIR)
+            KVLOG("Config.xml not found, default settings used", file);
+        else if (openError == 0)
+            KVLOG("Config.xml is not a plain file, default settings used", file);
+        else
+            KVLOG("Config.xml could not be opened, default settings used",
+                  file + ": " + wxString::FromUTF8(std::strerror(openError)));
         return;
     }
-    const tinyxml2::XMLError parsed = doc.LoadFile(f);
-    std::fclose(f);
+    if (bytes.size() > kConfigLimit)
+    {
+        KVLOG("Config.xml is too large to be a configuration, default settings used", file);
+        return;
+    }
+    const tinyxml2::XMLError parsed = doc.Parse(bytes.data(), bytes.size());
     if (parsed != tinyxml2::XML_SUCCESS)
     {
         KVLOG("Config.xml could not be read, default settings used",

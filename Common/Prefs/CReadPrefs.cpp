@@ -567,22 +567,23 @@ bool FirstTimeThisRun(const wxString& what)
     return named.insert(what).second;
 }
 
-enum class FileRead { Missing, Unreadable, Ok };
+enum class FileRead { Missing, NotPlain, Unreadable, Ok };
+
+// Settings and column layouts: a file far larger was not written by us.
+const size_t kPrefFileLimit = 16 * 1024 * 1024;
 
 FileRead ReadWholeFile(const wxString& path, std::string& bytes)
 {
-    if (!wxFileName::FileExists(path))
-        return FileRead::Missing;
-    FILE* f = std::fopen(path.fn_str(), "rb");
-    if (!f)
-        return FileRead::Unreadable;
-    char buffer[16384];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
-        bytes.append(buffer, n);
-    const bool failed = std::ferror(f) != 0;
-    std::fclose(f);
-    return failed ? FileRead::Unreadable : FileRead::Ok;
+    // Only a plain file is read (a link to one too): a pipe standing at the
+    // name would hold the start for good.
+    int openError = 0;
+    if (!ReadLocalPlainFile(path, kPrefFileLimit + 1, bytes, &openError, FileLinks::Followed))
+    {
+        if (openError == ENOENT || openError == ENOTDIR)
+            return FileRead::Missing;
+        return openError == 0 ? FileRead::NotPlain : FileRead::Unreadable;
+    }
+    return bytes.size() > kPrefFileLimit ? FileRead::Unreadable : FileRead::Ok;
 }
 }
 
@@ -814,6 +815,9 @@ bool CReadPrefs::ReadAppPrefFile()
     {
     case FileRead::Missing:
         KVLOG("Preference file not found, defaults in use", path);
+        return false;
+    case FileRead::NotPlain:
+        KVLOG("Preference file is not a plain file, defaults in use", path);
         return false;
     case FileRead::Unreadable:
         KVLOG("Preference file could not be read, defaults in use", path);

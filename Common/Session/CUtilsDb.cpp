@@ -111,17 +111,20 @@ int AskSkipPreflight(const wxString& componentId, const wxString& groupId, int32
 {
     // Without a readable group id the group's setting can't be asked: the
     // component goes to preflight as when the setting is missing.
-    wxString value;
+    std::vector<wxString> values;
     wxString group;
-    if (SqlCheckedInt(groupId, group))
-        RunScalarQuery(FillSqlTemplate("SELECT CAST(VARVALUE AS INT) as COL FROM SHAPPSETTINGS S       "
+    // A setting that could not be read is no missing one: nothing is sent
+    // on a guess (the runner told why).
+    if (SqlCheckedInt(groupId, group) &&
+        !RunListQuery(FillSqlTemplate("SELECT CAST(VARVALUE AS INT) as COL FROM SHAPPSETTINGS S       "
                                        "\t\t\t\t\t\t\t\t\t\t\tINNER JOIN KV_PRODGROUPSHAPPSETTINGS M      "
                                        "\t\t\t\t\t\t\t\t\t\t\tON S.ID = M.SHAPPSETTINGID       "
                                        "\t\t\t\t\t\t\t\t\t\t\tAND M.PRODUCTIONGROUPID = ^1       "
                                        "\t\t\t\t\t\t\t\t\t\t\tAND S.VARNAME = 'PrefsIsAutoAfterManualImport'",
                                        {group}),
-                       value);
-    if (value == "0")
+                      values))
+        return 0;
+    if (!values.empty() && values.front() == "0")
         return 0;
 
     int32_t mode = 1;
@@ -149,16 +152,17 @@ int AskSkipPreflight(const wxString& componentId, const wxString& groupId, int32
     return historyId;
 }
 
-bool AnyPreflightRunning(const std::vector<wxString>& componentIds)
+std::optional<bool> AnyPreflightRunning(const std::vector<wxString>& componentIds)
 {
     std::vector<wxString> ids;
     if (componentIds.empty() || !CheckedIds(componentIds, ids))
         return false;
     wxString count;
-    RunScalarQuery(FillSqlTemplate("Select Count(*) as COL from KV_COMPPREFLIGHTDETAIL where ^1 "
-                                   "and PREFLIGHTSTATUS in(1,2)",
-                                   {SqlInList("ComponentId", JoinForInList(ids), IsOracleDialect, " IN(")}),
-                   count);
+    if (!RunScalarQuery(FillSqlTemplate("Select Count(*) as COL from KV_COMPPREFLIGHTDETAIL where ^1 "
+                                        "and PREFLIGHTSTATUS in(1,2)",
+                                        {SqlInList("ComponentId", JoinForInList(ids), IsOracleDialect, " IN(")}),
+                        count))
+        return std::nullopt;
     return IsNonZero(count);
 }
 
@@ -190,7 +194,10 @@ bool ConfirmPreflightAgain(const wxString& componentId)
               "COL1,Convert(varchar(20), C.STOPTIMESTAMP, 120) as COL2 from KV_COMPPREFLIGHTDETAIL C,UsrUsers U "
               "where U.UserId = C.UserId and ComponentId = ^1 and PREFLIGHTSTATUS = 3";
     wxString userName, stopTime;
-    RunTextAndDateQuery(FillSqlTemplate(sql, {id}), userName, stopTime);
+    // Not read is not "never preflighted": the user is not sent past the
+    // question on a guess (the runner told why).
+    if (!RunTextAndDateQuery(FillSqlTemplate(sql, {id}), userName, stopTime))
+        return false;
     if (userName.empty())
         return true;
     const wxString message = wxGetTranslation("This component is already preflighted successfully by : ") +

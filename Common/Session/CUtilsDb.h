@@ -10,6 +10,7 @@
 #include <wx/string.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 /// True when the version table has a row for this client's version.
@@ -30,12 +31,14 @@ struct PreflightSkipAnswer
 int AskSkipPreflight(const wxString& componentId, const wxString& groupId, int32_t programId,
                      PreflightSkipAnswer* answer = nullptr);
 
-/// Whether a preflight of one of the components is running (status 1 or 2).
-bool AnyPreflightRunning(const std::vector<wxString>& componentIds);
+/// Whether a preflight of one of the components is running (status 1 or 2);
+/// none when that could not be read.
+std::optional<bool> AnyPreflightRunning(const std::vector<wxString>& componentIds);
 /// Whether every one of the components has a finished preflight (status 4).
 bool AllPreflightsFinished(const std::vector<wxString>& componentIds);
 /// False when the component was preflighted successfully before and the user
-/// doesn't want it preflighted again; true otherwise.
+/// doesn't want it preflighted again, or when that could not be read; true
+/// otherwise.
 bool ConfirmPreflightAgain(const wxString& componentId);
 /// The newest preflight result file of a component (base + "_Success." or
 /// base + "_Fail." and a report extension), in the form `base` is given in;

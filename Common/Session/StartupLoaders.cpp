@@ -158,8 +158,7 @@ bool LoadLoginData(CStartupParts& parts)
     // Who may be given an ad: without it Assigned To refuses.
     parts.Load(wxGetTranslation("user directory"), false, [] {
         wxString jobFunctionLimit;
-        GetUserJobFunctionLimit(jobFunctionLimit);
-        return LoadUsers();
+        return GetUserJobFunctionLimit(jobFunctionLimit) && LoadUsers();
     });
 
     if (!parts.Load(wxGetTranslation("your production groups"), true, [] {

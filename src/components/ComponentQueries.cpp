@@ -44,14 +44,16 @@ bool AnyPreflightFinished(const std::vector<wxString>& componentIds)
     return !count.empty() && count != "0";
 }
 
-bool ComponentStillExists(const wxString& componentId)
+std::optional<bool> ComponentStillExists(const wxString& componentId)
 {
     long id = 0;
     if (!componentId.ToLong(&id))
         return false;
-    wxString value;
-    RunScalarQuery("SELECT GRAPHICADLOGOID as COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " + SqlInt(id), value);
-    return !value.empty();
+    std::vector<wxString> values;
+    if (!RunListQuery("SELECT GRAPHICADLOGOID as COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " + SqlInt(id),
+                      values))
+        return std::nullopt;
+    return !values.empty() && !values.front().empty();
 }
 
 bool ReadImportedComponent(const wxString& componentId, CComponentFileInfo& info)

@@ -5,6 +5,7 @@
 #include "src/lists/AdReference.h"
 
 #include <wx/string.h>
+#include <optional>
 #include <vector>
 
 /// The components of the ad in the current dialect; none for a reference
@@ -14,7 +15,8 @@
 std::vector<CComponentRow> LoadComponents(const AdReference& ad, uint32_t campaignUnitId, bool* read = nullptr);
 /// Whether a finished preflight (status 4) is recorded for any of the components.
 bool AnyPreflightFinished(const std::vector<wxString>& componentIds);
-/// Whether the component's row is still in the database.
-bool ComponentStillExists(const wxString& componentId);
+/// Whether the component's row is still in the database; none when that
+/// could not be read (the box shown): not read is not deleted.
+std::optional<bool> ComponentStillExists(const wxString& componentId);
 /// The component read back after its import; false when no row came back.
 bool ReadImportedComponent(const wxString& componentId, CComponentFileInfo& info);

@@ -224,8 +224,10 @@ bool CContactRecordModel::LoadContact(int index, CContactRecordFields& fields)
     return true;
 }
 
-bool CContactRecordModel::RolesToSave(const CContactRecordFields& fields, wxString& roles) const
+bool CContactRecordModel::RolesToSave(const CContactRecordFields& fields, wxString& roles,
+                                      bool (&stored)[kRoleCount]) const
 {
+    std::copy(std::begin(fields.roles), std::end(fields.roles), std::begin(stored));
     const auto refuse = [] {
         ShowDatabaseFailure(_("Record not save."), _("Error"), wxOK | wxCENTRE | wxICON_ERROR);
         return false;
@@ -256,6 +258,11 @@ bool CContactRecordModel::RolesToSave(const CContactRecordFields& fields, wxStri
         !RunTwoColumnQuery(FillSqlTemplate(kRolesSelect, {id}), roleIds, roleNames))
         return refuse();
     roles = MergeRolesText(roleIds, m_loadedRoles, fields, idOf);
+    // What the save stores of the record's boxes: a box the user left alone
+    // keeps what another workstation gave or took since it was loaded.
+    for (int role = 0; role < kRoleCount; ++role)
+        if (boxIds[role] > 0)
+            stored[role] = (wxString(",") + roles).Contains(wxString::Format(",%d,", static_cast<int>(boxIds[role])));
     return true;
 }
 
@@ -291,15 +298,20 @@ bool CContactRecordModel::Save(const CContactRecordFields& fields, const wxStrin
     const auto run = [&](const wxString& procedure) {
         // Read again for each call: the question between them may stay open long.
         CContactPersonSave save{person, wxString(), newNote, procedure, wxString()};
+        bool stored[kRoleCount];
         // The mark first: the roles are read last, just before the save.
-        if (!ReadContactSaveMark(save) || !RolesToSave(fields, save.roleIds))
+        if (!ReadContactSaveMark(save) || !RolesToSave(fields, save.roleIds, stored))
             return 0;
         const WriteResult saved = m_saver(save);
         if (saved.IsLanded())
         {
             if (m_contactPersonId.empty())
                 m_contactPersonId = save.person.contactPersonId;
-            std::copy(std::begin(fields.roles), std::end(fields.roles), std::begin(m_loadedRoles));
+            std::copy(std::begin(stored), std::end(stored), std::begin(m_loadedRoles));
+            if (!std::equal(std::begin(stored), std::end(stored), std::begin(fields.roles)))
+                ShowMessage(_("Another workstation changed this contact's roles since they were shown; the record "
+                              "now shows them as stored."),
+                            _("Information Alert"), wxOK | wxICON_INFORMATION);
             return 1;
         }
         if (ContactEmailInUse(saved))

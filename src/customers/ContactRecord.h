@@ -108,6 +108,10 @@ public:
     /// reminder box to untick after a failed check.
     bool Save(const CContactRecordFields& fields, const wxString& accountId, const wxString& newNote,
               int& untickRole);
+    /// Whether role box `role` is stored ticked, as the record last loaded
+    /// or saved it (a save keeps another workstation's change of a box the
+    /// user left alone).
+    bool RoleStored(int role) const { return role >= 0 && role < kRoleCount && m_loadedRoles[role]; }
     /// Whether the last save got no answer that could be settled: the user
     /// was told it is not known, and the record must not be saved again
     /// from what it holds (a new person or note could be stored twice).
@@ -119,9 +123,9 @@ public:
     void SetContactPersonId(const wxString& id) { m_contactPersonId = id; }
 
 private:
-    /// The role ids to send with the save; false (told) when the contact's
-    /// roles could not be read.
-    bool RolesToSave(const CContactRecordFields& fields, wxString& roles) const;
+    /// The role ids to send with the save, and what they store of the
+    /// record's boxes; false (told) when the contact's roles could not be read.
+    bool RolesToSave(const CContactRecordFields& fields, wxString& roles, bool (&stored)[kRoleCount]) const;
 
     wxString m_contactPersonId;
     /// The boxes as the record loaded them: a save changes only what the

@@ -1,5 +1,6 @@
 #include "src/dblayer/NamedSelects.h"
 
+#include "Common/Base/SessionState.h"
 #include "Common/Db/DbText.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SqlText.h"
@@ -169,15 +170,36 @@ int32_t GetContactPersonRoles(const wxString& roleName)
     return id;
 }
 
+std::optional<std::vector<wxString>> StoredContactPersons(const std::vector<wxString>& ids)
+{
+    wxString list;
+    for (const wxString& id : ids)
+    {
+        wxString checked;
+        if (SqlCheckedInt(id, checked))
+            list << (list.empty() ? "" : ",") << checked;
+    }
+    std::vector<wxString> stored;
+    if (list.empty())
+        return stored;
+    if (!RunListQuery("SELECT CONTACTPERSONID as COL FROM CONTACTPERSON WHERE " +
+                          SqlInList("CONTACTPERSONID", list, IsOracleDialect, " IN("),
+                      stored))
+        return std::nullopt;
+    return stored;
+}
+
 bool GetRebillSourceOrderInfo(wxString& adNumber, wxString& customerName, int32_t& productionGroupId,
-                              int32_t orderId, const wxString& suffix, bool preprint)
+                              int32_t orderId, const wxString& suffix, bool preprint, bool* answered)
 {
     const wxString sql = FillSqlTemplate(RebillSourceSql(preprint), {SqlInt(orderId), SqlEscape(suffix)});
     LogQueryEntry("Get Rebill Source Order Info Query ", sql);
     std::vector<wxString> groups;
     std::vector<wxString> numbers;
     std::vector<wxString> names;
-    RunThreeColumnQuery(sql, groups, numbers, names);
+    const bool read = RunThreeColumnQuery(sql, groups, numbers, names);
+    if (answered)
+        *answered = read;
     if (groups.empty())
     {
         adNumber.clear();

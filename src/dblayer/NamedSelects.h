@@ -58,9 +58,14 @@ std::optional<int32_t> GetAdPageTypeId(const wxString& adId);
 /// Id of the contact-person role named exactly `roleName` (case counts; the
 /// last of equal names wins); 0 when none, -1 when the roles could not be read.
 int32_t GetContactPersonRoles(const wxString& roleName);
+/// Which of the contact persons `ids` (decimal texts; others are left out)
+/// are stored now: another workstation may have deleted one since it was
+/// shown. None after a failed call (the box shown).
+std::optional<std::vector<wxString>> StoredContactPersons(const std::vector<wxString>& ids);
 /// The ad (or preprint) of order `orderId` whose number ends in "-" and
 /// `suffix`, from which a rebilled ad was made: its number, the primary
 /// orderer's name and its production group. False, with both texts emptied
-/// and the group 0, when there is none.
+/// and the group 0, when there is none, or when it could not be read:
+/// `answered` (when given) then false (the box shown).
 bool GetRebillSourceOrderInfo(wxString& adNumber, wxString& customerName, int32_t& productionGroupId,
-                              int32_t orderId, const wxString& suffix, bool preprint);
+                              int32_t orderId, const wxString& suffix, bool preprint, bool* answered = nullptr);

@@ -19,6 +19,7 @@
 #include <wx/translation.h>
 
 #include <algorithm>
+#include <optional>
 
 namespace EproofAdmin
 {
@@ -157,18 +158,43 @@ EndState RoleHoldersAre(const wxString& ids, int32_t roleId, bool held)
     return held != holders.empty() ? EndState::There : EndState::NotThere;
 }
 
-// Written only while the contact does not hold the role, in one statement:
-// two administrators granting it at once leave one row, not two.
+// Written only while the contact does not hold the role and is stored, in
+// one statement: two administrators granting it at once leave one row, not
+// two, and a contact another workstation deleted gets none.
 const char* const kGuardedGrant =
     "Insert into KV_CONTACTPERSONIDASROLES (CONTACTPERSONID, CONTACTPERSONROLEID) select ^1, ^2^3 where NOT EXISTS "
-    "(select 1 from KV_CONTACTPERSONIDASROLES where CONTACTPERSONID = ^1 and CONTACTPERSONROLEID = ^2)";
+    "(select 1 from KV_CONTACTPERSONIDASROLES where CONTACTPERSONID = ^1 and CONTACTPERSONROLEID = ^2) and EXISTS "
+    "(select 1 from CONTACTPERSON where CONTACTPERSONID = ^1)";
+
+/// What the contacts `contactIds` have gone of: empty when all are stored;
+/// none when that could not be read (the box shown).
+std::optional<std::vector<wxString>> GoneContacts(const std::vector<wxString>& contactIds)
+{
+    const std::optional<std::vector<wxString>> stored = StoredContactPersons(contactIds);
+    if (!stored)
+        return std::nullopt;
+    std::vector<wxString> gone;
+    for (const wxString& id : contactIds)
+        if (!Holds(*stored, DbToInt(id)))
+            gone.push_back(id);
+    return gone;
+}
+
+void TellContactsGone(const wxString& what)
+{
+    ShowMessage(wxString::Format(wxGetTranslation("A checked contact was deleted on another workstation: %s. Show "
+                                                  "the contacts again to see those stored."),
+                                 what),
+                wxGetTranslation("Error"), wxOK | wxICON_ERROR);
+}
 
 /// Grants the role to a contact. A lost answer is settled by reading the
 /// contact's roles back: a grant that landed is not sent again. A service
 /// that refuses the guarded insert gets the procedure, as other clients
-/// grant.
-WriteResult GrantContactRole(int32_t contact, int32_t roleId)
+/// grant. `gone`: refused because the contact is no longer stored.
+WriteResult GrantContactRole(int32_t contact, int32_t roleId, bool& gone)
 {
+    gone = false;
     const auto settle =
         Settle::ReadEndState([contact, roleId] { return RoleHoldersAre(SqlInt(contact), roleId, true); });
     const WriteCall guarded = WriteCall::Statement(
@@ -180,10 +206,24 @@ WriteResult GrantContactRole(int32_t contact, int32_t roleId)
             return r.HasValue() && r.FirstValue() != "0";
         });
     const WriteResult granted = RunWrite(guarded, settle, procedure, settle);
-    // The guard found the row: another administrator granted it meanwhile.
-    if (AnsweredUnchanged(granted))
+    if (!AnsweredUnchanged(granted))
+        return granted;
+    // The guard found the row (another administrator granted it meanwhile),
+    // or no contact to give it to: what is stored tells which.
+    switch (RoleHoldersAre(SqlInt(contact), roleId, true))
+    {
+    case EndState::There:
         return WriteResult::Done();
-    return granted;
+    case EndState::Unread:
+        return WriteResult::Lost();
+    case EndState::NotThere:
+        break;
+    }
+    const std::optional<std::vector<wxString>> missing = GoneContacts({SqlInt(contact)});
+    if (!missing)
+        return WriteResult::Lost();
+    gone = !missing->empty();
+    return WriteResult::RefusedWith(std::string());
 }
 
 /// Takes the role from the contacts that hold it; a lost answer is settled
@@ -256,12 +296,39 @@ bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProo
         words.lookIn = wxGetTranslation("the contacts' roles");
         return TellWrite(written, words);
     };
+    // A grant for a contact another workstation deleted would leave a role
+    // row for nobody: refused, with the word why, before anything is written.
+    const bool grants = std::any_of(roles.begin(), roles.end(), [&contactIds](const Managed& role) {
+        return role.wanted && std::any_of(contactIds.begin(), contactIds.end(), [&role](const wxString& id) {
+                   return !Holds(role.holders, DbToInt(id));
+               });
+    });
+    if (grants)
+    {
+        const std::optional<std::vector<wxString>> gone = GoneContacts(contactIds);
+        if (!gone)
+            return false;  // the runner told the user; nothing written
+        if (!gone->empty())
+        {
+            TellContactsGone(wxGetTranslation("the roles were not saved"));
+            return false;
+        }
+    }
     for (const Managed& role : roles)
         if (role.wanted)
             for (const wxString& id : contactIds)
             {
                 const int32_t contact = DbToInt(id);
-                if (!Holds(role.holders, contact) && !told(GrantContactRole(contact, role.id)))
+                if (Holds(role.holders, contact))
+                    continue;
+                bool gone = false;
+                const WriteResult granted = GrantContactRole(contact, role.id, gone);
+                if (gone)
+                {
+                    TellContactsGone(wxGetTranslation("the roles were not saved"));
+                    return false;
+                }
+                if (!told(granted))
                     return false;
             }
     for (const Managed& role : roles)
@@ -569,8 +636,34 @@ bool PasswordEntriesMatch(const wxString& password, const wxString& again)
     return !password.empty() && !again.empty() && password == again;
 }
 
+bool RolesChangedElsewhere(bool approveProof, bool readOnly, RoleBox storedApprove, RoleBox storedReadOnly)
+{
+    const auto differs = [](bool wanted, RoleBox stored) {
+        return (stored == RoleBox::Checked || stored == RoleBox::Unchecked || stored == RoleBox::Undetermined) &&
+               stored != (wanted ? RoleBox::Checked : RoleBox::Unchecked);
+    };
+    return differs(approveProof, storedApprove) || differs(readOnly, storedReadOnly);
+}
+
+void TellRolesChangedElsewhere()
+{
+    ShowMessage(wxGetTranslation("Another workstation changed the roles of these contacts since they were shown; "
+                                 "the page now shows them as stored."),
+                wxGetTranslation("Information Alert"), wxOK | wxICON_INFORMATION);
+}
+
 bool ResetContactPasswords(const std::vector<wxString>& contactIds, const wxString& password)
 {
+    // A contact another workstation deleted has no password to reset: the
+    // service would answer as if it did.
+    const std::optional<std::vector<wxString>> gone = GoneContacts(contactIds);
+    if (!gone)
+        return false;  // the runner told the user; nothing sent
+    if (!gone->empty())
+    {
+        TellContactsGone(wxGetTranslation("the password was not reset"));
+        return false;
+    }
     // Nothing the client reads tells whether a reset without an answer was
     // made: the user hears that, and no second reset goes out.
     WriteWords words;

@@ -61,8 +61,16 @@ RoleBox CheckedContactRole(const std::vector<wxString>& contactIds, const wxStri
 /// A box left as the page showed it for these contacts (`shownApprove`,
 /// `shownReadOnly`) writes nothing: what another administrator changed on
 /// them since stays. Nor does one shown Unread.
+/// A grant for a contact another workstation deleted is refused with the
+/// word why, and nothing is written.
 bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProof, bool readOnly,
                        RoleBox shownApprove, RoleBox shownReadOnly);
+/// After an Apply: whether the roles stored now (read again) differ from the
+/// boxes the user applied: another workstation changed them since they were
+/// shown. A box not read, or of a role not in the table, tells nothing.
+bool RolesChangedElsewhere(bool approveProof, bool readOnly, RoleBox storedApprove, RoleBox storedReadOnly);
+/// Tells the user so; the page shows the stored roles.
+void TellRolesChangedElsewhere();
 
 /// Stores the sales rep's approval choice for the customer; false, told,
 /// when it was not stored.
@@ -141,6 +149,7 @@ void TellReadsCancelled(const UnreadParts& unread);
 /// The two entries of a new password are both filled and equal (nothing trimmed).
 bool PasswordEntriesMatch(const wxString& password, const wxString& again);
 /// Sets a new password for the contacts; tells the user whether it worked,
-/// or that it is not known (no answer came; it is not sent again).
+/// or that it is not known (no answer came; it is not sent again). Refused,
+/// with the word why, when a contact was deleted on another workstation.
 bool ResetContactPasswords(const std::vector<wxString>& contactIds, const wxString& password);
 }  // namespace EproofAdmin

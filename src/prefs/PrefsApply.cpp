@@ -105,7 +105,7 @@ AutoRefreshChange SaveAutoRefresh(const CPrefsUserValues& values, const CPrefsUs
     minutes = PrefsRules::NumberOf(values.refreshInterval);
     if (minutes <= 0)
     {
-        // Only a stored interval gets here: a typed one is refused first.
+        // Only a stored interval gets here: a typed one is corrected first.
         NameStoredValueOnce("PrefsRefreshInterval", values.refreshInterval, "1");
         minutes = 1;
     }
@@ -184,24 +184,20 @@ int ApplyPrefsSettings(const CPrefsUserValues& values, const CPrefsUserValues& s
     return 0;
 }
 
-UserValueRefusal RefusedUserValue(const CPrefsUserValues& values, const CPrefsUserValues& shown)
+UserValueCorrections CorrectTypedUserValues(const CPrefsUserValues& values, const CPrefsUserValues& shown)
 {
-    // A field emptied while its switch is off holds nothing that is used.
-    const auto refused = [](const wxString& typed, const wxString& wasShown, bool on, int length) {
-        return typed != wasShown && !(typed.empty() && !on) && !PrefsRules::IsTypedNumberInRange(typed, length);
-    };
-    UserValueRefusal refusal;
-    const auto say = [&refusal](int id, const wxString& field, int length) {
-        refusal.controlId = id;
-        refusal.message = wxString::Format(wxGetTranslation("Please enter a number from 1 to %s for %s."),
-                                           wxString('9', static_cast<size_t>(length)), field);
-    };
-    if (refused(values.maxResults, shown.maxResults, values.overrideMaxResults, PrefsRules::kMaxResultsLength))
-        say(PREFS_ID_MAX_RESULTS, wxGetTranslation("Override Max Search Results"), PrefsRules::kMaxResultsLength);
-    else if (refused(values.refreshInterval, shown.refreshInterval, values.autoRefresh,
-                     PrefsRules::kRefreshIntervalLength))
-        say(PREFS_ID_REFRESH_INTERVAL, wxGetTranslation("Time Interval (Min)"), PrefsRules::kRefreshIntervalLength);
-    return refusal;
+    UserValueCorrections corrections;
+    if (values.maxResults != shown.maxResults)
+    {
+        const wxString corrected = PrefsRules::CorrectedMaxResults(values.maxResults);
+        if (corrected != values.maxResults)
+            corrections.maxResults = corrected;
+    }
+    const bool refreshChanged =
+        values.autoRefresh != shown.autoRefresh || values.refreshInterval != shown.refreshInterval;
+    if (refreshChanged && values.autoRefresh && PrefsRules::NumberOf(values.refreshInterval) <= 0)
+        corrections.refreshInterval = wxString("1");
+    return corrections;
 }
 
 CPrefsUserValues UserValuesAsStored()

@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 class CColumnWorkingCopy;
@@ -76,15 +77,18 @@ AutoRefreshChange SaveAutoRefresh(const CPrefsUserValues& values, const CPrefsUs
 int ApplyPrefsSettings(const CPrefsUserValues& values, const CPrefsUserValues& shown,
                        const CColumnWorkingCopy& print, const CColumnWorkingCopy& internet);
 
-/// A typed number OK does not take, and the control it is in.
-struct UserValueRefusal
+/// What OK corrects in the numbers the user typed (changed from `shown`),
+/// before anything is applied; the dialog shows the corrections in their
+/// fields. A maximum of search results that is no positive number (empty,
+/// 0, -5) becomes "100"; with "Auto Refresh" checked and the refresh pair
+/// changed, an interval that is no positive number becomes "1" (minute).
+/// Values left as shown are not corrected (what another client stored stays).
+struct UserValueCorrections
 {
-    wxString message;  ///< empty: nothing refused
-    int controlId = 0;
+    std::optional<wxString> maxResults;
+    std::optional<wxString> refreshInterval;
 };
-/// Refuses a number the user typed (changed from `shown`) that is not one
-/// of its field's range; values left as shown are never refused.
-UserValueRefusal RefusedUserValue(const CPrefsUserValues& values, const CPrefsUserValues& shown);
+UserValueCorrections CorrectTypedUserValues(const CPrefsUserValues& values, const CPrefsUserValues& shown);
 
 /// The user's values as the dialog would load them, for applying without a
 /// window.

@@ -75,16 +75,6 @@ wxString CorrectedMaxResults(const wxString& text)
     return IsPositiveCount(text) ? text : wxString("100");
 }
 
-bool IsTypedNumberInRange(const wxString& text, int maxLength)
-{
-    if (text.empty() || text.length() > static_cast<size_t>(maxLength))
-        return false;
-    for (wxUniChar c : text)
-        if (c < '0' || c > '9')
-            return false;
-    return NumberOf(text) > 0;
-}
-
 int32_t InDesignVersionNumber(int index)
 {
     // As at start-up: the end of an int stays the end, never wrapping round.

@@ -36,9 +36,6 @@ bool DigitKeyAllowed(int code);
 /// The maximum results the searches use for a setting's text: the text
 /// itself when the searches take it, else "100".
 wxString CorrectedMaxResults(const wxString& text);
-/// Whether a number field's typed text is taken: digits only, from 1 to
-/// what the field's `maxLength` digits hold.
-bool IsTypedNumberInRange(const wxString& text, int maxLength);
 /// The fields' lengths: what a user can type into each.
 constexpr int kMaxResultsLength = 5;
 constexpr int kRefreshIntervalLength = 4;

@@ -518,9 +518,9 @@ bool CPrintAdController::CanImportJobJacket(int32_t) { return true; }
 
 bool CPrintAdController::GetRebillSourceOrderInfo(wxString& adNumber, wxString& customerName,
                                                   int32_t& productionGroupId, int32_t orderId,
-                                                  const wxString& suffix, bool preprint)
+                                                  const wxString& suffix, bool preprint, bool* answered)
 {
-    return ::GetRebillSourceOrderInfo(adNumber, customerName, productionGroupId, orderId, suffix, preprint);
+    return ::GetRebillSourceOrderInfo(adNumber, customerName, productionGroupId, orderId, suffix, preprint, answered);
 }
 
 // ---- Production method ----------------------------------------------------------

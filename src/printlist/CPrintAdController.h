@@ -198,7 +198,7 @@ public:
     bool CanImportJobJacket(int32_t i);
 
     bool GetRebillSourceOrderInfo(wxString& adNumber, wxString& customerName, int32_t& productionGroupId,
-                                  int32_t orderId, const wxString& suffix, bool preprint);
+                                  int32_t orderId, const wxString& suffix, bool preprint, bool* answered = nullptr);
 
     /// Gives the ads (or preprints) of `idList` ("12,34,": database ids,
     /// each followed by ",") the production method, marks their orders

@@ -152,8 +152,14 @@ bool ApplyPickup(const wxString& adNumber, int32_t row, int target, int pass)
         wxString customer;
         int32_t group = 0;
         const int dash = adNumber.Find('-', true);
+        bool answered = true;
         rows.GetRebillSourceOrderInfo(source, customer, group, ad.m_nRebillSourceOrderId,
-                                      dash == wxNOT_FOUND ? wxString() : adNumber.Mid(dash + 1), ad.m_bPreprint);
+                                      dash == wxNOT_FOUND ? wxString() : adNumber.Mid(dash + 1), ad.m_bPreprint,
+                                      &answered);
+        // A source not read is no "no source": the start stops (the
+        // failure box told why) rather than go on without its pickup.
+        if (!answered)
+            return false;
     }
     CReadPrefs* prefs = CReadPrefs::Instance();
     prefs->SelectProdGroup(ad.m_nProdGroupId);

@@ -60,8 +60,15 @@ void StartAllAdsSearch(const CSearchAdsHelper* given)
         search = *given;
     }
 
+    // Joint ads that could not be read are not "none": the search would
+    // list their children as ads of their own. It does not start (the
+    // runner told why).
     wxString list;
-    search.GetJointAdNumberList(list);
+    if (!search.GetJointAdNumberList(list))
+    {
+        CSearchState::Instance().SetAllAdsSearch(false);
+        return;
+    }
 
     ReplaceAll(search.m_exclusionTail, "WHERE 1 <> 0 AND (", "WHERE 1 <> 0 ");
     search.m_printConditions.push_back(IsOracleDialect ? " (trim(N.JointAdNumber) IS NULL OR N.JointAdNumber = '') "

@@ -115,10 +115,13 @@ public:
     /// built from the values, never from SQL text: a stored number may hold a
     /// comma or a quote.
     static wxString NormaliseIdList(std::vector<wxString> values);
-    /// Runs the joint query; appends the found numbers as a quoted list in parentheses.
-    void GetJointAdNumberList(wxString& list) const;
-    /// The joint-ad numbers that belong to a quick-search value: normalised and as stored.
-    void GetQuickSearchJointAdLists(wxString& normalisedList, wxString& storedList, const wxString& value,
+    /// Runs the joint query; appends the found numbers as a quoted list in
+    /// parentheses. False, the list untouched, when they could not be read
+    /// (the runner told why): no joint ads found is another answer.
+    bool GetJointAdNumberList(wxString& list) const;
+    /// The joint-ad numbers that belong to a quick-search value: normalised
+    /// and as stored. False, both untouched, when they could not be read.
+    bool GetQuickSearchJointAdLists(wxString& normalisedList, wxString& storedList, const wxString& value,
                                     const wxString& searchKind) const;
 
     // ---- Fields read and written by the builders -------------------------

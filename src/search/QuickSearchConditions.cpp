@@ -141,10 +141,11 @@ wxString CSearchAdsHelper::NormaliseIdList(std::vector<wxString> values)
     return list;
 }
 
-void CSearchAdsHelper::GetJointAdNumberList(wxString& list) const
+bool CSearchAdsHelper::GetJointAdNumberList(wxString& list) const
 {
     std::vector<wxString> values;
-    RunListQuery(m_jointQuery, values);
+    if (!RunListQuery(m_jointQuery, values))
+        return false;
     std::vector<wxString> numbers;
     for (wxString value : values)
     {
@@ -159,9 +160,10 @@ void CSearchAdsHelper::GetJointAdNumberList(wxString& list) const
     const wxString found = NormaliseIdList(numbers);
     if (!found.empty())
         list += "(" + found + ")";
+    return true;
 }
 
-void CSearchAdsHelper::GetQuickSearchJointAdLists(wxString& normalisedList, wxString& storedList, const wxString& value,
+bool CSearchAdsHelper::GetQuickSearchJointAdLists(wxString& normalisedList, wxString& storedList, const wxString& value,
                                                   const wxString& searchKind) const
 {
     wxString v = SqlEscape(value);
@@ -223,7 +225,8 @@ void CSearchAdsHelper::GetQuickSearchJointAdLists(wxString& normalisedList, wxSt
             q += " AND lower(B.AdOrderNumber) like lower('" + (HasWildcard(v) ? v : "%" + v + "%") + "')";
     }
     std::vector<wxString> rows;
-    RunListQuery(q, rows);
+    if (!RunListQuery(q, rows))
+        return false;
     std::vector<wxString> numbers;
     for (const wxString& row : rows)
     {
@@ -235,4 +238,5 @@ void CSearchAdsHelper::GetQuickSearchJointAdLists(wxString& normalisedList, wxSt
     const wxString stored = NormaliseIdList(rows);
     normalisedList = normalised.empty() ? normalised : "(" + normalised + ")";
     storedList = stored.empty() ? stored : "(" + stored + ")";
+    return true;
 }

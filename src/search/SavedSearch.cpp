@@ -713,14 +713,14 @@ bool ReadGroupSearchNames(int32_t groupId, std::vector<wxString>& names)
 
 // ---- The default search ----------------------------------------------------
 
-wxString ReadDefaultSearchName()
+std::optional<wxString> ReadDefaultSearchName()
 {
     std::vector<wxString> values;
     const wxString sql = "SELECT VARVALUE as COL FROM SHAPPSETTINGS WHERE ProgramID=" + kProgram +
                          " AND UserID = " + UserIdText() + " AND VarName = 'SavedDefaultSearchName'";
-    if (!RunListQuery(sql, values) || values.empty())
-        return wxString();
-    return values.front();
+    if (!RunListQuery(sql, values))
+        return std::nullopt;
+    return values.empty() ? wxString() : values.front();
 }
 
 bool WriteDefaultSearchName(const wxString& name)

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 /// Document types: a quick-panel search and an advanced-pane search.
@@ -135,8 +136,9 @@ bool ReadGroupSearchNames(int32_t groupId, std::vector<wxString>& names);
 
 // ---- The default search ----------------------------------------------------
 
-/// The user's stored SavedDefaultSearchName; empty when there is no row.
-wxString ReadDefaultSearchName();
+/// The user's stored SavedDefaultSearchName; empty when there is no row,
+/// none when it could not be read (the runner told why).
+std::optional<wxString> ReadDefaultSearchName();
 /// Stores `name` as the user's default search. False, after telling the
 /// user, when the database did not take it.
 bool WriteDefaultSearchName(const wxString& name);

@@ -17,6 +17,8 @@
 
 #include <wx/intl.h>
 
+#include <optional>
+
 namespace
 {
 const int kToDoDays = 15;
@@ -412,7 +414,11 @@ bool SetDefaultSearch(const wxString& storedName)
 
 void RefreshDefaultSearchName()
 {
-    CReadPrefs::Instance()->SetText(CReadPrefs::SavedDefaultSearchName, ReadDefaultSearchName());
+    // A read that did not come (failed, or its wait ended by the user) keeps
+    // the default the program holds: it is not "no default".
+    const std::optional<wxString> stored = ReadDefaultSearchName();
+    if (stored)
+        CReadPrefs::Instance()->SetText(CReadPrefs::SavedDefaultSearchName, *stored);
 }
 
 bool IsDefaultSearch(const wxString& label)

@@ -122,7 +122,8 @@ bool CloneSearch(const wxString& storedName, const wxString& parent, wxString& n
 bool DeleteSearch(const wxString& storedName, const wxString& parent);
 /// Makes the search the default; false when the database did not take it.
 bool SetDefaultSearch(const wxString& storedName);
-/// Reads the stored default into the preferences (ReloadSearches).
+/// Reads the stored default into the preferences (ReloadSearches); one
+/// that could not be read leaves them as they were.
 void RefreshDefaultSearchName();
 /// An item with this label is drawn as the default search.
 bool IsDefaultSearch(const wxString& label);

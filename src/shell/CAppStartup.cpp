@@ -26,6 +26,9 @@
 #include "Common/Session/CUtilsDb.h"
 #include "Common/Session/StartupLoaders.h"
 #include "Common/Text/CUtils.h"
+#include "platform/AtomicFile.h"
+#include "platform/FileRegistry.h"
+#include "platform/Processes.h"
 #include "platform/PluginConnector.h"
 #include "platform/Registry.h"
 #include "src/actions/CActionManager.h"
@@ -36,6 +39,12 @@
 
 #include <wx/intl.h>
 #include <wx/utils.h>
+
+#include <cerrno>
+#include <memory>
+#include <signal.h>
+#include <string>
+#include <unistd.h>
 
 namespace
 {
@@ -89,6 +98,28 @@ wxString CAppStartup::SingleInstanceFolder()
     return wxString();
 }
 
+bool CAppStartup::RemoveLeftoverInstanceFile(const wxString& folder, const wxString& name)
+{
+    const wxString path = (folder.empty() ? wxGetHomeDir() : folder) + "/" + name;
+    std::string bytes;
+    if (!ReadLocalPlainFile(path, 64, bytes))
+        return false;
+    long pid = 0;
+    const wxString text = wxString::FromUTF8(bytes.data(), bytes.size()).Trim().Trim(false);
+    if (!text.ToLong(&pid) || pid <= 0 || pid == static_cast<long>(::getpid()))
+        return false;
+    // An id that runs no process at all the toolkit's check clears itself.
+    const bool lives = ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;
+    if (!lives || IProcesses::RunsThisProgram(pid))
+        return false;
+    if (::unlink(path.fn_str()) != 0)
+        return false;
+    KVLOG("The single-instance file named a process of another program; it was left by a run that ended, and is "
+          "removed",
+          path + ": " + text);
+    return true;
+}
+
 int CAppStartup::AutoRefreshMinutes(const wxString& isAutoRefresh, const wxString& interval)
 {
     if (isAutoRefresh != "1")
@@ -123,6 +154,14 @@ bool CAppStartup::Run()
         return false;
     CLogWriter::Instance(Prefs().GetLogPath());
     KVLOG("KESTROVAN LAUNCH START", "");
+    // The registry file is read at each question; one that is there and not
+    // read is said once.
+    if (const auto file = std::dynamic_pointer_cast<CFileRegistry>(IRegistry::Instance()))
+    {
+        const wxString why = file->WhyNotRead();
+        if (!why.empty())
+            KVLOG("Registry.xml is not read, an empty registry is in use", why);
+    }
     // The copies handed to viewers stay while a viewer may hold them open;
     // those of earlier runs go now.
     RemoveOldViewCopies();

@@ -68,6 +68,12 @@ public:
     /// runtime folder, beside the callback socket; empty (the home folder)
     /// when that folder can't be made private.
     static wxString SingleInstanceFolder();
+    /// Before the single-instance check: a file there whose process id now
+    /// belongs to another program (the one that wrote it ended, and the id
+    /// was taken again) is left over, and goes; one of a running copy of this
+    /// program stays. Only a plain file is read. `folder` empty: the home
+    /// folder. True when a file was removed.
+    static bool RemoveLeftoverInstanceFile(const wxString& folder, const wxString& name);
 
     /// From the configuration file to the end of start-up (after the
     /// single-instance check and the toolkit's own set-up). False ends the

@@ -69,8 +69,10 @@ KvQuickSearchPlan PlanQuickSearch(const KvQuickSearchInputs& in)
     if (in.adKind == kQuickChildAds)
     {
         wxString normalised, stored;
-        if (in.findJointAdNumbers)
-            in.findJointAdNumbers(text, in.searchBy, normalised, stored);
+        // Numbers that could not be read are not "none": the search would
+        // find nothing, or the wrong ads, and say so as found.
+        if (in.findJointAdNumbers && !in.findJointAdNumbers(text, in.searchBy, normalised, stored))
+            return KvQuickSearchPlan();
         plan.calls.push_back(Criterion(kCritAdNumberList, normalised));
         plan.searchInternet = false;
         plan.searchPrint = true;
@@ -144,8 +146,8 @@ KvQuickSearchPlan PlanQuickSearch(const KvQuickSearchInputs& in)
         {
             plan.calls.push_back(Flag(KvQuickSearchCall::AllAdsFlag));
             wxString normalised, stored;
-            if (in.findJointAdNumbers)
-                in.findJointAdNumbers(text, in.searchBy, normalised, stored);
+            if (in.findJointAdNumbers && !in.findJointAdNumbers(text, in.searchBy, normalised, stored))
+                return KvQuickSearchPlan();
             op = in.operatorEqual ? kOpEqual : kOpLike;
             if (op == kOpEqual && byAdNumber && !Has(text, "%"))
                 NormalizeAdNumber(text);
@@ -203,7 +205,7 @@ bool StartQuickSearch(KvQuickSearchInputs in)
     if (!in.findJointAdNumbers)
         in.findJointAdNumbers = [](const wxString& text, const wxString& searchBy, wxString& normalised,
                                    wxString& stored) {
-            CSearchAdsHelper().GetQuickSearchJointAdLists(normalised, stored, text, searchBy);
+            return CSearchAdsHelper().GetQuickSearchJointAdLists(normalised, stored, text, searchBy);
         };
     const KvQuickSearchPlan plan = PlanQuickSearch(in);
     if (!plan.start || !PrepareSearchStart())

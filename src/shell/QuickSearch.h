@@ -36,8 +36,9 @@ struct KvQuickSearchInputs
     bool operatorEqual = false;       ///< QuickSearchOperator reads "Equal"
     std::vector<int32_t> groupIds;    ///< the user's groups, in list order
     wxString groupIdList;             ///< "(3,7,12)"
-    /// The joint-ad numbers whose orders match the text: normalised and as stored.
-    std::function<void(const wxString& text, const wxString& searchBy, wxString& normalised, wxString& stored)>
+    /// The joint-ad numbers whose orders match the text: normalised and as
+    /// stored. False when they could not be read: the search does not start.
+    std::function<bool(const wxString& text, const wxString& searchBy, wxString& normalised, wxString& stored)>
         findJointAdNumbers;
 };
 
@@ -68,7 +69,7 @@ struct KvQuickSearchCall
 
 struct KvQuickSearchPlan
 {
-    bool start = false;  ///< false: an empty text, nothing happens
+    bool start = false;  ///< false: an empty text, or joint numbers not read; nothing happens
     std::vector<KvQuickSearchCall> calls;
     /// The worker's switches; unset ones stay as they are.
     std::optional<bool> searchInternet;

@@ -449,7 +449,8 @@ void CComponentsPane::UpdateMenuEnabling()
     facts.allNotPlaced = m_model->AllSelectedNotPlaced(page, items);
     facts.allCameraReadyUnprocessed = m_model->AllSelectedCameraReadyUnprocessed(page, items);
     facts.allEProof = m_model->AllSelectedEProof(page, items);
-    facts.anyRunningPreflight = [ids] { return AnyPreflightRunning(ids); };
+    // Not read counts as running: the command is not offered on a guess.
+    facts.anyRunningPreflight = [ids] { return AnyPreflightRunning(ids).value_or(true); };
     facts.anyFinishedPreflight = [ids] { return AnyPreflightFinished(ids); };
     facts.archivedRestorable = [this, page, items] {
         return m_model->AllSelectedArchivedRestorable(
@@ -545,7 +546,11 @@ void CComponentsPane::ShowFullView()
     {
         wxString preview, archived;
         const wxString original = GetComponentFilePaths(row, preview, archived, true);
-        if (!ComponentStillExists(row.id))
+        // Not read is not "deleted": the failure box told why.
+        const std::optional<bool> exists = ComponentStillExists(row.id);
+        if (!exists)
+            return;
+        if (!*exists)
         {
             ShowMessage(_("Component might have been deleted by Quenmark."), _("Component Error"),
                         wxOK | wxICON_ERROR);

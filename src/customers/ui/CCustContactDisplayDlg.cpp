@@ -288,6 +288,9 @@ void CCustContactDisplayDlg::OnSave(wxCommandEvent&)
         m_roles[untick]->SetValue(false);
     if (!saved)
         return;
+    // The boxes show what is stored.
+    for (int role = 0; role < kRoleCount; ++role)
+        m_roles[role]->SetValue(m_model.RoleStored(role));
     m_save->Disable();
     // The new note is stored: the next save must not send it again.
     if (!newNote.empty())

@@ -468,12 +468,18 @@ void CEproofAdminPanel::OnApply()
     {
         const bool approve = m_approveProof->Get3StateValue() == wxCHK_CHECKED;
         const bool readOnly = m_readOnly->Get3StateValue() == wxCHK_CHECKED;
-        // Only the boxes the user changed are written; once written, they
-        // are what the page shows.
-        if (ApplyContactRoles(CheckedContactIds(), approve, readOnly, m_shownApprove, m_shownReadOnly))
+        // Only the boxes the user changed are written. Then the page shows
+        // what is stored: another workstation may have changed a role since
+        // it was shown, and the user hears so.
+        const std::vector<wxString> checked = CheckedContactIds();
+        if (ApplyContactRoles(checked, approve, readOnly, m_shownApprove, m_shownReadOnly))
         {
-            m_shownApprove = approve ? RoleBox::Checked : RoleBox::Unchecked;
-            m_shownReadOnly = readOnly ? RoleBox::Checked : RoleBox::Unchecked;
+            if (!checked.empty())
+            {
+                ShowCheckedContactRoles();
+                if (RolesChangedElsewhere(approve, readOnly, m_shownApprove, m_shownReadOnly))
+                    TellRolesChangedElsewhere();
+            }
         }
         else
             done = false;

@@ -37,8 +37,6 @@
 namespace
 {
 const char* const kDialogSource = "src/Dialogs/CPrefsDlg";
-/// The notebook page of the search and refresh fields.
-const int kConfigPage = 3;
 
 /// The number fields' key filter: digits, "e" and "E" (removed again by the
 /// change handler); control keys and wide characters pass.
@@ -942,17 +940,13 @@ int CPrefsDlg::ApplySettings()
 
 void CPrefsDlg::OnOK(wxCommandEvent&)
 {
-    // A number typed out of its field's range is refused here, before
-    // anything is applied, rather than stored as a default in its place.
-    const UserValueRefusal refusal = RefusedUserValue(ReadUserValues(), m_shownValues);
-    if (!refusal.message.empty())
-    {
-        SelectPage(kConfigPage);
-        ShowMessage(refusal.message, _("User Error"), wxOK | wxCENTRE);
-        if (wxWindow* field = Control(refusal.controlId); field && field->IsEnabled())
-            field->SetFocus();
-        return;
-    }
+    // A typed number that is none of its field's is corrected before anything
+    // is applied, and the field shows what is stored.
+    const UserValueCorrections corrections = CorrectTypedUserValues(ReadUserValues(), m_shownValues);
+    if (corrections.maxResults)
+        static_cast<wxTextCtrl*>(Control(PREFS_ID_MAX_RESULTS))->ChangeValue(*corrections.maxResults);
+    if (corrections.refreshInterval)
+        static_cast<wxTextCtrl*>(Control(PREFS_ID_REFRESH_INTERVAL))->ChangeValue(*corrections.refreshInterval);
     CPrefsHost& host = CPrefsHost::Instance();
     StoreColumnChecks();
     // A default search left as shown is not stored again, also one the list

@@ -89,8 +89,10 @@ bool CApp::OnInit()
     // recorder) stays.
     auto previous = IPromptHandler::Replace(nullptr);
     IPromptHandler::Replace(previous ? previous : std::make_shared<CGuiPromptHandler>());
-    m_instanceChecker =
-        new wxSingleInstanceChecker(CAppStartup::SingleInstanceName(), CAppStartup::SingleInstanceFolder());
+    // A live process id counts only when it is this program's.
+    const wxString instanceFolder = CAppStartup::SingleInstanceFolder();
+    CAppStartup::RemoveLeftoverInstanceFile(instanceFolder, CAppStartup::SingleInstanceName());
+    m_instanceChecker = new wxSingleInstanceChecker(CAppStartup::SingleInstanceName(), instanceFolder);
     if (m_instanceChecker->IsAnotherRunning())
     {
         ShowMessage(_("Another Program Instance Is Already Running, Aborting Application..."),

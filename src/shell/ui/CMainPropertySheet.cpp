@@ -8,6 +8,7 @@
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "Common/DialogCommon/ImageLoading.h"
 #include "src/shell/ui/ShellPanes.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/imaglist.h>
 #include <wx/scrolwin.h>
@@ -117,9 +118,22 @@ void CMainPropertySheet::UpdateScheduleTabTitle(int page)
     RetitleSchedulePage();
     if (page == -1)
         page = GetSelection();
-    if (IDetailPage* detail = GetDetailPage(page))
+    if (GetDetailPage(page))
     {
         const CWebserviceErrorScope oneReport;
-        detail->LoadAd(ad);
+        LoadPage(page, ad);
     }
+}
+
+void CMainPropertySheet::LoadPage(int page, const AdReference& ad)
+{
+    IDetailPage* detail = GetDetailPage(page);
+    if (!detail)
+        return;
+    ShownAd& shown = m_shown[page];
+    if (shown.loaded && CWsSettlingCalls::WorkCancelled() && shown.kind == ad.kind && shown.id == ad.id &&
+        shown.adNumber == ad.adNumber)
+        return;
+    shown = ShownAd{ad.kind, ad.id, ad.adNumber, true};
+    detail->LoadAd(ad);
 }

@@ -6,6 +6,9 @@
 #include "Common/Base/CSingleton.h"
 
 #include <wx/notebook.h>
+#include <wx/string.h>
+
+#include <cstdint>
 
 class IDetailPage;
 struct AdReference;
@@ -23,6 +26,10 @@ public:
     /// Re-titles the schedule page only, for the current ad kind.
     void RetitleSchedulePage();
     IDetailPage* GetDetailPage(int page) const;
+    /// Loads page `page` for `ad`. Within a piece of work whose wait the user
+    /// ended, a page that shows that ad already keeps what it shows: its
+    /// reads would fail at once and leave "could not be read" in its place.
+    void LoadPage(int page, const AdReference& ad);
     /// No ad, of the kind of the catalog page on show (none for All Ads),
     /// so that a page emptied for an empty list shows that list's captions.
     static AdReference NoAdOfShownList();
@@ -34,6 +41,15 @@ private:
     /// Swallows the page-changed event raised while the pages are added.
     int m_skipNextPageChange = 1;
     IDetailPage* m_pages[8] = {};
+    /// The ad each page was last loaded for (kind, id and number).
+    struct ShownAd
+    {
+        long kind = -1;
+        int32_t id = 0;
+        wxString adNumber;
+        bool loaded = false;
+    };
+    ShownAd m_shown[8];
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -54,7 +54,12 @@ public:
         // The panel holds the texts of the ad it shows, which must be this
         // one; a shown page whose load failed reads them again.
         if (ShownDetailPage() != kDetailOrderInfo || !panel->Model().OrderFactsRead())
-            panel->LoadAd(ad);
+        {
+            if (CMainPropertySheet* sheet = CMainPropertySheet::Instance())
+                sheet->LoadPage(kDetailOrderInfo, ad);
+            else
+                panel->LoadAd(ad);
+        }
         return panel->CopyTextsToRecord(&request);
     }
     bool GetEProofLines(const AdReference& ad, std::vector<std::string>& lines) override

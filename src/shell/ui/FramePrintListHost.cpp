@@ -66,8 +66,7 @@ public:
                     preview->ShowNoPreview();
             const AdReference none = CMainPropertySheet::NoAdOfShownList();
             for (int page = kDetailOrderInfo; page <= kDetailCustomerInfo; ++page)
-                if (IDetailPage* detail = sheet->GetDetailPage(page))
-                    detail->LoadAd(none);
+                sheet->LoadPage(page, none);
             return;
         }
         if (onShow == ShownSelection::Another)

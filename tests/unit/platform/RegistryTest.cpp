@@ -5,6 +5,8 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include <sys/stat.h>
+
 namespace
 {
 const wxString kQuark = "HKEY_LOCAL_MACHINE\\SOFTWARE\\QUARK";
@@ -113,4 +115,28 @@ TEST(FileRegistryTest, AHandWrittenFileIsReadAndABrokenOneIsNeverOverwritten)
     EXPECT_FALSE(reg.WriteValue("A", "x", "2"));
     EXPECT_FALSE(reg.CreateKey("B"));
     EXPECT_EQ(ReadFileBytes(file), broken);
+}
+
+// A pipe at the file's name would hold the first question (the start) for
+// good: it is not read, says why, and is never written over.
+TEST(FileRegistryTest, ANamedPipeIsNotReadAndNotReplaced)
+{
+    TempDir dir;
+    const wxString file = dir.File("Registry.xml");
+    ASSERT_EQ(::mkfifo(file.fn_str(), 0600), 0);
+    CFileRegistry reg(file);
+    wxString value;
+    EXPECT_FALSE(reg.ReadValue("HKEY_LOCAL_MACHINE\\SOFTWARE\\Tarvish\\Kestrovan", "InDesignCS3", value));
+    EXPECT_EQ(reg.WhyNotRead(), file + ": it is not a plain file");
+    EXPECT_FALSE(reg.WriteValue("A", "x", "2"));
+    struct stat st{};
+    ASSERT_EQ(::lstat(file.fn_str(), &st), 0);
+    EXPECT_TRUE(S_ISFIFO(st.st_mode));
+
+    // Absent, or a plain file, it says nothing.
+    TempDir other;
+    CFileRegistry absent(other.File("Registry.xml"));
+    EXPECT_EQ(absent.WhyNotRead(), "");
+    ASSERT_TRUE(absent.WriteValue("A", "x", "2"));
+    EXPECT_EQ(absent.WhyNotRead(), "");
 }

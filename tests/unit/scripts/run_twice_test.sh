@@ -99,4 +99,15 @@ touch "$work/release"
 wait "$direct"
 grep -q "Kestrovan is already running" "$work/sixth.out" || fail "a running program was not found: $(cat "$work/sixth.out")"
 [ "$(cat "$work/steps")" = "$steps_before" ] || fail "a run beside a running program checked the packages or built"
+
+# The instance file of a run that ended, whose process id another program of
+# the user took since: nothing runs, and the script goes on to start it.
+sleep 600 &
+other=$!
+echo "$other" >"$XDG_RUNTIME_DIR/kestrovan/Kestrovan-$(id -un)"
+touch "$work/release"
+bash "$root/scripts/run.sh" >"$work/seventh.out" 2>&1 || true
+kill "$other" 2>/dev/null || true
+grep -q "Kestrovan is already running" "$work/seventh.out" && fail "another program's process kept the program out: $(cat "$work/seventh.out")"
+grep -q "Local test service at" "$work/seventh.out" || fail "nothing started beside another program's process: $(cat "$work/seventh.out")"
 echo ok

@@ -2,6 +2,9 @@
 
 #include "Common/Session/CUtilsDb.h"
 
+#include <functional>
+#include <optional>
+
 TEST_P(SettingsServiceTest, VersionCheckAndStoredAdNumbers)
 {
     EXPECT_TRUE(CheckDatabaseVersion());
@@ -43,17 +46,17 @@ TEST_P(SettingsServiceTest, ComponentQuestions)
                      "ASSIGNEDPRODUCTIONGROUP, CHECKSUM, FILESTATUS) VALUES (70, 'logo', 3, 2, 4000000000, 1), "
                      "(69, 'logo', 3, 1, 4000000000, 0)");
 
-    EXPECT_TRUE(AnyPreflightRunning({"11", "12", "13"}));
-    EXPECT_FALSE(AnyPreflightRunning({"11", "12"}));
+    EXPECT_EQ(AnyPreflightRunning({"11", "12", "13"}), std::optional<bool>(true));
+    EXPECT_EQ(AnyPreflightRunning({"11", "12"}), std::optional<bool>(false));
     EXPECT_FALSE(AllPreflightsFinished({"11", "12", "13"}));
     EXPECT_TRUE(AllPreflightsFinished({"11", "12"}));
     // A selection beyond Oracle's 1000 items in one IN is asked all the same.
     std::vector<wxString> many{"11", "12"};
     for (int id = 1000; many.size() < 1001; ++id)
         many.push_back(wxString::Format("%d", id));
-    EXPECT_FALSE(AnyPreflightRunning(many));
+    EXPECT_EQ(AnyPreflightRunning(many), std::optional<bool>(false));
     many.back() = "13";
-    EXPECT_TRUE(AnyPreflightRunning(many));
+    EXPECT_EQ(AnyPreflightRunning(many), std::optional<bool>(true));
     EXPECT_TRUE(ConfirmPreflightAgain("11"));  // never preflighted successfully: no question
     EXPECT_TRUE(m_prompt->Shown().empty());
     m_prompt->Answer(wxNO);
@@ -78,7 +81,7 @@ TEST_P(SettingsServiceTest, ComponentQuestions)
 
     // Ids that are not numbers never reach the service, and answer nothing.
     m_service.ClearLog();
-    EXPECT_FALSE(AnyPreflightRunning({"11", "0) OR (1=1"}));
+    EXPECT_EQ(AnyPreflightRunning({"11", "0) OR (1=1"}), std::optional<bool>(false));
     EXPECT_EQ(CountCameraReadyComponents("W4000-3 OR 1=1", 0, 1, ""), CameraReadyLookup::Failed);
     EXPECT_EQ(CountCameraReadyByNumber("A1000", 0, "50 OR 1=1"), CameraReadyLookup::Failed);
     EXPECT_TRUE(m_service.RequestLog().empty());
@@ -134,4 +137,38 @@ TEST_P(SettingsServiceTest, ImportedComponentsGoToPreflightAsTheirGroupSays)
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_EQ(m_prompt->Shown()[0].caption, "Skip Preflight");
     EXPECT_TRUE(m_prompt->Shown()[0].style & kPromptStayOnTop);
+}
+
+// What the preflight questions rest on not read decides nothing: no command
+// offered, no question passed, no preflight sent on a guess.
+TEST_P(SettingsServiceTest, PreflightQuestionsNotReadDecideNothing)
+{
+    LoggedInUserId = 2;
+    m_service.RunSql("INSERT INTO KV_COMPPREFLIGHTDETAIL (COMPONENTID, USERID, PREFLIGHTSTATUS, STOPTIMESTAMP) VALUES "
+                     "(20, 2, 3, 2456000.5)");
+    SetImportPreflight(m_service, 1, "0");
+    struct Case
+    {
+        const char* name;
+        const char* statement;  // the select that fails
+        std::function<bool()> decidedNothing;
+    };
+    const Case cases[] = {
+        {"running", "PREFLIGHTSTATUS in(1,2)", [] { return !AnyPreflightRunning({"13"}).has_value(); }},
+        {"again", "PREFLIGHTSTATUS = 3", [] { return !ConfirmPreflightAgain("11"); }},
+        {"on import", "PrefsIsAutoAfterManualImport", [] { return AskSkipPreflight("70", "1", 162) == 0; }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_service.ClearLog();
+        const size_t before = m_prompt->Shown().size();
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Http500, 1, 0, c.statement));
+        EXPECT_TRUE(c.decidedNothing());
+        EXPECT_EQ(LastPreflightMode(m_service), -1);
+        // The failure's one box, and no question after it.
+        ASSERT_EQ(m_prompt->Shown().size(), before + 1);
+        EXPECT_EQ(m_prompt->Shown().back().caption, "Webservice Error");
+        ASSERT_TRUE(m_service.ClearFaults());
+    }
 }

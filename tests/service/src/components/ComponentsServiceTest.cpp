@@ -6,6 +6,8 @@
 #include "src/components/ComponentQueries.h"
 #include "src/components/ImportAdContext.h"
 
+#include <optional>
+
 namespace
 {
 class ComponentsServiceTest : public DbServiceFixture
@@ -94,8 +96,8 @@ TEST_P(ComponentsServiceTest, ImportedComponentAndExistenceAreReadBack)
     EXPECT_EQ(info.attributeId, 4);
     EXPECT_EQ(info.fileStatusText, "Present");
     EXPECT_FALSE(ReadImportedComponent("999999", info));
-    EXPECT_TRUE(ComponentStillExists("7001"));
-    EXPECT_FALSE(ComponentStillExists("999999"));
+    EXPECT_EQ(ComponentStillExists("7001"), std::optional<bool>(true));
+    EXPECT_EQ(ComponentStillExists("999999"), std::optional<bool>(false));
     EXPECT_FALSE(AnyPreflightFinished({"7001", "7002"}));
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
@@ -129,6 +131,8 @@ TEST_P(ComponentsServiceTest, ImportContextOfAnAdAndOfAPreprint)
     EXPECT_FALSE(unread.read);
     EXPECT_TRUE(unread.adId.empty());
     EXPECT_EQ(m_prompt->Shown().size(), 1u);
+    // Nor is a component whose row was not read one that was deleted.
+    EXPECT_EQ(ComponentStillExists("7001"), std::nullopt);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ComponentsServiceTest, ::testing::Values("oracle", "sqlserver"));

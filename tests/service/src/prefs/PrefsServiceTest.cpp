@@ -343,6 +343,48 @@ TEST_P(PrefsServiceTest, TheSalesRepApprovalIsAppliedAgainstWhatIsStoredNow)
     }
 }
 
+// Two administrators on one contact's proof roles. Both show Bea with
+// "Approve Proof" alone; the first takes it and gives "Read Only"; the
+// second, still showing "Approve Proof", ticks "Read Only" and applies: the
+// first's change stands, and the second hears that the page now shows what
+// is stored. A contact the first deleted meanwhile gets no role, and no
+// password reset, and the second hears why.
+TEST_P(PrefsServiceTest, ASecondAdministratorOnAContactsRolesHearsWhatIsStored)
+{
+    const std::string roles = "SELECT GROUP_CONCAT(CONTACTPERSONID || ':' || CONTACTPERSONROLEID) FROM (SELECT * FROM "
+                              "KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN (1, 3) ORDER BY CONTACTPERSONID, "
+                              "CONTACTPERSONROLEID)";
+    ASSERT_EQ(One(roles), "1:1");
+    ASSERT_EQ(CheckedContactRole({"1"}, kApproveProofRole), RoleBox::Checked);
+    ASSERT_EQ(CheckedContactRole({"1"}, kReadOnlyRole), RoleBox::Unchecked);
+
+    // The first workstation.
+    ASSERT_TRUE(ApplyContactRoles({"1"}, false, true, RoleBox::Checked, RoleBox::Unchecked));
+    EXPECT_EQ(One(roles), "1:4");
+    // The second: both boxes ticked as it applies.
+    ASSERT_TRUE(ApplyContactRoles({"1"}, true, true, RoleBox::Checked, RoleBox::Unchecked));
+    EXPECT_EQ(One(roles), "1:4") << "a box the second left as shown writes nothing";
+    const RoleBox approve = CheckedContactRole({"1"}, kApproveProofRole);
+    const RoleBox readOnly = CheckedContactRole({"1"}, kReadOnlyRole);
+    EXPECT_EQ(approve, RoleBox::Unchecked);
+    EXPECT_EQ(readOnly, RoleBox::Checked);
+    EXPECT_TRUE(RolesChangedElsewhere(true, true, approve, readOnly));
+    EXPECT_FALSE(RolesChangedElsewhere(false, true, approve, readOnly));
+    EXPECT_TRUE(Boxes().empty());
+
+    // Ann, deleted by the first workstation after the second showed her.
+    ASSERT_TRUE(m_service.RunScript("DELETE FROM CONTACTPERSON WHERE CONTACTPERSONID = 3"));
+    EXPECT_FALSE(ApplyContactRoles({"3"}, true, false, RoleBox::Unchecked, RoleBox::Unchecked));
+    EXPECT_EQ(One(roles), "1:4") << "no role row for a contact that is gone";
+    EXPECT_FALSE(ResetContactPasswords({"3"}, "S3cret"));
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_SERVICEPASSWORDRESETS WHERE CONTACTPERSONID = '3'"), "0");
+    EXPECT_EQ(Boxes(), (std::vector<wxString>{
+                           "A checked contact was deleted on another workstation: the roles were not saved. Show the "
+                           "contacts again to see those stored.",
+                           "A checked contact was deleted on another workstation: the password was not reset. Show "
+                           "the contacts again to see those stored."}));
+}
+
 TEST_P(PrefsServiceTest, PasswordResetReportsItsOutcome)
 {
     EXPECT_TRUE(ResetContactPasswords({"1", "2"}, "S3cret"));

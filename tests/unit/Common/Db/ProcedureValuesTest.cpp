@@ -199,6 +199,25 @@ TEST_F(ProcedureTest, ComponentRecordSendsItsFortySixValues)
     EXPECT_EQ(m_service->Procedures()[3].values[42], "0");
 }
 
+// A host whose name does not resolve has no full name: the history still
+// names the workstation by its own host name.
+TEST_F(ProcedureTest, WorkStationFallsBackToTheHostsOwnName)
+{
+    const struct
+    {
+        const char* full;
+        const char* own;
+        const char* workstation;
+    } cases[] = {
+        {"", "desk07", "desk07"},
+        {"desk07.ads.example.org", "desk07", "desk07.ads.examp"},
+        {"", "a-very-long-host-name", "a-very-long-host"},
+        {"", "", ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(WorkStationNameFrom(c.full, c.own), c.workstation) << c.full << " / " << c.own;
+}
+
 TEST_F(ProcedureTest, WorkStationIsCutAndEncodedPerValue)
 {
     ReplaceWorkStationHost(wxString(L"st\u00E4tion"));

@@ -304,8 +304,19 @@ TEST_F(SpecialisedQueriesTest, JobFunctionLimit)
         m_service->Answer(jobSql, c.job ? ResultXml({{{"J", c.job}}}) : ResultXml({}));
         m_service->Answer(limitSql, c.setting ? ResultXml({{{"V", c.setting}}}) : ResultXml({}));
         wxString limit = "unchanged";
-        GetUserJobFunctionLimit(limit);
+        EXPECT_TRUE(GetUserJobFunctionLimit(limit));
         EXPECT_EQ(limit, c.limit);
         EXPECT_EQ(SpecificJobFunctionList, c.list);
+    }
+    // Either read failing is no answer, never "no limit".
+    for (const std::string& failing : {jobSql, limitSql})
+    {
+        m_service->Answer(jobSql, ResultXml({{{"J", "4"}}}));
+        m_service->Answer(limitSql, ResultXml({{{"V", "4-2,5"}}}));
+        m_service->Fail(failing);
+        wxString limit = "unchanged";
+        EXPECT_FALSE(GetUserJobFunctionLimit(limit)) << failing;
+        EXPECT_EQ(limit, "unchanged");
+        EXPECT_EQ(SpecificJobFunctionList, "");
     }
 }

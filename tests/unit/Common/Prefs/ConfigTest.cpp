@@ -11,6 +11,9 @@
 #include <wx/filename.h>
 
 #include <cstdlib>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -104,8 +107,13 @@ TEST_F(ConfigTest, SettingsAreReadByPositionAfterTheAnchor)
 TEST_F(ConfigTest, BadFilesLeaveDefaultsWithOneLogEntryEach)
 {
     struct Case { const char* name; const char* bytes; };
+    // A pipe's open would wait for a writer that never comes; a file of
+    // megabytes is no configuration.
+    const std::string huge = std::string(Settings("<MacLogFilePath/><a>%temp%</a>")) + std::string(2 << 20, ' ');
     const Case cases[] = {
         {"missing", nullptr},
+        {"named pipe", "fifo"},
+        {"too large", huge.c_str()},
         {"empty", ""},
         {"truncated", "<Kestrovan><KestrovanConfig><MacLogFilePath/><a>%temp%</a><b>Trace</b><c>1"},
         {"not XML", "PK\x03\x04\x14\x00binary"},
@@ -116,7 +124,11 @@ TEST_F(ConfigTest, BadFilesLeaveDefaultsWithOneLogEntryEach)
     for (const Case& c : cases)
     {
         const wxString file = m_dir.File(wxString("Config-") + c.name + ".xml");
-        if (c.bytes)
+        if (c.bytes && std::string(c.name) == "named pipe")
+        {
+            ASSERT_EQ(::mkfifo(file.fn_str(), 0600), 0);
+        }
+        else if (c.bytes)
         {
             ASSERT_TRUE(WriteFileBytes(file, c.bytes));
         }
@@ -126,6 +138,17 @@ TEST_F(ConfigTest, BadFilesLeaveDefaultsWithOneLogEntryEach)
         EXPECT_FALSE(config.m_oracleJoins || config.m_logQueries || config.m_logSearchTime) << c.name;
         EXPECT_EQ(ConfigLogEntries(), ++expectedEntries) << c.name;
     }
+}
+
+// An administrator's link to the real file is read as that file.
+TEST_F(ConfigTest, ALinkToAPlainFileIsRead)
+{
+    ASSERT_TRUE(WriteFileBytes(m_dir.File("real.xml"), Settings("<MacLogFilePath/><a>%temp%</a><b>Error</b>")));
+    ASSERT_EQ(::symlink(m_dir.File("real.xml").fn_str(), m_dir.File("Config.xml").fn_str()), 0);
+    const CConfig config(m_dir.File("Config.xml"));
+    EXPECT_EQ(config.GetTraceLogPath(), TempTracePath());
+    EXPECT_EQ(config.m_traceLevel, "Error");
+    EXPECT_EQ(ConfigLogEntries(), 0);
 }
 
 // Read before the main log exists, as at start-up: the note still reaches it.

@@ -330,3 +330,55 @@ TEST_F(ContactRecordModelTest, LoadingTicksRolesByTheirExactNames)
     EXPECT_TRUE(fields.roles[kRoleReadOnly]);
     EXPECT_FALSE(m_model.LoadContact(1, fields));
 }
+
+// Two workstations on one contact's roles: the second's save keeps a box it
+// left alone as the first set it since, shows that, and says so.
+TEST_F(ContactRecordModelTest, ASaveShowsTheRolesAnotherWorkstationChangedMeanwhile)
+{
+    CContactPersonRow listed;
+    listed.contactPersonId = "2";
+    CustomerContacts() = {listed};
+    m_service->Answer(
+        "SELECT cp.ACCOUNTID AS ACCOUNTID,cp.CONTACTPERSONID as CONTACTPERSONID,cp.TITLE as TITLE,cp.FIRSTNAME as "
+        "FIRSTNAME,cp.MIDDLEINITIAL as MIDDLEINITIAL,cp.LASTNAME as LASTNAME, cp.PRIMARYTELEPHONE as "
+        "PHONE,cp.PRIMARYEXTENSION as EXT,cp.CELLPHONENUMBER as CELLPHONE,cp.EMAILADDRESS as EMAIL,cp.SEX as "
+        "SEX,cp.PRIMARYCONTACTFLAG as PRIMARYCONTACTFLAG, cp.BUSINESSAREAID as BUSINESSAREAID FROM CONTACTPERSON cp "
+        "WHERE cp.CONTACTPERSONID = 2",
+        ResultXml({{{"CONTACTPERSONID", "2"}, {"FIRSTNAME", "Ada"}}}));
+    m_service->Answer("SELECT Id as COL1, Name as COL2 From KV_CONTACTPERSONROLES Order by Id ",
+                      ResultXml({{{"COL1", "1"}, {"COL2", "Approve Proof"}},
+                                 {{"COL1", "4"}, {"COL2", "Read Only"}},
+                                 {{"COL1", "5"}, {"COL2", "Ad Content Email Reminder"}},
+                                 {{"COL1", "6"}, {"COL2", "Ad Content SMS Reminder"}}}));
+    const std::string held = "SELECT ID as COL1,NAME as COL2 FROM KV_CONTACTPERSONROLES WHERE ID IN (SELECT "
+                             "CONTACTPERSONROLEID FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID = 2)";
+    // Shown with "Approve Proof".
+    m_service->Answer(held, ResultXml({{{"COL1", "1"}, {"COL2", "Approve Proof"}}}));
+    CContactRecordFields fields;
+    ASSERT_TRUE(m_model.LoadContact(0, fields));
+    ASSERT_TRUE(fields.roles[kRoleApproveProof]);
+    ASSERT_FALSE(fields.roles[kRoleReadOnly]);
+    Answer({1, 1});
+
+    // Another workstation takes "Approve Proof" and gives "Read Only"; this
+    // one ticks "Read Only" only.
+    m_service->Answer(held, ResultXml({{{"COL1", "4"}, {"COL2", "Read Only"}}}));
+    CContactRecordFields typed = Filled();
+    typed.roles[kRoleApproveProof] = true;
+    typed.roles[kRoleReadOnly] = true;
+    EXPECT_TRUE(m_model.Save(typed, "160", wxString(), m_untick));
+    ASSERT_EQ(m_calls.size(), 1u);
+    EXPECT_EQ(m_calls[0].roles, "4,");
+    EXPECT_FALSE(m_model.RoleStored(kRoleApproveProof));
+    EXPECT_TRUE(m_model.RoleStored(kRoleReadOnly));
+    EXPECT_EQ(Boxes(), std::vector<wxString>{"Another workstation changed this contact's roles since they were "
+                                             "shown; the record now shows them as stored."});
+
+    // Saved again as it now shows: nothing changed meanwhile, nothing to say.
+    m_prompt->Clear();
+    CContactRecordFields shown = typed;
+    shown.roles[kRoleApproveProof] = false;
+    EXPECT_TRUE(m_model.Save(shown, "160", wxString(), m_untick));
+    EXPECT_EQ(m_calls.back().roles, "4,");
+    EXPECT_TRUE(Boxes().empty());
+}

@@ -294,6 +294,20 @@ TEST_F(NamedSelectsTest, APageTypeThatCouldNotBeReadIsNoPageType)
     EXPECT_EQ(Boxes().size(), 1u);
 }
 
+// Nor is a rebill source that could not be read "no source": the start that
+// asks stops.
+TEST_F(NamedSelectsTest, ARebillSourceThatCouldNotBeReadIsNoneFoundNorAnswered)
+{
+    m_service->FailUnknown(28);
+    wxString number = "caller", name = "caller";
+    int32_t group = -1;
+    bool answered = true;
+    EXPECT_FALSE(GetRebillSourceOrderInfo(number, name, group, 500, "2", false, &answered));
+    EXPECT_FALSE(answered);
+    EXPECT_EQ(number + name, "");
+    EXPECT_EQ(Boxes().size(), 1u);
+}
+
 TEST_F(NamedSelectsTest, AnAdIdThatIsNoIntegerNeverReachesTheStatement)
 {
     for (const char* id : {"1000 OR 1=1", "1000'--", "", "12a"})

@@ -154,7 +154,11 @@ protected:
                                      {{"COL1", "4"}, {"COL2", "Read Only"}}}));
         m_service->AnswerProcedure("PI_KV_CONTACTPERSONIDASROLES", 0, 0, {"1"});
         m_service->AnswerProcedure("PI_KV_CUSTOMERPROOFEMAIL", 0, 0, {"1"});
+        // Contacts 7 and 9 are stored.
+        m_service->AnswerStartingWith(kStoredContacts, ResultXml({{{"COL", "7"}}, {{"COL", "9"}}}));
     }
+    static constexpr const char* kStoredContacts =
+        "SELECT CONTACTPERSONID as COL FROM CONTACTPERSON WHERE CONTACTPERSONID IN(";
     /// The grant of a role, written only while the contact does not hold it.
     static std::string Grant(int contact, int role)
     {
@@ -162,7 +166,8 @@ protected:
         return "Insert into KV_CONTACTPERSONIDASROLES (CONTACTPERSONID, CONTACTPERSONROLEID) select " + c + ", " + r +
                (IsOracleDialect ? " FROM DUAL" : "") +
                " where NOT EXISTS (select 1 from KV_CONTACTPERSONIDASROLES where CONTACTPERSONID = " + c +
-               " and CONTACTPERSONROLEID = " + r + ")";
+               " and CONTACTPERSONROLEID = " + r + ") and EXISTS (select 1 from CONTACTPERSON where CONTACTPERSONID = " +
+               c + ")";
     }
     std::vector<std::string> Writes() const
     {
@@ -344,6 +349,7 @@ TEST_F(EproofAdminService, ARoleWriteRefusedOrUnsettledIsReportedAndCostsNoRole)
         const char* heldNow;  // the read-back after a lost answer; null: 7 does not hold it
         bool applied;
         const char* box;      // null: none
+        bool goneMeanwhile = false;  // contact 7 deleted between the checks and the grant
     } cases[] = {
         // A service that refuses the guarded form gets the procedure, which
         // refuses too.
@@ -354,7 +360,12 @@ TEST_F(EproofAdminService, ARoleWriteRefusedOrUnsettledIsReportedAndCostsNoRole)
          "The service did not answer: whether the contacts' roles were saved is not known. Look in the contacts' "
          "roles before doing it again."},
         // Another administrator granted it since the holders were read.
-        {"no row went in: held already", 0, false, nullptr, true, nullptr},
+        {"no row went in: held already", 0, false, "7", true, nullptr},
+        // Another workstation deleted the contact: no role row for nobody.
+        {"no row went in: the contact gone", 0, false, nullptr, false,
+         "A checked contact was deleted on another workstation: the roles were not saved. Show the contacts again "
+         "to see those stored.",
+         true},
     };
     const std::string withdraw =
         "DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(9) AND CONTACTPERSONROLEID = 4";
@@ -365,8 +376,11 @@ TEST_F(EproofAdminService, ARoleWriteRefusedOrUnsettledIsReportedAndCostsNoRole)
         m_service->Answer(holders + "4", ResultXml({{{"COL", "9"}}}));
         m_service->Answer(readBack, c.heldNow ? ResultXml({{{"COL", c.heldNow}}}) : ResultXml({}));
         m_service->AnswerWrite(Grant(7, 1), c.status, c.updated);
+        m_service->AnswerWrite(Grant(9, 1), 0, true);
         m_service->AnswerProcedureOnce("PI_KV_CONTACTPERSONIDASROLES", 0, {"0"});
         m_service->AnswerWrite(withdraw, 0, true);
+        if (c.goneMeanwhile)
+            m_service->Answer(std::string(kStoredContacts) + "7)", ResultXml({}));
         EXPECT_EQ(ApplyContactRoles({"7", "9"}, true, false, RoleBox::Undetermined, RoleBox::Undetermined), c.applied)
             << c.what;
         // "Read Only" is taken only once every grant stands.

@@ -128,33 +128,33 @@ TEST_F(PrefsApply, StoredValuesLeftAloneAreNotWrittenBack)
         }
 }
 
-TEST_F(PrefsApply, ATypedNumberOutOfItsFieldsRangeIsRefused)
+TEST_F(PrefsApply, TypedNumbersThatAreNoneOfTheirFieldsAreCorrected)
 {
     CPrefsUserValues shown;
-    shown.maxResults = "0";  // stored so by another client: left alone, never refused
-    shown.refreshInterval = "71583";
+    shown.maxResults = "0";  // stored so by another client: left alone
+    shown.refreshInterval = "0";
     shown.overrideMaxResults = true;
     shown.autoRefresh = true;
-    EXPECT_TRUE(RefusedUserValue(shown, shown).message.empty());
+    const UserValueCorrections none = CorrectTypedUserValues(shown, shown);
+    EXPECT_FALSE(none.maxResults || none.refreshInterval);
     const struct
     {
         const char* maxResults;
         bool overrideOn;
         const char* interval;
         bool autoRefresh;
-        int refusedId;
+        const char* maxCorrected;       // null: not corrected
+        const char* intervalCorrected;  // null: not corrected
     } cases[] = {
-        {"250", true, "15", true, 0},
-        {"99999", true, "9999", true, 0},
-        {"", false, "", false, 0},  // emptied while its switch is off: nothing used
-        {"-5", true, "15", true, PREFS_ID_MAX_RESULTS},
-        {"100000", true, "15", true, PREFS_ID_MAX_RESULTS},
-        {"", true, "15", true, PREFS_ID_MAX_RESULTS},
-        {"00", false, "15", true, PREFS_ID_MAX_RESULTS},
-        {"12a", true, "15", true, PREFS_ID_MAX_RESULTS},
-        {"250", true, "0", true, PREFS_ID_REFRESH_INTERVAL},
-        {"250", true, "10000", false, PREFS_ID_REFRESH_INTERVAL},
-        {"250", true, "", true, PREFS_ID_REFRESH_INTERVAL},
+        {"250", true, "15", true, nullptr, nullptr},
+        {"", true, "15", true, "100", nullptr},
+        {"", false, "15", true, "100", nullptr},  // the switch off: still stored as 100
+        {"-5", true, "15", true, "100", nullptr},
+        {"00", true, "15", true, "100", nullptr},
+        {"abc", true, "15", true, "100", nullptr},
+        {"250", true, "", true, nullptr, "1"},
+        {"250", true, "-3", true, nullptr, "1"},
+        {"250", true, "", false, nullptr, nullptr},  // no refresh: stored as typed
     };
     for (const auto& c : cases)
     {
@@ -163,10 +163,15 @@ TEST_F(PrefsApply, ATypedNumberOutOfItsFieldsRangeIsRefused)
         values.overrideMaxResults = c.overrideOn;
         values.refreshInterval = c.interval;
         values.autoRefresh = c.autoRefresh;
-        const UserValueRefusal refusal = RefusedUserValue(values, shown);
-        EXPECT_EQ(refusal.controlId, c.refusedId) << c.maxResults << " / " << c.interval;
-        EXPECT_EQ(refusal.message.empty(), c.refusedId == 0) << refusal.message;
+        const UserValueCorrections corrected = CorrectTypedUserValues(values, shown);
+        EXPECT_EQ(corrected.maxResults.value_or("-"), c.maxCorrected ? c.maxCorrected : "-") << c.maxResults;
+        EXPECT_EQ(corrected.refreshInterval.value_or("-"), c.intervalCorrected ? c.intervalCorrected : "-")
+            << c.interval;
     }
+    // The refresh switched on over a stored interval of 0: one minute.
+    CPrefsUserValues off = shown;
+    off.autoRefresh = false;
+    EXPECT_EQ(CorrectTypedUserValues(shown, off).refreshInterval.value_or("-"), "1");
 }
 
 TEST_F(PrefsApply, ApplyStoresChangedValuesAndWritesThePluginFile)

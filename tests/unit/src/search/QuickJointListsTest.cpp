@@ -95,15 +95,16 @@ TEST_F(QuickJointLists, FoundNumbersComeBackQuotedSortedAndNormalised)
                              "<Table><COL>77-02</COL></Table></Response>");
     CReadPrefs::Instance()->SetText(CReadPrefs::QuickSearchOperator, "Like");
     wxString normalised, stored;
-    helper.GetQuickSearchJointAdLists(normalised, stored, "77", "Order No.");
+    EXPECT_TRUE(helper.GetQuickSearchJointAdLists(normalised, stored, "77", "Order No."));
     EXPECT_EQ(stored, "('0000000012-01','77-02')");
     EXPECT_EQ(normalised, "('0000000012-01','0000000077-02')");
 
     m_backend->FailUnknown(28);
     m_prompt->Clear();
-    helper.GetQuickSearchJointAdLists(normalised, stored, "99", "Order No.");
-    EXPECT_EQ(stored, "");
-    EXPECT_EQ(normalised, "");
+    // Not read is no "none found": said, and the lists are left as they were.
+    EXPECT_FALSE(helper.GetQuickSearchJointAdLists(normalised, stored, "99", "Order No."));
+    EXPECT_EQ(stored, "('0000000012-01','77-02')");
+    EXPECT_EQ(normalised, "('0000000012-01','0000000077-02')");
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_EQ(m_prompt->Shown()[0].caption, "Webservice Error");
 }

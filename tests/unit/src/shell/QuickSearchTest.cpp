@@ -97,6 +97,7 @@ TEST_F(QuickSearchTest, ControlsBecomeCriteria)
         in.findJointAdNumbers = [](const wxString&, const wxString&, wxString& normalised, wxString& stored) {
             normalised = "('55-01')";
             stored = "('55')";
+            return true;
         };
         const KvQuickSearchPlan plan = PlanQuickSearch(in);
         ASSERT_TRUE(plan.start) << c.text;
@@ -114,10 +115,32 @@ TEST_F(QuickSearchTest, EmptyTextDoesNothing)
     in.searchBy = "Ad Number";
     in.adKind = kQuickAllAds;
     bool asked = false;
-    in.findJointAdNumbers = [&asked](const wxString&, const wxString&, wxString&, wxString&) { asked = true; };
+    in.findJointAdNumbers = [&asked](const wxString&, const wxString&, wxString&, wxString&) {
+        asked = true;
+        return true;
+    };
     const KvQuickSearchPlan plan = PlanQuickSearch(in);
     EXPECT_FALSE(plan.start);
     EXPECT_TRUE(plan.calls.empty());
     EXPECT_FALSE(asked);
+}
+
+// Joint numbers that could not be read are no "none found": the All Ads and
+// child-ad searches need them, so neither starts.
+TEST_F(QuickSearchTest, JointNumbersNotReadStartNoSearch)
+{
+    for (const int kind : {kQuickAllAds, kQuickChildAds})
+    {
+        KvQuickSearchInputs in;
+        in.text = "55";
+        in.searchBy = "Ad Number";
+        in.adKind = kind;
+        in.groupIds = {3};
+        in.groupIdList = "(3)";
+        in.findJointAdNumbers = [](const wxString&, const wxString&, wxString&, wxString&) { return false; };
+        const KvQuickSearchPlan plan = PlanQuickSearch(in);
+        EXPECT_FALSE(plan.start) << kind;
+        EXPECT_TRUE(plan.calls.empty()) << kind;
+    }
 }
 }  // namespace

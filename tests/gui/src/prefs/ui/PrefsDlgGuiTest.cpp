@@ -564,53 +564,53 @@ TEST(PrefsDlgGuiTest, StoredValuesAreShownWholeAndOkKeepsWhatTheUserLeftAlone)
         EXPECT_TRUE(prompt->Shown().empty());
     }
     {
-        // A number typed out of its field's range is refused, naming the
-        // field, and nothing is applied; what the user changes is stored.
-        CPrefsDlg dialog(nullptr);
-        dialog.Show();
-        auto* maxResults = static_cast<wxTextCtrl*>(dialog.Control(PREFS_ID_MAX_RESULTS));
-        auto* interval = static_cast<wxTextCtrl*>(dialog.Control(PREFS_ID_REFRESH_INTERVAL));
-        static_cast<wxComboBox*>(dialog.Control(PREFS_ID_QUICK_SEARCH_OPERATOR))->SetValue("Equal");
-        static_cast<wxComboBox*>(dialog.Control(PREFS_ID_INDESIGN_VERSION))->SetSelection(2);
+        // A typed number that is none of its field's is corrected by OK, shown
+        // so in its field and stored, with no box: a maximum that is no
+        // positive number is 100; with Auto Refresh checked, an interval of 0
+        // runs the timer for one minute. What the user changes is stored.
+        int restartedFor = 0;
+        CPrefsHost::Instance().restartAutoRefresh = [&restartedFor](int minutes) { restartedFor = minutes; };
         const struct
         {
             const char* maxResults;
             const char* interval;
-            const char* refusal;
+            const char* maxShown;
+            const char* intervalShown;
+            int minutes;  // the timer restarted for; 0: not restarted
         } typed[] = {
-            {"0", "71583", "Please enter a number from 1 to 99999 for Override Max Search Results."},
-            {"", "71583", "Please enter a number from 1 to 99999 for Override Max Search Results."},
-            {"250", "0", "Please enter a number from 1 to 9999 for Time Interval (Min)."},
-            {"250", "", "Please enter a number from 1 to 9999 for Time Interval (Min)."},
+            {"0", "71583", "100", "71583", 0},
+            {"", "71583", "100", "71583", 0},
+            {"-5", "71583", "100", "71583", 0},
+            {"250", "0", "250", "1", 1},
+            {"250", "", "250", "1", 1},
+            {"250", "15", "250", "15", 15},
         };
         for (const auto& t : typed)
         {
+            prefs.SetText(CReadPrefs::MaxResults, "abc");
+            prefs.SetText(CReadPrefs::PrefsRefreshInterval, "71583");
+            restartedFor = 0;
             prompt->Clear();
+            CPrefsDlg dialog(nullptr);
+            dialog.Show();
+            auto* maxResults = static_cast<wxTextCtrl*>(dialog.Control(PREFS_ID_MAX_RESULTS));
+            auto* interval = static_cast<wxTextCtrl*>(dialog.Control(PREFS_ID_REFRESH_INTERVAL));
+            static_cast<wxComboBox*>(dialog.Control(PREFS_ID_QUICK_SEARCH_OPERATOR))->SetValue("Equal");
             maxResults->ChangeValue(t.maxResults);
             interval->ChangeValue(t.interval);
-            dialog.SetReturnCode(0);
             Press(dialog.FindWindow(PREFS_ID_OK));
-            ASSERT_EQ(prompt->Shown().size(), 1u) << t.maxResults << "/" << t.interval;
-            EXPECT_EQ(prompt->Shown().front().message, t.refusal);
-            EXPECT_EQ(prompt->Shown().front().caption, "User Error");
-            EXPECT_NE(dialog.GetReturnCode(), wxID_OK) << "the dialog stays open";
-            EXPECT_EQ(dialog.GetCurrentPage(), 3) << "on the page of the field";
-            EXPECT_EQ(prefs.GetMaxResults(), "abc");
-            EXPECT_EQ(prefs.GetQuickSearchOperator(), "") << "nothing applied";
+            EXPECT_TRUE(prompt->Shown().empty()) << prompt->Shown().front().message;
+            EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
+            EXPECT_EQ(maxResults->GetValue(), t.maxShown);
+            EXPECT_EQ(interval->GetValue(), t.intervalShown);
+            EXPECT_EQ(prefs.GetMaxResults(), t.maxShown);
+            EXPECT_EQ(EffectiveMaxResults.Get(), t.maxShown);
+            EXPECT_EQ(prefs.GetPrefsRefreshInterval(), t.intervalShown);
+            EXPECT_EQ(restartedFor, t.minutes) << t.maxResults << "/" << t.interval;
+            EXPECT_EQ(prefs.GetQuickSearchOperator(), "Equal");
+            prefs.SetText(CReadPrefs::QuickSearchOperator, "");
         }
-        prompt->Clear();
-        maxResults->ChangeValue("250");
-        interval->ChangeValue("71583");
-        Press(dialog.FindWindow(PREFS_ID_OK));
-        EXPECT_TRUE(prompt->Shown().empty());
-        EXPECT_EQ(dialog.GetReturnCode(), wxID_OK);
-        EXPECT_EQ(prefs.GetQuickSearchOperator(), "Equal");
-        EXPECT_EQ(prefs.GetMaxResults(), "250");
-        EXPECT_EQ(EffectiveMaxResults.Get(), "250");
-        EXPECT_EQ(prefs.GetInDesignVersion(), 2);
-        EXPECT_EQ(SelectedInDesignVersion.Get(), 4);
-        EXPECT_EQ(prefs.GetQuarkVersion(), 7);
-        EXPECT_EQ(prefs.GetValidateCalender(), "5");
+        CPrefsHost::Instance().restartAutoRefresh = nullptr;
     }
     ResetSessionState();
     CReadPrefs::Reset();
