@@ -109,10 +109,8 @@ void LogPacketNotTaken(const std::vector<PacketNotTaken>& notTaken, const wxStri
 /// of its size does the same with TooLarge. The reading lets the thread's
 /// wait show and be ended (Cancelled): ended before the unpacking, nothing is
 /// written; during it, the files already written stay and the rest are not
-/// written. An archive whole but empty gets the corrupted row. A file
-/// entry whose name leaves no file name ("4711/..", "4711/   "), a target
-/// that cannot be written, and a proof whose page is too large to draw get a
-/// history row saying so. True when at least
+/// written. An archive whole but empty gets the corrupted row, and a proof
+/// whose page is too large to draw a row saying so. True when at least
 /// one file entry was read and written where it belongs (or had nowhere to
 /// go); `statusSet` when at least one history row, and so the status, was
 /// written; `everyEntryCopied` when the archive was read whole and every
