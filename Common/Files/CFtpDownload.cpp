@@ -458,6 +458,22 @@ long long ArchiveNameDate(const wxString& name)
     return (long long)year * 10000 + month * 100 + day;
 }
 
+size_t NewestArchive(const std::vector<wxString>& names)
+{
+    size_t chosen = wxString::npos;
+    long long newestDate = 0;
+    for (size_t i = 0; i < names.size(); ++i)
+    {
+        const long long date = ArchiveNameDate(names[i]);
+        if (chosen == wxString::npos || date >= newestDate)
+        {
+            newestDate = date;
+            chosen = i;
+        }
+    }
+    return chosen;
+}
+
 namespace
 {
 // Copies the server file into the file of the same name in `folder`; true
@@ -555,17 +571,11 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     KVLOG("total zip File on FTP Server", LongToString(count, int32_t(names.size())));
     // The newest archive another import has claimed: one as new as any
     // left is that import's to finish, never taken a second time here.
-    long long claimedDate = -2;
-    wxString claimedName;
+    // Which is newer is told by the one rule that picks the archive to take.
+    std::vector<wxString> claimedNames;
     for (const ListedName& entry : claimed)
-    {
-        const wxString name = entry.name.Mid(strlen(kClaimPrefix));
-        if (ArchiveNameDate(name) >= claimedDate)
-        {
-            claimedDate = ArchiveNameDate(name);
-            claimedName = name;
-        }
-    }
+        claimedNames.push_back(entry.name.Mid(strlen(kClaimPrefix)));
+    const wxString claimedName = claimedNames.empty() ? wxString() : claimedNames[NewestArchive(claimedNames)];
     const auto tellClaimed = [&](const wxString& name) {
         KVLOG("The job jacket is claimed by another import", name);
         ftp.Close();
@@ -595,21 +605,14 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         return false;
     }
 
-    // Among names of the same date the last listed wins.
-    size_t chosen = 0;
-    long long newestDate = ArchiveNameDate(names[0].name);
-    for (size_t i = 1; i < names.size(); ++i)
-    {
-        const long long date = ArchiveNameDate(names[i].name);
-        if (date >= newestDate)
-        {
-            newestDate = date;
-            chosen = i;
-        }
-    }
+    std::vector<wxString> listedNames;
+    for (const ListedName& entry : names)
+        listedNames.push_back(entry.name);
+    const size_t chosen = NewestArchive(listedNames);
     newest = names[chosen].name;
     KVLOG("latest zip File on FTP Server", newest);
-    if (!claimed.empty() && claimedDate >= newestDate)
+    // A claimed archive as new as the newest listed (listed after it, it wins a tie).
+    if (!claimed.empty() && NewestArchive({newest, claimedName}) == 1)
         return tellClaimed(claimedName);
 
     // Claimed before a byte is fetched: of two workstations importing the
@@ -717,13 +720,6 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     {
         if (!done.insert(entry.bytes).second)
             continue;
-        // An archive whose date could not be read may be the newer one: an
-        // old_ name would hide it from every later import.
-        if (ArchiveNameDate(entry.name) < 0)
-        {
-            KVLOG("The job jacket's date could not be read: not renamed to old_", entry.name);
-            continue;
-        }
         if (ftp.Cancelled() || !ftp.Rename(entry.bytes, "old_" + entry.bytes))
         {
             KVLOG("The job jacket could not be renamed to old_ on the FTP server", entry.name);

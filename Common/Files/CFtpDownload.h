@@ -3,6 +3,9 @@
 /// archive, and marking archives on the server by renaming them.
 #include <wx/string.h>
 
+#include <cstddef>
+#include <vector>
+
 struct addrinfo;
 
 /// Every wait on the server is bounded (the look-up of its name and a reply
@@ -35,9 +38,14 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
 /// The date in an archive's name, as year * 10000 + month * 100 + day: the
 /// text after the last "_" read as month, day and year ("12-03-2014.zip",
 /// "12/03/2014"), or with dots as day, month and year ("28.11.2026.zip");
-/// -1, earlier than any date, when it reads otherwise. An archive of no
-/// readable date is never renamed old_ by the download.
+/// -1, earlier than any date, when it reads otherwise.
 long long ArchiveNameDate(const wxString& name);
+
+/// Which of the listed archive `names` is the newest, by ArchiveNameDate
+/// (the last listed among equal dates): the one a download takes. Every other
+/// is older, whether its date could be read or not, and is renamed old_.
+/// None (npos) of no names.
+size_t NewestArchive(const std::vector<wxString>& names);
 
 /// Renames the archive `name` that a download claimed (it stands as
 /// "claimed_" + `name` in `serverFolder`) to `prefix` + `name`: an empty

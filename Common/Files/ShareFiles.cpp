@@ -181,6 +181,49 @@ bool IsPlainName(const wxString& name)
            name.find(wxUniChar(0)) == wxString::npos;
 }
 
+namespace
+{
+bool IsControl(wxUniChar c)
+{
+    const wxUint32 v = c.GetValue();
+    return v < 0x20 || (v >= 0x7f && v < 0xa0) || v == 0x2028 || v == 0x2029;
+}
+}  // namespace
+
+wxString ShareNameRefusal(const wxString& name)
+{
+    if (!IsPlainName(name) || wxString(name).Trim(true).empty())
+        return _("its name leaves no name of a file of its own");
+    if (CFilePart::IsPartName(name))
+        return _("its name is one the program gives its unfinished files");
+    if (std::any_of(name.begin(), name.end(), IsControl))
+        return _("its name holds a line break or another control character");
+    const size_t bytes = name.utf8_str().length();
+    if (bytes > kShareNameBytes)
+        return wxString::Format(_("its name is %zu bytes long, more than the %zu a file's name may have"), bytes,
+                                kShareNameBytes);
+    return wxString();
+}
+
+wxString ReadableName(const wxString& name)
+{
+    wxString shown;
+    for (const wxUniChar c : name)
+    {
+        if (!IsControl(c))
+            shown += c;
+        else if (c == '\n')
+            shown += "\\n";
+        else if (c == '\r')
+            shown += "\\r";
+        else if (c == '\t')
+            shown += "\\t";
+        else
+            shown += wxString::Format("\\x%02X", static_cast<unsigned>(c.GetValue()));
+    }
+    return shown;
+}
+
 CShareFolder::CShareFolder(int fd, const wxString& path)
     : m_fd(fd)
     , m_path(path)

@@ -44,6 +44,22 @@ class CFilePart;
 /// turns into a separator) or a NUL (where the system's name would end).
 bool IsPlainName(const wxString& name);
 
+/// The most bytes a name of the share may take (the system's limit on one
+/// name, in UTF-8).
+constexpr size_t kShareNameBytes = 255;
+
+/// Why a name from outside (an archive's entry, a file another program left)
+/// cannot be the name of a file of its own on the share, as a phrase a box or
+/// the ad's history shows after the name ("its name holds a line break or
+/// another control character"); empty when it can. Besides what IsPlainName refuses: a name of blanks only, one the
+/// program gives its unfinished files (CFilePart), one holding a line break
+/// or another control character, and one longer than kShareNameBytes.
+wxString ShareNameRefusal(const wxString& name);
+
+/// A name as a person reads it in a box, the history or the log: a line
+/// break, tab or other control character shown as \n, \r, \t or \xNN.
+wxString ReadableName(const wxString& name);
+
 /// What stands at a name, as its folder lists it.
 enum class ShareEntry
 {

@@ -57,18 +57,25 @@ bool JobJacketRootUsable(const wxString& root)
 
 // A file the group cannot take is no failure of the import, yet whoever
 // expects it among the ad's components learns of it: once, at the end, for
-// every such file (a long list names the first and counts the rest).
-void TellPassedOver(const wxString& fileName, const std::vector<std::pair<wxString, wxString>>& passed)
+// every such file (a long list names the first and counts the rest). Entries
+// not copied are named first; `after` says where the job jacket stands then.
+void TellPassedOver(const wxString& fileName, const std::vector<PacketNotTaken>& notTaken,
+                    const std::vector<std::pair<wxString, wxString>>& passed, const wxString& after)
 {
-    if (passed.empty())
+    if (passed.empty() && notTaken.empty())
         return;
     constexpr size_t kNamed = 20;
     wxString text = "The job jacket " + fileName + " brought files that were not imported:";
-    for (size_t i = 0; i < passed.size() && i < kNamed; ++i)
-        text += "\n" + passed[i].first + ": " + passed[i].second + ".";
-    if (passed.size() > kNamed)
-        text += wxString::Format("\n... and %zu more, named in the log.", passed.size() - kNamed);
-    ShowMessage(text, "Importing Job Jacket", wxOK | wxICON_INFORMATION);
+    size_t named = 0;
+    for (size_t i = 0; i < notTaken.size() && named < kNamed; ++i, ++named)
+        text += "\n" + ReadableName(notTaken[i].name) + ": " + notTaken[i].why + ".";
+    for (size_t i = 0; i < passed.size() && named < kNamed; ++i, ++named)
+        text += "\n" + ReadableName(passed[i].first) + ": " + passed[i].second + ".";
+    if (notTaken.size() + passed.size() > kNamed)
+        text += wxString::Format("\n... and %zu more, named in the log.", notTaken.size() + passed.size() - kNamed);
+    if (!after.empty())
+        text += "\n" + after;
+    ShowMessage(text, "Importing Job Jacket", wxOK | (notTaken.empty() ? wxICON_INFORMATION : wxICON_WARNING));
 }
 }  // namespace
 
@@ -142,7 +149,7 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     // file an unpacking cut short left behind. It is read once, through what
     // was opened, into a folder of the user's own, and every later step reads
     // that copy, so swapping the entry afterwards changes nothing.
-    if (!IsPlainName(name) || CFilePart::IsPartName(name))
+    if (!PacketEntryNameRefusal(name).empty())
         return true;
     const CPrivateFolder scratch;
     const uint64_t bound = static_cast<uint64_t>(PacketEntryLimit());
@@ -446,9 +453,12 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     bool historyFailureTold = false;
     PacketStop stop = PacketStop::None;
     std::vector<wxString> emptyEntries;
+    // What the archive brought and the import did not take: one row, one box.
+    std::vector<PacketNotTaken> notTaken;
     const bool unpacked = UnZipJobJacketPacket(folder, archive, choice.reason, adNumber, ad.customerName, preprint,
                                                ad.adId, statusId, colour, ad.internet, ad.campaignUnitId, statusSet,
-                                               everyEntryCopied, &historyFailureTold, &stop, &emptyEntries);
+                                               everyEntryCopied, &historyFailureTold, &stop, &emptyEntries,
+                                               &notTaken);
     if (statusSet)
         showStatus();
     // An archive that is not whole (one still being uploaded, most often),
@@ -485,6 +495,21 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         return false;
     }
     stepText(60, " 60% ");
+    std::vector<wxString> unreadableRows;
+    const auto history = [&](const wxString& comment) {
+        WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId, comment, ad.internet,
+                              ad.campaignUnitId, &historyFailureTold);
+    };
+    const auto writeNotTaken = [&] {
+        constexpr size_t kRows = 3;
+        for (size_t i = 0; i < unreadableRows.size() && i < kRows; ++i)
+            history(unreadableRows[i]);
+        if (unreadableRows.size() > kRows)
+            history(wxString::Format("%zu more pictures of the job jacket cannot be read and are not imported.",
+                                     unreadableRows.size() - kRows));
+        if (!notTaken.empty())
+            history(PacketNotTakenText(notTaken));
+    };
     bool historyWritten = false;
     bool everyComponentStored = true;
     std::vector<std::pair<wxString, wxString>> passedOver;
@@ -510,6 +535,15 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                     everyComponentStored = false;
                     break;
                 }
+                // Taken by the rule the unpacking wrote by: a file of another
+                // name (one left behind) is named, not passed over unseen.
+                if (const wxString refused = PacketEntryNameRefusal(name); !refused.empty())
+                {
+                    ImportLog("The file in the component folder is not imported: " + refused,
+                              components.Path() + "\\" + ReadableName(name));
+                    notTaken.push_back({name, refused});
+                    continue;
+                }
                 ImportLog(ad.internet ? "Importing component from JobJackettmp path: "
                                       : "Importing component from JobJackettmp: ",
                           components.Path() + "\\" + name);
@@ -523,16 +557,16 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                 if (!why.empty())
                     passedOver.emplace_back(name, why);
                 if (!unreadable.empty())
-                    WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,
-                                          unreadable, ad.internet, ad.campaignUnitId, &historyFailureTold);
+                    unreadableRows.push_back(unreadable);
                 // What was declined is in the ad's history, as an entry not copied is.
                 if (refused.Stops())
-                    WriteJobJacketHistory(ad.adId, ad.internet ? wxString("0") : ad.preprintText, statusId,
-                                          "The file " + name + " is not imported: " + refused.Text(), ad.internet,
-                                          ad.campaignUnitId, &historyFailureTold);
+                    notTaken.push_back({name, refused.Text()});
             }
             adFolder.Remove(kJobJacketCompTemp);
         }
+        // However many files were not taken, one row names a few and counts them.
+        if (!CWsSettlingCalls::WorkCancelled())
+            writeNotTaken();
         // A cancelled import is not recorded: no mail, no last history row.
         if (!CWsSettlingCalls::WorkCancelled())
         {
@@ -549,10 +583,12 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
             stepText(97, " 97% ");
         }
     }
+    else if (!CWsSettlingCalls::WorkCancelled())
+        writeNotTaken();
     // The archive is the only copy left of a file that was not copied, and of
     // a component that was copied out of it but not stored: the component
     // folder goes with the import.
-    if (!everyEntryCopied)
+    if (!everyEntryCopied || !notTaken.empty())
         ImportLog("The job jacket is kept: not all of its files were copied.", archive);
     else if (!everyComponentStored)
         ImportLog("The job jacket is kept: not all of its components were stored.", archive);
@@ -577,6 +613,20 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     // time: one recorded stays claimed when it could not be marked. The
     // import is recorded even when the user's Cancel came as it was: its
     // claim is settled all the same, else no import would take it again.
+    // One that brought files the import did not take is not marked as done:
+    // it stays claimed (no import takes it again and writes it all once
+    // more) until someone has dealt with those files.
+    if (!notTaken.empty())
+    {
+        ImportLog("The job jacket is not marked processed: not all of its files were taken.", fileName);
+        TellPassedOver(fileName, notTaken, passedOver,
+                       "The job jacket is kept in the ad folder as " + fileName +
+                           " and stands on the FTP server as claimed_" + fileName +
+                           ", which no import takes: once these files are dealt with, rename it to processed_" +
+                           fileName + " there.");
+        stepText(100, " 100% ");
+        return historyWritten;
+    }
     bool renameCancelled = false;
     bool processed = false;
     {
@@ -607,7 +657,7 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                         "processed_" + fileName + " there.",
                     "Importing Job Jacket", wxOK | wxICON_WARNING);
     }
-    TellPassedOver(fileName, passedOver);
+    TellPassedOver(fileName, notTaken, passedOver, wxString());
     stepText(100, " 100% ");
     return historyWritten;
 }

@@ -65,8 +65,9 @@ using PacketFileMeasure = std::function<ImportMeasure(const wxString& path, cons
 
 /// Imports the file `name` of the component folder, opened as `folder`, as a
 /// component of the ad (or ties an identical stored component to it). Only a
-/// regular file of its own under a plain name is taken; a link and a part
-/// file left by an unpacking cut short are passed over. `adColour` is the
+/// regular file of its own under a name PacketEntryNameRefusal takes (the
+/// rule the unpacking writes by) is taken; a link, and a file of another name
+/// (a part file left by an unpacking cut short), are passed over. `adColour` is the
 /// print row's colour text, which the file's colour content is checked
 /// against. True when the file is dealt with: imported, tied to a stored
 /// component, or nothing the group can take (an empty file, a type it
@@ -98,7 +99,11 @@ WriteResult SendJobJacketMail(const wxString& preprintText, const wxString& adNu
 /// of such an import could not be marked processed on the FTP server. An
 /// archive not whole (still being uploaded, or damaged) or unpacking to more
 /// than it may changes nothing, is not marked, and is told in one box; one
-/// whose unpacking the user ended is not marked either.
+/// whose unpacking the user ended is not marked either. Files the archive
+/// brought and the import did not take (PacketNotTaken), however many, are
+/// named and counted in one history row and in the one closing box; such an
+/// archive is kept in the ad folder and left claimed on the server, not
+/// marked processed as if all were taken.
 /// The ad's new status goes into `changes` for its list once the database
 /// took it.
 bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, const OutsourceProgress& progress,

@@ -37,6 +37,7 @@
 #include <map>
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -407,6 +408,53 @@ bool PacketArchiveEnd(int fd, uint64_t& entries)
     return false;
 }
 
+// Entry names read one way whatever the locale: UTF-8 where the archive says
+// so or where the bytes are UTF-8 (as most tools write them without saying
+// so), else the zip format's own code page 437, in which every byte is a
+// character. A name is never empty or garbled for want of a locale.
+class CPacketNameConv : public wxMBConv
+{
+public:
+    size_t ToWChar(wchar_t* dst, size_t dstLen, const char* src, size_t srcLen = wxNO_LEN) const override
+    {
+        const size_t utf8 = wxConvUTF8.ToWChar(dst, dstLen, src, srcLen);
+        if (utf8 != wxCONV_FAILED)
+            return utf8;
+        // Code page 437's upper half.
+        static const wchar_t kUpper[128] = {
+            0x00C7, 0x00FC, 0x00E9, 0x00E2, 0x00E4, 0x00E0, 0x00E5, 0x00E7, 0x00EA, 0x00EB, 0x00E8, 0x00EF, 0x00EE,
+            0x00EC, 0x00C4, 0x00C5, 0x00C9, 0x00E6, 0x00C6, 0x00F4, 0x00F6, 0x00F2, 0x00FB, 0x00F9, 0x00FF, 0x00D6,
+            0x00DC, 0x00A2, 0x00A3, 0x00A5, 0x20A7, 0x0192, 0x00E1, 0x00ED, 0x00F3, 0x00FA, 0x00F1, 0x00D1, 0x00AA,
+            0x00BA, 0x00BF, 0x2310, 0x00AC, 0x00BD, 0x00BC, 0x00A1, 0x00AB, 0x00BB, 0x2591, 0x2592, 0x2593, 0x2502,
+            0x2524, 0x2561, 0x2562, 0x2556, 0x2555, 0x2563, 0x2551, 0x2557, 0x255D, 0x255C, 0x255B, 0x2510, 0x2514,
+            0x2534, 0x252C, 0x251C, 0x2500, 0x253C, 0x255E, 0x255F, 0x255A, 0x2554, 0x2569, 0x2566, 0x2560, 0x2550,
+            0x256C, 0x2567, 0x2568, 0x2564, 0x2565, 0x2559, 0x2558, 0x2552, 0x2553, 0x256B, 0x256A, 0x2518, 0x250C,
+            0x2588, 0x2584, 0x258C, 0x2590, 0x2580, 0x03B1, 0x00DF, 0x0393, 0x03C0, 0x03A3, 0x03C3, 0x00B5, 0x03C4,
+            0x03A6, 0x0398, 0x03A9, 0x03B4, 0x221E, 0x03C6, 0x03B5, 0x2229, 0x2261, 0x00B1, 0x2265, 0x2264, 0x2320,
+            0x2321, 0x00F7, 0x2248, 0x00B0, 0x2219, 0x00B7, 0x221A, 0x207F, 0x00B2, 0x25A0, 0x00A0};
+        const size_t length = srcLen == wxNO_LEN ? std::strlen(src) + 1 : srcLen;
+        if (dst && dstLen < length)
+            return wxCONV_FAILED;
+        for (size_t i = 0; dst && i < length; ++i)
+        {
+            const unsigned char byte = static_cast<unsigned char>(src[i]);
+            dst[i] = byte < 0x80 ? wchar_t(byte) : kUpper[byte - 0x80];
+        }
+        return length;
+    }
+    size_t FromWChar(char* dst, size_t dstLen, const wchar_t* src, size_t srcLen = wxNO_LEN) const override
+    {
+        return wxConvUTF8.FromWChar(dst, dstLen, src, srcLen);
+    }
+    wxMBConv* Clone() const override { return new CPacketNameConv; }
+};
+
+wxMBConv& PacketNameConv()
+{
+    static CPacketNameConv conv;
+    return conv;
+}
+
 // A zip stream over the archive from its start, through a descriptor of its
 // own (the archive is opened once, never by its name again).
 class CPacketZip
@@ -422,7 +470,7 @@ public:
             ::close(own);
         m_file = std::make_unique<wxFFileInputStream>(file);
         if (m_file->IsOk())
-            m_zip = std::make_unique<wxZipInputStream>(*m_file);
+            m_zip = std::make_unique<wxZipInputStream>(*m_file, PacketNameConv());
     }
     wxZipInputStream* Zip() const { return m_zip.get(); }
 
@@ -593,6 +641,39 @@ wxString PacketCustomerKey(const wxString& customerName)
     return key;
 }
 
+wxString PacketEntryNameRefusal(const wxString& name)
+{
+    return ShareNameRefusal(name);
+}
+
+wxString PacketNotTakenText(const std::vector<PacketNotTaken>& notTaken)
+{
+    if (notTaken.empty())
+        return wxString();
+    if (notTaken.size() == 1)
+        return "The file " + ReadableName(notTaken[0].name) + " is not copied: " + notTaken[0].why + ".";
+    constexpr size_t kNamed = 3;
+    wxString text = wxString::Format("%zu files of the job jacket are not copied: ", notTaken.size());
+    for (size_t i = 0; i < notTaken.size() && i < kNamed; ++i)
+        text += (i ? "; " : "") + ReadableName(notTaken[i].name) + " (" + notTaken[i].why + ")";
+    if (notTaken.size() > kNamed)
+        text += wxString::Format("; and %zu more.", notTaken.size() - kNamed);
+    else
+        text += ".";
+    return text;
+}
+
+void LogPacketNotTaken(const std::vector<PacketNotTaken>& notTaken, const wxString& archivePath)
+{
+    constexpr size_t kLogged = 20;
+    for (size_t i = 0; i < notTaken.size() && i < kLogged; ++i)
+        JobJacketLog("The file " + ReadableName(notTaken[i].name) + " is not copied: " + notTaken[i].why + ".",
+                     archivePath);
+    if (notTaken.size() > kLogged)
+        JobJacketLog(wxString::Format("%zu more files of the job jacket are not copied.", notTaken.size() - kLogged),
+                     archivePath);
+}
+
 wxString PacketEntryFileName(const wxString& entryName)
 {
     const size_t cut = entryName.find_last_of("/\\");
@@ -665,7 +746,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
                           const wxString& adNumber, const wxString& customerName, bool preprint, const wxString& adId,
                           int32_t statusId, bool colour, bool internet, uint32_t campaignUnitId, bool& statusSet,
                           bool& everyEntryCopied, bool* historyFailureTold, PacketStop* stop,
-                          std::vector<wxString>* emptyEntries)
+                          std::vector<wxString>* emptyEntries, std::vector<PacketNotTaken>* notTakenOut)
 {
     JobJacketLog(_("Tracking ImportJobJacket Request...."), "UnZipJobJacketPacket");
     const wxString preprintText = preprint ? "1" : "0";
@@ -711,7 +792,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     std::unique_ptr<wxZipEntry> entry;
     if (file.IsOk())
     {
-        zip = std::make_unique<wxZipInputStream>(file);
+        zip = std::make_unique<wxZipInputStream>(file, PacketNameConv());
         entry.reset(zip->GetNextEntry());
     }
     if (!entry)
@@ -721,10 +802,20 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     }
     RemoveOldPreviews(adFolder, adNumber);
     everyEntryCopied = true;
-    const auto notCopied = [&](const wxString& note) {
+    // However many entries are not copied, the archive writes one row and
+    // a bounded log of them.
+    std::vector<PacketNotTaken> ownNotTaken;
+    std::vector<PacketNotTaken>& notTaken = notTakenOut ? *notTakenOut : ownNotTaken;
+    const size_t notTakenBefore = notTaken.size();
+    const auto notCopied = [&](const wxString& name, const wxString& why) {
         everyEntryCopied = false;
-        JobJacketLog(note, archivePath);
-        history(note);
+        notTaken.push_back({name, why});
+    };
+    const auto tellNotCopied = [&] {
+        const std::vector<PacketNotTaken> mine(notTaken.begin() + notTakenBefore, notTaken.end());
+        LogPacketNotTaken(mine, archivePath);
+        if (!notTakenOut && !mine.empty())
+            history(PacketNotTakenText(mine));
     };
     const auto megabytes = [](const std::atomic<int64_t>& bound) {
         return static_cast<long long>(bound.load() / (1024 * 1024));
@@ -751,15 +842,16 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
         if (entry->IsDir())
         {
             if (PacketFolderHoldsData(*zip, *entry))
-                notCopied("The file " + entry->GetInternalName() + "/ is not copied: its name is a folder's.");
+                notCopied(entry->GetInternalName() + "/", _("its name is a folder's"));
             continue;
         }
-        // A file whose name leaves no name of its own to write it under
-        // ("4711/..", "4711/.", "4711/   ") is not written, and the archive
-        // is not whole without it.
-        if (!IsPlainName(name) || wxString(name).Trim(true).empty())
+        // A file whose name can be no file's of its own ("4711/..", "4711/   ",
+        // a line break, one of the program's part files, one too long for the
+        // share) is not written, and the archive is not whole without it: the
+        // component import takes names by the same rule.
+        if (const wxString refused = PacketEntryNameRefusal(name); !refused.empty())
         {
-            notCopied("The file " + entry->GetInternalName() + " is not copied.");
+            notCopied(entry->GetInternalName(), refused);
             continue;
         }
         // Nothing to put anywhere (the archive was read through against its
@@ -779,8 +871,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
             const auto earlier = target.empty() ? writtenBy.end() : writtenBy.find(PacketTargetKey(target));
             if (earlier == writtenBy.end())
                 continue;
-            notCopied("The file " + entry->GetInternalName() + " is not copied: " + earlier->second +
-                      " of the same job jacket has its name.");
+            notCopied(entry->GetInternalName(), ReadableName(earlier->second) + " of the same job jacket has its name");
             target.clear();
         }
         bool written[3] = {false, false, false};
@@ -798,14 +889,14 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
         // entries after it are unpacked.
         if (copy == EntryCopy::Refused)
         {
-            notCopied(wxString::Format("The file %s is larger than %lld MB unpacked and is not copied.", name,
-                                       megabytes(g_packetEntryLimit)));
+            notCopied(entry->GetInternalName(),
+                      wxString::Format(_("it is larger than %lld MB unpacked"), megabytes(g_packetEntryLimit)));
             continue;
         }
         if (copy != EntryCopy::Copied)
         {
             ended = copy;
-            stoppedAt = name;
+            stoppedAt = entry->GetInternalName();
             break;
         }
         bool anyWritten = targets[0].empty() && targets[1].empty() && targets[2].empty();
@@ -815,7 +906,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
             if (target.empty())
                 continue;
             if (!written[i])
-                notCopied("The file " + target + " is not copied.");
+                notCopied(target, _("it could not be written there"));
             else if (i > 0 || !target.Contains(kJobJacketCompTemp))
                 history("The file " + target + " is copied");
             if (written[i])
@@ -844,6 +935,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     if (ended == EntryCopy::Cancelled)
     {
         everyEntryCopied = false;
+        notTaken.resize(notTakenBefore);
         *stop = PacketStop::Cancelled;
         JobJacketLog("The unpacking of the job jacket was cancelled at " + stoppedAt + ".", archivePath);
         return unpacked;
@@ -852,22 +944,21 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     // unpacking: the note names every file left behind.
     if (ended != EntryCopy::Copied)
     {
-        wxString names = stoppedAt;
+        notCopied(stoppedAt, ended == EntryCopy::TooLarge
+                                 ? wxString::Format(_("it is larger than %lld MB unpacked"),
+                                                    megabytes(g_packetEntryLimit))
+                                 : wxString::Format(_("the job jacket is larger than %lld MB unpacked"),
+                                                    megabytes(g_packetTotalLimit)));
+        const wxString after = wxString::Format(_("the unpacking ended at %s"), ReadableName(stoppedAt));
         for (entry.reset(zip->GetNextEntry()); entry; entry.reset(zip->GetNextEntry()))
         {
             ++entriesRead;
-            const wxString name = PacketEntryFileName(entry->GetInternalName());
-            if (!entry->IsDir() && !wxString(name).Trim(true).empty())
-                names += ", " + name;
+            if (!entry->IsDir())
+                notCopied(entry->GetInternalName(), after);
         }
-        const wxString reasonText =
-            ended == EntryCopy::TooLarge
-                ? wxString::Format("The file %s is larger than %lld MB unpacked.", stoppedAt,
-                                   megabytes(g_packetEntryLimit))
-                : wxString::Format("The job jacket is larger than %lld MB unpacked.", megabytes(g_packetTotalLimit));
-        notCopied(reasonText + " Files not copied: " + names + ".");
         directoryBroken();
     }
+    tellNotCopied();
     if (!ownPreview && reason == "Proof")
     {
         const wxString refused = MakePacketPreview(adFolder, adNumber, customerKey, preprint, colour);

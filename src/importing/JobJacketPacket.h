@@ -71,6 +71,27 @@ enum class PacketStop
     Cancelled   ///< the user ended the wait
 };
 
+/// An entry of a job jacket that was not taken, named as the archive names
+/// it (or the target it could not be written to), and why, as a phrase:
+/// "its name is a folder's".
+struct PacketNotTaken
+{
+    wxString name;
+    wxString why;
+};
+
+/// Which names of a job jacket's entries the unpacking writes and the
+/// component import takes: why `name` (the entry's name without its folders)
+/// is not taken, empty when it is.
+wxString PacketEntryNameRefusal(const wxString& name);
+
+/// The one history row of the entries an archive's import did not take:
+/// how many, the first few named with why.
+wxString PacketNotTakenText(const std::vector<PacketNotTaken>& notTaken);
+
+/// Logs what was not taken: the first few each with why, then how many more.
+void LogPacketNotTaken(const std::vector<PacketNotTaken>& notTaken, const wxString& archivePath);
+
 /// Unpacks the archive into its targets, writing a history row for each
 /// copy, and renders a preview from the ad's final output when a proof
 /// packet brings none. Each entry is streamed to its targets through part
@@ -88,10 +109,8 @@ enum class PacketStop
 /// of its size does the same with TooLarge. The reading lets the thread's
 /// wait show and be ended (Cancelled): ended before the unpacking, nothing is
 /// written; during it, the files already written stay and the rest are not
-/// written. An archive whole but empty gets the corrupted row. A file
-/// entry whose name leaves no file name ("4711/..", "4711/   "), a target
-/// that cannot be written, and a proof whose page is too large to draw get a
-/// history row saying so. True when at least
+/// written. An archive whole but empty gets the corrupted row, and a proof
+/// whose page is too large to draw a row saying so. True when at least
 /// one file entry was read and written where it belongs (or had nowhere to
 /// go); `statusSet` when at least one history row, and so the status, was
 /// written; `everyEntryCopied` when the archive was read whole and every
@@ -99,11 +118,17 @@ enum class PacketStop
 /// `historyFailureTold` as for WriteJobJacketHistory. An empty file entry
 /// has nothing to put anywhere and is not written (it would replace the ad's
 /// document or a proof with an empty file): its name goes to `emptyEntries`.
+/// Entries not copied (a name PacketEntryNameRefusal refuses, one too large,
+/// a target that could not be written, those left when the unpacking
+/// ended) write no row each, however many: they go to `notTaken` when given,
+/// for the caller's one row and box; else one row (PacketNotTakenText) ends
+/// the unpacking. An unpacking the user ended writes none.
 bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath, const wxString& reason,
                           const wxString& adNumber, const wxString& customerName, bool preprint, const wxString& adId,
                           int32_t statusId, bool colour, bool internet, uint32_t campaignUnitId, bool& statusSet,
                           bool& everyEntryCopied, bool* historyFailureTold = nullptr,
-                          PacketStop* stop = nullptr, std::vector<wxString>* emptyEntries = nullptr);
+                          PacketStop* stop = nullptr, std::vector<wxString>* emptyEntries = nullptr,
+                          std::vector<PacketNotTaken>* notTaken = nullptr);
 
 /// Sets the ad's status to `statusId` and records `comment` ("Importing
 /// JobJacket Success" when empty) in its history. False without a status

@@ -2,6 +2,7 @@
 /// The messages between the program and the layout applications' plug-ins,
 /// and the queue through which plug-in threads hand them to the UI thread's
 /// request timer.
+#include <chrono>
 #include <cstdint>
 #include <limits>
 #include <memory>
@@ -185,6 +186,10 @@ public:
     std::string m_order;
     std::string m_customerName;
     std::vector<std::string> m_compFilePath;
+    /// When the program received it (not on the wire): a request that came
+    /// while a batch's wait was on the screen belongs to that batch, even
+    /// when the window's thread takes it only after the wait.
+    std::chrono::steady_clock::time_point m_received = std::chrono::steady_clock::now();
 };
 
 /// One placed component to refresh.

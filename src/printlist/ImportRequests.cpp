@@ -68,6 +68,12 @@ void CImportRequestQueue::OnImportComponentRequest(std::unique_ptr<CImportReques
 {
     if (!request)
         return;
+    if (m_cancelledAt && request->m_received <= *m_cancelledAt)
+    {
+        for (const std::string& file : request->GetFileList())
+            KVLOG("Plug-in import not done, the user cancelled the batch", FromSystemCodePage(file));
+        return;
+    }
     ImportRequestQueue.push_back(std::move(request));
     // The batch being imported takes it: a timer started now would tick
     // inside the dialog's modal loop.
@@ -134,6 +140,8 @@ void CImportRequestQueue::ProcessQueue()
         // The oldest request, processed last, names the application answered.
         target = request->m_qxpIndn;
         answer.m_order = request->m_order;
+        if (CWsSettlingCalls::WorkCancelled())
+            m_cancelledAt = std::chrono::steady_clock::now();
         for (const std::string& file : request->GetFileList())
         {
             // A Cancel in a wait of one file's import ends the batch there,
@@ -164,6 +172,10 @@ void CImportRequestQueue::ProcessQueue()
             }
             else if (result.code == 0)
                 answer.m_components.push_back(entry);
+            // Seen once the file's import returns: a request received up to
+            // now came while its wait was on the screen.
+            if (CWsSettlingCalls::WorkCancelled())
+                m_cancelledAt = std::chrono::steady_clock::now();
         }
     }
     if (!answer.m_components.empty())

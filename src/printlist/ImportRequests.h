@@ -11,8 +11,10 @@
 
 #include <wx/string.h>
 
+#include <chrono>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 /// The import timer as the queue drives it (a toolkit timer in the list).
@@ -56,7 +58,9 @@ public:
     CImportRequestQueue& operator=(const CImportRequestQueue&) = delete;
 
     /// Command 4444's request joins the queue (null: nothing); the timer
-    /// starts when it is not running.
+    /// starts when it is not running. One received before the user's Cancel
+    /// ended a batch (while that batch's wait was on the screen) ends with
+    /// the batch: it is logged, not run.
     void OnImportComponentRequest(std::unique_ptr<CImportRequest> request);
     /// One tick of the import timer. `dialogsMayOpen` false (a modal box is
     /// open, or other work runs): the batch's dialogs would open over it, so
@@ -95,4 +99,6 @@ private:
     std::vector<CWaitingMail> m_mails;
     MailRunner m_runMail;
     bool m_processing = false;  ///< a batch's or a mail's dialogs are open
+    /// When a Cancel last ended a batch: requests received before it are part of that batch.
+    std::optional<std::chrono::steady_clock::time_point> m_cancelledAt;
 };

@@ -143,7 +143,7 @@ TEST_F(FtpDownloadTest, WorkersDownloadSideBySide)
     EXPECT_EQ(ReadFileBytes(secondLocal.File("SHOP_12-02-2014.zip")), "two");
 }
 
-TEST_F(FtpDownloadTest, AmongEqualDatesTheLastListedWinsAndUndatedNamesLoseButKeepTheirNames)
+TEST_F(FtpDownloadTest, AmongEqualDatesTheLastListedWinsAndUndatedNamesAreOld)
 {
     Serve({{"SHOP_a.zip", "undated"}, {"SHOP_x_12-05-2014.zip", "x"}, {"SHOP_y_12-05-2014.zip", "y"}});
     LoopbackFtpServer server(m_root.Path());
@@ -151,9 +151,30 @@ TEST_F(FtpDownloadTest, AmongEqualDatesTheLastListedWinsAndUndatedNamesLoseButKe
     wxString newest;
     ASSERT_TRUE(Download(server, newest));
     EXPECT_EQ(newest, "SHOP_y_12-05-2014.zip"); // the listing is sorted by name
-    // An undated name may be the newest: an old_ name would hide it for good.
     EXPECT_EQ(ServerNames(),
-              (std::set<wxString>{"SHOP_a.zip", "old_SHOP_x_12-05-2014.zip", "claimed_SHOP_y_12-05-2014.zip"}));
+              (std::set<wxString>{"old_SHOP_a.zip", "old_SHOP_x_12-05-2014.zip", "claimed_SHOP_y_12-05-2014.zip"}));
+}
+
+// A name whose date reads no way (day first) is older than the one taken: it
+// becomes old_ with the others, and the next import finds nothing to take
+// instead of taking it as new.
+TEST_F(FtpDownloadTest, AnArchiveOfNoReadableDateIsNotTakenByTheNextImport)
+{
+    Serve({{"SHOP_30-11-2026.zip", "older"}, {"SHOP_01-12-2026.zip", "newer"}});
+    LoopbackFtpServer server(m_root.Path());
+    ASSERT_TRUE(server.Ok());
+    wxString newest;
+    ASSERT_TRUE(Download(server, newest));
+    EXPECT_EQ(newest, "SHOP_01-12-2026.zip");
+    ASSERT_TRUE(RenameZipOnFtp("processed_", "127.0.0.1", kUser, kPassword, server.Port(), "jackets", newest));
+    EXPECT_EQ(ServerNames(), (std::set<wxString>{"old_SHOP_30-11-2026.zip", "processed_SHOP_01-12-2026.zip"}));
+
+    m_prompt->Clear();
+    wxString next;
+    EXPECT_FALSE(Download(server, next));
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "No zip file found.");
+    EXPECT_FALSE(LocalNames().count("SHOP_30-11-2026.zip"));
 }
 
 TEST_F(FtpDownloadTest, ADottedDateIsADate)

@@ -623,16 +623,16 @@ TEST_F(FtpHostileServerTest, APassiveReplyNamingAnotherHostOrNoPortReachesNoOthe
 TEST_F(FtpHostileServerTest, DatesAreReadMonthFirstInEveryName)
 {
     // Not month first for one name and day first for another: a date that
-    // reads only day first fits no reading and is the earliest; it may be
-    // the newer one, so it keeps its name.
+    // reads only day first fits no reading and is the earliest, renamed old_
+    // as every archive but the newest is.
     const auto server = Serve({{"SHOP_01-12-2026.zip", "january"}, {"SHOP_30-11-2026.zip", "day first"}});
     bool ok = false;
     Download(*server, ok);
     ASSERT_TRUE(ok);
     EXPECT_EQ(newest, "SHOP_01-12-2026.zip");
     EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_01-12-2026.zip")), "january");
-    // Claimed; nothing renamed old_.
-    EXPECT_EQ(Renames(), std::vector<std::string>{"SHOP_01-12-2026.zip"});
+    // Claimed, and the other renamed old_.
+    EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_01-12-2026.zip", "SHOP_30-11-2026.zip"}));
 }
 
 TEST_F(FtpHostileServerTest, PartFilesOfATransferCutShortLongAgoAreRemoved)

@@ -572,8 +572,104 @@ TEST_F(JobJacketFtpTest, AnArchiveWithAFileNotCopiedStaysInTheAdFolder)
     EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "layout");
     EXPECT_TRUE(wxFileName::FileExists(m_files.File("ads/4711/4711_12-05-2026.zip")));
     EXPECT_EQ(HistoryComments(),
-              (std::vector<std::string>{"The file big.tif is larger than 1 MB unpacked and is not copied.",
-                                        "The file S:\\ads\\4711\\4711.indd is copied", "Importing JobJacket Success"}));
+              (std::vector<std::string>{"The file S:\\ads\\4711\\4711.indd is copied",
+                                        "The file 4711/big.tif is not copied: it is larger than 1 MB unpacked.",
+                                        "Importing JobJacket Success"}));
+    // Not marked as done: it stays claimed for whoever deals with the file.
+    EXPECT_EQ(ServerNames(), std::set<wxString>{"claimed_4711_12-05-2026.zip"});
+}
+
+// However many entries an archive brings that are not taken, the import
+// writes one row and one box, each naming a few and counting the rest, and
+// the archive is not marked processed as if all were taken: it stays
+// claimed, so no import takes it again and writes it all once more.
+TEST_F(JobJacketFtpTest, ThousandsOfEntriesNotTakenWriteOneRowAndOneBox)
+{
+    std::vector<std::pair<wxString, std::string>> entries{{"4711/4711.indd", "layout"}};
+    for (int i = 0; i < 2000; ++i)
+        entries.emplace_back(wxString::Format("d%05d/..", i), "x");
+    Serve("4711_12-05-2026.zip", entries);
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+
+    EXPECT_TRUE(Import());
+    EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "layout");
+    EXPECT_EQ(HistoryComments(),
+              (std::vector<std::string>{"The file S:\\ads\\4711\\4711.indd is copied",
+                                        "2000 files of the job jacket are not copied: d00000/.. (its name leaves no "
+                                        "name of a file of its own); d00001/.. (its name leaves no name of a file of "
+                                        "its own); d00002/.. (its name leaves no name of a file of its own); and 1997 "
+                                        "more.",
+                                        "Importing JobJacket Success"}));
+    EXPECT_EQ(ServerNames(), std::set<wxString>{"claimed_4711_12-05-2026.zip"});
+    EXPECT_TRUE(wxFileName::FileExists(m_files.File("ads/4711/4711_12-05-2026.zip")));
+    const std::vector<wxString> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_TRUE(boxes[1].Contains("\nd00019/..: its name leaves no name of a file of its own.")) << boxes[1];
+    EXPECT_FALSE(boxes[1].Contains("d00020/..")) << boxes[1];
+    EXPECT_TRUE(boxes[1].Contains("... and 1980 more, named in the log.")) << boxes[1];
+    EXPECT_TRUE(boxes[1].Contains("stands on the FTP server as claimed_4711_12-05-2026.zip")) << boxes[1];
+    size_t logLines = 0;
+    const std::string log = LogText();
+    for (size_t at = log.find("is not copied"); at != std::string::npos; at = log.find("is not copied", at + 1))
+        ++logLines;
+    EXPECT_LE(logLines, 25u);
+
+    // A second import finds nothing to take.
+    m_prompt->Clear();
+    const size_t rows = HistoryComments().size();
+    EXPECT_FALSE(Import());
+    EXPECT_EQ(HistoryComments().size(), rows);
+}
+
+// The unpacking and the component import take names by one rule: an entry
+// named as the program's own unfinished files, or with a line break, is not
+// copied as if it would become a component, and one too long for the share
+// is named as the archive names it, not garbled, whatever the archive says of
+// its names' encoding. Each is named in the row and the box; the archive is
+// not marked processed.
+TEST_F(JobJacketFtpTest, EntriesNoComponentMayBeNamedAfterAreNamedAndTheArchiveIsNotMarked)
+{
+    const ComponentShare share;
+    NewComponentsGoTo(share);
+    m_service->AnswerProcedure("PI_KV_GRAPHICADLOGO", 0, 0, {"77"});
+    ad.groupId = "1";
+    wxString cjk;
+    for (int i = 0; i < 88; ++i)
+        cjk += wxUniChar(0x5E97);
+    const wxString cjkName = cjk + ".jpg";
+    ASSERT_EQ(cjkName.utf8_str().length(), 268u);
+    Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "layout"},
+                                  {"4711/.kvpart-logo.jpg", "a logo"},
+                                  {"A1000/bad\nname.jpg", "another logo"},
+                                  {"4711/" + cjkName, "a third logo"}});
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+
+    EXPECT_TRUE(Import());
+    int components = 0;
+    for (const CProcedureCall& call : m_service->Procedures())
+        components += call.procedureName == "PI_KV_GRAPHICADLOGO";
+    EXPECT_EQ(components, 0);
+    const std::vector<std::string> rows = HistoryComments();
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[1],
+              "3 files of the job jacket are not copied: 4711/.kvpart-logo.jpg (its name is one the program gives "
+              "its unfinished files); A1000/bad\\nname.jpg (its name holds a line break or another control "
+              "character); 4711/" +
+                  std::string(cjkName.utf8_str()) + " (its name is 268 bytes long, more than the 255 a file's name "
+                  "may have).");
+    EXPECT_EQ(rows[2], "Importing JobJacket Success");
+    EXPECT_EQ(ServerNames(), std::set<wxString>{"claimed_4711_12-05-2026.zip"});
+    const std::vector<wxString> boxes = Boxes();
+    ASSERT_EQ(boxes.size(), 2u);
+    for (const wxString& told : {wxString("\n4711/.kvpart-logo.jpg: its name is one the program gives its "
+                                          "unfinished files."),
+                                 wxString("\nA1000/bad\\nname.jpg: its name holds a line break"),
+                                 "\n4711/" + cjkName + ": its name is 268 bytes long"})
+        EXPECT_TRUE(boxes[1].Contains(told)) << told << " in " << boxes[1];
 }
 
 // The archive was the only copy of a component it brought: when that one was

@@ -35,3 +35,25 @@ TEST(ArchiveNameDate, EachFormIsReadOneWay)
     for (const auto& c : cases)
         EXPECT_EQ(ArchiveNameDate(c.name), c.date) << c.name;
 }
+
+// The archive a download takes and the ones it renames old_ are told by one
+// rule: the newest date, the last listed among equals, a name of no readable
+// date the oldest of all.
+TEST(ArchiveNameDate, TheNewestIsTakenAndEveryOtherIsOlder)
+{
+    const struct
+    {
+        std::vector<wxString> names;
+        size_t newest;
+    } cases[] = {
+        {{}, wxString::npos},
+        {{"SHOP_a.zip"}, 0},
+        {{"SHOP_12-01-2014.zip", "SHOP_12-03-2014.zip", "SHOP_12-02-2014.zip"}, 1},
+        {{"SHOP_30-11-2026.zip", "SHOP_01-12-2026.zip"}, 1},
+        {{"SHOP_01-12-2026.zip", "SHOP_30-11-2026.zip"}, 0},
+        {{"SHOP_a.zip", "SHOP_b.zip"}, 1},
+        {{"SHOP_x_12-05-2014.zip", "SHOP_y_12-05-2014.zip", "SHOP_a.zip"}, 1},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(NewestArchive(c.names), c.newest) << (c.names.empty() ? wxString() : c.names[0]);
+}

@@ -184,6 +184,36 @@ TEST(PictureBoundsTest, APictureCutShortIsToldFromItsStructure)
             << c.name;
 }
 
+// A progressive JPEG's reader passes over every pixel once for each scan:
+// the number of scans a picture may have falls as its size grows. A head of
+// 9000 x 9000 pixels takes five scans, as its writers make, but not forty,
+// which its reader would take minutes over.
+TEST(PictureBoundsTest, TheScansAJpegMayHaveFallAsItsPixelsGrow)
+{
+    const std::string frame("\xff\xc2\x00\x0b\x08\x23\x28\x23\x28\x01\x01\x11\x00", 13);
+    const std::string scan("\xff\xda\x00\x03\x01\x12", 6);
+    const auto withScans = [&](int scans) {
+        std::string jpeg = std::string("\xff\xd8", 2) + frame;
+        for (int i = 0; i < scans; ++i)
+            jpeg += scan;
+        return jpeg + "\xff\xd9";
+    };
+    PictureSize size;
+    const std::string head = withScans(1);
+    ASSERT_TRUE(ReadPictureSize(reinterpret_cast<const unsigned char*>(head.data()), head.size(), size));
+    ASSERT_EQ(size.width, 9000u);
+    ASSERT_EQ(size.height, 9000u);
+    ASSERT_TRUE(size.Allowed());
+    for (const auto& c : {std::make_pair(5, true), std::make_pair(39, true), std::make_pair(40, false)})
+    {
+        const std::string jpeg = withScans(c.first);
+        EXPECT_EQ(PictureDataComplete(reinterpret_cast<const unsigned char*>(jpeg.data()), jpeg.size(),
+                                      PictureFormat::Jpeg),
+                  c.second)
+            << c.first << " scans";
+    }
+}
+
 namespace
 {
 // A 2 x 2 GIF whose one frame's data is whole, then its trailer.

@@ -405,7 +405,7 @@ TEST_F(JobJacketPacketTest, EntriesAreStreamedAndAnOversizedOneIsRefusedWhole)
         if (Unpack(bomb, "Proof"))
             std::_Exit(11);
         if (HistoryComments() !=
-            std::vector<std::string>{"The file 4711.indd is larger than 1024 MB unpacked and is not copied."})
+            std::vector<std::string>{"The file job/4711.indd is not copied: it is larger than 1024 MB unpacked."})
             std::_Exit(12);
         if (!Unpack("S:\\ad\\4711_large.zip", "Output"))
             std::_Exit(13);
@@ -624,9 +624,9 @@ TEST_F(JobJacketPacketTest, AnEntryRefusedForItsSizeIsSkippedAndTheRestUnpacked)
     EXPECT_EQ(ReadFileBytes(m_files.File("ad/4711.txt")), "notes");
     EXPECT_EQ(FilesIn("ad/JobJacketCompTemp"), std::vector<wxString>{"logo.eps"});
     EXPECT_EQ(HistoryComments(), (std::vector<std::string>{"The file S:\\ad\\4711.indd is copied",
-                                                           "The file big.tif is larger than 1 MB unpacked and is "
-                                                           "not copied.",
-                                                           "The file S:\\ad\\4711.txt is copied"}));
+                                                           "The file S:\\ad\\4711.txt is copied",
+                                                           "The file job/big.tif is not copied: it is larger than 1 "
+                                                           "MB unpacked."}));
     EXPECT_FALSE(m_everyEntryCopied);
 
     // Whole, the archive may go.
@@ -643,8 +643,9 @@ TEST_F(JobJacketPacketTest, AnyNameTheFolderTakesIsWrittenAndOneItCannotIsReport
         longest += wxUniChar(0x5E7F);
     tooLong = longest + wxUniChar(0x5E7F);
     ASSERT_EQ(longest.utf8_str().length(), 255u);
-    const std::string notCopied =
-        "The file S:\\ad\\JobJacketCompTemp\\" + std::string(tooLong.utf8_str()) + " is not copied.";
+    const std::string notCopied = "The file job/" + std::string(tooLong.utf8_str()) +
+                                  " is not copied: its name is 258 bytes long, more than the 255 a file's name may "
+                                  "have.";
 
     EXPECT_TRUE(Unpack(MakeZip({{"job/" + longest, "kept"}, {"job/" + tooLong, "lost"}}), "Proof"));
     EXPECT_EQ(ReadFileBytes(m_files.File("ad/JobJacketCompTemp/" + longest)), "kept");
@@ -837,19 +838,54 @@ TEST_F(JobJacketPacketTest, AnEntryIsWrittenUnderItsDirectorysNameOnly)
     EXPECT_FALSE(wxFileName::Exists("/tmp/4.i"));
 }
 
-TEST_F(JobJacketPacketTest, AFileEntryWithoutAFileNameIsNotCopied)
+// An archive that does not say how its names are written is read one way,
+// whatever the locale: names whose bytes are UTF-8 as UTF-8, others in the
+// zip format's own code page 437 (where 0x81 is "ü").
+TEST_F(JobJacketPacketTest, EntryNamesAreReadOneWayWhateverTheLocale)
 {
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
-    MakeZip({{"job/4711.indd", "layout"}, {"4711/xx", "two dots"}, {"4711/y", "one dot"}, {"4711/zzz", "blanks"}});
+    MakeZip({{"4711/Mxller.txt", "one"}, {"4711/abc.txt", "two"}});
+    RenameEntry("4711/Mxller.txt", "4711/M\x81ller.txt");
+    RenameEntry("4711/abc.txt", "4711/\xE5\xBA\x97.txt");
+    EXPECT_TRUE(Unpack("S:\\ad\\4711_20261213.zip", "Output"));
+    EXPECT_TRUE(m_everyEntryCopied);
+    EXPECT_EQ(FilesIn("ad/JobJacketCompTemp"),
+              (std::vector<wxString>{wxString::FromUTF8("M\xC3\xBCller.txt"), wxString::FromUTF8("\xE5\xBA\x97.txt")}));
+}
+
+// An entry whose name can be no file's of its own is not written, and is
+// named as a person reads it: with no name left, one the program gives its
+// unfinished files (which the component import would pass over), a line
+// break or another control character (a component named over two lines).
+// However many, one row names a few and counts them.
+TEST_F(JobJacketPacketTest, AFileEntryWithoutAFileNameOfItsOwnIsNotCopied)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    MakeZip({{"job/4711.indd", "layout"},
+             {"4711/xx", "two dots"},
+             {"4711/y", "one dot"},
+             {"4711/zzz", "blanks"},
+             {"4711/.kvpart-logo.jpg", "a logo"},
+             {"4711/bad\nname.jpg", "a logo"},
+             {"4711/tab\tand\x7f.jpg", "a logo"}});
     RenameEntry("4711/xx", "4711/..");
     RenameEntry("4711/y", "4711/.");
     RenameEntry("4711/zzz", "4711/   ");
     EXPECT_TRUE(Unpack("S:\\ad\\4711_20261213.zip", "Output"));
     EXPECT_FALSE(m_everyEntryCopied);
     EXPECT_EQ(HistoryComments(),
-              (std::vector<std::string>{"The file S:\\ad\\4711.indd is copied", "The file 4711/.. is not copied.",
-                                        "The file 4711/. is not copied.", "The file 4711/    is not copied."}));
+              (std::vector<std::string>{"The file S:\\ad\\4711.indd is copied",
+                                        "6 files of the job jacket are not copied: 4711/.. (its name leaves no name of "
+                                        "a file of its own); 4711/. (its name leaves no name of a file of its own); "
+                                        "4711/    (its name leaves no name of a file of its own); and 3 more."}));
     EXPECT_EQ(FilesIn("ad"), (std::vector<wxString>{"4711.indd", "4711_20261213.zip"}));
+    const std::string log = LogText();
+    for (const char* told : {"The file 4711/.kvpart-logo.jpg is not copied: its name is one the program gives its "
+                             "unfinished files.",
+                             "The file 4711/bad\\nname.jpg is not copied: its name holds a line break or another "
+                             "control character.",
+                             "The file 4711/tab\\tand\\x7F.jpg is not copied"})
+        EXPECT_NE(log.find(told), std::string::npos) << told << " in " << log;
 }
 
 TEST_F(JobJacketPacketTest, AnEntryAnotherEntryWouldReplaceOrANamedFolderWithDataKeepsTheArchive)

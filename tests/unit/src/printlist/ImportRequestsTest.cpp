@@ -389,3 +389,36 @@ TEST_F(ImportRequestsTest, ACancelInOneFilesWaitEndsTheBatchThere)
     EXPECT_NE(log.find("/a/3.eps"), std::string::npos) << log;
     EXPECT_NE(log.find("/a/2.eps"), std::string::npos) << log;
 }
+
+// A request the plug-in sends while a file's wait is on the screen reaches
+// the queue only once the wait is over, and the batch with it: the user's
+// Cancel in that wait ends it too, where a request sent after the batch runs.
+TEST_F(ImportRequestsTest, ARequestSentDuringTheCancelledWaitEndsWithTheBatch)
+{
+    m_results["/a/1.eps"] = {5100, "11", "S:\\Comp\\11.eps"};
+    m_results["/a/2.eps"] = {5100, "12", "S:\\Comp\\12.eps"};
+    m_results["/a/3.eps"] = {5100, "13", "S:\\Comp\\13.eps"};
+    std::unique_ptr<CImportRequest> sentDuringWait;
+    {
+        CancelPressedWait wait;
+        const ScopedCallWait installed(&wait);
+        m_duringImport = [&] {
+            sentDuringWait = Request("Q-2", 0, {"/a/2.eps"});
+            wait.Press();
+        };
+        m_queue.OnImportComponentRequest(Request("Q-1", 0, {"/a/1.eps"}));
+        TickUntilIdle();
+    }
+    // The handler that waited has returned: the work is over.
+    ASSERT_TRUE(sentDuringWait);
+    m_queue.OnImportComponentRequest(std::move(sentDuringWait));
+    TickUntilIdle();
+    EXPECT_EQ(m_imported, (std::vector<wxString>{"Q-1:/a/1.eps"}));
+    EXPECT_EQ(m_queue.GetQueueLength(), 0u);
+    const std::string log = LogText();
+    EXPECT_NE(log.find("/a/2.eps"), std::string::npos) << log;
+
+    m_queue.OnImportComponentRequest(Request("Q-3", 0, {"/a/3.eps"}));
+    TickUntilIdle();
+    EXPECT_EQ(m_imported, (std::vector<wxString>{"Q-1:/a/1.eps", "Q-3:/a/3.eps"}));
+}
