@@ -1,6 +1,7 @@
 #include "src/lists/HistoryPage.h"
 #include "Common/Base/SessionState.h"
-#include "Common/Db/StoredProcedures.h"
+
+#include <wx/utils.h>
 
 #include <mutex>
 
@@ -29,7 +30,13 @@ std::shared_ptr<IHistoryPage> SetHistoryPage(std::shared_ptr<IHistoryPage> page)
     return page;
 }
 
-void AddLocalHistoryRow(const wxString& action, const wxString& comment, int32_t previousStatus, int32_t newStatus)
+wxString HistoryLoginText()
+{
+    return wxGetUserId().Left(16);
+}
+
+void AddLocalHistoryRow(const wxString& workStation, const wxString& action, const wxString& comment,
+                        int32_t previousStatus, int32_t newStatus)
 {
     const std::shared_ptr<IHistoryPage> page = ShownHistoryPage();
     if (!page)
@@ -37,8 +44,7 @@ void AddLocalHistoryRow(const wxString& action, const wxString& comment, int32_t
     CHistoryRow entry;
     entry.time = wxDateTime::Now();
     entry.userId = LoggedInUserId;
-    // The name the procedure was given, not the host's own.
-    entry.workStation = WorkStationName();
+    entry.workStation = workStation;
     entry.action = action;
     entry.comments = comment;
     entry.previousStatusId = previousStatus;

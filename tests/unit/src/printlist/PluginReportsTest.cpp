@@ -361,8 +361,10 @@ TEST_F(PluginReportsTest, OpenAndRestartStepsFollowTheGroup)
         EXPECT_EQ(CallsSince(before),
                   (std::vector<Values>{{"PDU_KV_CHANGESTATUS", "100,", "2", " ", "ws-07", "3", "7", "0", "0"}}));
         ASSERT_EQ(m_lists->insertedHistory.size(), 1u);
-        // The row names the workstation as the procedure recorded it.
-        EXPECT_NE(m_lists->insertedHistory[0].Find("|ws-07|Opening an Ad|"), wxNOT_FOUND);
+        // The procedure gets the workstation; the row made here names the
+        // login, as the opening's history rows do.
+        EXPECT_NE(m_lists->insertedHistory[0].Find("|" + wxGetUserId().Left(16) + "|Opening an Ad|"), wxNOT_FOUND)
+            << m_lists->insertedHistory[0];
         EXPECT_EQ(m_service->lastRestart.AdInfoId, "100");
         EXPECT_EQ(m_service->lastRestart.NewStatusId, 1);
         EXPECT_EQ(m_lists->statusIds[0], 1);
