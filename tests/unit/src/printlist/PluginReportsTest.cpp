@@ -326,7 +326,9 @@ TEST_F(PluginReportsTest, OpenAndRestartStepsFollowTheGroup)
     } cases[] = {{"0", "1", true}, {"1", "1", false}, {"1", "0", false}, {"0", "0", false}};
     CReadPrefs& prefs = *CReadPrefs::Instance();
     prefs.SetText(CReadPrefs::PrefsOpenAdStatus, "In Production");
-    prefs.SetText(CReadPrefs::PrefsRestartAdStatus, "New");
+    // In other letters than the status table's: the cell reads as the list
+    // reads the ad's status.
+    prefs.SetText(CReadPrefs::PrefsRestartAdStatus, "new");
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"-2"});
     m_service->restartRet = 62;
     for (const auto& c : cases)
@@ -350,7 +352,7 @@ TEST_F(PluginReportsTest, OpenAndRestartStepsFollowTheGroup)
         ApplyPrintRowChanges(*m_lists, changes);
         if (c.dialog)
         {
-            EXPECT_EQ(dialogs, (std::vector<wxString>{"Opening an Ad/In Production", "Restart an Ad/New"}));
+            EXPECT_EQ(dialogs, (std::vector<wxString>{"Opening an Ad/In Production", "Restart an Ad/new"}));
             EXPECT_TRUE(CallsSince(before).empty());
             EXPECT_TRUE(m_lists->restartedRows.empty());
             continue;
@@ -368,6 +370,9 @@ TEST_F(PluginReportsTest, OpenAndRestartStepsFollowTheGroup)
         EXPECT_EQ(m_service->lastRestart.AdInfoId, "100");
         EXPECT_EQ(m_service->lastRestart.NewStatusId, 1);
         EXPECT_EQ(m_lists->statusIds[0], 1);
+        ASSERT_FALSE(m_lists->cells.empty());
+        EXPECT_EQ(m_lists->cells.back().header, "Status");
+        EXPECT_EQ(m_lists->cells.back().text, "New");
         EXPECT_EQ(m_lists->restartedRows, std::vector<int>{0});
     }
     CAdRowChanges none;
