@@ -19,17 +19,6 @@ wxString Escaped(wxString text)
     return text;
 }
 
-/// Kilobytes to bytes, kept within what the column holds.
-uint32_t SizeInBytes(double kilobytes)
-{
-    const double bytes = std::trunc(kilobytes * 1024.0);
-    if (!(bytes > 0.0))
-        return 0;
-    if (bytes >= static_cast<double>(std::numeric_limits<uint32_t>::max()))
-        return std::numeric_limits<uint32_t>::max();
-    return static_cast<uint32_t>(bytes);
-}
-
 /// Every entry followed by a comma.
 wxString CommaList(const std::vector<wxString>& items)
 {
@@ -46,6 +35,16 @@ wxString CommaList(const std::vector<int32_t>& numbers)
         text += wxString::Format("%d,", number);
     return text;
 }
+}
+
+uint32_t StoredComponentSize(double kilobytes)
+{
+    const double bytes = std::trunc(kilobytes * 1024.0);
+    if (!(bytes > 0.0))
+        return 0;
+    if (bytes >= static_cast<double>(std::numeric_limits<uint32_t>::max()))
+        return std::numeric_limits<uint32_t>::max();
+    return static_cast<uint32_t>(bytes);
 }
 
 bool SaveComponentRecord(const CComponentFileInfo& component, int32_t& componentId)
@@ -103,7 +102,7 @@ WriteResult InsertComponentRecord(const CComponentFileInfo& component, const Set
         .Number(std::max(component.statusId, -1), DbNull::WhenEmptyOrMinusOne)  // 40
         .Number(component.attributeId, DbNull::WhenNotPositive)
         .Constant("DBNull")
-        .Unsigned(SizeInBytes(component.size))
+        .Unsigned(StoredComponentSize(component.size))
         .Constant("0")
         .Constant("0")  // 45
         .Number(component.neverDeleteFlag);

@@ -12,6 +12,11 @@
 // The settle strategies are named `class Settle`: a function of that name
 // (the windowed tests' own) must not hide the type where both are seen.
 
+/// What a component row's COMPSIZE holds for a file of `kilobytes` (the
+/// record's own unit): its bytes, kept within what the column holds. Every
+/// reader divides the column by 1024, so every road that writes it stores
+/// this.
+uint32_t StoredComponentSize(double kilobytes);
 /// Writes a component's row, quietly; `componentId` gets the id the
 /// procedure returns, true when it is positive. A lost answer is not known.
 bool SaveComponentRecord(const CComponentFileInfo& component, int32_t& componentId);

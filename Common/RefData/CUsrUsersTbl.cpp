@@ -28,6 +28,22 @@ wxString CUsrUsersTbl::GetFullName(int32_t id) const
     return name + row->lastName;
 }
 
+wxString CUsrUsersTbl::GetAssignedToText(int32_t id) const
+{
+    if (id == 0)
+        return " ";
+    const wxString* login = GetName(id);
+    return (login ? *login : wxString()) + " - " + GetFullName(id);
+}
+
+wxString AssignedUserText(int32_t userId)
+{
+    const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
+    if (!users)
+        return userId == 0 ? wxString(" ") : wxString(" - ");
+    return users->GetAssignedToText(userId);
+}
+
 wxString CUsrUsersTbl::GetFirstLastName(int32_t id) const
 {
     const CUsrUsersRow* row = Find(id);

@@ -15,6 +15,10 @@ public:
 
     /// First name, middle name when there is one, last name; empty when absent.
     wxString GetFullName(int32_t id) const;
+    /// What a list's "Assigned To" cell shows for the user an ad is assigned
+    /// to: the login name, " - " and the full name; one blank for nobody (0).
+    /// The lists fill the cell with it, and a command that assigns writes it.
+    wxString GetAssignedToText(int32_t id) const;
     /// First and last name; empty when absent.
     wxString GetFirstLastName(int32_t id) const;
     /// The id of the user with exactly this login name; else of the one user
@@ -56,3 +60,6 @@ public:
 private:
     wxString Field(int32_t id, wxString CUsrUsersRow::*field) const;
 };
+
+/// CUsrUsersTbl::GetAssignedToText of the process's table.
+wxString AssignedUserText(int32_t userId);

@@ -109,9 +109,12 @@ std::vector<AssignChoice> LoadAssignableUsers(const wxString& prodGroupIdText)
     return users;
 }
 
-wxString AssignedToPreselection(const wxString& cellText)
+int AssignedToPreselection(const std::vector<AssignChoice>& choices, const wxString& cellText)
 {
-    return cellText.BeforeFirst('-').Strip(wxString::trailing);
+    for (size_t i = 0; i < choices.size(); ++i)
+        if (!choices[i].IsNobody() && choices[i].userId > 0 && AssignedUserText(choices[i].userId) == cellText)
+            return static_cast<int>(i);
+    return -1;
 }
 
 bool IsSearchFilteredByUser(const wxString& whereText)
@@ -122,12 +125,15 @@ bool IsSearchFilteredByUser(const wxString& whereText)
     return upper.Contains("AND C.USERID") || upper.Contains("A.ASSIGNEDTO IN");
 }
 
+/// The user the ads go to: 0 for nobody, as the database then holds none.
+int32_t AssigneeOf(const AssignChoice& choice)
+{
+    return choice.IsNobody() || choice.userId < 1 ? 0 : choice.userId;
+}
+
 wxString AssignedToCellText(const AssignChoice& choice)
 {
-    if (choice.IsNobody())
-        return " ";
-    const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
-    return choice.text + " - " + (users ? users->GetFullName(choice.userId) : wxString());
+    return AssignedUserText(AssigneeOf(choice));
 }
 
 bool WritePrintAssignment(const std::vector<AdReference>& ads, const wxString& userIdText, const wxString& comment,
@@ -192,8 +198,7 @@ bool WritePrintAssignment(const std::vector<AdReference>& ads, const wxString& u
     return !failed;
 }
 
-PrintAssignmentShown ShowPrintAssignment(const std::vector<AdReference>& ads, const AssignChoice& choice,
-                                         const wxString& cellText)
+PrintAssignmentShown ShowPrintAssignment(const std::vector<AdReference>& ads, const AssignChoice& choice)
 {
     PrintAssignmentShown shown;
     if (IsSearchFilteredByUser(CSearchState::Instance().GetKeptPrintWhere()))
@@ -204,9 +209,7 @@ PrintAssignmentShown ShowPrintAssignment(const std::vector<AdReference>& ads, co
     for (const AdReference& ad : ads)
     {
         CAdRowChange change(ad);
-        change.assignedText = cellText;
-        if (!choice.IsNobody() && choice.userId >= 0)
-            change.assignedUserId = choice.userId;
+        change.assignedUserId = AssigneeOf(choice);
         shown.changes.push_back(change);
     }
     return shown;
@@ -249,7 +252,7 @@ bool WriteInternetAssignment(const std::vector<AdReference>& ads, const AssignCh
     }
     if (rowUnits.empty())
         return false;
-    const int32_t assignee = choice.IsNobody() || choice.userId < 1 ? 0 : choice.userId;
+    const int32_t assignee = AssigneeOf(choice);
     // Only an answer lost on its way back may have left the assignment
     // written: its own "Change Assigned To" entry in the ads' history tells
     // (the assignee alone can't: another workstation may have set the same,
@@ -272,15 +275,11 @@ bool WriteInternetAssignment(const std::vector<AdReference>& ads, const AssignCh
         return false;
     // Read back: the entry found is this workstation's own.
     const int32_t historyId = r.settled ? found : r.FirstNumber();
-    const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
-    const wxString text = choice.IsNobody() || !users ? wxString(" ") : users->GetFullName(choice.userId);
     std::vector<CAdRowChange> rowChanges;
     for (size_t i = 0; i < written.size(); ++i)
     {
         rowChanges.emplace_back(*written[i]);
-        rowChanges[i].assignedText = text;
-        if (!choice.IsNobody())
-            rowChanges[i].assignedUserId = choice.userId;
+        rowChanges[i].assignedUserId = assignee;
     }
 
     // Paired by unit: the query's rows come in no particular order.

@@ -26,17 +26,17 @@ struct AssignChoice
 /// query's order (the choice sorts them); unreadable ids are left out.
 std::vector<AssignChoice> LoadAssignableUsers(const wxString& prodGroupIdText);
 
-/// The choice text a row's "Assigned To" cell stands for: what comes before
-/// its first "-", trailing blanks removed. A cell the list filled shows a
-/// login name there, which no entry matches.
-wxString AssignedToPreselection(const wxString& cellText);
+/// The entry of `choices` that a row's "Assigned To" cell names: the user
+/// whose cell reads as `cellText` (login name, " - ", full name); -1 for
+/// nobody, or a user the choice does not offer.
+int AssignedToPreselection(const std::vector<AssignChoice>& choices, const wxString& cellText);
 
 /// The list's last ad search was limited to the assigned user, so a
 /// reassigned ad no longer belongs in it.
 bool IsSearchFilteredByUser(const wxString& whereText);
 
-/// The cell text of an assignment: " " for nobody, else the choice's text,
-/// " - " and the user's full name.
+/// The cell text of an assignment, as the lists show one they read: " " for
+/// nobody, else the user's login name, " - " and full name.
 wxString AssignedToCellText(const AssignChoice& choice);
 
 /// Writes the assignment of the print ads `ads` (ads first, then preprints)
@@ -57,8 +57,7 @@ struct PrintAssignmentShown
     CAdRowChanges changes;
     bool rerunSearchKeepingSelection = false;
 };
-PrintAssignmentShown ShowPrintAssignment(const std::vector<AdReference>& ads, const AssignChoice& choice,
-                                         const wxString& cellText);
+PrintAssignmentShown ShowPrintAssignment(const std::vector<AdReference>& ads, const AssignChoice& choice);
 
 /// Writes the assignment of the internet ads `ads`; their new user and the
 /// statuses the service set go into `changes` for their list. An answer

@@ -200,7 +200,7 @@ bool RecordComplexityAction(const std::vector<ComplexityRow>& rows, const wxStri
 
 void ShowComplexityHistoryRow(const wxString& comment)
 {
-    AddLocalHistoryRow("Assign Complexity", comment);
+    AddLocalHistoryRow(WorkStationName(), "Assign Complexity", comment);
 }
 
 bool UpdateInternetComplexity(const std::vector<InternetComplexityRow>& rows, int32_t complexityId)

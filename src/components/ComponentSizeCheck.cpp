@@ -476,7 +476,7 @@ bool UpdateChecksumOf(const CTakenFile& taken, const wxString& componentId, cons
     int64_t birth = 0;
     created = GetFileCreationTime(taken.Held(), birth) ? wxDateTime(wxLongLong(birth / 1000000)) : modified;
     const wxULongLong length = file.GetSize();
-    DoubleToString8(size, (length == wxInvalidSize ? 0.0 : length.ToDouble()) / 1024.0);
+    size = wxString::Format("%u", StoredComponentSize((length == wxInvalidSize ? 0.0 : length.ToDouble()) / 1024.0));
     const wxString kind = extension.Lower();
     int colour;
     if (kind == "psd")

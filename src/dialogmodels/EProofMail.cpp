@@ -229,10 +229,11 @@ bool IsValidMailAddress(const wxString& address)
 
 bool ListHoldsAddress(const std::vector<wxString>& list, const wxString& text)
 {
-    // Blanks around a typed address make no other address.
+    // Blanks around a typed address make no other address; letter case
+    // does: the part before "@" may name another mailbox in another case.
     const wxString address = text.Strip(wxString::both);
     for (const wxString& item : list)
-        if (item.Strip(wxString::both).IsSameAs(address, false))
+        if (item.Strip(wxString::both) == address)
             return true;
     return false;
 }

@@ -31,16 +31,17 @@ std::vector<wxString> SplitAddressList(const wxString& text);
 
 /// The address rule: holds "@" and "." and is at least 8 characters long.
 bool IsValidMailAddress(const wxString& address);
-/// Whether `list` holds `text` in any letter case (the list box's own search).
+/// Whether `list` holds `text` exactly, blanks around either aside. Letter
+/// case tells addresses apart: the mailbox part of an address may be read
+/// case for case, so "Proofs@" is not "proofs@".
 bool ListHoldsAddress(const std::vector<wxString>& list, const wxString& text);
 
 /// The recipients of a camera-ready mail: each To address followed by ";",
 /// ",", each Cc address followed by ";", ",", each Bcc address followed by ";".
 wxString BuildCameraReadyRecipients(const std::vector<wxString>& to, const std::vector<wxString>& cc,
                                     const std::vector<wxString>& bcc);
-/// Each address once, in order, the first form kept without the blanks
-/// around it: two forms that differ in letter case or in those blanks are
-/// one address, as the dialog's lists take them.
+/// Each address once, in order, kept without the blanks around it: only an
+/// exact repeat goes; forms that differ in letter case all stay.
 std::vector<wxString> AddressesOnce(const std::vector<wxString>& addresses);
 
 /// The e-proof's To list: the To addresses that are no contact address, each

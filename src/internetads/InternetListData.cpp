@@ -13,6 +13,7 @@
 #include "Common/RefData/CKVProductionComplexityTbl.h"
 #include "Common/RefData/CKV_CfIncontentTypeTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
+#include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Text/CUtils.h"
 #include "src/internetads/CInternetAdController.h"
 #include "src/printlist/PrintListTexts.h"
@@ -60,9 +61,7 @@ wxString SharedCellText(const AKVSearchResult& row, int columnId, const ResultLi
     case 5: return DateText(row.m_dtStart, "%x");
     case 6: return DateText(row.m_dtEnd, "%x");
     case 8:
-        // One blank, not an empty cell, when nobody is assigned.
-        return row.m_nAssignedToId != 0 ? UserLoginName(row.m_nAssignedToId) + " - " + UserFullName(row.m_nAssignedToId)
-                                        : wxString(" ");
+        return AssignedUserText(row.m_nAssignedToId);
     case 9: return NameUnlessZero(CAoAdProdStatusTbl::Instance(), row.m_nStatusId);
     case 10: return NameUnlessZero(CAoProductsTbl::Instance(), row.m_nProductId);
     case 13: return row.m_strCustomerNumber;

@@ -2,6 +2,7 @@
 /// What an operation on the selected ads changed of their rows. The
 /// operation returns it and the list that ran the operation applies it, so
 /// nothing below the lists has to reach back into a list.
+#include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "src/lists/AdReference.h"
 
 #include <wx/string.h>
@@ -35,9 +36,9 @@ struct CAdRowChange
     /// The new production status and the text of its cell.
     std::optional<int32_t> statusId;
     wxString statusName;
-    /// The cell "Assigned To" shows `assignedText`; the stored user becomes
-    /// `assignedUserId` when there is one (nobody chosen keeps it).
-    std::optional<wxString> assignedText;
+    /// The ad is assigned to this user now (0: nobody). The list stores it in
+    /// the row and shows it as it shows an assignment it read: the cell text
+    /// comes from the user, never from what the command had on screen.
     std::optional<int32_t> assignedUserId;
     /// The new complexity and the text of its cell.
     std::optional<int32_t> complexityId;
@@ -52,3 +53,13 @@ struct CAdRowChange
 };
 
 using CAdRowChanges = std::vector<CAdRowChange>;
+
+/// The "Status" cell of a change that sets a status: the status table's
+/// name for its id, as the lists show a status they read (a name taken from
+/// a setting may differ in letter case); the change's own name only for an
+/// id the table lacks.
+inline wxString StatusCellText(const CAdRowChange& change)
+{
+    const wxString name = change.statusId ? ProdStatusName(*change.statusId) : wxString();
+    return name.empty() ? change.statusName : name;
+}

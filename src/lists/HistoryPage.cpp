@@ -1,7 +1,8 @@
 #include "src/lists/HistoryPage.h"
 #include "Common/Base/SessionState.h"
-#include "Common/Db/StoredProcedures.h"
 #include "platform/Clock.h"
+
+#include <wx/utils.h>
 
 #include <mutex>
 
@@ -30,7 +31,13 @@ std::shared_ptr<IHistoryPage> SetHistoryPage(std::shared_ptr<IHistoryPage> page)
     return page;
 }
 
-void AddLocalHistoryRow(const wxString& action, const wxString& comment, int32_t previousStatus, int32_t newStatus)
+wxString HistoryLoginText()
+{
+    return wxGetUserId().Left(16);
+}
+
+void AddLocalHistoryRow(const wxString& workStation, const wxString& action, const wxString& comment,
+                        int32_t previousStatus, int32_t newStatus)
 {
     const std::shared_ptr<IHistoryPage> page = ShownHistoryPage();
     if (!page)
@@ -38,8 +45,7 @@ void AddLocalHistoryRow(const wxString& action, const wxString& comment, int32_t
     CHistoryRow entry;
     entry.time = CClock::Now();
     entry.userId = LoggedInUserId;
-    // The name the procedure was given, not the host's own.
-    entry.workStation = WorkStationName();
+    entry.workStation = workStation;
     entry.action = action;
     entry.comments = comment;
     entry.previousStatusId = previousStatus;

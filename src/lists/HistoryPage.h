@@ -48,8 +48,14 @@ std::shared_ptr<IHistoryPage> HistoryPage();
 /// The page when the notebook shows it; null otherwise.
 std::shared_ptr<IHistoryPage> ShownHistoryPage();
 /// An entry this workstation just recorded, put at the top of the page when
-/// it shows: its user and workstation as the procedure was given them.
-void AddLocalHistoryRow(const wxString& action, const wxString& comment, int32_t previousStatus = -1,
-                        int32_t newStatus = -1);
+/// it shows: the logged-in user, `workStation` in its "Work Station" column
+/// (the work station the procedure was given, or the login text where the
+/// action's row names the login).
+void AddLocalHistoryRow(const wxString& workStation, const wxString& action, const wxString& comment,
+                        int32_t previousStatus = -1, int32_t newStatus = -1);
+/// What the rows of opening an ad, resizing it and using a gutter size name
+/// in the "Work Station" column: the operating system's login name, its
+/// first 16 characters.
+wxString HistoryLoginText();
 /// Installs the page (null: none) and returns the previous.
 std::shared_ptr<IHistoryPage> SetHistoryPage(std::shared_ptr<IHistoryPage> page);

@@ -4,27 +4,48 @@
 #include "src/prefs/PrefsControlIds.h"
 #include "src/prefs/PrefsRules.h"
 
+#include <wx/translation.h>
+
 namespace
 {
 using K = CReadPrefs;
 using R = PrefsLoadRule;
 
 void ApplyRow(const PrefsLoadRow& row, const CReadPrefs& prefs, const PrefsLoadContext& context,
-              IPrefsControlSink& sink)
+              IPrefsControlSink& sink, std::vector<CUnlistedSetting>& unlisted)
 {
     const wxString value = prefs.Text(row.key);
     const bool set = !value.empty();
     const int id = row.controlId;
+    // A stored text no entry holds: the entry the program works with for it
+    // is shown, or, where it works with the text itself, that text; and the
+    // text is named.
+    const auto unlistedItem = [&] {
+        const wxString used = PrefsRules::UsedChoiceOf(row.key, value);
+        if (used.empty() || !sink.SelectItem(id, used))
+            sink.ShowUnlistedText(id, value);
+        unlisted.push_back({id, value});
+    };
+    const auto indexed = [&] {
+        if (PrefsRules::IsIndexText(value) && sink.SelectIndex(id, PrefsRules::NumberOf(value)))
+            return;
+        const int used = PrefsRules::UsedIndexOf(row.key, value);
+        if (used < 0 || !sink.SelectIndex(id, used))
+            sink.ShowUnlistedText(id, value);
+        unlisted.push_back({id, value});
+    };
     switch (row.rule)
     {
     case R::ItemWhenSet:
-        if (set)
-            sink.SelectItem(id, value);
+        if (set && !sink.SelectItem(id, value))
+            unlistedItem();
         break;
     case R::MatchOperator:
         // The quick search matches exactly for "Equal" alone; showing its
         // list's first item for an empty setting made OK store "Equal".
         sink.SelectItem(id, value == "Equal" ? wxString("Equal") : wxString("Like"));
+        if (set && value != "Equal" && value != "Like")
+            unlisted.push_back({id, value});
         break;
     case R::TextWhenSet:
         if (set)
@@ -35,10 +56,14 @@ void ApplyRow(const PrefsLoadRow& row, const CReadPrefs& prefs, const PrefsLoadC
         break;
     case R::IndexWhenSet:
         if (set)
-            sink.SelectIndex(id, PrefsRules::NumberOf(value));
+            indexed();
         break;
     case R::IndexAlways:
-        sink.SelectIndex(id, PrefsRules::NumberOf(value));
+        // An empty text counts as the first entry.
+        if (!set)
+            sink.SelectIndex(id, 0);
+        else
+            indexed();
         break;
     case R::CheckUnlessZero:
         sink.SetChecked(id, PrefsRules::UnlessZero(value));
@@ -57,18 +82,34 @@ void ApplyRow(const PrefsLoadRow& row, const CReadPrefs& prefs, const PrefsLoadC
     // A status the list does not hold shows the first entry, never the
     // previous group's status.
     case R::StatusNameOrFirst:
-        if (!set || !sink.SelectItem(id, value))
+    {
+        const bool listed = set && sink.SelectItem(id, value);
+        if (!listed)
             sink.SelectIndex(id, 0);
+        if (set && !listed)
+            unlisted.push_back({id, value});
         break;
+    }
     case R::StatusIdOrFirst:
-        if (!set ||
-            !sink.SelectItem(id, context.statusName ? context.statusName(PrefsRules::NumberOf(value)) : wxString()))
+    {
+        const wxString name =
+            set && context.statusName ? context.statusName(PrefsRules::NumberOf(value)) : wxString();
+        if (!set || !sink.SelectItem(id, name))
+        {
             sink.SelectIndex(id, 0);
+            if (set)
+                unlisted.push_back({id, value});
+        }
         break;
+    }
     case R::GroupByWhenSet:
         // The list, its sample and the ad folders read the value alike.
         if (set)
+        {
             sink.SelectIndex(id, PrefsRules::NumberOf(value) != 0 ? 1 : 0);
+            if (value != "0" && value != "1")
+                unlisted.push_back({id, value});
+        }
         break;
     case R::AdScenario:
     case R::CompScenario:
@@ -83,8 +124,16 @@ void ApplyRow(const PrefsLoadRow& row, const CReadPrefs& prefs, const PrefsLoadC
         break;
     }
     case R::RoundMillimetres:
-        sink.SelectItem(id, wxString::Format("%d", static_cast<int>(PrefsRules::NumberOf(value))));
+    {
+        // The rounding works with the number the text starts with.
+        const wxString number = wxString::Format("%d", static_cast<int>(PrefsRules::NumberOf(value)));
+        const bool listed = sink.SelectItem(id, number);
+        if (!listed)
+            sink.SelectIndex(id, -1);
+        if (set && (number != value || !listed))
+            unlisted.push_back({id, value});
         break;
+    }
     case R::AdPreview:
         if (set)
         {
@@ -221,8 +270,35 @@ const std::vector<PrefsLoadRow>& PrefsLoadTable()
     return rows;
 }
 
+wxString UnlistedSettingsText(const std::vector<CUnlistedSetting>& settings,
+                              const std::function<wxString(int controlId)>& labelOf,
+                              const std::function<wxString(int controlId)>& shownOf)
+{
+    if (settings.empty())
+        return wxString();
+    wxString text = wxGetTranslation("Stored settings that no choice here holds (kept as stored unless you choose "
+                                     "another entry):");
+    // One paragraph: a line each would make the dialog outgrow the screen.
+    const char* separator = " ";
+    for (const CUnlistedSetting& setting : settings)
+    {
+        wxString label = labelOf ? labelOf(setting.controlId) : wxString();
+        label.Trim();
+        if (label.EndsWith(":"))
+            label.RemoveLast().Trim();
+        const wxString shown = shownOf ? shownOf(setting.controlId) : wxString();
+        text << separator << label << ": \"" << setting.stored << "\"";
+        separator = "; ";
+        if (!shown.empty() && shown != setting.stored)
+            text << wxString::Format(wxGetTranslation(", shown as \"%s\""), shown);
+    }
+    return text;
+}
+
 void LoadPrefsControls(const CReadPrefs& prefs, const PrefsLoadContext& context, IPrefsControlSink& sink)
 {
+    std::vector<CUnlistedSetting> unlisted;
     for (const PrefsLoadRow& row : PrefsLoadTable())
-        ApplyRow(row, prefs, context, sink);
+        ApplyRow(row, prefs, context, sink, unlisted);
+    sink.NameUnlistedSettings(unlisted);
 }

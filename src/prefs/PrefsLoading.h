@@ -10,6 +10,21 @@
 #include <functional>
 #include <vector>
 
+/// A stored setting that no entry of its choice holds. Its choice shows the
+/// entry the program works with for it (none when it works with none of
+/// them), and the stored text is named; OK stores nothing for it unless the
+/// user chooses an entry.
+struct CUnlistedSetting
+{
+    int controlId = 0;
+    wxString stored;
+
+    bool operator==(const CUnlistedSetting& other) const
+    {
+        return controlId == other.controlId && stored == other.stored;
+    }
+};
+
 /// What loading does to the dialog's controls, by window id.
 class IPrefsControlSink
 {
@@ -20,12 +35,19 @@ public:
     virtual bool SelectItem(int id, const wxString& text) = 0;
     /// A text box, or a list that can be typed into, shows the text itself.
     virtual void ShowText(int id, const wxString& text) = 0;
-    /// Selects the item at `index` (a list without it has no selection).
-    virtual void SelectIndex(int id, int index) = 0;
+    /// A list shows a stored text that none of its entries is, as it is,
+    /// and selects it (choosing it again keeps it).
+    virtual void ShowUnlistedText(int id, const wxString& text) = 0;
+    /// Selects the item at `index` (a list without it has no selection; -1
+    /// none); false when the control has no such item.
+    virtual bool SelectIndex(int id, int index) = 0;
     virtual void SetChecked(int id, bool checked) = 0;
     virtual void EnableControl(int id, bool enabled) = 0;
     /// Rebuilds the "Files" page's sample text from its two lists.
     virtual void UpdateGroupBySample() = 0;
+    /// Names, once and beside the choices, the stored settings that no entry
+    /// of their choice holds (none: the naming goes).
+    virtual void NameUnlistedSettings(const std::vector<CUnlistedSetting>& settings) = 0;
     /// Notebook pages.
     virtual int PageCount() const = 0;
     virtual void SelectPage(int page) = 0;
@@ -78,6 +100,13 @@ struct PrefsLoadRow
     CReadPrefs::Key key;
     PrefsLoadRule rule;
 };
+
+/// The naming of unlisted settings: one paragraph, each setting's label (a
+/// trailing ":" dropped), the stored text in quotes and, when its choice
+/// shows another entry, that entry; empty for none.
+wxString UnlistedSettingsText(const std::vector<CUnlistedSetting>& settings,
+                              const std::function<wxString(int controlId)>& labelOf,
+                              const std::function<wxString(int controlId)>& shownOf);
 
 /// The rows in loading order.
 const std::vector<PrefsLoadRow>& PrefsLoadTable();

@@ -11,6 +11,34 @@ int32_t NumberOf(const wxString& text)
     return DbToInt(text);
 }
 
+wxString UsedChoiceOf(CReadPrefs::Key key, const wxString& stored)
+{
+    switch (key)
+    {
+    case CReadPrefs::DecimalPos: return NumberOf(stored) > 4 ? wxString("4") : wxString();
+    case CReadPrefs::SearchOrderByOperator: return "None";
+    case CReadPrefs::DepthUnits: return "Inches";
+    case CReadPrefs::PrefsFinalNamingConvn: return "AdNumber";
+    default: return wxString();
+    }
+}
+
+int UsedIndexOf(CReadPrefs::Key key, const wxString& stored)
+{
+    switch (key)
+    {
+    case CReadPrefs::ValidateCalender: return NumberOf(stored) != 0 ? 1 : 0;
+    case CReadPrefs::PrefsQuarkVersion: return 0;
+    default: return -1;
+    }
+}
+
+bool IsIndexText(const wxString& stored)
+{
+    const int32_t index = NumberOf(stored);
+    return index >= 0 && stored == wxString::Format("%d", index);
+}
+
 bool FlagValue(const wxString& text)
 {
     return NumberOf(text) != 0;

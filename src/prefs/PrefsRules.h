@@ -3,6 +3,8 @@
 /// stored text becomes a check mark, the "Files" page's group-by sample, the
 /// digit filter of the two number fields, the corrections OK makes and which
 /// pages let the user switch production group.
+#include "Common/Prefs/CReadPrefs.h"
+
 #include <wx/string.h>
 
 #include <cstdint>
@@ -42,6 +44,20 @@ constexpr int kRefreshIntervalLength = 4;
 /// Process-wide values from the version lists' selected indexes.
 int32_t InDesignVersionNumber(int index);
 int32_t QuarkVersionNumber(int index);
+
+/// For a stored text that names no entry of its choice list: the entry the
+/// program works with all the same (Decimal Positions above 4: "4", the
+/// most any number carries; an unknown sort: "None"; an unknown unit:
+/// inches; an unknown final naming: the ad number), or empty when it works with none of them (the text itself, as
+/// the to-do search's name does).
+wxString UsedChoiceOf(CReadPrefs::Key key, const wxString& stored);
+/// The same for a choice of entries by index: the entry's index, or -1.
+/// "Validate Calendar Dates" validates for 0 alone; a Quark version out of
+/// the list works as the first.
+int UsedIndexOf(CReadPrefs::Key key, const wxString& stored);
+/// Whether `stored` is an entry's index as a list chosen by index stores
+/// it: a number from 0, in digits alone.
+bool IsIndexText(const wxString& stored);
 
 /// The production-group choice on page `page`: 1 enabled, 0 disabled, -1
 /// left as it is.

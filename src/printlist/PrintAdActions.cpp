@@ -243,7 +243,7 @@ bool CPrintAdController::AddResizeHistory(const wxString& adId, const wxString& 
     if (TellHistoryWrite(ChangeAdStatusSettled(historyId, adId + ",", newId, comment,
                                                ProdActionIdOrNone("Resize Ad"), 0, 0),
                          _("Unable to Update Comments in Database"), _("the resize was recorded")))
-        AddLocalHistoryRow("Resize Ad", comment, oldId, newId);
+        AddLocalHistoryRow(HistoryLoginText(), "Resize Ad", comment, oldId, newId);
     return true;
 }
 
@@ -265,7 +265,7 @@ void CPrintAdController::AddGutterSizeHistory(const wxString& gutterName, const 
     if (TellHistoryWrite(ChangeAdStatusSettled(historyId, adId + ",", -1, comment,
                                                ProdActionIdOrNone("Gutter Size Used"), 0, 0),
                          _("Unable to Update Comments in Database"), _("the gutter size was recorded")))
-        AddLocalHistoryRow("Gutter Size Used", comment);
+        AddLocalHistoryRow(HistoryLoginText(), "Gutter Size Used", comment);
 }
 
 // ---- Reminders -------------------------------------------------------------------

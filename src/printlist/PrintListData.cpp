@@ -129,7 +129,7 @@ CKvListCell PrintCell(int row, int id, const PrintListSettings& settings)
     case 5: cell.text = field(PrintAdField::StartDate); break;
     case 6: cell.text = field(PrintAdField::EndDate); break;
     case 7: cell.text = r.m_nAdTypeId == 0 ? wxString() : field(PrintAdField::AdType); break;
-    case 8: cell.text = r.m_nAssignedToId != 0 ? field(PrintAdField::AssignedTo) : wxString(" "); break;
+    case 8: cell.text = AssignedUserText(r.m_nAssignedToId); break;
     case 9: cell.text = r.m_nStatusId == 0 ? wxString() : field(PrintAdField::Status); break;
     case 10: cell.text = r.m_nProductId == 0 ? wxString() : field(PrintAdField::Product); break;
     case 11: cell.text = r.m_strProdComments; break;

@@ -87,7 +87,7 @@ bool ChangeStatusOnOpen(const AdReference& ad, const ShowStatusDialog& showDialo
             // The procedure wrote no entry of its own to fetch: the pane shows one made here.
             HistoryPage()->InsertLatestHistoryRow(CClock::Now(),
                                           CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId),
-                                          WorkStationName(), kActionOpeningAnAd, wxString(), wxString(),
+                                          HistoryLoginText(), kActionOpeningAnAd, wxString(), wxString(),
                                           wxString());
         else if (historyId > 0)
             HistoryPage()->AppendLatestHistory(static_cast<unsigned long>(historyId), step.preprint, step.adId);

@@ -2,6 +2,7 @@
 // What a print list hands the shared ad operations (rows by field, a
 // selection, references made of them) and what it shows of their results
 // (cells written, row changes applied), with the History page.
+#include "Common/RefData/CUsrUsersTbl.h"
 #include "src/lists/AdReference.h"
 #include "src/lists/AdRowChange.h"
 #include "src/lists/HistoryPage.h"
@@ -163,10 +164,10 @@ inline void ApplyPrintRowChanges(FakeAdLists& lists, const CAdRowChanges& change
         if (change.statusId)
         {
             lists.statusIds[change.row] = *change.statusId;
-            lists.cells.push_back({change.row, "Status", change.statusName});
+            lists.cells.push_back({change.row, "Status", StatusCellText(change)});
         }
-        if (change.assignedText)
-            lists.cells.push_back({change.row, "Assigned To", *change.assignedText});
+        if (change.assignedUserId)
+            lists.cells.push_back({change.row, "Assigned To", AssignedUserText(*change.assignedUserId)});
         if (change.restarted)
             lists.restartedRows.push_back(change.row);
         if (change.lockedByText)

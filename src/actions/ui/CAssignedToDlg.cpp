@@ -57,8 +57,18 @@ void CAssignedToDlg::Prepare(const wxString& currentAssignedToName, bool interne
     const size_t count = internet ? m_internetAds.size() : m_printAds.size();
     if (count == 1)
     {
-        const int index = m_choice->FindString(AssignedToPreselection(currentAssignedToName), true);
-        if (index != wxNOT_FOUND)
+        // By the user the cell names, as the list shows one: entries show
+        // display names, the cell a login name.
+        std::vector<AssignChoice> entries;
+        for (unsigned int i = 0; i < m_choice->GetCount(); ++i)
+        {
+            AssignChoice entry{m_choice->GetString(i), -1};
+            if (auto* data = dynamic_cast<CComboCtrlData*>(m_choice->GetClientObject(i)))
+                entry.userId = data->GetValue();
+            entries.push_back(entry);
+        }
+        const int index = AssignedToPreselection(entries, currentAssignedToName);
+        if (index >= 0)
             m_choice->SetSelection(index);
         m_adLabel->SetLabel(internet ? m_internetAds.front().internet.campaignNumber + "-" +
                                            wxString::Format("%d", m_internetAds.front().internet.campaignUnitId)
@@ -129,7 +139,7 @@ void CAssignedToDlg::OnOK(wxCommandEvent& event)
         for (const AdReference& ad : m_writtenPrintAds)
             numbers.push_back(ad.print.Field(PrintAdField::AdNumber));
         const wxString cellText = AssignedToCellText(choice);
-        PrintAssignmentShown shown = ShowPrintAssignment(m_writtenPrintAds, choice, cellText);
+        PrintAssignmentShown shown = ShowPrintAssignment(m_writtenPrintAds, choice);
         m_rerunSearch = shown.rerunSearchKeepingSelection;
         m_rowChanges.insert(m_rowChanges.end(), shown.changes.begin(), shown.changes.end());
         SendAdCommentUpdate(numbers, wxString(), "NA", comment, "Assigned To", CurrentDateText(), cellText);

@@ -7,6 +7,7 @@
 #include "Common/DialogCommon/CImageUtils.h"
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/DialogCommon/ScrolledControls.h"
+#include "Common/DialogCommon/StoredText.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/CGhostscript.h"
@@ -448,8 +449,10 @@ bool CImportDlg::ShowComponent(const CComponentFileInfo& comp)
     }
     m_sizeLabel->SetLabel(FormatComponentSizeText(comp.extension, comp.width, comp.depth));
     m_fileSizeLabel->SetLabel(FormatFileSizeKb(comp.size));
-    m_nameText->ChangeValue(comp.name);
-    m_descriptionText->ChangeValue(comp.description);
+    // Stored by another client or an older version, they may be longer than
+    // a new component's: shown whole.
+    ShowStoredText(m_nameText, kImportNameLength, comp.name);
+    ShowStoredText(m_descriptionText, kImportNameLength, comp.description);
     m_notesText->ChangeValue(comp.notes);
     m_userCreatedLabel->SetLabelText(ImportUserName(comp.creatingUserId));
     m_userModifiedLabel->SetLabelText(ImportUserName(comp.lastModifyUserId));

@@ -1,6 +1,7 @@
 #include "src/customers/ui/CCustContactDisplayDlg.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/DialogCommon/StoredText.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Session/LoginState.h"
 #include "src/Dialogs/CSetKVPasswordDlg.h"
@@ -192,8 +193,13 @@ int CCustContactDisplayDlg::ShowContact(int index)
             const wxString* texts[kFieldCount] = {&fields.firstName, &fields.middleInitial, &fields.lastName,
                                                   &fields.title,     &fields.phone,         &fields.extension,
                                                   &fields.cellPhone, &fields.email};
+            const unsigned long limits[kFieldCount] = {
+                CContactFieldLimits::kFirstName, CContactFieldLimits::kMiddleInitial, CContactFieldLimits::kLastName,
+                CContactFieldLimits::kTitle,     CContactFieldLimits::kPhone,         CContactFieldLimits::kExtension,
+                CContactFieldLimits::kCellPhone, CContactFieldLimits::kEmail};
+            // The record may hold more than a new one may: shown whole.
             for (int f = 0; f < kFieldCount; ++f)
-                m_fields[f]->SetValue(*texts[f]);
+                ShowStoredText(m_fields[f], limits[f], *texts[f]);
             if (fields.sex.empty())
                 m_sex->SetSelection(wxNOT_FOUND);
             else

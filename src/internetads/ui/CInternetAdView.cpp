@@ -660,13 +660,12 @@ void CInternetAdView::ApplyRowChanges(const CAdRowChanges& changes)
         if (change.statusId)
         {
             m_controller.SetStatusId(row, *change.statusId);
-            SetCellByColumnTitle(row, _("Status"), change.statusName);
+            SetCellByColumnTitle(row, _("Status"), StatusCellText(change));
         }
-        if (change.assignedText)
+        if (change.assignedUserId)
         {
-            if (change.assignedUserId)
-                m_controller.SetAssignedToId(row, *change.assignedUserId);
-            SetCellByColumnTitle(row, _("Assigned To"), *change.assignedText);
+            m_controller.SetAssignedToId(row, *change.assignedUserId);
+            SetCellByColumnTitle(row, _("Assigned To"), AssignedUserText(*change.assignedUserId));
         }
         if (change.complexityId)
         {

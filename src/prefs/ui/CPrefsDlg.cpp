@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
+#include "Common/DialogCommon/StoredText.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -37,6 +38,8 @@
 namespace
 {
 const char* const kDialogSource = "src/Dialogs/CPrefsDlg";
+/// Wide enough for every tab.
+const int kPrefsBookWidth = 900;
 
 /// The number fields' key filter: digits, "e" and "E" (removed again by the
 /// change handler); control keys and wide characters pass.
@@ -144,7 +147,7 @@ CPrefsDlg::CPrefsDlg(wxWindow* parent)
     int pageHeight = 600;
     if (m_eproofPage && m_eproofPage->GetSizer())
         pageHeight = std::max(pageHeight, m_eproofPage->GetSizer()->GetMinSize().y + 60);
-    m_notebook->SetMinSize(wxSize(900, pageHeight));
+    m_notebook->SetMinSize(wxSize(kPrefsBookWidth, pageHeight));
     FitToSizer(this);
     CentreOnParent();
 }
@@ -186,6 +189,9 @@ void CPrefsDlg::BuildPages()
             m_notebook->AddPage(m_eproofPage, _("EProof Admin"));
     }
     top->Add(m_notebook, 1, wxEXPAND | wxALL, 5);
+    m_unlistedNote = new wxStaticText(this, wxID_ANY, wxString());
+    m_unlistedNote->Hide();
+    top->Add(m_unlistedNote, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
     m_groupChoice = new wxChoice(this, PREFS_ID_GROUP_CHOICE, wxDefaultPosition, wxSize(200, -1));
@@ -208,6 +214,7 @@ wxComboBox* CPrefsDlg::AddList(wxWindow* parent, wxSizer* sizer, const wxString&
     auto* list = new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                 editable ? wxCB_DROPDOWN : wxCB_DROPDOWN | wxCB_READONLY);
     m_listMinWidths[list] = width;
+    m_listLabels[id] = label;
     row->Add(list, 0, wxALIGN_CENTER_VERTICAL);
     sizer->Add(row, 0, wxALL, 3);
     m_controls[id] = list;
@@ -681,10 +688,34 @@ void CPrefsDlg::FillDefaultSearchChoices()
     m_defaultSearch->SetSelection(selected);
 }
 
+void CPrefsDlg::DropUnlistedEntry(wxComboBox* list)
+{
+    const auto added = m_unlistedEntries.find(list);
+    if (added == m_unlistedEntries.end())
+        return;
+    if (added->second < list->GetCount())
+        list->Delete(added->second);
+    m_unlistedEntries.erase(added);
+}
+
+void CPrefsDlg::ShowUnlistedText(int id, const wxString& text)
+{
+    // A read-only list shows only its entries: the stored text becomes one,
+    // at the end, until the next load.
+    auto* list = wxDynamicCast(Control(id), wxComboBox);
+    if (!list)
+        return;
+    DropUnlistedEntry(list);
+    const int item = list->Append(text);
+    m_unlistedEntries[list] = static_cast<unsigned int>(item);
+    list->SetSelection(item);
+}
+
 bool CPrefsDlg::SelectItem(int id, const wxString& text)
 {
     if (auto* list = wxDynamicCast(Control(id), wxComboBox))
     {
+        DropUnlistedEntry(list);
         const int item = list->FindString(text, true);
         if (item != wxNOT_FOUND)
             list->SetSelection(item);
@@ -700,25 +731,57 @@ void CPrefsDlg::ShowText(int id, const wxString& text)
         list->SetValue(text);
     else if (auto* field = wxDynamicCast(control, wxTextCtrl))
     {
-        // The toolkit refuses a whole text longer than the field's limit,
-        // which left the field empty and OK then stored a default instead.
+        // A field without a limit of its own has none (0).
         const auto limit = m_fieldLimits.find(id);
-        if (limit != m_fieldLimits.end())
-            field->SetMaxLength(std::max<unsigned long>(limit->second, text.length()));
-        field->ChangeValue(text);
+        ShowStoredText(field, limit != m_fieldLimits.end() ? limit->second : 0, text);
     }
 }
 
-void CPrefsDlg::SelectIndex(int id, int index)
+bool CPrefsDlg::SelectIndex(int id, int index)
 {
     wxWindow* control = Control(id);
     if (auto* list = wxDynamicCast(control, wxComboBox))
-        list->SetSelection(index >= 0 && static_cast<unsigned>(index) < list->GetCount() ? index : wxNOT_FOUND);
-    else if (auto* radios = wxDynamicCast(control, wxRadioBox))
+    {
+        DropUnlistedEntry(list);
+        const bool listed = index >= 0 && static_cast<unsigned>(index) < list->GetCount();
+        list->SetSelection(listed ? index : wxNOT_FOUND);
+        return listed;
+    }
+    if (auto* radios = wxDynamicCast(control, wxRadioBox))
     {
         if (index >= 0 && static_cast<unsigned>(index) < radios->GetCount())
+        {
             radios->SetSelection(index);
+            return true;
+        }
     }
+    return false;
+}
+
+void CPrefsDlg::NameUnlistedSettings(const std::vector<CUnlistedSetting>& settings)
+{
+    const auto labelOf = [this](int id) {
+        const auto label = m_listLabels.find(id);
+        if (label != m_listLabels.end())
+            return label->second;
+        wxWindow* control = Control(id);
+        return control ? control->GetLabel() : wxString();
+    };
+    const auto shownOf = [this](int id) {
+        if (auto* list = wxDynamicCast(Control(id), wxComboBox))
+            return list->GetSelection() == wxNOT_FOUND ? wxString() : list->GetStringSelection();
+        if (auto* radios = wxDynamicCast(Control(id), wxRadioBox))
+            return radios->GetStringSelection();
+        return wxString();
+    };
+    const wxString text = UnlistedSettingsText(settings, labelOf, shownOf);
+    if (text == m_unlistedNote->GetLabelText() && m_unlistedNote->IsShown() == !text.empty())
+        return;
+    m_unlistedNote->SetLabelText(text);
+    // Wrapped to the notebook's width: the dialog keeps its own.
+    m_unlistedNote->Wrap(kPrefsBookWidth - 20);
+    m_unlistedNote->Show(!text.empty());
+    Layout();
 }
 
 void CPrefsDlg::SetChecked(int id, bool checked)

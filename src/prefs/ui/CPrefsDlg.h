@@ -46,6 +46,8 @@ public:
     /// For tests and screenshots.
     wxNotebook* GetNotebook() const { return m_notebook; }
     wxWindow* Control(int id) const;
+    /// The naming of stored settings no choice holds; hidden when none.
+    wxStaticText* GetUnlistedNote() const { return m_unlistedNote; }
     const CColumnWorkingCopy& WorkingCopy(bool internet) const { return internet ? m_internetColumns : m_printColumns; }
 
 private:
@@ -80,7 +82,11 @@ private:
     // IPrefsControlSink
     bool SelectItem(int id, const wxString& text) override;
     void ShowText(int id, const wxString& text) override;
-    void SelectIndex(int id, int index) override;
+    void ShowUnlistedText(int id, const wxString& text) override;
+    /// Takes out the entry a stored text that no entry was added as.
+    void DropUnlistedEntry(wxComboBox* list);
+    bool SelectIndex(int id, int index) override;
+    void NameUnlistedSettings(const std::vector<CUnlistedSetting>& settings) override;
     void SetChecked(int id, bool checked) override;
     void EnableControl(int id, bool enabled) override;
     int PageCount() const override;
@@ -118,6 +124,11 @@ private:
     wxComboBox* m_defaultSearch = nullptr;
     wxComboBox* m_toDoSearch = nullptr;
     wxRadioBox* m_validateCalendar = nullptr;
+    wxStaticText* m_unlistedNote = nullptr;
+    /// The labels of the lists, by id, for the naming of unlisted settings.
+    std::map<int, wxString> m_listLabels;
+    /// The lists that show a stored text as an entry of their own.
+    std::map<wxComboBox*, unsigned int> m_unlistedEntries;
     /// What the controls showed once the settings were loaded.
     CPrefsUserValues m_shownValues;
     /// The default-search entry selected as the dialog opened.

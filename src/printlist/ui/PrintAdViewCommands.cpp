@@ -5,6 +5,7 @@
 #include "Common/Base/CommandIds.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Db/PrintAdFields.h"
+#include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
 #include "Common/Session/PrintRowNotices.h"
 #include "src/actions/OrderLockCheck.h"
@@ -309,7 +310,7 @@ void CPrintAdView::AddComment()
 
 wxString CPrintAdView::AssignedToCellOf(int row) const
 {
-    // A cell the assignment dialog wrote shows its own text, not the row's.
+    // The cell as shown: one a command wrote reads as the row would.
     const int col = FindColumnByHeader(_("Assigned To"));
     if (col >= 0 && row >= 0 && row < Data().GetItemCount())
         return Data().GetCell(row, col).text;
@@ -456,13 +457,12 @@ void CPrintAdView::ApplyRowChanges(const CAdRowChanges& changes)
         if (change.statusId)
         {
             m_controller.SetStatusId(row, *change.statusId);
-            SetCellText(row, _("Status"), change.statusName);
+            SetCellText(row, _("Status"), StatusCellText(change));
         }
-        if (change.assignedText)
+        if (change.assignedUserId)
         {
-            if (change.assignedUserId)
-                m_controller.SetAssignedTo(row, *change.assignedUserId);
-            SetCellText(row, _("Assigned To"), *change.assignedText);
+            m_controller.SetAssignedTo(row, *change.assignedUserId);
+            SetCellText(row, _("Assigned To"), AssignedUserText(*change.assignedUserId));
         }
         if (change.complexityId)
         {
@@ -472,8 +472,8 @@ void CPrintAdView::ApplyRowChanges(const CAdRowChanges& changes)
         if (change.restarted)
         {
             m_controller.SetDocumentType(row, wxString());
-            SetCellText(row, _("Assigned To"), wxString());
             m_controller.SetAssignedTo(row, 0);
+            SetCellText(row, _("Assigned To"), AssignedUserText(0));
             SetCellText(row, _("Prod Icon"), wxString());
         }
         if (change.lockedByText)

@@ -3,6 +3,7 @@
 #include "Common/Session/CUser.h"
 #include "src/search/ui/CSaveSearchDlg.h"
 #include "Common/DialogCommon/ImageLoading.h"
+#include "Common/DialogCommon/StoredText.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 
 #include <wx/bmpbuttn.h>
@@ -24,6 +25,9 @@
 namespace
 {
 CAdvanceSearchPane* g_advanceSearchPane = nullptr;
+
+/// What may be typed into Ad Number, All Customers and Customer No.
+constexpr unsigned long kAdvAdNumberLimit = 20, kAdvCustomerNameLimit = 255, kAdvCustomerNumberLimit = 25;
 
 enum
 {
@@ -134,7 +138,7 @@ void CAdvanceSearchPane::BuildControls()
 
     // 1. The criteria column.
     auto* criteria = new wxBoxSizer(wxVERTICAL);
-    auto labelled = [&](int id, const wxString& label, long maxLength) {
+    auto labelled = [&](int id, const wxString& label, unsigned long maxLength) {
         auto* line = new wxBoxSizer(wxHORIZONTAL);
         line->Add(new wxStaticText(page, ID_ADV_LABEL, label, wxDefaultPosition, wxSize(120, -1)), 0,
                   wxALIGN_CENTER_VERTICAL);
@@ -144,9 +148,9 @@ void CAdvanceSearchPane::BuildControls()
         criteria->Add(line, 0, wxALL, 2);
         return box;
     };
-    m_adNumber = labelled(ID_ADV_AD_NUMBER, _("Ad Number"), 20);
-    m_customerName = labelled(ID_ADV_CUSTOMER_NAME, _("All Customers"), 255);
-    m_customerNumber = labelled(ID_ADV_CUSTOMER_NUMBER, _("Customer No."), 25);
+    m_adNumber = labelled(ID_ADV_AD_NUMBER, _("Ad Number"), kAdvAdNumberLimit);
+    m_customerName = labelled(ID_ADV_CUSTOMER_NAME, _("All Customers"), kAdvCustomerNameLimit);
+    m_customerNumber = labelled(ID_ADV_CUSTOMER_NUMBER, _("Customer No."), kAdvCustomerNumberLimit);
 
     auto* groupLine = new wxBoxSizer(wxHORIZONTAL);
     groupLine->Add(new wxStaticText(page, ID_ADV_LABEL, _("Prod Group"), wxDefaultPosition, wxSize(120, -1)), 0,
@@ -262,13 +266,10 @@ void CAdvanceSearchPane::CopyToModel()
 void CAdvanceSearchPane::ShowModel()
 {
     m_showing = true;
-    auto text = [](wxTextCtrl* box, const wxString& value) {
-        if (box->GetValue() != value)
-            box->ChangeValue(value);
-    };
-    text(m_adNumber, m_model.m_adNumber);
-    text(m_customerName, m_model.m_customerName);
-    text(m_customerNumber, m_model.m_customerNumber);
+    // A saved search may hold more than may be typed: shown whole.
+    ShowStoredText(m_adNumber, kAdvAdNumberLimit, m_model.m_adNumber);
+    ShowStoredText(m_customerName, kAdvCustomerNameLimit, m_model.m_customerName);
+    ShowStoredText(m_customerNumber, kAdvCustomerNumberLimit, m_model.m_customerNumber);
     for (int c = 0; c < kAdvCheckCount; ++c)
     {
         m_checks[c]->SetValue(m_model.m_checks[c].checked);

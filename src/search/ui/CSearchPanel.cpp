@@ -1,6 +1,7 @@
 #include "src/search/ui/CSearchPanel.h"
 
 #include "Common/DialogCommon/ImageLoading.h"
+#include "Common/DialogCommon/StoredText.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -28,6 +29,9 @@
 namespace
 {
 using M = CSearchPanelModel;
+
+/// What may be typed into Ad Number, All Customers and Customer No.
+constexpr unsigned long kSearchPanelTextLimits[M::TextCount] = {20, 255, 25};
 
 CSearchPanel* g_searchPanel = nullptr;
 
@@ -183,11 +187,10 @@ void CSearchPanel::CreateControls()
     };
     const int textIds[] = {ID_AD_NUMBER, ID_CUSTOMER_NAME, ID_CUSTOMER_NUMBER};
     const char* textLabels[] = {"Ad Number", "All Customers", "Customer No."};
-    const int limits[] = {20, 255, 25};
     for (int i = 0; i < M::TextCount; ++i)
     {
         m_texts[i] = new wxTextCtrl(page, textIds[i], wxString(), wxDefaultPosition, wxSize(90, -1));
-        m_texts[i]->SetMaxLength(limits[i]);
+        m_texts[i]->SetMaxLength(kSearchPanelTextLimits[i]);
         labelled(textLabels[i], m_texts[i]);
     }
     m_prodGroup = new wxChoice(page, ID_PROD_GROUP);
@@ -299,8 +302,8 @@ void CSearchPanel::ShowModel()
     m_showing = true;
     const M& m = *m_model;
     for (int i = 0; i < M::TextCount; ++i)
-        if (m_texts[i]->GetValue() != m.GetText(static_cast<M::Text>(i)))
-            m_texts[i]->ChangeValue(m.GetText(static_cast<M::Text>(i)));
+        // A saved search may hold more than may be typed: shown whole.
+        ShowStoredText(m_texts[i], kSearchPanelTextLimits[i], m.GetText(static_cast<M::Text>(i)));
     bool resized = false;
     for (int i = 0; i < M::FilterCount; ++i)
     {

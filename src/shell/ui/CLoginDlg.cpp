@@ -1,6 +1,7 @@
 #include "src/shell/ui/CLoginDlg.h"
 #include "src/shell/ui/KeepSizeWhenShown.h"
 #include "Common/DialogCommon/ImageLoading.h"
+#include "Common/DialogCommon/StoredText.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -21,6 +22,9 @@
 
 namespace
 {
+/// What may be typed as user name or password.
+constexpr unsigned long kLoginTextLimit = 100;
+
 wxImage BackgroundImage()
 {
     return LoadProgramImage("logg_in.jpg");
@@ -135,10 +139,10 @@ CLoginDlg::CLoginDlg(wxWindow* parent)
                                      Label(this, _("Password:"), wxPoint(w - 220, h - 120))};
     const CReadPrefs* prefs = CReadPrefs::Instance();
     m_user = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxPoint(w - 140, h - 150), wxSize(120, 20));
-    m_user->SetMaxLength(100);
+    m_user->SetMaxLength(kLoginTextLimit);
     m_password =
         new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxPoint(w - 140, h - 120), wxSize(120, 20), wxTE_PASSWORD);
-    m_password->SetMaxLength(100);
+    m_password->SetMaxLength(kLoginTextLimit);
     m_remember = new wxCheckBox(this, wxID_OK, _("Remember Password"), wxPoint(w - 140, h - 90), wxSize(120, 20));
     m_remember->SetBackgroundColour(wxColour(59, 59, 59));
     m_remember->SetForegroundColour(*wxWHITE);
@@ -155,8 +159,8 @@ CLoginDlg::CLoginDlg(wxWindow* parent)
 
     if (prefs)
     {
-        m_user->SetValue(prefs->GetLoginName());
-        m_password->SetValue(prefs->GetStoredPassword());
+        ShowStoredText(m_user, kLoginTextLimit, prefs->GetLoginName());
+        ShowStoredText(m_password, kLoginTextLimit, prefs->GetStoredPassword());
         m_remember->SetValue(prefs->GetRememberPassword() == "true");
     }
     CentreOnScreen();

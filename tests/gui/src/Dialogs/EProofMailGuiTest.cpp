@@ -68,7 +68,8 @@ TEST_F(EProofMailGuiTest, AddressesAreCollectedPerPageAndSentToTheSalesRep)
         for (int page = 0; page < 3; ++page)
             EXPECT_FALSE(dialog.GetAddButton(page)->IsEnabled() || dialog.GetRemoveButton(page)->IsEnabled());
 
-        // Cc: a short address is refused, a good one added once in any case.
+        // Cc: a short address is refused, a good one added once; the same
+        // address in other letters is another mailbox.
         dialog.GetNotebook()->SetSelection(1);
         dialog.GetEntry(1)->SetValue("a@b.cde");
         EXPECT_TRUE(dialog.GetAddButton(1)->IsEnabled());
@@ -81,8 +82,12 @@ TEST_F(EProofMailGuiTest, AddressesAreCollectedPerPageAndSentToTheSalesRep)
         EXPECT_EQ(dialog.GetList(1)->GetCount(), 1u);
         EXPECT_EQ(dialog.GetList(1)->GetSelection(), 0);
         EXPECT_FALSE(dialog.GetAddButton(1)->IsEnabled());
-        dialog.GetEntry(1)->SetValue("DESK@example.org");
+        dialog.GetEntry(1)->SetValue("desk@example.org");
         EXPECT_FALSE(dialog.GetAddButton(1)->IsEnabled());
+        dialog.GetEntry(1)->SetValue("DESK@example.org");
+        EXPECT_TRUE(dialog.GetAddButton(1)->IsEnabled());
+        Press(dialog.GetAddButton(1));
+        EXPECT_EQ(dialog.GetList(1)->GetCount(), 2u);
 
         // Selecting an entry offers it for removal.
         dialog.GetList(0)->SetSelection(1);
@@ -109,7 +114,9 @@ TEST_F(EProofMailGuiTest, AddressesAreCollectedPerPageAndSentToTheSalesRep)
     EXPECT_EQ(result, 0);
     ASSERT_EQ(m_service->sent.size(), 1u);
     const std::string& xml = m_service->sent[0];
-    EXPECT_NE(xml.find("<TO>cust@example.org</TO><CC>desk@example.org</CC><BCC></BCC>"), std::string::npos);
+    EXPECT_NE(xml.find("<TO>cust@example.org</TO><CC>desk@example.org;DESK@example.org</CC><BCC></BCC>"),
+              std::string::npos)
+        << xml;
     EXPECT_NE(xml.find("<![CDATA[Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC & <ok>]]>"), std::string::npos);
 }
 

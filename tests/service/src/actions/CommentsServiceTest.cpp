@@ -111,7 +111,6 @@ TEST_P(CommentsServiceTest, InternetAssignmentAndItsStatus)
     ASSERT_EQ(changes.size(), 1u);
     EXPECT_EQ(changes[0].row, 0);
     EXPECT_EQ(changes[0].assignedUserId, std::optional<int32_t>(3));
-    EXPECT_FALSE(changes[0].assignedText->empty());
     EXPECT_EQ(changes[0].statusId, std::optional<int32_t>(1));
     // The History page reads the entry back by the answered id: the ad's own
     // "Change Assigned To" entry with the comment.

@@ -5,6 +5,7 @@
 #include "Common/Db/WriteResult.h"
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/SpecialisedQueries.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
@@ -14,6 +15,7 @@
 #include "src/components/ComponentActions.h"
 #include "src/components/ComponentAssociations.h"
 #include "src/components/ComponentImport.h"
+#include "src/components/ComponentsModel.h"
 #include "src/components/ComponentSizeCheck.h"
 #include "src/components/ComponentStatusChange.h"
 #include "src/components/ImportEngineCalls.h"
@@ -896,6 +898,36 @@ TEST_P(ComponentCareServiceTest, TheChecksumUpdateStoresTheFilesDatesAsTheirDays
     // Made now, or as modified where the file system keeps no birth time.
     const wxString created = day("DATECREATED");
     EXPECT_TRUE(created == wxDateTime::Today().Format("%Y-%m-%d") || created == "2026-03-05") << created;
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// The size column holds bytes whichever road wrote it, and every reader
+// divides it by 1024: the checksum update (Regenerate Preview, Update CRC, a
+// reactivation) stores what the import stores, and the component reads back
+// with its size in kilobytes, not the kilobytes divided again.
+TEST_P(ComponentCareServiceTest, EveryRoadThatWritesTheSizeStoresBytes)
+{
+    const ComponentShare share;
+    share.Put("Comp/Ads/7006/Original/7006.txt", std::string(115474, 'x'));
+    ASSERT_TRUE(UpdateComponentChecksum("S:\\Comp\\Ads\\7006\\Original\\7006.txt", "7006", "txt"));
+    EXPECT_EQ(Scalar("SELECT COMPSIZE AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = 7006"), "115474");
+    std::vector<CComponentFileInfo> read;
+    ASSERT_GT(RunComponentDetailsQuery(ImportedComponentSql("7006"), read), 0);
+    ASSERT_EQ(read.size(), 1u);
+    EXPECT_DOUBLE_EQ(read[0].size, 115474 / 1024.0);
+
+    // The import's insert of a record of that size, and a copy of the row
+    // read back, store the same bytes.
+    CComponentFileInfo imported = Record("size.txt", 0x5A5A0001u, "1");
+    imported.size = 115474 / 1024.0;
+    int32_t id = 0;
+    ASSERT_TRUE(SaveComponentRecord(imported, id));
+    EXPECT_EQ(Scalar(wxString::Format("SELECT COMPSIZE AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = %d", id)),
+              "115474");
+    int32_t copy = 0;
+    ASSERT_TRUE(SaveComponentRecord(read[0], copy));
+    EXPECT_EQ(Scalar(wxString::Format("SELECT COMPSIZE AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = %d", copy)),
+              "115474");
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 

@@ -24,6 +24,16 @@ namespace
 {
 using Values = std::vector<std::string>;
 
+CUsrUsersRow AssignableUser(const char* login, const char* first, const char* middle, const char* last)
+{
+    CUsrUsersRow row;
+    row.loginName = login;
+    row.firstName = first;
+    row.middleName = middle;
+    row.lastName = last;
+    return row;
+}
+
 class CommentsAndAssignmentTest : public DbTestFixture
 {
 protected:
@@ -339,23 +349,32 @@ TEST_F(CommentsAndAssignmentTest, CommentBytesCountTheLocalCodePage)
     EXPECT_FALSE(IsAddCommentOkEnabled(wxString()));
 }
 
+// The cell an assignment writes is the one the list fills from the
+// database (login name, " - ", full name), whatever the choice's entry
+// reads; the next opening preselects that user by it.
 TEST_F(CommentsAndAssignmentTest, PreselectionAndCellTexts)
 {
+    CUsrUsersTbl::Instance()->Insert(12, AssignableUser("aberg", "Anna", "", "Berg"));
+    CUsrUsersTbl::Instance()->Insert(13, AssignableUser("cdoe", "Carl", "M", "Doe"));
+    const std::vector<AssignChoice> entries = {{" ", -1}, {"Anna  Berg", 12}, {"Carl M Doe", 13}};
+    EXPECT_EQ(AssignedToCellText(entries[1]), "aberg - Anna Berg");
+    EXPECT_EQ(AssignedToCellText(entries[2]), "cdoe - Carl M Doe");
+    EXPECT_EQ(AssignedToCellText(entries[0]), " ");
     const struct
     {
         const char* cell;
-        const char* preselected;
+        int preselected;
     } cases[] = {
-        {"Anna  Berg - Anna Berg", "Anna  Berg"},  // written by the dialog
-        {"aberg - Anna Berg", "aberg"},            // the list's login name
-        {"Anna Maria Berg", "Anna Maria Berg"},
-        {" ", ""},
-        {"", ""},
+        {"aberg - Anna Berg", 1},
+        {"cdoe - Carl M Doe", 2},
+        {"Anna  Berg - Anna Berg", -1},
+        {"zed - Zed Zed", -1},
+        {" ", -1},
+        {"", -1},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AssignedToPreselection(c.cell), c.preselected) << c.cell;
+        EXPECT_EQ(AssignedToPreselection(entries, c.cell), c.preselected) << c.cell;
 
-    EXPECT_EQ(AssignedToCellText({" ", -1}), " ");
     EXPECT_TRUE(IsSearchFilteredByUser("WHERE 1<>0 AND  A.AssignedTo IN (3)"));
     EXPECT_TRUE(IsSearchFilteredByUser("where x = 1 AND C.UserId = 3"));
     EXPECT_FALSE(IsSearchFilteredByUser("WHERE 1<>0 AND A.ProdStatusId IN (3)"));
@@ -439,28 +458,35 @@ TEST_F(CommentsAndAssignmentTest, AdsWrittenBeforeAFailedPreprintWriteStayWritte
     EXPECT_EQ(Messages(), std::vector<wxString>{"Unable to Update Comments in Database"});
 }
 
-TEST_F(CommentsAndAssignmentTest, ShownAssignmentKeepsTheStoredUserForNobodyOrRunsAUserFilteredSearchAgain)
+// The rows hold the new user (nobody: none, as the database then does) and
+// their cells read as the list fills them from the database.
+TEST_F(CommentsAndAssignmentTest, ShownAssignmentReadsAsTheListsOwnCellOrRunsAUserFilteredSearchAgain)
 {
-    // "row ad (p: preprint)/stored user (-1: kept)/cell" of each row the list
-    // changes: the list finds the row again by the ad's number and kind.
-    const auto assigned = [](const PrintAssignmentShown& shown) {
+    CUsrUsersTbl::Instance()->Insert(12, AssignableUser("aberg", "Anna", "", "Berg"));
+    // "row ad (p: preprint)/stored user/cell" of each row the list changes:
+    // the list finds the row again by the ad's number and kind.
+    const auto assigned = [this](const PrintAssignmentShown& shown) {
+        m_lists->cells.clear();
+        ApplyPrintRowChanges(*m_lists, shown.changes);
         std::vector<wxString> rows;
-        for (const CAdRowChange& change : shown.changes)
+        for (size_t i = 0; i < shown.changes.size(); ++i)
+        {
+            const CAdRowChange& change = shown.changes[i];
             rows.push_back(wxString::Format("%d %s%s/%d/", change.row, change.adNumber, change.preprint ? "(p)" : "",
                                             change.assignedUserId.value_or(-1)) +
-                           change.assignedText.value_or("?"));
+                           (i < m_lists->cells.size() ? m_lists->cells[i].text : wxString("?")));
+        }
         return rows;
     };
-    std::vector<wxString> shown = assigned(ShowPrintAssignment(Ads({0, 2}), {"Anna  Berg", 12}, "Anna  Berg - Anna Berg"));
-    const PrintAssignmentShown nobody = ShowPrintAssignment(Ads({1}), {" ", -1}, " ");
+    std::vector<wxString> shown = assigned(ShowPrintAssignment(Ads({0, 2}), {"Anna  Berg", 12}));
+    const PrintAssignmentShown nobody = ShowPrintAssignment(Ads({1}), {" ", -1});
     EXPECT_FALSE(nobody.rerunSearchKeepingSelection);
     for (const wxString& row : assigned(nobody))
         shown.push_back(row);
-    EXPECT_EQ(shown, (std::vector<wxString>{"0 A1/12/Anna  Berg - Anna Berg", "2 A2/12/Anna  Berg - Anna Berg",
-                                            "1 P1(p)/-1/ "}));
+    EXPECT_EQ(shown, (std::vector<wxString>{"0 A1/12/aberg - Anna Berg", "2 A2/12/aberg - Anna Berg", "1 P1(p)/0/ "}));
 
     CSearchState::Instance().KeepPrintSearch(0, " WHERE 1<>0 AND  A.AssignedTo IN (12)", wxString());
-    const PrintAssignmentShown rerun = ShowPrintAssignment(Ads({2, 0}), {" ", -1}, " ");
+    const PrintAssignmentShown rerun = ShowPrintAssignment(Ads({2, 0}), {" ", -1});
     EXPECT_TRUE(rerun.rerunSearchKeepingSelection);
     EXPECT_TRUE(rerun.changes.empty());
 }
@@ -496,8 +522,7 @@ TEST_F(CommentsAndAssignmentTest, InternetAssignmentWritesBothListsAndShowsTheNe
     for (size_t i = 0; i < changes.size(); ++i)
     {
         EXPECT_EQ(changes[i].row, static_cast<int>(i));
-        EXPECT_EQ(changes[i].assignedText, wxString(" "));
-        EXPECT_FALSE(changes[i].assignedUserId);  // nobody: the stored user stays
+        EXPECT_EQ(changes[i].assignedUserId, std::optional<int32_t>(0));  // nobody
     }
     // Only unit 4101 came back.
     EXPECT_FALSE(changes[0].statusId);

@@ -362,7 +362,7 @@ TEST_F(StatusChangesTest, InternetStatusGoesToTheCampaignRows)
     {
         EXPECT_EQ(change.statusId, std::optional<int32_t>(5));
         EXPECT_EQ(change.statusName, "Final");
-        EXPECT_FALSE(change.assignedText || change.complexityId);
+        EXPECT_FALSE(change.assignedUserId || change.complexityId);
     }
     EXPECT_TRUE(m_lists->appendedHistory.empty());
 

@@ -80,7 +80,8 @@ TEST(EProofMailRules, AddressRuleAndListSearch)
         EXPECT_EQ(IsValidMailAddress(c.address), c.valid) << c.address;
 
     const std::vector<wxString> list = {"Ann@Example.org"};
-    EXPECT_TRUE(ListHoldsAddress(list, "ann@example.ORG"));
+    EXPECT_TRUE(ListHoldsAddress(list, "Ann@Example.org"));
+    EXPECT_FALSE(ListHoldsAddress(list, "ann@example.ORG"));
     EXPECT_FALSE(ListHoldsAddress(list, "ann@example.net"));
 }
 
@@ -106,16 +107,22 @@ TEST(EProofMailRules, CameraReadyRecipientsKeepEmptyParts)
     EXPECT_EQ(BuildCameraReadyRecipients({"x"}, {"c"}, {}), "x;,c;,");
 }
 
-TEST(EProofMailRules, AListHoldsEachAddressOnceInItsFirstForm)
+// Only an exact repeat goes: the part before "@" may be read case for case,
+// so an administrator's list of proofs@, Proofs@, new@ and NEW@ is four
+// mailboxes, every one of them sent to.
+TEST(EProofMailRules, AListDropsOnlyExactRepeats)
 {
+    const std::vector<wxString> listed = {"proofs@x.org", "Proofs@x.org", "new@x.org", "NEW@x.org"};
+    EXPECT_EQ(AddressesOnce(listed), listed);
     const std::vector<wxString> to = {"A@x.org", "c@x.org", "a@x.org", "A@x.org", "d@x.org"};
-    EXPECT_EQ(AddressesOnce(to), (std::vector<wxString>{"A@x.org", "c@x.org", "d@x.org"}));
+    EXPECT_EQ(AddressesOnce(to), (std::vector<wxString>{"A@x.org", "c@x.org", "a@x.org", "d@x.org"}));
     EXPECT_TRUE(AddressesOnce({}).empty());
     // A typed address with blanks around it is the one already listed.
-    EXPECT_EQ(AddressesOnce({" a@x.org", "A@x.org ", "\ta@x.org", "b@x.org"}),
-              (std::vector<wxString>{"a@x.org", "b@x.org"}));
-    EXPECT_TRUE(ListHoldsAddress({"a@x.org"}, "  A@x.org "));
+    EXPECT_EQ(AddressesOnce({" a@x.org", "a@x.org ", "\ta@x.org", "A@x.org"}),
+              (std::vector<wxString>{"a@x.org", "A@x.org"}));
+    EXPECT_TRUE(ListHoldsAddress({"a@x.org"}, "  a@x.org "));
     EXPECT_TRUE(ListHoldsAddress({" a@x.org"}, "a@x.org"));
+    EXPECT_FALSE(ListHoldsAddress({"a@x.org"}, "A@x.org"));
 }
 
 TEST(EProofMailRules, SalesRepDocumentIsEscapedAndUtf8)
@@ -220,14 +227,15 @@ TEST_F(EProofMailTest, ResultCodesPerKind)
     }
 }
 
-// Each kind mails what its lists show, each address once.
+// Each kind mails what its lists show, each address once: an exact repeat
+// goes, an address in other letters is another mailbox and is sent to.
 TEST_F(EProofMailTest, EachKindSendsWhatItsListsShowOnce)
 {
     request.toCustomer = true;
-    Send({"a@x.org", "b@x.org", "A@x.org"}, {"c@x.org", "C@x.org"}, {});
+    Send({"a@x.org", "b@x.org", "a@x.org", "A@x.org"}, {"c@x.org", "C@x.org", "c@x.org"}, {});
     ASSERT_EQ(m_mail->customer.size(), 1u);
-    EXPECT_EQ(m_mail->customer.front().toList, (std::vector<std::string>{"a@x.org", "b@x.org"}));
-    EXPECT_EQ(m_mail->customer.front().ccList, std::vector<std::string>{"c@x.org"});
+    EXPECT_EQ(m_mail->customer.front().toList, (std::vector<std::string>{"a@x.org", "b@x.org", "A@x.org"}));
+    EXPECT_EQ(m_mail->customer.front().ccList, (std::vector<std::string>{"c@x.org", "C@x.org"}));
 }
 
 // The e-proof leaves the customer's contacts to the service, which reaches
@@ -277,7 +285,7 @@ TEST_F(EProofMailTest, EProofCarriesItsListAndCustomer)
     Send({"contact@x.org", "proof@x.org", "Contact@x.org"}, {"cc@x.org"}, {}, wxString::FromUTF8("é"));
     ASSERT_EQ(m_mail->proof.size(), 1u);
     const CProofMailCall& call = m_mail->proof.front();
-    EXPECT_EQ(call.toList, std::vector<std::string>{"proof@x.org"});
+    EXPECT_EQ(call.toList, (std::vector<std::string>{"proof@x.org", "Contact@x.org"}));
     EXPECT_EQ(call.ccList, std::vector<std::string>{"cc@x.org"});
     EXPECT_EQ(call.isPreprint, 2);
     EXPECT_EQ(call.IsCustLinkLogin, 1);

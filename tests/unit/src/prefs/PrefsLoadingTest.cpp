@@ -20,10 +20,31 @@ public:
     {
         items[id] = text;
         order.push_back(id);
-        return !text.empty() && !missing.count(text);
+        const bool listed = !text.empty() && !missing.count(text);
+        if (listed)
+            shown[id] = text;
+        return listed;
     }
     void ShowText(int id, const wxString& text) override { texts[id] = text; order.push_back(id); }
-    void SelectIndex(int id, int index) override { indexes[id] = index; order.push_back(id); }
+    void ShowUnlistedText(int id, const wxString& text) override
+    {
+        shown[id] = "=" + text;
+        order.push_back(id);
+    }
+    bool SelectIndex(int id, int index) override
+    {
+        indexes[id] = index;
+        order.push_back(id);
+        const auto count = counts.find(id);
+        const bool listed = index >= 0 && (count == counts.end() || index < count->second);
+        shown[id] = listed ? wxString::Format("#%d", index) : wxString();
+        return listed;
+    }
+    void NameUnlistedSettings(const std::vector<CUnlistedSetting>& settings) override
+    {
+        unlisted = settings;
+        ++namings;
+    }
     void SetChecked(int id, bool checked) override { checks[id] = checked; order.push_back(id); }
     void EnableControl(int id, bool enabled) override { enabled_[id] = enabled; }
     void UpdateGroupBySample() override { ++samples; order.push_back(PREFS_ID_GROUP_BY_SAMPLE); }
@@ -33,6 +54,13 @@ public:
     std::map<int, wxString> items;
     /// Texts no list holds.
     std::set<wxString> missing;
+    /// The entries of the lists chosen by index (any index: not given).
+    std::map<int, int> counts;
+    /// What each list shows at the end: an item's text, "#" and an index,
+    /// "=" and a stored text shown as it is, or empty for none.
+    std::map<int, wxString> shown;
+    std::vector<CUnlistedSetting> unlisted;
+    int namings = 0;
     std::map<int, wxString> texts;
     std::map<int, int> indexes;
     std::map<int, bool> checks;
@@ -149,6 +177,69 @@ TEST_F(PrefsLoading, AStoredValueNoListHoldsShowsWhatTheRuleSays)
         Load();
         EXPECT_EQ(m_sink.indexes.at(PREFS_ID_GROUP_BY), c.shown) << c.stored;
     }
+}
+
+// A stored value that no entry of its choice holds (written by another
+// client or an older version) shows the entry the program works with for
+// it, or none where it works with none, and is named, all in one naming.
+TEST_F(PrefsLoading, AStoredValueNoChoiceHoldsShowsWhatIsUsedAndIsNamed)
+{
+    CReadPrefs& prefs = Prefs();
+    m_sink.missing = {"7", "Someday", "Bogus", "Furlongs", "JobNumber"};
+    m_sink.counts = {{PREFS_ID_INDESIGN_VERSION, 8}, {PREFS_ID_QUARK_VERSION, 4}, {PREFS_ID_VALIDATE_CALENDAR, 2},
+                     {PREFS_ID_ZOOM, 6}};
+    const struct
+    {
+        CReadPrefs::Key key;
+        const char* stored;
+        int control;
+        const char* shown;  // "" none
+    } cases[] = {
+        {CReadPrefs::DecimalPos, "7", PREFS_ID_DECIMAL_POS, "4"},  // the list draws four decimals
+        {CReadPrefs::TodoSearchOn, "Someday", PREFS_ID_TODO_SEARCH, "=Someday"},  // used as it is
+        {CReadPrefs::SearchOrderByOperator, "Bogus", PREFS_ID_SEARCH_ORDER_BY, "None"},
+        {CReadPrefs::PrefsInDesignVersion, "42", PREFS_ID_INDESIGN_VERSION, "=42"},
+        {CReadPrefs::ValidateCalender, "5", PREFS_ID_VALIDATE_CALENDAR, "#1"},  // "No": only 0 validates
+        {CReadPrefs::QuickSearchOperator, "Contains", PREFS_ID_QUICK_SEARCH_OPERATOR, "Like"},
+        {CReadPrefs::DepthUnits, "Furlongs", PREFS_ID_DEPTH_UNITS, "Inches"},
+        {CReadPrefs::PrefsQuarkVersion, "9", PREFS_ID_QUARK_VERSION, "#0"},
+        {CReadPrefs::Zoom, "2x", PREFS_ID_ZOOM, "=2x"},
+        {CReadPrefs::PrefsFinalNamingConvn, "JobNumber", PREFS_ID_FINAL_NAMING, "AdNumber"},
+        {CReadPrefs::GroupByAdNumber, "-3", PREFS_ID_GROUP_BY, "#1"},
+    };
+    for (const auto& c : cases)
+        prefs.SetText(c.key, c.stored);
+    Load();
+    EXPECT_EQ(m_sink.namings, 1);
+    std::vector<CUnlistedSetting> expected;
+    for (const auto& c : cases)
+    {
+        EXPECT_EQ(m_sink.shown[c.control], c.shown) << c.stored;
+        expected.push_back({c.control, c.stored});
+    }
+    std::vector<CUnlistedSetting> named = m_sink.unlisted;
+    const auto byControl = [](const CUnlistedSetting& a, const CUnlistedSetting& b) { return a.controlId < b.controlId; };
+    std::sort(named.begin(), named.end(), byControl);
+    std::sort(expected.begin(), expected.end(), byControl);
+    EXPECT_EQ(named, expected);
+
+    // Values an entry holds are named by none.
+    for (const auto& c : cases)
+        prefs.SetText(c.key, wxString());
+    prefs.SetText(CReadPrefs::ValidateCalender, "1");
+    prefs.SetText(CReadPrefs::PrefsInDesignVersion, "7");
+    prefs.SetText(CReadPrefs::QuickSearchOperator, "Equal");
+    Load();
+    EXPECT_EQ(m_sink.shown[PREFS_ID_VALIDATE_CALENDAR], "#1");
+    EXPECT_EQ(m_sink.shown[PREFS_ID_INDESIGN_VERSION], "#7");
+    EXPECT_TRUE(m_sink.unlisted.empty());
+
+    const wxString text = UnlistedSettingsText(
+        {{1, "7"}, {2, "Someday"}}, [](int id) { return id == 1 ? wxString("Decimal Positions") : "ToDo Search :"; },
+        [](int id) { return id == 1 ? wxString("4") : wxString(); });
+    EXPECT_EQ(text, "Stored settings that no choice here holds (kept as stored unless you choose another entry): "
+                    "Decimal Positions: \"7\", shown as \"4\"; ToDo Search: \"Someday\"");
+    EXPECT_EQ(UnlistedSettingsText({}, nullptr, nullptr), "");
 }
 
 TEST_F(PrefsLoading, UserSettingsEnablingAndLimit)

@@ -326,7 +326,9 @@ TEST_F(PluginReportsTest, OpenAndRestartStepsFollowTheGroup)
     } cases[] = {{"0", "1", true}, {"1", "1", false}, {"1", "0", false}, {"0", "0", false}};
     CReadPrefs& prefs = *CReadPrefs::Instance();
     prefs.SetText(CReadPrefs::PrefsOpenAdStatus, "In Production");
-    prefs.SetText(CReadPrefs::PrefsRestartAdStatus, "New");
+    // In other letters than the status table's: the cell reads as the list
+    // reads the ad's status.
+    prefs.SetText(CReadPrefs::PrefsRestartAdStatus, "new");
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"-2"});
     m_service->restartRet = 62;
     for (const auto& c : cases)
@@ -350,7 +352,7 @@ TEST_F(PluginReportsTest, OpenAndRestartStepsFollowTheGroup)
         ApplyPrintRowChanges(*m_lists, changes);
         if (c.dialog)
         {
-            EXPECT_EQ(dialogs, (std::vector<wxString>{"Opening an Ad/In Production", "Restart an Ad/New"}));
+            EXPECT_EQ(dialogs, (std::vector<wxString>{"Opening an Ad/In Production", "Restart an Ad/new"}));
             EXPECT_TRUE(CallsSince(before).empty());
             EXPECT_TRUE(m_lists->restartedRows.empty());
             continue;
@@ -361,11 +363,16 @@ TEST_F(PluginReportsTest, OpenAndRestartStepsFollowTheGroup)
         EXPECT_EQ(CallsSince(before),
                   (std::vector<Values>{{"PDU_KV_CHANGESTATUS", "100,", "2", " ", "ws-07", "3", "7", "0", "0"}}));
         ASSERT_EQ(m_lists->insertedHistory.size(), 1u);
-        // The row names the workstation as the procedure recorded it.
-        EXPECT_NE(m_lists->insertedHistory[0].Find("|ws-07|Opening an Ad|"), wxNOT_FOUND);
+        // The procedure gets the workstation; the row made here names the
+        // login, as the opening's history rows do.
+        EXPECT_NE(m_lists->insertedHistory[0].Find("|" + wxGetUserId().Left(16) + "|Opening an Ad|"), wxNOT_FOUND)
+            << m_lists->insertedHistory[0];
         EXPECT_EQ(m_service->lastRestart.AdInfoId, "100");
         EXPECT_EQ(m_service->lastRestart.NewStatusId, 1);
         EXPECT_EQ(m_lists->statusIds[0], 1);
+        ASSERT_FALSE(m_lists->cells.empty());
+        EXPECT_EQ(m_lists->cells.back().header, "Status");
+        EXPECT_EQ(m_lists->cells.back().text, "New");
         EXPECT_EQ(m_lists->restartedRows, std::vector<int>{0});
     }
     CAdRowChanges none;

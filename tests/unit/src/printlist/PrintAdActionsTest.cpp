@@ -205,6 +205,8 @@ TEST_F(PrintAdActionsTest, ResizeFollowsTheGroupsRule)
             EXPECT_EQ(m_lists->historyRows[0].action, "Resize Ad");
             EXPECT_EQ(m_lists->historyRows[0].comments, comment);
             EXPECT_EQ(m_lists->historyRows[0].previousStatusId, 5);
+            EXPECT_EQ(m_lists->historyRows[0].workStation, wxGetUserId().Left(16));
+            EXPECT_EQ(m_service->Procedures().back().values[3], "ws-01");
         }
     }
 }
@@ -288,9 +290,9 @@ TEST_F(PrintAdActionsTest, GutterSizeIsCommentedInTheUsersUnit)
     EXPECT_EQ(m_service->Procedures()[0].values[4], "42");
     ASSERT_EQ(m_lists->historyRows.size(), 1u);
     EXPECT_EQ(m_lists->historyRows[0].action, "Gutter Size Used");
-    // The row holds what the entry holds: the workstation the procedure got.
+    // The procedure gets the workstation; the row made here names the login.
     EXPECT_EQ(m_service->Procedures()[0].values[3], "ws-01");
-    EXPECT_EQ(m_lists->historyRows[0].workStation, "ws-01");
+    EXPECT_EQ(m_lists->historyRows[0].workStation, wxGetUserId().Left(16));
 
     // Refused, or without an answer and not in the history (it may still
     // land): each told once as what it is, and no entry shown.

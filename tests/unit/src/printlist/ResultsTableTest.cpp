@@ -236,6 +236,27 @@ TEST(ResultsPrintHtml, AWordWiderThanThePageIsBrokenNotCut)
     }
 }
 
+// The ad number itself wider than the page: it is held to the page as any
+// column is, broken where the page has room and printed whole, on every
+// page it heads.
+TEST(ResultsPrintHtml, AnAdNumberWiderThanThePageIsFittedToIt)
+{
+    const wxString number = wxString('9', 30) + "-01";
+    const CKvListData list = List({"Customer", "Ad Number", "Status"},
+                                  {{"Harbour Bakery", number, "Ready"}, {"Bloom", "A1000", "New"}});
+    for (const int pageWidth : {200, 300})
+    {
+        wxString text;
+        ASSERT_TRUE(BuildResultsPrintHtml(list, 3, pageWidth, text, WrappingWidth));
+        wxString joined = text;
+        joined.Replace(" ", "");
+        EXPECT_NE(joined.Find(number), wxNOT_FOUND) << pageWidth;
+        for (const wxString& piece : wxSplit(text, '<', '\0'))
+            for (const wxString& run : wxSplit(piece.AfterFirst('>'), ' ', '\0'))
+                EXPECT_LE(static_cast<long>(run.length()) * 10 + 8, pageWidth) << pageWidth << ": " << run;
+    }
+}
+
 TEST(ResultsPrintHtml, AWideFirstColumnKeepsTheNextOffItsPage)
 {
     // Stated widths: Ad Number 224, Status 80; 304 px do not fit 300.

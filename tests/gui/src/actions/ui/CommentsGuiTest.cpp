@@ -109,7 +109,15 @@ TEST_P(CommentsGuiTest, ModifyAssignedToAndModifyStatusFromThePopupMenu)
     ASSERT_GE(row, 0);
     bool shown = false;
     int32_t chosenUser = -1;
-    wxString chosenText;
+    // The entry of the user the database assigns the ad to.
+    const auto entryOf = [](wxChoice* users, const wxString& userId) {
+        for (unsigned int i = 0; i < users->GetCount(); ++i)
+            if (auto* data = dynamic_cast<CComboCtrlData*>(users->GetClientObject(i)))
+                if (wxString::Format("%d", data->GetValue()) == userId)
+                    return static_cast<int>(i);
+        return static_cast<int>(wxNOT_FOUND);
+    };
+    const wxString assignedBefore = One("SELECT ASSIGNEDTO FROM AOADINFO WHERE ID = 1500");
     WhenShown<CAssignedToDlg> assign([&](CAssignedToDlg& dialog) {
         shown = true;
         EXPECT_EQ(dialog.GetTitle(), "Change Assigned To");
@@ -118,8 +126,8 @@ TEST_P(CommentsGuiTest, ModifyAssignedToAndModifyStatusFromThePopupMenu)
         ASSERT_GE(users->GetCount(), 2u);
         EXPECT_EQ(users->GetString(0), " ");
         EXPECT_FALSE(dialog.GetOkButton()->IsEnabled());
-        // The list shows a login name there, which no entry matches.
-        EXPECT_EQ(users->GetSelection(), wxNOT_FOUND) << users->GetStringSelection();
+        // The cell read from the database names the row's user by login.
+        EXPECT_EQ(users->GetSelection(), entryOf(users, assignedBefore)) << users->GetStringSelection();
         // The last entry: a user with a middle name, whose name both dialects
         // of the service build the same way.
         const int last = static_cast<int>(users->GetCount()) - 1;
@@ -128,7 +136,6 @@ TEST_P(CommentsGuiTest, ModifyAssignedToAndModifyStatusFromThePopupMenu)
         auto* data = dynamic_cast<CComboCtrlData*>(users->GetClientObject(last));
         ASSERT_NE(data, nullptr);
         chosenUser = data->GetValue();
-        chosenText = users->GetString(last);
         dialog.GetComment()->SetValue("yours now");
         SaveScreenshot(&dialog, "assigned_to_dialog_" + dialect);
         Press(&dialog, wxID_OK);
@@ -136,7 +143,20 @@ TEST_P(CommentsGuiTest, ModifyAssignedToAndModifyStatusFromThePopupMenu)
     ListCommand(kMenuModifyAssignedTo);
     ASSERT_TRUE(shown);
     EXPECT_EQ(One("SELECT ASSIGNEDTO FROM AOADINFO WHERE ID = 1500"), std::to_string(chosenUser));
-    EXPECT_TRUE(Cell(row, "Assigned To").StartsWith(chosenText + " - ")) << Cell(row, "Assigned To");
+    // The cell written reads as the same cell read from the database, and
+    // the next opening preselects the user by it.
+    const wxString written = Cell(row, "Assigned To");
+    const int again = SearchAndSelect("0000011000-01");
+    ASSERT_GE(again, 0);
+    EXPECT_EQ(Cell(again, "Assigned To"), written);
+    int preselected = -2;
+    WhenShown<CAssignedToDlg> reopen([&](CAssignedToDlg& dialog) {
+        preselected = dialog.GetChoice()->GetSelection();
+        EXPECT_EQ(preselected, entryOf(dialog.GetChoice(), std::to_string(chosenUser)));
+        Press(&dialog, wxID_CANCEL);
+    });
+    ListCommand(kMenuModifyAssignedTo);
+    EXPECT_NE(preselected, wxNOT_FOUND);
 
     shown = false;
     WhenShown<CChangeStatusDlg> status([&](CChangeStatusDlg& dialog) {

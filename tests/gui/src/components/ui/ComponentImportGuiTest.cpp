@@ -915,8 +915,14 @@ TEST_P(ComponentImportGuiTest, NothingOpensOverAnOpenBoxOrAnotherDrop)
     EXPECT_TRUE(prompt->Shown().empty()) << prompt->Shown().front().message;
 }
 
+// A name and a description longer than a new component's, as another
+// client or an older version stored them, are shown whole.
 TEST_P(ComponentImportGuiTest, PropertiesShowAComponentReadOnly)
 {
+    const std::string name = "Harbour Bakery spring campaign logo, full colour, with the new harbour outline 2026";
+    const std::string description = name + " (approved by the customer)";
+    ASSERT_GT(name.length(), 64u);
+    m_service.RunSql("UPDATE KV_GRAPHICADLOGO SET EXTERNALNAME = '" + name + "', DESCRIPTION = '" + description + "'");
     CComponentsPane* pane = OpenFloristsComponents();
     ASSERT_NE(pane, nullptr);
     CKvListCtrl& small = *pane->List(kComponentsSmall);
@@ -936,6 +942,8 @@ TEST_P(ComponentImportGuiTest, PropertiesShowAComponentReadOnly)
         EXPECT_FALSE(dialog->ImportAllButton()->IsShown());
         EXPECT_EQ(dialog->NameText()->GetValue(), ColumnTexts(pane->List(kComponentsSmall)->Data(), "Name")
                                                       .BeforeFirst('|'));
+        EXPECT_EQ(dialog->NameText()->GetValue(), name);
+        EXPECT_EQ(dialog->DescriptionText()->GetValue(), description);
         EXPECT_NE(dialog->StatusCombo()->FindString("None"), wxNOT_FOUND);
         Press(dialog->ImportButton());
         EXPECT_FALSE(dialog->IsModal()) << "OK closes it";

@@ -476,8 +476,12 @@ TEST(PrefsDlgGuiTest, WithoutRight9EightPagesAndTheStoredPageIgnored)
         CPrefsDlg dialog(nullptr);
         EXPECT_EQ(dialog.GetNotebook()->GetPageCount(), 8u);
         EXPECT_EQ(dialog.GetCurrentPage(), 0);
-        // The naming list keeps its selection; the proof format shows the text.
+        // The naming list shows what an unknown naming works as, and names
+        // the stored one; the proof format shows the text.
         EXPECT_EQ(static_cast<wxComboBox*>(dialog.Control(PREFS_ID_FINAL_NAMING))->GetValue(), "AdNumber");
+        EXPECT_NE(dialog.GetUnlistedNote()->GetLabelText().Find("\"JobNumber\", shown as \"AdNumber\""),
+                  wxNOT_FOUND)
+            << dialog.GetUnlistedNote()->GetLabelText();
         EXPECT_EQ(static_cast<wxComboBox*>(dialog.Control(PREFS_ID_PROOF_FORMAT))->GetValue(), "TIFF");
         auto* groups = dialog.Control(PREFS_ID_GROUP_CHOICE);
         EXPECT_TRUE(groups->IsEnabled());
@@ -617,6 +621,73 @@ TEST(PrefsDlgGuiTest, StoredValuesAreShownWholeAndOkKeepsWhatTheUserLeftAlone)
     CSystemPaths::ReplaceUserConfigFolder("");
 }
 
+// Stored values no choice holds, as another client or an older version
+// wrote them: each choice shows what the program works with (or the stored
+// value itself where that is none of its entries), one note names every
+// stored value, and OK writes none of them back.
+TEST(PrefsDlgGuiTest, StoredValuesNoChoiceHoldsAreNamedAndKept)
+{
+    TempDir config;
+    CSystemPaths::ReplaceUserConfigFolder(config.Path());
+    ResetSessionState();
+    CReadPrefs::Reset();
+    CUser::Instance("none");
+    ScopedTestPrompt prompt;
+    CReadPrefs& prefs = *CReadPrefs::Instance();
+    const struct
+    {
+        CReadPrefs::Key key;
+        const char* stored;
+        int control;
+        const char* shown;
+    } cases[] = {
+        {CReadPrefs::DecimalPos, "7", PREFS_ID_DECIMAL_POS, "4"},
+        {CReadPrefs::TodoSearchOn, "Someday", PREFS_ID_TODO_SEARCH, "Someday"},
+        {CReadPrefs::SearchOrderByOperator, "Bogus", PREFS_ID_SEARCH_ORDER_BY, "None"},
+        {CReadPrefs::PrefsInDesignVersion, "42", PREFS_ID_INDESIGN_VERSION, "42"},
+        {CReadPrefs::ValidateCalender, "5", PREFS_ID_VALIDATE_CALENDAR, "No"},
+        {CReadPrefs::QuickSearchOperator, "Contains", PREFS_ID_QUICK_SEARCH_OPERATOR, "Like"},
+    };
+    for (const auto& c : cases)
+        prefs.SetText(c.key, c.stored);
+    prefs.UpdateSelectedVersions();
+    {
+        CPrefsDlg dialog(nullptr);
+        dialog.Show();
+        dialog.SelectPage(4);
+        const wxString note = dialog.GetUnlistedNote()->GetLabelText();
+        EXPECT_TRUE(dialog.GetUnlistedNote()->IsShown());
+        for (const auto& c : cases)
+        {
+            wxWindow* control = dialog.Control(c.control);
+            const wxString shown = wxDynamicCast(control, wxRadioBox)
+                                       ? static_cast<wxRadioBox*>(control)->GetStringSelection()
+                                       : static_cast<wxComboBox*>(control)->GetValue();
+            EXPECT_EQ(shown, c.shown) << c.stored;
+            const wxString named = wxString("\"") + c.stored + "\"";
+            EXPECT_NE(note.Find(named), wxNOT_FOUND) << c.stored << " in " << note;
+            EXPECT_EQ(note.Find(named), note.rfind(named)) << c.stored << " named once";
+        }
+        SaveScreenshot(&dialog, "Preferences_unlisted_stored_values");
+        Press(dialog.FindWindow(PREFS_ID_OK));
+    }
+    for (const auto& c : cases)
+        EXPECT_EQ(prefs.Text(c.key), c.stored) << "not written back";
+    EXPECT_TRUE(prompt->Shown().empty());
+    {
+        // Values an entry holds: no note.
+        prefs.SetText(CReadPrefs::DecimalPos, "2");
+        for (const auto& c : cases)
+            if (c.key != CReadPrefs::DecimalPos)
+                prefs.SetText(c.key, wxString());
+        CPrefsDlg dialog(nullptr);
+        EXPECT_FALSE(dialog.GetUnlistedNote()->IsShown()) << dialog.GetUnlistedNote()->GetLabelText();
+    }
+    ResetSessionState();
+    CReadPrefs::Reset();
+    CSystemPaths::ReplaceUserConfigFolder("");
+}
+
 TEST(PrefsDlgGuiTest, AnEditStillShownAfterAGroupSwitchIsStoredByOk)
 {
     TempDir config;
@@ -626,8 +697,8 @@ TEST(PrefsDlgGuiTest, AnEditStillShownAfterAGroupSwitchIsStoredByOk)
     CUser::Instance("none");
     ScopedTestPrompt prompt;
     CReadPrefs& prefs = *CReadPrefs::Instance();
-    // Settings a group switch does not load again: empty, or a unit the list
-    // does not hold.
+    // Settings a group switch does not load again (empty), and a unit the
+    // list does not hold, which it shows again as what it works as.
     prefs.SetFlag(CReadPrefs::PrefsOverWriteMaxSrchReslt, true);
     prefs.SetText(CReadPrefs::MaxResults, "");
     prefs.SetText(CReadPrefs::PrefsIsAutoRefresh, "");
@@ -653,7 +724,7 @@ TEST(PrefsDlgGuiTest, AnEditStillShownAfterAGroupSwitchIsStoredByOk)
     const auto text = [&dialog](int id) { return static_cast<wxTextCtrl*>(dialog.Control(id))->GetValue(); };
     ASSERT_EQ(text(PREFS_ID_MAX_RESULTS), "250");
     ASSERT_EQ(text(PREFS_ID_REFRESH_INTERVAL), "15");
-    ASSERT_EQ(static_cast<wxComboBox*>(dialog.Control(PREFS_ID_DEPTH_UNITS))->GetValue(), "Picas");
+    ASSERT_EQ(static_cast<wxComboBox*>(dialog.Control(PREFS_ID_DEPTH_UNITS))->GetValue(), "Inches");
     ASSERT_FALSE(static_cast<wxCheckBox*>(dialog.Control(PREFS_ID_ARCHIVED_ADS))->GetValue());
 
     Press(dialog.FindWindow(PREFS_ID_OK));
@@ -663,7 +734,7 @@ TEST(PrefsDlgGuiTest, AnEditStillShownAfterAGroupSwitchIsStoredByOk)
     EXPECT_EQ(EffectiveMaxResults.Get(), "250");
     EXPECT_EQ(prefs.Text(CReadPrefs::PrefsIsAutoRefresh), "1");
     EXPECT_EQ(prefs.GetPrefsRefreshInterval(), "15");
-    EXPECT_EQ(prefs.GetDepthUnits(), "Picas");
+    EXPECT_EQ(prefs.GetDepthUnits(), "Furlongs") << "shown as loaded: kept as stored";
     EXPECT_FALSE(prefs.Flag(CReadPrefs::ShowArchivedAds));
     ResetSessionState();
     CReadPrefs::Reset();

@@ -304,7 +304,8 @@ TEST_P(DemoPeerRoadsGuiTest, ReadmeRoadsHoldInReadmeOrderOnOneDemo)
     SelectPrintAd("0000011000-01");
     Command(KV_ID_RESTART_AD);
     EXPECT_TRUE(WaitUntil([&] { return Cell("0000011000-01", "Status") == "New"; }, 15000)) << PromptsShown();
-    EXPECT_EQ(Cell("0000011000-01", "Assigned To"), "");
+    // Nobody, as the list shows an ad without a user it read.
+    EXPECT_EQ(Cell("0000011000-01", "Assigned To"), " ");
     EXPECT_FALSE(wxFileExists(drive + "Ads/Display/0000011000-01/0000011000-01/0000011000-01.indd"));
     EXPECT_FALSE(wxFileExists(drive + "Output/Display/ProofColor/0000011000-01.pdf"));
     // The search again: the rows as the database holds them.
@@ -312,7 +313,7 @@ TEST_P(DemoPeerRoadsGuiTest, ReadmeRoadsHoldInReadmeOrderOnOneDemo)
     WaitForSearch();
     SettleEvents(5);
     EXPECT_EQ(Cell("0000011000-01", "Status"), "New");
-    EXPECT_EQ(Cell("0000011000-01", "Assigned To").Trim(), "");
+    EXPECT_EQ(Cell("0000011000-01", "Assigned To"), " ");
 
     // The internet ad, listed through the toolbar's search, is free and goes
     // to Photoshop, which is not installed here.

@@ -1,0 +1,15 @@
+#include "Common/DialogCommon/StoredText.h"
+
+#include <wx/textctrl.h>
+
+#include <algorithm>
+
+void ShowStoredText(wxTextCtrl* field, unsigned long limit, const wxString& stored)
+{
+    if (!field)
+        return;
+    if (limit > 0)
+        field->SetMaxLength(std::max<unsigned long>(limit, stored.length()));
+    if (field->GetValue() != stored)
+        field->ChangeValue(stored);
+}
