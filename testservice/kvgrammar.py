@@ -14,6 +14,7 @@ import atexit
 import hashlib
 import json
 import os
+import re
 import subprocess
 import tempfile
 import threading
@@ -23,7 +24,48 @@ SOURCE = os.path.join(HERE, "sqlgrammar")
 
 
 # Below so many kept verdicts the helper is started with the service.
-WARM_VERDICTS = 2000
+WARM_VERDICTS = 500
+
+
+# Statements of the kinds clients send, parsed by a helper started ahead:
+# the parser builds its prediction tables as it meets each construct, which
+# costs seconds the first time, so it meets them while the service seeds.
+_WARM_UP = {
+    "oracle": [
+        "SELECT A.ID AS COL1, NVL(B.NAME, 'x') || '-' || TO_CHAR(A.D, 'YYYY-MM-DD') AS COL2, "
+        "DECODE(A.F, 1, 'a', 'b') COL3, (SELECT COUNT(*) FROM T3 C WHERE C.ID = A.ID) AS COL4, "
+        "CASE WHEN A.X IS NULL THEN 0 ELSE 1 END AS COL5, DENSE_RANK() OVER (ORDER BY A.ID) AS RANK "
+        "FROM T1 A INNER JOIN T2 B ON B.ID = A.BID AND B.K IN (1, 2) LEFT OUTER JOIN T3 C ON C.ID = A.ID "
+        "WHERE A.ID = 1 AND TRUNC(A.D) >= TRUNC(SYSDATE) - 3 AND LOWER(B.NAME) LIKE lower('%x%') "
+        "AND A.ID NOT IN (SELECT ID FROM T4) AND (A.Y IS NULL OR A.Y <> 'z') ORDER BY A.ID DESC",
+        "SELECT * FROM (SELECT A.ID FROM T1 A, T2 B WHERE A.ID = B.ID(+) ORDER BY A.ID) WHERE ROWNUM <= 10",
+        "SELECT A.ID FROM T1 A WHERE EXISTS (SELECT 1 FROM T2 B WHERE B.ID = A.ID) UNION "
+        "SELECT ID FROM T3 MINUS SELECT ID FROM T4",
+        "INSERT INTO T1 (ID, NAME, D) VALUES (1, 'x', SYSDATE)",
+        "INSERT INTO T1 (ID, NAME) SELECT ID, NAME FROM T2 WHERE ID = 1",
+        "UPDATE T1 SET NAME = 'x', D = TO_DATE('2026-01-01 00:00:00', 'YYYY-MM-DD HH24:MI:SS'), "
+        "N = N + 1 WHERE ID = 1 AND NOT EXISTS (SELECT 1 FROM T2 WHERE T2.ID = T1.ID)",
+        "DELETE FROM T1 WHERE ID IN (SELECT ID FROM T2 WHERE NAME = 'x')",
+    ],
+    "sqlserver": [
+        "SELECT TOP 10 A.ID AS COL1, ISNULL(B.NAME, 'x') + '-' + CONVERT(varchar(10), A.D, 101) AS COL2, "
+        "(SELECT COUNT(*) FROM T3 C WHERE C.ID = A.ID) AS COL4, CASE WHEN A.X IS NULL THEN 0 ELSE 1 END AS COL5, "
+        "DATEDIFF(mi, GETDATE(), A.D) AS COL6, DENSE_RANK() OVER (ORDER BY A.ID) AS Rank "
+        "FROM T1 A WITH (NOLOCK) INNER JOIN T2 B ON B.ID = A.BID AND B.K IN (1, 2) LEFT OUTER JOIN T3 C "
+        "ON C.ID = A.ID WHERE A.ID = 1 AND A.D >= CONVERT(varchar(10), GETDATE() - 3, 101) "
+        "AND LOWER(B.NAME) LIKE lower('%x%') AND A.ID NOT IN (SELECT ID FROM T4) AND (A.Y IS NULL OR A.Y <> '') "
+        "ORDER BY A.ID DESC",
+        "SELECT * FROM (SELECT A.ID, DENSE_RANK() OVER (ORDER BY A.ID) AS Rank FROM T1 A) checktbl "
+        "WHERE Rank < = 10 ORDER BY Rank",
+        "SELECT A.ID FROM T1 A WHERE EXISTS (SELECT 1 FROM T2 B WHERE B.ID = A.ID) UNION "
+        "SELECT ID FROM T3 EXCEPT SELECT ID FROM T4",
+        "INSERT INTO T1 (ID, NAME, D) VALUES (1, 'x', GETDATE())",
+        "INSERT INTO T1 (ID, NAME) SELECT ID, NAME FROM T2 WHERE ID = 1",
+        "UPDATE T1 SET NAME = 'x', D = DATEADD(dd, 1, GETDATE()), N = N + 1 WHERE ID = 1 "
+        "AND NOT EXISTS (SELECT 1 FROM T2 WHERE T2.ID = T1.ID)",
+        "DELETE T1 WHERE ID IN (SELECT ID FROM T2 WHERE NAME = 'x')",
+    ],
+}
 
 
 class GrammarError(Exception):
@@ -36,6 +78,25 @@ def _digest(*paths):
         with open(path, "rb") as source:
             digest.update(source.read())
     return digest.hexdigest()[:16]
+
+
+# A text literal (with SQL Server's N before it), or a whole number.
+_LITERAL = re.compile(r"""(--[^\n]*|/\*.*?\*/|"[^"]*"|\[[^\]]*\])|([Nn]?)'(?:[^']|'')*'|(?<![\w.$#@])\d+(?![\w.])""", re.S)
+
+
+def _shaped(match):
+    if match.group(1) is not None:
+        return match.group(1)  # a comment or a quoted name stays as it is
+    if match.group(0).endswith("'"):
+        return match.group(2) + "'?'"
+    return "1"
+
+
+def shape(sql):
+    """The statement with each text literal and whole number made one and the
+    same: the grammar's verdict is that of every statement of the shape (a
+    client sends one shape with many ids, numbers and texts)."""
+    return _LITERAL.sub(_shaped, sql)
 
 
 def install_folder():
@@ -74,7 +135,7 @@ class Grammar:
 
     @staticmethod
     def _key(sql):
-        return hashlib.sha256(sql.encode("utf-8", "surrogatepass")).hexdigest()[:32]
+        return hashlib.sha256(shape(sql).encode("utf-8", "surrogatepass")).hexdigest()[:32]
 
     def _load_verdicts(self):
         """Reads the verdicts kept since the last read (other services keep
@@ -113,7 +174,9 @@ class Grammar:
             if self.process is None:
                 try:
                     self._start()
-                except GrammarError:
+                    for sql in _WARM_UP[self.dialect]:
+                        self._ask(sql)
+                except (GrammarError, ValueError):
                     pass  # said again at the first statement that needs it
 
     def _start(self):
