@@ -65,7 +65,9 @@ if [ -n "${KV_SQL_GRAMMAR_DIR:-}" ]; then
   grammar_dir="$KV_SQL_GRAMMAR_DIR"
 else
   lock_digest="$(sha256sum "$grammar_source/package-lock.json" | cut -c1-16)"
-  grammar_dir="${XDG_CACHE_HOME:-$HOME/.cache}/kestrovan/sqlgrammar-$lock_digest"
+  # The home folder as Python finds it too, also where HOME is not set.
+  home="${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}"
+  grammar_dir="${XDG_CACHE_HOME:-$home/.cache}/kestrovan/sqlgrammar-$lock_digest"
 fi
 if [ ! -f "$grammar_dir/installed" ]; then
   echo "Installing the test service's SQL grammars into $grammar_dir"
