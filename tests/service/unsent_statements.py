@@ -39,8 +39,10 @@ def client_texts():
                         text = match.group(1)
                         if not STATEMENT.match(text):
                             continue
+                        # Literals on the next lines continue it while each line ends
+                        # in its literal (no comma or bracket: another argument).
                         follow = number
-                        while follow < len(lines):
+                        while follow < len(lines) and lines[follow - 1].rstrip().endswith('"'):
                             more = LITERAL.match(lines[follow].strip())
                             if not more:
                                 break
