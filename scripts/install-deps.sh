@@ -20,7 +20,13 @@ PACKAGES=(
   openbox  # a window manager for the GUI tests that open each dialog as a user first meets it
   libx11-dev  # the GUI tests read window stacking from the X server
   libxtst-dev  # and send it input without running the program's loop
+  nodejs  # the test service parses each statement with its database's grammar
 )
+# npm installs those grammars. A node built with its own npm (as some
+# machines have it) needs no Debian npm, which would want Debian's node.
+if ! command -v npm >/dev/null 2>&1; then
+  PACKAGES+=(npm)
+fi
 
 # One query for all: a query per package cost seconds at every start of scripts/run.sh.
 installed="$(dpkg-query -W -f='${Package} ${Status}\n' "${PACKAGES[@]}" 2>/dev/null |
@@ -32,24 +38,53 @@ for p in "${PACKAGES[@]}"; do
   fi
 done
 
-if [ ${#missing[@]} -eq 0 ]; then
-  exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  SUDO=""
+  if [ "$(id -u)" -ne 0 ]; then
+    SUDO="sudo"
+  fi
+
+  echo "Installing: ${missing[*]}"
+  export DEBIAN_FRONTEND=noninteractive
+  if ! $SUDO apt-get update -qq >/tmp/kv-apt-update.log 2>&1; then
+    cat /tmp/kv-apt-update.log >&2
+    echo "install-deps: apt-get update failed" >&2
+    exit 1
+  fi
+  if ! $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/tmp/kv-apt-install.log 2>&1; then
+    cat /tmp/kv-apt-install.log >&2
+    echo "install-deps: could not install: ${missing[*]}" >&2
+    exit 1
+  fi
 fi
 
-SUDO=""
-if [ "$(id -u)" -ne 0 ]; then
-  SUDO="sudo"
+# The test service's SQL grammars (npm, pinned by testservice/sqlgrammar's
+# lock file), installed outside the source tree into a folder named by the
+# lock file's digest: testservice/kvgrammar.py looks for them there.
+root="$(cd "$(dirname "$0")/.." && pwd)"
+grammar_source="$root/testservice/sqlgrammar"
+if [ -n "${KV_SQL_GRAMMAR_DIR:-}" ]; then
+  grammar_dir="$KV_SQL_GRAMMAR_DIR"
+else
+  lock_digest="$(sha256sum "$grammar_source/package-lock.json" | cut -c1-16)"
+  # The home folder as Python finds it too, also where HOME is not set.
+  home="${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}"
+  grammar_dir="${XDG_CACHE_HOME:-$home/.cache}/kestrovan/sqlgrammar-$lock_digest"
 fi
-
-echo "Installing: ${missing[*]}"
-export DEBIAN_FRONTEND=noninteractive
-if ! $SUDO apt-get update -qq >/tmp/kv-apt-update.log 2>&1; then
-  cat /tmp/kv-apt-update.log >&2
-  echo "install-deps: apt-get update failed" >&2
-  exit 1
-fi
-if ! $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}" >/tmp/kv-apt-install.log 2>&1; then
-  cat /tmp/kv-apt-install.log >&2
-  echo "install-deps: could not install: ${missing[*]}" >&2
-  exit 1
+if [ ! -f "$grammar_dir/installed" ]; then
+  echo "Installing the test service's SQL grammars into $grammar_dir"
+  mkdir -p "$(dirname "$grammar_dir")"
+  staging="$(mktemp -d "$(dirname "$grammar_dir")/sqlgrammar-staging.XXXXXX")"
+  cp "$grammar_source/package.json" "$grammar_source/package-lock.json" "$staging/"
+  if ! (cd "$staging" && npm ci --no-audit --no-fund --ignore-scripts --loglevel=error) >/tmp/kv-npm-install.log 2>&1; then
+    cat /tmp/kv-npm-install.log >&2
+    rm -rf "$staging"
+    echo "install-deps: could not install the SQL grammars (npm ci)" >&2
+    exit 1
+  fi
+  touch "$staging/installed"
+  # Another run may have installed it meanwhile: either copy is whole.
+  if ! mv -T "$staging" "$grammar_dir" 2>/dev/null; then
+    rm -rf "$staging"
+  fi
 fi

@@ -15,6 +15,7 @@ import contextlib
 import datetime
 import functools
 import hashlib
+import json
 import math
 import os
 import re
@@ -22,6 +23,8 @@ import sqlite3
 import sys
 import threading
 import time
+
+import kvgrammar
 
 JULIAN_UNIX_EPOCH = 2440587.5
 # SQL Server turns the integer 0 into 1900-01-01 wherever a date is expected.
@@ -314,6 +317,357 @@ def _fn_xor(left, right):
     return int(left) ^ int(right)
 
 
+# ---------------------------------------------------------------- Oracle's own functions
+
+def _text(value):
+    return format_number(value) if isinstance(value, (int, float)) else str(value)
+
+
+def _oracle_text(text):
+    """What Oracle answers for a computed text: an empty one is NULL."""
+    return None if text == "" else text
+
+
+def _days_in_month(year, month):
+    return [31, 29 if year % 4 == 0 and (year % 100 or year % 400 == 0) else 28,
+            31, 30, 31, 30, 31, 31, 30, 31, 30, 31][month - 1]
+
+
+def _fn_add_months(value, months):
+    """ADD_MONTHS: the same day so many months on; the last day of a month
+    stays the last day, and a day the other month lacks becomes its last."""
+    if value is None or months is None:
+        return None
+    moment = datetime_from_julian(to_julian(value))
+    month = moment.month - 1 + int(months)
+    year = moment.year + month // 12
+    month = month % 12 + 1
+    last = _days_in_month(year, month)
+    day = last if moment.day == _days_in_month(moment.year, moment.month) else min(moment.day, last)
+    return julian_from_datetime(moment.replace(year=year, month=month, day=day))
+
+
+def _fn_pad(left):
+    def pad(value, length, fill=" "):
+        if value is None or length is None or fill is None or fill == "":
+            return None
+        text = _text(value)
+        length = int(length)
+        if length < 1:
+            return None
+        if len(text) >= length:
+            return _oracle_text(text[:length])
+        filler = (fill * length)[:length - len(text)]
+        return filler + text if left else text + filler
+    return pad
+
+
+def _fn_oracle_concat(left, right):
+    """CONCAT takes NULL as an empty text, as || does."""
+    return _oracle_text(("" if left is None else _text(left)) + ("" if right is None else _text(right)))
+
+
+def _fn_oracle_instr(text, part, position=1, occurrence=1):
+    """INSTR: the place of the occurrence-th `part` searched from `position`,
+    backwards from the end when it is negative; 0 when there is none."""
+    if text is None or part is None or position is None or occurrence is None:
+        return None
+    text, part, position, occurrence = _text(text), _text(part), int(position), int(occurrence)
+    if occurrence < 1:
+        raise SqlError("ORA-01428: argument '%d' is out of range" % occurrence)
+    if position == 0:
+        return 0
+    found = -1
+    if position > 0:
+        start = position - 1
+        for _ in range(occurrence):
+            found = text.find(part, start)
+            if found < 0:
+                return 0
+            start = found + 1
+        return found + 1
+    last = len(text) + position  # the last place a match may begin
+    for _ in range(occurrence):
+        if last < 0:
+            return 0
+        found = text.rfind(part, 0, last + len(part))
+        if found < 0:
+            return 0
+        last = found - 1
+    return found + 1
+
+
+def _fn_oracle_substr(text, position, length=None):
+    """SUBSTR: position 0 is 1, a negative one counts from the end; a length
+    below 1 gives NULL, as does an empty result."""
+    if text is None or position is None:
+        return None
+    text = _text(text)
+    position = int(float(position))
+    if position < 0:
+        start = len(text) + position
+        if start < 0:
+            return None
+    else:
+        start = max(position, 1) - 1
+    if length is None:
+        return _oracle_text(text[start:])
+    length = int(float(length))
+    if length < 1:
+        return None
+    return _oracle_text(text[start:start + length])
+
+
+def _fn_oracle_trim(which):
+    def trim(text, chars=" "):
+        if text is None or chars is None:
+            return None
+        text = _text(text)
+        if which == "both":
+            return _oracle_text(text.strip(chars))
+        return _oracle_text(text.lstrip(chars) if which == "left" else text.rstrip(chars))
+    return trim
+
+
+def _fn_bitand(left, right):
+    if left is None or right is None:
+        return None
+    return int(left) & int(right)
+
+
+def _fn_nvl2(value, when_set, when_null):
+    return when_null if value is None else when_set
+
+
+# ---------------------------------------------------------------- SQL Server's own functions
+
+def _fn_charindex(part, text, start=1):
+    """CHARINDEX, under the default collation: case minds nothing."""
+    if part is None or text is None or start is None:
+        return None
+    return _case_fold(_text(text), False).find(_case_fold(_text(part), False), max(int(start), 1) - 1) + 1
+
+
+def _fn_stuff(text, start, length, insert):
+    if text is None or start is None or length is None:
+        return None
+    text, start, length = _text(text), int(start), int(length)
+    if start < 1 or start > len(text) or length < 0:
+        return None
+    return text[:start - 1] + ("" if insert is None else _text(insert)) + text[start - 1 + length:]
+
+
+_ISNUMERIC = re.compile(r"^\s*[-+]?\s*\$?\s*[-+]?(\d[\d,]*\.?\d*|\.\d+|\.?)([eEdD][-+]?\d+)?\s*$")
+
+
+def _fn_isnumeric(value):
+    """ISNUMERIC: 1 for what converts to one of the numeric types (money's
+    currency sign and thousands commas too, and a lone sign or point)."""
+    if value is None:
+        return 0
+    if isinstance(value, (int, float)):
+        return 1
+    text = str(value)
+    return 1 if text.strip() and _ISNUMERIC.match(text) else 0
+
+
+def _fn_left(text, count):
+    if text is None or count is None:
+        return None
+    if int(count) < 0:
+        raise SqlError("Invalid length parameter passed to the left function.")
+    return _text(text)[:int(count)]
+
+
+def _fn_right(text, count):
+    if text is None or count is None:
+        return None
+    if int(count) < 0:
+        raise SqlError("Invalid length parameter passed to the right function.")
+    text = _text(text)
+    return text[len(text) - int(count):] if int(count) else ""
+
+
+def _date_of(value):
+    return None if value is None else datetime_from_julian(to_julian(value))
+
+
+def _fn_datepart(part, value):
+    moment = _date_of(value)
+    if moment is None:
+        return None
+    unit = part.lower()
+    if unit in ("year", "yy", "yyyy"):
+        return moment.year
+    if unit in ("quarter", "qq", "q"):
+        return (moment.month - 1) // 3 + 1
+    if unit in ("month", "mm", "m"):
+        return moment.month
+    if unit in ("dayofyear", "dy", "y"):
+        return moment.timetuple().tm_yday
+    if unit in ("day", "dd", "d"):
+        return moment.day
+    if unit in ("weekday", "dw", "w"):
+        return (moment.isoweekday() % 7) + 1  # us_english: the week begins on Sunday
+    if unit in ("hour", "hh"):
+        return moment.hour
+    if unit in ("minute", "mi", "n"):
+        return moment.minute
+    if unit in ("second", "ss", "s"):
+        return moment.second
+    raise SqlError("'%s' is not a recognized datepart option." % part)
+
+
+_MONTH_NAMES = ("January", "February", "March", "April", "May", "June", "July", "August", "September",
+                "October", "November", "December")
+_DAY_NAMES = ("Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday", "Sunday")
+
+
+def _fn_datename(part, value):
+    """DATENAME in us_english: months and week days by name, the rest as numbers."""
+    moment = _date_of(value)
+    if moment is None:
+        return None
+    unit = part.lower()
+    if unit in ("month", "mm", "m"):
+        return _MONTH_NAMES[moment.month - 1]
+    if unit in ("weekday", "dw", "w"):
+        return _DAY_NAMES[moment.weekday()]
+    return str(_fn_datepart(part, value))
+
+
+@functools.lru_cache(maxsize=1024)
+def _sqlserver_like_pattern(pattern, escape):
+    """A LIKE pattern as SQL Server reads it: % and _, [set], [a-z] and [^set]
+    classes, and the ESCAPE character; None for a class never closed (which
+    matches nothing)."""
+    out = []
+    index = 0
+    while index < len(pattern):
+        char = pattern[index]
+        if escape is not None and char == escape and index + 1 < len(pattern):
+            out.append(re.escape(pattern[index + 1]))
+            index += 2
+            continue
+        if char == "%":
+            out.append(".*")
+        elif char == "_":
+            out.append(".")
+        elif char == "[":
+            close = pattern.find("]", index + 2 if pattern[index + 1:index + 2] in ("^", "]") else index + 1)
+            if close < 0:
+                return None
+            body = pattern[index + 1:close]
+            negate = body.startswith("^")
+            if negate:
+                body = body[1:]
+            parts = []
+            position = 0
+            while position < len(body):
+                if position + 2 < len(body) and body[position + 1] == "-":
+                    parts.append(re.escape(body[position]) + "-" + re.escape(body[position + 2]))
+                    position += 3
+                else:
+                    parts.append(re.escape(body[position]))
+                    position += 1
+            out.append("[%s%s]" % ("^" if negate else "", "".join(parts)))
+            index = close + 1
+            continue
+        else:
+            out.append(re.escape(char))
+        index += 1
+    return re.compile("".join(out), re.S)
+
+
+def _fn_sqlserver_like(pattern, value, escape=None):
+    """LIKE under SQL Server's default collation: case minds nothing."""
+    if pattern is None or value is None:
+        return None
+    compiled = _sqlserver_like_pattern(_case_fold(_text(pattern), False),
+                                       None if escape is None else _case_fold(escape, False))
+    if compiled is None:
+        return 0
+    return 1 if compiled.fullmatch(_case_fold(_text(value), False)) else 0
+
+
+def _collate_sqlserver(left, right):
+    """SQL Server's default collation: case minds nothing, and trailing
+    blanks are not compared."""
+    left = _case_fold(left.rstrip(" "), False)
+    right = _case_fold(right.rstrip(" "), False)
+    return (left > right) - (left < right)
+
+
+class _SqlServerAverage:
+    """AVG keeps the type of what it averages: of integers, an integer
+    (truncated toward zero)."""
+
+    def __init__(self):
+        self.total = 0
+        self.count = 0
+        self.whole = True
+
+    def step(self, value):
+        if value is None:
+            return
+        if isinstance(value, str):
+            try:
+                value = float(value) if re.search(r"[.eE]", value) else int(value)
+            except ValueError:
+                raise SqlError("Operand data type varchar is invalid for avg operator.")
+        self.whole = self.whole and isinstance(value, int)
+        self.total += value
+        self.count += 1
+
+    def finalize(self):
+        if not self.count:
+            return None
+        if self.whole:
+            return int(self.total / self.count) if abs(self.total) < 2 ** 52 else (
+                abs(self.total) // self.count * (1 if self.total >= 0 else -1))
+        return self.total / self.count
+
+
+def register_dialect_functions(connection, dialect):
+    """The functions only one of the databases has, or that answer otherwise in it."""
+    if dialect == "oracle":
+        connection.create_function("ADD_MONTHS", 2, _fn_add_months, deterministic=True)
+        connection.create_function("LPAD", 2, _fn_pad(True), deterministic=True)
+        connection.create_function("LPAD", 3, _fn_pad(True), deterministic=True)
+        connection.create_function("RPAD", 2, _fn_pad(False), deterministic=True)
+        connection.create_function("RPAD", 3, _fn_pad(False), deterministic=True)
+        connection.create_function("CONCAT", 2, _fn_oracle_concat, deterministic=True)
+        for arguments in (2, 3, 4):
+            connection.create_function("INSTR", arguments, _fn_oracle_instr, deterministic=True)
+        connection.create_function("SUBSTR", 2, _fn_oracle_substr, deterministic=True)
+        connection.create_function("SUBSTR", 3, _fn_oracle_substr, deterministic=True)
+        connection.create_function("TRIM", 1, _fn_oracle_trim("both"), deterministic=True)
+        connection.create_function("LTRIM", 1, _fn_oracle_trim("left"), deterministic=True)
+        connection.create_function("LTRIM", 2, _fn_oracle_trim("left"), deterministic=True)
+        connection.create_function("RTRIM", 1, _fn_oracle_trim("right"), deterministic=True)
+        connection.create_function("RTRIM", 2, _fn_oracle_trim("right"), deterministic=True)
+        connection.create_function("BITAND", 2, _fn_bitand, deterministic=True)
+        connection.create_function("NVL2", 3, _fn_nvl2, deterministic=True)
+        connection.create_function("REPLACE", 2, _fn_oracle_replace, deterministic=True)
+        connection.create_function("REPLACE", 3, _fn_oracle_replace, deterministic=True)
+    else:
+        connection.create_function("CHARINDEX", 2, _fn_charindex, deterministic=True)
+        connection.create_function("CHARINDEX", 3, _fn_charindex, deterministic=True)
+        connection.create_function("STUFF", 4, _fn_stuff, deterministic=True)
+        connection.create_function("ISNUMERIC", 1, _fn_isnumeric, deterministic=True)
+        connection.create_function("KV_LEFT", 2, _fn_left, deterministic=True)
+        connection.create_function("KV_RIGHT", 2, _fn_right, deterministic=True)
+        connection.create_function("YEAR", 1, lambda v: _fn_datepart("year", v), deterministic=True)
+        connection.create_function("MONTH", 1, lambda v: _fn_datepart("month", v), deterministic=True)
+        connection.create_function("DAY", 1, lambda v: _fn_datepart("day", v), deterministic=True)
+        connection.create_function("DATEPART", 2, _fn_datepart, deterministic=True)
+        connection.create_function("DATENAME", 2, _fn_datename, deterministic=True)
+        connection.create_aggregate("AVG", 1, _SqlServerAverage)
+        # The LIKE operator calls like(pattern, value[, escape]).
+        connection.create_function("LIKE", 2, _fn_sqlserver_like, deterministic=True)
+        connection.create_function("LIKE", 3, _fn_sqlserver_like, deterministic=True)
+
+
 def register_functions(connection, hidden=frozenset(), client=(False,)):
     """The dialects' functions on `connection`; `client` is a one-item list
     whose item is true while a client's statement runs."""
@@ -502,9 +856,17 @@ def _rewrite_rownum(tokens):
             raise SqlError("this use of ROWNUM is not supported")
         op = tokens[op_index].text
         value = int(tokens[value_index].text)
-        count = {"=": 1 if value == 1 else 0, "<=": value, "<": value - 1}.get(op)
-        if count is None:
+        # ROWNUM counts the rows as they are kept: a first row that fails
+        # "ROWNUM > 1" is not kept, so no row ever is.
+        count = {"=": 1 if value == 1 else 0, "<=": value, "<": value - 1,
+                 ">": None if value < 1 else 0, ">=": None if value <= 1 else 0}.get(op, -1)
+        if count == -1:
             raise SqlError("this use of ROWNUM is not supported")
+        if count is None:
+            tokens[index] = Token("number", "1")
+            tokens[op_index] = Token("op", "=")
+            tokens[value_index] = Token("number", "1")
+            continue
         tokens[index] = Token("number", "1")
         tokens[op_index] = Token("op", "=")
         tokens[value_index] = Token("number", "1")
@@ -530,7 +892,7 @@ def _rewrite_function_keyword_args(tokens):
     index = 0
     while index < len(tokens):
         token = tokens[index]
-        if token.is_word("CONVERT", "DATEDIFF", "DATEADD"):
+        if token.is_word("CONVERT", "DATEDIFF", "DATEADD", "DATEPART", "DATENAME"):
             open_index = _significant(tokens, index, 1)
             if open_index < len(tokens) and tokens[open_index].text == "(":
                 first = _significant(tokens, open_index, 1)
@@ -760,6 +1122,65 @@ def _rewrite_xor(tokens):
     return tokens
 
 
+def _rewrite_offset_fetch(tokens):
+    """OFFSET n ROWS [FETCH FIRST|NEXT m ROWS ONLY] (both databases), and
+    Oracle's FETCH without OFFSET, as SQLite's LIMIT m OFFSET n."""
+    index = 0
+    while index < len(tokens):
+        token = tokens[index]
+        if token.is_word("OFFSET", "FETCH"):
+            offset = None
+            position = index
+            if token.is_word("OFFSET"):
+                number = _significant(tokens, position, 1)
+                rows = _significant(tokens, number, 1)
+                if not (rows < len(tokens) and tokens[rows].is_word("ROW", "ROWS")):
+                    index += 1
+                    continue
+                offset = tokens[number].text
+                position = _significant(tokens, rows, 1)
+            limit = "-1"
+            end = position
+            if position < len(tokens) and tokens[position].is_word("FETCH"):
+                words = []
+                probe = position
+                while True:
+                    probe = _significant(tokens, probe, 1)
+                    if probe >= len(tokens):
+                        break
+                    words.append(tokens[probe])
+                    if tokens[probe].is_word("ONLY", "TIES"):
+                        break
+                numbers = [t.text for t in words if t.kind == "number"]
+                limit = numbers[0] if numbers else "1"
+                end = probe + 1
+            elif offset is None:
+                index += 1
+                continue
+            replacement = [Token("word", "LIMIT"), Token("ws", " "), Token("number", limit)]
+            if offset is not None:
+                replacement += [Token("ws", " "), Token("word", "OFFSET"), Token("ws", " "), Token("number", offset)]
+            tokens[index:end] = replacement + [Token("ws", " ")]
+            index += len(replacement)
+        index += 1
+    return tokens
+
+
+def _collate_literals(tokens):
+    """SQL Server compares a text literal, and what it is joined into, under
+    the server's collation, as it does a column; SQLite would compare it byte
+    by byte."""
+    out = []
+    for index, token in enumerate(tokens):
+        out.append(token)
+        if token.kind == "string":
+            before = _significant(tokens, index, -1)
+            if not (before >= 0 and tokens[before].is_word("AS")):  # an alias written as a text
+                out.extend([Token("ws", " "), Token("word", "COLLATE"), Token("ws", " "), Token("word", "KV_CI"),
+                            Token("ws", " ")])
+    return out
+
+
 def _rewrite_delete_without_from(tokens):
     """DELETE <table> WHERE ...: both databases take FROM as optional, SQLite needs it."""
     first = _significant(tokens, -1, 1)
@@ -770,21 +1191,55 @@ def _rewrite_delete_without_from(tokens):
     return tokens
 
 
+def _case_end(tokens, case_index):
+    """The index of the END that closes the CASE at `case_index`."""
+    depth = 0
+    for index in range(case_index, len(tokens)):
+        if tokens[index].is_word("CASE"):
+            depth += 1
+        elif tokens[index].is_word("END"):
+            depth -= 1
+            if depth == 0:
+                return index
+    raise SqlError("ORA-00905: missing keyword (CASE without END)")
+
+
+def _case_start(tokens, end_index):
+    depth = 0
+    for index in range(end_index, -1, -1):
+        if tokens[index].is_word("END"):
+            depth += 1
+        elif tokens[index].is_word("CASE"):
+            depth -= 1
+            if depth == 0:
+                return index
+    raise SqlError("ORA-00936: missing expression (END without CASE)")
+
+
 def _rewrite_oracle_concat(tokens):
     """Oracle's '||' takes NULL as an empty text, SQLite's gives NULL: each
-    column (or function call) joined by '||' reads as IFNULL(x, '')."""
+    operand that may be NULL (a column, a call, a CASE, a parenthesised
+    expression) joined by '||' reads as IFNULL(x, '')."""
     spans = set()
+    matches = None
 
-    def word_span(index, step):
-        # The dotted name (and call) around the word at `index`.
-        start = end = index
+    def dotted_start(index):
         while True:
-            dot = _significant(tokens, start, -1)
+            dot = _significant(tokens, index, -1)
             name = _significant(tokens, dot, -1)
             if 0 <= name and tokens[dot].text == "." and tokens[name].kind == "word":
-                start = name
+                index = name
             else:
-                break
+                return index
+
+    def operand_after(index):
+        if tokens[index].is_word("CASE"):
+            return index, _case_end(tokens, index)
+        if tokens[index].text == "(":
+            return index, matches[index]
+        if tokens[index].kind != "word":
+            return None
+        end = index
         while True:
             dot = _significant(tokens, end, 1)
             name = _significant(tokens, dot, 1)
@@ -794,27 +1249,45 @@ def _rewrite_oracle_concat(tokens):
                 break
         call = _significant(tokens, end, 1)
         if call < len(tokens) and tokens[call].text == "(":
-            end = _matching_paren(tokens, call)
-        return start, end
+            end = matches[call]
+        return index, end
+
+    def operand_before(index):
+        if tokens[index].is_word("END"):
+            return _case_start(tokens, index), index
+        if tokens[index].text == ")":
+            opening = matches[index]
+            name = _significant(tokens, opening, -1)
+            if 0 <= name and tokens[name].kind == "word" and not tokens[name].is_word(*_NOT_CALLS):
+                return dotted_start(name), index
+            return opening, index
+        if tokens[index].kind != "word":
+            return None
+        return dotted_start(index), index
 
     for index, token in enumerate(tokens):
         if token.kind != "op" or token.text != "||":
             continue
-        for step in (-1, 1):
-            near = _significant(tokens, index, step)
-            if 0 <= near < len(tokens) and tokens[near].kind == "word":
-                spans.add(word_span(near, step))
+        if matches is None:
+            matches = _paren_matches(tokens)
+        before = _significant(tokens, index, -1)
+        after = _significant(tokens, index, 1)
+        for span in ((operand_before(before) if before >= 0 else None),
+                     (operand_after(after) if after < len(tokens) else None)):
+            if span is not None:
+                spans.add(span)
     if not spans:
         return tokens
-    starts = {start for start, _ in spans}
-    ends = {end for _, end in spans}
+    starts = {}
+    ends = {}
+    for start, end in spans:
+        starts[start] = starts.get(start, 0) + 1
+        ends[end] = ends.get(end, 0) + 1
     out = []
     for index, token in enumerate(tokens):
-        if index in starts:
-            out.append(Token("word", "IFNULL("))
+        out.extend([Token("word", "IFNULL(")] * starts.get(index, 0))
         out.append(token)
-        if index in ends:
-            out.append(Token("op", ",'')"))
+        out.extend([Token("op", ",'')")] * ends.get(index, 0))
     return out
 
 
@@ -1053,22 +1526,6 @@ def _rewrite_outer_joins(tokens):
 
 # The functions each database has (those the client could call, and more); a
 # call of any other name is refused as its database refuses it.
-_ORACLE_FUNCTIONS = frozenset("""
-    ABS ACOS ADD_MONTHS ASCII ASIN ATAN AVG CAST CEIL CHR COALESCE CONCAT COS COUNT CUME_DIST DECODE DENSE_RANK
-    EXP EXTRACT FIRST_VALUE FLOOR GREATEST INITCAP INSTR LAG LAST_DAY LAST_VALUE LEAD LEAST LENGTH LISTAGG LN LOG
-    LOWER LPAD LTRIM MAX MEDIAN MIN MOD MONTHS_BETWEEN NEXT_DAY NULLIF NUMTODSINTERVAL NVL NVL2 POWER RANK
-    RATIO_TO_REPORT REGEXP_COUNT REGEXP_INSTR REGEXP_LIKE REGEXP_REPLACE REGEXP_SUBSTR REPLACE ROUND ROW_NUMBER RPAD
-    RTRIM SIGN SIN SQRT STDDEV SUBSTR SUM SYS_CONTEXT SYS_GUID SYSTIMESTAMP TAN TO_CHAR TO_DATE TO_NUMBER
-    TO_TIMESTAMP TRANSLATE TRIM TRUNC UPPER USERENV VARIANCE
-""".split())
-_SQLSERVER_FUNCTIONS = frozenset("""
-    ABS ACOS ASCII ASIN ATAN AVG CAST CEILING CHAR CHARINDEX COALESCE COLUMNPROPERTY CONCAT CONVERT COS COUNT
-    COUNT_BIG CURRENT_TIMESTAMP DATALENGTH DATEADD DATEDIFF DATENAME DATEPART DAY DB_NAME DENSE_RANK EXP
-    FIRST_VALUE FLOOR FORMAT GETDATE GETUTCDATE HOST_NAME IDENT_CURRENT IIF ISDATE ISNULL ISNUMERIC LAG LAST_VALUE
-    LEAD LEFT LEN LOG LOWER LTRIM MAX MIN MONTH NCHAR NEWID NTILE NULLIF OBJECT_ID PATINDEX POWER QUOTENAME RANK
-    REPLACE REPLICATE REVERSE RIGHT ROUND ROW_NUMBER RTRIM SCOPE_IDENTITY SIGN SIN SPACE SQRT STR STRING_AGG STUFF
-    SUBSTRING SUM SUSER_SNAME SYSDATETIME TAN TRIM TRY_CAST TRY_CONVERT UNICODE UPPER USER_NAME YEAR
-""".split())
 # Words a parenthesis may follow that call nothing.
 _NOT_CALLS = frozenset("""
     ALL AND ANY AS BETWEEN BY CASE DISTINCT ELSE END EXISTS FROM HAVING IN INTO IS JOIN LIKE NOT ON OR OVER
@@ -1083,12 +1540,6 @@ _NOT_COLUMNS = frozenset("""
     AND AS BETWEEN CASE DISTINCT ELSE END ESCAPE IN IS LIKE NOT NULL OR THEN WHEN ALL SYSDATE ROWNUM LEVEL
     CURRENT_TIMESTAMP TOP UNIQUE
 """.split())
-_FROM_ENDS = frozenset(("WHERE", "GROUP", "ORDER", "HAVING", "UNION", "INTERSECT", "EXCEPT", "MINUS", "CONNECT",
-                        "START", "ON", "SELECT", "SET", "VALUES", "FOR"))
-_ALIAS_NOT = frozenset(("WHERE", "GROUP", "ORDER", "HAVING", "UNION", "INTERSECT", "EXCEPT", "MINUS", "JOIN",
-                        "INNER", "LEFT", "RIGHT", "FULL", "CROSS", "OUTER", "ON", "FOR", "OPTION"))
-
-
 def _refuse(dialect, oracle, sqlserver):
     raise SqlError(oracle if dialect == "oracle" else sqlserver)
 
@@ -1221,104 +1672,26 @@ def _check_select_list(tokens, start, list_end, grouped, dialect):
 
 
 def _check_dialect(tokens, dialect):
-    """Refuses what the dialect's database refuses but SQLite (or the service's
-    rewrites) would take: the other dialect's functions, words and syntax."""
+    """What the grammar leaves to the database's reading of names and types:
+    a text joined with '+' in Oracle (a number there), and a column beside an
+    aggregate without GROUP BY (SQLite would answer the column of some row)."""
     oracle = dialect == "oracle"
-    functions = _ORACLE_FUNCTIONS if oracle else _SQLSERVER_FUNCTIONS
     # Only a select with an aggregate can name a column beside it.
     aggregates = any(token.kind == "word" and token.text.upper() in _AGGREGATES for token in tokens)
     matches = None
-    # Per parenthesis depth: the clause being read, for FROM items.
-    clause = [None]
     for index, token in enumerate(tokens):
-        kind, text = token.kind, token.text
-        if kind in ("ws", "comment"):
-            continue
-        upper = text.upper() if kind == "word" else text
-        if kind == "op":
-            if text == "(":
-                clause.append(None)
-                continue
-            if text == ")":
-                if len(clause) > 1:
-                    clause.pop()
-                continue
-            if text == ";" and oracle:
-                raise SqlError("ORA-00911: invalid character (;)")
-            if text == "||" and not oracle:
-                raise SqlError("Incorrect syntax near '|': SQL Server joins texts with +")
-            if text == "+" and oracle:
-                for step in (-1, 1):
-                    operand = _plus_operand(tokens, index, step)
-                    if operand is not None and (_is_text_literal(operand) or (
-                            operand.kind == "word" and operand.text.upper() in _TEXT_COLUMNS)):
-                        raise SqlError("ORA-01722: invalid number (+ on the text %s; Oracle joins texts with ||)"
-                                       % operand.text)
-            continue
-        if kind == "quoted":
-            if text.startswith("["):
-                if oracle:
-                    raise SqlError("ORA-00936: missing expression (%s)" % text)
-            elif oracle and not re.match(r'^"[A-Z][A-Z0-9_$#]*"$', text):
-                # A double-quoted word is a name in Oracle, never a text.
-                raise SqlError('ORA-00904: %s: invalid identifier' % text)
-            continue
-        if kind != "word":
-            continue
-        nxt = _significant(tokens, index, 1)
-        following = tokens[nxt] if nxt < len(tokens) else None
-        before = _significant(tokens, index, -1)
-        previous = tokens[before] if before >= 0 else None
-        if upper in ("LIMIT", "NOTNULL", "GLOB"):
-            # SQLite's own.
-            _refuse(dialect, "ORA-00933: SQL command not properly ended (%s)" % text,
-                    "Incorrect syntax near '%s'." % text)
-        if oracle:
-            server_word = upper in ("ISNULL", "GETDATE", "EXCEPT", "NOLOCK") or (
-                upper == "TOP" and previous is not None and previous.is_word("SELECT", "DISTINCT"))
-            if server_word:
-                raise SqlError("ORA-00904: %s: invalid identifier (SQL Server's)" % text)
-        else:
-            if upper in ("SYSDATE", "ROWNUM", "MINUS", "NVL", "DECODE"):
-                raise SqlError("Invalid column name '%s' (Oracle's)." % text if upper in ("SYSDATE", "ROWNUM")
-                               else "Incorrect syntax near '%s' (Oracle's)." % text)
-            if upper == "UNIQUE" and previous is not None and previous.is_word("SELECT"):
-                raise SqlError("Incorrect syntax near 'UNIQUE' (Oracle's SELECT DISTINCT).")
-        # A call of a function the database does not have.
-        if following is not None and following.text == "(" and upper not in _NOT_CALLS and \
-                upper not in functions and not (previous is not None and (
-                    previous.text == "." or previous.is_word("INTO", "UPDATE", "TABLE", "FROM", "JOIN"))):
-            if not oracle and _table_hint_end(tokens, nxt) is not None:
-                pass  # a table or alias followed by its hints
-            else:
-                _refuse(dialect, 'ORA-00904: "%s": invalid identifier' % upper,
-                        "'%s' is not a recognized built-in function name." % text)
-        # FROM items: no AS before an alias in Oracle, an alias for each derived table in SQL Server.
-        if upper in ("FROM", "JOIN"):
-            clause[-1] = "FROM"
-        elif upper in _FROM_ENDS:
-            clause[-1] = upper
-        elif upper == "AS" and clause[-1] == "FROM" and oracle:
-            raise SqlError("ORA-00933: SQL command not properly ended (AS before a table alias)")
-        if upper == "SELECT" and len(clause) > 1 and not oracle:
-            # A sub-select: when it is a FROM item, it needs an alias.
-            open_index = _significant(tokens, index, -1)
-            outer = clause[-2]
-            if outer == "FROM" and open_index >= 0 and tokens[open_index].text == "(":
-                close = _matching_paren(tokens, open_index)
-                after = _significant(tokens, close, 1)
-                alias = tokens[after] if after < len(tokens) else None
-                if alias is None or alias.kind not in ("word", "quoted") or alias.text.upper() in _ALIAS_NOT:
-                    raise SqlError("Incorrect syntax near '%s': a derived table needs an alias."
-                                   % (alias.text if alias is not None else ")"))
-        if upper == "SELECT" and (oracle or aggregates):
+        if oracle and token.kind == "op" and token.text == "+":
+            for step in (-1, 1):
+                operand = _plus_operand(tokens, index, step)
+                if operand is not None and (_is_text_literal(operand) or (
+                        operand.kind == "word" and operand.text.upper() in _TEXT_COLUMNS)):
+                    raise SqlError("ORA-01722: invalid number (+ on the text %s; Oracle joins texts with ||)"
+                                   % operand.text)
+        elif aggregates and token.is_word("SELECT"):
             if matches is None:
                 matches = _paren_matches(tokens)
             end, found_from, grouped = _block_outline(tokens, index, matches)
-            if oracle and found_from is None:
-                raise SqlError("ORA-00923: FROM keyword not found where expected")
-            if aggregates:
-                _check_select_list(tokens, index, end if found_from is None else found_from, grouped, dialect)
+            _check_select_list(tokens, index, end if found_from is None else found_from, grouped, dialect)
 
 
 _TABLE_HINTS = ("NOLOCK", "UPDLOCK", "HOLDLOCK", "ROWLOCK", "READPAST", "READCOMMITTED", "SERIALIZABLE")
@@ -1338,23 +1711,6 @@ def _table_hint_end(tokens, open_index):
             return None
         index = _significant(tokens, after, 1)
     return None
-
-
-def _check_in_list_sizes(tokens):
-    """Oracle takes at most 1000 expressions in one IN list."""
-    for index, token in enumerate(tokens):
-        if not token.is_word("IN"):
-            continue
-        open_index = _significant(tokens, index, 1)
-        if open_index >= len(tokens) or tokens[open_index].text != "(":
-            continue
-        first = _significant(tokens, open_index, 1)
-        if first < len(tokens) and tokens[first].is_word("SELECT"):
-            continue
-        close = _matching_paren(tokens, open_index)
-        items = len(_split_depth0(tokens, open_index + 1, close, lambda i: tokens[i].text == ","))
-        if items > 1000:
-            raise SqlError("ORA-01795: maximum number of expressions in a list is 1000 (this one holds %d)" % items)
 
 
 _ORDER_ENDS = ("UNION", "INTERSECT", "EXCEPT", "MINUS", "FOR", "FETCH", "OFFSET", "LIMIT")
@@ -1419,28 +1775,26 @@ def translate(sql, dialect):
     """The statement as SQLite runs it."""
     tokens = _join_split_operators(tokenize(sql))
     _check_dialect(tokens, dialect)
-    if dialect == "oracle":
-        if sql.count(",") >= 1000:
-            _check_in_list_sizes(tokens)
     for index, token in enumerate(tokens):
-        if token.kind == "op" and token.text == "(+)" and dialect != "oracle":
-            raise SqlError("Incorrect syntax near '+': (+) is Oracle's outer join")
         if token.kind == "string" and token.text[:1] in "Nn":
             tokens[index] = Token("string", token.text[1:])
-        if token.is_word("SYSDATE"):
+        if token.is_word("SYSDATE") and dialect == "oracle":
             nxt = _significant(tokens, index, 1)
             if not (nxt < len(tokens) and tokens[nxt].text == "("):
                 tokens[index] = Token("word", "KV_NOW()")
-        if token.is_word("MINUS"):
+        if token.is_word("MINUS") and dialect == "oracle":
             tokens[index] = Token("word", "EXCEPT")
-        if token.is_word("ISNULL"):
+        if token.is_word("ISNULL") and dialect != "oracle":
             # ISNULL is an operator in SQLite; SQL Server's function gets another name.
             tokens[index] = Token("word", "KV_ISNULL")
     if dialect == "oracle":
         for index, token in enumerate(tokens):
             if token.kind == "quoted" and token.text.startswith('"'):
-                # A name, as written unquoted (SQLite would take an unknown one for a text).
-                tokens[index] = Token("word", token.text[1:-1])
+                # A name, never a text (SQLite would take an unknown one for a text).
+                tokens[index] = Token("quoted", "[%s]" % token.text[1:-1])
+            elif token.kind == "op" and token.text == "/":
+                # Oracle divides exactly, also two integers.
+                tokens[index] = Token("op", "* 1.0 /")
         tokens = _empty_texts_as_null(tokens)
         tokens = _rewrite_outer_joins(tokens)
         tokens = _oracle_null_order(tokens)
@@ -1475,11 +1829,19 @@ def translate(sql, dialect):
                     continue
             cleaned.append(token)
             index += 1
+        for index, token in enumerate(cleaned):
+            if token.is_word("LEFT", "RIGHT"):
+                # The functions, not the joins: SQLite has no such functions.
+                after = _significant(cleaned, index, 1)
+                if after < len(cleaned) and cleaned[after].text == "(":
+                    cleaned[index] = Token("word", "KV_" + token.text.upper())
         tokens = _rewrite_top(cleaned)
         tokens = _rewrite_string_plus(tokens)
         tokens = _rewrite_date_literals(tokens)
         tokens = _rewrite_xor(tokens)
         tokens = _rewrite_text_date_comparisons(tokens)
+        tokens = _collate_literals(tokens)
+    tokens = _rewrite_offset_fetch(tokens)
     tokens = _rewrite_delete_without_from(tokens)
     tokens = _rewrite_function_keyword_args(tokens)
     return "".join(token.text for token in tokens)
@@ -1573,6 +1935,11 @@ def named_own_store(sql, stores):
     return None
 
 
+@functools.lru_cache(maxsize=4096)
+def _quoted_names(sql):
+    return frozenset(token.text[1:-1] for token in tokenize(sql) if token.kind == "quoted")
+
+
 class Database:
     """One SQLite file with the dialect shim; statements run one at a time."""
 
@@ -1589,8 +1956,26 @@ class Database:
         sqlite3.register_converter("DATETIME", _stored_date)
         # Bit columns: SQL Server answers them as true/false, Oracle as 1/0.
         sqlite3.register_converter("FLAG", _stored_flag)
+        try:
+            self.grammar = kvgrammar.grammar_of(dialect, SqlError)
+        except kvgrammar.GrammarError as error:
+            raise SqlError(str(error))
         self._open()
         self._create(schema_text)
+
+    def check(self, sql):
+        """Refuses what the dialect's database refuses before it runs anything."""
+        trace = os.environ.get("KV_SQL_TRACE_DIR")
+        if trace:
+            # Every client statement of a test run, for a look at what the client sends.
+            with open(os.path.join(trace, self.dialect + ".sql"), "a", encoding="utf-8",
+                      errors="surrogateescape") as log:
+                log.write(json.dumps(sql) + "\n")
+        try:
+            self.grammar.check(sql)
+        except kvgrammar.GrammarError as error:
+            raise SqlError(str(error))
+        self.refuse_own_stores(sql)
 
     def _open(self):
         self.connection = sqlite3.connect(self.path, check_same_thread=False,
@@ -1603,8 +1988,9 @@ class Database:
         if self.dialect == "oracle":
             # Oracle's LIKE minds case (SQL Server's default collation does not).
             self.connection.execute("PRAGMA case_sensitive_like = ON")
-            self.connection.create_function("REPLACE", 2, _fn_oracle_replace, deterministic=True)
-            self.connection.create_function("REPLACE", 3, _fn_oracle_replace, deterministic=True)
+        else:
+            self.connection.create_collation("KV_CI", _collate_sqlserver)
+        register_dialect_functions(self.connection, self.dialect)
 
     def _create(self, schema_text):
         # A column declared DATE has SQLite's numeric affinity, which stores a
@@ -1633,8 +2019,8 @@ class Database:
             sys.stderr.write("kvservice: %s had another schema; moved to %s\n" % (self.path, backup))
             self._open()
         if self.dialect == "sqlserver":
-            # SQL Server compares texts without regard to case by default.
-            schema_text = re.sub(r"\bTEXT\b", "TEXT COLLATE NOCASE", schema_text)
+            # SQL Server compares texts without regard to case or trailing blanks by default.
+            schema_text = re.sub(r"\bTEXT\b", "TEXT COLLATE KV_CI", schema_text)
         hidden = ", ".join("'%s'" % name for name in sorted(self.own_stores))
         catalogue = _ORACLE_CATALOG_VIEWS if self.dialect == "oracle" else _SQLSERVER_CATALOG_VIEWS
         self.connection.executescript(
@@ -1669,7 +2055,7 @@ class Database:
 
     def query(self, sql):
         """Runs a select: (column names as the database names them, rows)."""
-        self.refuse_own_stores(sql)
+        self.check(sql)
         translated = translate(sql, self.dialect)
         with self.lock:
             try:
@@ -1685,10 +2071,13 @@ class Database:
             raise SqlError("the statement returned no result set")
         names = []
         unnamed = 0
+        quoted = _quoted_names(sql)
         for column in cursor.description:
             name = column[0]
             if self.dialect == "oracle":
-                name = name.upper()
+                # Oracle names a column in capitals, but a quoted alias as it is written.
+                if name not in quoted:
+                    name = name.upper()
             elif not _XML_NAME.match(name) and not re.match(r"^\w+$", name):
                 unnamed += 1
                 name = "Column%d" % unnamed
@@ -1714,7 +2103,7 @@ class Database:
 
     def execute(self, sql):
         """Runs a write; returns the number of rows it touched."""
-        self.refuse_own_stores(sql)
+        self.check(sql)
         translated = translate(sql, self.dialect)
         with self.lock:
             self._client[0] = True

@@ -27,6 +27,15 @@ wxString SqlLikeLiteral(const wxString& text, bool oracle)
     return out;
 }
 
+wxString SqlLikeTyped(const wxString& text, bool oracle)
+{
+    if (oracle)
+        return text;
+    wxString out = text;
+    out.Replace("[", "[[]");
+    return out;
+}
+
 wxString SqlQuote(const wxString& value)
 {
     return "'" + SqlEscape(value) + "'";

@@ -15,6 +15,11 @@ wxString SqlEscape(const wxString& value);
 /// starts a set of characters there) get a "\" before them; Oracle refuses
 /// an escape before anything else. Escape the result with SqlEscape.
 wxString SqlLikeLiteral(const wxString& text, bool oracle);
+/// A typed search text inside a LIKE pattern whose "%" and "_" are the
+/// user's own wildcards: on SQL Server a "[" opens a set of characters in a
+/// pattern, so it goes as "[[]" (the set of "[" alone) and is found as typed;
+/// Oracle reads it as itself. Quotes are left as they are (SqlEscape).
+wxString SqlLikeTyped(const wxString& text, bool oracle);
 /// The text as a complete literal: quotes around it, inner quotes doubled.
 wxString SqlQuote(const wxString& value);
 /// An integer as decimal text.

@@ -12,14 +12,16 @@ const char* const kCustomerSearch =
     "from customer where LOWER(accountnumber) like lower('%^1%') escape '\\' and LOWER(name1) like lower('%^2%')";
 
 // An account number holds "_" and "%" as characters of its own ("AB_12"):
-// each is matched as itself.
+// each is matched as itself. In a name they are the user's wildcards, and a
+// "[" is found as typed (SqlLikeTyped).
 } // namespace
 
 wxString BuildCustomerSearchSql(const wxString& accountNumber, const wxString& name)
 {
     // Folded by the service, as the columns are: the client's locale may fold no "Ü".
-    return FillSqlTemplate(kCustomerSearch,
-                           {SqlEscape(SqlLikeLiteral(accountNumber, IsOracleDialect.load())), SqlEscape(name)});
+    const bool oracle = IsOracleDialect.load();
+    return FillSqlTemplate(kCustomerSearch, {SqlEscape(SqlLikeLiteral(accountNumber, oracle)),
+                                             SqlEscape(SqlLikeTyped(name, oracle))});
 }
 
 CCustSearchModel::CCustSearchModel(Query query) : m_query(std::move(query))

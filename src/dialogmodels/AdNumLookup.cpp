@@ -239,7 +239,7 @@ CAdLookupStatements BuildLookupSearch(const wxString& field, const wxString& tex
     bool internetPossible = true;
     if (field == kLookupSearchFields[0])
     {
-        const wxString number = SqlEscape(typed);
+        const wxString number = SqlEscape(equal ? typed : SqlLikeTyped(typed, settings.oracle));
         if (equal)
             ExactAdNumber(print, preprint);
         print = FillSqlTemplate(print, {number, groupFilter}) + kProdMethodFilter;
@@ -261,7 +261,7 @@ CAdLookupStatements BuildLookupSearch(const wxString& field, const wxString& tex
                     internetPossible = false;
             }
         }
-        condition = FillSqlTemplate(condition, {SqlEscape(campaign)});
+        condition = FillSqlTemplate(condition, {SqlEscape(equal ? campaign : SqlLikeTyped(campaign, settings.oracle))});
         internet.Replace("ON KV.CAMPAIGNID = A.ID", condition);
     }
     else
@@ -269,8 +269,8 @@ CAdLookupStatements BuildLookupSearch(const wxString& field, const wxString& tex
         const char* filter = field == kLookupSearchFields[1]   ? kCustomerFilter
                              : field == kLookupSearchFields[2] ? kCustomerNumberFilter
                                                                : kSalesRepFilter;
-        const wxString lower =
-            SqlEscape(filter == kCustomerNumberFilter ? SqlLikeLiteral(text, settings.oracle) : text);
+        const wxString lower = SqlEscape(filter == kCustomerNumberFilter ? SqlLikeLiteral(text, settings.oracle)
+                                                                         : SqlLikeTyped(text, settings.oracle));
         const wxString dialectFilter = ForDialect(filter, settings.oracle);
         print = FillSqlTemplate(print + dialectFilter, {wxString(), groupFilter, lower}) + kProdMethodFilter;
         preprint = FillSqlTemplate(preprint + dialectFilter, {wxString(), preprintGroupFilter, lower});
@@ -314,14 +314,16 @@ CAdLookupStatements BuildLookupEntry(const wxString& adNumber, const CAdLookupSe
                 internetPossible = false;
         }
     }
-    internet = FillSqlTemplate(internet, {SqlEscape(campaign), settings.groupIdList}) + unitCondition;
+    internet = FillSqlTemplate(internet, {SqlEscape(equal ? campaign : SqlLikeTyped(campaign, settings.oracle)),
+                                          settings.groupIdList}) +
+               unitCondition;
 
     const wxString groupFilter = "AND A.ASSIGNEDPRODUCTIONGROUP IN " + settings.groupIdList;
     wxString preprintGroupFilter = groupFilter;
     preprintGroupFilter.Replace("A.ASSIGNEDPRODUCTIONGROUP", "MA.ASSIGNEDPRODUCTIONGROUP");
     if (equal)
         ExactAdNumber(print, preprint);
-    const wxString number = SqlEscape(typed);
+    const wxString number = SqlEscape(equal ? typed : SqlLikeTyped(typed, settings.oracle));
     out.print = FillSqlTemplate(print, {number, groupFilter}) + kProdMethodFilter;
     out.preprint = FillSqlTemplate(preprint, {number, preprintGroupFilter});
     if (settings.internetAccess && internetPossible)

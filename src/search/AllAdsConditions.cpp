@@ -43,7 +43,7 @@ const char* const kTabs = "\t\t\t\t\t\t\t\t\t\t\t\t";
 /// around the literal), as the client's locale may not.
 wxString CustomerPattern(const wxString& value)
 {
-    wxString v = SqlEscape(value);
+    wxString v = LikeTyped(SqlEscape(value));
     if (!HasWildcard(v))
         v = "%" + v + "%";
     return v;
@@ -79,7 +79,7 @@ void CSearchAdsHelper::AddAllAdsCriterion(int32_t code, const wxString& value)
     case kCritAdNumber: {
         // Typed text: quotes doubled so the literal holds it whole.
         const wxString text =
-            " AND A.AdNumber like '%" + SqlEscape(value) + (EndsInTwoCharSuffix(value) ? "" : "%") + "' ";
+            " AND A.AdNumber like '%" + LikeTyped(SqlEscape(value)) + (EndsInTwoCharSuffix(value) ? "" : "%") + "' ";
         m_jointQuery += text;
         CSearchState::Instance().AppendChildAdFilter(text);
         break;

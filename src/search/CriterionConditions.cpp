@@ -31,7 +31,7 @@ wxString AdNumberComparison(const wxString& v, int32_t mode)
 {
     if (mode != -1)
         return CSearchAdsHelper::GetOperatorText(mode) + " '" + v + "'";
-    const wxString t = HasWildcard(v) ? v : "%" + v + (EndsInTwoCharSuffix(v) ? "" : "%");
+    const wxString t = HasWildcard(v) ? LikeTyped(v) : "%" + LikeTyped(v) + (EndsInTwoCharSuffix(v) ? "" : "%");
     return "like '" + t + "'";
 }
 
@@ -207,9 +207,9 @@ void CSearchAdsHelper::AddCriterion(int32_t code, const wxString& value, int32_t
             mode = 1;
         wxString c;
         if (mode == -1)
-            c = "like '%" + e + "%'";
+            c = "like '%" + LikeTyped(e) + "%'";
         else if (mode == 1)
-            c = Has(e, "%") ? "LIKE '" + e + "'" : "LIKE '%" + e + "%'";
+            c = Has(e, "%") ? "LIKE '" + LikeTyped(e) + "'" : "LIKE '%" + LikeTyped(e) + "%'";
         else
             c = GetOperatorText(mode) + " '" + e + "'";
         First(m_printQuery, "G.AdOrderId\t\t= N.Id", "G.AdOrderId\t\t= N.Id AND N.AdOrderNumber " + c);
@@ -314,9 +314,9 @@ void CSearchAdsHelper::AddCustomerCondition(int32_t code, const wxString& value,
         v = SqlEscape(v);
         wxString c;
         if (mode == 2)
-            c = (Has(v, "%") ? " lower(K.AccountNumber) like lower('" : " lower(K.AccountNumber) = lower('") + v;
+            c = Has(v, "%") ? " lower(K.AccountNumber) like lower('" + LikeTyped(v) : " lower(K.AccountNumber) = lower('" + v;
         else
-            c = " lower(K.AccountNumber) LIKE lower('" + (HasWildcard(v) ? v : "%" + v + "%");
+            c = " lower(K.AccountNumber) LIKE lower('" + (HasWildcard(v) ? LikeTyped(v) : "%" + LikeTyped(v) + "%");
         c += "')  AND (K.AccountNumber IS NOT NULL OR K.AccountNumber <> '') ";
         m_printConditions.push_back(c);
         m_printConditions.push_back(JointAdEmptyTest());
@@ -328,7 +328,7 @@ void CSearchAdsHelper::AddCustomerCondition(int32_t code, const wxString& value,
         return;
     if (!SearchOnAllCustomers())
     {
-        v = SqlEscape(v);
+        v = LikeTyped(SqlEscape(v));
         // Always a complete literal, whatever quotes and wildcards the name holds.
         const wxString p = HasWildcard(v) ? "lower('" + v + "')" : "lower('%" + v + "%')";
         m_printConditions.push_back(" ( LOWER(K.NAME1) LIKE " + p +
@@ -341,7 +341,7 @@ void CSearchAdsHelper::AddCustomerCondition(int32_t code, const wxString& value,
             All(*text, "LEFT OUTER JOIN CUSTOMER K", "INNER JOIN CUSTOMER K");
         return;
     }
-    v = SqlEscape(v);
+    v = LikeTyped(SqlEscape(v));
     if (!HasWildcard(v))
         v = "%" + v + "%";
     const wxString query = FillSqlTemplate(

@@ -49,7 +49,7 @@ void CSearchAdsHelper::AddComparison(int32_t field, int32_t op, const wxString& 
     {
     case 0: c = " IN " + value; break;
     case 1: {
-        const wxString e = SqlEscape(value);
+        const wxString e = LikeTyped(SqlEscape(value));
         c = HasWildcard(e) ? " LIKE '" + e + "' " : " LIKE '%" + e + "%' ";
         break;
     }

@@ -67,18 +67,19 @@ void CSearchAdsHelper::AddQuickCriterion(const wxString& value, const wxString& 
     wxString v = value;
     const wxString unit = SplitUnit(v);
     v = SqlEscape(v);
+    const wxString l = LikeTyped(v);
     wxString p;
     if (mode == 2)
-        p = Has(v, "%") ? " like '" + v + "')" : " = '" + v + "')";
+        p = Has(v, "%") ? " like '" + l + "')" : " = '" + v + "')";
     else
-        p = Has(v, "%") ? " like '" + v + "')" : " like '%" + v + "%')";
+        p = Has(v, "%") ? " like '" + l + "')" : " like '%" + l + "%')";
     m_printConditions.push_back(s + p);
 
     wxString c;
     if (mode == 2 && !Has(v, "%"))
         c = GetOperatorText(2) + " '" + v + "'";
     else
-        c = "like '" + (HasWildcard(v) ? v : "%" + v + (EndsInTwoCharSuffix(v) ? "" : "%")) + "'";
+        c = "like '" + (HasWildcard(v) ? l : "%" + l + (EndsInTwoCharSuffix(v) ? "" : "%")) + "'";
     wxString unitId;
     if (!unit.empty() && !SqlCheckedInt(unit, unitId))
         unitId = "NULL";  // no unit id matches a unit that is no number
@@ -113,9 +114,11 @@ void CSearchAdsHelper::AddQuickOrderNumber(const wxString& jointList, const wxSt
     {
         p = "  N.AdOrderNumber LIKE '";
         i = "  AO.AdOrderNumber LIKE '";
-        if (!HasWildcard(v))
-            v = "%" + v + "%";
     }
+    if (mode != 2 || Has(v, "%"))
+        v = LikeTyped(v);
+    if (mode != 2 && !HasWildcard(v))
+        v = "%" + v + "%";
     p += v + "'";
     i += v + "'";
     const wxString s = adNumberList.empty()
@@ -179,11 +182,14 @@ bool CSearchAdsHelper::GetQuickSearchJointAdLists(wxString& normalisedList, wxSt
                 NormalizeAdNumber(v);
             }
             else
+            {
                 q += " AND A.AdNumber like '";
+                v = LikeTyped(v);
+            }
             q += v + "'";
         }
         else
-            q += " AND A.AdNumber like '%" + v + (EndsInTwoCharSuffix(v) ? "" : "%") + "'";
+            q += " AND A.AdNumber like '%" + LikeTyped(v) + (EndsInTwoCharSuffix(v) ? "" : "%") + "'";
     }
     else if (searchKind == wxGetTranslation("All Customers"))
     {
@@ -197,22 +203,26 @@ bool CSearchAdsHelper::GetQuickSearchJointAdLists(wxString& normalisedList, wxSt
                      "INNER JOIN CUSTOMER D ON AL.CUSTOMERID = D.ACCOUNTID AND LOWER(D.NAME1) LIKE lower('%^1%')";
         else
             alias += " AND C.PRIMARYORDERERFLAG = 1";
-        q += " AND (lower(D.Name1) like lower('" + (HasWildcard(v) ? v : "%" + v + "%") + "')" + FillSqlTemplate(alias, {v});
+        const wxString l = LikeTyped(v);
+        q += " AND (lower(D.Name1) like lower('" + (HasWildcard(v) ? l : "%" + l + "%") + "')" + FillSqlTemplate(alias, {l});
     }
     else if (searchKind == wxGetTranslation("Customer No."))
     {
         if (equal)
-            q += (Has(v, "%") ? " AND lower(D.AccountNumber) like lower('" : " AND lower(D.AccountNumber) = lower('") + v +
-                 "')";
+            q += Has(v, "%") ? " AND lower(D.AccountNumber) like lower('" + LikeTyped(v) + "')"
+                             : " AND lower(D.AccountNumber) = lower('" + v + "')";
         else
-            q += " AND lower(D.AccountNumber) like lower('" + (HasWildcard(v) ? v : "%" + v + "%") + "')";
+            q += " AND lower(D.AccountNumber) like lower('" + (HasWildcard(v) ? LikeTyped(v) : "%" + LikeTyped(v) + "%") + "')";
     }
     else if (searchKind == wxGetTranslation("Order No."))
     {
         if (equal)
         {
             if (HasWildcard(v))
+            {
                 q += " AND lower(B.AdOrderNumber) like lower('";
+                v = LikeTyped(v);
+            }
             else
             {
                 q += " AND lower(B.AdOrderNumber) = lower('";
@@ -222,7 +232,7 @@ bool CSearchAdsHelper::GetQuickSearchJointAdLists(wxString& normalisedList, wxSt
             q += v + "')";
         }
         else
-            q += " AND lower(B.AdOrderNumber) like lower('" + (HasWildcard(v) ? v : "%" + v + "%") + "')";
+            q += " AND lower(B.AdOrderNumber) like lower('" + (HasWildcard(v) ? LikeTyped(v) : "%" + LikeTyped(v) + "%") + "')";
     }
     std::vector<wxString> rows;
     if (!RunListQuery(q, rows))

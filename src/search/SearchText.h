@@ -1,5 +1,6 @@
 #pragma once
 /// Small text steps the search builders share.
+#include "Common/Base/SessionState.h"
 #include "Common/Db/SqlText.h"
 
 #include <wx/string.h>
@@ -21,6 +22,13 @@ inline bool Has(const wxString& text, const wxString& part)
 inline bool HasWildcard(const wxString& text)
 {
     return Has(text, "%") || Has(text, "_");
+}
+/// A typed text, escaped already, as the text of a LIKE pattern in the
+/// session's dialect (SqlLikeTyped): the user's wildcards stay wildcards,
+/// and a "[" is found as typed on SQL Server too.
+inline wxString LikeTyped(const wxString& escaped)
+{
+    return SqlLikeTyped(escaped, IsOracleDialect);
 }
 /// The text after the last "-" (all of it without one) is exactly two
 /// characters while the text itself is not: a typed unit suffix such as -01.

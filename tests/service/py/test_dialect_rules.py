@@ -5,13 +5,17 @@ and either the rows it answers (flattened) or the start of the error the
 service raises (naming the real database's error where it has one)."""
 
 import os
+import shutil
 import sys
+import tempfile
 import unittest
+from unittest import mock
 
 SCRIPT = os.environ.get("KV_TESTSERVICE_SCRIPT") or os.path.join(
     os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "testservice", "kvservice.py")
 sys.path.insert(0, os.path.dirname(os.path.abspath(SCRIPT)))
 
+import kvgrammar  # noqa: E402
 import kvsql  # noqa: E402
 
 
@@ -108,11 +112,11 @@ ORACLE = [
     ("SELECT IFNULL(USERMNAME, 'x') FROM USRUSERS", Refused("ORA-00904")),
     ("SELECT LOGINNAME FROM USRUSERS ORDER BY USERID LIMIT 1", Refused("ORA-00933")),
     ("SELECT COUNT(*) FROM USRUSERS WHERE USERMNAME NOTNULL", Refused("ORA-00933")),
-    ("SELECT TOP 1 LOGINNAME FROM USRUSERS", Refused("TOP")),
-    ("SELECT COUNT(*) FROM USRUSERS WITH (NOLOCK)", Refused("NOLOCK")),
+    ("SELECT TOP 1 LOGINNAME FROM USRUSERS", Refused("ORA-00923")),
+    ("SELECT COUNT(*) FROM USRUSERS WITH (NOLOCK)", Refused("ORA-00936")),
     ("SELECT [LOGINNAME] FROM USRUSERS", Refused("ORA-00936")),
     ("SELECT 1", Refused("ORA-00923")),
-    ("SELECT LOGINNAME FROM USRUSERS WHERE USERID = (SELECT 1)", Refused("ORA-00923")),
+    ("SELECT LOGINNAME FROM USRUSERS WHERE USERID = (SELECT 1)", Refused("ORA-009")),
     ("SELECT U.LOGINNAME FROM USRUSERS AS U", Refused("ORA-00933")),
     ("SELECT U.LOGINNAME FROM USRUSERS U INNER JOIN AOZONES AS Z ON Z.ID = U.JOBFUNCTIONID", Refused("ORA-00933")),
     ("SELECT USERFNAME + ' ' + USERLNAME FROM USRUSERS", Refused("ORA-01722")),
@@ -134,10 +138,46 @@ ORACLE = [
     ("SELECT COUNT(*) FROM DUAL", ["1"]),
     ("SELECT USERID FROM USRUSERS MINUS SELECT USERID FROM USRUSERS WHERE USERID > 1", ["1"]),
     ("SELECT * FROM (SELECT USERID FROM USRUSERS) WHERE USERID = 2", ["2"]),
+    # Its grammar: a statement it cannot read is refused, whatever its words.
+    ("SELECT LOGINNAME FROM USRUSERS WHERE LOGINNAME == 'ada'", Refused("ORA-00")),
+    ("SELECT LOGINNAME FROM USRUSERS WHERE LOGINNAME = 'ada' COLLATE NOCASE", Refused("ORA-00933")),
+    ("SELECT `LOGINNAME` FROM USRUSERS", Refused("ORA-00911")),
+    ("SELECT LOGINNAME FROM USRUSERS WHERE USERID IN ()", Refused("ORA-00936")),
+    ("SELECT LOGINNAME FROM USRUSERS WHERE LOGINNAME = 'ada", Refused("ORA-01756")),
+    ("SELECT IIF(USERID = 1, 'a', 'b') FROM USRUSERS", Refused("ORA-00904")),
+    ("SELECT CHARINDEX('a', LOGINNAME) FROM USRUSERS", Refused("ORA-00904")),
+    ("SELECT DBMS_RANDOM.VALUE(1, 2) FROM DUAL", Refused("ORA-00904")),
+    ("SELECT \"LoginName\" FROM USRUSERS", Refused("ORA-00904")),
+    ("SELECT COUNT(*) FROM USRUSERS; SELECT COUNT(*) FROM AOZONES", Refused("ORA-00911")),
+    ("DROP TABLE USRUSERS", Refused("ORA-009")),
+    # What Oracle takes, it takes, and answers as Oracle does.
+    ("SELECT 'x' || CASE WHEN USERID = 1 THEN 'one' END || '.' FROM USRUSERS ORDER BY USERID", ["xone.", "x.", "x."]),
+    ("SELECT NVL(USERMNAME, NULL) || '.' || (USERFNAME) FROM USRUSERS ORDER BY USERID", [".Ada", ".Bob", ".Cy"]),
+    ("SELECT TO_CHAR(ADD_MONTHS(TO_DATE('2026-01-31', 'yyyy-mm-dd'), 1), 'yyyy-mm-dd'), "
+     "TO_CHAR(ADD_MONTHS(TO_DATE('2026-02-28', 'yyyy-mm-dd'), 1), 'yyyy-mm-dd') FROM DUAL",
+     ["2026-02-28", "2026-03-31"]),
+    ("SELECT LPAD(USERID, 3, '0'), RPAD(LOGINNAME, 5, '*'), LPAD(LOGINNAME, 2) FROM USRUSERS WHERE USERID = 1",
+     ["001", "ada**", "ad"]),
+    ("SELECT CONCAT(USERFNAME, USERMNAME), CONCAT(USERMNAME, NULL) FROM USRUSERS WHERE USERID = 1", ["Ada", None]),
+    ("SELECT INSTR('CORPORATE FLOOR', 'OR', 3, 2), INSTR('CORPORATE FLOOR', 'OR', -3, 2), INSTR('ab', 'c') "
+     "FROM DUAL", ["14", "2", "0"]),
+    ("SELECT BITAND(6, 3), BITAND(USERID, 1) FROM USRUSERS WHERE USERID = 3", ["2", "1"]),
+    ("SELECT USERID FROM USRUSERS ORDER BY USERID OFFSET 1 ROWS FETCH NEXT 1 ROWS ONLY", ["2"]),
+    ("SELECT USERID FROM USRUSERS ORDER BY USERID FETCH FIRST 2 ROWS ONLY", ["1", "2"]),
+    ("SELECT USERID FROM USRUSERS ORDER BY USERID OFFSET 2 ROWS", ["3"]),
+    ("SELECT USERID FROM USRUSERS WHERE ROWNUM > 1", []),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE ROWNUM > 0", ["3"]),
+    ("SELECT LOGINNAME \"Login name\" FROM USRUSERS WHERE USERID = 1 ORDER BY \"Login name\"", ["ada"]),
+    # An empty text is NULL also when it is computed; integers divide exactly;
+    # SUBSTR counts 0 as 1 and a negative place from the end.
+    ("SELECT COUNT(*) FROM USRUSERS WHERE TRIM(' ') IS NULL AND SUBSTR(LOGINNAME, 9) IS NULL "
+     "AND LTRIM('xx', 'x') IS NULL", ["3"]),
+    ("SELECT 7 / 2, USERID / 2 FROM USRUSERS WHERE USERID = 3", ["3.5", "1.5"]),
+    ("SELECT SUBSTR('ABCDEFG', -5, 4), SUBSTR('ABC', 0, 2), SUBSTR('ABC', 2, 0) FROM DUAL", ["CDEF", "AB", None]),
 ]
 
 SQLSERVER = [
-    ("SELECT u.USERID FROM USRUSERS u, AOZONES z WHERE u.JOBFUNCTIONID = z.ID(+)", Refused("(+)")),
+    ("SELECT u.USERID FROM USRUSERS u, AOZONES z WHERE u.JOBFUNCTIONID = z.ID(+)", Refused("Incorrect syntax near ')'")),
     ("SELECT u.USERID, z.NAME FROM USRUSERS u LEFT OUTER JOIN AOZONES z ON u.JOBFUNCTIONID = z.ID ORDER BY u.USERID",
      ["1", "five", "2", None, "3", None]),
     # No limit on an IN list.
@@ -172,13 +212,13 @@ SQLSERVER = [
      Refused("TO_DATE")),
     ("SELECT DECODE(USERID, 1, 'one', 'other') FROM USRUSERS", Refused("DECODE")),
     ("SELECT USERFNAME || USERLNAME FROM USRUSERS", Refused("Incorrect syntax near '|'")),
-    ("SELECT LOGINNAME FROM USRUSERS ORDER BY USERID LIMIT 1", Refused("LIMIT")),
+    ("SELECT LOGINNAME FROM USRUSERS ORDER BY USERID LIMIT 1", Refused("Incorrect syntax near")),
     ("SELECT COUNT(*) FROM USRUSERS WHERE LOGINNAME GLOB 'a*'", Refused("GLOB")),
     ("SELECT INSTR(LOGINNAME, 'a') FROM USRUSERS", Refused("INSTR")),
     ("SELECT SUBSTR(LOGINNAME, 1, 1) FROM USRUSERS", Refused("SUBSTR")),
     ("SELECT LENGTH(LOGINNAME) FROM USRUSERS", Refused("LENGTH")),
     ("SELECT TRUNC(LASTPASSWORDCHANGE) FROM USRUSERS", Refused("TRUNC")),
-    ("SELECT USERID FROM USRUSERS MINUS SELECT USERID FROM USRUSERS", Refused("MINUS")),
+    ("SELECT USERID FROM USRUSERS MINUS SELECT USERID FROM USRUSERS", Refused("Incorrect syntax near 'SELECT'")),
     ("SELECT USERID FROM USRUSERS WHERE ROWNUM = 1", Refused("ROWNUM")),
     ("SELECT UNIQUE USERID FROM USRUSERS", Refused("UNIQUE")),
     ("SELECT * FROM (SELECT USERID FROM USRUSERS) WHERE USERID = 2", Refused("derived table")),
@@ -192,6 +232,50 @@ SQLSERVER = [
     ("SELECT COUNT(*) FROM SYSOBJECTS WHERE NAME = 'USRUSERS'", ["1"]),
     ("SELECT 1", ["1"]),
     ("SELECT U.LOGINNAME FROM USRUSERS AS U WHERE U.USERID = 1;", ["ada"]),
+    # Its grammar: a statement it cannot read is refused, whatever its words.
+    ("SELECT LOGINNAME FROM USRUSERS WHERE LOGINNAME == 'ada'", Refused("Incorrect syntax near")),
+    ("SELECT `LOGINNAME` FROM USRUSERS", Refused("Incorrect syntax near")),
+    ("SELECT LOGINNAME FROM USRUSERS WHERE USERID IN ()", Refused("Incorrect syntax near ')'")),
+    ("SELECT LOGINNAME FROM USRUSERS WHERE LOGINNAME = 'ada", Refused("Unclosed quotation mark")),
+    ("SELECT LOGINNAME FROM USRUSERS; SELECT LOGINNAME FROM USRUSERS", Refused("Incorrect syntax near 'SELECT'")),
+    ("SELECT USERID FROM USRUSERS OFFSET 1 ROWS", Refused("Incorrect syntax near")),
+    # SQL Server 2016 has neither TRIM nor CONCAT_WS (2017), nor SQLite's IFNULL.
+    ("SELECT TRIM(LOGINNAME) FROM USRUSERS", Refused("'TRIM' is not a recognized built-in function name")),
+    ("SELECT CONCAT_WS(',', LOGINNAME, USERFNAME) FROM USRUSERS", Refused("not a recognized built-in function")),
+    ("SELECT IFNULL(USERMNAME, 'x') FROM USRUSERS", Refused("not a recognized built-in function")),
+    ("DROP TABLE USRUSERS", Refused("Incorrect syntax near 'DROP'")),
+    # What SQL Server takes, it takes, and answers as SQL Server does.
+    ("SELECT CHARINDEX('SMITH', USERLNAME), CHARINDEX('i', USERLNAME, 4), CHARINDEX('z', USERLNAME) FROM USRUSERS "
+     "WHERE USERID = 2", ["1", "0", "0"]),
+    ("SELECT STUFF('abcdef', 2, 3, 'ijklmn'), STUFF('abc', 5, 1, 'x')", ["aijklmnef", None]),
+    ("SELECT ISNUMERIC('12'), ISNUMERIC('1e5'), ISNUMERIC('$1,000.50'), ISNUMERIC('ab'), ISNUMERIC(NULL)",
+     ["1", "1", "1", "0", "0"]),
+    ("SELECT YEAR('2026-12-16'), MONTH('2026-12-16'), DAY('2026-12-16')", ["2026", "12", "16"]),
+    ("SELECT LEFT(LOGINNAME, 2), RIGHT(LOGINNAME, 2) FROM USRUSERS U LEFT JOIN AOZONES Z ON Z.ID = U.JOBFUNCTIONID "
+     "WHERE U.USERID = 1", ["ad", "da"]),
+    ("SELECT DATEPART(month, '2026-12-16'), DATENAME(month, '2026-12-16'), DATEPART(weekday, '2026-12-16'), "
+     "DATENAME(weekday, '2026-12-16')", ["12", "December", "4", "Wednesday"]),
+    ("SELECT USERID FROM USRUSERS ORDER BY USERID OFFSET 1 ROWS", ["2", "3"]),
+    ("SELECT USERID FROM USRUSERS ORDER BY USERID OFFSET 1 ROWS FETCH NEXT 1 ROWS ONLY", ["2"]),
+    # The server's collation minds neither case nor trailing blanks, for literals and expressions too.
+    ("SELECT USERID FROM USRUSERS WHERE LOGINNAME = 'ADA  '", ["1"]),
+    ("SELECT U.USERID FROM USRUSERS U INNER JOIN AOZONES Z ON Z.ID = U.JOBFUNCTIONID AND U.LOGINNAME = 'ada'INNER JOIN "
+     "AOZONES Y ON Y.ID = Z.ID", ["1"]),
+    ("SELECT CASE WHEN 'abc' = 'ABC  ' THEN 1 ELSE 0 END, CASE WHEN USERFNAME + 'x' = 'ADAX' THEN 1 ELSE 0 END "
+     "FROM USRUSERS WHERE USERID = 1", ["1", "1"]),
+    ("SELECT COUNT(*) FROM (SELECT 'a' AS X UNION SELECT 'A ') U", ["1"]),
+    ("SELECT COUNT(DISTINCT X) FROM (SELECT 'b' AS X UNION ALL SELECT 'B') U", ["1"]),
+    ("SELECT COUNT(*) FROM (SELECT LOGINNAME + '' AS X FROM USRUSERS UNION ALL SELECT 'ADA') U GROUP BY X "
+     "ORDER BY COUNT(*) DESC", ["2", "1", "1"]),
+    # Integers stay integers: AVG of integers and integer division truncate.
+    ("SELECT AVG(USERID), AVG(USERID * 1.0), 7 / 2 FROM USRUSERS WHERE USERID < 3", ["1", "1.5", "3"]),
+    # LIKE reads [...] as a class of characters, under a collation that minds no case.
+    ("SELECT USERID FROM USRUSERS WHERE LOGINNAME LIKE '[ab]%' ORDER BY USERID", ["1", "2"]),
+    ("SELECT USERID FROM USRUSERS WHERE LOGINNAME LIKE '[^ab]%'", ["3"]),
+    ("SELECT USERID FROM USRUSERS WHERE LOGINNAME LIKE 'A[c-e]A'", ["1"]),
+    ("SELECT CASE WHEN 'Smith [Jr]' LIKE 'Smith [Jr]' THEN 1 ELSE 0 END, "
+     "CASE WHEN 'Smith [Jr]' LIKE 'smith [[]jr]' THEN 1 ELSE 0 END, "
+     "CASE WHEN '50%' LIKE '50!%' ESCAPE '!' THEN 1 ELSE 0 END", ["0", "1", "1"]),
 ]
 
 
@@ -215,7 +299,10 @@ class DialectRulesTests(unittest.TestCase):
                             db.execute(sql)
                     self.assertIn(expected.part, str(caught.exception))
                 elif sql.lstrip().upper().startswith("SELECT"):
-                    self.assertEqual(expected, [v for row in db.query(sql)[1] for v in row])
+                    names, rows = db.query(sql)
+                    self.assertEqual(expected, [v for row in rows for v in row])
+                    if '"Login name"' in sql:
+                        self.assertEqual(["Login_x0020_name"], names)
                 else:
                     self.assertEqual(expected, db.execute(sql))
 
@@ -224,6 +311,44 @@ class DialectRulesTests(unittest.TestCase):
 
     def test_sqlserver(self):
         self.run_table("sqlserver", SQLSERVER)
+
+
+class GrammarVerdictTests(unittest.TestCase):
+    """Each statement text is parsed once on a machine: its verdict is kept
+    beside the installed parsers for every later service; without the
+    parsers the service does not start."""
+
+    def setUp(self):
+        self.folder = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, self.folder)
+        installed = kvgrammar.install_folder()
+        os.symlink(os.path.join(installed, "node_modules"), os.path.join(self.folder, "node_modules"))
+        open(os.path.join(self.folder, "installed"), "w").close()
+        os.environ["KV_SQL_GRAMMAR_DIR"] = self.folder
+        self.addCleanup(os.environ.pop, "KV_SQL_GRAMMAR_DIR")
+
+    def test_a_verdict_is_kept_for_the_next_service(self):
+        first = kvgrammar.Grammar("sqlserver", kvsql.SqlError)
+        self.addCleanup(first.close)
+        first.check("SELECT LOGINNAME FROM USRUSERS WHERE USERID = 1")
+        with self.assertRaises(kvsql.SqlError) as refused:
+            first.check("SELECT NVL(LOGINNAME, 'x') FROM USRUSERS")
+        self.assertIsNotNone(first.process)
+
+        with mock.patch.object(kvgrammar, "WARM_VERDICTS", 0):  # no parser started ahead
+            second = kvgrammar.Grammar("sqlserver", kvsql.SqlError)
+        self.addCleanup(second.close)
+        second.check("SELECT LOGINNAME FROM USRUSERS WHERE USERID = 1")
+        with self.assertRaises(kvsql.SqlError) as again:
+            second.check("SELECT NVL(LOGINNAME, 'x') FROM USRUSERS")
+        self.assertEqual(str(refused.exception), str(again.exception))
+        self.assertIsNone(second.process, "the kept verdicts answered without the parser")
+
+    def test_without_the_parsers_no_service_starts(self):
+        os.remove(os.path.join(self.folder, "installed"))
+        with self.assertRaises(kvgrammar.GrammarError) as caught:
+            kvgrammar.Grammar("oracle", kvsql.SqlError)
+        self.assertIn("scripts/install-deps.sh", str(caught.exception))
 
 
 if __name__ == "__main__":

@@ -203,6 +203,25 @@ TEST_P(SearchServiceTest, AllCustomersLooksAtEveryCustomerOfTheOrder)
     EXPECT_EQ(Run(none, Kind::Print), Numbers{});
 }
 
+TEST_P(SearchServiceTest, ANameWithABracketIsFoundAsTyped)
+{
+    // SQL Server reads "[" in a LIKE pattern as the start of a set of
+    // characters: "[Jr]" there is one "J" or "r", and the customer would not
+    // be found by its own name.
+    ASSERT_TRUE(Service().RunScript("UPDATE CUSTOMERALIAS SET NAME = 'Northwind [Jr] Trading' WHERE ALIASACCOUNTID = 152"));
+    for (const char* all : {"0", "1"})
+    {
+        SCOPED_TRACE(std::string("search on all customers: ") + all);
+        Prepare();
+        CReadPrefs::Instance()->SetText(CReadPrefs::PrefsSearchOnAllCustomer, all);
+        CSearchState::Instance().SetSearchCriteria(Criteria({{"CustomerName", "northwind [jr]"}}));
+        CSearchAdsHelper helper;
+        ASSERT_TRUE(helper.BuildFromCriteria());
+        EXPECT_EQ(Run(helper, Kind::Print), Numbers{"0000011008-01"});
+    }
+    EXPECT_TRUE(Service().RunScript("UPDATE CUSTOMERALIAS SET NAME = 'Northwind Trading' WHERE ALIASACCOUNTID = 152"));
+}
+
 TEST_P(SearchServiceTest, PreprintAndInternetSearches)
 {
     CSearchState::Instance().SetSearchCriteria(Criteria({{"Status", "(1)"}}));

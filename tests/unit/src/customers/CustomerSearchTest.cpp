@@ -8,20 +8,25 @@
 TEST(CustomerSearch, TypedTextsAreQuotedFoldedByTheServiceAndTheAccountsWildcardsMatchThemselves)
 {
     // Oracle refuses an escape before "[", which only SQL Server reads as a wildcard.
+    // A name's "%" and "_" are the user's wildcards; its "[" is found as typed.
     const struct
     {
         bool oracle;
         const char* pattern;
+        const char* name;
     } dialects[] = {
-        {true, "LOWER(accountnumber) like lower('%AB''1\\%\\_[2]\\\\%') escape '\\'"},
-        {false, "LOWER(accountnumber) like lower('%AB''1\\%\\_\\[2]\\\\%') escape '\\'"},
+        {true, "LOWER(accountnumber) like lower('%AB''1\\%\\_[2]\\\\%') escape '\\'",
+         "LOWER(name1) like lower('%Smith [Jr]_%%')"},
+        {false, "LOWER(accountnumber) like lower('%AB''1\\%\\_\\[2]\\\\%') escape '\\'",
+         "LOWER(name1) like lower('%Smith [[]Jr]_%%')"},
     };
     const bool dialect = IsOracleDialect;
     for (const auto& d : dialects)
     {
         IsOracleDialect = d.oracle;
-        const wxString sql = BuildCustomerSearchSql("AB'1%_[2]\\", "O'Hara's Bakery");
+        const wxString sql = BuildCustomerSearchSql("AB'1%_[2]\\", "Smith [Jr]_%");
         EXPECT_TRUE(sql.Contains(d.pattern)) << sql;
+        EXPECT_TRUE(sql.Contains(d.name)) << sql;
     }
     IsOracleDialect = dialect;
     const wxString sql = BuildCustomerSearchSql("AB'1%_", "O'Hara's Bakery%");

@@ -153,9 +153,19 @@ TEST(AdNumLookupTest, ATypedCustomerNumberIsMatchedAsItStands)
         const CAdLookupStatements s = BuildLookupSearch("Customer No.", "ab_1%[2]\\'", Settings("Like", c.oracle));
         EXPECT_TRUE(s.preprint.EndsWith(c.filter)) << s.preprint;
         EXPECT_NE(s.print.Find(wxString(c.filter) + "AND A.ProdMethodId"), wxNOT_FOUND);
-        // The other fields keep their wildcards.
+        // The other fields keep their wildcards, and a "[" is found as itself.
         EXPECT_TRUE(BuildLookupSearch("Customer", "a_b%", Settings("Like", c.oracle))
                         .preprint.EndsWith(" AND Lower(K.NAME1) LIKE lower('%a_b%%')"));
+        const wxString bracket = c.oracle ? "Smith [Jr]" : "Smith [[]Jr]";
+        const CAdLookupStatements name = BuildLookupSearch("Customer", "Smith [Jr]", Settings("Like", c.oracle));
+        EXPECT_TRUE(name.preprint.EndsWith(" AND Lower(K.NAME1) LIKE lower('%" + bracket + "%')")) << name.preprint;
+        const CAdLookupStatements number = BuildLookupSearch("Ad Number", "98[2]", Settings("Like", c.oracle));
+        const wxString typed = c.oracle ? "98[2]" : "98[[]2]";
+        EXPECT_NE(number.print.Find("LIKE '%" + typed + "%'"), wxNOT_FOUND) << number.print;
+        EXPECT_NE(number.internet.Find("A.CAMPAIGNNUMBER LIKE '%" + typed + "%'"), wxNOT_FOUND) << number.internet;
+        const CAdLookupStatements exact = BuildLookupSearch("Ad Number", "98[2]", Settings("Equal", c.oracle));
+        EXPECT_NE(exact.print.Find("= '0000098[2]-01'"), wxNOT_FOUND) << exact.print;
+        EXPECT_NE(BuildLookupEntry("98[2]", Settings("Like", c.oracle)).print.Find("LIKE '%" + typed + "%'"), wxNOT_FOUND);
     }
 }
 

@@ -32,6 +32,9 @@ TEST_F(SearchBuilderTest, AdAndOrderNumberRules)
         {"a unit that is no number matches no unit", Crit(3, "1-2-2 OR 1=1"), Part::Internet,
          "KV.CAMPAIGNUNITID = NULL", "KV.CAMPAIGNUNITID = NULL"},
         {"apostrophe doubled", Crit(3, "12'45"), Part::Print, "A.AdNumber like '%12''45%'", "A.AdNumber like '%12''45%'"},
+        // SQL Server reads "[" in a pattern as the start of a set: typed, it is found as itself.
+        {"typed bracket", Crit(3, "12[4]"), Part::Print, "A.AdNumber like '%12[4]%'", "A.AdNumber like '%12[[]4]%'"},
+        {"typed bracket, equality", Crit(3, "12[4]", 2), Part::Print, "A.AdNumber = '12[4]'", "A.AdNumber = '12[4]'"},
         {"apostrophe doubled, preprint", Crit(3, "1' OR '1'='1"), Part::Preprint, "A.PreprintNumber like '%1'' OR ''1''=''1%'",
          "A.PreprintNumber like '%1'' OR ''1''=''1%'"},
         {"external number", Crit(30, "X'9"), Part::Print, "A.Id = G.AdId AND A.ExternalAdNumber like '%X''9%'",
@@ -62,6 +65,12 @@ TEST_F(SearchBuilderTest, CustomerRules)
          " AND  lower(K.AccountNumber) = lower('K100')  AND"},
         {"number equal with pattern", Crit(4, "k1%", 2), Part::Internet, " lower(K.AccountNumber) like lower('k1%')  AND",
          " lower(K.AccountNumber) like lower('k1%')  AND"},
+        {"number with a bracket", Crit(4, "A[1]"), Part::Print, " lower(K.AccountNumber) LIKE lower('%A[1]%')",
+         " lower(K.AccountNumber) LIKE lower('%A[[]1]%')"},
+        {"number with a bracket, equal", Crit(4, "A[1]", 2), Part::Print, " lower(K.AccountNumber) = lower('A[1]')",
+         " lower(K.AccountNumber) = lower('A[1]')"},
+        {"name with a bracket", Crit(5, "Smith [Jr]"), Part::Print, "LOWER(K.NAME1) LIKE lower('%Smith [Jr]%') OR",
+         "LOWER(K.NAME1) LIKE lower('%Smith [[]Jr]%') OR"},
         {"name fuzzy", Crit(5, "O'Brien"), Part::Print,
          " ( LOWER(K.NAME1) LIKE lower('%O''Brien%') OR K.ACCOUNTID IN (SELECT ALIASACCOUNTID FROM CUSTOMERALIAS WHERE "
          "LOWER(NAME) LIKE lower('%O''Brien%'))) AND J.PRIMARYORDERERFLAG = 1",

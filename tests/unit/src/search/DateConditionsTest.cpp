@@ -68,6 +68,8 @@ TEST_F(SearchBuilderTest, DateComparisons)
          },
          Part::Child, " AND TRUNC( H.proofdeadline)  >=TRUNC(SysDate)", " AND   H.proofdeadline  >=DATEADD(dd, 0, DATEDIFF(dd, 0,GetDate()))"},
         {"colour name", [](H& h) { h.AddComparison(20, 1, "Re'd"); }, Part::Print, "I.Name LIKE '%Re''d%' ", "I.Name LIKE '%Re''d%' "},
+        {"colour name with a bracket", [](H& h) { h.AddComparison(20, 1, "R[e]d"); }, Part::Print, "I.Name LIKE '%R[e]d%' ",
+         "I.Name LIKE '%R[[]e]d%' "},
         {"external number is null", [](H& h) { h.AddComparison(30, 3, "NULL"); }, Part::Print, "A.ExternalAdnumber  IS NULL",
          "(A.ExternalAdnumber IS NULL OR A.ExternalAdnumber = '')"},
         {"colour is empty", [](H& h) { h.AddComparison(20, 3, "NULL"); }, Part::Preprint, "I.Name IS NULL",

@@ -63,6 +63,17 @@ TEST_F(QuickJointLists, EachKindComparesTheTypedValue)
          "LOWER(NAME) LIKE lower('%O''Hara%')))  AND C.PRIMARYORDERERFLAG = 1",
          " AND (lower(D.Name1) like lower('%O''Hara%') OR"},
         {"x' OR '1'='1", "Customer No.", "Equal", " = lower('x'' OR ''1''=''1')", " = lower('x'' OR ''1''=''1')"},
+        // A typed "[" is found as itself: SQL Server would read a set in a pattern.
+        {"1[2]", "Ad Number", "Like", " AND A.AdNumber like '%1[2]%'", " AND A.AdNumber like '%1[[]2]%'"},
+        {"1[2]%", "Ad Number", "Equal", " AND A.AdNumber like '1[2]%'", " AND A.AdNumber like '1[[]2]%'"},
+        {"Smith [Jr]", "All Customers", "Like", " AND (lower(D.Name1) like lower('%Smith [Jr]%') OR",
+         " AND (lower(D.Name1) like lower('%Smith [[]Jr]%') OR"},
+        {"A[1]", "Customer No.", "Like", " AND lower(D.AccountNumber) like lower('%A[1]%')",
+         " AND lower(D.AccountNumber) like lower('%A[[]1]%')"},
+        {"A[1]", "Customer No.", "Equal", " AND lower(D.AccountNumber) = lower('A[1]')",
+         " AND lower(D.AccountNumber) = lower('A[1]')"},
+        {"B[7]", "Order No.", "Like", " AND lower(B.AdOrderNumber) like lower('%B[7]%')",
+         " AND lower(B.AdOrderNumber) like lower('%B[[]7]%')"},
         {"1", "Other", "Equal", "IS NOT NULL ", "<>'' "},
     };
     for (const char* dialect : {"oracle", "sqlserver"})

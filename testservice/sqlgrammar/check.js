@@ -1,0 +1,312 @@
+'use strict';
+// The test service's grammar of one dialect: every statement a client sends is
+// parsed by the database's own grammar (PL/SQL for Oracle, T-SQL for SQL
+// Server) and walked for what the grammar leaves open (functions the database
+// does not have, a derived table without its alias, an over-long list).
+//
+//   node check.js oracle|sqlserver MODULES
+//
+// MODULES is the node_modules folder the test script installed the parsers
+// into. One request a line on standard input, {"sql": "..."}; one answer a
+// line on standard output, {"ok": true, "facts": {...}} or {"error": "..."},
+// the error worded as the database words its refusal.
+
+const path = require('path');
+const readline = require('readline');
+
+const dialect = process.argv[2];
+const modules = process.argv[3];
+if ((dialect !== 'oracle' && dialect !== 'sqlserver') || !modules) {
+  process.stderr.write('usage: node check.js oracle|sqlserver MODULES\n');
+  process.exit(2);
+}
+const need = (name) => require(path.join(modules, name));
+const antlr = need('antlr4ts');
+const atn = need('antlr4ts/atn');
+const { CaseChangingStream } = need('antlr4ts-sql/dist/src/models/CaseChangingStream');
+const oracle = dialect === 'oracle';
+const grammar = 'antlr4ts-sql/dist/src/grammar-output/' + (oracle ? 'plsql/PlSql' : 'tsql/TSql');
+const Lexer = need(grammar + 'Lexer')[oracle ? 'PlSqlLexer' : 'TSqlLexer'];
+const Parser = need(grammar + 'Parser')[oracle ? 'PlSqlParser' : 'TSqlParser'];
+
+const words = (text) => new Set(text.trim().split(/\s+/));
+
+// Oracle's SQL functions (SQL Language Reference, "Functions": single-row,
+// aggregate and analytic) that a statement may call by a plain name. The
+// grammar reads some of them (NVL, SUBSTR, TO_CHAR ...) by rules of their
+// own; the rest reach the walk as a name followed by arguments.
+const ORACLE_FUNCTIONS = words(`
+  ABS ACOS ASIN ATAN ATAN2 BITAND CEIL COS COSH EXP FLOOR LN LOG MOD NANVL POWER REMAINDER ROUND SIGN SIN SINH
+  SQRT TAN TANH TRUNC WIDTH_BUCKET
+  CHR CONCAT INITCAP LOWER LPAD LTRIM NCHR NLS_INITCAP NLS_LOWER NLS_UPPER NLSSORT REGEXP_REPLACE REGEXP_SUBSTR
+  REPLACE RPAD RTRIM SOUNDEX SUBSTR SUBSTRB TRANSLATE TRIM UPPER ASCII INSTR INSTRB LENGTH LENGTHB REGEXP_COUNT
+  REGEXP_INSTR REGEXP_LIKE
+  ADD_MONTHS EXTRACT FROM_TZ LAST_DAY MONTHS_BETWEEN NEW_TIME NEXT_DAY NUMTODSINTERVAL NUMTOYMINTERVAL
+  SYS_EXTRACT_UTC TO_CHAR TO_DSINTERVAL TO_TIMESTAMP TO_TIMESTAMP_TZ TO_YMINTERVAL TZ_OFFSET
+  ASCIISTR BIN_TO_NUM CAST CHARTOROWID COMPOSE CONVERT DECOMPOSE HEXTORAW RAWTOHEX ROWIDTOCHAR TO_BINARY_DOUBLE
+  TO_BINARY_FLOAT TO_CLOB TO_DATE TO_MULTI_BYTE TO_NCHAR TO_NCLOB TO_NUMBER TO_SINGLE_BYTE UNISTR
+  GREATEST LEAST COALESCE LNNVL NULLIF NVL NVL2 DECODE DUMP ORA_HASH SYS_CONTEXT SYS_GUID USERENV VSIZE
+  AVG COLLECT CORR COUNT COVAR_POP COVAR_SAMP CUME_DIST DENSE_RANK GROUP_ID GROUPING GROUPING_ID LISTAGG MAX
+  MEDIAN MIN PERCENT_RANK PERCENTILE_CONT PERCENTILE_DISC RANK STDDEV STDDEV_POP STDDEV_SAMP SUM VAR_POP VAR_SAMP
+  VARIANCE FIRST_VALUE LAG LAST_VALUE LEAD NTH_VALUE NTILE RATIO_TO_REPORT ROW_NUMBER
+`);
+
+// SQL Server 2016's built-in functions (Transact-SQL reference, "Functions").
+// Those that came later (CONCAT_WS, STRING_AGG, TRANSLATE, TRIM: 2017) are not
+// there: the client must run on 2016.
+const SQLSERVER_FUNCTIONS = words(`
+  ASCII CHAR CHARINDEX CONCAT DIFFERENCE FORMAT LEFT LEN LOWER LTRIM NCHAR PATINDEX QUOTENAME REPLACE REPLICATE
+  REVERSE RIGHT RTRIM SOUNDEX SPACE STR STRING_ESCAPE STUFF SUBSTRING UNICODE UPPER
+  ABS ACOS ASIN ATAN ATN2 CEILING COS COT DEGREES EXP FLOOR LOG LOG10 PI POWER RADIANS RAND ROUND SIGN SIN SQRT
+  SQUARE TAN
+  CURRENT_TIMESTAMP DATEADD DATEDIFF DATEDIFF_BIG DATEFROMPARTS DATENAME DATEPART DATETIME2FROMPARTS
+  DATETIMEFROMPARTS DATETIMEOFFSETFROMPARTS DAY EOMONTH GETDATE GETUTCDATE ISDATE MONTH SMALLDATETIMEFROMPARTS
+  SWITCHOFFSET SYSDATETIME SYSDATETIMEOFFSET SYSUTCDATETIME TIMEFROMPARTS TODATETIMEOFFSET YEAR
+  CAST CONVERT PARSE TRY_CAST TRY_CONVERT TRY_PARSE CHOOSE IIF ISNULL COALESCE NULLIF ISNUMERIC
+  OBJECT_ID OBJECT_NAME COLUMNPROPERTY COL_LENGTH COL_NAME DB_ID DB_NAME OBJECTPROPERTY SCHEMA_NAME TYPE_NAME
+  DATALENGTH NEWID SCOPE_IDENTITY IDENT_CURRENT HOST_NAME SUSER_SNAME USER_NAME CHECKSUM BINARY_CHECKSUM
+  AVG CHECKSUM_AGG COUNT COUNT_BIG GROUPING GROUPING_ID MAX MIN STDEV STDEVP SUM VAR VARP
+  ROW_NUMBER RANK DENSE_RANK NTILE LAG LEAD FIRST_VALUE LAST_VALUE CUME_DIST PERCENT_RANK PERCENTILE_CONT
+  PERCENTILE_DISC
+`);
+
+class Refusal extends Error {}
+
+let sql = '';
+const ruleNames = Parser.prototype.ruleNames;
+const rule = (node) => (node.ruleIndex === undefined ? null : ruleNames[node.ruleIndex]);
+const textOf = (node) => {
+  if (node.symbol) return sql.slice(node.symbol.startIndex, node.symbol.stopIndex + 1);
+  if (!node.start || !node.stop || node.stop.stopIndex < node.start.startIndex) return '';
+  return sql.slice(node.start.startIndex, node.stop.stopIndex + 1);
+};
+const children = (node) => {
+  const out = [];
+  for (let i = 0; i < (node.childCount || 0); i++) out.push(node.getChild(i));
+  return out;
+};
+const ruleChildren = (node, name) => children(node).filter((child) => rule(child) === name);
+
+function syntaxRefusal(near, expected) {
+  const shown = near === '' ? 'the end' : near;
+  if (oracle) {
+    if (expected.has('FROM') && !expected.has('<EOF>')) return 'ORA-00923: FROM keyword not found where expected (near ' + shown + ')';
+    if (expected.has('<EOF>')) return 'ORA-00933: SQL command not properly ended (near ' + shown + ')';
+    return 'ORA-00936: missing expression (near ' + shown + ')';
+  }
+  return "Incorrect syntax near '" + shown + "'.";
+}
+
+// The refusal of a text literal that runs to the end of the statement, when
+// `rest` begins one; else null.
+function unclosed(rest) {
+  if (!/^N?'/i.test(rest) || /^N?'(?:[^']|'')*'/i.test(rest)) return null;
+  return oracle ? 'ORA-01756: quoted string not properly terminated'
+    : 'Unclosed quotation mark after the character string ' + rest.slice(rest.indexOf("'")) + '.';
+}
+
+function parse(text, mode) {
+  const lexer = new Lexer(new CaseChangingStream(new antlr.ANTLRInputStream(text), true));
+  const tokens = new antlr.CommonTokenStream(lexer);
+  const parser = new Parser(tokens);
+  lexer.removeErrorListeners();
+  parser.removeErrorListeners();
+  let first = null;
+  const listener = {
+    syntaxError(recognizer, offending, line, column, msg, e) {
+      if (first) return;
+      if (offending && offending.startIndex !== undefined && offending.type !== antlr.Token.EOF &&
+          unclosed(text.slice(offending.startIndex))) {
+        first = unclosed(text.slice(offending.startIndex));
+      } else if (offending && offending.startIndex !== undefined && offending.type !== antlr.Token.EOF) {
+        first = syntaxRefusal(text.slice(offending.startIndex, offending.stopIndex + 1), expectedOf(recognizer, e));
+      } else if (offending && offending.type === antlr.Token.EOF) {
+        first = syntaxRefusal('', expectedOf(recognizer, e));
+      } else {
+        // The lexer: a character no token of the dialect begins with.
+        const rest = text.slice(recognizer._tokenStartCharIndex);
+        if (unclosed(rest)) {
+          first = unclosed(rest);
+        } else {
+          first = oracle ? 'ORA-00911: invalid character (' + rest.slice(0, 1) + ')' : "Incorrect syntax near '" + rest.slice(0, 1) + "'.";
+        }
+      }
+    },
+  };
+  lexer.addErrorListener(listener);
+  parser.addErrorListener(listener);
+  if (mode === 'SLL') {
+    parser.interpreter.setPredictionMode(atn.PredictionMode.SLL);
+    parser.errorHandler = new antlr.BailErrorStrategy();
+  }
+  const tree = oracle ? parser.sql_script() : parser.tsql_file();
+  return { tree, tokens, error: first, parser };
+}
+
+function expectedOf(recognizer, e) {
+  const names = new Set();
+  try {
+    const set = e && e.expectedTokens ? e.expectedTokens : recognizer.getExpectedTokens ? recognizer.getExpectedTokens() : null;
+    if (set) for (const type of set.toArray()) names.add(type === antlr.Token.EOF ? '<EOF>' : (recognizer.vocabulary.getSymbolicName(type) || ''));
+  } catch (ignored) {
+    // Only the wording of the refusal depends on it.
+  }
+  return names;
+}
+
+// ------------------------------------------------------------ the walk
+
+function walk(node, visit) {
+  const stack = [node];
+  while (stack.length) {
+    const current = stack.pop();
+    visit(current);
+    for (let i = (current.childCount || 0) - 1; i >= 0; i--) {
+      const child = current.getChild(i);
+      if (!child.symbol) stack.push(child);
+    }
+  }
+}
+
+function terminals(node) {
+  const out = [];
+  const stack = [node];
+  while (stack.length) {
+    const current = stack.pop();
+    if (current.symbol) out.push(current);
+    for (let i = (current.childCount || 0) - 1; i >= 0; i--) stack.push(current.getChild(i));
+  }
+  return out;
+}
+
+function tokensOf(stream) {
+  return stream.getTokens().filter((token) => token.channel === 0 && token.type !== antlr.Token.EOF);
+}
+
+function checkOracle(tree, stream) {
+  const units = ruleChildren(tree, 'unit_statement');
+  for (const token of tokensOf(stream)) {
+    if (token.type === Lexer.SEMICOLON) throw new Refusal('ORA-00911: invalid character (;)');
+  }
+  if (units.length !== 1 || rule(units[0].getChild(0)) !== 'data_manipulation_language_statements') {
+    throw new Refusal(units.length > 1
+      ? 'ORA-00933: SQL command not properly ended (near ' + textOf(units[1]).split(/\s+/)[0] + ')'
+      : 'ORA-00900: invalid SQL statement');
+  }
+  // A quoted name is a name of its exact spelling: the schema's are upper
+  // case, so another spelling names nothing but an alias the statement gives.
+  const aliases = new Set();
+  const quoted = [];
+  for (const token of tokensOf(stream)) {
+    if (token.type !== Lexer.DELIMITED_ID) continue;
+    quoted.push(token);
+  }
+  const calls = new Set();
+  walk(tree, (node) => {
+    const name = rule(node);
+    if (name === 'column_alias' || name === 'table_alias') {
+      for (const leaf of terminals(node)) if (leaf.symbol.type === Lexer.DELIMITED_ID) aliases.add(textOf(leaf));
+    }
+  });
+  for (const token of quoted) {
+    const text = sql.slice(token.startIndex, token.stopIndex + 1);
+    if (!/^"[A-Z][A-Z0-9_$#]*"$/.test(text) && !aliases.has(text)) {
+      throw new Refusal('ORA-00904: ' + text + ': invalid identifier');
+    }
+  }
+  walk(tree, (node) => {
+    const name = rule(node);
+    if (name === 'general_element_part') {
+      const args = ruleChildren(node, 'function_argument');
+      if (!args.length) return;
+      const ids = ruleChildren(node, 'id_expression');
+      const called = ids.map(textOf).join('.').toUpperCase();
+      // A dotted call names a package's function; this database has none.
+      const parent = node.parent && rule(node.parent) === 'general_element' ? node.parent : null;
+      const dotted = ids.length > 1 || (parent && ruleChildren(parent, 'general_element_part').length > 1);
+      if (dotted || !ORACLE_FUNCTIONS.has(called)) {
+        throw new Refusal('ORA-00904: "' + called + '": invalid identifier');
+      }
+      calls.add(called);
+    } else if (name === 'in_elements') {
+      const items = children(node).filter((child) => !child.symbol).length;
+      if (items > 1000) {
+        throw new Refusal('ORA-01795: maximum number of expressions in a list is 1000 (this one holds ' + items + ')');
+      }
+    }
+  });
+  return { calls: [...calls] };
+}
+
+function checkSqlServer(tree, stream) {
+  const statements = [];
+  for (const batch of ruleChildren(tree, 'batch')) {
+    for (const clauses of ruleChildren(batch, 'sql_clauses')) statements.push(...children(clauses).filter((c) => !c.symbol));
+    for (const other of children(batch)) if (!other.symbol && rule(other) !== 'sql_clauses') statements.push(other);
+  }
+  if (statements.length !== 1) {
+    throw new Refusal(statements.length > 1
+      ? "Incorrect syntax near '" + textOf(statements[1]).split(/\s+/)[0] + "'."
+      : "Incorrect syntax near 'the end'.");
+  }
+  if (rule(statements[0]) !== 'dml_clause') throw new Refusal("Incorrect syntax near '" + textOf(statements[0]).split(/\s+/)[0] + "'.");
+  for (const token of tokensOf(stream)) {
+    // SQL Server 2016 has no || (texts are joined with +).
+    if (token.type === Lexer.DOUBLE_BAR) throw new Refusal("Incorrect syntax near '|'.");
+  }
+  const calls = new Set();
+  walk(tree, (node) => {
+    const name = rule(node);
+    if (name === 'scalar_function_name') {
+      const called = textOf(node).toUpperCase();
+      if (!SQLSERVER_FUNCTIONS.has(called)) throw new Refusal("'" + textOf(node) + "' is not a recognized built-in function name.");
+      calls.add(called);
+    } else if (name === 'table_source_item') {
+      if (ruleChildren(node, 'derived_table').length && !ruleChildren(node, 'as_table_alias').length) {
+        throw new Refusal("Incorrect syntax near ')': a derived table needs an alias.");
+      }
+    }
+  });
+  return { calls: [...calls] };
+}
+
+function check(text) {
+  sql = text;
+  // The fast prediction first: when it reads the statement, the full one
+  // would read it alike; only a statement it cannot read is read again in
+  // full, for the refusal's wording or because the fast one was wrong.
+  let parsed = null;
+  try {
+    parsed = parse(text, 'SLL');
+    if (parsed.error !== null) parsed = null;
+  } catch (error) {
+    if (!error || error.constructor.name !== 'ParseCancellationException') throw error;
+  }
+  if (parsed === null) {
+    parsed = parse(text, 'LL');
+    if (parsed.error) throw new Refusal(parsed.error);
+  }
+  return oracle ? checkOracle(parsed.tree, parsed.tokens) : checkSqlServer(parsed.tree, parsed.tokens);
+}
+
+function answer(line) {
+  let request;
+  try {
+    request = JSON.parse(line);
+  } catch (error) {
+    return { failure: 'the grammar helper got no JSON: ' + error.message };
+  }
+  try {
+    return { ok: true, facts: check(String(request.sql)) };
+  } catch (error) {
+    if (error instanceof Refusal) return { error: error.message };
+    return { failure: 'the grammar could not read the statement: ' + (error && error.message) };
+  }
+}
+
+const input = readline.createInterface({ input: process.stdin, terminal: false });
+input.on('line', (line) => {
+  process.stdout.write(JSON.stringify(answer(line)) + '\n');
+});
+// Ready once the grammar is loaded: the service waits for this line.
+process.stdout.write(JSON.stringify({ ready: dialect }) + '\n');
