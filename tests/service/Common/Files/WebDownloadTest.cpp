@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <sys/stat.h>
@@ -64,6 +65,17 @@ TEST_F(WebDownloadTest, EachServerEndsWithinItsBoundsAndLeavesOnlyAWholeFile)
         {"/drip.pdf", 1 << 20, false, "the server sent nothing worth waiting for in 1 seconds"},
         {"/endless.pdf", 1 << 20, false, "the file is larger than 1 MB, the most a file taken in may be"},
         {"/huge.pdf", 1 << 20, false, "the file is larger than 1 MB, the most a file taken in may be"},
+        // What HTTP settled: a body the server compressed on the way is the
+        // file once decoded, an interim answer precedes the real one, a
+        // relative redirect is resolved as a browser resolves it.
+        {"/gzip.pdf", 1 << 20, true, ""},
+        {"/continue.pdf", 1 << 20, true, ""},
+        {"/dir/up.pdf", 1 << 20, true, ""},
+        {"/loop.pdf", 1 << 20, false, "the server sent it on more than 5 times"},
+        // A redirect may lead to web addresses only, and says where it led.
+        {"/to-file.pdf", 1 << 20, false,
+         "the server sent it on to file:///etc/passwd, an address that is not fetched (only http:// and https:// "
+         "addresses are)"},
     };
     for (const Case& c : cases)
     {
@@ -81,9 +93,26 @@ TEST_F(WebDownloadTest, EachServerEndsWithinItsBoundsAndLeavesOnlyAWholeFile)
         }
         EXPECT_TRUE(FilesIn(folder.Path()).empty());
     }
-    // The program speaks no TLS to web servers.
-    EXPECT_EQ(FetchWebFile("https://127.0.0.1:1/a.pdf", folder.File("x"), 1 << 20).why,
-              "only http:// addresses are fetched");
+    const std::string ftp = "ftp://127.0.0.1:" + std::to_string(server.Port()) + "/art.pdf";
+    EXPECT_EQ(FetchWebFile(server.Url("/to-ftp.pdf"), folder.File("x"), 1 << 20).why,
+              "the server sent it on to " + ftp +
+                  ", an address that is not fetched (only http:// and https:// addresses are)");
+    // Where the redirects led: "../art.pdf" from /dir/ is /art.pdf, never /dir/../art.pdf.
+    const std::vector<std::string> asked = server.Requests();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "/dir/../art.pdf"), 0);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "/loop.pdf"), 6);
+
+    // Addresses refused before any server is asked, each for its own reason.
+    const std::pair<std::string, const char*> refused[] = {
+        {ftp, "only http:// and https:// addresses are fetched"},
+        // Not taken modulo 65536: 98831 is no port, and 33295 is never asked.
+        {"http://127.0.0.1:98831/art.pdf", "its port is not a number from 1 to 65535"},
+    };
+    for (const auto& [url, why] : refused)
+    {
+        EXPECT_EQ(FetchWebFile(url, folder.File("x"), 1 << 20).why, why) << url;
+        EXPECT_TRUE(FilesIn(folder.Path()).empty());
+    }
 }
 
 TEST_F(WebDownloadTest, ACancelEndsTheWaitAtOnceAndSaysNothing)
