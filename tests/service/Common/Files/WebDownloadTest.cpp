@@ -13,7 +13,9 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -113,6 +115,85 @@ TEST_F(WebDownloadTest, EachServerEndsWithinItsBoundsAndLeavesOnlyAWholeFile)
         EXPECT_EQ(FetchWebFile(url, folder.File("x"), 1 << 20).why, why) << url;
         EXPECT_TRUE(FilesIn(folder.Path()).empty());
     }
+}
+
+namespace
+{
+// openssl's own test server on 127.0.0.1, with a certificate made for it
+// that no authority signed.
+class SelfSignedServer
+{
+public:
+    explicit SelfSignedServer(const TempDir& dir)
+    {
+        const std::string key = std::string(dir.File("key.pem").fn_str()), cert = std::string(dir.File("cert.pem").fn_str());
+        const std::string made = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
+                                 "-subj /CN=127.0.0.1 -days 2 -keyout " + key + " -out " + cert + " 2>/dev/null";
+        if (std::system(made.c_str()) != 0)
+            return;
+        int out[2];
+        if (::pipe(out) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0)
+        {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ::execlp("openssl", "openssl", "s_server", "-accept", "127.0.0.1:0", "-cert", cert.c_str(),
+                     "-key", key.c_str(), "-www", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        // It says "ACCEPT 127.0.0.1:PORT" once it listens.
+        std::string said;
+        char c;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < limit)
+        {
+            pollfd ready{out[0], POLLIN, 0};
+            if (::poll(&ready, 1, 100) <= 0)
+                continue;
+            if (::read(out[0], &c, 1) != 1)
+                break;
+            said += c;
+            const size_t accept = said.find("ACCEPT ");
+            if (accept != std::string::npos && c == '\n')
+            {
+                m_port = std::atoi(said.c_str() + said.rfind(':') + 1);
+                break;
+            }
+        }
+        ::close(out[0]);
+    }
+    ~SelfSignedServer()
+    {
+        if (m_pid > 0)
+        {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    int Port() const { return m_port; }
+
+private:
+    pid_t m_pid = -1;
+    int m_port = 0;
+};
+}  // namespace
+
+// A secure server is taken only with a certificate an authority the system
+// trusts signed for it.
+TEST_F(WebDownloadTest, AnHttpsServerMustShowACertificateThatIsTrusted)
+{
+    const SelfSignedServer tls(folder);
+    ASSERT_GT(tls.Port(), 0);
+    const CWebFetch fetch =
+        FetchWebFile("https://127.0.0.1:" + std::to_string(tls.Port()) + "/art.pdf", folder.File("x.pdf"), 1 << 20);
+    EXPECT_EQ(fetch.end, WebFetchEnd::Failed);
+    EXPECT_EQ(fetch.why, "the server's certificate could not be verified");
+    std::vector<wxString> left = FilesIn(folder.Path());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<wxString>{folder.File("cert.pem"), folder.File("key.pem")}));
 }
 
 TEST_F(WebDownloadTest, ACancelEndsTheWaitAtOnceAndSaysNothing)

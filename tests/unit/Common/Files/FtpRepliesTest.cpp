@@ -27,7 +27,9 @@ TEST(FtpReplies, NumbersAreReadWholeOrRefused)
         uint16_t read = 0;
         EXPECT_EQ(FtpPassivePort(reply, read), port >= 0) << reply;
         if (port >= 0)
+        {
             EXPECT_EQ(read, port) << reply;
+        }
     }
 
     const std::pair<const char*, long long> sizes[] = {
