@@ -11,6 +11,7 @@ PACKAGES=(
   gsoap libgsoap-dev libssl-dev openssl
   libgs-dev ghostscript
   libjpeg-dev libtiff-dev libpng-dev zlib1g-dev
+  libcurl4-openssl-dev  # files named by a web address
   libsecret-1-dev dbus-daemon gnome-keyring
   googletest libgtest-dev libgmock-dev
   python3 python3-pyftpdlib

@@ -110,9 +110,22 @@ void DecodeLongOrMixed(const char* bytes, size_t length, wxString& out)
         buffer.SetLength(length);
         return;
     }
+    // Well-formed by the program's own rule, which the toolkit's conversion
+    // is not: it takes a four-byte form past U+10FFFF as one character that
+    // no conversion back takes, so the value would be written back empty.
+    const auto* p = reinterpret_cast<const unsigned char*>(bytes);
+    for (size_t i = 0; i < length;)
+    {
+        uint32_t c = 0;
+        const size_t n = p[i] < 0x80 ? 1 : Utf8Sequence(p + i, length - i, c);
+        if (n == 0)
+        {
+            DecodeMixed(bytes, length, out);
+            return;
+        }
+        i += n;
+    }
     out = wxString::FromUTF8(bytes, length);
-    if (out.empty())
-        DecodeMixed(bytes, length, out);
 }
 
 /// `length` may be kUpToNul.

@@ -13,6 +13,8 @@
 #include <wx/mstream.h>
 #include <wx/log.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -148,6 +150,30 @@ bool DecodePicture(const unsigned char* bytes, size_t length, wxImage& picture, 
                 length = firstFrame.size();
             }
         }
+        // A JPEG is decoded by the program's own decoder, whose library is
+        // held to what the picture's own pixels leave of the peak: the
+        // toolkit's reader sets its library no bound, and a progressive file
+        // took it far past the peak.
+        if (size.format == PictureFormat::Jpeg)
+        {
+            wxImage image;
+            const uint64_t pictureBytes = uint64_t(size.width) * size.height * 3;
+            const JpegDecoded decoded = DecodeJpegWhole(
+                bytes, length, kMaxPictureBytes - std::min(pictureBytes, kMaxPictureBytes), [&](int w, int h) {
+                    return image.Create(w, h, false) ? image.GetData() : nullptr;
+                });
+            if (decoded == JpegDecoded::OverMemory)
+            {
+                const wxString line = PictureOverMemoryText(size.width, size.height);
+                KVLOG("A picture is not shown", name + ": " + line);
+                if (tooLarge)
+                    *tooLarge = line;
+            }
+            if (decoded != JpegDecoded::Whole || !image.IsOk())
+                return false;
+            picture = image;
+            return true;
+        }
         wxMemoryInputStream stream(bytes, length);
         wxImage image;
         if (!image.LoadFile(stream, ReaderOf(size.format)) || !image.IsOk())
@@ -169,8 +195,16 @@ bool DecodeWholeFile(const wxString& localPath, wxImage& picture, wxString* tooL
     if (!file.IsOpened())
         return false;
     const wxFileOffset size = file.Length();
-    if (size <= 0 || static_cast<uint64_t>(size) > kSharePictureBound)
+    if (size <= 0)
         return false;
+    if (static_cast<uint64_t>(size) > kSharePictureBound)
+    {
+        const ShareBlock block{ShareRefusal::TooLarge, localPath, kSharePictureBound};
+        KVLOG("A picture is not shown", block.Text());
+        if (tooLarge)
+            *tooLarge = block.Text();
+        return false;
+    }
     // A picture that memory cannot hold is not shown; the program goes on.
     try
     {
@@ -219,8 +253,10 @@ bool LoadShare(const wxString& path, wxImage& picture, wxString* tooLarge, const
         {
             if (file.Size() > kSharePictureBound)
             {
-                const ShareBlock tooLarge{ShareRefusal::TooLarge, path, kSharePictureBound};
-                KVLOG("A picture is not shown", tooLarge.Text());
+                const ShareBlock block{ShareRefusal::TooLarge, path, kSharePictureBound};
+                KVLOG("A picture is not shown", block.Text());
+                if (tooLarge)
+                    *tooLarge = block.Text();
             }
             return false;
         }

@@ -1,6 +1,7 @@
 #include "Common/Files/CFtpDownload.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/Files/FtpReplies.h"
 #include "Common/Files/ServerConnection.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Log/CLogWriter.h"
@@ -136,18 +137,10 @@ public:
                                     (unsigned long long)(kMaxListing >> 20)));
         if (got != Outcome::Whole)
             return false;
-        // Lines end in CR LF, LF or CR alone: a name holding either could
-        // not be named in a command anyway.
-        size_t start = 0;
-        while (start < data.size())
+        for (std::string& line : FtpListingLines(data))
         {
-            size_t end = data.find_first_of("\r\n", start);
-            if (end == std::string::npos)
-                end = data.size();
-            const std::string line = data.substr(start, end - start);
-            if (!line.empty())
-                names.push_back({line, NameText(line)});
-            start = end + 1;
+            wxString name = NameText(line);
+            names.push_back({std::move(line), std::move(name)});
         }
         return true;
     }
@@ -158,11 +151,7 @@ public:
         std::string reply;
         if (Command("SIZE", name, &reply) / 100 != 2)
             return -1;
-        long long size = -1;
-        char rest = 0;
-        if (std::sscanf(reply.c_str() + std::min<size_t>(reply.size(), 4), "%lld%c", &size, &rest) < 1 || size < 0)
-            return -1;
-        return size;
+        return FtpReplySize(reply);
     }
 
     enum class Outcome
@@ -235,7 +224,8 @@ private:
         std::string line;
         if (!ReadLine(line, limit, kMaxReplyLine))
             return Lost();
-        if (line.size() < 3 || !std::all_of(line.begin(), line.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }))
+        const int number = FtpReplyCode(line);
+        if (number < 0)
             return Lost();
         const std::string code = line.substr(0, 3);
         std::string all = line;
@@ -251,7 +241,7 @@ private:
         }
         if (text)
             *text = all;
-        return std::atoi(code.c_str());
+        return number;
     }
 
     // A reply that did not come whole leaves the conversation out of step.
@@ -298,18 +288,14 @@ private:
         std::string reply;
         if (Command("PASV", "", &reply) / 100 != 2)
             return -1;
-        const size_t first = reply.find_first_of("0123456789", 3);
-        int part[6];
-        if (first == std::string::npos ||
-            std::sscanf(reply.c_str() + first, "%d,%d,%d,%d,%d,%d", &part[0], &part[1], &part[2], &part[3], &part[4],
-                        &part[5]) != 6 ||
-            part[4] < 0 || part[4] > 255 || part[5] < 0 || part[5] > 255)
+        uint16_t passive = 0;
+        if (!FtpPassivePort(reply, passive))
             return -1;
         sockaddr_storage peer{};
         socklen_t length = sizeof peer;
         if (::getpeername(m_fd, reinterpret_cast<sockaddr*>(&peer), &length) != 0)
             return -1;
-        const uint16_t port = htons(uint16_t(part[4] << 8 | part[5]));
+        const uint16_t port = htons(passive);
         if (peer.ss_family == AF_INET)
             reinterpret_cast<sockaddr_in*>(&peer)->sin_port = port;
         else if (peer.ss_family == AF_INET6)

@@ -1,8 +1,8 @@
 #pragma once
-/// One connection to a server outside (the job jackets' FTP server, a web
-/// server an import names), every wait on it bounded: the look-up of the
-/// host's name and each read or write within the time-out, a line by its
-/// length. On a thread with a call wait installed (the UI thread) the waits
+/// One connection to a server outside (the job jackets' FTP server), every
+/// wait on it bounded: the look-up of the host's name and each read or write
+/// within the time-out, a line by its length (the web download asks the
+/// user's wait through it too, its transfer being libcurl's). On a thread with a call wait installed (the UI thread) the waits
 /// are shown and ended by the user through it (IWsCallWait), asked between
 /// slices of at most kSlice; once the user ended one, every later one fails
 /// at once.

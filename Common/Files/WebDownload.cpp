@@ -9,252 +9,280 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cctype>
-#include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <netdb.h>
+#include <mutex>
 #include <string>
-#include <vector>
+
+#include <curl/curl.h>
 
 namespace
 {
-using Clock = std::chrono::steady_clock;
-
 std::atomic<int> g_timeoutSeconds{60};
 
-// A status line or header longer than this comes from no server worth waiting for.
-constexpr size_t kMaxHeaderLine = 8192;
-constexpr size_t kMaxHeaderLines = 100;
-constexpr int kMaxRedirects = 5;
+constexpr long kMaxRedirects = 5;
+// What of a server's own words goes into a message.
+constexpr size_t kMostShown = 100;
 
-struct WebAddress
+bool StartsWithNoCase(std::string_view text, std::string_view start)
 {
-    std::string host;
-    std::string port = "80";
-    std::string path = "/";
-};
-
-bool StartsWithNoCase(const std::string& text, const char* start)
-{
-    for (size_t i = 0; start[i]; ++i)
-        if (i >= text.size() || std::tolower(static_cast<unsigned char>(text[i])) != start[i])
+    if (text.size() < start.size())
+        return false;
+    for (size_t i = 0; i < start.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>(text[i])) != start[i])
             return false;
     return true;
 }
 
-// Only plain http: the program speaks no TLS to web servers.
-bool ParseAddress(const std::string& url, WebAddress& address)
+std::string_view Trimmed(std::string_view text)
 {
-    if (!StartsWithNoCase(url, "http://") || url.find_first_of(" \r\n\t") != std::string::npos)
-        return false;
-    const std::string rest = url.substr(7);
-    const size_t pathAt = rest.find_first_of("/?#");
-    std::string authority = rest.substr(0, pathAt);
-    if (pathAt != std::string::npos)
-        address.path = rest.substr(pathAt);
-    if (address.path[0] != '/')
-        address.path = "/" + address.path;
-    // The fragment is the browser's, never the server's.
-    if (const size_t hash = address.path.find('#'); hash != std::string::npos)
-        address.path.erase(hash);
-    if (authority.find('@') != std::string::npos)
-        return false;
-    if (!authority.empty() && authority[0] == '[')
-    {
-        const size_t close = authority.find(']');
-        if (close == std::string::npos)
-            return false;
-        address.host = authority.substr(1, close - 1);
-        authority.erase(0, close + 1);
-        if (!authority.empty() && authority[0] != ':')
-            return false;
-    }
-    else
-    {
-        address.host = authority.substr(0, authority.find(':'));
-        authority.erase(0, address.host.size());
-    }
-    if (!authority.empty())
-    {
-        address.port = authority.substr(1);
-        if (address.port.empty() || address.port.size() > 5 ||
-            address.port.find_first_not_of("0123456789") != std::string::npos)
-            return false;
-    }
-    return !address.host.empty();
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r' || text.back() == '\n'))
+        text.remove_suffix(1);
+    return text;
 }
 
-class CWebConnection : public CServerConnection
+// A server's words for the user: UTF-8 where they are, else read byte by
+// byte; control characters out, and no longer than a line of a box.
+wxString Shown(const std::string& text)
+{
+    wxString shown = wxString::FromUTF8(text.data(), text.size());
+    if (shown.empty() && !text.empty())
+        shown = wxString(text.data(), wxConvISO8859_1, text.size());
+    wxString out;
+    for (wxUniChar c : shown)
+        out += c.GetValue() < 0x20 || c.GetValue() == 0x7F ? wxUniChar('?') : c;
+    return out.length() > kMostShown ? out.Left(kMostShown - 3) + "..." : out;
+}
+
+wxString TooLarge(uint64_t most)
+{
+    return wxString::Format(_("the file is larger than %llu MB, the most a file taken in may be"),
+                            static_cast<unsigned long long>(most >> 20));
+}
+
+void StartLibrary()
+{
+    static std::once_flag started;
+    std::call_once(started, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+// The user's wait, asked as the service's calls ask it (CServerConnection).
+class CWebWait : public CServerConnection
 {
 public:
-    CWebConnection() : CServerConnection(std::chrono::seconds(g_timeoutSeconds.load()), nullptr) {}
+    CWebWait() : CServerConnection(std::chrono::seconds(g_timeoutSeconds.load()), nullptr) {}
+    bool GoOn() { return AskWait(Clock::now()); }
+};
 
-    struct Answer
-    {
-        int status = 0;
-        std::string reason;
-        std::string location;
-        long long length = -1;
-        bool encoded = false;
-    };
+// One download: what the callbacks saw, and the part the body goes into.
+struct CTransfer
+{
+    CURL* easy = nullptr;
+    CWebWait* wait = nullptr;
+    wxString target;
+    uint64_t most = 0;
+    uint64_t received = 0;
+    CWebAnswerHead head;
+    std::unique_ptr<CFilePart> part;
+    // Why the body was not taken, when a callback refused it.
+    wxString refused;
 
-    /// Sends the request and reads the answer's head; false with `why` set
-    /// when there is none.
-    bool Ask(const WebAddress& address, Answer& answer, wxString& why)
+    long Status() const
     {
-        if (Refused())
-            return false;
-        if (!Open(address.host, address.port))
-        {
-            why = _("the server was not found or did not take the connection");
-            return false;
-        }
-        const bool v6 = address.host.find(':') != std::string::npos;
-        const std::string host = (v6 ? "[" + address.host + "]" : address.host) +
-                                 (address.port == "80" ? std::string() : ":" + address.port);
-        if (!SendAll("GET " + address.path + " HTTP/1.0\r\nHost: " + host +
-                     "\r\nAccept: */*\r\nConnection: close\r\nUser-Agent: Kestrovan\r\n\r\n"))
-        {
-            why = _("the server did not take the request");
-            return false;
-        }
-        // The whole head within the time-out.
-        const Clock::time_point limit = Clock::now() + Timeout();
-        std::string line;
-        if (!ReadLine(line, limit, kMaxHeaderLine))
-            return Lost(limit, why);
-        char version[16] = "";
-        int status = 0;
-        int used = 0;
-        if (std::sscanf(line.c_str(), "%15s %3d%n", version, &status, &used) < 2 ||
-            !StartsWithNoCase(version, "http/") || status < 100 || status > 599)
-        {
-            why = _("the server's answer is not one of a web server");
-            return false;
-        }
-        answer.status = status;
-        answer.reason = line.substr(std::min(line.size(), size_t(used)));
-        while (!answer.reason.empty() && answer.reason[0] == ' ')
-            answer.reason.erase(0, 1);
-        for (size_t n = 0;; ++n)
-        {
-            if (n > kMaxHeaderLines)
-            {
-                why = _("the server's answer is not one of a web server");
-                return false;
-            }
-            if (!ReadLine(line, limit, kMaxHeaderLine))
-                return Lost(limit, why);
-            if (line.empty())
-                break;
-            const size_t colon = line.find(':');
-            if (colon == std::string::npos)
-                continue;
-            std::string value = line.substr(colon + 1);
-            while (!value.empty() && (value[0] == ' ' || value[0] == '\t'))
-                value.erase(0, 1);
-            const std::string name = line.substr(0, colon);
-            if (StartsWithNoCase(name, "location") && name.size() == 8)
-                answer.location = value;
-            else if (StartsWithNoCase(name, "content-length") && name.size() == 14)
-            {
-                char* end = nullptr;
-                const long long length = std::strtoll(value.c_str(), &end, 10);
-                if (end == value.c_str() || length < 0)
-                {
-                    why = _("the server's answer is not one of a web server");
-                    return false;
-                }
-                answer.length = length;
-            }
-            else if (StartsWithNoCase(name, "transfer-encoding") && name.size() == 17 &&
-                     !StartsWithNoCase(value, "identity"))
-                answer.encoded = true;
-        }
-        return true;
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        return status;
     }
 
-    /// The body to the server's end, into `part`: at most `most` bytes, at
-    /// least kProgressBytes (or the end) within each time-out.
-    bool Body(const Answer& answer, CFilePart& part, uint64_t most, wxString& why)
+    bool OpenPart()
     {
-        std::vector<char> buffer(65536);
-        uint64_t received = 0, sinceProgress = 0;
-        Clock::time_point limit = Clock::now() + Timeout();
-        for (;;)
-        {
-            const long n = ReadSome(buffer.data(), buffer.size(), limit);
-            if (n < 0)
-                return Lost(limit, why);
-            if (n == 0)
-                break;
-            received += uint64_t(n);
-            if (received > most)
-            {
-                why = TooLarge(most);
-                return false;
-            }
-            if (answer.length >= 0 && received > uint64_t(answer.length))
-            {
-                why = _("the server sent more than it said the file has");
-                return false;
-            }
-            if (!part.Write(buffer.data(), size_t(n)))
-            {
-                why = _("the file could not be written in the temporary folder");
-                return false;
-            }
-            sinceProgress += uint64_t(n);
-            if (sinceProgress >= kProgressBytes)
-            {
-                sinceProgress = 0;
-                limit = Clock::now() + Timeout();
-            }
-            if (answer.length >= 0 && received == uint64_t(answer.length))
-                break;
-        }
-        if (answer.length >= 0 && received < uint64_t(answer.length))
-        {
-            why = _("the server stopped sending before the whole file came");
-            return false;
-        }
-        return true;
+        if (part)
+            return part->IsOpen();
+        // Readable by the user alone, and marked with the run, whose next
+        // start removes it if the run is killed while it comes.
+        part = std::make_unique<CFilePart>(target, CSystemPaths::RunPrefix("CL"));
+        if (!part->IsOpen())
+            refused = _("the file could not be written in the temporary folder");
+        return part->IsOpen();
     }
 
-    static wxString TooLarge(uint64_t most)
+    wxString StatusText(long status) const
     {
-        return wxString::Format(_("the file is larger than %llu MB, the most a file taken in may be"),
-                                static_cast<unsigned long long>(most >> 20));
+        wxString text = wxString::Format(_("the server answered %ld %s"), status, Shown(head.reason));
+        return text.Trim();
     }
 
-private:
-    bool Lost(Clock::time_point limit, wxString& why)
+    static size_t Header(char* bytes, size_t size, size_t count, void* self)
     {
-        if (Cancelled())
-            return false;
-        if (Clock::now() >= limit)
-            why = wxString::Format(_("the server sent nothing worth waiting for in %lld seconds"),
-                                   static_cast<long long>(Timeout().count()));
-        else
-            why = _("the server ended the connection before the whole answer came");
-        return false;
+        static_cast<CTransfer*>(self)->head.Read(std::string_view(bytes, size * count));
+        return size * count;
+    }
+
+    static size_t Body(char* bytes, size_t size, size_t count, void* self)
+    {
+        auto* t = static_cast<CTransfer*>(self);
+        const size_t n = size * count;
+        // Only a whole answer is a file: any other's body is its server's page.
+        if (const long status = t->Status(); status != 200)
+        {
+            t->refused = t->StatusText(status);
+            return 0;
+        }
+        t->received += n;
+        if (t->received > t->most)
+        {
+            t->refused = TooLarge(t->most);
+            return 0;
+        }
+        if (!t->OpenPart())
+            return 0;
+        if (!t->part->Write(bytes, n))
+        {
+            t->refused = _("the file could not be written in the temporary folder");
+            return 0;
+        }
+        return n;
+    }
+
+    static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+    {
+        // The user's wait is asked between the library's steps (Run); once
+        // it was ended, the library ends the transfer at its next step.
+        return static_cast<CTransfer*>(self)->wait->Cancelled() ? 1 : 0;
     }
 };
 
-// The address a redirect names, from the one it was made from.
-std::string Redirected(const WebAddress& from, const std::string& location)
+// Why the library ended the transfer, in the user's words.
+wxString Why(CURLcode code, const CTransfer& t, const char* detail)
 {
-    if (StartsWithNoCase(location, "http://") || StartsWithNoCase(location, "https://"))
-        return location;
-    const bool v6 = from.host.find(':') != std::string::npos;
-    const std::string origin = "http://" + (v6 ? "[" + from.host + "]" : from.host) + ":" + from.port;
-    if (!location.empty() && location[0] == '/')
-        return location.size() > 1 && location[1] == '/' ? "http:" + location : origin + location;
-    const std::string path = from.path.substr(0, from.path.find('?'));
-    return origin + path.substr(0, path.rfind('/') + 1) + location;
+    switch (code)
+    {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        if (!t.head.location.empty())
+            return wxString::Format(_("the server sent it on to %s, an address that is not fetched (only http:// "
+                                      "and https:// addresses are)"),
+                                    Shown(t.head.location));
+        return _("only http:// and https:// addresses are fetched");
+    case CURLE_URL_MALFORMAT:
+        if (!t.head.location.empty())
+            return wxString::Format(_("the server sent it on to %s, which is no address"), Shown(t.head.location));
+        return _("it is not a web address that can be fetched");
+    case CURLE_TOO_MANY_REDIRECTS:
+        return wxString::Format(_("the server sent it on more than %ld times"), kMaxRedirects);
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_CONNECT:
+        return _("the server was not found or did not take the connection");
+    case CURLE_OPERATION_TIMEDOUT:
+        return wxString::Format(_("the server sent nothing worth waiting for in %d seconds"),
+                                static_cast<int>(t.wait->Timeout().count()));
+    case CURLE_FILESIZE_EXCEEDED:
+        return TooLarge(t.most);
+    case CURLE_PARTIAL_FILE:
+        return _("the server stopped sending before the whole file came");
+    case CURLE_GOT_NOTHING:
+    case CURLE_RECV_ERROR:
+    case CURLE_SEND_ERROR:
+        return _("the server ended the connection before the whole answer came");
+    case CURLE_BAD_CONTENT_ENCODING:
+        return _("the server sent it in an encoding that cannot be read");
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        return _("the server's certificate could not be verified");
+    case CURLE_SSL_CONNECT_ERROR:
+        return _("no secure connection could be made with the server");
+    case CURLE_WEIRD_SERVER_REPLY:
+    case CURLE_HTTP2:
+    case CURLE_HTTP2_STREAM:
+        return _("the server's answer is not one of a web server");
+    default:
+        return wxString::Format(_("the download failed (%s)"),
+                                wxString::FromUTF8(detail && *detail ? detail : curl_easy_strerror(code)));
+    }
+}
+
+// Why the address itself cannot be fetched, before any server is asked.
+wxString RefusedAddress(const std::string& address)
+{
+    if (!StartsWithNoCase(address, "http://") && !StartsWithNoCase(address, "https://"))
+        return _("only http:// and https:// addresses are fetched");
+    CURLU* parts = curl_url();
+    if (!parts)
+        return _("it is not a web address that can be fetched");
+    const CURLUcode read = curl_url_set(parts, CURLUPART_URL, address.c_str(), 0);
+    curl_url_cleanup(parts);
+    switch (read)
+    {
+    case CURLUE_OK: return wxString();
+    case CURLUE_BAD_PORT_NUMBER: return _("its port is not a number from 1 to 65535");
+    default: return _("it is not a web address that can be fetched");
+    }
+}
+
+// Runs the transfer to its end on this thread, asking the user's wait
+// between slices; CURLE_ABORTED_BY_CALLBACK when the user ended it.
+CURLcode Run(CURL* easy, CWebWait& wait)
+{
+    CURLM* multi = curl_multi_init();
+    if (!multi)
+        return CURLE_OUT_OF_MEMORY;
+    CURLcode code = CURLE_OK;
+    if (curl_multi_add_handle(multi, easy) != CURLM_OK)
+    {
+        curl_multi_cleanup(multi);
+        return CURLE_OUT_OF_MEMORY;
+    }
+    for (int running = 1;;)
+    {
+        if (curl_multi_perform(multi, &running) != CURLM_OK)
+        {
+            code = CURLE_OUT_OF_MEMORY;
+            break;
+        }
+        if (running == 0)
+        {
+            int left = 0;
+            code = CURLE_GOT_NOTHING;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left))
+                if (message->msg == CURLMSG_DONE)
+                    code = message->data.result;
+            break;
+        }
+        if (!wait.GoOn())
+        {
+            code = CURLE_ABORTED_BY_CALLBACK;
+            break;
+        }
+        curl_multi_poll(multi, nullptr, 0, static_cast<int>(CServerConnection::kSlice.count()), nullptr);
+    }
+    curl_multi_remove_handle(multi, easy);
+    curl_multi_cleanup(multi);
+    return code;
 }
 }  // namespace
+
+void CWebAnswerHead::Read(std::string_view line)
+{
+    line = Trimmed(line);
+    if (StartsWithNoCase(line, "http/"))
+    {
+        // "HTTP/1.1 404 Not Found": the reason follows the code.
+        *this = CWebAnswerHead();
+        const size_t code = line.find(' ');
+        if (code == std::string_view::npos)
+            return;
+        const size_t reason = line.find(' ', line.find_first_not_of(' ', code));
+        if (reason != std::string_view::npos)
+            this->reason = std::string(Trimmed(line.substr(reason)));
+        return;
+    }
+    if (StartsWithNoCase(line, "location:"))
+        location = std::string(Trimmed(line.substr(9)));
+}
 
 wxString WebAddressFileName(const wxString& url)
 {
@@ -269,78 +297,90 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
 {
     CWebFetch fetch;
     const wxScopedCharBuffer utf8 = url.utf8_str();
-    std::string address(utf8.data(), utf8.length());
-    CWebConnection web;
+    const std::string address(utf8.data(), utf8.length());
+    CWebWait wait;
     // An address of any length must not widen the wait beyond the screen.
     const wxString shown = url.length() > 100 ? url.Left(97) + "..." : url;
     const wxString says = wxString::Format(_("Downloading %s..."), shown);
     const wxScopedCharBuffer saysUtf8 = says.utf8_str();
-    web.SetWaitSubject(std::string(saysUtf8.data(), saysUtf8.length()));
-    for (int redirects = 0;; ++redirects)
+    wait.SetWaitSubject(std::string(saysUtf8.data(), saysUtf8.length()));
+
+    CTransfer t;
+    t.wait = &wait;
+    t.target = target;
+    t.most = most;
+    fetch.why = RefusedAddress(address);
+    StartLibrary();
+    if (fetch.why.empty() && !wait.Refused() && !(t.easy = curl_easy_init()))
+        fetch.why = _("the download could not be started");
+    if (t.easy)
     {
-        WebAddress parts;
-        if (!ParseAddress(address, parts))
-        {
-            fetch.why = redirects ? _("the server sent it on to an address that is not fetched (only http:// "
-                                      "addresses are)")
-                                  : _("only http:// addresses are fetched");
-            break;
-        }
-        CWebConnection::Answer answer;
-        if (!web.Ask(parts, answer, fetch.why))
-            break;
-        if (answer.status == 301 || answer.status == 302 || answer.status == 303 || answer.status == 307 ||
-            answer.status == 308)
-        {
-            web.Close();
-            if (answer.location.empty())
-            {
-                fetch.why = _("the server sent it on without saying where");
-                break;
-            }
-            if (redirects >= kMaxRedirects)
-            {
-                fetch.why = wxString::Format(_("the server sent it on more than %d times"), kMaxRedirects);
-                break;
-            }
-            address = Redirected(parts, answer.location);
-            KVLOG("The web server sent the download on", wxString::FromUTF8(address.c_str()));
-            continue;
-        }
-        if (answer.status != 200)
-        {
-            fetch.why = wxString::Format(_("the server answered %d %s"), answer.status,
-                                         wxString::FromUTF8(answer.reason.c_str()));
-            fetch.why.Trim();
-            break;
-        }
-        if (answer.encoded)
-        {
-            fetch.why = _("the server's answer is not one of a web server");
-            break;
-        }
-        if (answer.length >= 0 && uint64_t(answer.length) > most)
-        {
-            fetch.why = CWebConnection::TooLarge(most);
-            break;
-        }
-        // Readable by the user alone, and marked with the run, whose next
-        // start removes it if the run is killed while it comes.
-        CFilePart part(target, CSystemPaths::RunPrefix("CL"));
-        if (!part.IsOpen())
-        {
-            fetch.why = _("the file could not be written in the temporary folder");
-            break;
-        }
-        if (web.Body(answer, part, most, fetch.why) && part.Commit())
+        char detail[CURL_ERROR_SIZE] = "";
+        CURL* const easy = t.easy;
+        const long seconds = std::max(1L, static_cast<long>(wait.Timeout().count()));
+        curl_easy_setopt(easy, CURLOPT_URL, address.c_str());
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, detail);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        // Web addresses only, on the way too: a redirect to file:// or
+        // ftp:// is refused, never read.
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
+        curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        // Every encoding the library reads is offered, and the body is saved
+        // decoded.
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        curl_easy_setopt(easy, CURLOPT_USERAGENT, "Kestrovan");
+        // A length announced past the bound is refused before the body; one
+        // not announced is counted as it comes (Body).
+        curl_easy_setopt(easy, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(std::min<uint64_t>(
+                                                              most, uint64_t(INT64_MAX))));
+        // The connection within the time-out, then at least kProgressBytes
+        // within each time-out: a server that drips a byte now and then is
+        // given up as one that sends nothing.
+        curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT, seconds);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_TIME, seconds);
+        curl_easy_setopt(easy, CURLOPT_LOW_SPEED_LIMIT,
+                         std::max(1L, static_cast<long>(CServerConnection::kProgressBytes) / seconds));
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, &CTransfer::Header);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, &t);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, &CTransfer::Body);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, &t);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, &CTransfer::Progress);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &t);
+
+        const CURLcode code = Run(easy, wait);
+        const long status = t.Status();
+        if (code == CURLE_ABORTED_BY_CALLBACK && wait.Cancelled())
+            ;
+        else if (code == CURLE_WRITE_ERROR && !t.refused.empty())
+            fetch.why = t.refused;
+        else if (code != CURLE_OK)
+            fetch.why = Why(code, t, detail);
+        else if (status != 200)
+            fetch.why = t.StatusText(status);
+        // A whole answer without a body is an empty file.
+        else if (t.OpenPart() && t.part->Commit())
             fetch.end = WebFetchEnd::Whole;
-        else if (fetch.why.empty() && !web.Cancelled())
-            fetch.why = _("the file could not be written in the temporary folder");
-        break;
+        else if (fetch.why.empty())
+            fetch.why = t.refused.empty() ? _("the file could not be written in the temporary folder") : t.refused;
+        long redirects = 0;
+        curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
+        if (redirects > 0)
+        {
+            const char* last = nullptr;
+            curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &last);
+            KVLOG("The web server sent the download on", wxString::FromUTF8(last ? last : ""));
+        }
+        curl_easy_cleanup(easy);
     }
-    web.Close();
-    web.EndWait();
-    if (web.Cancelled())
+    // Nothing of a download that did not end whole stays.
+    t.part.reset();
+    wait.EndWait();
+    if (wait.Cancelled())
     {
         fetch.end = WebFetchEnd::Cancelled;
         fetch.why.clear();

@@ -1,13 +1,18 @@
 #pragma once
-/// Files named by a web address ("http://host[:port]/path"): fetched over
-/// a CServerConnection, so every wait is bounded and, on the UI thread,
-/// shown with Cancel. The file is taken up to a size, a server that sends
-/// nothing worth waiting for (silence, a byte now and then) is given up after
-/// the time-out, and a redirect is followed a few times; nothing is left
-/// behind of a download that did not end whole.
+/// Files named by a web address ("http://…" or "https://…"): fetched by
+/// libcurl, certificates verified, every wait bounded and, on the UI thread,
+/// shown with Cancel (IWsCallWait, as the service's calls are). The file is
+/// taken up to a size, a server that sends nothing worth waiting for
+/// (silence, a byte now and then) is given up after the time-out, a redirect
+/// is followed a few times and only to another web address; nothing is left
+/// behind of a download that did not end whole. A body the server encoded
+/// (Content-Encoding) is saved decoded: the file the address names is the
+/// representation, whatever the server compressed it with on the way.
 #include <wx/string.h>
 
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 enum class WebFetchEnd
 {
@@ -36,3 +41,14 @@ wxString WebAddressFileName(const wxString& url);
 /// anything worth waiting for. Process-wide; 60 unless set.
 void SetWebTimeoutSeconds(int seconds);
 int WebTimeoutSeconds();
+
+/// What the download keeps of an answer's head: the reason phrase of its
+/// last status line and the address its Location header names. Fed each
+/// line of the head as the server sent it (its line end included or not);
+/// a status line begins a new answer (an interim one, a redirect's).
+struct CWebAnswerHead
+{
+    std::string reason;
+    std::string location;
+    void Read(std::string_view line);
+};

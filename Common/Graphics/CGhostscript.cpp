@@ -6,6 +6,7 @@
 #include "Common/Graphics/PictureBounds.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CUtils.h"
+#include "Common/Text/NumberText.h"
 #include "platform/ChildProcess.h"
 #include "platform/Registry.h"
 #include "platform/SystemPaths.h"
@@ -18,13 +19,16 @@
 #include <wx/utils.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <dirent.h>
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <mutex>
+#include <string_view>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -181,7 +185,7 @@ bool BoxSize(const std::string& text, size_t from, double& width, double& height
 }
 
 // The MediaBox an object's text names, written there or in the object it refers to.
-bool MediaBoxSize(const std::string& data, const std::string& text, double& width, double& height)
+bool MediaBoxSize(const CPdfObjects& objects, const std::string& text, double& width, double& height)
 {
     static const std::string kKey = "/MediaBox";
     const size_t at = text.find(kKey);
@@ -190,7 +194,7 @@ bool MediaBoxSize(const std::string& data, const std::string& text, double& widt
     const size_t value = text.find_first_not_of(" \t\r\n", at + kKey.size());
     if (value != std::string::npos && text[value] == '[')
         return BoxSize(text, value, width, height);
-    const std::string referred = FindPdfObjectText(data, GetPdfReferenceAfterKey(text, kKey));
+    const std::string referred = objects.Text(GetPdfReferenceAfterKey(text, kKey));
     return !referred.empty() && BoxSize(referred, 0, width, height);
 }
 
@@ -214,7 +218,9 @@ bool DeclaredPageSize(const wxString& source, double& width, double& height)
     std::string data, object;
     const bool page = FindPdfPageObject(file, data, object, source);
     std::fclose(file);
-    if (page && MediaBoxSize(data, object, width, height))
+    // The objects a box refers to are found by their numbers, the file read once for all.
+    const CPdfObjects objects(data);
+    if (page && MediaBoxSize(objects, object, width, height))
         return true;
     // A page that inherits its box from a node of the page tree: the
     // largest box the file names stands for it.
@@ -223,7 +229,7 @@ bool DeclaredPageSize(const wxString& source, double& width, double& height)
     for (size_t at = data.find("/MediaBox"); at != std::string::npos; at = data.find("/MediaBox", at + 1))
     {
         double w = 0, h = 0;
-        if (MediaBoxSize(data, data.substr(at, 256), w, h))
+        if (MediaBoxSize(objects, data.substr(at, 256), w, h))
         {
             width = std::max(width, w);
             height = std::max(height, h);
@@ -616,12 +622,22 @@ bool ReadEpsBoundingBox(const wxString& path, int& height, int& width)
     const size_t end = data.find_first_of("\r\n", start);
     const wxArrayString pieces = wxStringTokenize(
         wxString::From8BitData(data.data() + start, (end == std::string::npos ? data.size() : end) - start), " ");
-    std::vector<long> numbers;
+    // Whole numbers, as the comment is written ("0 0 612.5 792" counts 612):
+    // one past the range, or a side no int holds, is no box.
+    std::vector<int64_t> numbers;
     for (const wxString& piece : pieces)
-        numbers.push_back(std::strtol(piece.To8BitData(), nullptr, 10));
+    {
+        int32_t number = 0;
+        if (!piece.empty() && !ReadLeadingNumber(std::string_view(piece.To8BitData().data()), number))
+            return false;
+        numbers.push_back(number);
+    }
     if (numbers.size() < 4)
         return false;
-    width = int(numbers[2] - numbers[0]);
-    height = int(numbers[3] - numbers[1]);
+    const int64_t w = numbers[2] - numbers[0], h = numbers[3] - numbers[1];
+    if (w < INT_MIN || w > INT_MAX || h < INT_MIN || h > INT_MAX)
+        return false;
+    width = int(w);
+    height = int(h);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "Common/Graphics/CJpegCodec.h"
 #include "Common/Graphics/CPdfScan.h"
 #include "Common/Text/CUtils.h"
+#include "Common/Text/NumberText.h"
 #include "webservice/CWsCallContext.h"
 
 #include <wx/filename.h>
@@ -17,6 +18,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <tiffio.h>
@@ -200,7 +202,9 @@ int GetEpsColorContent(const wxString& path)
             wxStringTokenize(wxString::From8BitData(CommentValue(data, at, 11).c_str()), " ");
         if (pieces.size() >= 4)
         {
-            switch (std::atoi(pieces[3].To8BitData()))
+            int kind = 0;
+            ReadLeadingNumber(std::string_view(pieces[3].To8BitData().data()), kind);
+            switch (kind)
             {
             case 4:
                 return 4;

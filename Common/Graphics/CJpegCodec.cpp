@@ -6,6 +6,8 @@
 #include "platform/SystemPaths.h"
 
 #include <algorithm>
+#include <climits>
+#include <functional>
 #include <csetjmp>
 #include <cstdint>
 #include <cstdio>
@@ -225,11 +227,17 @@ bool ConvertCmykJpegToRgb(const wxString& source, wxString& target, wxString* to
     return closed;
 }
 
-bool DecodeJpegToFit(const unsigned char* bytes, size_t length, int fitWidth, int fitHeight,
-                     std::vector<unsigned char>& rgb, int& width, int& height)
+namespace
 {
-    if (!bytes || length == 0 || fitWidth <= 0 || fitHeight <= 0)
-        return false;
+// Decodes the JPEG at `eighths(width, height)` / 8 of its size (0: not at
+// all) to RGB rows in the buffer `target(width, height)` gives (null: none),
+// the library's own buffers held within `libraryMemory`.
+JpegDecoded DecodeJpegRgb(const unsigned char* bytes, size_t length, long libraryMemory,
+                          const std::function<unsigned(uint64_t, uint64_t)>& eighthsOf,
+                          const std::function<unsigned char*(int, int)>& target)
+{
+    if (!bytes || length == 0 || libraryMemory <= 0)
+        return JpegDecoded::Failed;
     jpeg_decompress_struct dinfo;
     KvJpegErrorMgr err;
     dinfo.err = InstallErrors(err);
@@ -237,48 +245,48 @@ bool DecodeJpegToFit(const unsigned char* bytes, size_t length, int fitWidth, in
     std::vector<JSAMPLE> row;
     if (setjmp(err.setjmpBuffer))
     {
+        // Without a backing store, a picture whose buffers pass the bound
+        // asks for one.
+        const bool overMemory = err.pub.msg_code == JERR_NO_BACKING_STORE || err.pub.msg_code == JERR_OUT_OF_MEMORY;
         jpeg_destroy_decompress(&dinfo);
-        return false;
+        return overMemory ? JpegDecoded::OverMemory : JpegDecoded::Failed;
     }
     jpeg_create_decompress(&dinfo);
-    dinfo.mem->max_memory_to_use = kMaxJpegMemory;
+    dinfo.mem->max_memory_to_use = libraryMemory;
     dinfo.progress = ScanCounter(scanCounter);
     jpeg_mem_src(&dinfo, bytes, static_cast<unsigned long>(length));
     jpeg_read_header(&dinfo, TRUE);
-    const uint64_t w = dinfo.image_width, h = dinfo.image_height;
-    // The eighths that cover the fitted picture: the smallest n with
-    // n/8 >= min(fitWidth/w, fitHeight/h, 1).
-    unsigned eighths = 8;
-    while (eighths > 1 && (w * (eighths - 1) >= uint64_t(fitWidth) * 8 || h * (eighths - 1) >= uint64_t(fitHeight) * 8))
-        --eighths;
-    auto scaled = [](uint64_t side, unsigned n) { return (side * n + 7) / 8; };
-    while (eighths > 1 && !PictureSizeAllowed(scaled(w, eighths), scaled(h, eighths)))
-        --eighths;
-    if (!PictureSizeAllowed(scaled(w, eighths), scaled(h, eighths)))
+    const unsigned eighths = eighthsOf(dinfo.image_width, dinfo.image_height);
+    if (eighths == 0)
     {
         jpeg_destroy_decompress(&dinfo);
-        return false;
+        return JpegDecoded::Failed;
     }
     dinfo.scale_num = eighths;
     dinfo.scale_denom = 8;
     const bool cmyk = dinfo.jpeg_color_space == JCS_CMYK || dinfo.jpeg_color_space == JCS_YCCK;
     dinfo.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
     jpeg_start_decompress(&dinfo);
-    width = int(dinfo.output_width);
-    height = int(dinfo.output_height);
+    const int width = int(dinfo.output_width);
+    const int height = int(dinfo.output_height);
+    unsigned char* rgb = nullptr;
     try
     {
-        rgb.assign(size_t(width) * size_t(height) * 3, 0);
+        rgb = target(width, height);
         row.resize(size_t(width) * size_t(dinfo.output_components));
     }
     catch (const std::bad_alloc&)
     {
+        rgb = nullptr;
+    }
+    if (!rgb)
+    {
         jpeg_destroy_decompress(&dinfo);
-        return false;
+        return JpegDecoded::Failed;
     }
     while (dinfo.output_scanline < dinfo.output_height)
     {
-        unsigned char* out = rgb.data() + size_t(dinfo.output_scanline) * size_t(width) * 3;
+        unsigned char* out = rgb + size_t(dinfo.output_scanline) * size_t(width) * 3;
         JSAMPROW in = row.data();
         jpeg_read_scanlines(&dinfo, &in, 1);
         for (size_t x = 0; x < size_t(width); ++x)
@@ -297,7 +305,41 @@ bool DecodeJpegToFit(const unsigned char* bytes, size_t length, int fitWidth, in
     }
     jpeg_finish_decompress(&dinfo);
     jpeg_destroy_decompress(&dinfo);
-    return true;
+    return JpegDecoded::Whole;
+}
+}  // namespace
+
+bool DecodeJpegToFit(const unsigned char* bytes, size_t length, int fitWidth, int fitHeight,
+                     std::vector<unsigned char>& rgb, int& width, int& height)
+{
+    if (fitWidth <= 0 || fitHeight <= 0)
+        return false;
+    const auto eighthsOf = [&](uint64_t w, uint64_t h) -> unsigned {
+        // The eighths that cover the fitted picture: the smallest n with
+        // n/8 >= min(fitWidth/w, fitHeight/h, 1).
+        unsigned eighths = 8;
+        while (eighths > 1 &&
+               (w * (eighths - 1) >= uint64_t(fitWidth) * 8 || h * (eighths - 1) >= uint64_t(fitHeight) * 8))
+            --eighths;
+        auto scaled = [](uint64_t side, unsigned n) { return (side * n + 7) / 8; };
+        while (eighths > 1 && !PictureSizeAllowed(scaled(w, eighths), scaled(h, eighths)))
+            --eighths;
+        return PictureSizeAllowed(scaled(w, eighths), scaled(h, eighths)) ? eighths : 0;
+    };
+    const auto target = [&](int w, int h) {
+        width = w;
+        height = h;
+        rgb.assign(size_t(w) * size_t(h) * 3, 0);
+        return rgb.data();
+    };
+    return DecodeJpegRgb(bytes, length, kMaxJpegMemory, eighthsOf, target) == JpegDecoded::Whole;
+}
+
+JpegDecoded DecodeJpegWhole(const unsigned char* bytes, size_t length, uint64_t libraryMemory,
+                            const std::function<unsigned char*(int, int)>& target)
+{
+    const auto whole = [](uint64_t w, uint64_t h) -> unsigned { return PictureSizeAllowed(w, h) ? 8 : 0; };
+    return DecodeJpegRgb(bytes, length, long(std::min<uint64_t>(libraryMemory, uint64_t(LONG_MAX))), whole, target);
 }
 
 bool WriteRgbJpeg(const wxString& path, int width, int height, const unsigned char* rgb)

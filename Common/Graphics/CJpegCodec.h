@@ -9,7 +9,9 @@
 
 #include <csetjmp>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <vector>
 
 #include <jpeglib.h>
@@ -32,6 +34,22 @@ bool ConvertCmykJpegToRgb(const wxString& source, wxString& target, wxString* to
 /// damaged, cut short, or too large even at an eighth.
 bool DecodeJpegToFit(const unsigned char* bytes, size_t length, int fitWidth, int fitHeight,
                      std::vector<unsigned char>& rgb, int& width, int& height);
+
+enum class JpegDecoded
+{
+    Whole,
+    /// Damaged, cut short, more pixels or scans than a picture may have.
+    Failed,
+    /// Its decoding would take the library more than the memory it was given
+    /// (a progressive file keeps every coefficient of the picture).
+    OverMemory
+};
+/// Decodes the JPEG in the bytes whole to RGB (three bytes a pixel, rows top
+/// to bottom) into the buffer `target(width, height)` gives once its size
+/// is known (null: not decoded), the library's own buffers held within
+/// `libraryMemory` bytes, whatever the file asks for.
+JpegDecoded DecodeJpegWhole(const unsigned char* bytes, size_t length, uint64_t libraryMemory,
+                            const std::function<unsigned char*(int, int)>& target);
 
 /// Writes width x height pixels of three bytes each (rows top to bottom) as
 /// a JPEG with the library's default settings; false when nothing usable was

@@ -1,5 +1,6 @@
 #include "Common/Graphics/CPdfScan.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Text/NumberText.h"
 #include "webservice/CWsCallContext.h"
 
 #include <algorithm>
@@ -7,6 +8,7 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <new>
 #include <set>
 #include <vector>
@@ -55,10 +57,97 @@ void WalkObjects(const std::string& data, std::string& objectText,
     }
 }
 
+// The count a "/N" names; -2 when it names none a reader could use.
 int LeadingInteger(const std::string& text)
 {
-    return std::atoi(text.c_str());
+    const size_t digits = text.find_first_not_of(" \t\r\n");
+    int value = 0;
+    if (digits == npos || !ReadLeadingNumber(std::string_view(text).substr(digits), value))
+        return -2;
+    return value;
 }
+
+bool IsPdfSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// "N G obj" at `at`: the object's number and generation as one key, and
+// where the header ends; false when it is not one.
+bool ReadObjectHeader(std::string_view text, size_t at, uint64_t& key, size_t& after)
+{
+    uint32_t number = 0;
+    uint16_t generation = 0;
+    size_t used = 0;
+    if (at >= text.size() || text[at] < '0' || text[at] > '9' ||
+        !ReadLeadingNumber(text.substr(at), number, &used))
+        return false;
+    at += used;
+    const size_t gap = at;
+    while (at < text.size() && IsPdfSpace(text[at]))
+        ++at;
+    if (at == gap || at >= text.size() || text[at] < '0' || text[at] > '9' ||
+        !ReadLeadingNumber(text.substr(at), generation, &used))
+        return false;
+    at += used;
+    const size_t second = at;
+    while (at < text.size() && IsPdfSpace(text[at]))
+        ++at;
+    if (at == second || text.compare(at, 3, "obj") != 0)
+        return false;
+    key = uint64_t(number) << 16 | generation;
+    after = at + 3;
+    return true;
+}
+}
+
+CPdfObjects::CPdfObjects(const std::string& data) : m_data(data)
+{
+    if (data.size() >= UINT32_MAX)
+        return;
+    // Each keyword's next place is kept until the headers pass it, as the
+    // walk keeps it: the file is read once, however many headers it holds.
+    size_t s = 0, e = 0;
+    auto next = [&](size_t& at, const char* keyword, size_t from) {
+        if (at != npos && at < from)
+            at = data.find(keyword, from);
+    };
+    for (size_t i = 1; i < data.size(); ++i)
+    {
+        if (data[i - 1] != '\r' && data[i - 1] != '\n')
+            continue;
+        uint64_t key = 0;
+        size_t after = 0;
+        if (!ReadObjectHeader(data, i, key, after))
+            continue;
+        next(s, "stream", after);
+        next(e, "endobj", after);
+        const size_t end = std::min(s, e);
+        const size_t start = std::min(after + 1, data.size());
+        m_objects.push_back({key, uint32_t(start), uint32_t(end == npos ? start : std::max(end, start))});
+        i = after;
+    }
+    // The first object of each number counts, as a reader searching from the
+    // file's start finds it.
+    std::stable_sort(m_objects.begin(), m_objects.end(),
+                     [](const Object& a, const Object& b) { return a.key < b.key; });
+    m_objects.erase(std::unique(m_objects.begin(), m_objects.end(),
+                                [](const Object& a, const Object& b) { return a.key == b.key; }),
+                    m_objects.end());
+    m_objects.shrink_to_fit();
+}
+
+std::string CPdfObjects::Text(const std::string& header) const
+{
+    uint64_t key = 0;
+    size_t after = 0;
+    if (!ReadObjectHeader(header, 0, key, after) || after != header.size())
+        return std::string();
+    const auto found = std::lower_bound(m_objects.begin(), m_objects.end(), key,
+                                        [](const Object& o, uint64_t k) { return o.key < k; });
+    if (found == m_objects.end() || found->key != key)
+        return std::string();
+    return m_data.substr(found->start, found->end - found->start);
 }
 
 bool ReadFileRest(FILE* file, std::string& data, const wxString& name)
@@ -501,14 +590,20 @@ int ScanPdfFileColours(const wxString& path)
         return -2;
     int result = 4;
     std::string objectText;
-    // Objects sharing a profile look it up once.
+    // Objects sharing a profile look it up once; the profiles are found by
+    // their numbers, read once from the file when the first is needed.
     std::map<std::string, int> profileKinds;
+    std::unique_ptr<CPdfObjects> objects;
     auto kindOf = [&](const std::string& text) {
         if (text.find("ICCBased") == npos)
             return GetPdfObjectColorKind(data, text);
         const auto known = profileKinds.emplace(GetPdfReferenceAfterKey(text, "/ICCBased"), 0);
         if (known.second)
-            known.first->second = GetPdfObjectColorKind(data, text);
+        {
+            if (!objects)
+                objects = std::make_unique<CPdfObjects>(data);
+            known.first->second = GetPdfObjectColorKind(*objects, text);
+        }
         return known.first->second;
     };
     WalkObjects(data, objectText, [&](const std::string& text) {
@@ -567,12 +662,19 @@ bool FindPdfPageObject(FILE* file, std::string& data, std::string& objectText, c
 
 int GetPdfObjectColorKind(const std::string& data, const std::string& text)
 {
+    if (text.find("ICCBased") == npos)
+        return GetPdfObjectColorKind(CPdfObjects(std::string()), text);
+    return GetPdfObjectColorKind(CPdfObjects(data), text);
+}
+
+int GetPdfObjectColorKind(const CPdfObjects& objects, const std::string& text)
+{
     if (text.find("ICCBased") != npos)
     {
         const std::string ref = GetPdfReferenceAfterKey(text, "/ICCBased");
         if (ref.empty())
             return -2;
-        const std::string profile = FindPdfObjectText(data, ref);
+        const std::string profile = objects.Text(ref);
         if (profile.empty())
             return -2;
         const std::string n = GetPdfReferenceAfterKey(profile, "/N");
@@ -621,25 +723,5 @@ std::string GetPdfReferenceAfterKey(const std::string& text, const std::string& 
 
 std::string FindPdfObjectText(const std::string& data, const std::string& header)
 {
-    if (header.empty())
-        return std::string();
-    size_t from = 0;
-    for (;;)
-    {
-        const size_t at = data.find(header, from);
-        if (at == npos)
-            return std::string();
-        const size_t after = at + header.size();
-        const size_t s = data.find("stream", after);
-        const size_t e = data.find("endobj", after);
-        if (s == npos && e == npos)
-            return std::string();
-        if (at > 0 && (data[at - 1] == '\r' || data[at - 1] == '\n'))
-        {
-            const size_t start = std::min(after + 1, data.size());
-            const size_t end = std::min(s, e);
-            return end > start ? data.substr(start, end - start) : std::string();
-        }
-        from = at + 1;
-    }
+    return CPdfObjects(data).Text(header);
 }

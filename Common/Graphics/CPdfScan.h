@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <string>
+#include <vector>
 
 /// The most a scan reads of one file: as large as a file copied off the
 /// share may be (the scans read whole files into memory).
@@ -45,14 +46,37 @@ int GetPdfColorContent(const wxString& path);
 /// file's, for the wait (ReadFileRest).
 bool FindPdfPageObject(FILE* file, std::string& data, std::string& objectText, const wxString& name);
 
+/// The objects of a file's text by their headers ("12 0 obj" at a line's
+/// start; the first of each number counts), found in one pass over it:
+/// looking many up takes time linear in the text, not in its square. Holds
+/// at most twice the text's size; the text must outlive it.
+class CPdfObjects
+{
+public:
+    explicit CPdfObjects(const std::string& data);
+    /// The text of the object with that header, from just after the header
+    /// to its "stream" or "endobj"; empty when there is no such object.
+    std::string Text(const std::string& header) const;
+
+private:
+    struct Object
+    {
+        uint64_t key;
+        uint32_t start;
+        uint32_t end;
+    };
+    const std::string& m_data;
+    std::vector<Object> m_objects;
+};
+
 /// Colour-content code of one object's text (with an ICC profile: its
 /// component count).
 int GetPdfObjectColorKind(const std::string& data, const std::string& objectText);
+int GetPdfObjectColorKind(const CPdfObjects& objects, const std::string& objectText);
 bool IsPdfPageWithMediaBox(const std::string& objectText);
 /// "/MediaBox" occurs after the first character.
 bool HasMediaBox(const std::string& objectText);
 /// The header ("12 0 obj") of the object referenced after `key`, or empty.
 std::string GetPdfReferenceAfterKey(const std::string& text, const std::string& key);
-/// The text of the object with that header, from just after the header to
-/// its "stream" or "endobj"; empty when there is no such object.
+/// CPdfObjects(data).Text(header), for one look-up.
 std::string FindPdfObjectText(const std::string& data, const std::string& header);

@@ -245,6 +245,14 @@ wxString PictureTooLargeText(uint64_t width, uint64_t height, uint64_t pixels)
                             ull(width), ull(height), ull(pixels), ull(kMaxPictureSide), ull(kMaxPicturePixels));
 }
 
+wxString PictureOverMemoryText(uint64_t width, uint64_t height)
+{
+    using ull = unsigned long long;
+    return wxString::Format("The picture is %llu x %llu pixels, stored so that decoding it takes more memory than a "
+                            "picture may take (%llu MB).",
+                            ull(width), ull(height), ull(kMaxPictureBytes >> 20));
+}
+
 PictureFormat SniffPictureFormat(const unsigned char* b, size_t n)
 {
     if (n >= 8 && std::memcmp(b, "\x89PNG\r\n\x1a\n", 8) == 0)

@@ -36,6 +36,10 @@ bool JpegScansAllowed(uint64_t scans, uint64_t width, uint64_t height);
 /// 40000 x 40000 pixels (1600000000 in all), more than a picture may have
 /// (30000 pixels a side, 100663296 in all)."
 wxString PictureTooLargeText(uint64_t width, uint64_t height, uint64_t pixels);
+/// The line for a picture within those bounds whose file asks more memory of
+/// its decoder than the peak above (a progressive JPEG keeps every
+/// coefficient of the picture while it is read).
+wxString PictureOverMemoryText(uint64_t width, uint64_t height);
 
 /// The formats whose size ReadPictureSize knows.
 enum class PictureFormat

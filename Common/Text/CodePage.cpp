@@ -9,6 +9,37 @@ const wchar_t kHighControls[32] = {
     0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
     0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
     0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+// The length of the well-formed UTF-8 sequence at `i` (no overlong forms,
+// no surrogates, nothing past U+10FFFF), before `end`; 1 for a byte that
+// begins none.
+size_t Utf8Length(const std::string& bytes, size_t i, size_t end)
+{
+    const unsigned char b = static_cast<unsigned char>(bytes[i]);
+    size_t more;
+    unsigned long v;
+    if (b >= 0xC2 && b <= 0xDF)
+        more = 1, v = b & 0x1F;
+    else if (b >= 0xE0 && b <= 0xEF)
+        more = 2, v = b & 0x0F;
+    else if (b >= 0xF0 && b <= 0xF4)
+        more = 3, v = b & 0x07;
+    else
+        return 1;
+    if (end - i <= more)
+        return 1;
+    for (size_t k = 1; k <= more; ++k)
+    {
+        const unsigned char c = static_cast<unsigned char>(bytes[i + k]);
+        if ((c & 0xC0) != 0x80)
+            return 1;
+        v = (v << 6) | (c & 0x3F);
+    }
+    const unsigned long least = more == 2 ? 0x800 : more == 3 ? 0x10000 : 0x80;
+    if (v < least || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF))
+        return 1;
+    return more + 1;
+}
 }
 
 std::string ToSystemCodePage(const wxString& text)
@@ -53,39 +84,12 @@ wxString FromSystemCodePage(const std::string& bytes)
 
 bool IsUtf8(const std::string& bytes)
 {
-    size_t i = 0;
-    const size_t n = bytes.size();
-    while (i < n)
+    for (size_t i = 0; i < bytes.size();)
     {
-        const unsigned char b = static_cast<unsigned char>(bytes[i]);
-        size_t more;
-        unsigned long v;
-        if (b < 0x80)
-        {
-            ++i;
-            continue;
-        }
-        if (b >= 0xC2 && b <= 0xDF)
-            more = 1, v = b & 0x1F;
-        else if (b >= 0xE0 && b <= 0xEF)
-            more = 2, v = b & 0x0F;
-        else if (b >= 0xF0 && b <= 0xF4)
-            more = 3, v = b & 0x07;
-        else
+        const size_t n = Utf8Length(bytes, i, bytes.size());
+        if (n == 1 && static_cast<unsigned char>(bytes[i]) >= 0x80)
             return false;
-        if (n - i <= more)
-            return false;
-        for (size_t k = 1; k <= more; ++k)
-        {
-            const unsigned char c = static_cast<unsigned char>(bytes[i + k]);
-            if ((c & 0xC0) != 0x80)
-                return false;
-            v = (v << 6) | (c & 0x3F);
-        }
-        const unsigned long least = more == 2 ? 0x800 : more == 3 ? 0x10000 : 0x80;
-        if (v < least || v > 0x10FFFF || (v >= 0xD800 && v <= 0xDFFF))
-            return false;
-        i += more + 1;
+        i += n;
     }
     return true;
 }
@@ -102,7 +106,11 @@ FileTextEncoding XmlFileEncoding(const std::string& bytes)
             const size_t close = open == std::string::npos ? open : declaration.find(declaration[open], open + 1);
             if (close != std::string::npos)
             {
-                const wxString name = wxString::FromAscii(declaration.substr(open + 1, close - open - 1).c_str()).Lower();
+                // Compared byte by byte: a name with other bytes is none of these.
+                std::string name = declaration.substr(open + 1, close - open - 1);
+                for (char& c : name)
+                    if (c >= 'A' && c <= 'Z')
+                        c = char(c - 'A' + 'a');
                 if (name == "windows-1252" || name == "cp1252" || name == "iso-8859-1" || name == "latin1" ||
                     name == "iso_8859-1")
                     return FileTextEncoding::WindowsCodePage;
@@ -123,14 +131,43 @@ FileTextEncoding XmlFileEncoding(const std::string& bytes)
             whole = bytes.size() - back;
         break;
     }
-    return IsUtf8(bytes.substr(0, whole)) ? FileTextEncoding::Utf8 : FileTextEncoding::WindowsCodePage;
+    // A file this program wrote is UTF-8, which a stray byte (a hand edit,
+    // a damaged sector) does not make another encoding; a file an older
+    // client wrote in Windows-1252 holds its accented letters as single
+    // bytes, of which hardly any pair happens to form a UTF-8 sequence. So
+    // the file is UTF-8 when its well-formed sequences of more than one byte
+    // are at least as many as its bytes that belong to none.
+    size_t sequences = 0, stray = 0;
+    for (size_t i = 0; i < whole;)
+    {
+        const size_t n = Utf8Length(bytes, i, whole);
+        if (n > 1)
+            ++sequences;
+        else if (static_cast<unsigned char>(bytes[i]) >= 0x80)
+            ++stray;
+        i += n;
+    }
+    return stray == 0 || sequences >= stray ? FileTextEncoding::Utf8 : FileTextEncoding::WindowsCodePage;
 }
 
 wxString FromFileText(const std::string& bytes, FileTextEncoding encoding)
 {
-    if (encoding == FileTextEncoding::Utf8)
-        return wxString::FromUTF8(bytes.data(), bytes.size());
-    return FromSystemCodePage(bytes);
+    if (encoding == FileTextEncoding::WindowsCodePage)
+        return FromSystemCodePage(bytes);
+    // Each well-formed sequence as UTF-8, each byte of none as the
+    // Windows-1252 character it was most likely written as.
+    wxString text;
+    text.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size();)
+    {
+        const size_t n = Utf8Length(bytes, i, bytes.size());
+        if (n > 1 || static_cast<unsigned char>(bytes[i]) < 0x80)
+            text += wxString::FromUTF8(bytes.data() + i, n);
+        else
+            text += FromSystemCodePage(bytes.substr(i, 1));
+        i += n;
+    }
+    return text;
 }
 
 std::string XmlCharactersOnly(const std::string& utf8)

@@ -20,13 +20,15 @@ enum class FileTextEncoding
 };
 
 /// The encoding of the XML file `bytes`: Windows-1252 when its declaration
-/// names it (or Latin-1, its subset); otherwise UTF-8, unless the bytes are
-/// not UTF-8, as in files older clients wrote in Windows-1252 under a
-/// declaration that says UTF-8.
+/// names it (or Latin-1, its subset); otherwise UTF-8, unless its bytes that
+/// belong to no UTF-8 sequence outnumber its sequences of more than one byte,
+/// as in files older clients wrote in Windows-1252 under a declaration that
+/// says UTF-8. A stray byte in a UTF-8 file leaves the file UTF-8.
 FileTextEncoding XmlFileEncoding(const std::string& bytes);
 /// Whether `bytes` are well-formed UTF-8 (no overlong forms, no surrogates).
 bool IsUtf8(const std::string& bytes);
-/// Text of such a file to wide text.
+/// Text of such a file to wide text; in a UTF-8 one, a byte of no UTF-8
+/// sequence is read as its Windows-1252 character.
 wxString FromFileText(const std::string& bytes, FileTextEncoding encoding);
 
 /// The UTF-8 text `utf8` (a document, or a text for one) without the

@@ -20,6 +20,7 @@
 #include <wx/log.h>
 
 #include <algorithm>
+#include <climits>
 #include <memory>
 #include <optional>
 
@@ -259,7 +260,10 @@ CImportSource::CImportSource(const wxString& path)
         return;
     }
     wxString why;
-    if (kind == ShareEntry::Link)
+    // Told by the path itself: one that ends in a separator names a folder.
+    if (given.empty())
+        why = _("its path ends in a folder's separator and names no file");
+    else if (kind == ShareEntry::Link)
         why = _("it is a link, and such a link is not followed");
     else if (name.empty())
         why = _("its path names no file of its own (a part \"..\" is not followed)");
@@ -318,12 +322,21 @@ WebImport DownloadImportFile(const wxString& url, wxString& localPath)
     const wxString extension = name.Contains('.') ? name.AfterLast('.') : wxString();
     const wxString made = CSystemPaths::NewTempFileName("CL");
     CWebFetch fetch;
+    wxFileName target(made);
+    target.SetExt(extension);
     if (made.empty())
         fetch.why = _("the file could not be written in the temporary folder");
+    // The copy keeps the extension, which tells the file's kind: one that
+    // makes the name longer than a name may be here is refused unfetched.
+    else if (target.GetFullName().utf8_str().length() > NAME_MAX)
+    {
+        wxRemoveFile(made);
+        fetch.why = wxString::Format(_("the extension of the file it names (%zu characters) is longer than a file's "
+                                       "name may be"),
+                                     extension.length());
+    }
     else
     {
-        wxFileName target(made);
-        target.SetExt(extension);
         fetch = FetchWebFile(url, target.GetFullPath(), kShareCopyBound);
         // The made name only held the name while the file came.
         if (target.GetFullPath() != made || fetch.end != WebFetchEnd::Whole)

@@ -1,8 +1,11 @@
 #pragma once
 // A web server on 127.0.0.1 that answers each path its own way, for the
-// life of the object: a file, a 404, a redirect, silence, a byte now and
-// then, an answer without end, or a length larger than a file may be. Each
-// connection has a thread of its own; all end when the object goes.
+// life of the object: a file, a 404, a redirect (relative, up a folder, to
+// itself, to an address that is no web address), silence, a byte now and
+// then, an answer without end, a length larger than a file may be, a file
+// compressed on the way (Content-Encoding: gzip), or an interim answer
+// (100 Continue) before the file. Each connection has a thread of its own;
+// all end when the object goes.
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -17,6 +20,8 @@
 #include <thread>
 #include <unistd.h>
 #include <vector>
+
+#include <zlib.h>
 
 class HostileWebServer
 {
@@ -140,6 +145,27 @@ private:
             Send(fd, "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(file.size()) + "\r\n\r\n" + file);
         else if (path.rfind("/moved", 0) == 0)
             Send(fd, "HTTP/1.0 302 Found\r\nLocation: /art.pdf\r\nContent-Length: 0\r\n\r\n");
+        else if (path.rfind("/dir/up", 0) == 0)
+            Send(fd, "HTTP/1.1 301 Moved Permanently\r\nLocation: ../art.pdf\r\nContent-Length: 0\r\n\r\n");
+        else if (path.rfind("/loop", 0) == 0)
+            Send(fd, "HTTP/1.1 307 Temporary Redirect\r\nLocation: " + path + "\r\nContent-Length: 0\r\n\r\n");
+        else if (path.rfind("/to-file", 0) == 0)
+            Send(fd, "HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n");
+        else if (path.rfind("/to-ftp", 0) == 0)
+            Send(fd, "HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1:" + std::to_string(m_port) +
+                         "/art.pdf\r\nContent-Length: 0\r\n\r\n");
+        else if (path.rfind("/gzip", 0) == 0)
+        {
+            const std::string packed = Gzip(Served("/art.pdf"));
+            Send(fd, "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(packed.size()) +
+                         "\r\nConnection: close\r\n\r\n" + packed);
+        }
+        else if (path.rfind("/continue", 0) == 0)
+        {
+            const std::string art = Served("/art.pdf");
+            Send(fd, "HTTP/1.1 100 Continue\r\n\r\nHTTP/1.1 200 OK\r\nContent-Length: " + std::to_string(art.size()) +
+                         "\r\nConnection: close\r\n\r\n" + art);
+        }
         else if (path.rfind("/silent", 0) == 0)
             Hold(fd, std::chrono::seconds(120));
         else if (path.rfind("/drip", 0) == 0)
@@ -165,6 +191,28 @@ private:
             Send(fd, "HTTP/1.0 500 Internal Server Error\r\n\r\n");
         else
             Send(fd, "HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found");
+    }
+
+    std::string Served(const std::string& path)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        return m_files[path];
+    }
+
+    static std::string Gzip(const std::string& bytes)
+    {
+        z_stream z{};
+        std::string out(compressBound(uLong(bytes.size())) + 64, '\0');
+        if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            return std::string();
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
+        z.avail_in = uInt(bytes.size());
+        z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+        z.avail_out = uInt(out.size());
+        deflate(&z, Z_FINISH);
+        out.resize(z.total_out);
+        deflateEnd(&z);
+        return out;
     }
 
     int m_listen = -1;

@@ -191,7 +191,7 @@ RAW_READERS = [
     ('the toolkit\'s or the standard library\'s file, stream, archive or network reader',
      re.compile(r'\b(?:wxFile(?!\s*::)|wxFFile|wxTextFile|wxFileInputStream|wxFFileInputStream|wxFileStream|wxFFileStream|'
                 r'wxZipInputStream|wxTarInputStream|wxZlibInputStream|wxFileSystem|wxFSFile|wxFileConfig|wxURL|'
-                r'wxHTTP|wxFTP|wxSocketClient|wxSocketBase|wxIconBundle|wxXmlDocument|'
+                r'wxHTTP|wxFTP|wxSocketClient|wxSocketBase|wxIconBundle|wxXmlDocument|curl_easy_init|curl_multi_init|'
                 r'(?:std\s*::\s*)?(?:basic_)?(?:i?fstream|filebuf))\b|'
                 r'\bwxBitmapBundle\s*::\s*From\w*File\b|\bwxImage\s*::\s*(?:CanRead|GetImageCount)\b')),
     ('a raw folder listing, whose names come from outside',

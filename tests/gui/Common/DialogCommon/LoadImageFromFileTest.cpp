@@ -213,8 +213,13 @@ TEST(LoadImageFromFileTest, ASharePictureIsBoundedAndAnEpsGivesItsPreview)
         const SparseFile huge(std::string(share.File("huge.png").fn_str()), kSharePictureBound + 1,
                               Encoded(picture, wxBITMAP_TYPE_PNG));
         wxImage kept(3, 3);
-        EXPECT_FALSE(LoadShareImage("S:\\huge.png", kept));
-        EXPECT_FALSE(LoadImageFromFile(share.File("huge.png"), kept));
+        // Refused for its size, which the caller is told (a drop on an ad
+        // said the file was not on the server).
+        wxString fromShare, fromFile;
+        EXPECT_FALSE(LoadShareImage("S:\\huge.png", kept, &fromShare));
+        EXPECT_FALSE(LoadImageFromFile(share.File("huge.png"), kept, &fromFile));
+        EXPECT_EQ(fromShare, "S:\\huge.png is larger than 256 MB.");
+        EXPECT_EQ(fromFile, share.File("huge.png") + " is larger than 256 MB.");
         EXPECT_EQ(kept.GetSize(), wxSize(3, 3));
     }
     CPathMap::SetTable({});

@@ -11,8 +11,11 @@
 #include <gtest/gtest.h>
 #include <wx/dir.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <csignal>
+#include <poll.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -64,6 +67,17 @@ TEST_F(WebDownloadTest, EachServerEndsWithinItsBoundsAndLeavesOnlyAWholeFile)
         {"/drip.pdf", 1 << 20, false, "the server sent nothing worth waiting for in 1 seconds"},
         {"/endless.pdf", 1 << 20, false, "the file is larger than 1 MB, the most a file taken in may be"},
         {"/huge.pdf", 1 << 20, false, "the file is larger than 1 MB, the most a file taken in may be"},
+        // What HTTP settled: a body the server compressed on the way is the
+        // file once decoded, an interim answer precedes the real one, a
+        // relative redirect is resolved as a browser resolves it.
+        {"/gzip.pdf", 1 << 20, true, ""},
+        {"/continue.pdf", 1 << 20, true, ""},
+        {"/dir/up.pdf", 1 << 20, true, ""},
+        {"/loop.pdf", 1 << 20, false, "the server sent it on more than 5 times"},
+        // A redirect may lead to web addresses only, and says where it led.
+        {"/to-file.pdf", 1 << 20, false,
+         "the server sent it on to file:///etc/passwd, an address that is not fetched (only http:// and https:// "
+         "addresses are)"},
     };
     for (const Case& c : cases)
     {
@@ -81,9 +95,105 @@ TEST_F(WebDownloadTest, EachServerEndsWithinItsBoundsAndLeavesOnlyAWholeFile)
         }
         EXPECT_TRUE(FilesIn(folder.Path()).empty());
     }
-    // The program speaks no TLS to web servers.
-    EXPECT_EQ(FetchWebFile("https://127.0.0.1:1/a.pdf", folder.File("x"), 1 << 20).why,
-              "only http:// addresses are fetched");
+    const std::string ftp = "ftp://127.0.0.1:" + std::to_string(server.Port()) + "/art.pdf";
+    EXPECT_EQ(FetchWebFile(server.Url("/to-ftp.pdf"), folder.File("x"), 1 << 20).why,
+              "the server sent it on to " + ftp +
+                  ", an address that is not fetched (only http:// and https:// addresses are)");
+    // Where the redirects led: "../art.pdf" from /dir/ is /art.pdf, never /dir/../art.pdf.
+    const std::vector<std::string> asked = server.Requests();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "/dir/../art.pdf"), 0);
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "/loop.pdf"), 6);
+
+    // Addresses refused before any server is asked, each for its own reason.
+    const std::pair<std::string, const char*> refused[] = {
+        {ftp, "only http:// and https:// addresses are fetched"},
+        // Not taken modulo 65536: 98831 is no port, and 33295 is never asked.
+        {"http://127.0.0.1:98831/art.pdf", "its port is not a number from 1 to 65535"},
+    };
+    for (const auto& [url, why] : refused)
+    {
+        EXPECT_EQ(FetchWebFile(url, folder.File("x"), 1 << 20).why, why) << url;
+        EXPECT_TRUE(FilesIn(folder.Path()).empty());
+    }
+}
+
+namespace
+{
+// openssl's own test server on 127.0.0.1, with a certificate made for it
+// that no authority signed.
+class SelfSignedServer
+{
+public:
+    explicit SelfSignedServer(const TempDir& dir)
+    {
+        const std::string key = std::string(dir.File("key.pem").fn_str()), cert = std::string(dir.File("cert.pem").fn_str());
+        const std::string made = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
+                                 "-subj /CN=127.0.0.1 -days 2 -keyout " + key + " -out " + cert + " 2>/dev/null";
+        if (std::system(made.c_str()) != 0)
+            return;
+        int out[2];
+        if (::pipe(out) != 0)
+            return;
+        m_pid = ::fork();
+        if (m_pid == 0)
+        {
+            ::dup2(out[1], 1);
+            ::close(out[0]);
+            ::execlp("openssl", "openssl", "s_server", "-accept", "127.0.0.1:0", "-cert", cert.c_str(),
+                     "-key", key.c_str(), "-www", static_cast<char*>(nullptr));
+            ::_exit(127);
+        }
+        ::close(out[1]);
+        // It says "ACCEPT 127.0.0.1:PORT" once it listens.
+        std::string said;
+        char c;
+        const auto limit = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (std::chrono::steady_clock::now() < limit)
+        {
+            pollfd ready{out[0], POLLIN, 0};
+            if (::poll(&ready, 1, 100) <= 0)
+                continue;
+            if (::read(out[0], &c, 1) != 1)
+                break;
+            said += c;
+            const size_t accept = said.find("ACCEPT ");
+            if (accept != std::string::npos && c == '\n')
+            {
+                m_port = std::atoi(said.c_str() + said.rfind(':') + 1);
+                break;
+            }
+        }
+        ::close(out[0]);
+    }
+    ~SelfSignedServer()
+    {
+        if (m_pid > 0)
+        {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    int Port() const { return m_port; }
+
+private:
+    pid_t m_pid = -1;
+    int m_port = 0;
+};
+}  // namespace
+
+// A secure server is taken only with a certificate an authority the system
+// trusts signed for it.
+TEST_F(WebDownloadTest, AnHttpsServerMustShowACertificateThatIsTrusted)
+{
+    const SelfSignedServer tls(folder);
+    ASSERT_GT(tls.Port(), 0);
+    const CWebFetch fetch =
+        FetchWebFile("https://127.0.0.1:" + std::to_string(tls.Port()) + "/art.pdf", folder.File("x.pdf"), 1 << 20);
+    EXPECT_EQ(fetch.end, WebFetchEnd::Failed);
+    EXPECT_EQ(fetch.why, "the server's certificate could not be verified");
+    std::vector<wxString> left = FilesIn(folder.Path());
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<wxString>{folder.File("cert.pem"), folder.File("key.pem")}));
 }
 
 TEST_F(WebDownloadTest, ACancelEndsTheWaitAtOnceAndSaysNothing)

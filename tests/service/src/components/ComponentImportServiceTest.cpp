@@ -326,6 +326,28 @@ TEST(ComponentImportDownload, AWebAddressIsFetchedIntoATemporaryFile)
     CSystemPaths::ReplaceTempFolder("");
 }
 
+// The copy of a web file keeps its extension: one too long for a name here is
+// told as what it is, and nothing is fetched.
+TEST(ComponentImportDownload, AnExtensionLongerThanANameIsToldAsSuch)
+{
+    TempDir temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    ScopedTestPrompt prompt;
+    HostileWebServer server;
+    const std::string url = server.Url("/art." + std::string(250, 'x'));
+    wxString local;
+    EXPECT_EQ(DownloadImportFile(wxString(url), local), WebImport::Failed);
+    EXPECT_TRUE(local.empty());
+    ASSERT_EQ(prompt->Shown().size(), 1u);
+    EXPECT_EQ(prompt->Shown()[0].message,
+              "File could not downloaded from the web\n\n" + url +
+                  ": the extension of the file it names (250 characters) is longer than a file's name may be.");
+    EXPECT_TRUE(server.Requests().empty());
+    wxArrayString left;
+    EXPECT_EQ(wxDir::GetAllFiles(temp.Path(), &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 0u);
+    CSystemPaths::ReplaceTempFolder("");
+}
+
 // The user's Cancel in the wait of a server that never answers: no box, and
 // nothing of the download left in the temporary folder.
 TEST(ComponentImportDownload, ACancelledDownloadTellsNothingAndLeavesNothing)

@@ -149,10 +149,22 @@ TEST(DbTextTest, ValuesDecodeAsUtf8OrByteByByte)
         AppendDbText(c.bytes.c_str(), appended);
         EXPECT_EQ(appended.back(), expected) << c.bytes;
     }
-    // Forms the UTF-8 conversion takes though they are not well-formed (too
-    // long, a surrogate, beyond U+10FFFF) read as it reads them.
-    for (const char* bytes : {"\xE0\x80\xAF", "\xED\xA0\x80", "\xF4\x90\x80\x80"})
-        EXPECT_TRUE(DecodeDbText(bytes) == wxString::FromUTF8(bytes)) << bytes;
+    // Forms that are not well-formed (too long, a surrogate, beyond
+    // U+10FFFF), short or long, read byte by byte as any other bytes that
+    // are not UTF-8, so that the value is written back as it was read, never
+    // empty.
+    const std::pair<std::string, wxString> malformed[] = {
+        {"\xE0\x80\xAF", L"\u00E0\u0080\u00AF"},
+        {"\xED\xA0\x80", L"\u00ED\u00A0\u0080"},
+        {"\xF4\x90\x80\x80", L"\u00F4\u0090\u0080\u0080"},
+        {"x\xF4\x90\x80\x80y" + longText, L"x\u00F4\u0090\u0080\u0080y" + wxString(longText)},
+    };
+    for (const auto& [bytes, expected] : malformed)
+    {
+        const wxString read = DecodeDbText(bytes.c_str());
+        EXPECT_EQ(read, expected) << bytes;
+        EXPECT_EQ(DecodeDbText(EncodeSqlText(read).c_str()), read) << bytes;
+    }
 }
 
 TEST(DbTextTest, NamesBeyondLatin1ReadBackWhole)

@@ -341,6 +341,11 @@ TEST_F(GhostscriptTest, EpsBoundingBoxComment)
         {"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\n", false, 0, 0},
         {"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 1 2 3\n", false, 0, 0},
         {"%!PS\nshowpage\n", false, 0, 0},
+        // Numbers past the range, or sides no int holds, are no box, never a wrapped one.
+        {"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 99999999999999999999 10\n", false, 0, 0},
+        {"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: -2147483648 0 2147483647 10\n", false, 0, 0},
+        {"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 -2000000000 10 2000000000\n", false, 0, 0},
+        {"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 612.5 792\n", true, 612, 792},
     };
     for (const Case& c : cases)
     {

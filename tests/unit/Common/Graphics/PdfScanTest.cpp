@@ -120,6 +120,30 @@ TEST_F(PdfScanTest, ObjectReferencesMatchOnlyWholeObjectNumbers)
     EXPECT_EQ(GetPdfObjectColorKind(data, "<< /ColorSpace [/ICCBased 99 0 R] >>"), -2);
 }
 
+// A file of many object headers that begin no line, and one "endobj" at its
+// end, is looked up in time linear in its size; so is one whose objects refer
+// to many profiles, each looked up once. A 4 MB file took minutes.
+TEST_F(PdfScanTest, LookingUpObjectsTakesTimeLinearInTheFile)
+{
+    std::string data = "%PDF-1.4\n";
+    while (data.size() < (4u << 20))
+        data += " 12 0 obj";
+    data += "\nendobj\n";
+    const auto began = std::chrono::steady_clock::now();
+    EXPECT_EQ(FindPdfObjectText(data, "12 0 obj"), "");
+    EXPECT_EQ(GetPdfObjectColorKind(data, "<< /ColorSpace [/ICCBased 12 0 R] >>"), -2);
+
+    std::vector<std::string> objects;
+    for (int i = 0; i < 40000; ++i)
+        objects.push_back("<< /ColorSpace [/ICCBased " + std::to_string(100000 + i) + " 0 R] >>");
+    objects.push_back("<< /ColorSpace [/ICCBased 40002 0 R] >>");
+    objects.push_back("<< /N 3 >>");
+    EXPECT_EQ(ScanPdfColorContent(Write(Pdf(objects))), 3);
+    EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(10));
+    // A profile's count past the range is no count.
+    EXPECT_EQ(GetPdfObjectColorKind(Pdf({"<< /N 99999999999 >>"}), "<< /ColorSpace [/ICCBased 1 0 R] >>"), -2);
+}
+
 TEST_F(PdfScanTest, FirstPageObjectWithItsBox)
 {
     std::string object;

@@ -448,6 +448,15 @@ TEST_F(PrefsTest, FilesInEitherEncodingReadAsTheyWereMeant)
          "Müller €"},
         {"UTF-8, non-Latin", OldFile(With(FullOldFile(), "KVUSERNAME", "Łukasz Żółć")), "Łukasz Żółć"},
         {"UTF-8 without a declaration", withDeclaration("", "/srv/лог/číň/"), "/srv/лог/číň/"},
+        // One stray byte leaves a UTF-8 file UTF-8; the byte reads as its Windows-1252 letter.
+        {"UTF-8 with a stray byte", OldFile(With(FullOldFile(), "KVUSERNAME", "M\xc3\xbcller \xe2\x82\xac \xff")),
+         "Müller € ÿ"},
+        // Nor does a pair of Windows-1252 letters that happens to be a UTF-8 sequence make such a file UTF-8.
+        {"Windows-1252 with a pair that is UTF-8", OldFile(With(FullOldFile(), "KVUSERNAME", "M\xfcller \x80 \xc4\x93")),
+         "Müller € Ä“"},
+        // An encoding's name of other bytes names none the program knows.
+        {"an encoding named with a byte past ASCII",
+         withDeclaration("<?xml version=\"1.0\" encoding=\"utf-\xe9\" ?>", "M\xc3\xbcller"), "Müller"},
     };
     for (const auto& c : cases)
     {

@@ -404,6 +404,14 @@ TEST_F(ComponentShareRoadsTest, AnImportFromTheShareSaysWhatItDidNotTake)
          [&] { return m_desk->File("share/ads/4711/logo.tif"); }, "it is a link, and such a link is not followed"},
         {"the source a folder", [&] { Folder("ads/4711/folder.tif"); },
          [] { return wxString("S:\\ads\\4711\\folder.tif"); }, "it is not a file that can be read"},
+        // A path that ends in a separator names no file, whatever its last folder is called.
+        {"a path ending in a separator", [&] { Folder("ads/4711/art.tif"); },
+         [] { return wxString("S:\\ads\\4711\\art.tif\\"); }, "its path ends in a folder's separator and names no file"},
+        {"spelt locally, a path ending in a separator", [&] { Folder("ads/4711/art.tif"); },
+         [&] { return m_share->Local("ads/4711/art.tif") + "/"; },
+         "its path ends in a folder's separator and names no file"},
+        {"a name of dots only", [&] { m_share->Put("ads/4711/...", "II*"); },
+         [] { return wxString("S:\\ads\\4711\\..."); }, "its name is only dots"},
     };
     for (const Case& c : cases)
     {
