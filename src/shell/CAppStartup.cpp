@@ -85,7 +85,7 @@ wxString CAppStartup::SingleInstanceFolder()
     if (CPluginEndpoints::EnsurePrivate(folder))
         return folder;
     KVLOG("Runtime folder is not private; the instance file goes to the home folder", folder);
-    return wxString();
+    return CSystemPaths::HomeFolder();
 }
 
 int CAppStartup::AutoRefreshMinutes(const wxString& isAutoRefresh, const wxString& interval)

@@ -1,4 +1,5 @@
 #include "src/shell/ui/CApp.h"
+#include "platform/SystemPaths.h"
 #include "platform/ChildProcess.h"
 #include "Common/DialogCommon/BusyNote.h"
 #include "Common/DialogCommon/HandlerWork.h"
@@ -84,6 +85,8 @@ CApp* CApp::Get()
 
 bool CApp::OnInit()
 {
+    // Before any path is read: the toolkit's start chose the locale's.
+    CSystemPaths::UseSystemBytes();
     // Boxes are dialogs from here on; a handler installed before (a test's
     // recorder) stays.
     auto previous = IPromptHandler::Replace(nullptr);
