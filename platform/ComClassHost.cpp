@@ -1,6 +1,7 @@
 #include "platform/ComClassHost.h"
 
 #include "platform/PluginConnector.h"
+#include "platform/SystemPaths.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -74,26 +75,39 @@ bool CComClassHost::RegisterClassObject(REFCLSID clsid, IClassFactory* factory, 
                                         uint32_t& cookie)
 {
     cookie = 0;
+    m_refusal.clear();
     if (!factory || m_listener >= 0 || m_wake[0] < 0)
         return false;
     const wxString folder = CPluginEndpoints::Folder();
     if (!CPluginEndpoints::EnsurePrivate(folder))
+    {
+        m_refusal = wxString::Format("the folder %s is not this user's alone, or cannot be made", folder);
         return false;
-    const std::string path = CPluginEndpoints::SocketPath(GuidText(clsid)).utf8_string();
+    }
+    const std::string path = CPluginEndpoints::SocketPath(GuidText(clsid));
     sockaddr_un address;
     if (!MakeAddress(path, address))
+    {
+        m_refusal = wxString::Format("the socket's path %s is longer than the %zu bytes a socket's address holds",
+                                     CSystemPaths::FromSystemBytes(path.c_str()), sizeof address.sun_path - 1);
         return false;
+    }
     // A second program of this user must not take the first one's callers;
     // a socket nobody answers on is left over from a program that died.
     if (SomeoneAnswers(path))
+    {
+        m_refusal = wxString::Format("another copy of the program already answers at %s",
+                                     CSystemPaths::FromSystemBytes(path.c_str()));
         return false;
+    }
     ::unlink(path.c_str());
     const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
-    if (fd < 0)
-        return false;
-    if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0)
+    if (fd < 0 || ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 8) != 0)
     {
-        ::close(fd);
+        m_refusal = wxString::Format("the socket %s cannot be made: %s", CSystemPaths::FromSystemBytes(path.c_str()),
+                                     wxString::FromUTF8(std::strerror(errno)));
+        if (fd >= 0)
+            ::close(fd);
         return false;
     }
     m_listener = fd;

@@ -12,6 +12,8 @@
 /// got, so a slow or silent peer holds nobody else.
 #include "platform/ComTypes.h"
 
+#include <wx/string.h>
+
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -37,6 +39,9 @@ public:
     /// class already answers there, or the socket cannot be made.
     bool RegisterClassObject(REFCLSID clsid, IClassFactory* factory, REFIID iid, ComCallDispatch dispatch,
                              uint32_t& cookie);
+    /// Why the last RegisterClassObject refused, naming the path it could
+    /// not use; empty after one that served.
+    const wxString& Refusal() const { return m_refusal; }
     /// Serves connections and calls on the calling thread until Quit.
     void RunLoop();
     /// Ends RunLoop, or makes the next one return at once; any thread.
@@ -92,6 +97,7 @@ private:
     int m_wake[2] = {-1, -1};
     std::atomic<bool> m_quit{false};
     std::string m_path;
+    wxString m_refusal;
     IClassFactory* m_factory = nullptr;
     IID m_iid{};
     ComCallDispatch m_dispatch;

@@ -1,10 +1,9 @@
 #include "platform/FolderOpener.h"
 
 #include "platform/ShellOpen.h"
-
-#include <wx/utils.h>
+#include "platform/SystemPaths.h"
 
 bool OpenFolderInFileManager(const wxString& folder)
 {
-    return IShellOpen::Instance()->Open(folder.empty() ? wxGetHomeDir() : folder, {});
+    return IShellOpen::Instance()->Open(folder.empty() ? CSystemPaths::HomeFolder() : folder, {});
 }

@@ -1,6 +1,8 @@
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 
+#include <wx/wxcrt.h>
+
 #include <mutex>
 
 namespace

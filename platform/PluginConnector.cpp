@@ -1,4 +1,5 @@
 #include "platform/PluginConnector.h"
+#include "platform/SystemPaths.h"
 
 #include <atomic>
 #include <cerrno>
@@ -17,6 +18,8 @@
 
 namespace
 {
+/// As long as a class id's text gets: the longest socket name.
+const char kLongestClassId[] = "{00000000-0000-0000-0000-000000000000}";
 std::mutex g_connectorLock;
 wxString g_folder;
 std::atomic<int64_t> g_replyTimeoutMs{CPluginChannel::kDefaultReplyTimeout.count()};
@@ -185,22 +188,27 @@ bool ReadHeaderBy(int fd, int32_t& kind, int32_t& length, Deadline deadline, int
 
 namespace
 {
-/// The session's runtime folder, else this user's own in the shared
-/// temporary folder.
+/// The session's runtime folder when it can hold the sockets, else this
+/// user's own in the shared temporary folder.
 wxString UsualEndpointFolder()
 {
-    wxString runtime;
-    if (wxGetEnv("XDG_RUNTIME_DIR", &runtime) && !runtime.empty() && wxDirExists(runtime))
-        return runtime + "/kestrovan";
+    const wxString runtime = CSystemPaths::EnvironmentFolder("XDG_RUNTIME_DIR");
+    if (!runtime.empty() && wxDirExists(runtime))
+    {
+        const wxString folder = runtime + "/kestrovan";
+        // One too deep for a socket's name is passed over as a missing one.
+        if (CPluginEndpoints::HoldsSockets(folder))
+            return folder;
+    }
     return wxString::Format("/tmp/kestrovan-%lu", static_cast<unsigned long>(::getuid()));
 }
 
 /// In the user's own state folder, where nobody else can make it first.
 wxString FallbackEndpointFolder()
 {
-    wxString state;
-    if (!wxGetEnv("XDG_STATE_HOME", &state) || state.empty())
-        state = wxGetHomeDir() + "/.local/state";
+    wxString state = CSystemPaths::EnvironmentFolder("XDG_STATE_HOME");
+    if (state.empty())
+        state = CSystemPaths::HomeFolder() + "/.local/state";
     return state + "/kestrovan/sockets";
 }
 }  // namespace
@@ -218,8 +226,20 @@ wxString CPluginEndpoints::Folder()
     // Refused rightly (another user made "/tmp/kestrovan-<uid>" first, say):
     // the program and its plug-ins both go on to the same private place.
     const wxString fallback = FallbackEndpointFolder();
+    if (!HoldsSockets(fallback))
+        return usual;
     wxFileName::Mkdir(wxPathOnly(fallback), 0700, wxPATH_MKDIR_FULL);
     return EnsurePrivate(fallback) ? fallback : usual;
+}
+
+bool CPluginEndpoints::HoldsSockets(const wxString& folder)
+{
+    return SocketPathFits(SocketPath(folder, kLongestClassId));
+}
+
+bool CPluginEndpoints::SocketPathFits(const std::string& path)
+{
+    return path.size() < sizeof(sockaddr_un::sun_path);
 }
 
 void CPluginEndpoints::SetFolder(const wxString& folder)
@@ -230,7 +250,7 @@ void CPluginEndpoints::SetFolder(const wxString& folder)
 
 bool CPluginEndpoints::EnsurePrivate(const wxString& folder)
 {
-    const std::string path = folder.utf8_string();
+    const std::string path = CSystemPaths::ToSystemBytes(folder);
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
         return false;
     struct stat info;
@@ -239,9 +259,14 @@ bool CPluginEndpoints::EnsurePrivate(const wxString& folder)
            (info.st_mode & 077) == 0;
 }
 
-wxString CPluginEndpoints::SocketPath(const wxString& classId)
+std::string CPluginEndpoints::SocketPath(const wxString& classId)
 {
-    return Folder() + "/" + classId.Upper() + ".sock";
+    return SocketPath(Folder(), classId);
+}
+
+std::string CPluginEndpoints::SocketPath(const wxString& folder, const wxString& classId)
+{
+    return CSystemPaths::ToSystemBytes(folder + "/" + classId.Upper() + ".sock");
 }
 
 CPluginChannel::~CPluginChannel()
@@ -255,7 +280,7 @@ bool CPluginChannel::Open(const wxString& classId)
     const wxString folder = CPluginEndpoints::Folder();
     if (!CPluginEndpoints::EnsurePrivate(folder))
         return false;
-    m_fd = PluginFrame::ConnectTo(CPluginEndpoints::SocketPath(classId).utf8_string());
+    m_fd = PluginFrame::ConnectTo(CPluginEndpoints::SocketPath(classId));
     return m_fd >= 0;
 }
 

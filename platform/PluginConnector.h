@@ -54,7 +54,8 @@ bool WaitReadableBy(int fd, Deadline deadline, int wakeFd = -1);
 }  // namespace PluginFrame
 
 /// The folder holding the plug-ins' sockets: "$XDG_RUNTIME_DIR/kestrovan",
-/// else "/tmp/kestrovan-<uid>"; made 0700 and used only when it belongs to
+/// else (no such folder, or one too deep for a socket's name)
+/// "/tmp/kestrovan-<uid>"; made 0700 and used only when it belongs to
 /// this user and nobody else may enter it.
 class CPluginEndpoints
 {
@@ -67,8 +68,14 @@ public:
     static void SetFolder(const wxString& folder);
     /// Makes the folder when missing; false when it is not private.
     static bool EnsurePrivate(const wxString& folder);
-    /// The socket of a class id ("{9519E429-...}"), compared as upper case.
-    static wxString SocketPath(const wxString& classId);
+    /// The socket of a class id ("{9519E429-...}"), compared as upper case:
+    /// the bytes a socket address takes.
+    static std::string SocketPath(const wxString& classId);
+    static std::string SocketPath(const wxString& folder, const wxString& classId);
+    /// Whether every socket's name fits in `folder`: a socket's address
+    /// holds 107 bytes at most.
+    static bool HoldsSockets(const wxString& folder);
+    static bool SocketPathFits(const std::string& path);
 };
 
 /// One created plug-in object: a connection to its socket.

@@ -1,15 +1,16 @@
 #include "platform/SystemPaths.h"
 
 #include <wx/filename.h>
-#include <wx/stdpaths.h>
-#include <wx/utils.h>
+#include <wx/strconv.h>
 
 #include <cerrno>
 #include <csignal>
 #include <ctime>
 #include <dirent.h>
 #include <fcntl.h>
+#include <cstdlib>
 #include <mutex>
+#include <pwd.h>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,7 +27,54 @@ wxString StripSeparator(wxString s)
         s.RemoveLast();
     return s;
 }
+
+wxMBConv& PathBytes()
+{
+    static wxMBConvUTF8 conversion(wxMBConvUTF8::MAP_INVALID_UTF8_TO_PUA);
+    return conversion;
 }
+}
+
+void CSystemPaths::UseSystemBytes()
+{
+    wxConvFileName = &PathBytes();
+}
+
+wxString CSystemPaths::FromSystemBytes(const char* bytes)
+{
+    return bytes ? wxString(bytes, PathBytes()) : wxString();
+}
+
+std::string CSystemPaths::ToSystemBytes(const wxString& path)
+{
+    const wxScopedCharBuffer bytes = path.mb_str(PathBytes());
+    return std::string(bytes.data(), bytes.length());
+}
+
+wxString CSystemPaths::EnvironmentFolder(const char* name)
+{
+    return FromSystemBytes(std::getenv(name));
+}
+
+wxString CSystemPaths::HomeFolder()
+{
+    const wxString home = EnvironmentFolder("HOME");
+    if (!home.empty())
+        return home;
+    const passwd* account = ::getpwuid(::getuid());
+    return account ? FromSystemBytes(account->pw_dir) : wxString("/");
+}
+
+wxString CSystemPaths::ExecutablePath()
+{
+    std::string bytes(4096, '\0');
+    const ssize_t length = ::readlink("/proc/self/exe", &bytes[0], bytes.size());
+    if (length <= 0 || size_t(length) >= bytes.size())
+        return wxString();
+    bytes.resize(size_t(length));
+    return FromSystemBytes(bytes.c_str());
+}
+
 
 wxString CSystemPaths::TempFolder()
 {
@@ -35,7 +83,14 @@ wxString CSystemPaths::TempFolder()
         if (!g_tempOverride.empty())
             return g_tempOverride;
     }
-    return StripSeparator(wxFileName::GetTempDir());
+    // Where the toolkit would look, the bytes kept.
+    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
+    {
+        const wxString temp = EnvironmentFolder(name);
+        if (!temp.empty())
+            return StripSeparator(temp);
+    }
+    return "/tmp";
 }
 
 wxString CSystemPaths::UserConfigFolder()
@@ -47,9 +102,9 @@ wxString CSystemPaths::UserConfigFolder()
     }
     if (folder.empty())
     {
-        wxString base;
-        if (!wxGetEnv("XDG_CONFIG_HOME", &base) || base.empty())
-            base = wxGetHomeDir() + "/.config";
+        wxString base = EnvironmentFolder("XDG_CONFIG_HOME");
+        if (base.empty())
+            base = HomeFolder() + "/.config";
         folder = StripSeparator(base) + "/Kestrovan";
     }
     if (!wxFileName::DirExists(folder))

@@ -3,11 +3,31 @@
 /// Tests point both at folders of their own.
 #include <wx/string.h>
 
+#include <string>
 #include <vector>
 
+/// Paths are the bytes the system gives, whatever the locale: a name that
+/// is UTF-8 reads as its text, any other byte is kept as a private-use
+/// stand-in, so a name read here opens the same file again. Every path
+/// taken from the environment comes through here, and every toolkit file
+/// call converts names by the same rule (UseSystemBytes).
 class CSystemPaths
 {
 public:
+    /// Makes the toolkit's file-name conversion this one; called first thing
+    /// by every program (the GUI toolkit's start sets its own, from the
+    /// locale, which in "C" loses every name outside ASCII).
+    static void UseSystemBytes();
+    static wxString FromSystemBytes(const char* bytes);
+    static std::string ToSystemBytes(const wxString& path);
+    /// The folder an environment variable names, its bytes kept; empty when
+    /// it is not set or empty.
+    static wxString EnvironmentFolder(const char* name);
+    /// The user's home folder: HOME, else the account's own.
+    static wxString HomeFolder();
+    /// The running program's own file, read from the system.
+    static wxString ExecutablePath();
+
     /// The user's temporary folder, without a trailing separator.
     static wxString TempFolder();
     /// Creates a new empty file in the temporary folder whose name starts

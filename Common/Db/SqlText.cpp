@@ -1,6 +1,8 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Db/DbText.h"
 
+#include <wx/wxcrt.h>
+
 wxString SqlEscape(const wxString& value)
 {
     wxString out;

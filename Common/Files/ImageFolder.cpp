@@ -1,7 +1,7 @@
 #include "Common/Files/ImageFolder.h"
 
 #include <wx/filename.h>
-#include <wx/stdpaths.h>
+#include "platform/SystemPaths.h"
 
 #include <mutex>
 
@@ -33,7 +33,7 @@ wxString ImageFolder()
     static wxString folder;
     std::call_once(once, [] {
         const wxArrayString candidates =
-            ImageFolderCandidates(wxStandardPaths::Get().GetExecutablePath(), wxFileName::GetCwd());
+            ImageFolderCandidates(CSystemPaths::ExecutablePath(), wxFileName::GetCwd());
         for (const auto& c : candidates)
             if (wxFileName::DirExists(c))
             {

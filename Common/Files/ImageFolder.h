@@ -3,6 +3,7 @@
 /// to the programs, so it is looked for beside the executable and in the
 /// folders above it (a program in build/src finds build/Images), then as
 /// "../Images" and "Images" of the working folder. Found once, then kept.
+#include <wx/arrstr.h>
 #include <wx/string.h>
 
 wxString ImageFolder();

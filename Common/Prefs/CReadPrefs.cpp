@@ -955,6 +955,44 @@ bool CReadPrefs::ReadAppPrefFile()
     return complete;
 }
 
+namespace
+{
+std::mutex g_unsavedLock;
+// The files whose failed write the user has been told of, until one of
+// their writes lands again.
+std::set<wxString> g_toldUnsaved;
+const bool g_unsavedReset = (RegisterSessionReset([] {
+                                 std::lock_guard<std::mutex> guard(g_unsavedLock);
+                                 g_toldUnsaved.clear();
+                             }),
+                             true);
+
+/// Every write of a preference file: the old file stays whole when the new
+/// one cannot be made, and the user hears of it once, by the file's name and
+/// the cause; the settings stay as changed for the next write.
+void SavePreferenceFile(const wxString& path, const std::string& bytes, const char* logText)
+{
+    wxString error;
+    const bool landed = CAtomicFile::WriteIfChanged(path, bytes, &error);
+    bool tell = false;
+    {
+        std::lock_guard<std::mutex> guard(g_unsavedLock);
+        if (landed)
+            g_toldUnsaved.erase(path);
+        else
+            tell = g_toldUnsaved.insert(path).second;
+    }
+    if (landed)
+        return;
+    KVLOG(logText, error);
+    if (tell)
+        ShowMessage(wxString::Format(_("The preferences could not be saved in %s, so changes made now are lost "
+                                       "when the program ends: %s"),
+                                     path, error),
+                    _("File Error"), wxOK | wxICON_EXCLAMATION);
+}
+}  // namespace
+
 void CReadPrefs::WriteAppPrefFile()
 {
     // What the file gets: a text the read did not take stays as stored
@@ -983,11 +1021,10 @@ void CReadPrefs::WriteAppPrefFile()
     doc.InsertEndChild(root);
 
     const wxString path = AppPrefFilePath();
-    wxString error;
     if (m_keepDamagedFile)
         KVLOG("Preference file is left as it stands: it is damaged and no copy of it could be made", path);
-    else if (!CAtomicFile::WriteIfChanged(path, PrintCompact(doc), &error))
-        KVLOG("Preference file could not be written", error);
+    else
+        SavePreferenceFile(path, PrintCompact(doc), "Preference file could not be written");
     KeepSecrets();
 }
 
@@ -1235,9 +1272,7 @@ void CReadPrefs::CreateXML()
 
     doc.InsertEndChild(NewDeclaration(doc));
     doc.InsertEndChild(root);
-    wxString error;
-    if (!CAtomicFile::WriteIfChanged(PluginPrefFilePath(), PrintCompact(doc), &error))
-        KVLOG("Plug-in preference file could not be written", error);
+    SavePreferenceFile(PluginPrefFilePath(), PrintCompact(doc), "Plug-in preference file could not be written");
 
     if (!ids.empty())
         LoadGroupSettings(0);

@@ -8,6 +8,8 @@
 
 #include <wx/crt.h>
 #include <wx/filename.h>
+#include "platform/SystemPaths.h"
+
 #include <wx/stdpaths.h>
 
 #include <cmath>
@@ -183,7 +185,7 @@ bool JsflScriptExists()
     // Installed in the data folder, or beside the program in a build tree.
     const wxString name = "/JSFL/Kestrovan.jsfl";
     const wxString installed = wxStandardPaths::Get().GetDataDir() + name;
-    const wxString beside = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath() + name;
+    const wxString beside = wxFileName(CSystemPaths::ExecutablePath()).GetPath() + name;
     return FileExistsUtf8(installed.utf8_str()) || FileExistsUtf8(beside.utf8_str());
 }
 

@@ -12,6 +12,7 @@
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Session/SharedLookups.h"
 
+#include <wx/translation.h>
 #include <optional>
 #include <string>
 #include <vector>

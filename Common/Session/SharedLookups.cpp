@@ -7,6 +7,7 @@
 #include "Common/Prefs/CCompGroupPrefs.h"
 #include "Common/Session/LoginState.h"
 
+#include <wx/translation.h>
 #include <vector>
 
 namespace

@@ -4,6 +4,7 @@
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "src/dialogmodels/CommentMarks.h"
 
+#include <wx/statbox.h>
 #include <wx/checkbox.h>
 #include <wx/button.h>
 #include <wx/sizer.h>

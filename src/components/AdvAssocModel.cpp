@@ -4,6 +4,7 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Session/CUtilsDb.h"
 
+#include <wx/wxcrt.h>
 #include <algorithm>
 
 namespace

@@ -22,6 +22,8 @@
 #include "src/components/ComponentSizeCheck.h"
 #include "src/dblayer/HistoryEntries.h"
 
+#include <wx/translation.h>
+
 namespace
 {
 const int32_t kPreflightProgram = 161;

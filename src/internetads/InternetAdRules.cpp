@@ -7,6 +7,8 @@
 #include "Common/Text/CodePage.h"
 
 #include <wx/filename.h>
+#include "platform/SystemPaths.h"
+
 #include <wx/stdpaths.h>
 
 #include <mutex>
@@ -297,7 +299,7 @@ wxString ProgramScriptFolder()
         if (!g_scriptFolder.empty())
             return g_scriptFolder;
     }
-    const wxString beside = wxFileName(wxStandardPaths::Get().GetExecutablePath()).GetPath();
+    const wxString beside = wxFileName(CSystemPaths::ExecutablePath()).GetPath();
     if (wxFileName::DirExists(beside + "/JSFL"))
         return beside;
     const wxString data = wxStandardPaths::Get().GetDataDir();

@@ -6,6 +6,8 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/dialogmodels/EProofMail.h"
 
+#include <wx/translation.h>
+
 namespace
 {
 // The customer forms a proof file may be named with: the name without its

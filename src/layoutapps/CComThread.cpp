@@ -12,12 +12,13 @@ namespace
 {
 /// Without the server nothing a plug-in reports arrives: the user hears of
 /// it once, on the UI thread, when the thread gives up.
-void TellNothingReportsBack()
+void TellNothingReportsBack(const wxString& why)
 {
-    PostCallbackNotice([] {
-        ShowMessage(_("The layout applications cannot report back to this program: status changes, comments, "
-                      "component imports and e-proof mails sent from their plug-ins will not arrive. The log "
-                      "says why."),
+    PostCallbackNotice([why] {
+        const wxString text = _("The layout applications cannot report back to this program: status changes, "
+                                "comments, component imports and e-proof mails sent from their plug-ins will not "
+                                "arrive.");
+        ShowMessage(why.empty() ? text + " " + _("The log says why.") : text + " " + wxString::Format(_("Cause: %s."), why),
                     _("Com Error"), wxOK | wxICON_EXCLAMATION);
     });
 }
@@ -54,7 +55,7 @@ void CComThread::RunServer()
     if (!RegisterTypeLibrary())
     {
         KVLOG("Callback server not started: type library not registered", "");
-        return TellNothingReportsBack();
+        return TellNothingReportsBack(wxString());
     }
     auto* factory = new ClassFactory;
     factory->AddRef();
@@ -64,8 +65,8 @@ void CComThread::RunServer()
     {
         // No private folder, a server of this user already answering there,
         // or a socket that could not be made.
-        KVLOG("Callback server not started: class not registered in", CPluginEndpoints::Folder());
-        return TellNothingReportsBack();
+        KVLOG("Callback server not started", m_host.Refusal());
+        return TellNothingReportsBack(m_host.Refusal());
     }
     m_cookie = cookie;
     m_serving = true;

@@ -10,6 +10,7 @@
 #include "src/components/ComponentAssociations.h"
 #include "src/printlist/CPrintAdController.h"
 
+#include <wx/translation.h>
 #include <algorithm>
 #include <cstddef>
 #include <optional>

@@ -5,9 +5,14 @@
 #include "Common/Text/CodePage.h"
 #include "src/layoutapps/CallbackHandlers.h"
 #include "src/components/ComponentDrop.h"
+#include "src/components/ImportIntake.h"
 #include "src/layoutapps/NetworkClient.h"
 #include "src/printlist/PrintListState.h"
 #include "webservice/WsSettlingCalls.h"
+#include "platform/SystemPaths.h"
+#include "Common/Base/Prompt.h"
+
+#include <wx/intl.h>
 
 std::function<ImportFileResult(const CImportRequest&, const wxString&)>& ImportFileDialogRunner()
 {
@@ -148,13 +153,17 @@ void CImportRequestQueue::ProcessQueue()
             // as it ends a drop: the files after it are not taken.
             if (CWsSettlingCalls::WorkCancelled())
             {
-                KVLOG("Plug-in import not done, the user cancelled the batch", FromSystemCodePage(file));
+                KVLOG("Plug-in import not done, the user cancelled the batch", CSystemPaths::FromSystemBytes(file.c_str()));
                 continue;
             }
             ImportFileResult result;
             result.code = -1;
+            // The plug-in names a file of this machine: its name's bytes.
+            const wxString path = CSystemPaths::FromSystemBytes(file.c_str());
             if (importFile)
-                result = importFile(*request, FromSystemCodePage(file));
+                result = importFile(*request, path);
+            if (result.gone)
+                ShowMessage(ImportGoneText(path), _("Import Error"), wxOK | kPromptStayOnTop);
             CComponentRefreshEntry entry;
             entry.m_compFilePath = file;
             entry.m_fileServerpath = ToSystemCodePage(result.fileServerPath);

@@ -36,6 +36,8 @@ struct ImportFileResult
     int code = 0;
     wxString componentId;
     wxString fileServerPath;
+    /// Nothing stood at the path: the dialog ended without a word.
+    bool gone = false;
 };
 
 /// Imports one file of `request` through the import dialog; the print list

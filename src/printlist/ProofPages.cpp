@@ -8,6 +8,7 @@
 #include "src/dblayer/NamedSelects.h"
 #include "src/printlist/CPrintAdController.h"
 
+#include <wx/translation.h>
 #include <algorithm>
 
 namespace

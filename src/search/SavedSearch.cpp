@@ -18,6 +18,7 @@
 #include "src/search/XMLWriter.h"
 #include "webservice/CWsCallContext.h"
 
+#include <wx/translation.h>
 #include <tinyxml2.h>
 
 #include <algorithm>

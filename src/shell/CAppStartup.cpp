@@ -95,7 +95,7 @@ wxString CAppStartup::SingleInstanceFolder()
     if (CPluginEndpoints::EnsurePrivate(folder))
         return folder;
     KVLOG("Runtime folder is not private; the instance file goes to the home folder", folder);
-    return wxString();
+    return CSystemPaths::HomeFolder();
 }
 
 bool CAppStartup::RemoveLeftoverInstanceFile(const wxString& folder, const wxString& name)

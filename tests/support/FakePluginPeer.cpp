@@ -278,7 +278,7 @@ CPluginCaller::~CPluginCaller()
 bool CPluginCaller::Connect()
 {
     Close();
-    m_fd = PluginFrame::ConnectTo(CPluginEndpoints::SocketPath(GuidText(CLSID_KVComServer)).utf8_string());
+    m_fd = PluginFrame::ConnectTo(CPluginEndpoints::SocketPath(GuidText(CLSID_KVComServer)));
     return m_fd >= 0;
 }
 

@@ -180,6 +180,7 @@ int main(int argc, char** argv)
     wxApp::SetInstance(new CEventWorkApp());
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return 2;
+    CSystemPaths::UseSystemBytes();
     wxTheApp->SetAppName("Kestrovan");
     // As the program does at its start: a case that reads or writes a picture
     // must not depend on an earlier case of its program having started it.

@@ -1,5 +1,6 @@
 #include "src/actions/ui/CAssignPriorityDlg.h"
 
+#include <wx/sizer.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>

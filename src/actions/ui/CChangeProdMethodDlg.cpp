@@ -2,6 +2,7 @@
 
 #include "Common/RefData/CAoProdMethodTbl.h"
 
+#include <wx/sizer.h>
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>

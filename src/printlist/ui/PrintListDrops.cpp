@@ -69,6 +69,7 @@ void InstallMailImportAndDropDialogs()
         std::vector<CAssociatedAdInfo> adContexts;
         result.code = dialog.LoadFile(path, result.componentId, result.fileServerPath, LoggedInUserId.load(),
                                       adContexts, 0);
+        result.gone = result.code == -99 && dialog.SourceGone();
         return result;
     };
 }

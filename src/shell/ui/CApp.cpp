@@ -1,5 +1,6 @@
 #include "src/shell/ui/CApp.h"
 #include "src/shell/LocaleTable.h"
+#include "platform/SystemPaths.h"
 #include "platform/ChildProcess.h"
 #include "Common/DialogCommon/BusyNote.h"
 #include "Common/DialogCommon/HandlerWork.h"
@@ -85,6 +86,8 @@ CApp* CApp::Get()
 
 bool CApp::OnInit()
 {
+    // Before any path is read: the toolkit's start chose the locale's.
+    CSystemPaths::UseSystemBytes();
     // Boxes are dialogs from here on; a handler installed before (a test's
     // recorder) stays.
     auto previous = IPromptHandler::Replace(nullptr);

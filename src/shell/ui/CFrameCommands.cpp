@@ -42,7 +42,7 @@
 #include <wx/html/htmprint.h>
 #include <wx/paper.h>
 #include <wx/prntbase.h>
-#include <wx/stdpaths.h>
+#include "platform/SystemPaths.h"
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
@@ -300,7 +300,7 @@ void CFrame::OnExportHtml(wxCommandEvent&)
 {
     // The print-ad results whatever page is shown.
     CPrintAdView* view = PrintView();
-    ExportResultsHtml(FindExportScript(wxStandardPaths::Get().GetExecutablePath(), wxGetCwd()),
+    ExportResultsHtml(FindExportScript(CSystemPaths::ExecutablePath(), wxGetCwd()),
                       [view](wxString& text) { return view && view->BuildResultsHtml(text); },
                       SavePathChooser(this));
 }

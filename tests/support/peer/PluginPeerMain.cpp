@@ -13,6 +13,7 @@
 // running program's callback server once (KIND 0 Ping, 4 ChangeStatus,
 // 5 AddComment, 8, 9, 12, 14 as the messages) and prints "status result".
 #include "platform/PluginConnector.h"
+#include "platform/SystemPaths.h"
 #include "src/layoutapps/OpenAdRequest.h"
 #include "tests/support/FakePluginPeer.h"
 
@@ -38,6 +39,7 @@ void End(int)
 int main(int argc, char** argv)
 {
     wxInitializer init;
+    CSystemPaths::UseSystemBytes();
     wxString folder = CPluginEndpoints::Folder();
     wxString inDesign = CFakePluginPeer::kInDesignCCClassId;
     std::string log;
@@ -48,7 +50,7 @@ int main(int argc, char** argv)
     {
         const std::string arg = argv[k];
         if (arg == "--folder" && k + 1 < argc)
-            folder = wxString::FromUTF8(argv[++k]);
+            folder = CSystemPaths::FromSystemBytes(argv[++k]);
         else if (arg == "--indesign" && k + 1 < argc)
             inDesign = wxString::FromUTF8(argv[++k]);
         else if (arg == "--log" && k + 1 < argc)

@@ -1,9 +1,17 @@
 #include "tests/unit/Common/Prefs/PrefsFixture.h"
 
 #include <wx/dir.h>
+#include <wx/strconv.h>
 #include <wx/filefn.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <csignal>
+#include <cstring>
+#include <functional>
+#include <cstdlib>
+#include <sys/resource.h>
+#include <sys/stat.h>
 
 using P = CReadPrefs;
 
@@ -490,6 +498,125 @@ TEST_F(PrefsTest, AFailedWriteIsLoggedAndLeavesTheSettings)
     ASSERT_FALSE(messages.empty());
     EXPECT_TRUE(messages.back().Contains("could not be written"));
     EXPECT_EQ(prefs.GetDbName(), "changed");
+}
+
+namespace
+{
+/// The disk full for this process while it lives: no file grows past a few
+/// bytes (the write fails with EFBIG rather than raising SIGXFSZ).
+class DiskFull
+{
+public:
+    DiskFull()
+    {
+        ::getrlimit(RLIMIT_FSIZE, &m_before);
+        m_signal = std::signal(SIGXFSZ, SIG_IGN);
+        rlimit small = m_before;
+        small.rlim_cur = 16;
+        ::setrlimit(RLIMIT_FSIZE, &small);
+    }
+    ~DiskFull()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_before);
+        std::signal(SIGXFSZ, m_signal);
+    }
+
+private:
+    rlimit m_before{};
+    void (*m_signal)(int) = nullptr;
+};
+}  // namespace
+
+// Either preference file that cannot be written is told once, by its name and
+// the cause, until a write of it lands again; the old file stays whole and the
+// settings stay as changed.
+TEST_F(PrefsTest, APreferenceFileThatCannotBeWrittenIsToldOnceByNameAndCause)
+{
+    CReadPrefs& prefs = Prefs();
+    m_reference->statuses = {{1, "Proofed"}};
+    struct Case
+    {
+        wxString file;
+        std::function<void(const wxString&)> change;
+        std::function<void()> write;
+    };
+    const Case cases[] = {
+        {AppFile(), [&](const wxString& v) { prefs.SetText(P::KVLOGPATH, v); }, [&] { prefs.WriteAppPrefFile(); }},
+        {PluginFile(), [&](const wxString& v) { m_reference->statuses = {{1, v}}; }, [&] { prefs.CreateXML(); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.file.utf8_string());
+        c.write();
+        const std::string before = ReadFileBytes(c.file);
+        ASSERT_FALSE(before.empty());
+        ScopedTestPrompt prompt;
+        {
+            DiskFull full;
+            c.change("D:\\first\\");
+            c.write();
+            c.change("D:\\second\\");
+            c.write();
+        }
+        EXPECT_EQ(ReadFileBytes(c.file), before);
+        ASSERT_EQ(prompt->Shown().size(), 1u);
+        EXPECT_EQ(prompt->Shown()[0].caption, "File Error");
+        EXPECT_TRUE(prompt->Shown()[0].message.Contains(c.file)) << prompt->Shown()[0].message;
+        EXPECT_TRUE(prompt->Shown()[0].message.Contains(wxString::FromUTF8(std::strerror(EFBIG))))
+            << prompt->Shown()[0].message;
+        // Landed once more, a later failure is news again.
+        c.write();
+        EXPECT_NE(ReadFileBytes(c.file), before);
+        {
+            DiskFull full;
+            c.change("D:\\third\\");
+            c.write();
+        }
+        EXPECT_EQ(prompt->Shown().size(), 2u);
+    }
+}
+
+// A home folder's name is the system's bytes whatever the locale (these
+// tests run in "C"): the settings live in that home, not in the account's,
+// and a name that is no UTF-8 makes no other folder.
+TEST_F(PrefsTest, TheSettingsLiveInTheHomeFolderWhateverItsNameHolds)
+{
+    struct Saved
+    {
+        const char* name;
+        bool had;
+        std::string value;
+    } saved[] = {{"HOME", false, ""}, {"XDG_CONFIG_HOME", false, ""}, {"TMPDIR", false, ""}};
+    for (Saved& s : saved)
+        if (const char* v = std::getenv(s.name))
+            s.had = true, s.value = v;
+    // As the program does first thing.
+    wxMBConv* const toolkitRule = wxConvFileName;
+    CSystemPaths::UseSystemBytes();
+    TempDir base;
+    for (const char* name : {"Jos\xc3\xa9", "h\xe9" "b", "\xe6\x97\xa5\xe6\x9c\xac"})
+    {
+        const std::string home = CSystemPaths::ToSystemBytes(base.Path()) + "/" + name;
+        SCOPED_TRACE(home);
+        ASSERT_EQ(::mkdir(home.c_str(), 0700), 0);
+        ::setenv("HOME", home.c_str(), 1);
+        ::unsetenv("XDG_CONFIG_HOME");
+        ::setenv("TMPDIR", home.c_str(), 1);
+        CSystemPaths::ReplaceUserConfigFolder("");
+        CSystemPaths::ReplaceTempFolder("");
+        EXPECT_EQ(CSystemPaths::ToSystemBytes(CReadPrefs::AppPrefFilePath()),
+                  home + "/.config/Kestrovan/KVPreferenceApp.xml");
+        struct stat made;
+        EXPECT_EQ(::stat((home + "/.config/Kestrovan").c_str(), &made), 0);
+        EXPECT_EQ(CSystemPaths::ToSystemBytes(CSystemPaths::HomeFolder()), home);
+        EXPECT_EQ(CSystemPaths::ToSystemBytes(CSystemPaths::TempFolder()), home);
+        // The toolkit's own file calls take the same bytes.
+        EXPECT_TRUE(wxFileName::DirExists(CSystemPaths::TempFolder()));
+    }
+    for (const Saved& s : saved)
+        s.had ? ::setenv(s.name, s.value.c_str(), 1) : ::unsetenv(s.name);
+    CSystemPaths::ReplaceTempFolder("");
+    wxConvFileName = toolkitRule;
 }
 
 TEST(PasswordScrambling, ShiftsEveryByteByAnAmountFromTheKeyLength)

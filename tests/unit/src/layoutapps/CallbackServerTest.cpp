@@ -1098,6 +1098,42 @@ TEST_F(CallbackServerTest, WithNoPrivateSocketFolderTheUserIsToldOnce)
     RunReportsHeldForLater();
     ASSERT_EQ(prompt->Shown().size(), 1u);
     EXPECT_EQ(prompt->Shown()[0].caption, "Com Error");
+    // The box says which folder could not be used.
+    EXPECT_NE(prompt->Shown()[0].message.Find(places.Usual()), wxNOT_FOUND) << prompt->Shown()[0].message;
+}
+
+// A socket's address holds 107 bytes: a runtime folder too deep for the
+// sockets' names is passed over as a missing one is, by the program and the
+// plug-ins alike; where no folder can hold them, the box names the path.
+TEST_F(CallbackServerTest, ASocketFolderTooDeepForTheSocketsNamesIsPassedOver)
+{
+    EndpointPlaces places;
+    TempDir deep;
+    wxString runtime = deep.Path();
+    while (runtime.length() < 100)
+        runtime += "/deeper-folder";
+    ASSERT_TRUE(wxFileName::Mkdir(runtime, 0700, wxPATH_MKDIR_FULL));
+    wxSetEnv("XDG_RUNTIME_DIR", runtime);
+    const wxString temporary = wxString::Format("/tmp/kestrovan-%lu", static_cast<unsigned long>(::getuid()));
+    EXPECT_EQ(CPluginEndpoints::Folder(), temporary);
+    EXPECT_TRUE(CPluginEndpoints::HoldsSockets(temporary));
+    EXPECT_FALSE(CPluginEndpoints::HoldsSockets(runtime + "/kestrovan"));
+
+    CPluginEndpoints::SetFolder(runtime + "/kestrovan");
+    ScopedTestPrompt prompt;
+    CCallbackHandlers handlers = Recording(m_handled);
+    InstallCallbackHandlers(handlers);
+    {
+        RunningServer<> server;
+        while (server.thread->IsAlive())
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        EXPECT_FALSE(server.thread->IsServing());
+    }
+    CallbackMailbox().Drain();
+    RunReportsHeldForLater();
+    ASSERT_EQ(prompt->Shown().size(), 1u);
+    EXPECT_NE(prompt->Shown()[0].message.Find(runtime + "/kestrovan/{"), wxNOT_FOUND) << prompt->Shown()[0].message;
+    CPluginEndpoints::SetFolder(m_folder.Path());
 }
 
 TEST_F(CallbackServerTest, ThePeerProgramCallsBackAsAPlugInWould)

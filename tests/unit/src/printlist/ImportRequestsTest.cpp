@@ -5,6 +5,9 @@
 #include "Common/Base/SessionState.h"
 #include "src/printlist/ImportRequests.h"
 #include "src/printlist/PrintListState.h"
+#include "src/components/ImportIntake.h"
+#include "platform/SystemPaths.h"
+#include "tests/support/TestPrompt.h"
 
 #include <algorithm>
 #include <functional>
@@ -145,6 +148,28 @@ TEST_F(ImportRequestsTest, TwoRequestsInOneIntervalGetOneAnswerNewestFirst)
     EXPECT_EQ(files, (std::vector<std::string>{"/b/3.eps", "/a/1.eps", "/a/2.eps"}));
     EXPECT_EQ(ids, (std::vector<int32_t>{13, 11, 12}));
     EXPECT_EQ(m_sent[0].answer.m_components[0].m_fileServerpath, "S:\\Comp\\13.eps");
+}
+
+// The plug-in names files of this machine: their names are the system's
+// bytes, whatever they spell, and a file not there is told by its name.
+TEST_F(ImportRequestsTest, APluginsPathIsTheFilesBytesAndAFileNotThereIsTold)
+{
+    const std::string files[] = {"/s/Logo \xc4\xb0\xc5\x9f.JPG", "/s/h\xe9" "b/logo.jpg", "/s/a\\b/logo.jpg"};
+    ScopedTestPrompt prompt;
+    for (const std::string& file : files)
+        m_results[CSystemPaths::FromSystemBytes(file.c_str())] = {-99, "", "", true};
+    m_queue.OnImportComponentRequest(Request("Q-1", 1, {std::begin(files), std::end(files)}));
+    TickUntilIdle();
+    ASSERT_EQ(m_imported.size(), 3u);
+    ASSERT_EQ(prompt->Shown().size(), 3u);
+    for (size_t k = 0; k < 3; ++k)
+    {
+        // Newest request first, its files in order.
+        EXPECT_EQ(CSystemPaths::ToSystemBytes(m_imported[k].AfterFirst(':')), files[k]);
+        EXPECT_EQ(prompt->Shown()[k].message, ImportGoneText(CSystemPaths::FromSystemBytes(files[k].c_str())));
+        EXPECT_EQ(prompt->Shown()[k].caption, "Import Error");
+    }
+    EXPECT_EQ(m_imported[0], wxString("Q-1:/s/Logo ") + wxUniChar(0x130) + wxUniChar(0x15F) + ".JPG");
 }
 
 TEST_F(ImportRequestsTest, ACheckSumKnownInTheGroupIsAnsweredWithItsComponentAndLogged)

@@ -20,6 +20,7 @@
 #include "platform/LinuxProcesses.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/PluginConnector.h"
+#include "platform/SystemPaths.h"
 #include "src/actions/ui/CBleedInfoDlg.h"
 #include "src/internetads/CInternetAdController.h"
 #include "src/layoutapps/LayoutAppsState.h"
@@ -81,7 +82,7 @@ protected:
                          "'PrefsInDesignVersion', '6')");
         m_peer = std::make_unique<CPluginPeerProcess>(m_sockets.Path(), m_log);
         ASSERT_TRUE(m_peer->IsRunning());
-        ASSERT_TRUE(wxFileName::Exists(CPluginEndpoints::SocketPath(cc)));
+        ASSERT_TRUE(wxFileName::Exists(CSystemPaths::FromSystemBytes(CPluginEndpoints::SocketPath(cc).c_str())));
     }
     void TearDown() override
     {
