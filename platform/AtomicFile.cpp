@@ -131,7 +131,9 @@ namespace
 /// Whether the file holds exactly `bytes`; false when it can't be read.
 bool Holds(const std::string& path, const std::string& bytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: the open of a pipe standing at the name would wait for a
+    // writer for good.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st;
