@@ -302,3 +302,16 @@ bool ReadLocalPlainFile(const wxString& path, size_t limit, std::string& bytes, 
     ::close(fd);
     return plain;
 }
+
+bool LocalFileRecordLocked(const wxString& path)
+{
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
+}
