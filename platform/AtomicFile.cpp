@@ -131,7 +131,9 @@ namespace
 /// Whether the file holds exactly `bytes`; false when it can't be read.
 bool Holds(const std::string& path, const std::string& bytes)
 {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // Not blocking: the open of a pipe standing at the name would wait for a
+    // writer for good.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st;
@@ -299,4 +301,17 @@ bool ReadLocalPlainFile(const wxString& path, size_t limit, std::string& bytes, 
     }
     ::close(fd);
     return plain;
+}
+
+bool LocalFileRecordLocked(const wxString& path)
+{
+    const int fd = ::open(path.fn_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    struct flock lock = {};
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    const bool held = ::fcntl(fd, F_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+    ::close(fd);
+    return held;
 }

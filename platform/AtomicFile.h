@@ -87,6 +87,12 @@ private:
     int m_fd = -1;
 };
 
+/// Whether a process holds a record lock (fcntl) on the local file `path`,
+/// as the toolkit's single-instance file is held by the run that made it;
+/// true too when that cannot be told (the file cannot be opened). A link at
+/// the name is not followed.
+bool LocalFileRecordLocked(const wxString& path);
+
 /// An exclusive advisory lock (flock) on the lock file `path` beside the
 /// data it guards, for a read-modify-write that two copies of the program
 /// may run at once. The lock file is created when missing, never through a

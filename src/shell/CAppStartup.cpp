@@ -105,8 +105,21 @@ bool CAppStartup::RemoveLeftoverInstanceFile(const wxString& folder, const wxStr
     if (!ReadLocalPlainFile(path, 64, bytes))
         return false;
     long pid = 0;
-    const wxString text = wxString::FromUTF8(bytes.data(), bytes.size()).Trim().Trim(false);
-    if (!text.ToLong(&pid) || pid <= 0 || pid == static_cast<long>(::getpid()))
+    // The toolkit writes the id with its terminating NUL.
+    const wxString text = wxString::FromUTF8(bytes.c_str()).Trim().Trim(false);
+    if (!text.ToLong(&pid) || pid <= 0)
+    {
+        // No process id at all (a run that ended while it wrote, a damaged
+        // file): the toolkit would take it as a copy that runs, or start
+        // without holding the file, for every later run. A copy that runs
+        // holds a lock on its file from before it writes its id.
+        if (LocalFileRecordLocked(path) || ::unlink(path.fn_str()) != 0)
+            return false;
+        KVLOG("The single-instance file named no process; it was left by a run that ended, and is removed",
+              path + ": " + text);
+        return true;
+    }
+    if (pid == static_cast<long>(::getpid()))
         return false;
     // An id that runs no process at all the toolkit's check clears itself.
     const bool lives = ::kill(static_cast<pid_t>(pid), 0) == 0 || errno == EPERM;

@@ -71,7 +71,8 @@ public:
     /// Before the single-instance check: a file there whose process id now
     /// belongs to another program (the one that wrote it ended, and the id
     /// was taken again) is left over, and goes; one of a running copy of this
-    /// program stays. Only a plain file is read. `folder` empty: the home
+    /// program stays. So does one that names no process, unless a process
+    /// holds its lock. Only a plain file is read. `folder` empty: the home
     /// folder. True when a file was removed.
     static bool RemoveLeftoverInstanceFile(const wxString& folder, const wxString& name);
 

@@ -170,7 +170,7 @@ void CTreeCntrlPane::ReloadSearches()
     for (size_t position = 1; position < general; ++position)
     {
         names.clear();
-        DeleteChildren(FolderAt(position));
+        // A folder whose read did not come keeps what it shows.
         if (ReadFolderSearches(position, names))
             FillFolder(FolderAt(position), names);
     }

@@ -7,6 +7,8 @@
 #include <wx/filename.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -67,6 +69,35 @@ TEST(AtomicFile, ReplacesTheWholeFile)
     ASSERT_TRUE(CAtomicFile::Write(path, "second"));
     EXPECT_EQ(ReadFileBytes(path), "second");
     EXPECT_EQ(EntriesIn(dir.Path()), 1u);
+}
+
+// The start writes the plug-in's preference file this way: a pipe left at
+// its name must not hold the start waiting for a writer.
+TEST(AtomicFile, WriteIfChangedOverAPipeReplacesItWithoutWaiting)
+{
+    TempDir dir;
+    const wxString path = dir.File("prefs.xml");
+    ASSERT_EQ(::mkfifo(path.fn_str(), 0600), 0);
+    // Should the write wait in the pipe's open, a writer comes after a few
+    // seconds and lets it go on: the test fails instead of hanging.
+    std::atomic<bool> written{false};
+    std::thread rescue([&] {
+        for (int i = 0; i < 60 && !written; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        if (written)
+            return;
+        const int fd = ::open(path.fn_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+        if (fd >= 0)
+            ::close(fd);
+    });
+    const auto start = std::chrono::steady_clock::now();
+    const bool ok = CAtomicFile::WriteIfChanged(path, "<a>1</a>");
+    const auto took = std::chrono::steady_clock::now() - start;
+    written = true;
+    rescue.join();
+    EXPECT_LT(took, std::chrono::seconds(2));
+    EXPECT_TRUE(ok);
+    EXPECT_EQ(ReadFileBytes(path), "<a>1</a>");
 }
 
 TEST(AtomicFile, WriteIfChangedLeavesAFileThatHoldsTheBytes)

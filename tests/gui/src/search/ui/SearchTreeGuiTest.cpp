@@ -218,4 +218,34 @@ TEST_F(SearchTreeGuiTest, DefaultSearchRunsWhenTheMainWindowIsBuilt)
     EXPECT_EQ(tree->GetItemTextColour(Find(tree, user, "Late ads.kvx")), wxColour("Blue"));
     SaveScreenshot(frame, "MainWindowWithSearchTree");
 }
+
+TEST_F(SearchTreeGuiTest, AReloadWhoseReadsFailKeepsEveryFolderAndTheDefault)
+{
+    ASSERT_TRUE(WriteDefaultSearchName("Team.kvx"));
+    m_frame = new wxFrame(nullptr, wxID_ANY, "Searches", wxPoint(40, 40), wxSize(360, 560));
+    CTreeCntrlPane* tree = CTreeCntrlPane::Instance(m_frame);
+    m_frame->Show();
+    SettleEvents();
+    tree->ReloadSearches();
+    const wxTreeItemId user = Find(tree, tree->GetMySearchesNode(), "User Searches");
+    const wxTreeItemId group = Find(tree, tree->GetMySearchesNode(), "Display Ads");
+    ASSERT_TRUE(user.IsOk() && group.IsOk());
+    ASSERT_TRUE(Find(tree, group, "Team.kvx").IsOk());
+    ASSERT_EQ(tree->GetItemTextColour(Find(tree, group, "Team.kvx")), wxColour("Blue"));
+
+    // Each of the reload's reads fails its own way: no folder it did not
+    // read is emptied, and the default stays marked.
+    for (const auto mode : {TestServiceProcess::FaultMode::Http500, TestServiceProcess::FaultMode::SoapFault,
+                            TestServiceProcess::FaultMode::Truncate})
+    {
+        ASSERT_TRUE(m_service.InjectFault("*", mode));
+        tree->ReloadSearches();
+        ASSERT_TRUE(m_service.ClearFaults());
+        EXPECT_TRUE(Find(tree, user, "Late ads.kvx").IsOk()) << static_cast<int>(mode);
+        ASSERT_TRUE(Find(tree, group, "Team.kvx").IsOk()) << static_cast<int>(mode);
+        EXPECT_EQ(tree->GetItemTextColour(Find(tree, group, "Team.kvx")), wxColour("Blue")) << static_cast<int>(mode);
+        EXPECT_EQ(CReadPrefs::Instance()->GetSavedDefaultSearchName(), "Team.kvx") << static_cast<int>(mode);
+    }
+    EXPECT_FALSE(m_prompt->Shown().empty());
+}
 } // namespace

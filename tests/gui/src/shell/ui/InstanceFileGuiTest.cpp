@@ -2,6 +2,7 @@
 // run that ended leaves it behind, and its id may be taken by any other
 // program since: only a running copy of this program keeps another out.
 #include "src/shell/CAppStartup.h"
+#include "platform/AtomicFile.h"
 #include "tests/support/GuiProgramFixture.h"
 
 #include <gtest/gtest.h>
@@ -20,14 +21,14 @@ class InstanceFileGuiTest : public ProgramGuiTest
 {
 protected:
     // The file as a run of the program leaves it: its process id, mode 0600.
-    static wxString LeaveInstanceFile(long pid)
+    static wxString LeaveInstanceFile(long pid) { return LeaveInstanceText(std::to_string(pid) + "\n"); }
+    static wxString LeaveInstanceText(const std::string& text)
     {
         const wxString folder = CAppStartup::SingleInstanceFolder();
         const wxString path = (folder.empty() ? wxGetHomeDir() : folder) + "/" + CAppStartup::SingleInstanceName();
         ::unlink(path.fn_str());
         const int fd = ::open(path.fn_str(), O_WRONLY | O_CREAT | O_EXCL, 0600);
         EXPECT_GE(fd, 0) << path;
-        const std::string text = std::to_string(pid) + "\n";
         EXPECT_EQ(::write(fd, text.data(), text.size()), static_cast<ssize_t>(text.size()));
         ::close(fd);
         return path;
@@ -68,6 +69,26 @@ TEST_P(InstanceFileGuiTest, ARunningCopyOfTheProgramKeepsTheNextOut)
     ::kill(copy, SIGKILL);
     int status = 0;
     ::waitpid(copy, &status, 0);
+}
+
+TEST_P(InstanceFileGuiTest, ALeftOverFileKeepsNothingOutAndTheRunHoldsItsOwn)
+{
+    // What a run that ended while it wrote, or a damaged disk, leaves; and
+    // the id of another program (the process that started the tests) in the
+    // form the toolkit writes it, with its NUL.
+    const std::string otherProgram = std::to_string(::getppid()) + std::string(1, '\0');
+    for (const std::string& text : {std::string(), std::string("junk\n"), std::string("0\n"), std::string("-1\n"),
+                                    otherProgram})
+    {
+        const wxString path = LeaveInstanceText(text);
+        ASSERT_TRUE(StartProgram()) << '"' << text << '"';
+        EXPECT_EQ(AlreadyRunningBoxes(), 0u) << '"' << text << '"';
+        // The run holds the file as its own: a second copy is kept out.
+        std::string held;
+        ASSERT_TRUE(ReadLocalPlainFile(path, 64, held)) << '"' << text << '"';
+        EXPECT_EQ(wxString::FromUTF8(held.c_str()).Trim(), wxString::Format("%ld", static_cast<long>(::getpid())))
+            << '"' << text << '"';
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, InstanceFileGuiTest, ::testing::Values("oracle"));
