@@ -53,7 +53,8 @@ constexpr size_t kShareNameBytes = 255;
 /// the ad's history shows after the name ("its name holds a line break or
 /// another control character"); empty when it can. Besides what IsPlainName refuses: a name of blanks only, one the
 /// program gives its unfinished files (CFilePart), one holding a line break
-/// or another control character, and one longer than kShareNameBytes.
+/// or another control character (among them those that turn the reading
+/// order of what follows around), and one longer than kShareNameBytes.
 wxString ShareNameRefusal(const wxString& name);
 
 /// A name as a person reads it in a box, the history or the log: a line
