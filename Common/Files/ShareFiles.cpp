@@ -211,6 +211,11 @@ wxString ShareNameRefusal(const wxString& name)
 
 wxString ReadableName(const wxString& name)
 {
+    // An archive's entry may be named in 65,535 bytes: a box, a history row
+    // or a log line shows its start and its end.
+    if (name.length() > kReadableNameHead + kReadableNameTail + 1)
+        return ReadableName(name.Left(kReadableNameHead)) + wxUniChar(0x2026) +
+               ReadableName(name.Right(kReadableNameTail));
     wxString shown;
     for (const wxUniChar c : name)
     {

@@ -57,8 +57,15 @@ constexpr size_t kShareNameBytes = 255;
 /// order of what follows around), and one longer than kShareNameBytes.
 wxString ShareNameRefusal(const wxString& name);
 
+/// How much of a long name ReadableName shows: its first and last characters.
+constexpr size_t kReadableNameHead = 200;
+constexpr size_t kReadableNameTail = 56;
+
 /// A name as a person reads it in a box, the history or the log: a line
-/// break, tab or other control character shown as \n, \r, \t or \xNN.
+/// break, tab or other control character shown as \n, \r, \t or \xNN; one
+/// longer than any file's name may be (more than kReadableNameHead +
+/// kReadableNameTail + 1 characters) by its start and its end with an
+/// ellipsis between, however long it is.
 wxString ReadableName(const wxString& name);
 
 /// What stands at a name, as its folder lists it.
