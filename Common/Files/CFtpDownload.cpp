@@ -381,24 +381,56 @@ bool RenameLanded(const wxString& host, const wxString& user, const wxString& pa
     return listed && there(to) && !there(from);
 }
 
+// Letters A to Z as a to z, and nothing else: the same whatever the locale.
+wxString AsciiLower(const wxString& text)
+{
+    wxString lower;
+    for (const wxUniChar c : text)
+        lower += c >= 'A' && c <= 'Z' ? wxUniChar(c.GetValue() + ('a' - 'A')) : c;
+    return lower;
+}
+
+// Whether a listed name matches the pattern, its extension in any case, as a
+// Windows server matches it: "SHOP_12-03-2014.ZIP" is a job jacket too, and
+// one left out here would let an older one be taken as the newest.
+bool MatchesPattern(const wxString& pattern, const wxString& name)
+{
+    if (wxMatchWild(pattern, name, false))
+        return true;
+    const int dot = name.Find('.', true);
+    const int patternDot = pattern.Find('.', true);
+    if (dot == wxNOT_FOUND || patternDot == wxNOT_FOUND)
+        return false;
+    return wxMatchWild(pattern.Left(size_t(patternDot)) + AsciiLower(pattern.Mid(size_t(patternDot))),
+                       name.Left(size_t(dot)) + AsciiLower(name.Mid(size_t(dot))), false);
+}
+
 // The names in the server folder that match the pattern; false when the
 // server gave no listing. Servers that do not take wildcards get the whole
-// listing matched here.
+// listing matched here. A name the archive could not be kept under here is
+// taken by the share's one rule for names from outside; however many the
+// listing holds, a few are logged and the rest counted.
 bool ListArchives(CFtpSession& ftp, const wxString& pattern, std::vector<ListedName>& names)
 {
     std::vector<ListedName> listed;
     if (!ftp.ListNames(listed, pattern) && (ftp.Cancelled() || !ftp.Refusal().empty() || !ftp.ListNames(listed, wxString())))
         return false;
+    constexpr size_t kLogged = 5;
+    size_t refused = 0;
     for (const ListedName& entry : listed)
     {
-        if (!IsPlainName(entry.name))
+        if (!MatchesPattern(pattern, entry.name))
+            continue;
+        if (const wxString why = ShareNameRefusal(entry.name); !why.empty())
         {
-            KVLOG("Refused FTP listing entry", entry.name);
+            if (refused++ < kLogged)
+                KVLOG("Refused FTP listing entry: " + why, ReadableName(entry.name));
             continue;
         }
-        if (wxMatchWild(pattern, entry.name, false))
-            names.push_back(entry);
+        names.push_back(entry);
     }
+    if (refused > kLogged)
+        KVLOG("Refused FTP listing entries", wxString::Format("%zu more", refused - kLogged));
     return true;
 }
 

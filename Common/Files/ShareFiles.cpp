@@ -186,7 +186,11 @@ namespace
 bool IsControl(wxUniChar c)
 {
     const wxUint32 v = c.GetValue();
-    return v < 0x20 || (v >= 0x7f && v < 0xa0) || v == 0x2028 || v == 0x2029;
+    // The bidirectional embeddings, overrides and isolates turn what follows
+    // them around, past the name's end: "logo\u202Egpj.eps" reads as
+    // "logospe.jpg", and the rest of a box's line behind it is reversed.
+    return v < 0x20 || (v >= 0x7f && v < 0xa0) || v == 0x2028 || v == 0x2029 || (v >= 0x202a && v <= 0x202e) ||
+           (v >= 0x2066 && v <= 0x2069);
 }
 }  // namespace
 
@@ -207,6 +211,11 @@ wxString ShareNameRefusal(const wxString& name)
 
 wxString ReadableName(const wxString& name)
 {
+    // An archive's entry may be named in 65,535 bytes: a box, a history row
+    // or a log line shows its start and its end.
+    if (name.length() > kReadableNameHead + kReadableNameTail + 1)
+        return ReadableName(name.Left(kReadableNameHead)) + wxUniChar(0x2026) +
+               ReadableName(name.Right(kReadableNameTail));
     wxString shown;
     for (const wxUniChar c : name)
     {

@@ -53,11 +53,19 @@ constexpr size_t kShareNameBytes = 255;
 /// the ad's history shows after the name ("its name holds a line break or
 /// another control character"); empty when it can. Besides what IsPlainName refuses: a name of blanks only, one the
 /// program gives its unfinished files (CFilePart), one holding a line break
-/// or another control character, and one longer than kShareNameBytes.
+/// or another control character (among them those that turn the reading
+/// order of what follows around), and one longer than kShareNameBytes.
 wxString ShareNameRefusal(const wxString& name);
 
+/// How much of a long name ReadableName shows: its first and last characters.
+constexpr size_t kReadableNameHead = 200;
+constexpr size_t kReadableNameTail = 56;
+
 /// A name as a person reads it in a box, the history or the log: a line
-/// break, tab or other control character shown as \n, \r, \t or \xNN.
+/// break, tab or other control character shown as \n, \r, \t or \xNN; one
+/// longer than any file's name may be (more than kReadableNameHead +
+/// kReadableNameTail + 1 characters) by its start and its end with an
+/// ellipsis between, however long it is.
 wxString ReadableName(const wxString& name);
 
 /// What stands at a name, as its folder lists it.

@@ -233,6 +233,15 @@ CImportSource::CImportSource(const wxString& path)
         m_refusal = wxString::Format(_("%s was not imported: its name is not UTF-8 text."), path);
         return;
     }
+    // Names from outside are taken by the share's one rule: a line break or
+    // another control character would be the component's name as it stands.
+    if (const wxString copyName = ImportCopyName(given); IsPlainName(copyName))
+        if (const wxString why = ShareNameRefusal(copyName); !why.empty())
+        {
+            m_refusal = wxString::Format(_("%s was not imported: %s."),
+                                         path.Left(path.length() - given.length()) + ReadableName(given), why);
+            return;
+        }
     // The copy keeps the name the file was given by, which the component
     // is named after, even where a link of the user's own led to it.
     const wxString taken = ImportCopyName(given);

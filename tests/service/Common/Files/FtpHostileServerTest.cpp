@@ -72,7 +72,8 @@ std::string Escape(const std::string& bytes)
 {
     std::string out;
     for (unsigned char c : bytes)
-        out += c < 0x80 && c != '"' && c != '\\' ? std::string(1, char(c)) : wxString::Format("\\u%04x", c).ToStdString();
+        out += c >= 0x20 && c < 0x80 && c != '"' && c != '\\' ? std::string(1, char(c))
+                                                               : wxString::Format("\\u%04x", c).ToStdString();
     return out;
 }
 
@@ -159,6 +160,12 @@ protected:
         for (const wxString& n : names)
             out.insert(wxFileName(n).GetFullName());
         return out;
+    }
+
+    std::string LogText() const
+    {
+        CLogWriter* log = CLogWriter::Get();
+        return log ? ReadFileBytes(LocalPathOf(log->GetPath())) : std::string();
     }
 
     const int m_timeout = FtpTimeoutSeconds();
@@ -486,6 +493,50 @@ TEST_F(FtpHostileServerTest, EachOlderArchiveIsRenamedOnceHoweverOftenItIsListed
     ASSERT_EQ(m_prompt->Shown().size(), 2u);
     EXPECT_NE(m_prompt->Shown()[1].message.Find("SHOP_11-09-2014.zip"), wxNOT_FOUND);
     EXPECT_EQ(m_prompt->Shown()[1].message.Find("SHOP_12-01-2014.zip"), wxNOT_FOUND);
+}
+
+// A Windows server matches the pattern's extension in any case: an archive
+// sent as ".ZIP" is a job jacket too, and the newest, not passed over for an
+// older one taken as new.
+TEST_F(FtpHostileServerTest, AnArchiveWhoseExtensionIsInCapitalsIsAJobJacketToo)
+{
+    const auto server = Serve({{"SHOP_12-01-2014.zip", "old"}, {"SHOP_12-03-2014.ZIP", kArchive}});
+    bool ok = false;
+    Download(*server, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(newest, "SHOP_12-03-2014.ZIP");
+    EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_12-03-2014.ZIP")), kArchive);
+    EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-03-2014.ZIP", "SHOP_12-01-2014.zip"}));
+}
+
+// A listed name no file may have here (a control character, a turn of the
+// reading order, a folder's separator) is no job jacket to take, however
+// new its date; and however many the listing holds, the log names a few.
+TEST_F(FtpHostileServerTest, ListedNamesNoFileMayHaveAreLeftAndLoggedAFewTimes)
+{
+    std::map<std::string, std::string> files = kTwoArchives;
+    files["SHOP_bad\x01_12-31-2014.zip"] = "control";
+    files["SHOP_\xe2\x80\xae_12-30-2014.zip"] = "turned";
+    std::vector<std::string> listing;
+    for (const auto& f : files)
+        listing.push_back(f.first);
+    for (int i = 0; i < 20000; ++i)
+        listing.push_back("SHOP_" + std::to_string(i) + "\\x_12-31-2014.zip");
+    const auto server = Serve(files, "", listing);
+    bool ok = false;
+    Download(*server, ok);
+    ASSERT_TRUE(ok);
+    EXPECT_EQ(newest, "SHOP_12-03-2014.zip");
+    EXPECT_EQ(LocalNames(), std::set<wxString>{"SHOP_12-03-2014.zip"});
+    EXPECT_EQ(Renames(), (std::vector<std::string>{"SHOP_12-03-2014.zip", "SHOP_12-01-2014.zip"}));
+    const std::string log = LogText();
+    size_t lines = 0;
+    for (size_t at = log.find("Refused FTP listing entr"); at != std::string::npos;
+         at = log.find("Refused FTP listing entr", at + 1))
+        ++lines;
+    EXPECT_GE(lines, 1u);
+    EXPECT_LE(lines, 10u);
+    EXPECT_NE(log.find("SHOP_bad\\x01_12-31-2014.zip"), std::string::npos);
 }
 
 TEST_F(FtpHostileServerTest, ListingLinesEndedByCarriageReturnOrLineFeedAloneAreNames)

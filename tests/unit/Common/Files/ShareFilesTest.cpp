@@ -83,6 +83,48 @@ TEST(ShareNamesTest, APlainNameIsOneEntryOfOneFolder)
         EXPECT_FALSE(IsPlainName(head + wxUniChar(0) + "x")) << head;
 }
 
+// One rule for every name that comes from outside: a name the share holds
+// as the person wrote it is taken, in either Unicode form and up to the
+// system's 255 bytes; one that would read otherwise than it is (a line
+// break, a control character, a turn of the reading order) or that cannot be
+// a file's of its own is refused, and shown with those characters spelt out.
+TEST(ShareNamesTest, ANameFromOutsideIsTakenOrRefusedByOneRule)
+{
+    wxString cjk85;
+    for (int i = 0; i < 85; ++i)
+        cjk85 += wxUniChar(0x5E97);
+    ASSERT_EQ(cjk85.utf8_str().length(), 255u);
+    const wxString ascii254(254, 'a');
+    for (const wxString& taken : {wxString::FromUTF8("M\xC3\xBCller.jpg"), wxString::FromUTF8("Mu\xCC\x88ller.jpg"),
+                                  cjk85, ascii254 + "b", wxString("a..b.zip"), wxString(" x"),
+                                  wxString::FromUTF8("\xE2\x80\x8F\xD7\xA9.jpg")})
+        EXPECT_EQ(ShareNameRefusal(taken), wxString()) << taken;
+    const struct
+    {
+        wxString name;
+        const char* why;
+        wxString shown;
+    } refused[] = {
+        {"bad\nname.jpg", "control", "bad\\nname.jpg"},
+        {"tab\tname\x7f.jpg", "control", "tab\\tname\\x7F.jpg"},
+        {wxString("next") + wxUniChar(0x85) + "line.jpg", "control", "next\\x85line.jpg"},
+        {wxString("para") + wxUniChar(0x2029) + ".jpg", "control", "para\\x2029.jpg"},
+        {wxString("logo") + wxUniChar(0x202E) + "gpj.eps", "control", "logo\\x202Egpj.eps"},
+        {wxString("x") + wxUniChar(0x2067) + "y.jpg", "control", "x\\x2067y.jpg"},
+        {".kvpart-logo.jpg", "unfinished", ".kvpart-logo.jpg"},
+        {"   ", "no name", "   "},
+        {"..", "no name", ".."},
+        {"a\\b.jpg", "no name", "a\\b.jpg"},
+        {cjk85 + "a", "256 bytes", cjk85 + "a"},
+        {ascii254 + wxString::FromUTF8("\xC3\xA9"), "256 bytes", ascii254 + wxString::FromUTF8("\xC3\xA9")},
+    };
+    for (const auto& c : refused)
+    {
+        EXPECT_NE(ShareNameRefusal(c.name).Find(c.why), wxNOT_FOUND) << c.name << ": " << ShareNameRefusal(c.name);
+        EXPECT_EQ(ReadableName(c.name), c.shown);
+    }
+}
+
 TEST_F(ShareFilesTest, ARootOrAPartThatStepsOutNamesNothingToRemove)
 {
     Put(m_share, "work/victim.txt", "share victim");

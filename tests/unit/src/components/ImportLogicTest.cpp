@@ -104,8 +104,10 @@ TEST_F(ImportLogicTest, IntakeRefusesMissingEmptyAndUnwantedFiles)
     EXPECT_TRUE(prompt->Shown().empty());
 }
 
-// Names from the desktop come in whole: one a path would split or that is
-// not UTF-8 is refused by name, a gone file is told apart from a refused
+// Names from the desktop come in whole: one a path would split, that is not
+// UTF-8 or that the share's rule refuses (a line break, a turn of the reading
+// order, a part file's name, blanks only) is refused by name, shown as read,
+// whatever Unicode form it is in; a gone file is told apart from a refused
 // one, trailing dots go before the extension is taken, and a long name
 // is cut to what the Name field holds rather than left out.
 TEST_F(ImportLogicTest, NamesThatComeInAreTakenWhole)
@@ -128,6 +130,13 @@ TEST_F(ImportLogicTest, NamesThatComeInAreTakenWhole)
         {"caf\xe9 cr\xe8me.pdf", "", "", false, ""},
         {"dot.pdf.", "", "dot.pdf", false, "pdf"},
         {"...", "", "", false, ""},
+        // By the share's one rule for names from outside.
+        {"bad\nname.pdf", "", "", false, ""},
+        {"tab\tname.pdf", "", "", false, ""},
+        {"logo\xE2\x80\xAEgpj.pdf", "", "", false, ""},
+        {".kvpart-logo.pdf", "", "", false, ""},
+        {"   ", "", "", false, ""},
+        {"Mu\xCC\x88ller.pdf", "", wxString::FromUTF8("Mu\xCC\x88ller.pdf"), false, "pdf"},
     };
     for (const Case& c : cases)
     {
@@ -150,7 +159,9 @@ TEST_F(ImportLogicTest, NamesThatComeInAreTakenWhole)
             // A refused file is named in its refusal; a gone one is the caller's to name.
             if (!c.gone)
             {
-                EXPECT_TRUE(source.Refusal().StartsWith(path + " was not imported: ")) << source.Refusal();
+                EXPECT_TRUE(source.Refusal().StartsWith(dir.Path() + "/" + ReadableName(path.AfterLast('/')) +
+                                                        " was not imported: "))
+                    << source.Refusal();
             }
             continue;
         }

@@ -888,6 +888,23 @@ TEST_F(JobJacketPacketTest, AFileEntryWithoutAFileNameOfItsOwnIsNotCopied)
         EXPECT_NE(log.find(told), std::string::npos) << told << " in " << log;
 }
 
+// An entry's name may be 65,535 bytes long: the row and the log lines that
+// name it show its start and its end, not all of it.
+TEST_F(JobJacketPacketTest, AnEntryOfAHugeNameIsToldInARowOfBoundedLength)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    const wxString huge = "4711/start" + wxString(60000, 'n') + "end.jpg";
+    MakeZip({{"job/4711.indd", "layout"}, {huge, "a logo"}, {huge + "2", "another"}});
+    EXPECT_TRUE(Unpack("S:\\ad\\4711_20261213.zip", "Output"));
+    EXPECT_FALSE(m_everyEntryCopied);
+    const std::vector<std::string> rows = HistoryComments();
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_LT(rows[1].size(), 1000u);
+    EXPECT_EQ(rows[1].rfind("2 files of the job jacket are not copied: 4711/startnnn", 0), 0u) << rows[1];
+    EXPECT_NE(rows[1].find("nnnend.jpg (its name is 60012 bytes long"), std::string::npos) << rows[1];
+    EXPECT_LT(LogText().size(), 4000u);
+}
+
 TEST_F(JobJacketPacketTest, AnEntryAnotherEntryWouldReplaceOrANamedFolderWithDataKeepsTheArchive)
 {
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});

@@ -13,6 +13,7 @@
 #include "src/printlist/ProofMails.h"
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
+#include "src/shell/ui/CServiceWait.h"
 #include "tests/support/GuiPeerProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
@@ -184,6 +185,45 @@ TEST_P(MailsAndRequestsGuiTest, MailCommandsAndPluginRequestsReachTheirDialogs)
     EXPECT_EQ(notApplied(), 1u);
     EXPECT_EQ(m_prompt->Shown().size(), promptsBefore + 1);
     EXPECT_EQ(commentsWritten(), "1");
+}
+
+// A plug-in's import request (command 4444, queued to the list) that comes
+// while a refresh waits on the service is neither run inside the wait, nor
+// dropped by what holds the user's input meanwhile: once the refresh is over
+// it is imported, once, and answered.
+TEST_P(MailsAndRequestsGuiTest, AnImportRequestSentDuringAWaitIsImportedAfterIt)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    SelectedInDesignVersion.Set(8);
+    wxFrame* frame = m_app->GetMainFrame();
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return rows.FindRowByAdNumber("A1000") >= 0; }, 30000));
+    RecordDialogs();
+    CImportRequest import;
+    import.m_order = "A1000";
+    import.m_qxpIndn = 1;
+    import.m_compFilePath = {"/art/during-wait.eps"};
+    // The refresh's first read is held a few seconds, then answered.
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 4));
+    int shown = 0;
+    bool sent = false;
+    size_t importedInWait = 0;
+    CServiceWait::SetShownHook([&](wxDialog&) {
+        ++shown;
+        sent = CallProgram(IMPORTCOMPONENT_REQUEST, import.ToXml());
+        importedInWait = m_imports.size();
+    });
+    wxCommandEvent refresh(wxEVT_MENU, KV_ID_REFRESH_ALL);
+    frame->GetEventHandler()->ProcessEvent(refresh);
+    CServiceWait::SetShownHook(nullptr);
+    ASSERT_EQ(shown, 1);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(importedInWait, 0u);
+    ASSERT_TRUE(WaitUntil([&] { return m_peer.Calls().size() >= 1; }, 20000));
+    WaitUntil([] { return false; }, 1500);
+    EXPECT_EQ(m_imports, std::vector<wxString>{"A1000:/art/during-wait.eps"});
+    ASSERT_EQ(m_peer.Calls().size(), 1u);
+    EXPECT_EQ(m_peer.Calls()[0].kind, COMPONENT_REFRESH_REQUEST);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, MailsAndRequestsGuiTest, ::testing::Values("oracle", "sqlserver"));
