@@ -125,9 +125,12 @@ int CEventWorkApp::FilterEvent(wxEvent& event)
         HandleDialogKey(static_cast<wxKeyEvent&>(event)))
         return Event_Processed;
     // Every dialog as it shows, the toolkit's boxes too, gets the width of
-    // its title.
+    // its title, within the screen's work area.
     if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown())
         if (auto* dialog = wxDynamicCast(event.GetEventObject(), wxDialog))
+        {
             FitTitle(dialog);
+            FitToWorkArea(dialog);
+        }
     return wxApp::FilterEvent(event);
 }
