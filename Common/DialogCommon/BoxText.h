@@ -10,7 +10,7 @@ class wxWindow;
 /// The most characters of a run without a blank (an address, a path) and of
 /// a whole text that a box shows; the rest is cut from its middle, with its
 /// length said.
-constexpr size_t kBoxLongestWord = 160;
+constexpr size_t kBoxLongestWord = 1000;
 constexpr size_t kBoxLongestText = 3000;
 
 /// `text` with each run without a blank longer than kBoxLongestWord, and the
