@@ -128,11 +128,26 @@ wxSize OwnFrame(wxWindow* window)
 
 wxSize FrameOf(wxTopLevelWindow* window)
 {
-    wxSize frame = OwnFrame(window);
-    if (frame == wxSize(0, 0) && window->GetParent())
-        if (wxWindow* owner = wxGetTopLevelParent(window->GetParent()))
-            frame = OwnFrame(owner);
-    return frame;
+    // Measured only on a window on the screen as itself: an iconified or
+    // hidden window's outer size and inside are whatever the toolkit last
+    // had (a minimised main window gave a "frame" of most of the screen, and
+    // a dialog sized by it opened as a sliver). The last frame measured
+    // stands in for one that cannot be.
+    static wxSize lastKnown;
+    const auto measurable = [](wxTopLevelWindow* w) {
+        return w && w->IsShownOnScreen() && !w->IsIconized() && !w->IsFullScreen();
+    };
+    const auto plausible = [](const wxSize& frame) {
+        return frame.x >= 0 && frame.y >= 0 && frame.x < 100 && frame.y < 150 && frame != wxSize(0, 0);
+    };
+    wxTopLevelWindow* owner = nullptr;
+    if (window->GetParent())
+        owner = wxDynamicCast(wxGetTopLevelParent(window->GetParent()), wxTopLevelWindow);
+    for (wxTopLevelWindow* measured : {window, owner})
+        if (measurable(measured))
+            if (const wxSize frame = OwnFrame(measured); plausible(frame))
+                return lastKnown = frame;
+    return lastKnown;
 }
 
 void FitToSizer(wxTopLevelWindow* window, const wxSize& leastOuter)
@@ -178,4 +193,32 @@ void FitTitle(wxTopLevelWindow* window)
         window->CentreOnParent();
     else
         window->Centre();
+}
+
+void FitToWorkArea(wxTopLevelWindow* window)
+{
+    if (!window || window->IsMaximized() || window->IsFullScreen() || window->IsIconized())
+        return;
+    const int index = wxDisplay::GetFromWindow(window);
+    const wxRect area = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
+    // The frame the window manager gives it (its own once measured; its
+    // size before that may be its inside alone).
+    const wxSize frame = FrameOf(window);
+    wxSize inside = window->GetClientSize();
+    const wxSize most = area.GetSize() - frame;
+    if (inside.x > most.x || inside.y > most.y)
+    {
+        inside.DecTo(most);
+        window->SetClientSize(inside);
+    }
+    // A window without a place of its own is placed by the window manager,
+    // which keeps it on the screen.
+    if (window->GetPosition() == wxDefaultPosition)
+        return;
+    const wxRect outer(window->GetPosition(), inside + frame);
+    wxPoint at = outer.GetPosition();
+    at.x = std::max(area.x, std::min(at.x, area.GetRight() + 1 - outer.width));
+    at.y = std::max(area.y, std::min(at.y, area.GetBottom() + 1 - outer.height));
+    if (at != outer.GetPosition())
+        window->Move(at);
 }

@@ -63,3 +63,10 @@ int TitleWidth(wxTopLevelWindow* window);
 /// lication") to its title's width, centred again. Every dialog goes through
 /// this as it shows, the toolkit's own boxes among them.
 void FitTitle(wxTopLevelWindow* window);
+
+/// Keeps a dialog being shown, its window manager's frame included, within
+/// the work area of its screen: made smaller where it is larger, moved where
+/// it reaches past an edge (centred on a screen of its own height, a
+/// dialog's frame took it past the bottom). Every dialog goes through this
+/// as it shows.
+void FitToWorkArea(wxTopLevelWindow* window);

@@ -61,6 +61,9 @@ public:
     bool IsRefused() const { return m_local.empty(); }
     /// Whether it names a file (no folder) that opens for reading now.
     bool IsReadableFile() const;
+    /// The local path, for telling the user where on this machine it is
+    /// (the stored Windows path names a drive this machine does not have).
+    const wxString& ShownPath() const { return m_local; }
 
 private:
     explicit CShareHandOff(const wxString& local) : m_local(local) {}

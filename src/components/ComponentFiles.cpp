@@ -132,7 +132,7 @@ void LocateComponentShareFolder(const wxString& folder)
     if (local.IsRefused())
         ShowMessage(ShareHandOffRefusal(folder), _("Component Error"), wxOK);
     else if (!ShowHandOffFolder(local))
-        ShowMessage(_("No file manager could be started to show the component's folder:") + "\n" + folder,
+        ShowMessage(_("No file manager could be started to show the component's folder:") + "\n" + local.ShownPath(),
                     _("Locate Component"), wxOK | wxICON_INFORMATION);
 }
 

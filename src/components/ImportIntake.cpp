@@ -110,7 +110,7 @@ CIntakeResult CheckImportFile(const CImportSource& source, const wxString& group
     }
     if (!crc)
     {
-        ShowMessage(UnreadableFileText(wxFileName(path).GetFullName()), _("Import Error"), wxOK | kPromptStayOnTop);
+        ShowMessage(UnreadableFileText(source.ShownName()), _("Import Error"), wxOK | kPromptStayOnTop);
         result.verdict = IntakeVerdict::Unreadable;
         return result;
     }
@@ -213,24 +213,26 @@ wxString ImportGoneText(const wxString& path)
     return wxString::Format(_("%s was not imported: it is no longer there."), path);
 }
 
-CImportSource::CImportSource(const wxString& path)
+CImportSource::CImportSource(const wxString& path, const wxString& given)
 {
+    const wxString& named = given.empty() ? path : given;
     // A local path (the desktop's) parts at "/" only: a "\" after its last
     // one is in the name, which the share's path mapping would split.
     const bool local = path.StartsWith("/");
-    const wxString given = local ? path.AfterLast('/') : path.AfterLast('\\').AfterLast('/');
-    if (local && given.Contains("\\"))
+    const wxString leaf = local ? path.AfterLast('/') : path.AfterLast('\\').AfterLast('/');
+    m_shownName = given.empty() ? ImportCopyName(leaf) : given;
+    if (local && leaf.Contains("\\"))
     {
         m_refusal = wxString::Format(
-            _("%s was not imported: its name holds a \"\\\", which is read as a folder's separator."), path);
+            _("%s was not imported: its name holds a \"\\\", which is read as a folder's separator."), named);
         return;
     }
     // Bytes that are not UTF-8 reach a name as private-use stand-ins, which
     // would be stored as the component's name: such a file is refused by name.
     const auto standIn = [](wxUniChar c) { return c.GetValue() >= 0x100000 && c.GetValue() <= 0x1000FF; };
-    if (std::any_of(given.begin(), given.end(), standIn))
+    if (std::any_of(leaf.begin(), leaf.end(), standIn))
     {
-        m_refusal = wxString::Format(_("%s was not imported: its name is not UTF-8 text."), path);
+        m_refusal = wxString::Format(_("%s was not imported: its name is not UTF-8 text."), named);
         return;
     }
     // Names from outside are taken by the share's one rule: a line break or
@@ -244,7 +246,7 @@ CImportSource::CImportSource(const wxString& path)
         }
     // The copy keeps the name the file was given by, which the component
     // is named after, even where a link of the user's own led to it.
-    const wxString taken = ImportCopyName(given);
+    const wxString taken = ImportCopyName(leaf);
     wxString name;
     const CShareFolder folder = CShareFolder::OpenParent(path, name);
     if (folder.IsOpen() && IsPlainName(taken) &&
@@ -287,7 +289,7 @@ CImportSource::CImportSource(const wxString& path)
         why = _("its copy could not be made in the program's own folder");
     else
         why = _("it is not a file that can be read");
-    m_refusal = wxString::Format(_("%s was not imported: %s."), path, why);
+    m_refusal = wxString::Format(_("%s was not imported: %s."), named, why);
 }
 
 bool RgbPolicyAllows(int colourContent, const wxString& blockRgb, const wxString& fileName)

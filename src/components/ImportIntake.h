@@ -83,7 +83,9 @@ CIntakeGroupRules DefaultIntakeGroupRules();
 class CImportSource
 {
 public:
-    explicit CImportSource(const wxString& path);
+    /// `given`: what the user named the file by where `path` is a copy of
+    /// it (a web address's download); refusals name that.
+    explicit CImportSource(const wxString& path, const wxString& given = wxString());
     CImportSource(const CImportSource&) = delete;
     CImportSource& operator=(const CImportSource&) = delete;
     /// The copy's local path; empty when there is none.
@@ -95,11 +97,14 @@ public:
     bool Gone() const { return m_gone; }
     /// The user ended the wait of the copy: nothing is said of the file.
     bool Cancelled() const { return m_cancelled; }
+    /// What a refusal calls the file: what the user gave, else the file's name.
+    const wxString& ShownName() const { return m_shownName; }
 
 private:
     CPrivateFolder m_folder;
     wxString m_copy;
     wxString m_refusal;
+    wxString m_shownName;
     bool m_gone = false;
     bool m_cancelled = false;
 };

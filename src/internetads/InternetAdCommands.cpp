@@ -361,6 +361,6 @@ void CInternetAdController::OnLocateAd()
     if (folder.IsRefused())
         ShowMessage(ShareHandOffRefusal(psd.BeforeLast('\\')), _("Locate Ad"), wxOK | wxICON_INFORMATION);
     else if (!ShowHandOffFolder(folder))
-        ShowMessage(_("No file manager could be started to show the ad's folder:") + "\n" + psd.BeforeLast('\\'),
+        ShowMessage(_("No file manager could be started to show the ad's folder:") + "\n" + folder.ShownPath(),
                     _("Locate Ad"), wxOK | wxICON_INFORMATION);
 }

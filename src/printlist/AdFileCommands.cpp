@@ -602,8 +602,8 @@ void LocateAd(int32_t row)
     if (!folder.empty() && local.IsRefused())
         ShowMessage(ShareHandOffRefusal(folder), _("Locate Ad"), wxOK | wxICON_INFORMATION);
     else if (folder.empty() ? !OpenFolderInFileManager(wxString()) : !ShowHandOffFolder(local))
-        ShowMessage(_("No file manager could be started to show the ad's folder:") + "\n" + folder, _("Locate Ad"),
-                    wxOK | wxICON_INFORMATION);
+        ShowMessage(_("No file manager could be started to show the ad's folder:") + "\n" + local.ShownPath(),
+                    _("Locate Ad"), wxOK | wxICON_INFORMATION);
 }
 
 // ---- Outsourcing -------------------------------------------------------------------------

@@ -378,6 +378,12 @@ bool BuildResultsCsv(const CKvListData& list, int columns, wxString& text)
     if (rows <= 0)
         return false;
     const int n = UsableColumns(list, columns);
+    // The ad number's cell starts with the blanks that place its marker and
+    // a joint ad's number in the list: the file gets the number as it reads.
+    int adNumber = -1;
+    for (int col = 0; col < n; ++col)
+        if (list.GetColumn(col).header == wxGetTranslation("Ad Number"))
+            adNumber = col;
     ReserveForRows(text, list, n, sizeof "\"\",");
     for (int col = 0; col < n; ++col)
     {
@@ -389,7 +395,8 @@ bool BuildResultsCsv(const CKvListData& list, int columns, wxString& text)
     {
         for (int col = 0; col < n; ++col)
         {
-            AppendCsvCell(text, list.GetCell(row, col).text);
+            const wxString& cell = list.GetCell(row, col).text;
+            AppendCsvCell(text, col == adNumber ? wxString(cell).Trim(false) : cell);
             text += wxUniChar(',');
         }
         text += wxUniChar('\n');

@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
+#include "Common/DialogCommon/BoxText.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Session/CUser.h"
@@ -59,9 +60,10 @@ bool CDnDComponent::ImportDroppedFiles(const wxArrayString& files)
         {
             if (!progress)
                 progress = std::make_unique<wxProgressDialog>(
-                    _("Import All"), path, int(files.size()), m_pane,
+                    _("Import All"), FitBoxText(path, m_pane), int(files.size()), m_pane,
                     wxPD_APP_MODAL | wxPD_CAN_ABORT | wxPD_AUTO_HIDE | wxPD_ELAPSED_TIME);
-            if (!progress->Update(int(index), path.AfterLast('/')))
+            // A dropped file's name may be as wide as several screens.
+            if (!progress->Update(int(index), FitBoxText(path.AfterLast('/'), m_pane)))
                 break;
             m_pane->ImportDroppedFile(path, false, &preflight);
             continue;

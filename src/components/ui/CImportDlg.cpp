@@ -748,7 +748,9 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
     const ImportFileRemover removeDownload{downloaded};
 
     // From here on every step reads a copy of the file, taken once.
-    const CImportSource source(path);
+    // Refusals name what the user gave: the address, not its download.
+    const CImportSource source(path, downloaded.empty() ? wxString() : pathIn);
+    m_shownName = source.ShownName();
     m_sourceGone = source.Gone();
     if (source.Path().empty())
     {
@@ -776,7 +778,7 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
         return -99;
     if (unreadable)
     {
-        ShowMessage(UnreadablePictureText(wxFileName(path).GetFullName()), _("Import Error"), wxOK | kPromptStayOnTop);
+        ShowMessage(UnreadablePictureText(m_shownName), _("Import Error"), wxOK | kPromptStayOnTop);
         return -1;
     }
     // Nor is a picture too large to be decoded: it has no size and no
@@ -786,7 +788,7 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
         return -99;
     if (!tooLarge.empty())
     {
-        ShowMessage(TooLargeDrawingText(wxFileName(path).GetFullName(), tooLarge), _("Import Error"),
+        ShowMessage(TooLargeDrawingText(m_shownName, tooLarge), _("Import Error"),
                     wxOK | kPromptStayOnTop);
         return -1;
     }
@@ -861,7 +863,7 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
 
     m_fileCrc = intake.crc;
     const wxString blockRgb = prefs ? prefs->GetPrefsAppIsBlockRGB() : wxString();
-    if (!RgbPolicyAllows(m_colourContent, blockRgb, wxFileName(path).GetFullName()))
+    if (!RgbPolicyAllows(m_colourContent, blockRgb, m_shownName))
         return -1;
     m_filePath = path;
     if (!ShowPreview())
@@ -877,6 +879,11 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
     componentIdText = m_assoc.componentId;
     fileServerPath = m_importedFilePath;
     return m_result == 5 ? 5 : code;
+}
+
+wxString CImportDlg::ShownFileName() const
+{
+    return m_shownName.empty() ? wxFileName(m_filePath).GetFullName() : m_shownName;
 }
 
 CAssociatedAdInfo CImportDlg::ContextAd() const
@@ -975,7 +982,7 @@ bool CImportDlg::ShowPreview()
             const ImportMeasure drawn = MakeImportPreview(m_filePath, extension, m_colourContent, m_previewFilePath);
             if (drawn.outcome == MeasureOutcome::TooLarge)
             {
-                ShowMessage(TooLargeDrawingText(wxFileName(m_filePath).GetFullName(), drawn.tooLarge),
+                ShowMessage(TooLargeDrawingText(ShownFileName(), drawn.tooLarge),
                             _("Import Error"), wxOK | kPromptStayOnTop);
                 return false;
             }
@@ -1020,7 +1027,7 @@ bool CImportDlg::ShowPreview()
         if (unreadable)
         {
             DropImportPreview(m_previewFilePath);
-            ShowMessage(UnreadablePictureText(wxFileName(m_filePath).GetFullName()), _("Import Error"),
+            ShowMessage(UnreadablePictureText(ShownFileName()), _("Import Error"),
                         wxOK | kPromptStayOnTop);
             return false;
         }
@@ -1249,7 +1256,7 @@ void CImportDlg::OnSaveImport(wxCommandEvent& event)
         std::vector<CAssociatedAdInfo> ads = m_assoc.assocAds;
         if (m_mode == kImportModeAdImport)
             ads.push_back(ContextAd());
-        const int code = CheckDuplicateCrc(wxFileName(m_filePath).GetFullName(), result.componentId,
+        const int code = CheckDuplicateCrc(ShownFileName(), result.componentId,
                                            m_contextProdGroupId, result.graphicTypeId, m_importedFilePath, ads,
                                            m_mode == kImportModeAdImport, &m_linkFailureTold);
         if (code == 5)

@@ -122,6 +122,8 @@ public:
     wxStaticBitmap* PreviewBitmap() const { return m_previewBitmap; }
     wxStaticText* SizeLabel() const { return m_sizeLabel; }
     const wxString& FilePath() const { return m_filePath; }
+    /// What a message calls the file being imported: what the user gave.
+    wxString ShownFileName() const;
     const wxString& PreviewFilePath() const { return m_previewFilePath; }
     const wxString& ComponentId() const { return m_assoc.componentId; }
     const wxString& ContextProdGroupId() const { return m_contextProdGroupId; }
@@ -150,6 +152,8 @@ private:
     wxBitmapButton* m_adLookupButton = nullptr;
     wxBitmapButton* m_customerLookupButton = nullptr;
     wxString m_filePath;
+    /// What the user named the file by (a web address for its download).
+    wxString m_shownName;
     wxString m_previewFilePath;
     wxString m_fileExtension;
     wxStaticText* m_dateCreatedLabel = nullptr;

@@ -11,6 +11,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
+
 namespace
 {
 const int ID_CUST_NAME = 10143;
@@ -55,9 +57,14 @@ CCustSearchDlg::CCustSearchDlg(wxWindow* parent, bool multiple)
     sizer->Add(new wxStaticLine(this, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
     m_list = new wxListCtrl(this, ID_CUST_LIST, wxDefaultPosition, wxDefaultSize,
                             wxLC_REPORT | wxLC_HRULES | (multiple ? 0 : wxLC_SINGLE_SEL));
+    // Each column at least as wide as its header with the header's margins:
+    // at 100 pixels "Account Number" read "Account Numb".
     for (size_t i = 0; i < WXSIZEOF(kCustSearchColumns); ++i)
-        m_list->InsertColumn(i, wxGetTranslation(kCustSearchColumns[i].header), wxLIST_FORMAT_LEFT,
-                             kCustSearchColumns[i].width);
+    {
+        const wxString header = wxGetTranslation(kCustSearchColumns[i].header);
+        const int width = std::max(kCustSearchColumns[i].width, m_list->GetTextExtent(header).x + 24);
+        m_list->InsertColumn(i, header, wxLIST_FORMAT_LEFT, width);
+    }
     sizer->Add(m_list, 1, wxEXPAND | wxALL, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_OK, _("&OK")), 0, wxALL, 5);

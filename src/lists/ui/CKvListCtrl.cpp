@@ -201,8 +201,17 @@ void CKvListCtrl::ApplyColumnWidth(int col)
     const int width = m_data->GetColumn(col).width;
     if (width < 0)
     {
-        // Sized to what it shows now: its header while the list is empty.
+        // Sized to what it shows now: its header while the list is empty,
+        // whole beside the header button's margins and its sort arrow (the
+        // toolkit's own sizing leaves room for neither: "Start D...").
         AutoSizeColLabelSize(col);
+        int width = 0;
+        int height = 0;
+        const wxFont font = GetLabelFont();
+        GetTextExtent(m_data->GetColumn(col).header, &width, &height, nullptr, nullptr, &font);
+        const int need = width + 2 * kHeaderMargin + kHeaderArrowRoom;
+        if (GetColSize(col) < need)
+            SetColSize(col, need);
         m_data->SetColumnWidth(col, GetColSize(col));
     }
     else if (GetColSize(col) != width)

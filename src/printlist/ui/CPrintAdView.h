@@ -356,6 +356,10 @@ private:
     void OnImportComponentRequest(wxCommandEvent& event);
     void OnImportTimer(wxTimerEvent& event);
     void MinimiseMainWindow();
+    /// Restores the main window MinimiseMainWindow minimised, once no
+    /// plug-in request waits.
+    void RestoreMainWindow();
+    bool m_minimisedForPlugin = false;
 
     static CPrintAdView* s_instance;
 

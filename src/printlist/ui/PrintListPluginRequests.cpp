@@ -163,8 +163,25 @@ void CPrintAdView::PostPluginRequest(int command, std::unique_ptr<ARequest> requ
 void CPrintAdView::MinimiseMainWindow()
 {
     if (auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow))
-        if (frame != static_cast<wxWindow*>(this))
+        if (frame != static_cast<wxWindow*>(this) && !frame->IsIconized())
+        {
             frame->Iconize(true);
+            m_minimisedForPlugin = true;
+        }
+}
+
+void CPrintAdView::RestoreMainWindow()
+{
+    // Only a window this list minimised, once the plug-in's work is done:
+    // the user finds it as it was before the request.
+    if (!m_minimisedForPlugin || m_importQueue->GetQueueLength() != 0 || m_importQueue->GetWaitingMails() != 0)
+        return;
+    m_minimisedForPlugin = false;
+    // The window manager may not have minimised it yet: asked in turn, it
+    // minimises and restores it.
+    if (auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow))
+        if (frame != static_cast<wxWindow*>(this))
+            frame->Iconize(false);
 }
 
 void CPrintAdView::OnEproofMailRequest(wxCommandEvent& event)
@@ -189,6 +206,7 @@ void CPrintAdView::RunEproofMailRequest(const CMailRequest& request, int appKind
     const bool preprint = request.m_isPrePrint == 1;
     const int row = m_controller.FindRowByAdNumberAndKind(adNumber, preprint);
     SendEproofMail(true, preprint, adNumber, row, request.m_isSendToCustomer, request.m_isSalesRepMail, appKind);
+    RestoreMainWindow();
 }
 
 void CPrintAdView::OnImportComponentRequest(wxCommandEvent& event)
@@ -204,4 +222,5 @@ void CPrintAdView::OnImportTimer(wxTimerEvent&)
     // The toolkit ticks inside any modal box or wait too: the import's
     // dialogs wait until nothing but this tick runs.
     m_importQueue->OnImportTimer(!OtherWorkRuns(1));
+    RestoreMainWindow();
 }

@@ -11,7 +11,9 @@
 #include <wx/modalhook.h>
 #include <wx/thread.h>
 #include <wx/dialog.h>
+#include <wx/window.h>
 
+#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -41,6 +43,27 @@ protected:
 private:
     std::vector<std::unique_ptr<CWebserviceErrorBoundary>> m_boundaries;
 };
+
+/// Gives the focus to the first control after `window` among its siblings
+/// (from the start again after the last) that takes it from the keyboard.
+void FocusNextAfter(wxWindow* window)
+{
+    const std::vector<wxWindow*> siblings(window->GetParent()->GetChildren().begin(),
+                                          window->GetParent()->GetChildren().end());
+    const auto at = std::find(siblings.begin(), siblings.end(), window);
+    if (at == siblings.end())
+        return;
+    const size_t from = static_cast<size_t>(at - siblings.begin());
+    for (size_t step = 1; step < siblings.size(); ++step)
+    {
+        wxWindow* next = siblings[(from + step) % siblings.size()];
+        if (!next->IsTopLevel() && next->CanAcceptFocusFromKeyboard())
+        {
+            next->SetFocus();
+            return;
+        }
+    }
+}
 }  // namespace
 
 CEventWorkApp::CEventWorkApp()
@@ -77,6 +100,18 @@ void CEventWorkApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& func
     } depth;
     const CWebserviceErrorScope oneReport;
     wxApp::CallEventHandler(handler, functor, event);
+    // A button that disables itself when clicked (a Save with nothing left
+    // to save) would keep the focus, or leave none, and every key (Escape
+    // among them) went nowhere until Tab: the focus moves on to the next
+    // control that takes it.
+    if (event.GetEventType() == wxEVT_BUTTON && wxThread::IsMain())
+        if (auto* button = wxDynamicCast(event.GetEventObject(), wxWindow);
+            button && !button->IsEnabled() && button->GetParent())
+        {
+            wxWindow* focus = wxWindow::FindFocus();
+            if (!focus || focus == button || focus == wxGetTopLevelParent(button))
+                FocusNextAfter(button);
+        }
 }
 
 int CEventWorkApp::FilterEvent(wxEvent& event)
@@ -93,9 +128,12 @@ int CEventWorkApp::FilterEvent(wxEvent& event)
         HandleDialogKey(static_cast<wxKeyEvent&>(event)))
         return Event_Processed;
     // Every dialog as it shows, the toolkit's boxes too, gets the width of
-    // its title.
+    // its title, within the screen's work area.
     if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown())
         if (auto* dialog = wxDynamicCast(event.GetEventObject(), wxDialog))
+        {
             FitTitle(dialog);
+            FitToWorkArea(dialog);
+        }
     return wxApp::FilterEvent(event);
 }

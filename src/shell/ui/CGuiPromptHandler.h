@@ -22,13 +22,6 @@ public:
     static int ShowDialog(const wxString& message, const wxString& caption, long style);
     /// What a box is shown over: the newest dialog on screen, else the main window.
     static wxWindow* BoxParent();
-    /// The widest a box's text runs on the screen that shows `window`: the
-    /// text wraps there, so that a box is read whole on a small screen.
-    static int WrapWidth(const wxWindow* window);
-    /// `text` with a line break wherever a line runs wider than `width` in
-    /// the toolkit's dialog font: at a space, or inside a word (a file's
-    /// path, an address) too wide for a line of its own.
-    static wxString WrappedText(const wxString& text, int width);
 
 private:
     Shower m_shower;

@@ -8,11 +8,110 @@
 #include <wx/print.h>
 #include <wx/toplevel.h>
 
+#include <memory>
+
+namespace
+{
+/// An HTML printout as the printer is given it: the same pages, laid out on
+/// the printer's page as the HTML printout lays them out.
+class CWholePrintout : public wxPrintout
+{
+public:
+    CWholePrintout(wxHtmlPrintout* pages, bool owned) : wxPrintout(pages->GetTitle()), m_pages(pages), m_owned(owned)
+    {
+    }
+    ~CWholePrintout() override
+    {
+        if (m_owned)
+            delete m_pages;
+    }
+
+    void GetPageInfo(int* minPage, int* maxPage, int* pageFrom, int* pageTo) override
+    {
+        m_pages->GetPageInfo(minPage, maxPage, pageFrom, pageTo);
+        // Not counted yet, the HTML printout gives no last page (-1), which
+        // the printer takes for a range of the first page alone; no range
+        // at all is every page.
+        if (*pageTo < *pageFrom)
+        {
+            *pageFrom = *minPage;
+            *pageTo = 0;
+        }
+    }
+    void OnPreparePrinting() override
+    {
+        // The page the printer measured, for the HTML printout to lay out on.
+        m_pages->SetDC(GetDC());
+        int x = 0;
+        int y = 0;
+        GetPPIScreen(&x, &y);
+        m_pages->SetPPIScreen(x, y);
+        GetPPIPrinter(&x, &y);
+        m_pages->SetPPIPrinter(x, y);
+        GetPageSizePixels(&x, &y);
+        m_pages->SetPageSizePixels(x, y);
+        GetPageSizeMM(&x, &y);
+        m_pages->SetPageSizeMM(x, y);
+        m_pages->SetPaperRectPixels(GetPaperRectPixels());
+        m_pages->OnPreparePrinting();
+    }
+    void SetPreview(wxPrintPreview* preview) override
+    {
+        wxPrintout::SetPreview(preview);
+        m_pages->SetPreview(preview);
+    }
+    bool OnBeginDocument(int startPage, int endPage) override
+    {
+        m_pages->SetDC(GetDC());
+        return m_pages->OnBeginDocument(startPage, endPage);
+    }
+    void OnEndDocument() override { m_pages->OnEndDocument(); }
+    void OnBeginPrinting() override { m_pages->OnBeginPrinting(); }
+    void OnEndPrinting() override { m_pages->OnEndPrinting(); }
+    bool HasPage(int page) override { return m_pages->HasPage(page); }
+    bool OnPrintPage(int page) override
+    {
+        m_pages->SetDC(GetDC());
+        return m_pages->OnPrintPage(page);
+    }
+
+private:
+    wxHtmlPrintout* m_pages;
+    bool m_owned;
+};
+}  // namespace
+
+wxPrintout* CHtmlPrinting::WholePrintout(wxHtmlPrintout* printout, bool owned)
+{
+    return new CWholePrintout(printout, owned);
+}
+
+bool CHtmlPrinting::DoPrint(wxHtmlPrintout* printout)
+{
+    // The caller deletes the HTML printout.
+    std::unique_ptr<wxPrintout> whole(WholePrintout(printout, false));
+    wxPrintDialogData data(*GetPrintData());
+    if (!RunPrinter(whole.get(), data))
+        return false;
+    *GetPrintData() = data.GetPrintData();
+    return true;
+}
+
+bool CHtmlPrinting::RunPrinter(wxPrintout* printout, wxPrintDialogData& data)
+{
+    wxPrinter printer(&data);
+    if (!printer.Print(GetParentWindow(), printout, true))
+        return false;
+    data = printer.GetPrintDialogData();
+    return true;
+}
+
 bool CHtmlPrinting::DoPreview(wxHtmlPrintout* printout1, wxHtmlPrintout* printout2)
 {
-    // One printout is shown, the other printed from the preview.
+    // One printout is shown, the other printed from the preview's Print
+    // button: that one is handed to the printer as the menu's print is.
     wxPrintDialogData data(*GetPrintData());
-    auto* preview = new wxPrintPreview(printout1, printout2, &data);
+    auto* preview = new wxPrintPreview(printout1, WholePrintout(printout2, true), &data);
     if (!preview->IsOk())
     {
         delete preview;

@@ -4,7 +4,12 @@
 /// first shown. Sized once shown, it could lose the inside to the window
 /// manager's frame (its tool bar squeezed, GTK complaining on the terminal)
 /// and its place on the screen.
+///
+/// Every print, from the menu or from the preview's Print button, offers the
+/// toolkit's print window all its pages.
 #include <wx/html/htmprint.h>
+
+class wxPrintDialogData;
 
 class CHtmlPrinting : public wxHtmlEasyPrinting
 {
@@ -16,6 +21,17 @@ public:
     /// lays it out, not guessed from its characters.
     static long ColumnWidth(const wxString& columnTable);
 
+    /// `printout` as it is handed to the toolkit's printer: before its pages
+    /// are counted (they are counted on the printer's page, known only once
+    /// the print window is answered) it asks for all of them, where the HTML
+    /// printout alone asks for the first page only. Deletes `printout` with
+    /// itself when `owned`.
+    static wxPrintout* WholePrintout(wxHtmlPrintout* printout, bool owned);
+
 protected:
     bool DoPreview(wxHtmlPrintout* printout1, wxHtmlPrintout* printout2) override;
+    bool DoPrint(wxHtmlPrintout* printout) override;
+    /// Hands `printout` to the toolkit's printer with its print window over
+    /// the parent; false when nothing was printed.
+    virtual bool RunPrinter(wxPrintout* printout, wxPrintDialogData& data);
 };

@@ -168,7 +168,10 @@ CLoginDlg::CLoginDlg(wxWindow* parent)
 
 int CLoginDlg::Run()
 {
-    if (m_password->GetValue().empty())
+    // The first field the user has to fill: at a first login, the user name.
+    if (m_user->GetValue().empty())
+        m_user->SetFocus();
+    else if (m_password->GetValue().empty())
         m_password->SetFocus();
     const int result = ShowModal();
     if (result == wxID_OK && !CLoginModel::HasServiceAddress())

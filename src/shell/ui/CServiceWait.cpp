@@ -1,5 +1,6 @@
 #include "src/shell/ui/CServiceWait.h"
 
+#include "Common/DialogCommon/BoxText.h"
 #include "Common/DialogCommon/BusyNote.h"
 #include "Common/DialogCommon/HandlerWork.h"
 #include "Common/DialogCommon/HeldInput.h"
@@ -187,9 +188,10 @@ void CServiceWait::ShowWindow()
     const wxString text = m_onChild         ? _("Waiting for Ghostscript to draw the file...")
                           : !subject.empty() ? wxString::FromUTF8(subject.data(), subject.size())
                                              : _("Waiting for the web service to answer...");
-    // A file deep in the share or a long address is broken into lines, as a
-    // box's text is: on one line it ran off both edges of the screen.
-    const wxString lines = CGuiPromptHandler::WrappedText(text, CGuiPromptHandler::WrapWidth(parent));
+    // A file deep in the share or a long address is cut and broken into
+    // lines, as a box's text is: on one line it ran off both edges of the
+    // screen.
+    const wxString lines = FitBoxText(text, parent);
     // A name's "&" is shown as it is, not taken as a mnemonic.
     sizer->Add(new wxStaticText(m_window, wxID_ANY, wxControl::EscapeMnemonics(lines)), 0,
                wxALL | wxALIGN_CENTER_HORIZONTAL, 12);

@@ -194,7 +194,8 @@ TEST_F(ComponentFilesTest, LocateAndOpenFindTheLiveOrTheArchivedFile)
 }
 
 // Locate Component shows the folder in the file manager, and says so when
-// none could be started, as Locate Ad does.
+// none could be started, naming the folder where this machine has it, as
+// Locate Ad does.
 TEST_F(ComponentFilesTest, LocateTellsWhenNoFileManagerShowsTheFolder)
 {
     ScopedTestPrompt prompt;
@@ -209,7 +210,8 @@ TEST_F(ComponentFilesTest, LocateTellsWhenNoFileManagerShowsTheFolder)
     LocateComponentShareFolder("S:\\Comp\\Ads");
     const std::vector<RecordedPrompt> told = prompt->Shown();
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_EQ(told[0].message, "No file manager could be started to show the component's folder:\nS:\\Comp\\Ads");
+    EXPECT_EQ(told[0].message,
+              "No file manager could be started to show the component's folder:\n" + m_share.Path() + "/Comp/Ads");
     EXPECT_EQ(told[0].caption, "Locate Component");
 }
 

@@ -1147,15 +1147,16 @@ TEST_F(AdFileCommandsTest, LocateOpensTheDocumentFolderAsOneArgument)
     EXPECT_TRUE(opened[0].args.empty());
     EXPECT_EQ(Messages(), std::vector<wxString>{"User don't have sufficient Privileges to Locate Ad"});
 
-    // Without a file manager the user is told where the folder is.
+    // Without a file manager the user is told where the folder is on this
+    // machine: its local path, not the stored Windows one.
     m_prompt->Clear();
     opener->SetCanOpen(false);
     SetGroup(CProdGroupPrefs::RootPath, "M:\\ads");
     LocateAd(1);
     const std::vector<wxString> told = Messages();
     ASSERT_EQ(told.size(), 1u);
-    EXPECT_TRUE(told[0].StartsWith("No file manager could be started to show the ad's folder:\nM:\\ads\\archive\\B2"))
-        << told[0];
+    EXPECT_EQ(told[0], "No file manager could be started to show the ad's folder:\n" +
+                           LocalPathOf("M:\\ads\\archive\\B2"));
 }
 
 // ---- No road through a link ------------------------------------------------------------------

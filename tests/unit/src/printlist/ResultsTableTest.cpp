@@ -305,3 +305,27 @@ TEST(ResultsCsv, CellsAreQuotedOnlyWhenTheyWouldSplitAndHeadersNever)
         EXPECT_EQ(text, wxString("Name, first,Status,\n") + c.written + ",x,\n") << c.cell;
     }
 }
+
+// The ad number's cell is indented in the list (its marker's room, a joint
+// ad's place): the file has the number without the blanks, other cells as
+// they are.
+TEST(ResultsCsv, TheAdNumberIsWrittenWithoutTheListsIndent)
+{
+    const struct
+    {
+        const char* cell;
+        const char* written;
+    } cases[] = {
+        {"    0000000982-01", "0000000982-01"},
+        {"    [+] 0000000982-01", "[+] 0000000982-01"},
+        {"            0000000982-02", "0000000982-02"},
+        {"    ", ""},
+        {"A1000", "A1000"},
+    };
+    for (const auto& c : cases)
+    {
+        wxString text;
+        ASSERT_TRUE(BuildResultsCsv(List({"Ad Number", "Customer"}, {{c.cell, "  Harbour"}}), 2, text));
+        EXPECT_EQ(text, wxString("Ad Number,Customer,\n") + c.written + ",  Harbour,\n") << c.cell;
+    }
+}

@@ -2,6 +2,7 @@
 #include "tests/support/GuiSettle.h"
 
 #include <gtest/gtest.h>
+#include <wx/dcclient.h>
 #include <wx/frame.h>
 #include <wx/uiaction.h>
 #include <wx/utils.h>
@@ -160,6 +161,30 @@ TEST(ListCtrlTest, TenThousandRowsCostOnlyTheRowsOnScreen)
     EXPECT_GT(*data->rowsRead.begin(), 8900);
     EXPECT_LT(*data->rowsRead.rbegin(), 9100);
     EXPECT_EQ(frame->list->GetSelectedItems(), std::vector<int>{9000});
+    frame->Destroy();
+    SettleEvents(2);
+}
+
+// A column of no stated width is as wide as its header drawn with the
+// header's margins and the room of its sort arrow: "Start Date" and
+// "End Date" read "Start D..." and "End D..." at the toolkit's own width.
+TEST(ListCtrl, AColumnOfNoStatedWidthShowsItsHeaderWhole)
+{
+    auto data = std::make_unique<CKvListData>();
+    const char* headers[] = {"Ad Number", "Start Date", "End Date", "Assigned To"};
+    for (int c = 0; c < 4; ++c)
+        data->InsertColumn(c, headers[c], KvAlign::Left, c == 0 ? 120 : -1);
+    auto* frame = new ViewFrame(std::move(data));
+    frame->Show();
+    SettleEvents();
+    wxClientDC dc(frame->list->GetGridColLabelWindow());
+    dc.SetFont(frame->list->GetLabelFont());
+    for (int c = 1; c < 4; ++c)
+    {
+        // The text, the header button's margins and the sort arrow's room.
+        const int needed = dc.GetTextExtent(headers[c]).x + 12 + 20;
+        EXPECT_GE(frame->list->GetColSize(c), needed) << headers[c];
+    }
     frame->Destroy();
     SettleEvents(2);
 }

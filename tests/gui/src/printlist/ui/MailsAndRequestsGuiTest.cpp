@@ -14,12 +14,14 @@
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/CServiceWait.h"
+#include "tests/support/FreshProgram.h"
 #include "tests/support/GuiPeerProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
 
 #include <wx/dialog.h>
 #include <wx/stattext.h>
+#include <wx/timer.h>
 
 namespace
 {
@@ -224,6 +226,45 @@ TEST_P(MailsAndRequestsGuiTest, AnImportRequestSentDuringAWaitIsImportedAfterIt)
     EXPECT_EQ(m_imports, std::vector<wxString>{"A1000:/art/during-wait.eps"});
     ASSERT_EQ(m_peer.Calls().size(), 1u);
     EXPECT_EQ(m_peer.Calls()[0].kind, COMPONENT_REFRESH_REQUEST);
+}
+
+// A plug-in's request minimises the main window while its dialog runs; once
+// the request is done the window is back as the user left it. Under a window
+// manager, which alone minimises a window.
+TEST_P(MailsAndRequestsGuiTest, APluginsRequestGivesTheMainWindowBackWhenDone)
+{
+    if (GetParam() != std::string("oracle"))
+        GTEST_SKIP() << "one dialect is enough";
+    if (FreshProgramCase().empty())
+    {
+        for (const FreshRun& run : RunFreshPrograms(
+                 "Dialects/MailsAndRequestsGuiTest.APluginsRequestGivesTheMainWindowBackWhenDone/0", {"openbox"}))
+            EXPECT_EQ(run.status, 0) << FreshRunFailures(run);
+        return;
+    }
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_TRUE(WaitUntil([&] { return frame->IsShownOnScreen(); }, 10000));
+    RecordDialogs();
+    bool minimisedMeanwhile = false;
+    wxTimer watch;
+    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { minimisedMeanwhile = minimisedMeanwhile || frame->IsIconized(); });
+    watch.Start(20);
+    CMailRequest mail;
+    mail.m_adNumber = "Z-404";
+    mail.m_isSalesRepMail = true;
+    ASSERT_TRUE(CallProgram(EPROOFMAIL_REQUEST, mail.ToXml()));
+    ASSERT_TRUE(WaitUntil([&] { return m_mails.size() == 1; }, 15000));
+    CImportRequest import;
+    import.m_order = "A1000";
+    import.m_qxpIndn = 1;
+    import.m_compFilePath = {"/art/logo.eps"};
+    ASSERT_TRUE(CallProgram(IMPORTCOMPONENT_REQUEST, import.ToXml()));
+    ASSERT_TRUE(WaitUntil([&] { return m_imports.size() == 1; }, 20000));
+    SettleEvents(20);
+    watch.Stop();
+    EXPECT_TRUE(WaitUntil([&] { return !frame->IsIconized(); }, 5000)) << "the main window stayed minimised";
+    EXPECT_TRUE(minimisedMeanwhile) << "the request did not minimise the main window";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, MailsAndRequestsGuiTest, ::testing::Values("oracle", "sqlserver"));

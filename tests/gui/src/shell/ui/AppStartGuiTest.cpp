@@ -243,3 +243,24 @@ TEST(LoginDialog, ControlsFitTheirTexts)
     });
     dialog.ShowModal();
 }
+
+// At the first login nothing is filled in: the focus starts in the user
+// name; with a remembered user name, in the password.
+TEST(LoginDialog, TheFocusStartsInTheFirstEmptyField)
+{
+    LogToStderr();
+    for (const bool named : {false, true})
+    {
+        CLoginDlg dialog(nullptr);
+        dialog.GetUserField()->ChangeValue(named ? "rep" : "");
+        dialog.GetPasswordField()->ChangeValue("");
+        wxWindow* focus = nullptr;
+        OnceShown close([&] {
+            focus = wxWindow::FindFocus();
+            dialog.EndModal(wxID_CANCEL);
+        });
+        dialog.Run();
+        EXPECT_EQ(focus, named ? dialog.GetPasswordField() : dialog.GetUserField())
+            << (named ? "with a user name" : "at the first login");
+    }
+}

@@ -283,7 +283,32 @@ void ScrollEveryScrolledWindow(wxWindow* window)
 }
 
 /// Shows `dialog` as it opens for the user and reports what does not fit.
-std::vector<wxString> ShowAndCheck(wxDialog* dialog, wxWindow* frame, const wxString& shot, bool onScreen = false)
+/// The pages of controls in `window` that scroll although the screen's work
+/// area `screen` has room for the dialog to be larger, one line each.
+std::vector<wxString> ScrolledWhileRoomIsLeft(wxDialog* dialog, wxWindow* window, const wxRect& screen)
+{
+    std::vector<wxString> problems;
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (auto* page = dynamic_cast<wxScrolledWindow*>(child); page && page->IsShown())
+        {
+            const wxSize all = page->GetVirtualSize();
+            const wxSize shown = page->GetClientSize();
+            const wxSize room = screen.GetSize() - dialog->GetSize();
+            if ((all.x > shown.x + 2 && room.x > 40) || (all.y > shown.y + 2 && room.y > 40))
+                problems.push_back(wxString::Format("shows %dx%d of its %dx%d controls, %dx%d of the screen left",
+                                                    shown.x, shown.y, all.x, all.y, room.x, room.y));
+        }
+        for (const wxString& problem : ScrolledWhileRoomIsLeft(dialog, child, screen))
+            problems.push_back(problem);
+    }
+    return problems;
+}
+
+/// What does not fit in `dialog` shown over `frame`, or is not on the screen
+/// whole; `centred`: nor centred on the frame (or on the screen, `onScreen`).
+std::vector<wxString> ShowAndCheck(wxDialog* dialog, wxWindow* frame, const wxString& shot, bool onScreen = false,
+                                   bool centred = true)
 {
     dialog->InitDialog();
     dialog->Show();
@@ -298,7 +323,7 @@ std::vector<wxString> ShowAndCheck(wxDialog* dialog, wxWindow* frame, const wxSt
     const wxPoint centre = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
     const wxRect around = onScreen ? screen : frame->GetScreenRect();
     const wxPoint wanted = around.GetPosition() + around.GetSize() / 2;
-    if (std::abs(centre.x - wanted.x) > 40 || std::abs(centre.y - wanted.y) > 40)
+    if (centred && (std::abs(centre.x - wanted.x) > 40 || std::abs(centre.y - wanted.y) > 40))
         problems.push_back(wxString::Format("not centred on the %s: centre %d,%d, wanted %d,%d",
                                             onScreen ? "screen" : "main window", centre.x, centre.y, wanted.x,
                                             wanted.y));
@@ -307,6 +332,11 @@ std::vector<wxString> ShowAndCheck(wxDialog* dialog, wxWindow* frame, const wxSt
         problems.push_back(wxString::Format("not on the screen: %d,%d %dx%d on %dx%d", dialog->GetScreenRect().x,
                                             dialog->GetScreenRect().y, dialog->GetSize().x, dialog->GetSize().y,
                                             screen.width, screen.height));
+    // At its size: a page of controls is scrolled only where the screen has
+    // no room for more of it (a dialog sized by a wrong measure of the window
+    // manager's frame opened as a sliver with its buttons scrolled away).
+    for (const wxString& problem : ScrolledWhileRoomIsLeft(dialog, dialog, screen))
+        problems.push_back(problem);
     SaveScreenshot(dialog, shot);
     ScrollEveryScrolledWindow(dialog);
     return problems;
@@ -315,6 +345,10 @@ std::vector<wxString> ShowAndCheck(wxDialog* dialog, wxWindow* frame, const wxSt
 const char* const kPreferences = "Preferences";
 // Appended to a dialog's name: the main window of the fresh program has a frame.
 const char* const kFramedMain = " over a framed main window";
+// Appended to a dialog's name: the main window is iconified before the
+// dialog is made (as a plug-in's request leaves it), so that no window on
+// the screen has shown the window manager's frame yet.
+const char* const kIconifiedMain = " over an iconified main window";
 
 class DialogFitGuiTest : public ProgramGuiTest
 {
@@ -660,6 +694,16 @@ TEST(DialogFirstOpenGuiTest, EveryDialogOpensWholeAndCentredTheFirstTime)
     for (const FreshRun& run :
          RunFreshPrograms("DialogFirstOpenGuiTest.OneDialogInAFreshProgram", names, "1024x768x24"))
         EXPECT_EQ(run.status, 0) << run.value << ", opened first in a fresh program:\n" << FreshRunFailures(run);
+    // Every dialog at its size and within the work area, frame and all,
+    // whatever state the main window is in: shown with its frame, or
+    // iconified (whose frame is no measure of a dialog's).
+    std::vector<std::string> overMain;
+    for (const std::string& name : names)
+        for (const char* main : {kFramedMain, kIconifiedMain})
+            overMain.push_back(name + main);
+    for (const FreshRun& run :
+         RunFreshPrograms("DialogFirstOpenGuiTest.OneDialogInAFreshProgram", overMain, "1024x768x24"))
+        EXPECT_EQ(run.status, 0) << run.value << ", opened first in a fresh program:\n" << FreshRunFailures(run);
     // The component dialog on a screen smaller than itself keeps to the
     // screen's work area and scrolls to the rest of its controls (over a
     // main window with a frame, as the program's is).
@@ -677,6 +721,9 @@ TEST(DialogFirstOpenGuiTest, OneDialogInAFreshProgram)
     std::string name = FreshProgramCase();
     if (name.empty())
         GTEST_SKIP() << "runs as a fresh program, started by EveryDialogOpensWholeAndCentredTheFirstTime";
+    const size_t iconified = name.find(kIconifiedMain);
+    if (iconified != std::string::npos)
+        name.erase(iconified);
     const size_t framed = name.find(kFramedMain);
     if (framed != std::string::npos)
         name.erase(framed);
@@ -687,6 +734,12 @@ TEST(DialogFirstOpenGuiTest, OneDialogInAFreshProgram)
     frame->Show();
     ASSERT_TRUE(WaitUntil([&] { return frame->IsShownOnScreen(); }, 5000));
     SettleEvents(25);
+    if (iconified != std::string::npos)
+    {
+        frame->Iconize(true);
+        ASSERT_TRUE(WaitUntil([&] { return frame->IsIconized(); }, 5000));
+        SettleEvents(25);
+    }
     const DialogCase* dialogCase = nullptr;
     for (const DialogCase& c : kDialogs)
         if (name == c.name)
@@ -695,8 +748,13 @@ TEST(DialogFirstOpenGuiTest, OneDialogInAFreshProgram)
     ASSERT_NE(dialog, nullptr) << name;
     const wxString shot = ShotName(wxString::Format("first_open_%dx%d_", wxDisplay(0u).GetGeometry().width,
                                                     wxDisplay(0u).GetGeometry().height),
-                                   name);
-    for (const wxString& problem : ShowAndCheck(dialog, frame, shot, dialogCase && dialogCase->onScreen))
+                                   FreshProgramCase());
+    // Where the window manager places a dialog over a main window with a
+    // frame, or an iconified one, depends on when it has framed it: the
+    // place is not checked there, the size and the work area are.
+    const bool placed = iconified == std::string::npos &&
+                        (framed == std::string::npos || FreshProgramCase() == std::string("Import Component") + kFramedMain);
+    for (const wxString& problem : ShowAndCheck(dialog, frame, shot, dialogCase && dialogCase->onScreen, placed))
         ADD_FAILURE() << problem;
     dialog->Destroy();
     frame->Destroy();

@@ -1,0 +1,122 @@
+// Enter in a dialog runs its default button only where the focused control
+// does nothing with Enter of its own, and never a default button that is
+// disabled.
+#include "tests/support/GuiSettle.h"
+
+#include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/dialog.h>
+#include <wx/sizer.h>
+#include <wx/textctrl.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+namespace
+{
+class EnterKeyDialog : public wxDialog
+{
+public:
+    EnterKeyDialog() : wxDialog(nullptr, wxID_ANY, "Enter Key", wxPoint(50, 50), wxSize(400, 300))
+    {
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        line = new wxTextCtrl(this, wxID_ANY, "one line");
+        notes = new wxTextCtrl(this, wxID_ANY, "notes", wxDefaultPosition, wxSize(-1, 80), wxTE_MULTILINE);
+        other = new wxButton(this, wxID_ANY, "Other");
+        ok = new wxButton(this, wxID_OK, "OK");
+        for (wxWindow* window : {static_cast<wxWindow*>(line), static_cast<wxWindow*>(notes),
+                                 static_cast<wxWindow*>(other), static_cast<wxWindow*>(ok)})
+            sizer->Add(window, 0, wxALL | wxEXPAND, 4);
+        SetSizer(sizer);
+        ok->SetDefault();
+        ok->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++okClicks; });
+        other->Bind(wxEVT_BUTTON, [](wxCommandEvent&) {});
+    }
+    wxTextCtrl* line;
+    wxTextCtrl* notes;
+    wxButton* other;
+    wxButton* ok;
+    int okClicks = 0;
+};
+
+/// Presses Enter with `focus` focused, as the user does (without a window
+/// manager the keys go where the pointer is); how often OK ran.
+int OkRunsOnEnter(EnterKeyDialog& dialog, wxWindow* focus)
+{
+    dialog.okClicks = 0;
+    dialog.Raise();
+    focus->SetFocus();
+    SettleEvents(5);
+    const wxRect at = dialog.GetScreenRect();
+    wxUIActionSimulator sim;
+    sim.MouseMove(at.x + at.width / 2, at.y + 4);
+    SettleEvents(5);
+    WaitUntil([&] { return wxWindow::FindFocus() == focus; }, 2000);
+    sim.Char(WXK_RETURN);
+    SettleEvents(10);
+    return dialog.okClicks;
+}
+}  // namespace
+
+TEST(DialogKeys, EnterRunsOnlyAnEnabledDefaultAndOnlyWhereTheFocusTakesNoEnter)
+{
+    auto* dialog = new EnterKeyDialog;
+    dialog->Show();
+    WaitUntil([&] { return dialog->IsShownOnScreen(); }, 3000);
+    SettleEvents(5);
+    // The control that shows the key works at all: Enter in a one-line field runs OK.
+    EXPECT_EQ(OkRunsOnEnter(*dialog, dialog->line), 1);
+    // A multi-line text takes Enter as a new line; a focused button is pressed itself.
+    EXPECT_EQ(OkRunsOnEnter(*dialog, dialog->notes), 0) << "Enter in a multi-line text ran the default button";
+    EXPECT_EQ(OkRunsOnEnter(*dialog, dialog->other), 0) << "Enter on another button ran the default button";
+    // A disabled default button is not run, by Enter no more than by a click.
+    dialog->ok->Disable();
+    EXPECT_EQ(OkRunsOnEnter(*dialog, dialog->line), 0) << "Enter ran the disabled default button";
+    dialog->Destroy();
+    SettleEvents(3);
+}
+
+// A button that disables itself when clicked (a Save with nothing more to
+// save) does not keep the focus: the keys, Escape among them, work on.
+TEST(DialogKeys, AButtonThatDisablesItselfHandsTheFocusOn)
+{
+    auto* dialog = new wxDialog(nullptr, wxID_ANY, "Proof E-mails", wxPoint(50, 50), wxSize(360, 200));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    auto* address = new wxTextCtrl(dialog, wxID_ANY, "proofs@example.com");
+    auto* save = new wxButton(dialog, wxID_ANY, "Save");
+    auto* close = new wxButton(dialog, wxID_CANCEL, "Close");
+    for (wxWindow* window : {static_cast<wxWindow*>(address), static_cast<wxWindow*>(save),
+                             static_cast<wxWindow*>(close)})
+        sizer->Add(window, 0, wxALL, 4);
+    dialog->SetSizer(sizer);
+    save->Bind(wxEVT_BUTTON, [save](wxCommandEvent&) { save->Disable(); });
+    int ended = wxID_NONE;
+    wxTimer press;
+    press.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (!dialog->IsShownOnScreen())
+            return;
+        press.Stop();
+        save->SetFocus();
+        SettleEvents(5);
+        wxUIActionSimulator sim;
+        const wxRect at = save->GetScreenRect();
+        sim.MouseMove(at.x + at.width / 2, at.y + at.height / 2);
+        SettleEvents(3);
+        sim.MouseClick();
+        SettleEvents(10);
+        EXPECT_FALSE(save->IsEnabled());
+        wxWindow* focus = wxWindow::FindFocus();
+        EXPECT_TRUE(focus && focus->IsEnabled()) << "the focus stayed on the disabled button: " << (focus ? focus->GetLabel() : wxString("none"));
+        sim.Char(WXK_ESCAPE);
+    });
+    press.Start(100);
+    wxTimer fallback;
+    fallback.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        if (dialog->IsModal())
+            dialog->EndModal(wxID_ABORT);
+    });
+    fallback.StartOnce(8000);
+    ended = dialog->ShowModal();
+    EXPECT_EQ(ended, wxID_CANCEL) << "Escape did nothing after the click";
+    dialog->Destroy();
+    SettleEvents(3);
+}
