@@ -1,4 +1,5 @@
 #include "platform/PluginConnector.h"
+#include "platform/AsciiCase.h"
 
 #include <atomic>
 #include <cerrno>
@@ -241,7 +242,7 @@ bool CPluginEndpoints::EnsurePrivate(const wxString& folder)
 
 wxString CPluginEndpoints::SocketPath(const wxString& classId)
 {
-    return Folder() + "/" + classId.Upper() + ".sock";
+    return Folder() + "/" + AsciiUpper(classId) + ".sock";
 }
 
 CPluginChannel::~CPluginChannel()

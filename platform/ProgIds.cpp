@@ -1,4 +1,5 @@
 #include "platform/ProgIds.h"
+#include "platform/AsciiCase.h"
 
 #include "platform/PathMap.h"
 #include "platform/Processes.h"
@@ -40,7 +41,7 @@ wxString CProgIds::LocalServerProgram(const wxString& classId)
 
 bool CProgIds::CreateLocalServer(const wxString& classId, CPluginChannel& channel)
 {
-    if (classId.empty() || classId.CmpNoCase(kNullClassId) == 0)
+    if (classId.empty() || AsciiSameNoCase(classId, kNullClassId))
         return false;
     if (channel.Open(classId))
         return true;

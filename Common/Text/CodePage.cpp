@@ -1,4 +1,5 @@
 #include "Common/Text/CodePage.h"
+#include "platform/AsciiCase.h"
 
 namespace
 {
@@ -102,7 +103,7 @@ FileTextEncoding XmlFileEncoding(const std::string& bytes)
             const size_t close = open == std::string::npos ? open : declaration.find(declaration[open], open + 1);
             if (close != std::string::npos)
             {
-                const wxString name = wxString::FromAscii(declaration.substr(open + 1, close - open - 1).c_str()).Lower();
+                const wxString name = AsciiLower(wxString::FromAscii(declaration.substr(open + 1, close - open - 1).c_str()));
                 if (name == "windows-1252" || name == "cp1252" || name == "iso-8859-1" || name == "latin1" ||
                     name == "iso_8859-1")
                     return FileTextEncoding::WindowsCodePage;
