@@ -39,7 +39,7 @@ wxString CProgIds::LocalServerProgram(const wxString& classId)
     return wxString();
 }
 
-bool CProgIds::CreateLocalServer(const wxString& classId, CPluginChannel& channel)
+bool CProgIds::CreateLocalServer(const wxString& classId, CPluginChannel& channel, const std::function<bool()>& goOn)
 {
     if (classId.empty() || AsciiSameNoCase(classId, kNullClassId))
         return false;
@@ -54,6 +54,8 @@ bool CProgIds::CreateLocalServer(const wxString& classId, CPluginChannel& channe
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (channel.Open(classId))
             return true;
+        if (goOn && !goOn())
+            return false;
     }
     return false;
 }
