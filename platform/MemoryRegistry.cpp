@@ -1,10 +1,11 @@
 #include "platform/MemoryRegistry.h"
+#include "platform/AsciiCase.h"
 
 namespace
 {
 bool SameText(const wxString& a, const wxString& b)
 {
-    return a.length() == b.length() && a.CmpNoCase(b) == 0;
+    return AsciiSameNoCase(a, b);
 }
 
 // Whether `path` is `key` itself or lies below it.
@@ -12,7 +13,7 @@ bool IsAtOrBelow(const wxString& path, const wxString& key)
 {
     if (key.empty())
         return true;
-    if (path.length() < key.length() || path.Left(key.length()).CmpNoCase(key) != 0)
+    if (path.length() < key.length() || !AsciiSameNoCase(path.Left(key.length()), key))
         return false;
     return path.length() == key.length() || path[key.length()] == '\\';
 }

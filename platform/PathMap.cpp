@@ -1,4 +1,5 @@
 #include "platform/PathMap.h"
+#include "platform/AsciiCase.h"
 #include "platform/SystemPaths.h"
 
 #include <wx/wxcrt.h>
@@ -34,7 +35,7 @@ wxString Join(const wxString& folder, const wxString& rest)
 // "S:\Comp" begins "S:\Comp" and "S:\Comp\7001", never "S:\Components".
 bool BeginsWith(const wxString& path, const wxString& prefix)
 {
-    if (prefix.empty() || path.length() < prefix.length() || path.Left(prefix.length()).CmpNoCase(prefix) != 0)
+    if (prefix.empty() || path.length() < prefix.length() || !AsciiSameNoCase(path.Left(prefix.length()), prefix))
         return false;
     return path.length() == prefix.length() || prefix.EndsWith("/") || prefix.EndsWith(":") ||
            path[prefix.length()] == '/';
@@ -103,7 +104,7 @@ void CPathMap::Split(const wxString& windowsPath, wxString& localRoot, wxString&
     }
     if (slashed.length() >= 2 && wxIsalpha(slashed[0]) && slashed[1] == ':')
     {
-        localRoot = DrivesRoot() + "/" + wxString(slashed[0]).Upper();
+        localRoot = DrivesRoot() + "/" + AsciiUpper(wxString(slashed[0]));
         rest = slashed.Mid(2);
     }
     else if (slashed.StartsWith("//"))

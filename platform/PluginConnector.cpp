@@ -1,6 +1,8 @@
 #include "platform/PluginConnector.h"
 #include "platform/SystemPaths.h"
+#include "platform/AsciiCase.h"
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstring>
@@ -266,7 +268,7 @@ std::string CPluginEndpoints::SocketPath(const wxString& classId)
 
 std::string CPluginEndpoints::SocketPath(const wxString& folder, const wxString& classId)
 {
-    return CSystemPaths::ToSystemBytes(folder + "/" + classId.Upper() + ".sock");
+    return CSystemPaths::ToSystemBytes(folder + "/" + AsciiUpper(classId) + ".sock");
 }
 
 CPluginChannel::~CPluginChannel()
@@ -284,7 +286,7 @@ bool CPluginChannel::Open(const wxString& classId)
     return m_fd >= 0;
 }
 
-bool CPluginChannel::Call(int32_t kind, const std::string& xml, int32_t* result)
+bool CPluginChannel::Call(int32_t kind, const std::string& xml, int32_t* result, const std::function<bool()>& goOn)
 {
     if (m_fd < 0)
         return false;
@@ -292,8 +294,23 @@ bool CPluginChannel::Call(int32_t kind, const std::string& xml, int32_t* result)
     int32_t answer = 0;
     const PluginFrame::Deadline deadline =
         std::chrono::steady_clock::now() + std::chrono::milliseconds(g_replyTimeoutMs.load());
+    // The reply is awaited in slices, asking between them whether to go on.
+    const auto replyCame = [&] {
+        if (!goOn)
+            return true;
+        for (;;)
+        {
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline)
+                return false;
+            if (PluginFrame::WaitReadableBy(m_fd, std::min(deadline, now + std::chrono::milliseconds(50))))
+                return true;
+            if (!goOn())
+                return false;
+        }
+    };
     unsigned char reply[8];
-    if (!PluginFrame::WriteAllBy(m_fd, PluginFrame::EncodeCall(kind, xml), deadline) ||
+    if (!PluginFrame::WriteAllBy(m_fd, PluginFrame::EncodeCall(kind, xml), deadline) || !replyCame() ||
         !PluginFrame::ReadAllBy(m_fd, reinterpret_cast<char*>(reply), sizeof reply, deadline))
     {
         // A connection that lost a frame half-way cannot carry another call.

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 /// The frame and reply as bytes, shared with the test plug-in.
@@ -92,9 +93,11 @@ public:
     bool IsOpen() const { return m_fd >= 0; }
     /// One method call; false when the call failed: no object, the
     /// connection broke, the reply did not come within the reply timeout, or
-    /// the plug-in answered with a non-zero status. `result` gets the
-    /// plug-in's result when a reply came.
-    bool Call(int32_t kind, const std::string& xml, int32_t* result = nullptr);
+    /// the plug-in answered with a non-zero status, or `goOn` (asked while
+    /// the reply is awaited) said to stop. `result` gets the plug-in's
+    /// result when a reply came.
+    bool Call(int32_t kind, const std::string& xml, int32_t* result = nullptr,
+              const std::function<bool()>& goOn = nullptr);
     void Close();
 
     /// How long a call may wait for its reply, for every channel: as long as

@@ -1,4 +1,5 @@
 #include "platform/ProgIds.h"
+#include "platform/AsciiCase.h"
 
 #include "platform/PathMap.h"
 #include "platform/Processes.h"
@@ -38,9 +39,9 @@ wxString CProgIds::LocalServerProgram(const wxString& classId)
     return wxString();
 }
 
-bool CProgIds::CreateLocalServer(const wxString& classId, CPluginChannel& channel)
+bool CProgIds::CreateLocalServer(const wxString& classId, CPluginChannel& channel, const std::function<bool()>& goOn)
 {
-    if (classId.empty() || classId.CmpNoCase(kNullClassId) == 0)
+    if (classId.empty() || AsciiSameNoCase(classId, kNullClassId))
         return false;
     if (channel.Open(classId))
         return true;
@@ -53,6 +54,8 @@ bool CProgIds::CreateLocalServer(const wxString& classId, CPluginChannel& channe
         std::this_thread::sleep_for(std::chrono::milliseconds(50));
         if (channel.Open(classId))
             return true;
+        if (goOn && !goOn())
+            return false;
     }
     return false;
 }

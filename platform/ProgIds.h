@@ -10,6 +10,7 @@
 #include "platform/PluginConnector.h"
 
 #include <chrono>
+#include <functional>
 
 class CProgIds
 {
@@ -23,7 +24,9 @@ public:
     static wxString LocalServerProgram(const wxString& classId);
     /// Connects `channel` to the class's object; may start its program.
     /// False when the object could not be created.
-    static bool CreateLocalServer(const wxString& classId, CPluginChannel& channel);
+    /// `goOn` is asked while the program's socket is awaited; false ends it.
+    static bool CreateLocalServer(const wxString& classId, CPluginChannel& channel,
+                                  const std::function<bool()>& goOn = nullptr);
 
     /// How long a started server has to open its socket (tests shorten it).
     static void SetStartTimeout(std::chrono::milliseconds timeout);

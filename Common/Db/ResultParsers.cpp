@@ -1,4 +1,5 @@
 #include "Common/Text/NumberText.h"
+#include "platform/AsciiCase.h"
 #include "Common/Db/ResultParsers.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Db/CDbSelect.h"
@@ -84,7 +85,7 @@ int32_t CustomerFlag(const XMLElement* row, const char* name)
         return -1;
     if (IsOracleDialect)
         return std::strcmp(text, "0") == 0 ? 0 : 1;
-    return WidenBytes(text).Lower() == "false" ? 0 : 1;
+    return AsciiLower(WidenBytes(text)) == "false" ? 0 : 1;
 }
 
 /// The account id only when the whole text is a number.

@@ -1,4 +1,5 @@
 #include "Common/Text/NumberText.h"
+#include "platform/AsciiCase.h"
 #include "Common/Db/SpecialisedQueries.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Db/CDbSelect.h"
@@ -67,8 +68,7 @@ CComponentFileInfo ReadComponent(const XMLElement* row)
 
     if (const wxString* extension = CGraphicTypeTbl::Instance()->GetName(info.graphicTypeId))
         info.extension = *extension;
-    for (wxUniChar c : info.extension)
-        info.extensionUpper += wxUniChar(static_cast<wxUint32>(std::towupper(static_cast<wint_t>(c.GetValue()))));
+    info.extensionUpper = AsciiUpper(info.extension);
     if (info.associationCount != 0)
         info.usageText = used + "/" + associations;
     if (!info.productionGroupId.empty())

@@ -11,6 +11,7 @@
 #include <deque>
 #include <map>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -152,6 +153,45 @@ void CHeldInput::Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& 
             continue;
         }
         gtk_main_do_event(event);
+        gdk_event_free(event);
+    }
+}
+
+void CHeldInput::Take(wxWindow* worked)
+{
+    if (!wxThread::IsMain() || !wxTheApp)
+        return;
+    GdkDisplay* display = gdk_display_get_default();
+    GdkWindow* top = ToplevelOf(GdkWindowOf(worked));
+    if (!display || !top)
+        return;
+    // Left for their windows, in their order, behind what comes meanwhile
+    // (which is later input).
+    std::vector<GdkEvent*> left;
+    for (int n = 0; n < 1000; ++n)
+    {
+        GdkEvent* event = gdk_display_get_event(display);
+        if (!event)
+            break;
+        const bool input = IsUserInput(event->type) || event->type == GDK_DELETE;
+        if (!input)
+        {
+            gtk_main_do_event(event);
+            gdk_event_free(event);
+        }
+        else if (ToplevelOf(event->any.window) == top)
+        {
+            HeldEvent held;
+            held.event = event;
+            NameClickTarget(held);
+            g_held.push_back(std::move(held));
+        }
+        else
+            left.push_back(event);
+    }
+    for (GdkEvent* event : left)
+    {
+        gdk_display_put_event(display, event);
         gdk_event_free(event);
     }
 }

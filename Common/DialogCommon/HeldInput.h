@@ -23,6 +23,11 @@ public:
     /// Escape, Enter, Space, Tab) is held for `keysFor`, the window the user
     /// typed in before.
     static void Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& loop);
+    /// Before a wait's window shows: the clicks and keys given to the
+    /// top-level window of `worked` (and its close) are held as they come,
+    /// each click named by what was under it then; input for other windows
+    /// stays queued for them, and nothing is drawn.
+    static void Take(wxWindow* worked);
     /// Hands the held input to its windows, in order.
     static void Release();
     static bool Holding();

@@ -1,4 +1,5 @@
 #include "Common/Files/AnyCaseExtension.h"
+#include "platform/AsciiCase.h"
 
 #include <vector>
 
@@ -14,7 +15,7 @@ wxString OtherCaseOf(const wxString& path, const wxString& name, const std::vect
     const wxString stem = name.Left(static_cast<size_t>(dot) + 1);
     const wxString extension = name.Mid(static_cast<size_t>(dot) + 1);
     for (const wxString& candidate : names)
-        if (candidate.StartsWith(stem) && candidate.Mid(stem.length()).IsSameAs(extension, false))
+        if (candidate.StartsWith(stem) && AsciiSameNoCase(candidate.Mid(stem.length()), extension))
             return path.Left(path.length() - name.length()) + candidate;
     return wxString();
 }

@@ -1,4 +1,5 @@
 #include "Common/Files/CLaunchApp.h"
+#include "platform/AsciiCase.h"
 
 #include "Common/Files/ShareFiles.h"
 #include "Common/Files/ShareHandOff.h"
@@ -48,7 +49,7 @@ bool ReadSized(const wxString& key, const wxString& name, wxString& value, uint3
 bool ResolvesToClass(int32_t code)
 {
     const char* progId = InDesignProgId(code);
-    return progId && CProgIds::ClassIdFromProgId(progId).CmpNoCase(CProgIds::kNullClassId) != 0;
+    return progId && !AsciiSameNoCase(CProgIds::ClassIdFromProgId(progId), CProgIds::kNullClassId);
 }
 
 struct InDesignClass
@@ -235,7 +236,7 @@ bool FindPhotoshop(int32_t code, int32_t* found)
         if (!ReadSized(r.key, "", value, size) || size < 14)
             return false;
         Log("Inside enAppVersion_Photoshop_CC");
-        if (CProgIds::ClassIdFromProgId(r.progId).CmpNoCase(CProgIds::kNullClassId) == 0)
+        if (AsciiSameNoCase(CProgIds::ClassIdFromProgId(r.progId), CProgIds::kNullClassId))
             return false;
         if (found)
             *found = 0;
@@ -290,7 +291,7 @@ bool StartInDesignByProgID(int32_t code)
 bool CreateLocalServerObject(const wxString& progId)
 {
     const wxString classId = CProgIds::ClassIdFromProgId(progId);
-    if (classId.CmpNoCase(CProgIds::kNullClassId) == 0)
+    if (AsciiSameNoCase(classId, CProgIds::kNullClassId))
         return false;
     CPluginChannel channel;
     return CProgIds::CreateLocalServer(classId, channel);

@@ -1,4 +1,5 @@
 #include "Common/Files/ShellUtils.h"
+#include "platform/AsciiCase.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Files/ShareHandOff.h"
 #include "Common/Log/CLogWriter.h"
@@ -85,7 +86,7 @@ bool EnumWindowsActivateQuark()
 {
     // The application titles its window "QuarkXPress"; any case matches.
     return ActivateFirstWindow([](IProcesses&, const CTopWindow& window) {
-        return window.title.Lower().Find("quarkxpress") != wxNOT_FOUND;
+        return AsciiLower(window.title).Find("quarkxpress") != wxNOT_FOUND;
     });
 }
 

@@ -1,4 +1,5 @@
 #include "Common/Graphics/CGhostscript.h"
+#include "platform/AsciiCase.h"
 
 #include "Common/Files/ShareFiles.h"
 #include "Common/Files/ShareHandOff.h"
@@ -134,7 +135,7 @@ public:
             return std::string();
         wxFileName absolute(source);
         absolute.MakeAbsolute();
-        const bool eps = source.Contains(".") && source.AfterLast('.').Lower() == "eps";
+        const bool eps = source.Contains(".") && AsciiLower(source.AfterLast('.')) == "eps";
         const std::string link = m_path + (eps ? "/input.eps" : "/input.pdf");
         if (symlink(LocalBytes(absolute.GetFullPath()).c_str(), link.c_str()) != 0)
             return std::string();
@@ -202,7 +203,7 @@ bool MediaBoxSize(const CPdfObjects& objects, const std::string& text, double& w
 // PDF page box. False when it declares none that can be read.
 bool DeclaredPageSize(const wxString& source, double& width, double& height)
 {
-    const wxString ext = source.AfterLast('.').Lower();
+    const wxString ext = AsciiLower(source.AfterLast('.'));
     if (ext == "eps")
     {
         int h = 0, w = 0;
@@ -344,7 +345,7 @@ std::vector<std::string> CGhostscript::RenderArguments(const wxString& source, c
 
 std::vector<std::string> CGhostscript::DrawArguments(const wxString& source, const wxString& jpeg, int page)
 {
-    wxString ext = source.AfterLast('.').Lower();
+    wxString ext = AsciiLower(source.AfterLast('.'));
     if (!source.Contains("."))
         ext.clear();
     // A "%" in the output name would be taken as a page-number format.

@@ -1,4 +1,5 @@
 #include "Common/Graphics/CImageChecks.h"
+#include "platform/AsciiCase.h"
 
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/CJpegCodec.h"
@@ -120,7 +121,7 @@ int GetFileColorContent(const wxString& path)
 {
     if (!wxFileName::FileExists(path))
         return -2;
-    const wxString ext = path.Contains(".") ? path.AfterLast('.').Lower() : wxString();
+    const wxString ext = path.Contains(".") ? AsciiLower(path.AfterLast('.')) : wxString();
     if (ext == "txt" || ext == "text")
         return 5;
     if (ext == "tif" || ext == "tiff")

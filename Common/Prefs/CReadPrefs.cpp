@@ -1,4 +1,5 @@
 #include "Common/Prefs/CReadPrefs.h"
+#include "platform/AsciiCase.h"
 #include "Common/Prefs/PrefsState.h"
 #include "Common/Prefs/IPrefsReferenceData.h"
 #include "Common/Text/NumberText.h"
@@ -371,7 +372,7 @@ wxString StatusNameOf(const wxString& statusId)
 
 bool IsFullEndpoint(const wxString& url)
 {
-    const wxString lower = url.Lower();
+    const wxString lower = AsciiLower(url);
     // The service is reached over TLS as well as plain HTTP.
     return (lower.StartsWith("http://") || lower.StartsWith("https://")) && lower.Contains(".asmx");
 }

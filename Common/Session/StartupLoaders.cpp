@@ -1,4 +1,5 @@
 #include "Common/Text/NumberText.h"
+#include "platform/AsciiCase.h"
 #include "Common/Session/StartupLoaders.h"
 #include "Common/Session/LoginState.h"
 #include "Common/Base/Prompt.h"
@@ -242,9 +243,9 @@ bool LoadPasswordPolicy(CStartupParts& parts)
             interval = values[i];
         else if (names[i] == "Min Password Len")
             MinPasswordLength.Set(values[i]);
-        else if (names[i] == "Password Digit Req" && values[i].Upper() == "TRUE")
+        else if (names[i] == "Password Digit Req" && AsciiUpper(values[i]) == "TRUE")
             PasswordDigitRequired = true;
-        else if (names[i] == "MixedCaseRequiredInPassword" && values[i].Upper() == "TRUE")
+        else if (names[i] == "MixedCaseRequiredInPassword" && AsciiUpper(values[i]) == "TRUE")
             MixedCasePasswordRequired = true;
     }
     PasswordInterval.Set(interval);

@@ -1,4 +1,5 @@
 #include "src/actions/AssignedTo.h"
+#include "platform/AsciiCase.h"
 #include "Common/Db/PrintAdFields.h"
 #include "src/lists/HistoryPage.h"
 
@@ -121,7 +122,7 @@ bool IsSearchFilteredByUser(const wxString& whereText)
 {
     // The search builds the assigned-user condition as "A.AssignedTo IN";
     // stored searches of older versions name the user column of the join.
-    const wxString upper = whereText.Upper();
+    const wxString upper = AsciiUpper(whereText);
     return upper.Contains("AND C.USERID") || upper.Contains("A.ASSIGNEDTO IN");
 }
 

@@ -1,4 +1,5 @@
 #include "src/components/ComponentImport.h"
+#include "platform/AsciiCase.h"
 
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/WriteResult.h"
@@ -470,7 +471,7 @@ bool StoreImportedComponentFiles(const wxString& sourcePath, CComponentFileInfo&
     if (!skipPreview)
     {
         IComponentPictureMaker& pictures = *IComponentPictureMaker::Instance();
-        const wxString kind = wxFileName(sourcePath).GetExt().Lower();
+        const wxString kind = AsciiLower(wxFileName(sourcePath).GetExt());
         if (kind == "txt" || kind == "text")
         {
             int count = 0;

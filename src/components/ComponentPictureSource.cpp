@@ -1,4 +1,5 @@
 #include "src/components/ComponentPictureSource.h"
+#include "platform/AsciiCase.h"
 
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/Session/ComponentFolders.h"
@@ -42,7 +43,7 @@ CPictureSource RowPictureSource(const CComponentRow& row)
     if (e != "eps" && e != "pdf" && e != "txt" && e != "text" && e != "psd")
         return {KvPicture::File, lowRes, KvPicture::NoPreview};
     const wxString converted = lowRes.BeforeLast('.') + ".jpg";
-    return {KvPicture::File, converted, TypePicture(e.Lower())};
+    return {KvPicture::File, converted, TypePicture(AsciiLower(e))};
 }
 
 CPictureSource ImportedPictureSource(const CComponentFileInfo& info, const wxString& source)
@@ -55,7 +56,7 @@ CPictureSource ImportedPictureSource(const CComponentFileInfo& info, const wxStr
         return {KvPicture::Empty, wxString(), KvPicture::Empty};
     if (assetOrUnknown)
         return {KvPicture::SystemIcon, extension, KvPicture::NoPreview};
-    const wxString e = extension.Lower();
+    const wxString e = AsciiLower(extension);
     // PDF, EPS and Photoshop files were converted to a temporary picture by the import.
     const bool converted = !source.empty() && source.AfterLast('.') == "tmp";
     if (e == "pdf" || e == "eps" || e == "psd")

@@ -1,4 +1,5 @@
 #include "src/components/ComponentSizeCheck.h"
+#include "platform/AsciiCase.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -477,7 +478,7 @@ bool UpdateChecksumOf(const CTakenFile& taken, const wxString& componentId, cons
     created = GetFileCreationTime(taken.Held(), birth) ? wxDateTime(wxLongLong(birth / 1000000)) : modified;
     const wxULongLong length = file.GetSize();
     size = wxString::Format("%u", StoredComponentSize((length == wxInvalidSize ? 0.0 : length.ToDouble()) / 1024.0));
-    const wxString kind = extension.Lower();
+    const wxString kind = AsciiLower(extension);
     int colour;
     if (kind == "psd")
         colour = GetPsdColorContent(local);
@@ -580,7 +581,7 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     // (a page larger than a picture may be) or the user ended leaves the
     // row and its pictures as they were, and is never stood in for by the
     // type's picture.
-    const wxString kind = info.extension.Lower();
+    const wxString kind = AsciiLower(info.extension);
     wxString temporary;
     if (kind == "eps" || kind == "pdf")
     {
@@ -654,7 +655,7 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     DropEmptyConversion(temporary);
 
     IComponentPictureMaker& pictures = *IComponentPictureMaker::Instance();
-    const wxString fileKind = wxFileName(file.AfterLast('\\').AfterLast('/')).GetExt().Lower();
+    const wxString fileKind = AsciiLower(wxFileName(file.AfterLast('\\').AfterLast('/')).GetExt());
     bool result = true;
     if (fileKind == "txt" || fileKind == "text")
     {

@@ -1,4 +1,5 @@
 #include "src/components/ImportIntake.h"
+#include "platform/AsciiCase.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Files/ShareFiles.h"
@@ -26,7 +27,7 @@
 
 wxString NormaliseImportExtension(const wxString& path)
 {
-    wxString extension = wxFileName(path).GetExt().Lower();
+    wxString extension = AsciiLower(wxFileName(path).GetExt());
     if (extension == "jpeg")
         return "jpg";
     if (extension == "tiff")
@@ -322,7 +323,7 @@ DuplicateAction DecideDuplicate(int mode, bool checkPerGroup, bool inGroup, bool
 
 bool IsWebAddress(const wxString& path)
 {
-    return path.Lower().StartsWith("http");
+    return AsciiLower(path).StartsWith("http");
 }
 
 WebImport DownloadImportFile(const wxString& url, wxString& localPath)

@@ -1,4 +1,5 @@
 #include "src/importing/JobJacketImport.h"
+#include "platform/AsciiCase.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -165,7 +166,7 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     const wxString local = scratch.Path() + "/" + name;
     const wxString tracking = _("Tracking ImportJobJacket Request....");
     wxFileName file(local);
-    wxString ext = file.GetExt().Lower();
+    wxString ext = AsciiLower(file.GetExt());
     if (ext == "jpeg")
         ext = "jpg";
     else if (ext == "tiff")
@@ -309,7 +310,7 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     }
     record.name = file.GetFullName();
     record.extension = ext;
-    record.extensionUpper = ext.Upper();
+    record.extensionUpper = AsciiUpper(ext);
     record.checksum = crc;
     record.productionGroupId = groupId;
     record.productionGroupName = groupName;

@@ -1,4 +1,5 @@
 #include "src/importing/JobJacketPacket.h"
+#include "platform/AsciiCase.h"
 #include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
@@ -170,7 +171,7 @@ void PacketProofTargets(const wxString& name, const wxString& ext, const wxStrin
         return;
     const wxString folder = colour ? PacketPrefs().GetPrefsProofColorPath() : PacketPrefs().GetPrefsProofBWPath();
     const wxString tail = preprint ? PacketPreprintSuffix(name) : "." + ext;
-    if (ext == PacketPrefs().GetPrefsProofFormat().Lower())
+    if (ext == AsciiLower(PacketPrefs().GetPrefsProofFormat()))
     {
         first = PacketJoin(folder, PacketProofBase(adNumber, customerKey) + tail);
         if (PacketPrefs().GetProofOutputToAdFolder() == "1")
@@ -183,7 +184,7 @@ void PacketProofTargets(const wxString& name, const wxString& ext, const wxStrin
 void PacketOutputTargets(const wxString& name, const wxString& ext, const wxString& adFolder, const wxString& adNumber,
                    bool preprint, bool colour, wxString& first, wxString& second, wxString& third)
 {
-    const wxString format = PacketPrefs().GetWorkFlow().Lower();
+    const wxString format = AsciiLower(PacketPrefs().GetWorkFlow());
     if (format != ext && format != "both")
         return;
     if (preprint && !name.Contains("_P"))
@@ -610,7 +611,7 @@ wxString MakePacketPreview(const wxString& adFolder, const wxString& adNumber, c
 
 bool IsOldPacketPreviewName(const wxString& name, const wxString& adNumber)
 {
-    const wxString ext = name.Contains(".") ? name.AfterLast('.').Lower() : wxString();
+    const wxString ext = name.Contains(".") ? AsciiLower(name.AfterLast('.')) : wxString();
     if ((ext != "jpg" && ext != "jpeg") || !name.StartsWith(adNumber))
         return false;
     const wxString rest = name.Mid(adNumber.length());
@@ -696,7 +697,7 @@ bool ResolvePacketFileTargets(const wxString& entryName, const wxString& adFolde
     first.clear();
     second.clear();
     third.clear();
-    const wxString ext = entryName.Contains(".") ? entryName.AfterLast('.').Lower() : wxString();
+    const wxString ext = entryName.Contains(".") ? AsciiLower(entryName.AfterLast('.')) : wxString();
     const bool namesAd = !adNumber.empty() && entryName.Contains(adNumber);
     if (PacketExtIsOneOf(ext, {"indd", "qxp", "xml", "txt", "psd"}) && namesAd)
     {

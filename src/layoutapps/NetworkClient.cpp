@@ -10,9 +10,11 @@
 #include "platform/ProgIds.h"
 #include "src/layoutapps/OpenAdRequest.h"
 #include "src/layoutapps/PluginXml.h"
+#include "webservice/CWsCallContext.h"
 
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <mutex>
 #include <thread>
 
@@ -24,7 +26,8 @@ constexpr int kQuarkAttempts = 12;
 std::mutex g_sleeperLock;
 NetworkClient::Sleeper g_sleeper;
 
-void Sleep(std::chrono::seconds duration)
+// Waits `duration` unless the user ends the wait first; false then.
+bool Sleep(std::chrono::seconds duration, CLocalWorkWait& wait)
 {
     NetworkClient::Sleeper sleeper;
     {
@@ -32,9 +35,25 @@ void Sleep(std::chrono::seconds duration)
         sleeper = g_sleeper;
     }
     if (sleeper)
+    {
         sleeper(duration);
-    else
-        std::this_thread::sleep_for(duration);
+        return wait.GoOn();
+    }
+    const auto until = std::chrono::steady_clock::now() + duration;
+    while (std::chrono::steady_clock::now() < until)
+    {
+        if (!wait.GoOn())
+            return false;
+        std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+            std::chrono::milliseconds(50), until - std::chrono::steady_clock::now()));
+    }
+    return wait.GoOn();
+}
+
+// What the window's wait says while the plug-in is awaited.
+std::string PluginWaitSubject()
+{
+    return wxString(_("Waiting for the layout application to answer...")).utf8_string();
 }
 
 // The entries name the source as the log readers have always known it.
@@ -71,28 +90,25 @@ bool NetworkClient::Send(const ARequest* request)
     return false;
 }
 
-bool NetworkClient::Call(CPluginChannel& channel, const ARequest& request)
-{
-    // The plug-in's own result is not looked at; a call that did not go
-    // through is a failure.
-    return channel.Call(request.GetType(), request.ToXml());
-}
-
 bool NetworkClient::SendToQuark(const ARequest* request)
 {
     if (!request)
         return false;
+    // The application may take its time to start and its plug-in to
+    // answer: the window shows the wait, which the user can end.
+    CLocalWorkWait wait(PluginWaitSubject());
+    const auto goOn = [&wait] { return wait.GoOn(); };
     CPluginChannel channel;
     bool created = false;
     for (int attempt = 0; attempt < kQuarkAttempts && !created; ++attempt)
     {
-        created = CProgIds::CreateLocalServer(kQuarkBridgeClassId, channel);
+        created = CProgIds::CreateLocalServer(kQuarkBridgeClassId, channel, goOn);
         // Without a private folder no plug-in can be reached however long
         // the application takes to start (the user was told so at start-up).
         if (!created && !CPluginEndpoints::EnsurePrivate(CPluginEndpoints::Folder()))
             break;
-        if (!created)
-            Sleep(std::chrono::seconds(10));
+        if (!created && !Sleep(std::chrono::seconds(10), wait))
+            break;
     }
     if (!created)
         return false;
@@ -103,12 +119,14 @@ bool NetworkClient::SendToQuark(const ARequest* request)
     {
         const std::string xml = request->ToXml();
         SOCKET_LOG("Quark: Open AdRequest XML ", Narrow(xml));
-        delivered = channel.Call(OPENAD_REQUEST, xml);
+        delivered = channel.Call(OPENAD_REQUEST, xml, nullptr, goOn);
         break;
     }
     case KESTROVANQUIT_REQUEST:
     case COMPONENT_REFRESH_REQUEST:
-        delivered = Call(channel, *request);
+        // The plug-in's own result is not looked at; a call that did not go
+        // through is a failure.
+        delivered = channel.Call(request->GetType(), request->ToXml(), nullptr, goOn);
         break;
     default:
         return false;
@@ -126,10 +144,12 @@ bool NetworkClient::RunInDesignCom(const ARequest* request)
     SOCKET_LOG("In RunInDesignCom", "Trace1");
     SOCKET_LOG("In RunInDesignCom", "Trace2");
     const int32_t code = SelectedInDesignVersion.Get();
+    CLocalWorkWait wait(PluginWaitSubject());
+    const auto goOn = [&wait] { return wait.GoOn(); };
     CPluginChannel channel;
     bool created = false;
     if (const char* progId = InDesignProgId(code))
-        created = CProgIds::CreateLocalServer(CProgIds::ClassIdFromProgId(progId), channel);
+        created = CProgIds::CreateLocalServer(CProgIds::ClassIdFromProgId(progId), channel, goOn);
     SOCKET_LOG("In RunInDesignCom, CS", wxString::Format("%d", code));
     if (!created)
         return false;
@@ -140,7 +160,7 @@ bool NetworkClient::RunInDesignCom(const ARequest* request)
         const std::string xml = request->ToXml();
         if (xmlLabel)
             SOCKET_LOG(xmlLabel, Narrow(xml));
-        return channel.Call(kind, xml);
+        return channel.Call(kind, xml, nullptr, goOn);
     };
     bool delivered = false;
     switch (kind)

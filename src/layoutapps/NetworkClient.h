@@ -42,7 +42,6 @@ private:
     /// After an open-ad message: the opened ad's production group becomes
     /// current.
     static void SelectGroupOfOpenedAd(const ARequest& request);
-    static bool Call(CPluginChannel& channel, const ARequest& request);
 
     int32_t m_target;
 };

@@ -1,4 +1,5 @@
 #include "Common/Text/NumberText.h"
+#include "platform/AsciiCase.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/lists/HistoryPage.h"
 #include "src/layoutapps/OpenDocLists.h"
@@ -111,7 +112,7 @@ namespace
 // listed, and the quit asks about them.
 bool PluginAnswers(const wxString& classId)
 {
-    if (classId.empty() || classId.CmpNoCase(CProgIds::kNullClassId) == 0)
+    if (classId.empty() || AsciiSameNoCase(classId, CProgIds::kNullClassId))
         return false;
     CPluginChannel channel;
     return channel.Open(classId);

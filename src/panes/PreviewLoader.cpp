@@ -1,4 +1,5 @@
 #include "src/panes/PreviewLoader.h"
+#include "platform/AsciiCase.h"
 
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/SqlText.h"
@@ -40,7 +41,7 @@ void RemoveIfThere(const wxString& path)
 wxString PreviewNameWithLowerExtension(const wxString& name)
 {
     const int dot = name.Find('.', true);
-    return dot == wxNOT_FOUND ? name : name.Left(static_cast<size_t>(dot)) + name.Mid(static_cast<size_t>(dot)).Lower();
+    return dot == wxNOT_FOUND ? name : name.Left(static_cast<size_t>(dot)) + AsciiLower(name.Mid(static_cast<size_t>(dot)));
 }
 
 /// Every file below `folder` (opened as `path`, a Windows path ending in

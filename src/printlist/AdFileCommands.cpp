@@ -1,4 +1,5 @@
 #include "src/printlist/AdFileCommands.h"
+#include "platform/AsciiCase.h"
 #include "Common/Files/ShareHandOff.h"
 #include "src/lists/HistoryPage.h"
 #include "Common/Text/CUtils.h"
@@ -548,7 +549,7 @@ bool ExportPdfSelected(int32_t row, const wxString& destination)
             const int dot = name.Find('.');
             const wxString ext = dot == wxNOT_FOUND ? wxString() : name.Mid(static_cast<size_t>(dot) + 1);
             progress->Update(10 + i * step, _("Exporting PDF") + "....");
-            if (ext.Lower() != "pdf" || !name.Contains(adNumber))
+            if (AsciiLower(ext) != "pdf" || !name.Contains(adNumber))
                 continue;
             if (CAdFileOps::Instance()->Export(file, target + name))
                 ++copied;

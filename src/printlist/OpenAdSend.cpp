@@ -34,6 +34,7 @@
 #include "src/printlist/OpenAdPanes.h"
 #include "src/printlist/PrintListTexts.h"
 #include "src/printlist/UnitsAndAdSize.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/intl.h>
 
@@ -527,6 +528,11 @@ void SendOpenAdRequest(int32_t row, COpenAdRequest request, const wxString& prev
         (target == kInDesignApplication ? InDesignOpenDocs : QuarkOpenDocs).Add({adNumber, previousStatus, key, lock});
         return;
     }
-    UnlockAdRow(adNumber, preprint, key, lock);
+    {
+        // Also when the user ended the wait on the plug-in: the lock taken
+        // for the document would otherwise stay in the user's name.
+        const CWsSettlingCalls settling;
+        UnlockAdRow(adNumber, preprint, key, lock);
+    }
     ShowMessage(_("Kestrovan failed to Open Ad Document."), _("Error"), wxOK | wxCENTRE);
 }

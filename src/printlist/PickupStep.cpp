@@ -1,4 +1,5 @@
 #include "src/printlist/PickupStep.h"
+#include "platform/AsciiCase.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -73,7 +74,7 @@ void CopyPickupDocument(const wxString& sourceFolder, const wxString& documentFo
             // A pickup of the ad's own number finds its own document: it
             // stays as it is.
             if (source.IsSameAs(target) && name.StartsWith(adNumber) &&
-                name.Mid(adNumber.length()).IsSameAs(ext, false))
+                AsciiSameNoCase(name.Mid(adNumber.length()), ext))
                 return;
             if (source.CopyTo(name, target, adNumber + ext, false, kShareCopyBound))
                 return;

@@ -1,4 +1,5 @@
 #include "src/printlist/PreflightFiles.h"
+#include "platform/AsciiCase.h"
 
 #include "Common/Db/QueryRunners.h"
 #include "Common/Files/AnyCaseExtension.h"
@@ -40,7 +41,7 @@ std::vector<wxString> PreflightFileNames(const wxString& base, bool preprint, in
     {
         if (workFlow != kind && workFlow != "Both")
             continue;
-        const wxString ending = wxString(".") + wxString(kind).Lower();
+        const wxString ending = wxString(".") + AsciiLower(wxString(kind));
         if (!preprint)
             names.push_back(base + ending);
         for (int page = 1; preprint && page <= pages; ++page)

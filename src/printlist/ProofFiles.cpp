@@ -1,4 +1,5 @@
 #include "src/printlist/ProofFiles.h"
+#include "platform/AsciiCase.h"
 
 #include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/CFolderTree.h"
@@ -49,7 +50,7 @@ wxString MakeProofImage(const wxString& localFile, wxString& tooLarge)
     if (RenderPageToJpeg(localFile, image, 1, &tooLarge))
         return image;
     image.clear();
-    if (!localFile.Lower().EndsWith(".eps") || !ExtractEpsTiffPreview(localFile, image))
+    if (!AsciiLower(localFile).EndsWith(".eps") || !ExtractEpsTiffPreview(localFile, image))
         return wxString();
     // The proof's page decodes the preview as it stands: one larger than a
     // picture may be, or whose size cannot be read, is not put there.

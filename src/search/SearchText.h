@@ -1,6 +1,7 @@
 #pragma once
 /// Small text steps the search builders share.
 #include "Common/Base/SessionState.h"
+#include "platform/AsciiCase.h"
 #include "Common/Db/SqlText.h"
 
 #include <wx/string.h>
@@ -56,7 +57,7 @@ inline wxString SplitUnit(wxString& v)
 /// (SqlInBracketed, SqlNotInBracketed).
 inline wxString WithInList(const wxString& lead, const wxString& list, bool oracle)
 {
-    const wxString upper = lead.Upper();
+    const wxString upper = AsciiUpper(lead);
     size_t in = upper.rfind(" IN");
     if (in == wxString::npos)
         return lead + list;

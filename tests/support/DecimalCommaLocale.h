@@ -20,3 +20,19 @@ inline bool UseDecimalCommaLocale(const wxString& folder)
     setenv("LOCPATH", folder.ToStdString().c_str(), 1);
     return std::setlocale(LC_ALL, "de_DE.UTF-8") && std::localeconv()->decimal_point[0] == ',';
 }
+
+/// Switches the process to the Turkish locale, whose case rules differ from
+/// ASCII ("I" lowers to a dotless "ı", "i" raises to a dotted "İ"): an
+/// installed one, or one compiled into `folder` from the system's sources.
+inline bool UseTurkishLocale(const wxString& folder)
+{
+    for (const char* name : {"tr_TR.UTF-8", "tr_TR.utf8"})
+        if (std::setlocale(LC_ALL, name))
+            return true;
+    const std::string target = (folder + "/tr_TR.UTF-8").ToStdString();
+    const std::string command = "localedef -i tr_TR -f UTF-8 '" + target + "' >/dev/null 2>&1";
+    if (std::system(command.c_str()) != 0)
+        return false;
+    setenv("LOCPATH", folder.ToStdString().c_str(), 1);
+    return std::setlocale(LC_ALL, "tr_TR.UTF-8") != nullptr;
+}

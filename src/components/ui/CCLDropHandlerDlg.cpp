@@ -1,4 +1,5 @@
 #include "src/components/ui/CCLDropHandlerDlg.h"
+#include "platform/AsciiCase.h"
 
 #include "Common/DialogCommon/CImageUtils.h"
 #include "Common/DialogCommon/ImageLoading.h"
@@ -193,7 +194,7 @@ void CCLDropHandlerDlg::LoadPreview(wxImage& image)
     }
     else if (!LoadShareImage(file, image))
     {
-        const wxString kind = m_component.extension.Lower();
+        const wxString kind = AsciiLower(m_component.extension);
         image = kind == "pdf"   ? GetStatusBitmap(8).ConvertToImage()
                 : kind == "eps" ? GetStatusBitmap(9).ConvertToImage()
                                 : LoadProgramImage("nopreview.gif");

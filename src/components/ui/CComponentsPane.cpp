@@ -1,4 +1,5 @@
 #include "src/components/ui/CComponentsPane.h"
+#include "platform/AsciiCase.h"
 #include "Common/Db/PrintAdFields.h"
 
 #include "Common/Base/CommandIds.h"
@@ -568,7 +569,7 @@ void CComponentsPane::ShowFullView()
         wxString tooLarge;
         if (!LoadShareImageToFit(found, dialog.PictureRoom(), picture, &tooLarge))
         {
-            const wxString e = row.extension.Lower();
+            const wxString e = AsciiLower(row.extension);
             // A preview too large to be shown says so, in a window of the
             // no-preview picture's size rather than of a type icon's.
             picture = !tooLarge.empty() ? pictures.noPreview

@@ -1,4 +1,5 @@
 #include "src/components/ui/CImportDlg.h"
+#include "platform/AsciiCase.h"
 #include "Common/Db/WebserviceErrors.h"
 
 #include "Common/Base/CommandIds.h"
@@ -421,7 +422,7 @@ bool CImportDlg::ShowComponent(const CComponentFileInfo& comp)
             bool loaded = false;
             if (!folder.empty())
             {
-                const wxString format = comp.extensionUpper.Lower();
+                const wxString format = AsciiLower(comp.extensionUpper);
                 wxString file;
                 if (format == "pdf" || format == "eps" || format == "txt" || format == "text" || format == "jpeg" ||
                     format == "jpg" || format == "psd")
@@ -439,7 +440,7 @@ bool CImportDlg::ShowComponent(const CComponentFileInfo& comp)
             }
             if (!loaded)
             {
-                const wxString format = comp.extensionUpper.Lower();
+                const wxString format = AsciiLower(comp.extensionUpper);
                 if (format == "pdf")
                     picture = GetStatusBitmap(8).ConvertToImage();
                 else if (format == "eps")

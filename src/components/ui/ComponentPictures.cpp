@@ -1,4 +1,5 @@
 #include "src/components/ui/ComponentPictures.h"
+#include "platform/AsciiCase.h"
 
 #include "Common/DialogCommon/CImageUtils.h"
 #include "Common/DialogCommon/ImageLoading.h"
@@ -145,7 +146,7 @@ void CreateComponentThumbnail(wxImage& image, const wxString& text, int count)
 wxString MakeTypeThumbnail(const wxString& thumbnailPath, const wxString& sourcePath)
 {
     // The type pictures are the installation's own, in its image folder.
-    const wxString extension = sourcePath.AfterLast('.').Lower();
+    const wxString extension = AsciiLower(sourcePath.AfterLast('.'));
     if (extension == "pdf")
         return ImagePath("pdf.gif");
     if (extension != "eps")

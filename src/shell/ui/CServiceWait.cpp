@@ -109,9 +109,8 @@ bool CServiceWait::Waiting(std::chrono::milliseconds waited)
         m_working = true;
         m_workDepth = EventHandlerDepth();
     }
-    if (waited < kShowAfter)
-        return true;
-    if (!m_window)
+    const bool show = waited >= kShowAfter;
+    if (show && !m_window)
         ShowWindow();
     // Only drawing and the wait's own window: no timer, thread notice, queued
     // call, idle handler or other window's input runs in the middle of the
@@ -124,8 +123,23 @@ bool CServiceWait::Waiting(std::chrono::milliseconds waited)
             m_ownLoop.reset(wxTheApp->GetTraits()->CreateEventLoop());
         loop = m_ownLoop.get();
     }
+    // Before the window shows, the main window's input is taken too, as it
+    // comes: a click is named by what was under it then, before the work
+    // that waits replaces the rows it was given to, and a key waits for the
+    // window it was typed in instead of answering a box the work shows
+    // after. A box of the work's own (a progress with its Cancel) still
+    // takes its input where the work lets it.
     if (!loop->IsYielding())
-        CHeldInput::Yield(m_window, m_keysFor.get(), *loop);
+    {
+        m_takingInput = true;
+        if (show)
+            CHeldInput::Yield(m_window, m_keysFor.get(), *loop);
+        else
+            CHeldInput::Take(wxTheApp->GetTopWindow());
+        m_takingInput = false;
+    }
+    if (!show)
+        return true;
     // Once the window had time to be placed and drawn.
     if (m_window && !m_hookCalled && ShownHook() && waited >= kShowAfter + std::chrono::milliseconds(600))
     {
@@ -244,7 +258,7 @@ void CServiceWait::CloseWindow()
 
 int CServiceWait::FilterEvent(wxEvent& event)
 {
-    if (!m_window || !wxThread::IsMain())
+    if ((!m_window && !m_takingInput) || !wxThread::IsMain())
         return Event_Skip;
     const wxEventType type = event.GetEventType();
     // A tick that comes while the handler waits is handled after the wait,

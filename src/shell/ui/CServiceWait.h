@@ -92,6 +92,9 @@ private:
     bool m_busy = false;
     int m_workDepth = 0;
     bool m_hookCalled = false;
+    // Whether the input that came meanwhile is being taken before the window
+    // shows: what it brings is filtered as while the window shows.
+    bool m_takingInput = false;
     // Timer ticks held back while the window shows, for their owners.
     std::vector<std::pair<wxWeakRef<wxEvtHandler>, wxEvent*>> m_deferred;
 };

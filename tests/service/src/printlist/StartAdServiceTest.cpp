@@ -9,10 +9,12 @@
 #include "platform/PathMap.h"
 #include "src/dblayer/NamedSelects.h"
 #include "src/panes/HistorySql.h"
+#include "src/dblayer/AdLocks.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/OpenAdSend.h"
 #include "src/printlist/PickupStep.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/DecimalCommaLocale.h"
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/TempDir.h"
@@ -219,6 +221,25 @@ TEST_P(StartAdServiceTest, TheOpenAdMessageKeepsOneFormInADecimalCommaLanguage)
     EXPECT_EQ(items[2], "2340.00000000");
     EXPECT_EQ(items[5], "2026-12-21");
     EXPECT_EQ(items[14], "2026-12-21");
+}
+
+// The user ends the wait on the plug-in: the start is over, and the ad's lock
+// taken for it goes, as for a plug-in that cannot be reached.
+TEST_P(StartAdServiceTest, AWaitOnThePlugInEndedByTheUserLeavesNoLock)
+{
+    CPrintAdController::Instance()->TakeRows({Row("A1000", 1000)});
+    CAdLock taken;
+    ASSERT_EQ(LockAdForEditing("A1000", "1000", false, taken), AdLockResult::Locked);
+    ASSERT_EQ(One("SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE OBJECTID = 1000"), "1");
+    CancelPressedWait wait;
+    const ScopedCallWait installed(&wait);
+    const OpenAdSender previous = ReplaceOpenAdSender([&wait](int, const COpenAdRequest&) {
+        wait.Press();
+        return false;
+    });
+    SendOpenAdRequest(0, COpenAdRequest(), "1", "", 1, PrintAdLockKey("1000", false), taken);
+    ReplaceOpenAdSender(previous);
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE OBJECTID = 1000"), "0");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, StartAdServiceTest, ::testing::Values("oracle", "sqlserver"));

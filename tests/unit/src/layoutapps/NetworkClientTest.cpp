@@ -8,6 +8,7 @@
 #include "platform/ProgIds.h"
 #include "src/layoutapps/NetworkClient.h"
 #include "src/layoutapps/OpenAdRequest.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/FakePluginPeer.h"
 #include "tests/support/FakeProcesses.h"
@@ -211,6 +212,40 @@ TEST_F(NetworkClientTest, PluginThatNeverAnswersIsAFailedSendAfterTheReplyTimeou
     ASSERT_TRUE(ended);
     EXPECT_FALSE(sent.get());
     EXPECT_EQ(m_peer.Calls().size(), 1u);
+}
+
+// The window's thread waits on a plug-in as on the service: the wait is shown
+// and asked as it goes, and the user's Cancel ends it, whether the tries to
+// reach an application that is starting or a reply that does not come.
+TEST_F(NetworkClientTest, TheUsersCancelEndsAWaitOnThePlugIn)
+{
+    CKestrovanQuitRequest quit;
+    m_peer.Withdraw(kQuark);
+    {
+        CancellingWait cancel(std::chrono::milliseconds(0));
+        IWsCallWait* previous = ReplaceThreadCallWait(&cancel);
+        EXPECT_FALSE(NetworkClient(0).Send(&quit));
+        ReplaceThreadCallWait(previous);
+        EXPECT_GT(cancel.asked, 0);
+    }
+    EXPECT_EQ(m_sleeps.size(), 1u);
+
+    ASSERT_TRUE(m_peer.Serve(kQuark));
+    m_peer.SetCue(CFakePluginPeer::Cue::Stall);
+    CPluginChannel::SetReplyTimeout(std::chrono::seconds(20));
+    for (int32_t target : {0, 1})
+    {
+        CancellingWait cancel(std::chrono::milliseconds(300));
+        IWsCallWait* previous = ReplaceThreadCallWait(&cancel);
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_FALSE(NetworkClient(target).Send(&quit)) << target;
+        const auto took = std::chrono::steady_clock::now() - began;
+        ReplaceThreadCallWait(previous);
+        EXPECT_LT(took, std::chrono::seconds(10)) << target;
+        EXPECT_GT(cancel.asked, 0) << target;
+    }
+    CPluginChannel::SetReplyTimeout(std::chrono::milliseconds(0));
+    m_peer.Release();
 }
 
 TEST_F(NetworkClientTest, InDesignThatDoesNotRunIsStartedFromItsRegistration)

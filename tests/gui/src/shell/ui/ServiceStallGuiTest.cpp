@@ -27,8 +27,10 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <atomic>
 #include <chrono>
 #include <functional>
+#include <thread>
 #include <vector>
 
 namespace
@@ -305,6 +307,62 @@ TEST_P(ServiceStallGuiTest, AClickAndAKeyDuringARefreshAreTakenAfterItInOrder)
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(sent);
     EXPECT_TRUE(ShownSince(before).empty()) << ShownSince(before).front();
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(commentedAds, std::vector<wxString>{"A1001"});
+    EXPECT_EQ(view->CollectSelectedAdNumbers(), std::vector<wxString>{"A1001"});
+}
+
+// The same before the wait's window shows: a click given in the first
+// moment of a refresh that takes away a row above it goes to the ad it was
+// given to, not to the one the refresh moved under the pointer, and the
+// command's key after it acts on that ad.
+TEST_P(ServiceStallGuiTest, AClickInARefreshsFirstMomentGoesToTheAdItWasGivenTo)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    CPrintAdView* view = CPrintAdView::Instance();
+    ASSERT_NE(view, nullptr);
+    CPrintAdController& controller = *CPrintAdController::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return controller.FindRowByAdNumber("A1001") >= 0; }, 30000));
+    ASSERT_LT(controller.FindRowByAdNumber("A1000"), controller.FindRowByAdNumber("A1001"));
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->Raise();
+    ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1000"), 1));
+    SettleEvents(25);
+    ASSERT_EQ(view->CollectSelectedAdNumbers(), std::vector<wxString>{"A1000"});
+    const wxPoint other = CellPoint(*view, controller.FindRowByAdNumber("A1001"), 1);
+
+    // Another workstation takes A1000 off the run: the refresh drops its row
+    // and every row below it moves up one.
+    ASSERT_TRUE(m_service.RunScript("DELETE FROM AOADRUNDATES WHERE ADRUNSCHEDULEID IN (2000, 2001);"
+                                    "DELETE FROM AOADRUNSCHEDULE WHERE ADID = 1000;"));
+    // The refresh's first read is held a little less than the wait's window
+    // takes to show; the click and the key come early in it.
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 0.6));
+    int shown = 0;
+    CServiceWait::SetShownHook([&](wxDialog&) { ++shown; });
+    std::vector<wxString> commentedAds;
+    int dialogs = 0;
+    WhenShown<CAddCommentDlg> comment([&](CAddCommentDlg& dialog) {
+        ++dialogs;
+        for (const AdReference& ad : view->SelectedAds())
+            commentedAds.push_back(ad.adNumber);
+        dialog.EndModal(wxID_CANCEL);
+    });
+    std::atomic<bool> sent{false};
+    std::thread hand([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sent = SendRawClick(other.x, other.y) && SendRawKey('y', true);
+    });
+    wxCommandEvent refresh(wxEVT_MENU, KV_ID_REFRESH_ALL);
+    frame->GetEventHandler()->ProcessEvent(refresh);
+    hand.join();
+    CServiceWait::SetShownHook(nullptr);
+    WaitUntil([&] { return dialogs > 0; }, 5000);
+    SettleEvents(10);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(shown, 0);
+    ASSERT_LT(controller.FindRowByAdNumber("A1000"), 0);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(commentedAds, std::vector<wxString>{"A1001"});
     EXPECT_EQ(view->CollectSelectedAdNumbers(), std::vector<wxString>{"A1001"});

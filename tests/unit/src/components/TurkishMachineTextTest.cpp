@@ -1,0 +1,67 @@
+// A Turkish user's locale lowers "I" to a dotless "ı" and raises "i" to a
+// dotted "İ". What a machine wrote (a file's extension, the search's SQL, an
+// encoding's name) is read by the ASCII case rules
+// whatever the user's language.
+#include "Common/Text/CodePage.h"
+#include "src/actions/AssignedTo.h"
+#include "src/components/ImportIntake.h"
+#include "tests/support/DecimalCommaLocale.h"
+#include "tests/support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+
+namespace
+{
+class TurkishUserTest : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite() { s_locales = new TempDir; }
+    static void TearDownTestSuite()
+    {
+        delete s_locales;
+        s_locales = nullptr;
+    }
+    void SetUp() override
+    {
+        ASSERT_TRUE(UseTurkishLocale(s_locales->Path())) << "no Turkish locale could be set up";
+        // The locale's own rules, which machine text must not follow.
+        ASSERT_EQ(wxString("I").Lower(), wxString(wxUniChar(0x131)));
+    }
+    void TearDown() override { std::setlocale(LC_ALL, "C"); }
+
+private:
+    static TempDir* s_locales;
+};
+TempDir* TurkishUserTest::s_locales = nullptr;
+
+TEST_F(TurkishUserTest, AnImportedFilesKindIsReadFromItsUpperCaseExtension)
+{
+    const struct
+    {
+        const char* path;
+        const char* kind;
+    } cases[] = {{"/share/LOGO.TIF", "tif"}, {"/share/LOGO.TIFF", "tif"}, {"/share/Map.GIF", "gif"},
+                 {"/share/Art.AI", "ai"},    {"/share/Page.PDF", "pdf"},  {"/share/logo.tif", "tif"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(NormaliseImportExtension(c.path), c.kind) << c.path;
+}
+
+TEST_F(TurkishUserTest, TheSearchsOwnSqlIsRecognisedInAnyCase)
+{
+    EXPECT_TRUE(IsSearchFilteredByUser(" AND A.AssignedTo IN (5)"));
+    EXPECT_TRUE(IsSearchFilteredByUser(" and a.assignedto in (5)"));
+    EXPECT_TRUE(IsSearchFilteredByUser(" AND C.UserId = 5"));
+    EXPECT_FALSE(IsSearchFilteredByUser(" AND A.ProdStatusId IN (2)"));
+}
+
+TEST_F(TurkishUserTest, AFileDeclaredInLatinOneIsReadAsSuch)
+{
+    EXPECT_EQ(XmlFileEncoding("<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a/>"),
+              FileTextEncoding::WindowsCodePage);
+    EXPECT_EQ(XmlFileEncoding("<?xml version=\"1.0\" encoding=\"WINDOWS-1252\"?><a/>"),
+              FileTextEncoding::WindowsCodePage);
+}
+
+}  // namespace
