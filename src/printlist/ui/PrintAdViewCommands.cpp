@@ -454,7 +454,8 @@ void CPrintAdView::ApplyRowChanges(const CAdRowChanges& changes)
             change.adNumber.empty() ? -1 : m_controller.FindRowByAdNumberAndKind(change.adNumber, change.preprint);
         if (row < 0)
             continue;
-        if (change.statusId)
+        // A status id below 0 went as "no change": the row keeps its own.
+        if (change.statusId && *change.statusId >= 0)
         {
             m_controller.SetStatusId(row, *change.statusId);
             SetCellText(row, _("Status"), StatusCellText(change));
