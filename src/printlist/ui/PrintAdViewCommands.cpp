@@ -477,8 +477,12 @@ void CPrintAdView::ApplyRowChanges(const CAdRowChanges& changes)
             SetCellText(row, _("Assigned To"), AssignedUserText(0));
             SetCellText(row, _("Prod Icon"), wxString());
         }
-        if (change.lockedByText)
-            SetCellText(row, _("Locked By"), *change.lockedByText);
+        if (change.lockedById)
+        {
+            m_controller.SetLockedBy(row, *change.lockedById);
+            SetCellText(row, _("Locked By"),
+                        *change.lockedById == 0 ? wxString() : m_controller.GetColumnText(row, PrintAdField::LockedBy));
+        }
         if (change.adChangesCleared)
         {
             m_controller.SetAdChangesFlag(row, 0);
@@ -500,7 +504,7 @@ void CPrintAdView::ApplyRowNotice(const CPrintRowNotice& notice)
     change.preprint = notice.preprint;
     change.statusId = notice.statusId;
     change.statusName = notice.statusName;
-    change.lockedByText = notice.lockedBy;
+    change.lockedById = notice.lockedById;
     ApplyRowChanges({change});
     if (notice.documentType)
     {
