@@ -25,8 +25,9 @@ struct CPrintRowNotice
     /// The new production status and the text of its "Status" cell.
     std::optional<int32_t> statusId;
     wxString statusName;
-    /// The text of the "Locked By" cell.
-    std::optional<wxString> lockedBy;
+    /// The user who holds the ad's lock now (0: nobody). The row keeps him,
+    /// so its "Locked By" cell reads as a read row's, after a sort too.
+    std::optional<int32_t> lockedById;
     /// The layout application's document type ("XPR3", "InDn"; empty: none)
     /// and with it the "Prod Icon".
     std::optional<wxString> documentType;

@@ -358,7 +358,7 @@ AbortPreflightOutcome AbortPreflightOfSelected(const AdReference& ad, const CAdL
     // The user opens the ad with the lock this abort handed him.
     ForgetReleasesOfLateHandOver(key);
     CAdRowChange change(ad);
-    change.lockedByText = CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId);
+    change.lockedById = LoggedInUserId.load();
     changes.push_back(change);
     if (ShownHistoryPage() && historyId >= 0)
         HistoryPage()->AppendLatestHistory(historyId, preprint, recordId);

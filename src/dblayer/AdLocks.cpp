@@ -167,11 +167,12 @@ bool IsTakeOverMark(const wxString& reason)
     return !id.empty() && id.find_first_not_of("0123456789") == wxString::npos;
 }
 
-/// The ad's row in the print lists, wherever they are, shows who holds it.
-void ShowLockedBy(const wxString& adNumber, bool preprint, const wxString& userName)
+/// The ad's row in the print lists, wherever they are, shows who holds it
+/// (0: nobody).
+void ShowLockedBy(const wxString& adNumber, bool preprint, int32_t userId)
 {
     CPrintRowNotice notice(adNumber, preprint);
-    notice.lockedBy = userName;
+    notice.lockedById = userId;
     PostPrintRowNotice(std::move(notice));
 }
 
@@ -554,7 +555,7 @@ AdLockResult LockAdForEditing(const wxString& adNumber, const wxString& adId, bo
 {
     const AdLockResult result = TakeAdLock(PrintAdLockKey(adId, preprint), kAdOpenedLockReason, taken, holder);
     if (result == AdLockResult::Locked)
-        ShowLockedBy(adNumber, preprint, CUsrUsersTbl::Instance()->GetFullName(LoggedInUserId));
+        ShowLockedBy(adNumber, preprint, LoggedInUserId.load());
     return result;
 }
 
@@ -570,7 +571,7 @@ AdLockResult LockInternetAdForEditing(int32_t campaignId, int32_t campaignUnitId
 void UnlockAdRow(const wxString& adNumber, bool preprint, const CAdLockKey& key, const CAdLock& lock)
 {
     if (ReleaseAdLock(key, lock))
-        ShowLockedBy(adNumber, preprint, wxString());
+        ShowLockedBy(adNumber, preprint, 0);
 }
 
 namespace
@@ -625,7 +626,7 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
             const CWsSettlingCalls settling;
             if (ReleaseAdLock(key, lock) && (!marked.IsSet() || ReleaseAdLock(key, marked)))
             {
-                ShowLockedBy(adNumber, preprint, wxString());
+                ShowLockedBy(adNumber, preprint, 0);
                 return AdSessionEnd::Cancelled;
             }
         }
@@ -667,7 +668,7 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
         if (!undone)
             return mayStayMarked();
         if (!forced)
-            ShowLockedBy(adNumber, preprint, wxString());
+            ShowLockedBy(adNumber, preprint, 0);
         return AdSessionEnd::Cancelled;
     }
     // A lost answer is settled by the marked lock: gone, the procedure ran.
@@ -717,7 +718,7 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
                 TellWrite(end, WriteWords());
                 return AdSessionEnd::Failed;
             }
-            ShowLockedBy(adNumber, preprint, wxString());
+            ShowLockedBy(adNumber, preprint, 0);
             if (end.IsNotSent())
             {
                 TellWrite(end, WriteWords());
@@ -727,7 +728,7 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
         }
     }
     const int32_t session = end.IsLanded() && !end.settled ? end.FirstNumber() : 0;
-    ShowLockedBy(adNumber, preprint, wxString());
+    ShowLockedBy(adNumber, preprint, 0);
     if (sessionKey)
         *sessionKey = session;
     return AdSessionEnd::Ended;

@@ -49,7 +49,7 @@ struct CAdRowChange
     /// "Prod Icon" (after its new status).
     bool restarted = false;
     /// The cell "Locked By" shows this user.
-    std::optional<wxString> lockedByText;
+    std::optional<int32_t> lockedById;
 };
 
 using CAdRowChanges = std::vector<CAdRowChange>;

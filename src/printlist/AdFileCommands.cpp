@@ -168,12 +168,17 @@ bool RecordFinalOutput(int32_t row, const CReadPrefs& prefs)
     row = rows.FindRowByAdNumberAndKind(adNumber, preprint);
     if (row < 0)
         return true;
-    rows.SetStatusId(row, statusId);
-    if (IPrintAdListView* view = rows.GetView())
-        view->SetCellText(row, _("Status"), statusName);
+    // No status of that name went as "no change": the row keeps its own.
+    if (statusId >= 0)
+    {
+        rows.SetStatusId(row, statusId);
+        if (IPrintAdListView* view = rows.GetView())
+            view->SetCellText(row, _("Status"), ProdStatusName(statusId));
+    }
     if (ShownHistoryPage())
         HistoryPage()->InsertLatestHistoryRow(CClock::Now(), CUsrUsersTbl::Instance()->GetFirstLastName(LoggedInUserId),
-                                      WorkStationName(), "Create Final Output", comment, previous, statusName);
+                                      WorkStationName(), "Create Final Output", comment, previous,
+                                      statusId >= 0 ? ProdStatusName(statusId) : previous);
     return true;
 }
 

@@ -169,6 +169,11 @@ void CPrintAdController::SetAssignedTo(int32_t i, int32_t userId)
     if (IsInside(i))
         GetRow(i).m_nAssignedToId = userId;
 }
+void CPrintAdController::SetLockedBy(int32_t i, int32_t userId)
+{
+    if (IsInside(i))
+        GetRow(i).m_nLockedById = userId;
+}
 void CPrintAdController::SetProdWidth(int32_t i, double twips)
 {
     if (IsInside(i))

@@ -75,6 +75,8 @@ public:
     int32_t GetPageCount(int32_t i) const;       ///< -1 outside
     void SetDocumentType(int32_t i, const wxString& type);
     void SetAssignedTo(int32_t i, int32_t userId);
+    /// The user who holds the row's ad's lock (0: nobody).
+    void SetLockedBy(int32_t i, int32_t userId);
     void SetProdWidth(int32_t i, double twips);
     void SetProdDepth(int32_t i, double twips);
     /// The complexity whose name equals `name` regardless of case; -1 when none does.

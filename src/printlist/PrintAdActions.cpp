@@ -222,11 +222,12 @@ bool CPrintAdController::UpdateRowAfterResize(int32_t i, double oldWidth, double
         return false;
     if (historyId >= 0)
     {
-        if ((i = FindRowByAdNumberAndKind(adNumber, preprint)) >= 0)
+        // No status of that name went as "no change": the row keeps its own.
+        if (statusId >= 0 && (i = FindRowByAdNumberAndKind(adNumber, preprint)) >= 0)
         {
             SetStatusId(i, statusId);
             if (m_view)
-                m_view->SetCellText(i, _("Status"), statusName);
+                m_view->SetCellText(i, _("Status"), ProdStatusName(statusId));
         }
         if (ShownHistoryPage())
             HistoryPage()->AppendLatestHistory(static_cast<unsigned long>(historyId), preprint, adId);

@@ -46,9 +46,14 @@ bool AsksForDialog(const CReadPrefs& prefs, const wxString& actionCheck)
     return DbToInt(prefs.GetIsAutoStatusAssignChk()) == 0 && DbToInt(actionCheck) != 0;
 }
 
+/// The row's change after the write: a status the table has none of (the
+/// group names none) went as "no change", so the row keeps the status the
+/// database keeps.
 CAdRowChange NewStatus(const CStepRow& step, int32_t statusId, const wxString& statusName)
 {
     CAdRowChange change = step.ad;
+    if (statusId < 0)
+        return change;
     change.statusId = statusId;
     change.statusName = statusName;
     return change;
@@ -79,7 +84,7 @@ bool ChangeStatusOnOpen(const AdReference& ad, const ShowStatusDialog& showDialo
         (void)TellHistoryWrite(outcome, wxString(), wxGetTranslation("the ad's opening status was set"));
     if (!outcome.IsLanded())
         return false;
-    if (historyId > 0)
+    if (historyId > 0 && statusId >= 0)
         changes.push_back(NewStatus(step, statusId, status));
     if (ShownHistoryPage())
     {

@@ -170,7 +170,10 @@ inline void ApplyPrintRowChanges(FakeAdLists& lists, const CAdRowChanges& change
             lists.cells.push_back({change.row, "Assigned To", AssignedUserText(*change.assignedUserId)});
         if (change.restarted)
             lists.restartedRows.push_back(change.row);
-        if (change.lockedByText)
-            lists.cells.push_back({change.row, "Locked By", *change.lockedByText});
+        if (change.lockedById)
+            lists.cells.push_back({change.row, "Locked By",
+                                   *change.lockedById == 0 || !CUsrUsersTbl::Instance()
+                                       ? wxString()
+                                       : CUsrUsersTbl::Instance()->GetFullName(*change.lockedById)});
     }
 }

@@ -657,7 +657,8 @@ void CInternetAdView::ApplyRowChanges(const CAdRowChanges& changes)
         const int row = m_controller.FindRowByUnit(change.campaignUnitId);
         if (row < 0)
             continue;
-        if (change.statusId)
+        // A status id below 0 went as "no change": the row keeps its own.
+        if (change.statusId && *change.statusId >= 0)
         {
             m_controller.SetStatusId(row, *change.statusId);
             SetCellByColumnTitle(row, _("Status"), StatusCellText(change));

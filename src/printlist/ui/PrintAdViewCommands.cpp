@@ -454,7 +454,8 @@ void CPrintAdView::ApplyRowChanges(const CAdRowChanges& changes)
             change.adNumber.empty() ? -1 : m_controller.FindRowByAdNumberAndKind(change.adNumber, change.preprint);
         if (row < 0)
             continue;
-        if (change.statusId)
+        // A status id below 0 went as "no change": the row keeps its own.
+        if (change.statusId && *change.statusId >= 0)
         {
             m_controller.SetStatusId(row, *change.statusId);
             SetCellText(row, _("Status"), StatusCellText(change));
@@ -476,8 +477,12 @@ void CPrintAdView::ApplyRowChanges(const CAdRowChanges& changes)
             SetCellText(row, _("Assigned To"), AssignedUserText(0));
             SetCellText(row, _("Prod Icon"), wxString());
         }
-        if (change.lockedByText)
-            SetCellText(row, _("Locked By"), *change.lockedByText);
+        if (change.lockedById)
+        {
+            m_controller.SetLockedBy(row, *change.lockedById);
+            SetCellText(row, _("Locked By"),
+                        *change.lockedById == 0 ? wxString() : m_controller.GetColumnText(row, PrintAdField::LockedBy));
+        }
         if (change.adChangesCleared)
         {
             m_controller.SetAdChangesFlag(row, 0);
@@ -499,7 +504,7 @@ void CPrintAdView::ApplyRowNotice(const CPrintRowNotice& notice)
     change.preprint = notice.preprint;
     change.statusId = notice.statusId;
     change.statusName = notice.statusName;
-    change.lockedByText = notice.lockedBy;
+    change.lockedById = notice.lockedById;
     ApplyRowChanges({change});
     if (notice.documentType)
     {

@@ -171,7 +171,7 @@ TEST_P(ActionsServiceTest, ForceCheckinTakesTheLockOver)
               (TestServiceProcess::Rows{{"0", "1001", "1", "ws-07", "Forced Checkin by user : Ada Admin"}}));
     const std::vector<CPrintRowNotice> lockedBy = notices.TakeFor("A1001");
     ASSERT_FALSE(lockedBy.empty());
-    EXPECT_EQ(lockedBy.back().lockedBy, wxString("Ada Admin"));
+    EXPECT_EQ(lockedBy.back().lockedById, std::optional<int32_t>(1));
 
     CAdLockKey internet;
     internet.objectId = "4002";

@@ -50,7 +50,7 @@ TEST_P(AdLocksServiceTest, LockOnceThenReleaseOnlyThatLock)
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].adNumber, "A1000");
     EXPECT_FALSE(notices[0].preprint);
-    EXPECT_EQ(notices[0].lockedBy, wxString("Ada Admin"));
+    EXPECT_EQ(notices[0].lockedById, std::optional<int32_t>(1));
     EXPECT_FALSE(notices[0].statusId);
 
     // Another user's start finds the lock, and whose it is. (A lock is named
@@ -79,7 +79,7 @@ TEST_P(AdLocksServiceTest, LockOnceThenReleaseOnlyThatLock)
     EXPECT_TRUE(Locks("1000").empty());
     notices = m_notices.Take();
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_EQ(notices[0].lockedBy, wxString());
+    EXPECT_EQ(notices[0].lockedById, std::optional<int32_t>(0));
     UnlockAdRow("PP3000", true, PrintAdLockKey("3000", true), preprint);
     EXPECT_TRUE(Locks("3000").empty());
     EXPECT_EQ(Locks("1001").size(), 1u);

@@ -111,7 +111,7 @@ TEST_F(OpenDocListsTest, CloseReportEndsTheSessionOfTheQuarkEntryFirst)
     const std::vector<CPrintRowNotice> notices = m_notices.Take();
     ASSERT_EQ(notices.size(), 1u);
     EXPECT_EQ(notices[0].adNumber, "A1000");
-    EXPECT_EQ(notices[0].lockedBy, wxString());
+    EXPECT_EQ(notices[0].lockedById, std::optional<int32_t>(0));
     EXPECT_EQ(m_lists->sessionsLoaded, std::vector<int32_t>({55}));
     // The ad's group and id come from one look-up, whether the lists show it
     // or not; then the lock is marked as closing since the server's time (its

@@ -422,6 +422,22 @@ TEST_F(AdFileCommandsTest, AnAdWithAFileNotDeliveredKeepsItsNamesAndStatus)
 // plug-in's Create Output report, another workstation): only the output's
 // own history entry would show it landed. Not found, it is told as not
 // known, and the outputs keep their "_Final" names, the row its status.
+// A group that names no final-output status sends "no change": the ad keeps
+// its status in the database, and so does its row.
+TEST_F(AdFileCommandsTest, AFinalOutputWithoutAStatusKeepsTheRowsStatus)
+{
+    Grant({"13"});
+    Touch("M:\\ads\\A1\\A1_Final.pdf");
+    SetGroup(CProdGroupPrefs::PrefsCreateAdStatus, "");
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsCreateAdStatus, "");
+    Load({Numbered("A1", 1000)});
+    EXPECT_TRUE(CreateFinalOutput({0}));
+    ASSERT_EQ(ProcedureNames(), std::vector<std::string>{"PDU_KV_CHANGESTATUS"});
+    EXPECT_EQ(m_service->Procedures().back().values[1], "DBNull");
+    EXPECT_EQ(Rows().GetStatusId(0), 6);
+    EXPECT_EQ(Rows().GetColumnText(0, PrintAdField::Status), "approved");
+}
+
 TEST_F(AdFileCommandsTest, AFinalOutputStatusNotKnownToHaveLandedRenamesNothing)
 {
     Grant({"13"});

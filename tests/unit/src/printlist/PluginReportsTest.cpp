@@ -380,6 +380,39 @@ TEST_F(PluginReportsTest, OpenAndRestartStepsFollowTheGroup)
     EXPECT_TRUE(none.empty());
 }
 
+// A group that names no status for opening or restarting (or one the status
+// table lacks) sends "no change": the procedure keeps the ad's status, so the
+// row keeps the status and cell it shows, as a reload shows them.
+TEST_F(PluginReportsTest, AStatusStepWithoutAStatusLeavesTheRowsStatus)
+{
+    CReadPrefs& prefs = *CReadPrefs::Instance();
+    prefs.SetText(CReadPrefs::PrefsIsAutoChangeStatusCheck, "1");
+    prefs.SetText(CReadPrefs::PrefsIsOpenAdCheck, "1");
+    prefs.SetText(CReadPrefs::PrefsIsRestartAdCheck, "1");
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"55"});
+    m_service->restartRet = 62;
+    for (const char* name : {"", "Gone Status"})
+    {
+        SCOPED_TRACE(name);
+        prefs.SetText(CReadPrefs::PrefsOpenAdStatus, name);
+        prefs.SetText(CReadPrefs::PrefsRestartAdStatus, name);
+        m_lists->cells.clear();
+        m_lists->statusIds[0] = 2;
+        const size_t before = m_service->Procedures().size();
+        CAdRowChanges changes;
+        EXPECT_TRUE(ChangeStatusOnOpen(PrintAdOf(*m_lists, 0), nullptr, changes));
+        EXPECT_TRUE(ChangeStatusOnRestart(PrintAdOf(*m_lists, 0), nullptr, changes));
+        ASSERT_EQ(CallsSince(before).size(), 1u);
+        EXPECT_EQ(CallsSince(before)[0][2], "DBNull");
+        for (const CAdRowChange& change : changes)
+            EXPECT_FALSE(change.statusId.has_value()) << *change.statusId;
+        ApplyPrintRowChanges(*m_lists, changes);
+        EXPECT_EQ(m_lists->statusIds[0], 2);
+        for (const auto& cell : m_lists->cells)
+            EXPECT_NE(cell.header, "Status") << cell.text;
+    }
+}
+
 // The step's write got no answer and the history does not show it: it may
 // still land. The step says so, in the one box of the piece of work: the
 // caller's failure word after it (the restart putting the files back, Start

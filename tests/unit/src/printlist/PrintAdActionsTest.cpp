@@ -211,6 +211,23 @@ TEST_F(PrintAdActionsTest, ResizeFollowsTheGroupsRule)
     }
 }
 
+// A group that names no resize status sends "no change": the row keeps the
+// status and the cell it shows, as the database keeps the status.
+TEST_F(PrintAdActionsTest, AnAutomaticResizeWithoutAStatusKeepsTheRowsStatus)
+{
+    GroupSetting(CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, "1");
+    GroupSetting(CProdGroupPrefs::PrefsIsResizeAdCheck, "1");
+    GroupSetting(CProdGroupPrefs::PrefsResizeAdStatus, "");
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsResizeAdStatus, "");
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"55"});
+    m_view.selected = {0};
+    EXPECT_TRUE(Rows().UpdateRowAfterResize(0, 2880, 4320, 3600, 4320));
+    ASSERT_FALSE(m_service->Procedures().empty());
+    EXPECT_EQ(m_service->Procedures().back().values[1], "DBNull");
+    EXPECT_EQ(Rows().GetStatusId(0), 5);
+    EXPECT_TRUE(m_view.cells.empty());
+}
+
 TEST_F(PrintAdActionsTest, ResizeOfAPreprintAsksForItsChangesAsNotDigitalAndAFailedChangeIsFalse)
 {
     GroupSetting(CProdGroupPrefs::PrefsIsAutoChangeStatusCheck, "1");

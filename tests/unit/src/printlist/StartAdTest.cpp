@@ -670,7 +670,7 @@ TEST_F(StartAdTest, ASuccessfulStartRecordsTheDocumentAndSendsTheRequest)
     EXPECT_EQ(m_opened.documentType, wxString("InDn"));
     const std::vector<CPrintRowNotice> notices = m_notices.TakeFor("0000123456-01");
     ASSERT_EQ(notices.size(), 1u);
-    EXPECT_TRUE(notices[0].lockedBy.has_value());
+    EXPECT_TRUE(notices[0].lockedById.has_value());
     const std::vector<COpenDocInfo> open = InDesignOpenDocs.Entries();
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0].adNumber, "0000123456-01");

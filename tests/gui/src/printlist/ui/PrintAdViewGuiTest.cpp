@@ -8,6 +8,7 @@
 #include "Common/Base/CommandIds.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CPrefsReferenceTables.h"
+#include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Session/CUser.h"
 #include "src/lists/AdCommands.h"
 #include "src/actions/ui/CChangeStatusDlg.h"
@@ -535,12 +536,19 @@ TEST_P(PrintAdViewGuiTest, ANoticeFromAnotherThreadChangesItsRowOnTheUiThread)
     ASSERT_NE(statusBefore, "Proofed");
     auto history = std::make_shared<RecordingHistoryPage>();
     const std::shared_ptr<IHistoryPage> previousHistory = SetHistoryPage(history);
+    // The lock's holder, as the users table knows him.
+    const int32_t kHolder = 9901;
+    CUsrUsersRow holder;
+    holder.loginName = "ada";
+    holder.firstName = "Ada";
+    holder.lastName = "Admin";
+    CUsrUsersTbl::Instance()->Insert(kHolder, holder);
 
     std::thread plugin([&] {
         CPrintRowNotice changed(number, preprint);
         changed.statusId = 3;
         changed.statusName = "Proofed";
-        changed.lockedBy = "Ada Admin";
+        changed.lockedById = kHolder;
         changed.documentType = "InDn";
         changed.historyEntry = CPrintRowNotice::HistoryEntry{wxDateTime::Now(), "Ada", "ws", "Comments", "hi"};
         PostPrintRowNotice(changed);
@@ -565,8 +573,15 @@ TEST_P(PrintAdViewGuiTest, ANoticeFromAnotherThreadChangesItsRowOnTheUiThread)
     EXPECT_EQ(rows.GetRow(0).m_strDocumentType, "InDn");
     const int lockedCol = m_view->FindColumnByHeader("Locked By");
     ASSERT_GE(lockedCol, 0);
-    EXPECT_EQ(m_view->GetCellValue(0, lockedCol), "Ada Admin");
+    const wxString lockedBy = "Ada Admin";
+    EXPECT_EQ(m_view->GetCellValue(0, lockedCol), lockedBy);
     EXPECT_EQ(history->entries, std::vector<wxString>{"Ada|Comments|hi"});
+    // The cells read from the row as a search read it: a redraw that drops
+    // what was written over them (a sort, a column move) shows the same.
+    m_view->RefreshRows();
+    SettleEvents();
+    EXPECT_EQ(m_view->GetCellValue(0, statusCol), "Proofed");
+    EXPECT_EQ(m_view->GetCellValue(0, lockedCol), lockedBy);
 
     // With no list the notice goes nowhere.
     m_frame->Destroy();
