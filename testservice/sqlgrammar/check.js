@@ -4,20 +4,27 @@
 // Server) and walked for what the grammar leaves open (functions the database
 // does not have, a derived table without its alias, an over-long list).
 //
-//   node check.js oracle|sqlserver MODULES
+//   node check.js oracle|sqlserver MODULES SOCKET [warm]
 //
 // MODULES is the node_modules folder the test script installed the parsers
-// into. One request a line on standard input, {"sql": "..."}; one answer a
-// line on standard output, {"ok": true, "facts": {...}} or {"error": "..."},
-// the error worded as the database words its refusal.
+// into. One parser serves every test service of the machine on the Unix
+// socket SOCKET (in a folder only its user can enter): loading the grammar
+// and building its prediction tables costs tens of seconds on a small
+// machine, once per parser, not once per service. One request a line,
+// {"sql": "..."}; one answer a line, {"ok": true, "facts": {...}} or
+// {"error": "..."}, the error worded as the database words its refusal. The
+// parser ends once no service has been connected for a while. Started ahead
+// of the statements (warm), it reads a few of the kinds clients send first.
 
+const fs = require('fs');
+const net = require('net');
 const path = require('path');
-const readline = require('readline');
 
 const dialect = process.argv[2];
 const modules = process.argv[3];
-if ((dialect !== 'oracle' && dialect !== 'sqlserver') || !modules) {
-  process.stderr.write('usage: node check.js oracle|sqlserver MODULES\n');
+const socketPath = process.argv[4];
+if ((dialect !== 'oracle' && dialect !== 'sqlserver') || !modules || !socketPath) {
+  process.stderr.write('usage: node check.js oracle|sqlserver MODULES SOCKET\n');
   process.exit(2);
 }
 const need = (name) => require(path.join(modules, name));
@@ -294,7 +301,7 @@ function answer(line) {
   try {
     request = JSON.parse(line);
   } catch (error) {
-    return { failure: 'the grammar helper got no JSON: ' + error.message };
+    return { failure: 'the grammar parser got no JSON: ' + error.message };
   }
   try {
     return { ok: true, facts: check(String(request.sql)) };
@@ -304,9 +311,112 @@ function answer(line) {
   }
 }
 
-const input = readline.createInterface({ input: process.stdin, terminal: false });
-input.on('line', (line) => {
-  process.stdout.write(JSON.stringify(answer(line)) + '\n');
+// ------------------------------------------------------------ the service
+
+// Statements of the kinds clients send, read while no service asks: the
+// parser builds its prediction tables as it meets each construct (seconds the
+// first time), so the first services' statements find them built.
+const WARM_UP = {
+  oracle: [
+    "SELECT A.ID AS COL1, NVL(B.NAME, 'x') || '-' || TO_CHAR(A.D, 'YYYY-MM-DD') AS COL2, " +
+    "DECODE(A.F, 1, 'a', 'b') COL3, (SELECT COUNT(*) FROM T3 C WHERE C.ID = A.ID) AS COL4, " +
+    'CASE WHEN A.X IS NULL THEN 0 ELSE 1 END AS COL5, DENSE_RANK() OVER (ORDER BY A.ID) AS RANK ' +
+    'FROM T1 A INNER JOIN T2 B ON B.ID = A.BID AND B.K IN (1, 2) LEFT OUTER JOIN T3 C ON C.ID = A.ID ' +
+    "WHERE A.ID = 1 AND TRUNC(A.D) >= TRUNC(SYSDATE) - 3 AND LOWER(B.NAME) LIKE lower('%x%') " +
+    "AND A.ID NOT IN (SELECT ID FROM T4) AND (A.Y IS NULL OR A.Y <> 'z') ORDER BY A.ID DESC",
+    'SELECT * FROM (SELECT A.ID FROM T1 A, T2 B WHERE A.ID = B.ID(+) ORDER BY A.ID) WHERE ROWNUM <= 10',
+    'SELECT A.ID FROM T1 A WHERE EXISTS (SELECT 1 FROM T2 B WHERE B.ID = A.ID) UNION ' +
+    'SELECT ID FROM T3 MINUS SELECT ID FROM T4',
+    "INSERT INTO T1 (ID, NAME, D) VALUES (1, 'x', SYSDATE)",
+    'INSERT INTO T1 (ID, NAME) SELECT ID, NAME FROM T2 WHERE ID = 1',
+    "UPDATE T1 SET NAME = 'x', D = TO_DATE('2026-01-01 00:00:00', 'YYYY-MM-DD HH24:MI:SS'), " +
+    'N = N + 1 WHERE ID = 1 AND NOT EXISTS (SELECT 1 FROM T2 WHERE T2.ID = T1.ID)',
+    "DELETE FROM T1 WHERE ID IN (SELECT ID FROM T2 WHERE NAME = 'x')",
+  ],
+  sqlserver: [
+    "SELECT TOP 10 A.ID AS COL1, ISNULL(B.NAME, 'x') + '-' + CONVERT(varchar(10), A.D, 101) AS COL2, " +
+    '(SELECT COUNT(*) FROM T3 C WHERE C.ID = A.ID) AS COL4, CASE WHEN A.X IS NULL THEN 0 ELSE 1 END AS COL5, ' +
+    'DATEDIFF(mi, GETDATE(), A.D) AS COL6, DENSE_RANK() OVER (ORDER BY A.ID) AS Rank ' +
+    'FROM T1 A WITH (NOLOCK) INNER JOIN T2 B ON B.ID = A.BID AND B.K IN (1, 2) LEFT OUTER JOIN T3 C ' +
+    'ON C.ID = A.ID WHERE A.ID = 1 AND A.D >= CONVERT(varchar(10), GETDATE() - 3, 101) ' +
+    "AND LOWER(B.NAME) LIKE lower('%x%') AND A.ID NOT IN (SELECT ID FROM T4) AND (A.Y IS NULL OR A.Y <> '') " +
+    'ORDER BY A.ID DESC',
+    'SELECT * FROM (SELECT A.ID, DENSE_RANK() OVER (ORDER BY A.ID) AS Rank FROM T1 A) checktbl ' +
+    'WHERE Rank < = 10 ORDER BY Rank',
+    'SELECT A.ID FROM T1 A WHERE EXISTS (SELECT 1 FROM T2 B WHERE B.ID = A.ID) UNION ' +
+    'SELECT ID FROM T3 EXCEPT SELECT ID FROM T4',
+    "INSERT INTO T1 (ID, NAME, D) VALUES (1, 'x', GETDATE())",
+    'INSERT INTO T1 (ID, NAME) SELECT ID, NAME FROM T2 WHERE ID = 1',
+    "UPDATE T1 SET NAME = 'x', D = DATEADD(dd, 1, GETDATE()), N = N + 1 WHERE ID = 1 " +
+    'AND NOT EXISTS (SELECT 1 FROM T2 WHERE T2.ID = T1.ID)',
+    "DELETE T1 WHERE ID IN (SELECT ID FROM T2 WHERE NAME = 'x')",
+  ],
+};
+
+// Seconds without a connected service after which the parser ends (a test
+// run's services come and go within moments of each other), and without any
+// request at all (a service left running but silent holds nothing up: it
+// starts a parser again when it next asks).
+const IDLE_MS = 1000 * Number(process.env.KV_SQL_GRAMMAR_IDLE || 90);
+const UNUSED_MS = 1000 * 600;
+
+let connected = 0;
+let lastUse = Date.now();
+let ownInode = null;
+
+function leave() {
+  // The socket is removed only while it is still this parser's: once it is
+  // gone, the next service starts a parser of its own under its own name.
+  try {
+    if (ownInode !== null && fs.statSync(socketPath).ino === ownInode) fs.unlinkSync(socketPath);
+  } catch (ignored) {
+    // Already gone.
+  }
+  process.exit(0);
+}
+
+const server = net.createServer((connection) => {
+  connected += 1;
+  lastUse = Date.now();
+  let buffered = '';
+  connection.setEncoding('utf8');
+  connection.on('data', (chunk) => {
+    buffered += chunk;
+    for (let end = buffered.indexOf('\n'); end >= 0; end = buffered.indexOf('\n')) {
+      const line = buffered.slice(0, end);
+      buffered = buffered.slice(end + 1);
+      lastUse = Date.now();
+      connection.write(JSON.stringify(answer(line)) + '\n');
+    }
+  });
+  connection.on('error', () => {});  // a service that went away: its close follows
+  connection.on('close', () => {
+    connected -= 1;
+    lastUse = Date.now();
+  });
 });
-// Ready once the grammar is loaded: the service waits for this line.
-process.stdout.write(JSON.stringify({ ready: dialect }) + '\n');
+server.on('error', (error) => {
+  process.stderr.write('the grammar parser cannot serve on ' + socketPath + ': ' + error.message + '\n');
+  process.exit(1);
+});
+server.listen(socketPath, () => {
+  ownInode = fs.statSync(socketPath).ino;
+  const warmUp = process.argv[5] === 'warm' ? WARM_UP[dialect].slice() : [];
+  const next = () => {
+    if (!warmUp.length) return;
+    try {
+      check(warmUp.shift());
+    } catch (ignored) {
+      // Only the tables it builds count.
+    }
+    lastUse = Date.now();  // busy, not idle: a service may be waiting to be let in
+    setImmediate(next);  // a service's request in between is answered first
+  };
+  setImmediate(next);
+});
+setInterval(() => {
+  const quiet = Date.now() - lastUse;
+  if ((connected === 0 && quiet > IDLE_MS) || quiet > UNUSED_MS) leave();
+}, Math.min(IDLE_MS, 5000) / 2 || 100);
+process.on('SIGTERM', leave);
+process.on('SIGINT', leave);

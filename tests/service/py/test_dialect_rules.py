@@ -6,8 +6,12 @@ service raises (naming the real database's error where it has one)."""
 
 import os
 import shutil
+import signal
+import socket
 import sys
 import tempfile
+import threading
+import time
 import unittest
 from unittest import mock
 
@@ -314,9 +318,11 @@ class DialectRulesTests(unittest.TestCase):
 
 
 class GrammarVerdictTests(unittest.TestCase):
-    """Each statement text is parsed once on a machine: its verdict is kept
-    beside the installed parsers for every later service; without the
-    parsers the service does not start."""
+    """Each statement text is parsed once on a machine, by one parser per
+    dialect that every service shares: its verdict is kept beside the
+    installed parsers for every later service; without the parsers the
+    service does not start; the parser outlives a killed peer, a socket left
+    behind and services starting at once, and ends once none is connected."""
 
     def setUp(self):
         self.folder = tempfile.mkdtemp()
@@ -324,31 +330,94 @@ class GrammarVerdictTests(unittest.TestCase):
         installed = kvgrammar.install_folder()
         os.symlink(os.path.join(installed, "node_modules"), os.path.join(self.folder, "node_modules"))
         open(os.path.join(self.folder, "installed"), "w").close()
-        os.environ["KV_SQL_GRAMMAR_DIR"] = self.folder
-        self.addCleanup(os.environ.pop, "KV_SQL_GRAMMAR_DIR")
+        sockets = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, sockets)
+        environment = mock.patch.dict(os.environ, {
+            "KV_SQL_GRAMMAR_DIR": self.folder, "KV_SQL_GRAMMAR_SOCKETS": sockets, "KV_SQL_GRAMMAR_IDLE": "1"})
+        environment.start()
+        self.addCleanup(environment.stop)
+        no_start_ahead = mock.patch.object(kvgrammar, "WARM_VERDICTS", 0)
+        no_start_ahead.start()
+        self.addCleanup(no_start_ahead.stop)
+
+    def grammar(self, dialect="sqlserver"):
+        grammar = kvgrammar.Grammar(dialect, kvsql.SqlError)
+        self.addCleanup(grammar.close)
+        return grammar
+
+    def end_of(self, process):
+        self.addCleanup(lambda: process.poll() is None and (process.kill(), process.wait()))
 
     def test_a_verdict_is_kept_for_the_next_service(self):
-        first = kvgrammar.Grammar("sqlserver", kvsql.SqlError)
-        self.addCleanup(first.close)
+        first = self.grammar()
         first.check("SELECT LOGINNAME FROM USRUSERS WHERE USERID = 1")
         with self.assertRaises(kvsql.SqlError) as refused:
             first.check("SELECT NVL(LOGINNAME, 'x') FROM USRUSERS")
-        self.assertIsNotNone(first.process)
+        self.assertIsNotNone(first.started)
+        self.end_of(first.started)
 
-        with mock.patch.object(kvgrammar, "WARM_VERDICTS", 0):  # no parser started ahead
-            second = kvgrammar.Grammar("sqlserver", kvsql.SqlError)
-        self.addCleanup(second.close)
-        second.check("SELECT LOGINNAME FROM USRUSERS WHERE USERID = 1")
+        second = self.grammar()
+        second.check("SELECT LOGINNAME FROM USRUSERS WHERE USERID = 2")
         with self.assertRaises(kvsql.SqlError) as again:
-            second.check("SELECT NVL(LOGINNAME, 'x') FROM USRUSERS")
-        self.assertEqual(str(refused.exception), str(again.exception))
-        self.assertIsNone(second.process, "the kept verdicts answered without the parser")
+            second.check("SELECT NVL(LOGINNAME, 'y') FROM USRUSERS")
+        self.assertEqual(str(refused.exception).replace("'x'", "'y'"), str(again.exception))
+        self.assertIsNone(second.connection, "the kept verdicts answered without the parser")
+
+    def test_one_parser_serves_every_service_and_ends_when_none_is_connected(self):
+        # A socket a killed parser left behind answers nobody.
+        first = self.grammar()
+        left = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        left.bind(first.socket_path)
+        left.close()
+
+        # Services starting at once start one parser between them.
+        services = [first] + [self.grammar() for _ in range(3)]
+        answers = {}
+
+        def ask(number, service):
+            answers[number] = service.check("SELECT USERID FROM USRUSERS WHERE LOGINNAME = 'u%d'" % number)
+
+        threads = [threading.Thread(target=ask, args=(n, s)) for n, s in enumerate(services)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        self.assertEqual(4, len(answers))
+        started = [service.started for service in services if service.started is not None]
+        self.assertEqual(1, len(started), "one parser for every service")
+        for process in started:
+            self.end_of(process)
+
+        # A parser killed under its services is started again at the next statement.
+        os.kill(started[0].pid, signal.SIGKILL)
+        started[0].wait()
+        with self.assertRaises(kvsql.SqlError):
+            services[1].check("SELECT NVL(LOGINNAME, 'z') FROM USRUSERS")
+        self.assertIsNotNone(services[1].started)
+        again = services[1].started
+        self.end_of(again)
+        self.assertNotEqual(started[0].pid, again.pid)
+
+        # Once no service is connected, it ends and takes its socket with it.
+        for service in services:
+            service.close()
+        deadline = time.monotonic() + 30
+        while again.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.1)
+        self.assertIsNotNone(again.poll(), "the parser ended once idle")
+        self.assertFalse(os.path.exists(first.socket_path))
 
     def test_without_the_parsers_no_service_starts(self):
         os.remove(os.path.join(self.folder, "installed"))
         with self.assertRaises(kvgrammar.GrammarError) as caught:
             kvgrammar.Grammar("oracle", kvsql.SqlError)
         self.assertIn("scripts/install-deps.sh", str(caught.exception))
+
+    def test_a_sockets_folder_others_may_enter_is_refused(self):
+        os.chmod(os.environ["KV_SQL_GRAMMAR_SOCKETS"], 0o777)
+        with self.assertRaises(kvgrammar.GrammarError) as caught:
+            kvgrammar.Grammar("oracle", kvsql.SqlError)
+        self.assertIn("not this user's alone", str(caught.exception))
 
 
 if __name__ == "__main__":
