@@ -67,6 +67,32 @@ def shape(sql):
     return _LITERAL.sub(_shaped, sql)
 
 
+def literals(sql):
+    """The statement's text literals and whole numbers, in order: the n-th is
+    the n-th of every statement of its shape."""
+    return [match for match in _LITERAL.finditer(sql) if match.group(1) is None]
+
+
+def _by_ordinal(sql, facts):
+    """The facts with each literal named by its place among the statement's
+    literals (kept for every statement of the shape), not by where it starts
+    in this one; a literal the shape keeps as it is (a decimal) keeps its text."""
+    starts = {match.start(): ordinal for ordinal, match in enumerate(literals(sql))}
+
+    def named(side):
+        if isinstance(side, dict) and "lit" in side:
+            ordinal = starts.get(side["lit"])
+            return {"n": ordinal} if ordinal is not None else {"text": side.get("text")}
+        return side
+
+    for compare in facts.get("compares", []):
+        compare["l"] = named(compare["l"])
+        compare["r"] = named(compare["r"])
+    for write in facts.get("writes", []):
+        write["v"] = named(write["v"])
+    return facts
+
+
 def install_folder():
     """Where scripts/install-deps.sh puts the parsers: one folder per pinned
     lock file, so a changed pin is installed beside the old one."""
@@ -274,6 +300,8 @@ class Grammar:
                     verdict = self.verdicts.get(key)
                 if verdict is None:
                     verdict = self._ask(sql)
+                    if "ok" in verdict:
+                        verdict["facts"] = _by_ordinal(sql, verdict.get("facts", {}))
                     if "ok" in verdict or "error" in verdict:
                         self._keep(key, verdict)
         if "error" in verdict:

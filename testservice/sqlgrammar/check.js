@@ -277,6 +277,148 @@ function checkSqlServer(tree, stream) {
   return { calls: [...calls] };
 }
 
+// ------------------------------------------------------------ types
+
+// What the service types against its schema: each comparison and each value
+// written into a column whose sides are a column and a literal, with the
+// tables each statement block names. A literal is given by where it starts
+// (the service finds the same literal in every statement of the shape); a
+// column by its name and qualifier.
+const BLOCKS = new Set(['query_block', 'query_specification', 'update_statement', 'delete_statement',
+  'insert_statement']);
+const unquote = (name) => (/^["[]/.test(name) ? name.slice(1, -1) : name);
+const NAME = '("[^"]+"|\\[[^\\]]+\\]|[A-Za-z_][\\w$#]*)';
+const COLUMN = new RegExp('^(?:' + NAME + '\\.)?' + NAME + '$');
+
+function operand(node) {
+  if (!node) return null;
+  const text = textOf(node);
+  const start = node.symbol ? node.symbol.startIndex : node.start.startIndex;
+  if (/^N?'(?:[^']|'')*'$/i.test(text) || /^\d+(?:\.\d+)?$/.test(text)) return { lit: start, text };
+  const column = COLUMN.exec(text);
+  if (column) return { col: unquote(column[2]), q: column[1] ? unquote(column[1]) : null };
+  return null;
+}
+
+function typeFacts(tree) {
+  const blocks = [];
+  const ids = new Map();
+  const blockId = (node) => {
+    let owner = node;
+    do owner = owner.parent; while (owner && !BLOCKS.has(rule(owner)));
+    if (!owner) return -1;
+    if (!ids.has(owner)) {
+      ids.set(owner, blocks.length);
+      const entry = { tables: [], up: -1 };
+      blocks.push(entry);
+      entry.up = blockId(owner);
+      entry.tables = tablesOf(owner);
+    }
+    return ids.get(owner);
+  };
+  const compares = [];
+  const writes = [];
+  const pair = (left, right, at) => {
+    const l = operand(left);
+    const r = operand(right);
+    if (l && r && (l.col || r.col)) compares.push({ l, r, b: blockId(at) });
+  };
+  walk(tree, (node) => {
+    const name = rule(node);
+    if (oracle && name === 'relational_expression' && ruleChildren(node, 'relational_operator').length) {
+      pair(ruleChildren(node, 'relational_expression')[0], ruleChildren(node, 'relational_expression')[1], node);
+    } else if (oracle && name === 'compound_expression') {
+      const subject = ruleChildren(node, 'concatenation')[0];
+      for (const list of ruleChildren(node, 'between_elements').concat(ruleChildren(node, 'in_elements'))) {
+        for (const item of ruleChildren(list, 'concatenation').concat(ruleChildren(list, 'expression'))) pair(subject, item, node);
+      }
+    } else if (!oracle && name === 'predicate') {
+      const exprs = ruleChildren(node, 'expression');
+      if (ruleChildren(node, 'comparison_operator').length) {
+        pair(exprs[0], exprs[1], node);
+      } else if (children(node).some((c) => c.symbol && /^between$/i.test(textOf(c)))) {
+        pair(exprs[0], exprs[1], node);
+        pair(exprs[0], exprs[2], node);
+      } else {
+        for (const list of ruleChildren(node, 'expression_list')) {
+          for (const item of ruleChildren(list, 'expression')) pair(exprs[0], item, node);
+        }
+      }
+    } else if (name === 'column_based_update_set_clause' || name === 'update_elem') {
+      const column = ruleChildren(node, oracle ? 'column_name' : 'full_column_name')[0];
+      const value = operand(ruleChildren(node, 'expression')[0]);
+      if (column && value && value.lit !== undefined) {
+        writes.push({ t: targetOf(node), c: unquote(textOf(column).split('.').pop()), v: value, b: blockId(node) });
+      }
+    } else if (name === (oracle ? 'single_table_insert' : 'insert_statement')) {
+      const columns = [];
+      walk(node, (inner) => {
+        if (rule(inner) === 'column_name' || rule(inner) === 'insert_column_id') columns.push(unquote(textOf(inner).split('.').pop()));
+      });
+      let values = null;
+      walk(node, (inner) => {
+        if (!values && (rule(inner) === 'values_clause' || rule(inner) === 'table_value_constructor')) values = inner;
+      });
+      if (!values) return;
+      const rows = oracle ? ruleChildren(values, 'expressions') : ruleChildren(values, 'expression_list');
+      for (const row of rows) {
+        ruleChildren(row, 'expression').forEach((item, index) => {
+          const value = operand(item);
+          if (value && value.lit !== undefined && columns[index]) {
+            writes.push({ t: targetOf(node), c: columns[index], v: value, b: blockId(item) });
+          }
+        });
+      }
+    }
+  });
+  return { blocks, compares, writes };
+}
+
+// The table (or alias) an UPDATE or INSERT writes into, as it is written.
+function targetOf(node) {
+  let statement = node;
+  while (statement && !/^(update_statement|insert_statement|single_table_insert)$/.test(rule(statement))) statement = statement.parent;
+  let found = null;
+  walk(statement, (inner) => {
+    if (found) return;
+    const name = rule(inner);
+    if (name === 'tableview_name' || (name === 'ddl_object' && inner.parent === statement)) found = inner;
+    else if (name === 'ddl_object' && rule(inner.parent) === 'insert_statement') found = inner;
+  });
+  return found ? unquote(textOf(found).split('.').pop()) : null;
+}
+
+// The tables a statement block names: [name or null for a derived table, alias or null].
+function tablesOf(block) {
+  const out = [];
+  const add = (nameNode, aliasNode) => {
+    const name = nameNode ? unquote(textOf(nameNode).split('.').pop()) : null;
+    out.push([name, aliasNode ? unquote(textOf(aliasNode).replace(/^AS\s+/i, '')) : null]);
+  };
+  const stack = children(block).filter((c) => !c.symbol);
+  while (stack.length) {
+    const node = stack.pop();
+    const name = rule(node);
+    if (BLOCKS.has(name) || name === 'subquery' || name === 'derived_table') continue;
+    if (oracle && (name === 'table_ref_aux' || name === 'general_table_ref')) {
+      let holder = node;
+      if (name === 'table_ref_aux') holder = ruleChildren(node, 'table_ref_aux_internal')[0] || node;
+      const clause = ruleChildren(holder, 'dml_table_expression_clause')[0];
+      const view = clause ? ruleChildren(clause, 'tableview_name')[0] : null;
+      add(view || null, ruleChildren(node, 'table_alias')[0]);
+      if (clause && !view) continue;
+    } else if (!oracle && name === 'table_source_item') {
+      const hinted = ruleChildren(node, 'table_name_with_hint')[0];
+      add(hinted ? ruleChildren(hinted, 'table_name')[0] : null, ruleChildren(node, 'as_table_alias')[0]);
+    } else if (!oracle && name === 'ddl_object') {
+      add(node, null);
+      continue;
+    }
+    for (const child of children(node)) if (!child.symbol) stack.push(child);
+  }
+  return out;
+}
+
 function check(text) {
   sql = text;
   // The fast prediction first: when it reads the statement, the full one
@@ -293,7 +435,8 @@ function check(text) {
     parsed = parse(text, 'LL');
     if (parsed.error) throw new Refusal(parsed.error);
   }
-  return oracle ? checkOracle(parsed.tree, parsed.tokens) : checkSqlServer(parsed.tree, parsed.tokens);
+  const facts = oracle ? checkOracle(parsed.tree, parsed.tokens) : checkSqlServer(parsed.tree, parsed.tokens);
+  return Object.assign(facts, typeFacts(parsed.tree));
 }
 
 function answer(line) {

@@ -40,6 +40,8 @@ SETUP = [
     "INSERT INTO USRUSERS (USERID, LOGINNAME, USERFNAME, USERMNAME, USERLNAME, JOBFUNCTIONID) VALUES "
     "(1, 'ada', 'Ada', NULL, 'Lovelace', 5), (2, 'bob', 'Bob', 'J', 'Smith', 9), (3, 'cy', 'Cy', '', 'Young', NULL)",
     "INSERT INTO AOZONES (ID, NAME) VALUES (5, 'five'), (6, 'six'), (7, 'seven')",
+    # Ada changed her password on 15 January 2026.
+    "UPDATE USRUSERS SET LASTPASSWORDCHANGE = 2461055.5 WHERE USERID = 1",
 ]
 
 ORACLE = [
@@ -101,7 +103,7 @@ ORACLE = [
     # A date column takes a date, not a number nor a text.
     ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (1, 1, TO_DATE('12/16/2026', 'MM/DD/YYYY'))", 1),
     ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (2, 1, 12-16-2026)", Refused("ORA-00932")),
-    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (2, 1, '12-16-2026')", Refused("ORA-01861")),
+    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (2, 1, '12-16-2026')", Refused("ORA-01843")),
     ("UPDATE KV_LOCKOBJECT SET LOCKTIME = 0 WHERE ID = 1", Refused("ORA-00932")),
     ("UPDATE KV_LOCKOBJECT SET LOCKTIME = LOCKTIME + 1 WHERE ID = 1", 1),
     ("SELECT TO_CHAR(LOCKTIME, 'yyyy-mm-dd') FROM KV_LOCKOBJECT", ["2026-12-17"]),
@@ -178,6 +180,31 @@ ORACLE = [
      "AND LTRIM('xx', 'x') IS NULL", ["3"]),
     ("SELECT 7 / 2, USERID / 2 FROM USRUSERS WHERE USERID = 3", ["3.5", "1.5"]),
     ("SELECT SUBSTR('ABCDEFG', -5, 4), SUBSTR('ABC', 0, 2), SUBSTR('ABC', 2, 0) FROM DUAL", ["CDEF", "AB", None]),
+    # A text against a number is read as a number; one that is none is refused.
+    ("SELECT USERID FROM USRUSERS WHERE USERID = '1'", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE USERID = ' 2.0 '", ["2"]),
+    ("SELECT USERID FROM USRUSERS WHERE USERID = 'x1'", Refused("ORA-01722")),
+    ("SELECT u.USERID FROM USRUSERS u WHERE u.JOBFUNCTIONID IN (5, 'five')", Refused("ORA-01722")),
+    ("SELECT USERID FROM USRUSERS WHERE JOBFUNCTIONID BETWEEN '1' AND 'nine'", Refused("ORA-01722")),
+    ("SELECT z.NAME FROM AOZONES z WHERE z.ID = (SELECT MAX(u.USERID) FROM USRUSERS u WHERE u.USERID < '1e1')",
+     []),
+    ("UPDATE USRUSERS SET JOBFUNCTIONID = '7a' WHERE USERID = 1", Refused("ORA-01722")),
+    ("INSERT INTO AOZONES (ID, NAME) VALUES ('x8', 'eight')", Refused("ORA-01722")),
+    ("INSERT INTO AOZONES (ID, NAME) VALUES ('8', 8)", 1),
+    # A text against a date is read by the default format DD-MON-RR, leniently
+    # (any punctuation, the month's full name, four digits of the year); TO_DATE
+    # names another format; a number is no date.
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = '15-JAN-26'", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE BETWEEN '14-January-2026' AND '15/jan/26'", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE > TO_DATE('2026-01-14', 'YYYY-MM-DD')", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE > '2026-01-14'", Refused("ORA-01843")),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE > '14-XYZ-26'", Refused("ORA-01843")),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE > '32-JAN-26'", Refused("ORA-01847")),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE > '14-JAN-26 10:00'", Refused("ORA-01830")),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE > 5", Refused("ORA-00932")),
+    ("UPDATE USRUSERS SET LASTPASSWORDCHANGE = '16-JAN-26' WHERE USERID = 2", 1),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE > '15-JAN-2026'", ["2"]),
+    ("UPDATE USRUSERS SET LASTPASSWORDCHANGE = '2026-01-16' WHERE USERID = 2", Refused("ORA-01843")),
 ]
 
 SQLSERVER = [
@@ -280,6 +307,27 @@ SQLSERVER = [
     ("SELECT CASE WHEN 'Smith [Jr]' LIKE 'Smith [Jr]' THEN 1 ELSE 0 END, "
      "CASE WHEN 'Smith [Jr]' LIKE 'smith [[]jr]' THEN 1 ELSE 0 END, "
      "CASE WHEN '50%' LIKE '50!%' ESCAPE '!' THEN 1 ELSE 0 END", ["0", "1", "1"]),
+    # Data type precedence: a text against a number converts to the number's type, or fails.
+    ("SELECT USERID FROM USRUSERS WHERE USERID = '1'", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE USERID = 'x1'",
+     Refused("Conversion failed when converting the varchar value 'x1' to data type int.")),
+    ("SELECT USERID FROM USRUSERS WHERE USERID IN (1, N'1.0')",
+     Refused("Conversion failed when converting the nvarchar value '1.0' to data type int.")),
+    ("UPDATE USRUSERS SET JOBFUNCTIONID = 'abc' WHERE USERID = 1",
+     Refused("Conversion failed when converting the varchar value 'abc' to data type int.")),
+    ("INSERT INTO AOCOLUMNDEF (ID, COLUMNWIDTH) VALUES (1, '2,5')", Refused("Error converting data type varchar to float.")),
+    ("INSERT INTO AOCOLUMNDEF (ID, COLUMNWIDTH) VALUES (2, '2.5')", 1),
+    # A date text is read month first (us_english), or by CONVERT's style.
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = '01/15/2026'", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE BETWEEN '2026-01-15' AND 'Jan 15 2026'", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = '20260115'", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = CONVERT(datetime, '15/01/2026', 103)", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = '15/01/2026'",
+     Refused("Conversion failed when converting date and/or time from character string.")),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE < '2026-13-01'",
+     Refused("Conversion failed when converting date and/or time from character string.")),
+    ("UPDATE USRUSERS SET LASTPASSWORDCHANGE = '31.01.2026' WHERE USERID = 2",
+     Refused("Conversion failed when converting date and/or time from character string.")),
 ]
 
 
