@@ -3,73 +3,41 @@
 Each statement a client sends is parsed by a strict parser of its database's
 grammar (PL/SQL for Oracle, T-SQL for SQL Server: the prebuilt ANTLR parsers
 the test script installs) and walked for what the grammar leaves open; what
-the database refuses is refused in its words. One node helper per service
-does the parsing (sqlgrammar/check.js), started at the first statement no
-earlier verdict answers. Verdicts are kept per statement text, in memory and
-in a file beside the installed parsers shared by every service of the
-machine, so that a statement is parsed once, not once per test.
+the database refuses is refused in its words. One node parser per dialect
+serves every service of the machine (sqlgrammar/check.js, on a Unix socket in
+a folder only its user enters): the first service that needs it starts it
+under a lock, and it ends once no service has been connected for a while.
+Loading a grammar and building its prediction tables costs tens of seconds
+on a small machine; a test run pays it once, not once per service. Verdicts
+are kept per statement shape, in memory and in a file beside the installed
+parsers shared by every service of the machine, so that a statement is parsed
+once, not once per test.
 """
 
-import atexit
+import fcntl
 import hashlib
 import json
 import os
 import re
+import socket
+import stat
 import subprocess
-import tempfile
 import threading
+import time
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 SOURCE = os.path.join(HERE, "sqlgrammar")
 
 
-# Below so many kept verdicts the helper is started with the service.
+# Below so many kept verdicts the parser is started with the service.
 WARM_VERDICTS = 500
 
-
-# Statements of the kinds clients send, parsed by a helper started ahead:
-# the parser builds its prediction tables as it meets each construct, which
-# costs seconds the first time, so it meets them while the service seeds.
-_WARM_UP = {
-    "oracle": [
-        "SELECT A.ID AS COL1, NVL(B.NAME, 'x') || '-' || TO_CHAR(A.D, 'YYYY-MM-DD') AS COL2, "
-        "DECODE(A.F, 1, 'a', 'b') COL3, (SELECT COUNT(*) FROM T3 C WHERE C.ID = A.ID) AS COL4, "
-        "CASE WHEN A.X IS NULL THEN 0 ELSE 1 END AS COL5, DENSE_RANK() OVER (ORDER BY A.ID) AS RANK "
-        "FROM T1 A INNER JOIN T2 B ON B.ID = A.BID AND B.K IN (1, 2) LEFT OUTER JOIN T3 C ON C.ID = A.ID "
-        "WHERE A.ID = 1 AND TRUNC(A.D) >= TRUNC(SYSDATE) - 3 AND LOWER(B.NAME) LIKE lower('%x%') "
-        "AND A.ID NOT IN (SELECT ID FROM T4) AND (A.Y IS NULL OR A.Y <> 'z') ORDER BY A.ID DESC",
-        "SELECT * FROM (SELECT A.ID FROM T1 A, T2 B WHERE A.ID = B.ID(+) ORDER BY A.ID) WHERE ROWNUM <= 10",
-        "SELECT A.ID FROM T1 A WHERE EXISTS (SELECT 1 FROM T2 B WHERE B.ID = A.ID) UNION "
-        "SELECT ID FROM T3 MINUS SELECT ID FROM T4",
-        "INSERT INTO T1 (ID, NAME, D) VALUES (1, 'x', SYSDATE)",
-        "INSERT INTO T1 (ID, NAME) SELECT ID, NAME FROM T2 WHERE ID = 1",
-        "UPDATE T1 SET NAME = 'x', D = TO_DATE('2026-01-01 00:00:00', 'YYYY-MM-DD HH24:MI:SS'), "
-        "N = N + 1 WHERE ID = 1 AND NOT EXISTS (SELECT 1 FROM T2 WHERE T2.ID = T1.ID)",
-        "DELETE FROM T1 WHERE ID IN (SELECT ID FROM T2 WHERE NAME = 'x')",
-    ],
-    "sqlserver": [
-        "SELECT TOP 10 A.ID AS COL1, ISNULL(B.NAME, 'x') + '-' + CONVERT(varchar(10), A.D, 101) AS COL2, "
-        "(SELECT COUNT(*) FROM T3 C WHERE C.ID = A.ID) AS COL4, CASE WHEN A.X IS NULL THEN 0 ELSE 1 END AS COL5, "
-        "DATEDIFF(mi, GETDATE(), A.D) AS COL6, DENSE_RANK() OVER (ORDER BY A.ID) AS Rank "
-        "FROM T1 A WITH (NOLOCK) INNER JOIN T2 B ON B.ID = A.BID AND B.K IN (1, 2) LEFT OUTER JOIN T3 C "
-        "ON C.ID = A.ID WHERE A.ID = 1 AND A.D >= CONVERT(varchar(10), GETDATE() - 3, 101) "
-        "AND LOWER(B.NAME) LIKE lower('%x%') AND A.ID NOT IN (SELECT ID FROM T4) AND (A.Y IS NULL OR A.Y <> '') "
-        "ORDER BY A.ID DESC",
-        "SELECT * FROM (SELECT A.ID, DENSE_RANK() OVER (ORDER BY A.ID) AS Rank FROM T1 A) checktbl "
-        "WHERE Rank < = 10 ORDER BY Rank",
-        "SELECT A.ID FROM T1 A WHERE EXISTS (SELECT 1 FROM T2 B WHERE B.ID = A.ID) UNION "
-        "SELECT ID FROM T3 EXCEPT SELECT ID FROM T4",
-        "INSERT INTO T1 (ID, NAME, D) VALUES (1, 'x', GETDATE())",
-        "INSERT INTO T1 (ID, NAME) SELECT ID, NAME FROM T2 WHERE ID = 1",
-        "UPDATE T1 SET NAME = 'x', D = DATEADD(dd, 1, GETDATE()), N = N + 1 WHERE ID = 1 "
-        "AND NOT EXISTS (SELECT 1 FROM T2 WHERE T2.ID = T1.ID)",
-        "DELETE T1 WHERE ID IN (SELECT ID FROM T2 WHERE NAME = 'x')",
-    ],
-}
+# How long a service waits for a parser it started to take connections.
+START_SECONDS = 180
 
 
 class GrammarError(Exception):
-    """The grammar helper is missing or broke down: no verdict can be given."""
+    """The grammar parser is missing or broke down: no verdict can be given."""
 
 
 def _digest(*paths):
@@ -99,6 +67,32 @@ def shape(sql):
     return _LITERAL.sub(_shaped, sql)
 
 
+def literals(sql):
+    """The statement's text literals and whole numbers, in order: the n-th is
+    the n-th of every statement of its shape."""
+    return [match for match in _LITERAL.finditer(sql) if match.group(1) is None]
+
+
+def _by_ordinal(sql, facts):
+    """The facts with each literal named by its place among the statement's
+    literals (kept for every statement of the shape), not by where it starts
+    in this one; a literal the shape keeps as it is (a decimal) keeps its text."""
+    starts = {match.start(): ordinal for ordinal, match in enumerate(literals(sql))}
+
+    def named(side):
+        if isinstance(side, dict) and "lit" in side:
+            ordinal = starts.get(side["lit"])
+            return {"n": ordinal} if ordinal is not None else {"text": side.get("text")}
+        return side
+
+    for compare in facts.get("compares", []):
+        compare["l"] = named(compare["l"])
+        compare["r"] = named(compare["r"])
+    for write in facts.get("writes", []):
+        write["v"] = named(write["v"])
+    return facts
+
+
 def install_folder():
     """Where scripts/install-deps.sh puts the parsers: one folder per pinned
     lock file, so a changed pin is installed beside the old one."""
@@ -107,6 +101,26 @@ def install_folder():
         return override
     cache = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
     return os.path.join(cache, "kestrovan", "sqlgrammar-" + _digest(os.path.join(SOURCE, "package-lock.json")))
+
+
+def socket_folder():
+    """The folder of the parsers' sockets: the user's own, entered by nobody
+    else (a socket there answers for every statement of every service)."""
+    folder = os.environ.get("KV_SQL_GRAMMAR_SOCKETS")
+    if not folder:
+        runtime = os.environ.get("XDG_RUNTIME_DIR")
+        base = runtime if runtime and os.path.isdir(runtime) else "/tmp"
+        folder = os.path.join(base, "kvgrammar-%d" % os.getuid())
+    try:
+        os.mkdir(folder, 0o700)
+    except FileExistsError:
+        pass
+    except OSError as error:
+        raise GrammarError("cannot make the SQL grammar's folder %s: %s" % (folder, error))
+    info = os.lstat(folder)
+    if not stat.S_ISDIR(info.st_mode) or info.st_uid != os.getuid() or info.st_mode & 0o077:
+        raise GrammarError("the SQL grammar's folder %s is not this user's alone" % folder)
+    return folder
 
 
 class Grammar:
@@ -122,15 +136,23 @@ class Grammar:
             raise GrammarError("the SQL grammar is not installed in %s: run scripts/install-deps.sh" % self.folder)
         version = _digest(os.path.join(SOURCE, "check.js"), os.path.join(SOURCE, "package-lock.json"))
         self.verdict_file = os.path.join(self.folder, "verdicts-%s-%s.jsonl" % (dialect, version))
+        # One parser per dialect, parser version and installed parsers.
+        served = hashlib.sha256(("%s\0%s" % (version, os.path.realpath(self.modules))).encode()).hexdigest()[:16]
+        name = os.path.join(socket_folder(), "%s-%s" % (dialect, served))
+        self.socket_path = name + ".sock"
+        self.start_lock = name + ".lock"
+        self.start_log = name + ".log"
         self.lock = threading.Lock()
-        self.process = None
+        self.connection = None
+        self.reader = None
+        self.started = None  # the parser this service started, if it did
         self.verdicts = {}
         self.read_up_to = 0
         self._load_verdicts()
         if len(self.verdicts) < WARM_VERDICTS:
             # Few statements were parsed on this machine yet, so many will be:
-            # the parser loads (seconds) while the service seeds, not during
-            # the first client call.
+            # the parser loads and warms up (seconds) while the service seeds,
+            # not during the first client call.
             threading.Thread(target=self._start_quietly, daemon=True).start()
 
     @staticmethod
@@ -171,57 +193,101 @@ class Grammar:
 
     def _start_quietly(self):
         with self.lock:
-            if self.process is None:
+            if self.connection is None:
                 try:
-                    self._start()
-                    for sql in _WARM_UP[self.dialect]:
-                        self._ask(sql)
-                except (GrammarError, ValueError):
+                    self._attach(warm=True)
+                except GrammarError:
                     pass  # said again at the first statement that needs it
 
-    def _start(self):
-        # What node says goes to a file: a pipe nobody reads could fill and stop it.
-        errors = tempfile.TemporaryFile()
-        self.process = subprocess.Popen(
-            ["node", os.path.join(SOURCE, "check.js"), self.dialect, self.modules],
-            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=errors, encoding="utf-8",
-            errors="surrogateescape", bufsize=1)
-        ready = self.process.stdout.readline()
-        if not ready.startswith("{"):
-            self._stop()
-            errors.seek(0)
-            said = errors.read().decode("utf-8", "replace").strip()
-            raise GrammarError("the SQL grammar helper did not start: %s" % (said or "no answer"))
-        errors.close()
-
-    def _stop(self):
-        process, self.process = self.process, None
-        if process is None:
-            return
+    def _connect(self):
+        connection = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
         try:
-            process.stdin.close()
-            process.wait(timeout=5)
-        except (OSError, ValueError, subprocess.TimeoutExpired):
+            connection.connect(self.socket_path)
+        except OSError:
+            connection.close()
+            return None
+        return connection
+
+    def _attach(self, warm=False):
+        """Connects to the machine's parser, starting it when none runs
+        (`warm`: ahead of the statements, so that it warms up on its own)."""
+        connection = self._connect()
+        if connection is None:
+            # One service at a time looks again and starts it; the lock ends
+            # with its holder, also a killed one.
+            with open(self.start_lock, "a") as held:
+                fcntl.flock(held, fcntl.LOCK_EX)
+                connection = self._connect()
+                if connection is None:
+                    connection = self._start(warm)
+        self.connection = connection
+        self.reader = connection.makefile("rb")
+
+    def _start(self, warm):
+        # Nothing answers on the socket: what is left there is a parser's
+        # that was killed, and would stop the new one from listening.
+        try:
+            os.unlink(self.socket_path)
+        except FileNotFoundError:
+            pass
+        log = os.open(self.start_log, os.O_WRONLY | os.O_CREAT | os.O_TRUNC, 0o600)
+        try:
+            # Its own session, no descriptor of the service's: it outlives the
+            # service, and nothing waiting for the service's output waits for it.
+            process = subprocess.Popen(
+                ["node", os.path.join(SOURCE, "check.js"), self.dialect, self.modules, self.socket_path]
+                + (["warm"] if warm else []),
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log, close_fds=True,
+                start_new_session=True)
+        except OSError as error:
+            raise GrammarError("the SQL grammar parser did not start: %s" % error)
+        finally:
+            os.close(log)
+        self.started = process
+        threading.Thread(target=process.wait, daemon=True).start()  # reaped when it ends first
+        deadline = time.monotonic() + START_SECONDS
+        while time.monotonic() < deadline:
+            connection = self._connect()
+            if connection is not None:
+                return connection
+            if process.poll() is not None:
+                break
+            time.sleep(0.05)
+        if process.poll() is None:
             process.kill()
-            process.wait()
-        process.stdout.close()
+        try:
+            with open(self.start_log, encoding="utf-8", errors="replace") as said:
+                said = said.read().strip()
+        except OSError:
+            said = ""
+        raise GrammarError("the SQL grammar parser did not start: %s" % (said or "no answer"))
+
+    def _detach(self):
+        connection, self.connection = self.connection, None
+        reader, self.reader = self.reader, None
+        for closing in (reader, connection):
+            if closing is not None:
+                try:
+                    closing.close()
+                except OSError:
+                    pass
 
     def _ask(self, sql):
-        if self.process is not None and self.process.poll() is not None:
-            self._stop()
-        if self.process is None:
-            self._start()
-        try:
-            self.process.stdin.write(json.dumps({"sql": sql}) + "\n")
-            self.process.stdin.flush()
-            line = self.process.stdout.readline()
-        except (OSError, ValueError) as error:
-            self._stop()
-            raise GrammarError("the SQL grammar helper went away: %s" % error)
-        if not line:
-            self._stop()
-            raise GrammarError("the SQL grammar helper went away")
-        return json.loads(line)
+        request = (json.dumps({"sql": sql}) + "\n").encode("utf-8", "surrogatepass")
+        # A parser that ended (idle, killed) between two requests is started
+        # again; a statement read twice answers alike.
+        for _ in range(3):
+            if self.connection is None:
+                self._attach()
+            try:
+                self.connection.sendall(request)
+                line = self.reader.readline()
+            except OSError:
+                line = b""
+            if line:
+                return json.loads(line.decode("utf-8", "replace"))
+            self._detach()
+        raise GrammarError("the SQL grammar parser went away")
 
     def check(self, sql):
         key = self._key(sql)
@@ -234,17 +300,19 @@ class Grammar:
                     verdict = self.verdicts.get(key)
                 if verdict is None:
                     verdict = self._ask(sql)
+                    if "ok" in verdict:
+                        verdict["facts"] = _by_ordinal(sql, verdict.get("facts", {}))
                     if "ok" in verdict or "error" in verdict:
                         self._keep(key, verdict)
         if "error" in verdict:
             raise self.refusal(verdict["error"])
         if "ok" not in verdict:
-            raise GrammarError(verdict.get("failure", "the SQL grammar helper gave no verdict"))
+            raise GrammarError(verdict.get("failure", "the SQL grammar parser gave no verdict"))
         return verdict.get("facts", {})
 
     def close(self):
         with self.lock:
-            self._stop()
+            self._detach()
 
 
 _GRAMMARS = {}
@@ -252,15 +320,9 @@ _GRAMMARS_LOCK = threading.Lock()
 
 
 def grammar_of(dialect, refusal):
-    """The one grammar (and helper process) of `dialect` in this process."""
+    """The one grammar (and connection to its parser) of `dialect` in this process."""
     with _GRAMMARS_LOCK:
         grammar = _GRAMMARS.get(dialect)
         if grammar is None:
             grammar = _GRAMMARS[dialect] = Grammar(dialect, refusal)
         return grammar
-
-
-@atexit.register
-def _close_all():
-    for grammar in list(_GRAMMARS.values()):
-        grammar.close()

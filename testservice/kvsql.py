@@ -25,6 +25,7 @@ import threading
 import time
 
 import kvgrammar
+import kvtypes
 
 JULIAN_UNIX_EPOCH = 2440587.5
 # SQL Server turns the integer 0 into 1900-01-01 wherever a date is expected.
@@ -1960,11 +1961,14 @@ class Database:
             self.grammar = kvgrammar.grammar_of(dialect, SqlError)
         except kvgrammar.GrammarError as error:
             raise SqlError(str(error))
+        self.types = kvtypes.schema_types(schema_text.partition(OWN_STORES_MARK)[0])
         self._open()
         self._create(schema_text)
 
     def check(self, sql):
-        """Refuses what the dialect's database refuses before it runs anything."""
+        """Refuses what the dialect's database refuses before it runs
+        anything; returns the statement with each date text the database
+        reads as a date written as that date."""
         trace = os.environ.get("KV_SQL_TRACE_DIR")
         if trace:
             # Every client statement of a test run, for a look at what the client sends.
@@ -1972,10 +1976,12 @@ class Database:
                       errors="surrogateescape") as log:
                 log.write(json.dumps(sql) + "\n")
         try:
-            self.grammar.check(sql)
+            facts = self.grammar.check(sql)
         except kvgrammar.GrammarError as error:
             raise SqlError(str(error))
         self.refuse_own_stores(sql)
+        return kvtypes.typed(sql, facts, self.dialect, self.types, datetime_from_julian(now_julian()), SqlError,
+                             julian_from_datetime)
 
     def _open(self):
         self.connection = sqlite3.connect(self.path, check_same_thread=False,
@@ -2055,8 +2061,7 @@ class Database:
 
     def query(self, sql):
         """Runs a select: (column names as the database names them, rows)."""
-        self.check(sql)
-        translated = translate(sql, self.dialect)
+        translated = translate(self.check(sql), self.dialect)
         with self.lock:
             try:
                 cursor = self.connection.execute(translated)
@@ -2103,8 +2108,7 @@ class Database:
 
     def execute(self, sql):
         """Runs a write; returns the number of rows it touched."""
-        self.check(sql)
-        translated = translate(sql, self.dialect)
+        translated = translate(self.check(sql), self.dialect)
         with self.lock:
             self._client[0] = True
             try:

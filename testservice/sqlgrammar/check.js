@@ -4,20 +4,27 @@
 // Server) and walked for what the grammar leaves open (functions the database
 // does not have, a derived table without its alias, an over-long list).
 //
-//   node check.js oracle|sqlserver MODULES
+//   node check.js oracle|sqlserver MODULES SOCKET [warm]
 //
 // MODULES is the node_modules folder the test script installed the parsers
-// into. One request a line on standard input, {"sql": "..."}; one answer a
-// line on standard output, {"ok": true, "facts": {...}} or {"error": "..."},
-// the error worded as the database words its refusal.
+// into. One parser serves every test service of the machine on the Unix
+// socket SOCKET (in a folder only its user can enter): loading the grammar
+// and building its prediction tables costs tens of seconds on a small
+// machine, once per parser, not once per service. One request a line,
+// {"sql": "..."}; one answer a line, {"ok": true, "facts": {...}} or
+// {"error": "..."}, the error worded as the database words its refusal. The
+// parser ends once no service has been connected for a while. Started ahead
+// of the statements (warm), it reads a few of the kinds clients send first.
 
+const fs = require('fs');
+const net = require('net');
 const path = require('path');
-const readline = require('readline');
 
 const dialect = process.argv[2];
 const modules = process.argv[3];
-if ((dialect !== 'oracle' && dialect !== 'sqlserver') || !modules) {
-  process.stderr.write('usage: node check.js oracle|sqlserver MODULES\n');
+const socketPath = process.argv[4];
+if ((dialect !== 'oracle' && dialect !== 'sqlserver') || !modules || !socketPath) {
+  process.stderr.write('usage: node check.js oracle|sqlserver MODULES SOCKET\n');
   process.exit(2);
 }
 const need = (name) => require(path.join(modules, name));
@@ -270,6 +277,148 @@ function checkSqlServer(tree, stream) {
   return { calls: [...calls] };
 }
 
+// ------------------------------------------------------------ types
+
+// What the service types against its schema: each comparison and each value
+// written into a column whose sides are a column and a literal, with the
+// tables each statement block names. A literal is given by where it starts
+// (the service finds the same literal in every statement of the shape); a
+// column by its name and qualifier.
+const BLOCKS = new Set(['query_block', 'query_specification', 'update_statement', 'delete_statement',
+  'insert_statement']);
+const unquote = (name) => (/^["[]/.test(name) ? name.slice(1, -1) : name);
+const NAME = '("[^"]+"|\\[[^\\]]+\\]|[A-Za-z_][\\w$#]*)';
+const COLUMN = new RegExp('^(?:' + NAME + '\\.)?' + NAME + '$');
+
+function operand(node) {
+  if (!node) return null;
+  const text = textOf(node);
+  const start = node.symbol ? node.symbol.startIndex : node.start.startIndex;
+  if (/^N?'(?:[^']|'')*'$/i.test(text) || /^\d+(?:\.\d+)?$/.test(text)) return { lit: start, text };
+  const column = COLUMN.exec(text);
+  if (column) return { col: unquote(column[2]), q: column[1] ? unquote(column[1]) : null };
+  return null;
+}
+
+function typeFacts(tree) {
+  const blocks = [];
+  const ids = new Map();
+  const blockId = (node) => {
+    let owner = node;
+    do owner = owner.parent; while (owner && !BLOCKS.has(rule(owner)));
+    if (!owner) return -1;
+    if (!ids.has(owner)) {
+      ids.set(owner, blocks.length);
+      const entry = { tables: [], up: -1 };
+      blocks.push(entry);
+      entry.up = blockId(owner);
+      entry.tables = tablesOf(owner);
+    }
+    return ids.get(owner);
+  };
+  const compares = [];
+  const writes = [];
+  const pair = (left, right, at) => {
+    const l = operand(left);
+    const r = operand(right);
+    if (l && r && (l.col || r.col)) compares.push({ l, r, b: blockId(at) });
+  };
+  walk(tree, (node) => {
+    const name = rule(node);
+    if (oracle && name === 'relational_expression' && ruleChildren(node, 'relational_operator').length) {
+      pair(ruleChildren(node, 'relational_expression')[0], ruleChildren(node, 'relational_expression')[1], node);
+    } else if (oracle && name === 'compound_expression') {
+      const subject = ruleChildren(node, 'concatenation')[0];
+      for (const list of ruleChildren(node, 'between_elements').concat(ruleChildren(node, 'in_elements'))) {
+        for (const item of ruleChildren(list, 'concatenation').concat(ruleChildren(list, 'expression'))) pair(subject, item, node);
+      }
+    } else if (!oracle && name === 'predicate') {
+      const exprs = ruleChildren(node, 'expression');
+      if (ruleChildren(node, 'comparison_operator').length) {
+        pair(exprs[0], exprs[1], node);
+      } else if (children(node).some((c) => c.symbol && /^between$/i.test(textOf(c)))) {
+        pair(exprs[0], exprs[1], node);
+        pair(exprs[0], exprs[2], node);
+      } else {
+        for (const list of ruleChildren(node, 'expression_list')) {
+          for (const item of ruleChildren(list, 'expression')) pair(exprs[0], item, node);
+        }
+      }
+    } else if (name === 'column_based_update_set_clause' || name === 'update_elem') {
+      const column = ruleChildren(node, oracle ? 'column_name' : 'full_column_name')[0];
+      const value = operand(ruleChildren(node, 'expression')[0]);
+      if (column && value && value.lit !== undefined) {
+        writes.push({ t: targetOf(node), c: unquote(textOf(column).split('.').pop()), v: value, b: blockId(node) });
+      }
+    } else if (name === (oracle ? 'single_table_insert' : 'insert_statement')) {
+      const columns = [];
+      walk(node, (inner) => {
+        if (rule(inner) === 'column_name' || rule(inner) === 'insert_column_id') columns.push(unquote(textOf(inner).split('.').pop()));
+      });
+      let values = null;
+      walk(node, (inner) => {
+        if (!values && (rule(inner) === 'values_clause' || rule(inner) === 'table_value_constructor')) values = inner;
+      });
+      if (!values) return;
+      const rows = oracle ? ruleChildren(values, 'expressions') : ruleChildren(values, 'expression_list');
+      for (const row of rows) {
+        ruleChildren(row, 'expression').forEach((item, index) => {
+          const value = operand(item);
+          if (value && value.lit !== undefined && columns[index]) {
+            writes.push({ t: targetOf(node), c: columns[index], v: value, b: blockId(item) });
+          }
+        });
+      }
+    }
+  });
+  return { blocks, compares, writes };
+}
+
+// The table (or alias) an UPDATE or INSERT writes into, as it is written.
+function targetOf(node) {
+  let statement = node;
+  while (statement && !/^(update_statement|insert_statement|single_table_insert)$/.test(rule(statement))) statement = statement.parent;
+  let found = null;
+  walk(statement, (inner) => {
+    if (found) return;
+    const name = rule(inner);
+    if (name === 'tableview_name' || (name === 'ddl_object' && inner.parent === statement)) found = inner;
+    else if (name === 'ddl_object' && rule(inner.parent) === 'insert_statement') found = inner;
+  });
+  return found ? unquote(textOf(found).split('.').pop()) : null;
+}
+
+// The tables a statement block names: [name or null for a derived table, alias or null].
+function tablesOf(block) {
+  const out = [];
+  const add = (nameNode, aliasNode) => {
+    const name = nameNode ? unquote(textOf(nameNode).split('.').pop()) : null;
+    out.push([name, aliasNode ? unquote(textOf(aliasNode).replace(/^AS\s+/i, '')) : null]);
+  };
+  const stack = children(block).filter((c) => !c.symbol);
+  while (stack.length) {
+    const node = stack.pop();
+    const name = rule(node);
+    if (BLOCKS.has(name) || name === 'subquery' || name === 'derived_table') continue;
+    if (oracle && (name === 'table_ref_aux' || name === 'general_table_ref')) {
+      let holder = node;
+      if (name === 'table_ref_aux') holder = ruleChildren(node, 'table_ref_aux_internal')[0] || node;
+      const clause = ruleChildren(holder, 'dml_table_expression_clause')[0];
+      const view = clause ? ruleChildren(clause, 'tableview_name')[0] : null;
+      add(view || null, ruleChildren(node, 'table_alias')[0]);
+      if (clause && !view) continue;
+    } else if (!oracle && name === 'table_source_item') {
+      const hinted = ruleChildren(node, 'table_name_with_hint')[0];
+      add(hinted ? ruleChildren(hinted, 'table_name')[0] : null, ruleChildren(node, 'as_table_alias')[0]);
+    } else if (!oracle && name === 'ddl_object') {
+      add(node, null);
+      continue;
+    }
+    for (const child of children(node)) if (!child.symbol) stack.push(child);
+  }
+  return out;
+}
+
 function check(text) {
   sql = text;
   // The fast prediction first: when it reads the statement, the full one
@@ -286,7 +435,8 @@ function check(text) {
     parsed = parse(text, 'LL');
     if (parsed.error) throw new Refusal(parsed.error);
   }
-  return oracle ? checkOracle(parsed.tree, parsed.tokens) : checkSqlServer(parsed.tree, parsed.tokens);
+  const facts = oracle ? checkOracle(parsed.tree, parsed.tokens) : checkSqlServer(parsed.tree, parsed.tokens);
+  return Object.assign(facts, typeFacts(parsed.tree));
 }
 
 function answer(line) {
@@ -294,7 +444,7 @@ function answer(line) {
   try {
     request = JSON.parse(line);
   } catch (error) {
-    return { failure: 'the grammar helper got no JSON: ' + error.message };
+    return { failure: 'the grammar parser got no JSON: ' + error.message };
   }
   try {
     return { ok: true, facts: check(String(request.sql)) };
@@ -304,9 +454,112 @@ function answer(line) {
   }
 }
 
-const input = readline.createInterface({ input: process.stdin, terminal: false });
-input.on('line', (line) => {
-  process.stdout.write(JSON.stringify(answer(line)) + '\n');
+// ------------------------------------------------------------ the service
+
+// Statements of the kinds clients send, read while no service asks: the
+// parser builds its prediction tables as it meets each construct (seconds the
+// first time), so the first services' statements find them built.
+const WARM_UP = {
+  oracle: [
+    "SELECT A.ID AS COL1, NVL(B.NAME, 'x') || '-' || TO_CHAR(A.D, 'YYYY-MM-DD') AS COL2, " +
+    "DECODE(A.F, 1, 'a', 'b') COL3, (SELECT COUNT(*) FROM T3 C WHERE C.ID = A.ID) AS COL4, " +
+    'CASE WHEN A.X IS NULL THEN 0 ELSE 1 END AS COL5, DENSE_RANK() OVER (ORDER BY A.ID) AS RANK ' +
+    'FROM T1 A INNER JOIN T2 B ON B.ID = A.BID AND B.K IN (1, 2) LEFT OUTER JOIN T3 C ON C.ID = A.ID ' +
+    "WHERE A.ID = 1 AND TRUNC(A.D) >= TRUNC(SYSDATE) - 3 AND LOWER(B.NAME) LIKE lower('%x%') " +
+    "AND A.ID NOT IN (SELECT ID FROM T4) AND (A.Y IS NULL OR A.Y <> 'z') ORDER BY A.ID DESC",
+    'SELECT * FROM (SELECT A.ID FROM T1 A, T2 B WHERE A.ID = B.ID(+) ORDER BY A.ID) WHERE ROWNUM <= 10',
+    'SELECT A.ID FROM T1 A WHERE EXISTS (SELECT 1 FROM T2 B WHERE B.ID = A.ID) UNION ' +
+    'SELECT ID FROM T3 MINUS SELECT ID FROM T4',
+    "INSERT INTO T1 (ID, NAME, D) VALUES (1, 'x', SYSDATE)",
+    'INSERT INTO T1 (ID, NAME) SELECT ID, NAME FROM T2 WHERE ID = 1',
+    "UPDATE T1 SET NAME = 'x', D = TO_DATE('2026-01-01 00:00:00', 'YYYY-MM-DD HH24:MI:SS'), " +
+    'N = N + 1 WHERE ID = 1 AND NOT EXISTS (SELECT 1 FROM T2 WHERE T2.ID = T1.ID)',
+    "DELETE FROM T1 WHERE ID IN (SELECT ID FROM T2 WHERE NAME = 'x')",
+  ],
+  sqlserver: [
+    "SELECT TOP 10 A.ID AS COL1, ISNULL(B.NAME, 'x') + '-' + CONVERT(varchar(10), A.D, 101) AS COL2, " +
+    '(SELECT COUNT(*) FROM T3 C WHERE C.ID = A.ID) AS COL4, CASE WHEN A.X IS NULL THEN 0 ELSE 1 END AS COL5, ' +
+    'DATEDIFF(mi, GETDATE(), A.D) AS COL6, DENSE_RANK() OVER (ORDER BY A.ID) AS Rank ' +
+    'FROM T1 A WITH (NOLOCK) INNER JOIN T2 B ON B.ID = A.BID AND B.K IN (1, 2) LEFT OUTER JOIN T3 C ' +
+    'ON C.ID = A.ID WHERE A.ID = 1 AND A.D >= CONVERT(varchar(10), GETDATE() - 3, 101) ' +
+    "AND LOWER(B.NAME) LIKE lower('%x%') AND A.ID NOT IN (SELECT ID FROM T4) AND (A.Y IS NULL OR A.Y <> '') " +
+    'ORDER BY A.ID DESC',
+    'SELECT * FROM (SELECT A.ID, DENSE_RANK() OVER (ORDER BY A.ID) AS Rank FROM T1 A) checktbl ' +
+    'WHERE Rank < = 10 ORDER BY Rank',
+    'SELECT A.ID FROM T1 A WHERE EXISTS (SELECT 1 FROM T2 B WHERE B.ID = A.ID) UNION ' +
+    'SELECT ID FROM T3 EXCEPT SELECT ID FROM T4',
+    "INSERT INTO T1 (ID, NAME, D) VALUES (1, 'x', GETDATE())",
+    'INSERT INTO T1 (ID, NAME) SELECT ID, NAME FROM T2 WHERE ID = 1',
+    "UPDATE T1 SET NAME = 'x', D = DATEADD(dd, 1, GETDATE()), N = N + 1 WHERE ID = 1 " +
+    'AND NOT EXISTS (SELECT 1 FROM T2 WHERE T2.ID = T1.ID)',
+    "DELETE T1 WHERE ID IN (SELECT ID FROM T2 WHERE NAME = 'x')",
+  ],
+};
+
+// Seconds without a connected service after which the parser ends (a test
+// run's services come and go within moments of each other), and without any
+// request at all (a service left running but silent holds nothing up: it
+// starts a parser again when it next asks).
+const IDLE_MS = 1000 * Number(process.env.KV_SQL_GRAMMAR_IDLE || 90);
+const UNUSED_MS = 1000 * 600;
+
+let connected = 0;
+let lastUse = Date.now();
+let ownInode = null;
+
+function leave() {
+  // The socket is removed only while it is still this parser's: once it is
+  // gone, the next service starts a parser of its own under its own name.
+  try {
+    if (ownInode !== null && fs.statSync(socketPath).ino === ownInode) fs.unlinkSync(socketPath);
+  } catch (ignored) {
+    // Already gone.
+  }
+  process.exit(0);
+}
+
+const server = net.createServer((connection) => {
+  connected += 1;
+  lastUse = Date.now();
+  let buffered = '';
+  connection.setEncoding('utf8');
+  connection.on('data', (chunk) => {
+    buffered += chunk;
+    for (let end = buffered.indexOf('\n'); end >= 0; end = buffered.indexOf('\n')) {
+      const line = buffered.slice(0, end);
+      buffered = buffered.slice(end + 1);
+      lastUse = Date.now();
+      connection.write(JSON.stringify(answer(line)) + '\n');
+    }
+  });
+  connection.on('error', () => {});  // a service that went away: its close follows
+  connection.on('close', () => {
+    connected -= 1;
+    lastUse = Date.now();
+  });
 });
-// Ready once the grammar is loaded: the service waits for this line.
-process.stdout.write(JSON.stringify({ ready: dialect }) + '\n');
+server.on('error', (error) => {
+  process.stderr.write('the grammar parser cannot serve on ' + socketPath + ': ' + error.message + '\n');
+  process.exit(1);
+});
+server.listen(socketPath, () => {
+  ownInode = fs.statSync(socketPath).ino;
+  const warmUp = process.argv[5] === 'warm' ? WARM_UP[dialect].slice() : [];
+  const next = () => {
+    if (!warmUp.length) return;
+    try {
+      check(warmUp.shift());
+    } catch (ignored) {
+      // Only the tables it builds count.
+    }
+    lastUse = Date.now();  // busy, not idle: a service may be waiting to be let in
+    setImmediate(next);  // a service's request in between is answered first
+  };
+  setImmediate(next);
+});
+setInterval(() => {
+  const quiet = Date.now() - lastUse;
+  if ((connected === 0 && quiet > IDLE_MS) || quiet > UNUSED_MS) leave();
+}, Math.min(IDLE_MS, 5000) / 2 || 100);
+process.on('SIGTERM', leave);
+process.on('SIGINT', leave);

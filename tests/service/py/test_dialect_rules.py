@@ -6,8 +6,12 @@ service raises (naming the real database's error where it has one)."""
 
 import os
 import shutil
+import signal
+import socket
 import sys
 import tempfile
+import threading
+import time
 import unittest
 from unittest import mock
 
@@ -36,6 +40,8 @@ SETUP = [
     "INSERT INTO USRUSERS (USERID, LOGINNAME, USERFNAME, USERMNAME, USERLNAME, JOBFUNCTIONID) VALUES "
     "(1, 'ada', 'Ada', NULL, 'Lovelace', 5), (2, 'bob', 'Bob', 'J', 'Smith', 9), (3, 'cy', 'Cy', '', 'Young', NULL)",
     "INSERT INTO AOZONES (ID, NAME) VALUES (5, 'five'), (6, 'six'), (7, 'seven')",
+    # Ada changed her password on 15 January 2026.
+    "UPDATE USRUSERS SET LASTPASSWORDCHANGE = 2461055.5 WHERE USERID = 1",
 ]
 
 ORACLE = [
@@ -97,7 +103,7 @@ ORACLE = [
     # A date column takes a date, not a number nor a text.
     ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (1, 1, TO_DATE('12/16/2026', 'MM/DD/YYYY'))", 1),
     ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (2, 1, 12-16-2026)", Refused("ORA-00932")),
-    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (2, 1, '12-16-2026')", Refused("ORA-01861")),
+    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (2, 1, '12-16-2026')", Refused("ORA-01843")),
     ("UPDATE KV_LOCKOBJECT SET LOCKTIME = 0 WHERE ID = 1", Refused("ORA-00932")),
     ("UPDATE KV_LOCKOBJECT SET LOCKTIME = LOCKTIME + 1 WHERE ID = 1", 1),
     ("SELECT TO_CHAR(LOCKTIME, 'yyyy-mm-dd') FROM KV_LOCKOBJECT", ["2026-12-17"]),
@@ -174,6 +180,31 @@ ORACLE = [
      "AND LTRIM('xx', 'x') IS NULL", ["3"]),
     ("SELECT 7 / 2, USERID / 2 FROM USRUSERS WHERE USERID = 3", ["3.5", "1.5"]),
     ("SELECT SUBSTR('ABCDEFG', -5, 4), SUBSTR('ABC', 0, 2), SUBSTR('ABC', 2, 0) FROM DUAL", ["CDEF", "AB", None]),
+    # A text against a number is read as a number; one that is none is refused.
+    ("SELECT USERID FROM USRUSERS WHERE USERID = '1'", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE USERID = ' 2.0 '", ["2"]),
+    ("SELECT USERID FROM USRUSERS WHERE USERID = 'x1'", Refused("ORA-01722")),
+    ("SELECT u.USERID FROM USRUSERS u WHERE u.JOBFUNCTIONID IN (5, 'five')", Refused("ORA-01722")),
+    ("SELECT USERID FROM USRUSERS WHERE JOBFUNCTIONID BETWEEN '1' AND 'nine'", Refused("ORA-01722")),
+    ("SELECT z.NAME FROM AOZONES z WHERE z.ID = (SELECT MAX(u.USERID) FROM USRUSERS u WHERE u.USERID < '1e1')",
+     []),
+    ("UPDATE USRUSERS SET JOBFUNCTIONID = '7a' WHERE USERID = 1", Refused("ORA-01722")),
+    ("INSERT INTO AOZONES (ID, NAME) VALUES ('x8', 'eight')", Refused("ORA-01722")),
+    ("INSERT INTO AOZONES (ID, NAME) VALUES ('8', 8)", 1),
+    # A text against a date is read by the default format DD-MON-RR, leniently
+    # (any punctuation, the month's full name, four digits of the year); TO_DATE
+    # names another format; a number is no date.
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = '15-JAN-26'", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE BETWEEN '14-January-2026' AND '15/jan/26'", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE > TO_DATE('2026-01-14', 'YYYY-MM-DD')", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE > '2026-01-14'", Refused("ORA-01843")),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE > '14-XYZ-26'", Refused("ORA-01843")),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE > '32-JAN-26'", Refused("ORA-01847")),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE > '14-JAN-26 10:00'", Refused("ORA-01830")),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE > 5", Refused("ORA-00932")),
+    ("UPDATE USRUSERS SET LASTPASSWORDCHANGE = '16-JAN-26' WHERE USERID = 2", 1),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE > '15-JAN-2026'", ["2"]),
+    ("UPDATE USRUSERS SET LASTPASSWORDCHANGE = '2026-01-16' WHERE USERID = 2", Refused("ORA-01843")),
 ]
 
 SQLSERVER = [
@@ -276,6 +307,27 @@ SQLSERVER = [
     ("SELECT CASE WHEN 'Smith [Jr]' LIKE 'Smith [Jr]' THEN 1 ELSE 0 END, "
      "CASE WHEN 'Smith [Jr]' LIKE 'smith [[]jr]' THEN 1 ELSE 0 END, "
      "CASE WHEN '50%' LIKE '50!%' ESCAPE '!' THEN 1 ELSE 0 END", ["0", "1", "1"]),
+    # Data type precedence: a text against a number converts to the number's type, or fails.
+    ("SELECT USERID FROM USRUSERS WHERE USERID = '1'", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE USERID = 'x1'",
+     Refused("Conversion failed when converting the varchar value 'x1' to data type int.")),
+    ("SELECT USERID FROM USRUSERS WHERE USERID IN (1, N'1.0')",
+     Refused("Conversion failed when converting the nvarchar value '1.0' to data type int.")),
+    ("UPDATE USRUSERS SET JOBFUNCTIONID = 'abc' WHERE USERID = 1",
+     Refused("Conversion failed when converting the varchar value 'abc' to data type int.")),
+    ("INSERT INTO AOCOLUMNDEF (ID, COLUMNWIDTH) VALUES (1, '2,5')", Refused("Error converting data type varchar to float.")),
+    ("INSERT INTO AOCOLUMNDEF (ID, COLUMNWIDTH) VALUES (2, '2.5')", 1),
+    # A date text is read month first (us_english), or by CONVERT's style.
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = '01/15/2026'", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE BETWEEN '2026-01-15' AND 'Jan 15 2026'", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = '20260115'", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = CONVERT(datetime, '15/01/2026', 103)", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = '15/01/2026'",
+     Refused("Conversion failed when converting date and/or time from character string.")),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE < '2026-13-01'",
+     Refused("Conversion failed when converting date and/or time from character string.")),
+    ("UPDATE USRUSERS SET LASTPASSWORDCHANGE = '31.01.2026' WHERE USERID = 2",
+     Refused("Conversion failed when converting date and/or time from character string.")),
 ]
 
 
@@ -314,9 +366,11 @@ class DialectRulesTests(unittest.TestCase):
 
 
 class GrammarVerdictTests(unittest.TestCase):
-    """Each statement text is parsed once on a machine: its verdict is kept
-    beside the installed parsers for every later service; without the
-    parsers the service does not start."""
+    """Each statement text is parsed once on a machine, by one parser per
+    dialect that every service shares: its verdict is kept beside the
+    installed parsers for every later service; without the parsers the
+    service does not start; the parser outlives a killed peer, a socket left
+    behind and services starting at once, and ends once none is connected."""
 
     def setUp(self):
         self.folder = tempfile.mkdtemp()
@@ -324,31 +378,94 @@ class GrammarVerdictTests(unittest.TestCase):
         installed = kvgrammar.install_folder()
         os.symlink(os.path.join(installed, "node_modules"), os.path.join(self.folder, "node_modules"))
         open(os.path.join(self.folder, "installed"), "w").close()
-        os.environ["KV_SQL_GRAMMAR_DIR"] = self.folder
-        self.addCleanup(os.environ.pop, "KV_SQL_GRAMMAR_DIR")
+        sockets = tempfile.mkdtemp()
+        self.addCleanup(shutil.rmtree, sockets)
+        environment = mock.patch.dict(os.environ, {
+            "KV_SQL_GRAMMAR_DIR": self.folder, "KV_SQL_GRAMMAR_SOCKETS": sockets, "KV_SQL_GRAMMAR_IDLE": "1"})
+        environment.start()
+        self.addCleanup(environment.stop)
+        no_start_ahead = mock.patch.object(kvgrammar, "WARM_VERDICTS", 0)
+        no_start_ahead.start()
+        self.addCleanup(no_start_ahead.stop)
+
+    def grammar(self, dialect="sqlserver"):
+        grammar = kvgrammar.Grammar(dialect, kvsql.SqlError)
+        self.addCleanup(grammar.close)
+        return grammar
+
+    def end_of(self, process):
+        self.addCleanup(lambda: process.poll() is None and (process.kill(), process.wait()))
 
     def test_a_verdict_is_kept_for_the_next_service(self):
-        first = kvgrammar.Grammar("sqlserver", kvsql.SqlError)
-        self.addCleanup(first.close)
+        first = self.grammar()
         first.check("SELECT LOGINNAME FROM USRUSERS WHERE USERID = 1")
         with self.assertRaises(kvsql.SqlError) as refused:
             first.check("SELECT NVL(LOGINNAME, 'x') FROM USRUSERS")
-        self.assertIsNotNone(first.process)
+        self.assertIsNotNone(first.started)
+        self.end_of(first.started)
 
-        with mock.patch.object(kvgrammar, "WARM_VERDICTS", 0):  # no parser started ahead
-            second = kvgrammar.Grammar("sqlserver", kvsql.SqlError)
-        self.addCleanup(second.close)
-        second.check("SELECT LOGINNAME FROM USRUSERS WHERE USERID = 1")
+        second = self.grammar()
+        second.check("SELECT LOGINNAME FROM USRUSERS WHERE USERID = 2")
         with self.assertRaises(kvsql.SqlError) as again:
-            second.check("SELECT NVL(LOGINNAME, 'x') FROM USRUSERS")
-        self.assertEqual(str(refused.exception), str(again.exception))
-        self.assertIsNone(second.process, "the kept verdicts answered without the parser")
+            second.check("SELECT NVL(LOGINNAME, 'y') FROM USRUSERS")
+        self.assertEqual(str(refused.exception).replace("'x'", "'y'"), str(again.exception))
+        self.assertIsNone(second.connection, "the kept verdicts answered without the parser")
+
+    def test_one_parser_serves_every_service_and_ends_when_none_is_connected(self):
+        # A socket a killed parser left behind answers nobody.
+        first = self.grammar()
+        left = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+        left.bind(first.socket_path)
+        left.close()
+
+        # Services starting at once start one parser between them.
+        services = [first] + [self.grammar() for _ in range(3)]
+        answers = {}
+
+        def ask(number, service):
+            answers[number] = service.check("SELECT USERID FROM USRUSERS WHERE LOGINNAME = 'u%d'" % number)
+
+        threads = [threading.Thread(target=ask, args=(n, s)) for n, s in enumerate(services)]
+        for thread in threads:
+            thread.start()
+        for thread in threads:
+            thread.join()
+        self.assertEqual(4, len(answers))
+        started = [service.started for service in services if service.started is not None]
+        self.assertEqual(1, len(started), "one parser for every service")
+        for process in started:
+            self.end_of(process)
+
+        # A parser killed under its services is started again at the next statement.
+        os.kill(started[0].pid, signal.SIGKILL)
+        started[0].wait()
+        with self.assertRaises(kvsql.SqlError):
+            services[1].check("SELECT NVL(LOGINNAME, 'z') FROM USRUSERS")
+        self.assertIsNotNone(services[1].started)
+        again = services[1].started
+        self.end_of(again)
+        self.assertNotEqual(started[0].pid, again.pid)
+
+        # Once no service is connected, it ends and takes its socket with it.
+        for service in services:
+            service.close()
+        deadline = time.monotonic() + 30
+        while again.poll() is None and time.monotonic() < deadline:
+            time.sleep(0.1)
+        self.assertIsNotNone(again.poll(), "the parser ended once idle")
+        self.assertFalse(os.path.exists(first.socket_path))
 
     def test_without_the_parsers_no_service_starts(self):
         os.remove(os.path.join(self.folder, "installed"))
         with self.assertRaises(kvgrammar.GrammarError) as caught:
             kvgrammar.Grammar("oracle", kvsql.SqlError)
         self.assertIn("scripts/install-deps.sh", str(caught.exception))
+
+    def test_a_sockets_folder_others_may_enter_is_refused(self):
+        os.chmod(os.environ["KV_SQL_GRAMMAR_SOCKETS"], 0o777)
+        with self.assertRaises(kvgrammar.GrammarError) as caught:
+            kvgrammar.Grammar("oracle", kvsql.SqlError)
+        self.assertIn("not this user's alone", str(caught.exception))
 
 
 if __name__ == "__main__":
