@@ -111,6 +111,48 @@ TEST_P(AdFileCommandsServiceTest, LockDetailsGutterSizeAndArchive)
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
+// A preprint's look-ups read the preprint: its archived mark, its folder,
+// whether its pickup can be taken, and whom its mail goes to.
+TEST_P(AdFileCommandsServiceTest, APreprintsLookUpsReadThePreprint)
+{
+    CPrintAdSearch preprint(1);
+    preprint.m_strAdNumber = "PP3000";
+    preprint.m_nAdId = 3000;
+    preprint.m_bPreprint = true;
+    preprint.m_strOrderNumber = "O-502";
+    preprint.m_nProdGroupId = 1;
+    CPrintAdController::Instance()->TakeRows({preprint});
+    EXPECT_EQ(CheckArchived(0), std::optional<bool>(false));
+    m_service.RunSql("INSERT INTO KV_AOPREPRINTHISTORY (ID, PREPRINTINFOID, USERID, ACTIONID) VALUES (9901, 3000, 1, 10)");
+    EXPECT_EQ(CheckArchived(0), std::optional<bool>(true));
+    EXPECT_TRUE(CPrintAdController::Instance()->GetRow(0).m_bArchived);
+
+    // Its folder is the print ad's, under its own number.
+    wxString archive, adArchive;
+    const wxString adFolder = MakeAdFolderForAdNumber("A1000", adArchive, false);
+    ASSERT_FALSE(adFolder.empty());
+    const wxString folder = MakeAdFolderForAdNumber("PP3000", archive, true);
+    wxString expected = adFolder;
+    expected.Replace("A1000", "PP3000");
+    EXPECT_EQ(folder, expected);
+    // No layout file there: no pickup; one there: a pickup of a preprint not yet final.
+    EXPECT_EQ(CheckPickupAd("PP3000", 1, archive, true), 2);
+    Touch(folder + "PP3000.indd");
+    EXPECT_EQ(CheckPickupAd("PP3000", 1, archive, true), 1);
+
+    // The customer's e-proof address of the preprint's order, its sides and pages.
+    m_service.RunSql("INSERT INTO AODOCUMENTS (ADORDERID, DELIVERYDATE, DOCTYPE, CUSTOMERADDRESSID) VALUES (502, 0, 3, 72)");
+    wxString customer, sides;
+    std::vector<wxString> addresses;
+    int32_t pages = 0;
+    ASSERT_TRUE(GetMailRecipients("PP3000", true, customer, addresses, sides, pages, false));
+    EXPECT_EQ(addresses, std::vector<wxString>{"bea@bakery.example.invalid"});
+    EXPECT_EQ(customer, "Harbour Bakery");
+    EXPECT_EQ(sides, "2");
+    EXPECT_EQ(pages, 8);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
 TEST_P(AdFileCommandsServiceTest, CreateFinalOutputWritesTheStatusAndHistory)
 {
     CPrintAdController& rows = *CPrintAdController::Instance();
