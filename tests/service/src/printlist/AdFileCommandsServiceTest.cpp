@@ -14,6 +14,7 @@
 #include "src/printlist/StatusSteps.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
 #include "tests/support/FakeAdLists.h"
+#include "tests/support/FakePrintAdListView.h"
 #include "tests/support/LocalPaths.h"
 
 #include <wx/ffile.h>
@@ -151,6 +152,36 @@ TEST_P(AdFileCommandsServiceTest, APreprintsLookUpsReadThePreprint)
     EXPECT_EQ(sides, "2");
     EXPECT_EQ(pages, 8);
     EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// The reminder of the selected ad is switched off and on again, each time
+// after the user agreed to what its stored setting makes the question.
+TEST_P(AdFileCommandsServiceTest, AnAdsReminderIsSwitchedAsAsked)
+{
+    FakePrintAdListView view;
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    rows.SetView(&view);
+    rows.TakeRows({Row("A1000", 1000, "O-500", 1)});
+    view.selected = {0};
+    const struct
+    {
+        const char* asked;
+        const char* stored;
+    } steps[] = {
+        {"Reminder is enabled for this Ad.\nAre you sure you want to disable it?", "1"},
+        {"Reminder is disabled for for this Ad.\nAre you sure you want to enable it?", "0"},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.stored);
+        m_prompt->Clear();
+        m_prompt->Answer(wxYES);
+        rows.ToggleReminder();
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_EQ(m_prompt->Shown()[0].message, step.asked);
+        EXPECT_EQ(One("SELECT REMINDEROVERRULE FROM KV_REMINDERQUEUE WHERE AOADINFOID = 1000"), step.stored);
+    }
+    rows.SetView(nullptr);
 }
 
 TEST_P(AdFileCommandsServiceTest, CreateFinalOutputWritesTheStatusAndHistory)
