@@ -17,6 +17,9 @@
 #include "src/dblayer/AdLocks.h"
 #include "src/dblayer/ExistingAdNumbers.h"
 #include "src/actions/GutterSizes.h"
+#include "src/actions/CActionManager.h"
+#include "src/printlist/PrintAdActions.h"
+#include "Common/Session/CUser.h"
 #include "src/printlist/CPrintAdController.h"
 #include "tests/support/CancellingWait.h"
 #include "tests/support/SendOnce.h"
@@ -744,6 +747,121 @@ TEST_P(ActionsServiceTest, PickupLookupAndSizeWrite)
     const ResizeOutcome size = ComputeResizeOk({"1", "4", "3", 4860, 4320, 2, "1000"}, inches);
     ASSERT_TRUE(SendStatementOnce(size.sql));
     EXPECT_EQ(One("SELECT CAST(PRODADWIDTH AS INTEGER) || 'x' || CAST(PRODADDEPTH AS INTEGER) FROM AOADCONTENT WHERE ADINFOID = 1000"), "5760x4320");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// A new pickup number lands on the selected print ad and preprint alike,
+// and the print ad's change marker is read again for its row.
+TEST_P(ActionsServiceTest, APickupNumberLandsOnAnAdAndAPreprint)
+{
+    FakePrintAdListView view;
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    rows.SetView(&view);
+    CPrintActionHost host(rows);
+    CActionManager::SetListHost(&host);
+    CUser::Instance("1");
+    ASSERT_TRUE(m_service.RunScript("DELETE FROM LOCKOBJECT; "
+                                    "INSERT INTO KV_ADCHANGES (ID, AOADINFOID, ISDIGITALAD, HASHADCHANGES) VALUES (90, 1000, 1, 1)"));
+    rows.TakeRows({Row("PP3000", 3000, "O-502", true), Row("A1000", 1000, "O-500", false)});
+    view.selected = {0, 1};
+    view.pickupNumber = "0000011000";
+    CActionManager::Instance()->EditPickupNumber();
+    CActionManager::SetListHost(nullptr);
+    EXPECT_EQ(One("SELECT PICKUPNUMBER FROM AOADINFO WHERE ID = 1000"), "0000011000");
+    EXPECT_EQ(One("SELECT PICKUPNUMBER FROM AOPREPRINTINFO WHERE ID = 3000"), "0000011000");
+    EXPECT_EQ(rows.GetRow(1).m_strPickupNumber, "0000011000");
+    EXPECT_EQ(rows.GetAdChanges(1), 1);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// Starting work on a row assigns its ad or preprint to the user where the
+// group says so; a lost answer is settled by reading the assignment back.
+TEST_P(ActionsServiceTest, AStartAssignsTheAdOrPreprintToTheUser)
+{
+    FakePrintAdListView view;
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    rows.SetView(&view);
+    CPrintActionHost host(rows);
+    CActionManager::SetListHost(&host);
+    CReadPrefs::Instance()->SetText(CReadPrefs::PrefsIsAutoAssignedToCheck, "1");
+    const struct
+    {
+        int row;
+        const char* assigned;
+        bool lost;
+    } cases[] = {
+        {0, "SELECT ASSIGNEDTO FROM KV_PREPRINTINFO WHERE PREPRINTINFOID = 3000", false},
+        {0, "SELECT ASSIGNEDTO FROM KV_PREPRINTINFO WHERE PREPRINTINFOID = 3000", true},
+        {1, "SELECT ASSIGNEDTO FROM AOADINFO WHERE ID = 1000", false},
+        {1, "SELECT ASSIGNEDTO FROM AOADINFO WHERE ID = 1000", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.assigned) + (c.lost ? ", answer lost" : ""));
+        ASSERT_TRUE(m_service.RunScript("UPDATE KV_PREPRINTINFO SET ASSIGNEDTO = 2; UPDATE AOADINFO SET ASSIGNEDTO = 2"));
+        rows.TakeRows({Row("PP3000", 3000, "O-502", true), Row("A1000", 1000, "O-500", false)});
+        if (c.lost)
+        {
+            ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate, 1));
+        }
+        EXPECT_TRUE(CActionManager::Instance()->AssignToCurrentUser(c.row).IsLanded());
+        m_service.ClearFaults();
+        EXPECT_EQ(One(c.assigned), "1");
+        EXPECT_EQ(rows.GetRow(c.row).m_nAssignedToId, 1);
+    }
+    CActionManager::SetListHost(nullptr);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// A lost answer of the procedure that adds an ad's complexity row is
+// settled by looking for the row: the ad has one, not two.
+TEST_P(ActionsServiceTest, ALostComplexityInsertIsFoundNotSentTwice)
+{
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::Truncate, 1));
+    EXPECT_TRUE(UpdatePrintComplexity({{1, "1001", "A1001", "", false}}, "3"));
+    m_service.ClearFaults();
+    EXPECT_EQ(One("SELECT COUNT(*) || ':' || MAX(COMPLEXITYID) FROM KV_AOADPRODCOMPLEXITY WHERE ADINFOID = 1001"), "1:3");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// A new size is stored in the ad's content in each of its shapes: width and
+// depth alone, or columns of the grid with both.
+TEST_P(ActionsServiceTest, ANewSizeIsStoredByWidthOrByColumns)
+{
+    ResizeContext free;
+    free.decimals = 2;
+    free.widthUnitType = true;
+    ResizeContext grid;
+    grid.decimals = 2;
+    grid.columnWidth = 1.5f;
+    grid.gutterWidth = 0.25f;
+    grid.unitCode = 1;
+    const struct
+    {
+        const char* name;
+        ResizeOkInput input;
+        const ResizeContext& context;
+    } cases[] = {
+        {"by width", {"2", "4", "3", 4860, 4320, 2, "1000"}, free},
+        {"by columns", {"3", "", "2", 4860, 4320, 2, "1000"}, grid},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const ResizeOutcome size = ComputeResizeOk(c.input, c.context);
+        ASSERT_FALSE(size.sql.empty());
+        ASSERT_TRUE(StoreResizeOutcome(size));
+        const auto stored = m_service.RunSql("SELECT NUMCOLUMNS, PRODADWIDTH, PRODADDEPTH FROM AOADCONTENT WHERE ADINFOID = 1000");
+        ASSERT_EQ(stored.size(), 1u);
+        const long columns = c.context.Mode() == ResizeMode::ColumnDefinition ? std::lround(size.columns) : 2;
+        EXPECT_EQ(std::stol(stored[0][0]), columns);
+        // Read as the service writes them, whatever the user's language.
+        double width = 0, depth = 0;
+        ASSERT_TRUE(wxString(stored[0][1]).ToCDouble(&width));
+        ASSERT_TRUE(wxString(stored[0][2]).ToCDouble(&depth));
+        EXPECT_NEAR(width, size.width, 1e-6);  // written with eight decimals
+        EXPECT_NEAR(depth, size.depth, 1e-6);
+    }
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 

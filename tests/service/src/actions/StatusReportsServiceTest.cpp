@@ -354,10 +354,11 @@ TEST_P(StatusReportsServiceTest, AReportDuringAnOutageIsLoggedUnderItsCause)
 
 TEST_P(StatusReportsServiceTest, CommentsAreRecordedWithoutAStatus)
 {
-    for (const char* order : {"A1000", "A1002"})
+    for (const char* order : {"A1000", "A1002", "PP3000"})
     {
         CChangeStatusRequest comment(ADDCOMMENT_REQUEST);
         comment.m_order = order;
+        comment.m_isPrePrint = order[0] == 'P';
         comment.m_prodComments = "Logo o'er the fold";
         comment.m_action = "Add Comments";
         AddCommentByAdNumber(&comment);
@@ -365,7 +366,8 @@ TEST_P(StatusReportsServiceTest, CommentsAreRecordedWithoutAStatus)
     EXPECT_EQ(m_service.RunSql("SELECT OBJECTID, STATUSID, ACTIONID, COMMENTS FROM KV_HISTORY WHERE PROCEDURENAME = "
                                "'PDU_KV_CHANGESTATUS' ORDER BY ID"),
               (TestServiceProcess::Rows{{"1000", "", "36", "Logo o'er the fold"},
-                                        {"1002", "", "36", "Logo o'er the fold"}}));
+                                        {"1002", "", "36", "Logo o'er the fold"},
+                                        {"3000", "", "36", "Logo o'er the fold"}}));
     EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1002"), "1");
     // Each ad's row is told; the History page shows it where that ad alone is selected.
     EXPECT_EQ(Summary(m_notices.TakeFor("A1000")).insertedHistory, 1u);

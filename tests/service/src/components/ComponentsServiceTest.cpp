@@ -3,7 +3,9 @@
 #include "Common/RefData/CKVAttributeTbl.h"
 #include "Common/RefData/CKVComponentStatusTbl.h"
 #include "Common/Session/SharedLookups.h"
+#include "src/components/ComponentAssociations.h"
 #include "src/components/ComponentQueries.h"
+#include "src/components/ComponentSizeCheck.h"
 #include "src/components/ImportAdContext.h"
 
 #include <optional>
@@ -133,6 +135,83 @@ TEST_P(ComponentsServiceTest, ImportContextOfAnAdAndOfAPreprint)
     EXPECT_EQ(m_prompt->Shown().size(), 1u);
     // Nor is a component whose row was not read one that was deleted.
     EXPECT_EQ(ComponentStillExists("7001"), std::nullopt);
+}
+
+// The measured size of a component is held against the size its ad or
+// preprint is booked at: the bleeding print ad A1000 (two columns of 117 +
+// 9 points, 216 points deep, with its page type's bleed margins of 0.25 cm
+// on each side) and preprint PP3000 of a type whose size the settings name
+// (210 x 297 twips).
+TEST_P(ComponentsServiceTest, AComponentsSizeIsHeldAgainstTheBookedSize)
+{
+    ASSERT_TRUE(m_service.RunScript("INSERT INTO SHAPPSETTINGS (PROGRAMID, VARNAME, VARVALUE) VALUES (163, "
+                                    "'PrefsPrePrintType', '1')"));
+    const struct
+    {
+        const char* name;
+        const char* adId;
+        bool preprint;
+        long width, depth;
+    } cases[] = {
+        {"print ad", "1000", false, 257, 230},
+        {"preprint", "3000", true, 11, 15},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        CComponentFileInfo info;
+        info.adNumber = "N1";
+        info.name = "logo";
+        info.width = wxString::Format("%ld", c.width);
+        info.depth = wxString::Format("%ld", c.depth);
+        m_prompt->Clear();
+        EXPECT_EQ(CheckComponentSize(info, c.adId, c.preprint), SizeCheck::Fits);
+        EXPECT_TRUE(m_prompt->Shown().empty());
+        info.width = wxString::Format("%ld", c.width + 5);
+        EXPECT_EQ(CheckComponentSize(info, c.adId, c.preprint), SizeCheck::Differs);
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_EQ(m_prompt->Shown()[0].message, "Size validation fail for Ad (N1) and Component (logo), Image size "
+                                                "differs in width 5 points and in depth 0 points. ");
+    }
+}
+
+// Keeping a component's print links to the wanted ads or preprints drops
+// the others and sets the camera-ready flag of the kept ones as wanted.
+TEST_P(ComponentsServiceTest, SyncingPrintLinksKeepsTheWantedOnesWithTheirFlags)
+{
+    using Sync = std::vector<wxString> (*)(const std::vector<wxString>&, const std::vector<int>&, const wxString&,
+                                           const std::vector<int>&, bool*);
+    const struct
+    {
+        const char* name;
+        Sync sync;
+        const char* component;
+        std::vector<wxString> wanted;
+        std::vector<int> cameraReady;
+        std::vector<wxString> linked;
+        const char* links;  ///< the component's print links afterwards: ad id, preprint, camera ready
+    } cases[] = {
+        {"an ad's flag corrected", SyncPrintAdAssociations, "7002", {"0000000982-01"}, {0}, {"0000000982-01"},
+         "1600/0/0"},
+        {"an ad not wanted", SyncPrintAdAssociations, "7003", {"A1000"}, {0}, {}, ""},
+        {"a preprint's flag corrected, its ad kept", SyncPreprintAssociations, "7001", {"0000000983-01"}, {1},
+         {"0000000983-01"}, "1600/0/0 3600/1/1"},
+        {"a preprint not wanted", SyncPreprintAssociations, "7004", {"PP3000"}, {0}, {}, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        bool complete = false;
+        EXPECT_EQ(c.sync(c.wanted, std::vector<int>(c.wanted.size(), 0), c.component, c.cameraReady, &complete),
+                  c.linked);
+        EXPECT_TRUE(complete);
+        const auto rows = m_service.RunSql(std::string("SELECT COALESCE(GROUP_CONCAT(L, ' '), '') FROM (SELECT "
+                                                       "ADINFOID || '/' || ISPREPRINT || '/' || ISCAMERAREADY AS L "
+                                                       "FROM KV_GRAPHICASADINFO WHERE GRAPHICADLOGOID = ") +
+                                           c.component + " ORDER BY ADINFOID)");
+        EXPECT_EQ(rows.at(0).at(0), c.links);
+    }
+    EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ComponentsServiceTest, ::testing::Values("oracle", "sqlserver"));

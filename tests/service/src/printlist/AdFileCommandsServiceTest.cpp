@@ -14,6 +14,7 @@
 #include "src/printlist/StatusSteps.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
 #include "tests/support/FakeAdLists.h"
+#include "tests/support/FakePrintAdListView.h"
 #include "tests/support/LocalPaths.h"
 
 #include <wx/ffile.h>
@@ -109,6 +110,78 @@ TEST_P(AdFileCommandsServiceTest, LockDetailsGutterSizeAndArchive)
     EXPECT_EQ(CheckArchived(0), std::optional<bool>(true));
     EXPECT_TRUE(rows.GetRow(0).m_bArchived);
     EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// A preprint's look-ups read the preprint: its archived mark, its folder,
+// whether its pickup can be taken, and whom its mail goes to.
+TEST_P(AdFileCommandsServiceTest, APreprintsLookUpsReadThePreprint)
+{
+    CPrintAdSearch preprint(1);
+    preprint.m_strAdNumber = "PP3000";
+    preprint.m_nAdId = 3000;
+    preprint.m_bPreprint = true;
+    preprint.m_strOrderNumber = "O-502";
+    preprint.m_nProdGroupId = 1;
+    CPrintAdController::Instance()->TakeRows({preprint});
+    EXPECT_EQ(CheckArchived(0), std::optional<bool>(false));
+    m_service.RunSql("INSERT INTO KV_AOPREPRINTHISTORY (ID, PREPRINTINFOID, USERID, ACTIONID) VALUES (9901, 3000, 1, 10)");
+    EXPECT_EQ(CheckArchived(0), std::optional<bool>(true));
+    EXPECT_TRUE(CPrintAdController::Instance()->GetRow(0).m_bArchived);
+
+    // Its folder is the print ad's, under its own number.
+    wxString archive, adArchive;
+    const wxString adFolder = MakeAdFolderForAdNumber("A1000", adArchive, false);
+    ASSERT_FALSE(adFolder.empty());
+    const wxString folder = MakeAdFolderForAdNumber("PP3000", archive, true);
+    wxString expected = adFolder;
+    expected.Replace("A1000", "PP3000");
+    EXPECT_EQ(folder, expected);
+    // No layout file there: no pickup; one there: a pickup of a preprint not yet final.
+    EXPECT_EQ(CheckPickupAd("PP3000", 1, archive, true), 2);
+    Touch(folder + "PP3000.indd");
+    EXPECT_EQ(CheckPickupAd("PP3000", 1, archive, true), 1);
+
+    // The customer's e-proof address of the preprint's order, its sides and pages.
+    m_service.RunSql("INSERT INTO AODOCUMENTS (ADORDERID, DELIVERYDATE, DOCTYPE, CUSTOMERADDRESSID) VALUES (502, 0, 3, 72)");
+    wxString customer, sides;
+    std::vector<wxString> addresses;
+    int32_t pages = 0;
+    ASSERT_TRUE(GetMailRecipients("PP3000", true, customer, addresses, sides, pages, false));
+    EXPECT_EQ(addresses, std::vector<wxString>{"bea@bakery.example.invalid"});
+    EXPECT_EQ(customer, "Harbour Bakery");
+    EXPECT_EQ(sides, "2");
+    EXPECT_EQ(pages, 8);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// The reminder of the selected ad is switched off and on again, each time
+// after the user agreed to what its stored setting makes the question.
+TEST_P(AdFileCommandsServiceTest, AnAdsReminderIsSwitchedAsAsked)
+{
+    FakePrintAdListView view;
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    rows.SetView(&view);
+    rows.TakeRows({Row("A1000", 1000, "O-500", 1)});
+    view.selected = {0};
+    const struct
+    {
+        const char* asked;
+        const char* stored;
+    } steps[] = {
+        {"Reminder is enabled for this Ad.\nAre you sure you want to disable it?", "1"},
+        {"Reminder is disabled for for this Ad.\nAre you sure you want to enable it?", "0"},
+    };
+    for (const auto& step : steps)
+    {
+        SCOPED_TRACE(step.stored);
+        m_prompt->Clear();
+        m_prompt->Answer(wxYES);
+        rows.ToggleReminder();
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_EQ(m_prompt->Shown()[0].message, step.asked);
+        EXPECT_EQ(One("SELECT REMINDEROVERRULE FROM KV_REMINDERQUEUE WHERE AOADINFOID = 1000"), step.stored);
+    }
+    rows.SetView(nullptr);
 }
 
 TEST_P(AdFileCommandsServiceTest, CreateFinalOutputWritesTheStatusAndHistory)
