@@ -222,6 +222,10 @@ CImportSource::CImportSource(const wxString& path, const wxString& given)
     const bool local = path.StartsWith("/");
     const wxString leaf = local ? path.AfterLast('/') : path.AfterLast('\\').AfterLast('/');
     m_shownName = given.empty() ? ImportCopyName(leaf) : given;
+    // The name the file came by: the address's own for a download (its copy's
+    // made-up name means nothing to anyone), else the file's.
+    const wxString cameBy = given.empty() ? leaf : WebAddressFileName(given);
+    m_fileName = ImportCopyName(cameBy);
     if (local && leaf.Contains("\\"))
     {
         m_refusal = wxString::Format(
@@ -238,11 +242,13 @@ CImportSource::CImportSource(const wxString& path, const wxString& given)
     }
     // Names from outside are taken by the share's one rule: a line break or
     // another control character would be the component's name as it stands.
-    if (const wxString copyName = ImportCopyName(given); IsPlainName(copyName))
-        if (const wxString why = ShareNameRefusal(copyName); !why.empty())
+    if (IsPlainName(m_fileName))
+        if (const wxString why = ShareNameRefusal(m_fileName); !why.empty())
         {
             m_refusal = wxString::Format(_("%s was not imported: %s."),
-                                         path.Left(path.length() - given.length()) + ReadableName(given), why);
+                                         given.empty() ? path.Left(path.length() - leaf.length()) + ReadableName(leaf)
+                                                       : ReadableName(given),
+                                         why);
             return;
         }
     // The copy keeps the name the file was given by, which the component
@@ -273,7 +279,7 @@ CImportSource::CImportSource(const wxString& path, const wxString& given)
     }
     wxString why;
     // Told by the path itself: one that ends in a separator names a folder.
-    if (given.empty())
+    if (leaf.empty())
         why = _("its path ends in a folder's separator and names no file");
     else if (kind == ShareEntry::Link)
         why = _("it is a link, and such a link is not followed");

@@ -752,6 +752,7 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
     // Refusals name what the user gave: the address, not its download.
     const CImportSource source(path, downloaded.empty() ? wxString() : pathIn);
     m_shownName = source.ShownName();
+    m_cameBy = source.FileName();
     m_sourceGone = source.Gone();
     if (source.Path().empty())
     {
@@ -933,8 +934,10 @@ bool CImportDlg::ShowPreview()
     file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
     wxDateTime accessed, modified, created;
     file.GetTimes(&accessed, &modified, &created);
-    m_nameText->ChangeValue(ImportComponentName(file.GetName()));
-    m_descriptionText->ChangeValue(ImportComponentName(file.GetName()));
+    // Named after the file as it came, not after the copy read here.
+    const wxString name = ImportComponentName(wxFileName(m_cameBy).GetName());
+    m_nameText->ChangeValue(name);
+    m_descriptionText->ChangeValue(name);
     for (wxStaticText* label : {m_userCreatedLabel, m_userModifiedLabel, m_userAccessedLabel})
         label->SetLabelText(user);
     m_dateCreatedLabel->SetLabel(created.IsValid() ? created.FormatDate() : wxString());
