@@ -31,6 +31,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <system_error>
+#include <utility>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -410,7 +411,17 @@ bool MatchesPattern(const wxString& pattern, const wxString& name)
 // listing matched here. A name the archive could not be kept under here is
 // taken by the share's one rule for names from outside; however many the
 // listing holds, a few are logged and the rest counted.
-bool ListArchives(CFtpSession& ftp, const wxString& pattern, std::vector<ListedName>& names)
+/// The archives a listing held that were passed over for their names: the
+/// first few with the reason, and how many in all.
+struct PassedOverArchives
+{
+    static constexpr size_t kNamed = 5;
+    std::vector<std::pair<wxString, wxString>> named;  ///< readable name, why
+    size_t count = 0;
+};
+
+bool ListArchives(CFtpSession& ftp, const wxString& pattern, std::vector<ListedName>& names,
+                  PassedOverArchives* passedOver = nullptr)
 {
     std::vector<ListedName> listed;
     if (!ftp.ListNames(listed, pattern) && (ftp.Cancelled() || !ftp.Refusal().empty() || !ftp.ListNames(listed, wxString())))
@@ -425,6 +436,10 @@ bool ListArchives(CFtpSession& ftp, const wxString& pattern, std::vector<ListedN
         {
             if (refused++ < kLogged)
                 KVLOG("Refused FTP listing entry: " + why, ReadableName(entry.name));
+            if (passedOver && passedOver->named.size() < PassedOverArchives::kNamed)
+                passedOver->named.emplace_back(ReadableName(entry.name), why);
+            if (passedOver)
+                ++passedOver->count;
             continue;
         }
         names.push_back(entry);
@@ -567,7 +582,9 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         return false;
     KVLOG("zip File spec on FTP Server", pattern);
     std::vector<ListedName> names, claimed;
-    const bool listed = ListArchives(ftp, pattern, names) && ListArchives(ftp, kClaimPrefix + pattern, claimed);
+    PassedOverArchives passedOver;
+    const bool listed =
+        ListArchives(ftp, pattern, names, &passedOver) && ListArchives(ftp, kClaimPrefix + pattern, claimed);
     if (ftp.Cancelled())
         return false;
     // A listing that did not come is no empty folder.
@@ -619,7 +636,25 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     {
         ftp.Close();
         ftp.EndWait();
-        ShowMessage("No zip file found.", "Download from FTP", wxOK | wxCENTRE);
+        if (passedOver.count == 0)
+        {
+            ShowMessage("No zip file found.", "Download from FTP", wxOK | wxCENTRE);
+            return false;
+        }
+        // Archives are there, and none could be taken: the user learns which and why.
+        wxString text = passedOver.count == 1
+                            ? wxString("The FTP server holds a job jacket for this ad, but its name is one no file "
+                                       "may have here, so it was not downloaded:")
+                            : wxString::Format("The FTP server holds %zu job jackets for this ad, but their names are "
+                                               "ones no file may have here, so none was downloaded:",
+                                               passedOver.count);
+        for (const auto& [name, why] : passedOver.named)
+            text << "\n" << name << ": " << why << ".";
+        if (passedOver.count > passedOver.named.size())
+            text << "\n" << wxString::Format("... and %zu more, named in the log.", passedOver.count - passedOver.named.size());
+        text << (passedOver.count == 1 ? "\nAsk the outsourcer to send it again under a plain name."
+                                       : "\nAsk the outsourcer to send them again under plain names.");
+        ShowMessage(text, "Download from FTP", wxOK | wxICON_WARNING);
         return false;
     }
 
