@@ -561,7 +561,7 @@ std::string ListedBytes(const std::vector<ListedName>& listed, const wxString& n
 bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, const wxString& host,
                         const wxString& user, const wxString& password, const wxString& port,
                         const wxString& serverFolder, const wxString& /*unused*/, wxString& newest,
-                        bool* claimTold)
+                        bool* claimTold, const ClaimedArchiveLookup& whyClaimed)
 {
     if (claimTold)
         *claimTold = false;
@@ -621,13 +621,33 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         // one: the claimed copy renamed back would replace it.
         const bool sentAgain = std::any_of(names.begin(), names.end(),
                                            [&](const ListedName& entry) { return entry.name == name; });
-        ShowMessage("The job jacket " + name + " is being imported by another workstation (on the FTP server it " +
-                        "stands as " + kClaimPrefix + name + "): nothing was imported here. If no other import of " +
-                        "it is running, one that ended before it finished left it so: " +
-                        (sentAgain ? wxString("it was sent again since, so rename ") + kClaimPrefix + name + " to old_" + name
-                                   : "rename it back to " + name) +
-                        " there and import again.",
-                    "Download File From FTP Server", wxOK | wxICON_WARNING);
+        const wxString claimedAs = kClaimPrefix + name;
+        const wxString renameBack =
+            sentAgain ? "rename " + claimedAs + " to old_" + name + " there, as it was sent again since,"
+                      : "rename it back to " + name + " there";
+        const wxString processed = "rename " + claimedAs + " to processed_" + name + " there";
+        const wxString sentSince =
+            sentAgain ? " The job jacket sent again since under its name is then taken by the next import." : "";
+        // Only what the records say decides which: an archive left claimed
+        // on purpose, renamed back, would be imported and refused again.
+        const ClaimedArchive why = whyClaimed ? whyClaimed(name) : ClaimedArchive::NotLeft;
+        wxString text;
+        if (why == ClaimedArchive::LeftWithFilesNotTaken)
+            text = "The job jacket " + name + " was imported, but not all of its files were taken (the ad's " +
+                   "history names them): it stands on the FTP server as " + claimedAs + ", which no import " +
+                   "takes, and nothing was imported here. Once those files are dealt with, " + processed + "." +
+                   sentSince;
+        else if (why == ClaimedArchive::NotKnown)
+            text = "The job jacket " + name + " stands on the FTP server as " + claimedAs + ": another " +
+                   "workstation imports it, or an import left it so, and the ad's history could not be read to " +
+                   "tell which. Nothing was imported here. If the ad's history says that files of " + name +
+                   " were not taken, " + processed + " once they are dealt with; if it does not, and no other " +
+                   "import of it is running, " + renameBack + " and import again.";
+        else
+            text = "The job jacket " + name + " is being imported by another workstation (on the FTP server it " +
+                   "stands as " + claimedAs + "): nothing was imported here. If no other import of it is " +
+                   "running, one that ended before it finished left it so: " + renameBack + " and import again.";
+        ShowMessage(text, "Download File From FTP Server", wxOK | wxICON_WARNING);
         return false;
     };
     if (names.empty() && !claimed.empty())
