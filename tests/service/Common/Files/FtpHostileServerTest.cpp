@@ -539,6 +539,49 @@ TEST_F(FtpHostileServerTest, ListedNamesNoFileMayHaveAreLeftAndLoggedAFewTimes)
     EXPECT_NE(log.find("SHOP_bad\\x01_12-31-2014.zip"), std::string::npos);
 }
 
+// Archives passed over for their names are no empty folder: when they are all
+// the server holds for the ad, the box names them (a few) and why.
+TEST_F(FtpHostileServerTest, ArchivesAllPassedOverForTheirNamesAreNamedWithTheirReason)
+{
+    const struct
+    {
+        const char* name;
+        int count;
+        std::vector<wxString> told;
+        std::vector<wxString> untold;
+    } cases[] = {
+        {"one", 1,
+         {"holds a job jacket for this ad, but its name", "\nSHOP_bad\\x010_12-31-2014.zip: its name holds a line "
+                                                            "break or another control character."},
+         {"more, named in the log"}},
+        {"eight", 8,
+         {"holds 8 job jackets for this ad", "\nSHOP_bad\\x014_12-31-2014.zip: its name holds",
+          "\n... and 3 more, named in the log."},
+         {"SHOP_bad\\x015_12-31-2014.zip"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_prompt->Clear();
+        wxRemoveFile(m_server.File("commands.log"));
+        std::map<std::string, std::string> files;
+        for (int i = 0; i < c.count; ++i)
+            files["SHOP_bad\x01" + std::to_string(i) + "_12-31-2014.zip"] = "control";
+        const auto server = Serve(files);
+        bool ok = true;
+        Download(*server, ok);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(LocalNames().empty());
+        EXPECT_TRUE(Renames().empty());
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        const wxString told = m_prompt->Shown()[0].message;
+        for (const wxString& part : c.told)
+            EXPECT_TRUE(told.Contains(part)) << part << " in " << told;
+        for (const wxString& part : c.untold)
+            EXPECT_FALSE(told.Contains(part)) << part << " in " << told;
+    }
+}
+
 TEST_F(FtpHostileServerTest, ListingLinesEndedByCarriageReturnOrLineFeedAloneAreNames)
 {
     for (const char* end : {"\\r", "\\n"})
