@@ -317,6 +317,17 @@ bool NamingFallsBackToDefault(Key key)
     return key == CReadPrefs::PrefsProofNamingConvn || key == CReadPrefs::PrefsFinalNamingConvn;
 }
 
+// What a status setting holds for a status id: the table's name for it, or,
+// when the id is empty or unknown (or the table was not read), "None" for the
+// settings that show it and nothing for the others. Never what the setting
+// held before: that was another group's status, and a step would set it.
+wxString NameOrFallback(Key key, const wxString& name)
+{
+    if (!name.empty())
+        return name;
+    return FallsBackToNone(key) ? wxString(_("None")) : wxString();
+}
+
 bool IsStatusName(Key key)
 {
     switch (key)
@@ -939,7 +950,7 @@ bool CReadPrefs::ReadAppPrefFile()
     };
     if (!legacyLoginPassword.empty())
         moveToKeyring(kLoginSecret, legacyLoginPassword);
-    else if (emptyLoginPassword && Text(KV_REMEMBER_PASSWORD) == "true")
+    else if (emptyLoginPassword && IsPasswordRemembered())
     {
         wxString password;
         if (store->Load(kLoginSecret, password))
@@ -1088,7 +1099,7 @@ void CReadPrefs::KeepSecrets()
         dbPassword = m_values[DBPASSWORD];
     }
     auto store = CSecretStore::Instance();
-    if (remember == "true" && !loginPassword.empty())
+    if (RemembersPassword(remember) && !loginPassword.empty())
     {
         if (!store->Store(kLoginSecret, loginPassword))
             KVLOG("The remembered password could not be kept in the keyring", "");
@@ -1117,8 +1128,16 @@ bool CReadPrefs::RememberLoginPassword(const wxString& password, bool remember)
     }
     std::lock_guard<std::mutex> guard(m_lock);
     SetValueLocked(KVPASSWORD, remember ? password : wxString());
-    SetValueLocked(KV_REMEMBER_PASSWORD, remember ? "true" : "false");
+    // The flag as another version stored it stays while it says the same.
+    const wxString& flag = m_values[KV_REMEMBER_PASSWORD];
+    if (flag.empty() || RemembersPassword(flag) != remember)
+        SetValueLocked(KV_REMEMBER_PASSWORD, remember ? "true" : "false");
     return kept;
+}
+
+bool CReadPrefs::RemembersPassword(const wxString& flag)
+{
+    return AsciiLower(flag) == "true" || flag == "1";
 }
 
 // ---- Current production group -----------------------------------------------
@@ -1134,10 +1153,7 @@ void CReadPrefs::SetStatusName(Key key, const wxString& statusId)
     // The status table is asked before the lock is taken.
     const wxString name = StatusNameOf(statusId);
     std::lock_guard<std::mutex> guard(m_lock);
-    if (!name.empty())
-        m_values[key] = name;
-    else if (FallsBackToNone(key))
-        m_values[key] = _("None");
+    m_values[key] = NameOrFallback(key, name);
 }
 
 void CReadPrefs::LoadGroupSettings(int32_t index)
@@ -1154,8 +1170,6 @@ void CReadPrefs::LoadGroupSettings(int32_t index)
         if (keyOf(e) >= 0 && IsStatusName(static_cast<Key>(keyOf(e))))
             names[e] = StatusNameOf(record.Get(static_cast<CProdGroupPrefs::Entry>(e)));
     }
-    const wxString none = _("None");
-
     std::lock_guard<std::mutex> guard(m_lock);
     m_currentGroupIndex = index;
     for (int e = 0; e < CProdGroupPrefs::EntryCount; ++e)
@@ -1169,10 +1183,8 @@ void CReadPrefs::LoadGroupSettings(int32_t index)
             if (m_values[key].empty() && NamingFallsBackToDefault(key))
                 m_values[key] = Info(key).defaultText;
         }
-        else if (!names[e].empty())
-            m_values[key] = names[e];
-        else if (FallsBackToNone(key))
-            m_values[key] = none;
+        else
+            m_values[key] = NameOrFallback(key, names[e]);
     }
 }
 

@@ -182,7 +182,7 @@ TEST_P(CustomersServiceTest, AContactIsCreatedEditedAskedAboutItsAddressAndDelet
     fields.firstName = "Lily";
     fields.lastName = "O'Leaf";
     fields.phone = "5550199";
-    fields.sex = "Female";
+    fields.sexCode = "F";
     fields.email = "rose@florist.example.invalid";
     fields.roles[kRoleReadOnly] = true;
     int untick = -1;

@@ -946,9 +946,14 @@ TEST_P(ComponentImportGuiTest, PropertiesShowAComponentReadOnly)
         EXPECT_EQ(dialog->NameText()->GetValue(), name);
         EXPECT_EQ(dialog->DescriptionText()->GetValue(), description);
         EXPECT_NE(dialog->StatusCombo()->FindString("None"), wxNOT_FOUND);
+        // A status the table lacks is named, not shown as "None".
+        EXPECT_EQ(dialog->StatusCombo()->GetStringSelection(), "Status 99 (not in the list)");
+        EXPECT_EQ(dialog->StatusCombo()->GetValue(), "Status 99 (not in the list)");
+        EXPECT_NE(dialog->ProductionGroupChoice()->GetSelection(), wxNOT_FOUND);
         Press(dialog->ImportButton());
         EXPECT_FALSE(dialog->IsModal()) << "OK closes it";
     });
+    m_service.RunSql("UPDATE KV_GRAPHICADLOGO SET STATUSID = 99");
     pane->RunMenuCommand(kCompMenuProperties);
     EXPECT_TRUE(shown);
 }
