@@ -57,6 +57,13 @@ wxString Shown(const std::string& text)
     return out.length() > kMostShown ? out.Left(kMostShown - 3) + "..." : out;
 }
 
+// An address a server named, for the user or the log: its password out,
+// then as the server's other words.
+wxString ShownAddress(const std::string& address)
+{
+    return Shown(std::string(WebAddressShown(wxString::FromUTF8(address.data(), address.size())).utf8_str()));
+}
+
 wxString TooLarge(uint64_t most)
 {
     return wxString::Format(_("the file is larger than %llu MB, the most a file taken in may be"),
@@ -164,11 +171,12 @@ wxString Why(CURLcode code, const CTransfer& t, const char* detail)
         if (!t.head.location.empty())
             return wxString::Format(_("the server sent it on to %s, an address that is not fetched (only http:// "
                                       "and https:// addresses are)"),
-                                    Shown(t.head.location));
+                                    ShownAddress(t.head.location));
         return _("only http:// and https:// addresses are fetched");
     case CURLE_URL_MALFORMAT:
         if (!t.head.location.empty())
-            return wxString::Format(_("the server sent it on to %s, which is no address"), Shown(t.head.location));
+            return wxString::Format(_("the server sent it on to %s, which is no address"),
+                                    ShownAddress(t.head.location));
         return _("it is not a web address that can be fetched");
     case CURLE_TOO_MANY_REDIRECTS:
         return wxString::Format(_("the server sent it on more than %ld times"), kMaxRedirects);
@@ -284,6 +292,27 @@ void CWebAnswerHead::Read(std::string_view line)
         location = std::string(Trimmed(line.substr(9)));
 }
 
+wxString WebAddressShown(const wxString& url)
+{
+    // The authority is what follows "//" up to the path, query or fragment;
+    // its user's part ends at its last "@".
+    const int slashes = url.Find("//");
+    if (slashes == wxNOT_FOUND || url.Left(slashes).Find('/') != wxNOT_FOUND)
+        return url;
+    const size_t from = size_t(slashes) + 2;
+    size_t end = from;
+    while (end < url.length() && url[end] != '/' && url[end] != '?' && url[end] != '#')
+        ++end;
+    const wxString authority = url.Mid(from, end - from);
+    const int at = authority.Find('@', true);
+    if (at == wxNOT_FOUND)
+        return url;
+    const int colon = authority.Left(at).Find(':');
+    if (colon == wxNOT_FOUND)
+        return url;
+    return url.Left(from + colon + 1) + "***" + url.Mid(from + at);
+}
+
 wxString WebAddressFileName(const wxString& url)
 {
     wxString rest = url.AfterFirst(':');
@@ -299,8 +328,10 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
     const wxScopedCharBuffer utf8 = url.utf8_str();
     const std::string address(utf8.data(), utf8.length());
     CWebWait wait;
-    // An address of any length must not widen the wait beyond the screen.
-    const wxString shown = url.length() > 100 ? url.Left(97) + "..." : url;
+    // An address of any length must not widen the wait beyond the screen;
+    // a password in it is never shown nor logged.
+    const wxString given = WebAddressShown(url);
+    const wxString shown = given.length() > 100 ? given.Left(97) + "..." : given;
     const wxString says = wxString::Format(_("Downloading %s..."), shown);
     const wxScopedCharBuffer saysUtf8 = says.utf8_str();
     wait.SetWaitSubject(std::string(saysUtf8.data(), saysUtf8.length()));
@@ -373,7 +404,7 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
         {
             const char* last = nullptr;
             curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &last);
-            KVLOG("The web server sent the download on", wxString::FromUTF8(last ? last : ""));
+            KVLOG("The web server sent the download on", WebAddressShown(wxString::FromUTF8(last ? last : "")));
         }
         curl_easy_cleanup(easy);
     }
@@ -386,7 +417,7 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
         fetch.why.clear();
     }
     if (fetch.end == WebFetchEnd::Failed)
-        KVLOG("The file could not be downloaded from " + url, fetch.why);
+        KVLOG("The file could not be downloaded from " + given, fetch.why);
     return fetch;
 }
 

@@ -33,6 +33,10 @@ struct CWebFetch
 /// replaces only once it came: at most `most` bytes.
 CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t most);
 
+/// The address as it may be shown or logged: a password written in it
+/// ("http://user:secret@host/…") stands as "***", the rest as given.
+wxString WebAddressShown(const wxString& url);
+
 /// The last part of the address's path (no query, no fragment); empty when
 /// it names none.
 wxString WebAddressFileName(const wxString& url);

@@ -3,8 +3,9 @@
 // life of the object: a file, a 404, a redirect (relative, up a folder, to
 // itself, to an address that is no web address), silence, a byte now and
 // then, an answer without end, a length larger than a file may be, a file
-// compressed on the way (Content-Encoding: gzip), or an interim answer
-// (100 Continue) before the file. Each connection has a thread of its own;
+// compressed on the way (Content-Encoding: gzip), an interim answer (100
+// Continue) before the file, or a redirect to an address that carries a
+// password. Each connection has a thread of its own;
 // all end when the object goes.
 #include <arpa/inet.h>
 #include <atomic>
@@ -153,6 +154,12 @@ private:
             Send(fd, "HTTP/1.1 302 Found\r\nLocation: file:///etc/passwd\r\nContent-Length: 0\r\n\r\n");
         else if (path.rfind("/to-ftp", 0) == 0)
             Send(fd, "HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1:" + std::to_string(m_port) +
+                         "/art.pdf\r\nContent-Length: 0\r\n\r\n");
+        else if (path.rfind("/creds-to-ftp", 0) == 0)
+            Send(fd, "HTTP/1.1 302 Found\r\nLocation: ftp://ann:s3cret@127.0.0.1:" + std::to_string(m_port) +
+                         "/art.pdf\r\nContent-Length: 0\r\n\r\n");
+        else if (path.rfind("/creds-to-art", 0) == 0)
+            Send(fd, "HTTP/1.1 302 Found\r\nLocation: http://ann:s3cret@127.0.0.1:" + std::to_string(m_port) +
                          "/art.pdf\r\nContent-Length: 0\r\n\r\n");
         else if (path.rfind("/gzip", 0) == 0)
         {

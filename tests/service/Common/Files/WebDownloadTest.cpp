@@ -3,6 +3,9 @@
 // each ends within its bounds, leaves nothing behind but a whole file, and
 // says what failed; a Cancel ends it at once and says nothing.
 #include "Common/Files/WebDownload.h"
+#include "platform/PathMap.h"
+#include "tests/support/LocalPaths.h"
+#include "Common/Log/CLogWriter.h"
 #include "tests/support/CancellingWait.h"
 #include "tests/support/HostileWebServer.h"
 #include "platform/SystemPaths.h"
@@ -213,6 +216,86 @@ TEST_F(WebDownloadTest, ACancelEndsTheWaitAtOnceAndSaysNothing)
         EXPECT_EQ(wait.over, 1);
         EXPECT_TRUE(FilesIn(folder.Path()).empty());
     }
+}
+
+namespace
+{
+// The user's wait, which records what it says it waits on, and is ended
+// after `after`.
+class SubjectWait : public IWsCallWait
+{
+public:
+    explicit SubjectWait(std::chrono::milliseconds after) : m_after(after) {}
+    bool MayCall() override { return true; }
+    bool Waiting(std::chrono::milliseconds waited) override
+    {
+        subjects.push_back(CWaitSubject::Current());
+        return waited < m_after;
+    }
+    void WaitOver() override {}
+
+    std::vector<std::string> subjects;
+
+private:
+    std::chrono::milliseconds m_after;
+};
+}  // namespace
+
+// A password written in an address, the user's or one a server sent the
+// download on to, is sent to that server alone: no box, wait or log line
+// shows it.
+TEST_F(WebDownloadTest, APasswordInAnAddressIsNeverShownNorLogged)
+{
+    server.Serve("/art.pdf", "%PDF-1.4 artwork\n");
+    CPathMap::SetTable({{"C:\\dblogs", folder.Path()}});
+    CLogWriter::Reset();
+    CLogWriter::Instance("C:\\dblogs");
+    const std::string at = "127.0.0.1:" + std::to_string(server.Port());
+    const std::pair<std::string, const char*> cases[] = {
+        {"http://ann:s3cret@" + at + "/missing.pdf", "the server answered 404 Not Found"},
+        {"http://ann:s3cret@" + at + "/creds-to-ftp.pdf",
+         "the server sent it on to ftp://ann:***@127.0.0.1:PORT/art.pdf, an address that is not fetched (only "
+         "http:// and https:// addresses are)"},
+        {"http://" + at + "/creds-to-art.pdf", ""},
+    };
+    for (const auto& [url, why] : cases)
+    {
+        SCOPED_TRACE(url);
+        wxString expected = why;
+        expected.Replace("PORT", std::to_string(server.Port()));
+        const CWebFetch fetch = FetchWebFile(url, folder.File("CL3.pdf"), 1 << 20);
+        EXPECT_EQ(fetch.why, expected);
+        if (fetch.end == WebFetchEnd::Whole)
+            wxRemoveFile(folder.File("CL3.pdf"));
+    }
+    {
+        SubjectWait wait(std::chrono::milliseconds(300));
+        ScopedCallWait installed(&wait);
+        EXPECT_EQ(FetchWebFile("http://ann:s3cret@" + at + "/silent.pdf", folder.File("CL3.pdf"), 1 << 20).end,
+                  WebFetchEnd::Cancelled);
+        ASSERT_FALSE(wait.subjects.empty());
+        EXPECT_EQ(wait.subjects[0], "Downloading http://ann:***@" + at + "/silent.pdf...");
+    }
+    const std::string log = ReadFileBytes(LocalPathOf(CLogWriter::Get()->GetPath()));
+    CLogWriter::Reset();
+    CPathMap::SetTable({});
+    EXPECT_NE(log.find("ann:***@"), std::string::npos) << log;
+    EXPECT_EQ(log.find("s3cret"), std::string::npos) << log;
+}
+
+TEST(WebAddressShown, LeavesOutThePasswordAlone)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://ann:s3cret@host/a.pdf", "http://ann:***@host/a.pdf"},
+        {"https://ann:p@ss@host:8080/x?to=a@b#c", "https://ann:***@host:8080/x?to=a@b#c"},
+        {"HTTP://:s3cret@[::1]/", "HTTP://:***@[::1]/"},
+        {"http://ann@host/a.pdf", "http://ann@host/a.pdf"},
+        {"http://host/mail:a@b.pdf", "http://host/mail:a@b.pdf"},
+        {"http://host?q=a:b@c", "http://host?q=a:b@c"},
+        {"not an address", "not an address"},
+    };
+    for (const auto& [url, shown] : cases)
+        EXPECT_EQ(WebAddressShown(url), shown) << url;
 }
 
 TEST(WebAddressFileName, IsTheLastPartOfThePath)
