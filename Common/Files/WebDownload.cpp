@@ -162,17 +162,34 @@ struct CTransfer
     }
 };
 
+// Whether a redirect's address leads to a web address: one relative to the
+// answer's, or one whose scheme is http or https.
+bool LeadsToWeb(std::string_view location)
+{
+    const size_t colon = location.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(location[0])))
+        return true;
+    for (size_t i = 1; i < colon; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(location[i])) && location[i] != '+' && location[i] != '-' &&
+            location[i] != '.')
+            return true;
+    return StartsWithNoCase(location, "http:") || StartsWithNoCase(location, "https:");
+}
+
 // Why the library ended the transfer, in the user's words.
 wxString Why(CURLcode code, const CTransfer& t, const char* detail)
 {
     switch (code)
     {
     case CURLE_UNSUPPORTED_PROTOCOL:
-        if (!t.head.location.empty())
+        // The address given is a web address (RefusedAddress): the library
+        // refused where a redirect led, or an answer with no status line
+        // (HTTP/0.9), which no web server of this century sends.
+        if (!LeadsToWeb(t.head.location))
             return wxString::Format(_("the server sent it on to %s, an address that is not fetched (only http:// "
                                       "and https:// addresses are)"),
                                     ShownAddress(t.head.location));
-        return _("only http:// and https:// addresses are fetched");
+        return _("the server's answer is not one of a web server");
     case CURLE_URL_MALFORMAT:
         if (!t.head.location.empty())
             return wxString::Format(_("the server sent it on to %s, which is no address"),

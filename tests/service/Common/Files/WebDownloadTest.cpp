@@ -74,6 +74,10 @@ TEST_F(WebDownloadTest, EachServerEndsWithinItsBoundsAndLeavesOnlyAWholeFile)
         // file once decoded, an interim answer precedes the real one, a
         // relative redirect is resolved as a browser resolves it.
         {"/gzip.pdf", 1 << 20, true, ""},
+        // Decoded, the body is held to the bound as it comes, never inflated whole.
+        {"/bomb.pdf", 1 << 20, false, "the file is larger than 1 MB, the most a file taken in may be"},
+        // Bytes with no status line are no web server's answer (HTTP/0.9).
+        {"/nine.pdf", 1 << 20, false, "the server's answer is not one of a web server"},
         {"/continue.pdf", 1 << 20, true, ""},
         {"/dir/up.pdf", 1 << 20, true, ""},
         {"/loop.pdf", 1 << 20, false, "the server sent it on more than 5 times"},
