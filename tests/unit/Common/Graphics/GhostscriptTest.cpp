@@ -660,6 +660,15 @@ TEST_F(GhostscriptTest, APageDeclaredInAnyWayLargerThanAPictureIsNotDrawn)
         {"corners swapped", [](const std::string& b) { return OnePagePdf("", "/MediaBox [" + b + "]"); }},
         {"in the page tree", [](const std::string& b) { return OnePagePdf("/MediaBox [" + b + "]", ""); }},
         {"in an object", [](const std::string& b) { return OnePagePdf("", "/MediaBox 4 0 R", {"[" + b + "]"}); }},
+        // The largest box the file names, one large object naming itself
+        // 200,000 times: each is read once, or the file took hours.
+        {"named many times",
+         [](const std::string& b) {
+             std::string named;
+             for (int i = 0; i < 200000; ++i)
+                 named += "/MediaBox 4 0 R ";
+             return OnePagePdf("", "", {named + "[" + b + "]"});
+         }},
     };
     for (const Case& c : cases)
     {

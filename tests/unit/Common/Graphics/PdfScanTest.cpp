@@ -115,6 +115,11 @@ TEST_F(PdfScanTest, ObjectReferencesMatchOnlyWholeObjectNumbers)
     const std::string data = "%PDF-1.4\n112 0 obj\n<< /N 4 >>\nendobj\n12 0 obj\n<< /N 3 >>\nendobj\n";
     EXPECT_EQ(FindPdfObjectText(data, "12 0 obj"), "<< /N 3 >>\n");
     EXPECT_EQ(FindPdfObjectText(data, "7 0 obj"), "");
+    // An object that nothing ends ends where the next one begins: its text is
+    // never the objects after it (each look-up then read the rest of the file).
+    const std::string unended = "%PDF-1.4\n1 0 obj\n<< /N 4 >>\n2 0 obj\n<< /N 3 >>\nendobj\n";
+    EXPECT_EQ(FindPdfObjectText(unended, "1 0 obj"), "<< /N 4 >>\n");
+    EXPECT_EQ(FindPdfObjectText(unended, "2 0 obj"), "<< /N 3 >>\n");
     // The profile named is object 12, not 112.
     EXPECT_EQ(GetPdfObjectColorKind(data, "<< /ColorSpace [/ICCBased 12 0 R] >>"), 3);
     EXPECT_EQ(GetPdfObjectColorKind(data, "<< /ColorSpace [/ICCBased 99 0 R] >>"), -2);
