@@ -16,6 +16,7 @@
 #include <string>
 
 #include <curl/curl.h>
+#include <zlib.h>
 
 namespace
 {
@@ -84,6 +85,108 @@ public:
     bool GoOn() { return AskWait(Clock::now()); }
 };
 
+// A body's content coding undone as it comes. The library's own decoding
+// cannot tell a coded stream cut short from a whole one (a gzip body cut in
+// half under a Content-Length that says so was saved as the file), so the
+// body is taken as sent and decoded here, where the stream's end is seen.
+class CBodyDecoder
+{
+public:
+    ~CBodyDecoder()
+    {
+        if (m_open)
+            inflateEnd(&m_z);
+    }
+    /// For the coding an answer's Content-Encoding names; false for one that
+    /// is not read here.
+    bool Start(const std::string& coding)
+    {
+        std::string name;
+        for (char c : coding)
+            name += char(std::tolower(static_cast<unsigned char>(c)));
+        if (name.empty() || name == "identity")
+            return true;
+        m_kind = name == "gzip" || name == "x-gzip" ? Kind::Gzip : name == "deflate" ? Kind::Deflate : Kind::None;
+        if (m_kind == Kind::None)
+            return false;
+        // gzip's own header, or deflate's zlib one (a raw stream is tried
+        // when that is not there, as some servers send it).
+        m_open = inflateInit2(&m_z, m_kind == Kind::Gzip ? 15 + 16 : 15) == Z_OK;
+        return m_open;
+    }
+    /// Decodes `n` bytes, handing each piece of the file to `put`; false
+    /// when the stream is not of its coding or `put` refused.
+    template <class Put>
+    bool Feed(const char* bytes, size_t n, Put&& put)
+    {
+        if (!m_open)
+            return put(bytes, n);
+        if (m_rest)
+            return true;
+        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
+        m_z.avail_in = uInt(n);
+        for (;;)
+        {
+            if (m_ended)
+            {
+                // Another gzip member may follow; what follows a deflate
+                // stream's end is no part of it.
+                if (m_z.avail_in == 0)
+                    return true;
+                if (m_kind != Kind::Gzip || inflateReset(&m_z) != Z_OK)
+                    return m_rest = true;
+                m_ended = false;
+                m_member = false;
+            }
+            m_z.next_out = m_out;
+            m_z.avail_out = sizeof m_out;
+            const int status = inflate(&m_z, Z_NO_FLUSH);
+            if (status == Z_DATA_ERROR && !m_member && m_kind == Kind::Deflate && !m_raw)
+            {
+                // No zlib header: a raw deflate stream, from its first byte.
+                m_raw = true;
+                if (inflateEnd(&m_z) != Z_OK || inflateInit2(&m_z, -15) != Z_OK)
+                {
+                    m_open = false;
+                    return false;
+                }
+                m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
+                m_z.avail_in = uInt(n);
+                continue;
+            }
+            // Bytes after a whole gzip member that begin no other are
+            // passed over, as HTTP's readers do.
+            if (status == Z_DATA_ERROR && !m_member && m_whole)
+                return m_rest = true;
+            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
+                return false;
+            m_member = true;
+            const size_t made = sizeof m_out - m_z.avail_out;
+            if (made > 0 && !put(reinterpret_cast<const char*>(m_out), made))
+                return false;
+            m_ended = status == Z_STREAM_END;
+            m_whole = m_whole || m_ended;
+            if (m_ended)
+                continue;
+            // All taken and nothing more to give, or more input needed.
+            if ((m_z.avail_in == 0 && m_z.avail_out > 0) || status == Z_BUF_ERROR)
+                return true;
+        }
+    }
+    /// Whether the coded stream came to its end (a body not coded always does).
+    bool Whole() const { return !m_open || m_ended || m_rest; }
+
+private:
+    enum class Kind { None, Gzip, Deflate };
+    Kind m_kind = Kind::None;
+    z_stream m_z{};
+    bool m_open = false;
+    // A raw deflate stream; some of the current member was read; the current
+    // member ended; one member ended; the rest of the body is passed over.
+    bool m_raw = false, m_member = false, m_ended = false, m_whole = false, m_rest = false;
+    Bytef m_out[64 * 1024];
+};
+
 // One download: what the callbacks saw, and the part the body goes into.
 struct CTransfer
 {
@@ -94,6 +197,8 @@ struct CTransfer
     uint64_t received = 0;
     CWebAnswerHead head;
     std::unique_ptr<CFilePart> part;
+    // The body's coding undone, from its first byte.
+    std::unique_ptr<CBodyDecoder> decoder;
     // Why the body was not taken, when a callback refused it.
     wxString refused;
 
@@ -138,20 +243,35 @@ struct CTransfer
             t->refused = t->StatusText(status);
             return 0;
         }
-        t->received += n;
-        if (t->received > t->most)
+        if (!t->decoder)
         {
-            t->refused = TooLarge(t->most);
-            return 0;
+            t->decoder = std::make_unique<CBodyDecoder>();
+            if (!t->decoder->Start(t->head.encoding))
+            {
+                t->refused = _("the server sent it in an encoding that cannot be read");
+                return 0;
+            }
         }
-        if (!t->OpenPart())
-            return 0;
-        if (!t->part->Write(bytes, n))
-        {
-            t->refused = _("the file could not be written in the temporary folder");
-            return 0;
-        }
-        return n;
+        const bool fed = t->decoder->Feed(bytes, n, [t](const char* piece, size_t length) {
+            // Decoded, the file is held to the bound as it comes.
+            t->received += length;
+            if (t->received > t->most)
+            {
+                t->refused = TooLarge(t->most);
+                return false;
+            }
+            if (!t->OpenPart())
+                return false;
+            if (!t->part->Write(piece, length))
+            {
+                t->refused = _("the file could not be written in the temporary folder");
+                return false;
+            }
+            return true;
+        });
+        if (!fed && t->refused.empty())
+            t->refused = _("the server sent it in an encoding that cannot be read");
+        return fed ? n : 0;
     }
 
     static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
@@ -307,6 +427,8 @@ void CWebAnswerHead::Read(std::string_view line)
     }
     if (StartsWithNoCase(line, "location:"))
         location = std::string(Trimmed(line.substr(9)));
+    else if (StartsWithNoCase(line, "content-encoding:"))
+        encoding = std::string(Trimmed(line.substr(17)));
 }
 
 wxString WebAddressShown(const wxString& url)
@@ -377,9 +499,10 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        // Every encoding the library reads is offered, and the body is saved
-        // decoded.
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        // The codings decoded here (CBodyDecoder) are offered; the library
+        // hands the body over as it came.
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+        curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Kestrovan");
         // A length announced past the bound is refused before the body; one
         // not announced is counted as it comes (Body).
@@ -410,6 +533,8 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
             fetch.why = Why(code, t, detail);
         else if (status != 200)
             fetch.why = t.StatusText(status);
+        else if (t.decoder && !t.decoder->Whole())
+            fetch.why = _("the server stopped sending before the whole file came");
         // A whole answer without a body is an empty file.
         else if (t.OpenPart() && t.part->Commit())
             fetch.end = WebFetchEnd::Whole;

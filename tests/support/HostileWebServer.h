@@ -3,7 +3,8 @@
 // life of the object: a file, a 404, a redirect (relative, up a folder, to
 // itself, to an address that is no web address), silence, a byte now and
 // then, an answer without end, a length larger than a file may be, a file
-// compressed on the way (Content-Encoding: gzip) or compressed without end,
+// compressed on the way (Content-Encoding: gzip or deflate, whole or cut
+// short, or br though not asked for) or compressed without end,
 // an interim answer (100 Continue) before the file, a redirect to an address
 // that carries a password, or bytes with no status line (HTTP/0.9). Each connection has a thread of its own;
 // all end when the object goes.
@@ -187,12 +188,20 @@ private:
         }
         else if (path.rfind("/nine", 0) == 0)
             Send(fd, "%PDF-1.4 an answer with no status line\n");
-        else if (path.rfind("/gzip", 0) == 0)
+        else if (path.rfind("/gzip-cut", 0) == 0)
         {
-            const std::string packed = Gzip(Served("/art.pdf"));
-            Send(fd, "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(packed.size()) +
-                         "\r\nConnection: close\r\n\r\n" + packed);
+            // Half the coded stream, under a length that says so.
+            const std::string packed = Packed(Served("/art.pdf"), 15 + 16);
+            SendCoded(fd, "gzip", packed.substr(0, packed.size() / 2));
         }
+        else if (path.rfind("/gzip", 0) == 0)
+            SendCoded(fd, "gzip", Packed(Served("/art.pdf"), 15 + 16));
+        else if (path.rfind("/deflate", 0) == 0)
+            SendCoded(fd, "deflate", Packed(Served("/art.pdf"), 15));
+        else if (path.rfind("/raw-deflate", 0) == 0)
+            SendCoded(fd, "deflate", Packed(Served("/art.pdf"), -15));
+        else if (path.rfind("/brotli", 0) == 0)
+            SendCoded(fd, "br", Served("/art.pdf"));
         else if (path.rfind("/continue", 0) == 0)
         {
             const std::string art = Served("/art.pdf");
@@ -232,11 +241,18 @@ private:
         return m_files[path];
     }
 
-    static std::string Gzip(const std::string& bytes)
+    void SendCoded(int fd, const std::string& coding, const std::string& body)
+    {
+        Send(fd, "HTTP/1.1 200 OK\r\nContent-Encoding: " + coding + "\r\nContent-Length: " +
+                     std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    }
+
+    // `bytes` deflated: gzip (15 + 16), zlib (15) or raw (-15).
+    static std::string Packed(const std::string& bytes, int windowBits)
     {
         z_stream z{};
         std::string out(compressBound(uLong(bytes.size())) + 64, '\0');
-        if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             return std::string();
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
         z.avail_in = uInt(bytes.size());

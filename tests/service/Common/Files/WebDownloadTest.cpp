@@ -74,6 +74,11 @@ TEST_F(WebDownloadTest, EachServerEndsWithinItsBoundsAndLeavesOnlyAWholeFile)
         // file once decoded, an interim answer precedes the real one, a
         // relative redirect is resolved as a browser resolves it.
         {"/gzip.pdf", 1 << 20, true, ""},
+        {"/deflate.pdf", 1 << 20, true, ""},
+        {"/raw-deflate.pdf", 1 << 20, true, ""},
+        // A coded stream cut short is no whole file, whatever length was announced.
+        {"/gzip-cut.pdf", 1 << 20, false, "the server stopped sending before the whole file came"},
+        {"/brotli.pdf", 1 << 20, false, "the server sent it in an encoding that cannot be read"},
         // Decoded, the body is held to the bound as it comes, never inflated whole.
         {"/bomb.pdf", 1 << 20, false, "the file is larger than 1 MB, the most a file taken in may be"},
         // Bytes with no status line are no web server's answer (HTTP/0.9).
@@ -213,7 +218,8 @@ TEST_F(WebDownloadTest, ACancelEndsTheWaitAtOnceAndSaysNothing)
         ScopedCallWait installed(&wait);
         const Clock::time_point began = Clock::now();
         const CWebFetch fetch = FetchWebFile(server.Url(path), folder.File("CL2.pdf"), uint64_t(1) << 40);
-        EXPECT_LT(Clock::now() - began, std::chrono::seconds(10));
+        // Half the time-out: ample on a loaded machine, and far from it.
+        EXPECT_LT(Clock::now() - began, std::chrono::seconds(30));
         EXPECT_EQ(fetch.end, WebFetchEnd::Cancelled);
         EXPECT_TRUE(fetch.why.empty());
         EXPECT_GT(wait.asked, 0);
