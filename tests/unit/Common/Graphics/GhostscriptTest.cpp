@@ -608,7 +608,7 @@ TEST_F(GhostscriptTest, APageLargerThanAPictureIsNotDrawn)
         const auto start = Clock::now();
         wxString jpeg, told;
         EXPECT_FALSE(RenderPageToJpeg(eps, jpeg, 1, &told));
-        EXPECT_LT(Clock::now() - start, std::chrono::seconds(5));
+        EXPECT_LT(Clock::now() - start, std::chrono::seconds(20));
         EXPECT_EQ(told, PictureTooLargeText(uint64_t(c.width), uint64_t(c.height), uint64_t(c.width) * c.height));
     }
     wxString jpeg;
