@@ -630,9 +630,10 @@ bool ReadEpsBoundingBox(const wxString& path, int& height, int& width)
     std::fclose(file);
     if (ended || start == std::string::npos)
         return false;
+    // The numbers stand apart by blanks, spaces or tabs.
     const size_t end = data.find_first_of("\r\n", start);
     const wxArrayString pieces = wxStringTokenize(
-        wxString::From8BitData(data.data() + start, (end == std::string::npos ? data.size() : end) - start), " ");
+        wxString::From8BitData(data.data() + start, (end == std::string::npos ? data.size() : end) - start), " \t");
     // Whole numbers, as the comment is written ("0 0 612.5 792" counts 612):
     // one past the range, or a side no int holds, is no box.
     std::vector<int64_t> numbers;

@@ -346,6 +346,9 @@ TEST_F(GhostscriptTest, EpsBoundingBoxComment)
         {"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: -2147483648 0 2147483647 10\n", false, 0, 0},
         {"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 -2000000000 10 2000000000\n", false, 0, 0},
         {"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 612.5 792\n", true, 612, 792},
+        // Blanks are spaces or tabs.
+        {"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox:\t0 0 612 792\n", true, 612, 792},
+        {"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0\t0\t612 \t792\n", true, 612, 792},
     };
     for (const Case& c : cases)
     {
