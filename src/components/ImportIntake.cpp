@@ -368,7 +368,7 @@ WebImport DownloadImportFile(const wxString& url, wxString& localPath)
     case WebFetchEnd::Cancelled: return WebImport::Cancelled;
     case WebFetchEnd::Failed: break;
     }
-    ShowMessage(_("File could not downloaded from the web") + "\n\n" + wxString::Format(_("%s: %s."), url, fetch.why),
+    ShowMessage(_("File could not downloaded from the web") + "\n\n" + wxString::Format(_("%s: %s."), WebAddressShown(url), fetch.why),
                 _("Import Error"), wxOK | kPromptStayOnTop);
     return WebImport::Failed;
 }

@@ -325,12 +325,13 @@ TEST_F(FtpHostileServerTest, ASilentServerOrAnEndlessReplyFailsWithinTheTimeOut)
 // however long the user would wait.
 TEST_F(FtpHostileServerTest, AnEndlessReplyLineIsRefusedLongBeforeTheTimeOut)
 {
-    SetFtpTimeoutSeconds(8);
+    SetFtpTimeoutSeconds(120);
     const auto server = Serve(kTwoArchives, "\"endless_reply_at\": \"USER\"");
     bool ok = true;
     const auto start = std::chrono::steady_clock::now();
     Download(*server, ok);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    // A quarter of the time-out: ample on a loaded machine, and far from it.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_FALSE(ok);
     EXPECT_TRUE(LocalNames().empty());
 }
@@ -808,10 +809,13 @@ TEST_F(FtpHostileServerTest, AListingThatDidNotComeIsNoEmptyFolder)
 namespace
 {
 std::atomic<int> g_lookupsEnded{0};
-// A name server that does not answer for a while.
+std::atomic<bool> g_lookupsReleased{false};
+// A name server that does not answer until it is let go (or for a minute).
 int StalledLookup(const char*, const char*, const addrinfo*, addrinfo**)
 {
-    std::this_thread::sleep_for(std::chrono::seconds(4));
+    const auto began = std::chrono::steady_clock::now();
+    while (!g_lookupsReleased && std::chrono::steady_clock::now() - began < std::chrono::seconds(60))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ++g_lookupsEnded;
     return EAI_AGAIN;
 }
@@ -834,11 +838,14 @@ TEST_F(FtpHostileServerTest, AStalledNameLookUpEndsWithTheTimeOutOrTheUsersCance
         });
         return Clock::now() - began;
     };
+    // Each download ends while its look-up still stalls: neither the
+    // time-out nor the user waits it out.
     const FtpNameLookup previous = ReplaceFtpNameLookup(&StalledLookup);
     SetFtpTimeoutSeconds(1);
     bool ok = true;
     UserWait patient;
-    EXPECT_LT(download(patient, ok), std::chrono::seconds(3));
+    download(patient, ok);
+    EXPECT_EQ(g_lookupsEnded, 0);
     EXPECT_FALSE(ok);
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_EQ(m_prompt->Shown()[0].message, "Unable to Connect ftp.Problem with ftp name");
@@ -846,7 +853,8 @@ TEST_F(FtpHostileServerTest, AStalledNameLookUpEndsWithTheTimeOutOrTheUsersCance
     m_prompt->Clear();
     SetFtpTimeoutSeconds(60);
     UserWait user([] { return true; });
-    EXPECT_LT(download(user, ok), std::chrono::seconds(3));
+    download(user, ok);
+    EXPECT_EQ(g_lookupsEnded, 0);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(user.cancelled);
     EXPECT_TRUE(m_prompt->Shown().empty());
@@ -859,6 +867,7 @@ TEST_F(FtpHostileServerTest, AStalledNameLookUpEndsWithTheTimeOutOrTheUsersCance
     EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_12-03-2014.zip")), kArchive);
     ReplaceFtpNameLookup(previous);
     // The look-ups given up on end on their own, freeing what they found.
+    g_lookupsReleased = true;
     const Clock::time_point waited = Clock::now();
     while (g_lookupsEnded < 2 && Clock::now() - waited < std::chrono::seconds(20))
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

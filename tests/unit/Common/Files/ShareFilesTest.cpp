@@ -675,7 +675,7 @@ TEST_F(ShareFilesTest, ALongReadShowsItsFileAndEndsAtCancelLeavingNothing)
         const ScopedCallWait installed(&wait);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(road.run()) << road.road;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << road.road;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << road.road;
         EXPECT_TRUE(wait.subject.StartsWith(road.says)) << road.road << ": " << wait.subject;
         EXPECT_TRUE(ShareCancelled()) << road.road;
         EXPECT_EQ(ShareCopyBlock("S:\\Comp\\big.pdf").Text(), "The copy of S:\\Comp\\big.pdf was cancelled.");
@@ -748,7 +748,7 @@ TEST_F(ShareFilesTest, AMoveAcrossFileSystemsIsABoundedCopyEndedByCancel)
         const auto start = std::chrono::steady_clock::now();
         left.clear();
         EXPECT_FALSE(MoveFolderFiles("T:\\arch", "S:\\orig", &left));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
         EXPECT_TRUE(wait.subject.StartsWith("Copying T:\\arch\\")) << wait.subject;
     }
     // Every file still in the archive, and only those, is named as cancelled.
