@@ -312,6 +312,15 @@ TEST_P(SavedSearchServiceTest, EachKindIsStoredWithItsRowsAndLinksAndReadBack)
     std::vector<wxString> names;
     ASSERT_TRUE(ReadGroupSearchNames(1, names));
     EXPECT_EQ(names, std::vector<wxString>{"Group.kvx"});
+    // The search tree's folders each list their own kind: the user's, the
+    // one group's, then the general ones.
+    const std::vector<wxString> folders[] = {{"Mine.kvx"}, {"Group.kvx"}, {"General.kvx"}};
+    for (size_t position = 0; position < std::size(folders); ++position)
+    {
+        names.clear();
+        ASSERT_TRUE(ReadFolderSearches(position, names)) << position;
+        EXPECT_EQ(names, folders[position]) << position;
+    }
 
     EXPECT_TRUE(SavedSearchExists("MINE.KVX"));
     EXPECT_FALSE(SavedSearchExists("Mine2.kvx"));
@@ -393,6 +402,34 @@ TEST_P(SavedSearchServiceTest, AnyNameIsOneNameWhateverItHoldsAndWhateverTheWork
         }
     }
     std::setlocale(LC_CTYPE, processLocale.c_str());
+}
+
+// A delete whose answer is lost is settled by whether the search's rows are
+// still there: gone, it was deleted; there, it may still be on its way, so
+// the user is told it is not known rather than that it failed.
+TEST_P(SavedSearchServiceTest, ALostDeleteIsSettledByTheSearchsRows)
+{
+    const struct
+    {
+        const char* what;
+        TestServiceProcess::FaultMode fault;
+        DeleteOutcome outcome;
+    } cases[] = {
+        {"it ran, its answer was cut", TestServiceProcess::FaultMode::Truncate, DeleteOutcome::Deleted},
+        {"it did not run, the server failed", TestServiceProcess::FaultMode::Http500, DeleteOutcome::NotKnown},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Stored("Lost.kvx", Document("Lost.kvx", "a"), -1, false));
+        ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", c.fault, 1, 0, "SET PROGRAMID = CASE"));
+        EXPECT_TRUE(DeleteSavedSearch("Lost.kvx", SavedSearchRows::OfUser) == c.outcome);
+        ASSERT_TRUE(m_service.ClearFaults());
+        EXPECT_EQ(SavedSearchExists("Lost.kvx"), c.outcome != DeleteOutcome::Deleted);
+        // Whatever it was, the next delete finds what is there.
+        EXPECT_TRUE(DeleteSavedSearch("Lost.kvx", SavedSearchRows::OfUser) == DeleteOutcome::Deleted);
+        EXPECT_TRUE(Rows("Lost.kvx").empty());
+    }
 }
 
 TEST_P(SavedSearchServiceTest, AFailedStoreLeavesNoRowsBehind)
