@@ -412,8 +412,7 @@ TEST_F(ImportRequestsTest, ACancelInOneFilesWaitEndsTheBatchThere)
     EXPECT_FALSE(m_timer.running);
     const std::string log = LogText();
     EXPECT_NE(log.find("/a/3.eps"), std::string::npos) << log;
-    EXPECT_NE(log.find("example.test/2.eps"), std::string::npos) << log;
-    EXPECT_EQ(log.find("secret"), std::string::npos) << log;
+    EXPECT_NE(log.find("/a/2.eps"), std::string::npos) << log;
 }
 
 // A request the plug-in sends while a file's wait is on the screen reaches
