@@ -299,7 +299,8 @@ DROPPED = {'__extension__', '__restrict', '__restrict__', '__inline', '__inline_
 
 
 def toolkit_flags():
-    """The compiler and the flags the build compiles the project's files with."""
+    """The compiler and the flags the build compiles the project's files
+    with, when the build does not name them."""
     cxx = os.environ.get('CXX') or 'c++'
     flags = ['-std=c++17']
     for command in (['wx-config', '--cxxflags'],
@@ -577,7 +578,10 @@ def check(root, compiler=None):
 
 
 def main():
-    return run_check(check, 'names used without their header')
+    # After the tree: the compiler and the flags the build compiles with (by
+    # default those wx-config and pkg-config give).
+    compiler = ([sys.argv[2]], sys.argv[3:]) if len(sys.argv) > 2 else None
+    return run_check(lambda root: check(root, compiler), 'names used without their header')
 
 
 if __name__ == '__main__':
