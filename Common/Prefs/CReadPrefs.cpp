@@ -8,6 +8,7 @@
 #include "Common/Prefs/CProdGroupPrefs.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Prefs/CUtilsLists.h"
+#include "Common/Files/UnsavedFiles.h"
 #include "Common/Text/CodePage.h"
 #include "Common/Text/NameIndex.h"
 #include "Common/Base/Prompt.h"
@@ -969,16 +970,6 @@ bool CReadPrefs::ReadAppPrefFile()
 
 namespace
 {
-std::mutex g_unsavedLock;
-// The files whose failed write the user has been told of, until one of
-// their writes lands again.
-std::set<wxString> g_toldUnsaved;
-const bool g_unsavedReset = (RegisterSessionReset([] {
-                                 std::lock_guard<std::mutex> guard(g_unsavedLock);
-                                 g_toldUnsaved.clear();
-                             }),
-                             true);
-
 /// Every write of a preference file: the old file stays whole when the new
 /// one cannot be made, and the user hears of it once, by the file's name and
 /// the cause; the settings stay as changed for the next write.
@@ -986,22 +977,9 @@ void SavePreferenceFile(const wxString& path, const std::string& bytes, const ch
 {
     wxString error;
     const bool landed = CAtomicFile::WriteIfChanged(path, bytes, &error);
-    bool tell = false;
-    {
-        std::lock_guard<std::mutex> guard(g_unsavedLock);
-        if (landed)
-            g_toldUnsaved.erase(path);
-        else
-            tell = g_toldUnsaved.insert(path).second;
-    }
-    if (landed)
-        return;
-    KVLOG(logText, error);
-    if (tell)
-        ShowMessage(wxString::Format(_("The preferences could not be saved in %s, so changes made now are lost "
-                                       "when the program ends: %s"),
-                                     path, error),
-                    _("File Error"), wxOK | wxICON_EXCLAMATION);
+    SettingsFileWritten(path, landed, error, logText,
+                        _("The preferences could not be saved in %s, so changes made now are lost "
+                          "when the program ends: %s"));
 }
 }  // namespace
 

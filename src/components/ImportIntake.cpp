@@ -13,6 +13,7 @@
 #include "Common/Session/SharedLookups.h"
 #include "Common/Text/CUtils.h"
 #include "platform/FolderWalk.h"
+#include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 
 #include <wx/filefn.h>
@@ -251,6 +252,11 @@ CImportSource::CImportSource(const wxString& path, const wxString& given)
                                          why);
             return;
         }
+    // A folder of the desktop's path may hold a "\\" in its name: the walks
+    // below read it as the letter it is, not as the share's separator.
+    std::optional<CLocalPathScope> localPaths;
+    if (local)
+        localPaths.emplace();
     // The copy keeps the name the file was given by, which the component
     // is named after, even where a link of the user's own led to it.
     const wxString taken = ImportCopyName(leaf);

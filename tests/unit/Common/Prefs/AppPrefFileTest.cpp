@@ -3,6 +3,7 @@
 #include <wx/dir.h>
 #include <wx/strconv.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include <algorithm>
 #include <cerrno>
