@@ -7,6 +7,7 @@
 #include <glib.h>
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/utils.h>
 #include <wx/dialog.h>
 #include <wx/image.h>
 #include <wx/init.h>
@@ -191,6 +192,10 @@ int main(int argc, char** argv)
     TempDir configFolder;
     CSystemPaths::ReplaceUserConfigFolder(configFolder.Path());
     sessionReset->configFolder = configFolder.Path();
+    // Nor meet the sockets of a program the user runs meanwhile: a plug-in
+    // peer answering there would count as a layout application running.
+    TempDir runtimeFolder;
+    wxSetEnv("XDG_RUNTIME_DIR", runtimeFolder.Path());
     // Made once the toolkit runs (the guard is a timer), and taken back
     // before it goes.
     ::testing::TestEventListeners& listeners = ::testing::UnitTest::GetInstance()->listeners();

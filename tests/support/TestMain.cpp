@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
+#include <wx/utils.h>
 #include <wx/init.h>
 
 #include <clocale>
@@ -57,6 +58,10 @@ int main(int argc, char** argv)
     TempDir configFolder;
     CSystemPaths::ReplaceUserConfigFolder(configFolder.Path());
     sessionReset->configFolder = configFolder.Path();
+    // Nor meet the sockets of a program the user runs meanwhile: a plug-in
+    // peer answering there would count as a layout application running.
+    TempDir runtimeFolder;
+    wxSetEnv("XDG_RUNTIME_DIR", runtimeFolder.Path());
     // KV_USER_DECIMAL_COMMA=1: the run of a user whose language writes a
     // decimal comma (built from the system's locale sources when none is
     // installed).

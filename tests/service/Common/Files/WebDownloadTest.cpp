@@ -199,6 +199,9 @@ TEST_F(WebDownloadTest, AnHttpsServerMustShowACertificateThatIsTrusted)
 {
     const SelfSignedServer tls(folder);
     ASSERT_GT(tls.Port(), 0);
+    // Nothing here waits on a silent server: the handshake of a busy machine
+    // may take longer than the one second the other cases bound.
+    SetWebTimeoutSeconds(30);
     const CWebFetch fetch =
         FetchWebFile("https://127.0.0.1:" + std::to_string(tls.Port()) + "/art.pdf", folder.File("x.pdf"), 1 << 20);
     EXPECT_EQ(fetch.end, WebFetchEnd::Failed);

@@ -359,4 +359,62 @@ TEST_P(JobJacketService, EachStatementsFaultIsToldAsWhatBecameOfIt)
     }
 }
 
+// An archive left claimed for a file not taken is told so by the next
+// import, which finds the row the first one wrote in the history of the
+// ad, the preprint or the internet unit.
+TEST_P(JobJacketService, AnArchiveLeftClaimedIsFoundInItsHistory)
+{
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    const struct
+    {
+        bool internet;
+        const char *preprint, *adId, *adNumber, *job;
+    } cases[] = {
+        {false, "0", "1000", "A1000", "A1000"},
+        {false, "1", "3000", "PP3000", "PP3000"},
+        {true, "0", "4000", "W4000", "W4000-4100"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.adNumber);
+        m_prompt->Clear();
+        CJobJacketAd ad;
+        ad.internet = c.internet;
+        ad.preprintText = c.preprint;
+        ad.groupId = "1";
+        ad.adId = c.adId;
+        ad.adNumber = c.adNumber;
+        ad.customerName = "Bakery";
+        ad.adFolder = "S:\\Ads\\A1000";
+        ad.colourText = "Black";
+        ad.campaignUnitId = 4100;
+        const wxString job = c.job;
+        const wxString archive = job + "_12-08-2026.zip";
+        {
+            // A part-file name is one no import takes.
+            wxFFileOutputStream file(m_server.File("in/proof/" + archive));
+            wxZipOutputStream zip(file);
+            for (const wxString& entry : {job + "/" + job + ".indd", job + "/.kvpart-logo.jpg"})
+            {
+                zip.PutNextEntry(entry);
+                zip.Write("text", 4);
+            }
+            zip.Close();
+        }
+        CAdRowChanges changes;
+        ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes);
+        ASSERT_TRUE(wxFileName::FileExists(m_server.File("in/proof/claimed_" + archive)));
+
+        m_prompt->Clear();
+        EXPECT_FALSE(ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes));
+        const std::vector<RecordedPrompt> shown = m_prompt->Shown();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_TRUE(shown[0].message.Contains("was imported, but not all of its files were taken"))
+            << shown[0].message;
+        ASSERT_TRUE(wxRemoveFile(m_server.File("in/proof/claimed_" + archive)));
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, JobJacketService, ::testing::Values("oracle", "sqlserver"));

@@ -214,14 +214,18 @@ TEST_P(ActionDialogsGuiTest, LockBleedAndGutterDialogs)
                                    AdLockOf("2", "2026-12-13 08:00:00", "Ad is Opened"), AdReference(), taken));
     EXPECT_TRUE(detailsShown);
 
-    // A preflight lock offers only Abort Preflight.
-    CAdLockStatusDetailDlg preflight(m_frame);
-    WhenShown<CAdLockStatusDetailDlg> checkPreflight([&](CAdLockStatusDetailDlg&) {
-        EXPECT_FALSE(preflight.GetForceCheckinButton()->IsEnabled());
-        EXPECT_TRUE(preflight.GetAbortPreflightButton()->IsEnabled());
-        Press(&preflight, wxID_CANCEL);
-    });
-    EXPECT_FALSE(preflight.ShowLockInfo("Mary", "", AdLockOf("3", "", "Preflight"), AdReference()));
+    // A preflight lock offers only Abort Preflight. The dialog goes with its
+    // block: a later case's hook must not find it among the windows.
+    {
+        CAdLockStatusDetailDlg preflight(m_frame);
+        WhenShown<CAdLockStatusDetailDlg> checkPreflight([&](CAdLockStatusDetailDlg& shown) {
+            EXPECT_EQ(&shown, &preflight);
+            EXPECT_FALSE(shown.GetForceCheckinButton()->IsEnabled());
+            EXPECT_TRUE(shown.GetAbortPreflightButton()->IsEnabled());
+            Press(&shown, wxID_CANCEL);
+        });
+        EXPECT_FALSE(preflight.ShowLockInfo("Mary", "", AdLockOf("3", "", "Preflight"), AdReference()));
+    }
 
     // A command's lock: Force Checkin only once it is abandoned (two days
     // old); before, the notice says what it is and from when it can be forced.

@@ -7,6 +7,7 @@
 #include "platform/PluginConnector.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/layoutapps/PluginRequests.h"
+#include "src/panes/PanesState.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ImportRequests.h"
 #include "src/printlist/PrintListRules.h"
@@ -205,8 +206,12 @@ TEST_P(MailsAndRequestsGuiTest, AnImportRequestSentDuringAWaitIsImportedAfterIt)
     import.m_order = "A1000";
     import.m_qxpIndn = 1;
     import.m_compFilePath = {"/art/during-wait.eps"};
-    // The refresh's first read is held a few seconds, then answered.
-    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 4));
+    // The search's own preview has had its answer: the call held below is
+    // the refresh's first read, however slow the machine.
+    ASSERT_TRUE(WaitUntil([] { return !PreviewLoaderRunning(); }, 30000));
+    SettleEvents(10);
+    // That read is held until the wait is on the screen, then answered.
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Hold, 1, 120));
     int shown = 0;
     bool sent = false;
     size_t importedInWait = 0;
@@ -214,6 +219,7 @@ TEST_P(MailsAndRequestsGuiTest, AnImportRequestSentDuringAWaitIsImportedAfterIt)
         ++shown;
         sent = CallProgram(IMPORTCOMPONENT_REQUEST, import.ToXml());
         importedInWait = m_imports.size();
+        m_service.ReleaseHeld();
     });
     wxCommandEvent refresh(wxEVT_MENU, KV_ID_REFRESH_ALL);
     frame->GetEventHandler()->ProcessEvent(refresh);
