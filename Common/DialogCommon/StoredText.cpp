@@ -15,12 +15,32 @@ void ShowStoredText(wxTextCtrl* field, unsigned long limit, const wxString& stor
         field->ChangeValue(stored);
 }
 
-void ShowStoredChoice(wxItemContainer* list, const CStoredChoice& choice)
+std::vector<int> ShowStoredChoice(wxItemContainer* list, const CStoredChoice& choice)
 {
+    std::vector<int> places;
     if (!list)
-        return;
+        return places;
     list->Clear();
     for (const CStoredChoice::Entry& entry : choice.Entries())
         list->Append(entry.text);
-    list->SetSelection(choice.StoredIndex());
+    // A sorted list holds the entries in its own order: each is found by its
+    // text (equal texts in turn), or the stored value's place would show
+    // whichever entry sorted there.
+    std::vector<bool> taken(list->GetCount(), false);
+    for (size_t i = 0; i < choice.Entries().size(); ++i)
+    {
+        int place = list->IsSorted() ? wxNOT_FOUND : static_cast<int>(i);
+        for (unsigned j = 0; list->IsSorted() && j < list->GetCount(); ++j)
+            if (!taken[j] && list->GetString(j) == choice.Entries()[i].text)
+            {
+                place = static_cast<int>(j);
+                break;
+            }
+        if (place != wxNOT_FOUND && static_cast<size_t>(place) < taken.size())
+            taken[place] = true;
+        places.push_back(place);
+    }
+    const int stored = choice.StoredIndex();
+    list->SetSelection(stored >= 0 && static_cast<size_t>(stored) < places.size() ? places[stored] : wxNOT_FOUND);
+    return places;
 }

@@ -7,6 +7,8 @@
 
 #include <wx/string.h>
 
+#include <vector>
+
 class wxItemContainer;
 class wxTextCtrl;
 
@@ -16,6 +18,8 @@ class wxTextCtrl;
 /// of 0 is none: the field is left without one.
 void ShowStoredText(wxTextCtrl* field, unsigned long limit, const wxString& stored);
 
-/// Fills the read-only list `list` with `choice`'s entries, in order, and
-/// selects the one showing the stored value (raising no change event).
-void ShowStoredChoice(wxItemContainer* list, const CStoredChoice& choice);
+/// Fills the read-only list `list` with `choice`'s entries, in order (a
+/// sorted list puts each where its text sorts), and selects the one showing
+/// the stored value (raising no change event). Returns each entry's place
+/// in the list, for data the caller attaches to it.
+std::vector<int> ShowStoredChoice(wxItemContainer* list, const CStoredChoice& choice);

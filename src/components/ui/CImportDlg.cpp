@@ -477,10 +477,11 @@ bool CImportDlg::ShowComponent(const CComponentFileInfo& comp)
     for (const wxString* name : statusNames)
         names.push_back(name ? *name : wxString());
     const CStoredChoice statuses = PropertiesStatusChoices(comp.statusId, names, statusIds);
-    ShowStoredChoice(m_statusCombo, statuses);
-    for (size_t i = 0; i < statuses.Entries().size(); ++i)
-        m_statusCombo->SetClientObject(static_cast<unsigned>(i),
-                                       new CImportStatusIdData(DbToInt(statuses.Entries()[i].value)));
+    const std::vector<int> places = ShowStoredChoice(m_statusCombo, statuses);
+    for (size_t i = 0; i < places.size(); ++i)
+        if (places[i] != wxNOT_FOUND)
+            m_statusCombo->SetClientObject(static_cast<unsigned>(places[i]),
+                                           new CImportStatusIdData(DbToInt(statuses.Entries()[i].value)));
     m_neverDeleteCheck->SetValue(comp.neverDeleteFlag == 1);
     ShowPicture(picture);
     if (m_mode == kImportModeProperties)

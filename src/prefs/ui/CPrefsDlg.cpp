@@ -214,7 +214,9 @@ wxComboBox* CPrefsDlg::AddList(wxWindow* parent, wxSizer* sizer, const wxString&
     auto* list = new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                 editable ? wxCB_DROPDOWN : wxCB_DROPDOWN | wxCB_READONLY);
     m_listMinWidths[list] = width;
-    m_listLabels[id] = label;
+    // A list without a caption of its own is named by its frame's.
+    auto* frame = dynamic_cast<wxStaticBoxSizer*>(sizer);
+    m_listLabels[id] = label.empty() && frame ? frame->GetStaticBox()->GetLabel() : label;
     row->Add(list, 0, wxALIGN_CENTER_VERTICAL);
     sizer->Add(row, 0, wxALL, 3);
     m_controls[id] = list;

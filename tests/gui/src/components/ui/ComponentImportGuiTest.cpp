@@ -958,6 +958,40 @@ TEST_P(ComponentImportGuiTest, PropertiesShowAComponentReadOnly)
     EXPECT_TRUE(shown);
 }
 
+// The status box lists its statuses by name, not in the table's order:
+// Properties still shows the component's own status, not the one at its
+// place in the table.
+TEST_P(ComponentImportGuiTest, PropertiesShowTheComponentsOwnStatus)
+{
+    CComponentsPane* pane = OpenFloristsComponents();
+    ASSERT_NE(pane, nullptr);
+    CKvListCtrl& small = *pane->List(kComponentsSmall);
+    ASSERT_GT(small.Data().GetItemCount(), 0);
+    small.SelectOnly(0);
+    SettleEvents(2);
+    const struct
+    {
+        const char* statusId;
+        const char* shown;
+    } cases[] = {{"1", "New"}, {"2", "Approved"}, {"0", "None"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.shown);
+        m_service.RunSql(std::string("UPDATE KV_GRAPHICADLOGO SET STATUSID = ") + c.statusId);
+        bool shown = false;
+        OnceShown act([&] {
+            CImportDlg* dialog = ShownDialog<CImportDlg>();
+            ASSERT_NE(dialog, nullptr);
+            shown = true;
+            EXPECT_EQ(dialog->StatusCombo()->GetValue(), wxString(c.shown));
+            EXPECT_EQ(dialog->StatusCombo()->GetStringSelection(), wxString(c.shown));
+            Press(dialog->ImportButton());
+        });
+        pane->RunMenuCommand(kCompMenuProperties);
+        EXPECT_TRUE(shown);
+    }
+}
+
 TEST_P(ComponentImportGuiTest, TheAssociationTreeTakesATypedAdAndKeepsAPlacedOne)
 {
     CComponentsPane* pane = OpenFloristsComponents();

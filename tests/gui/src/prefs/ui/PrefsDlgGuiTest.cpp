@@ -647,6 +647,8 @@ TEST(PrefsDlgGuiTest, StoredValuesNoChoiceHoldsAreNamedAndKept)
         {CReadPrefs::PrefsInDesignVersion, "42", PREFS_ID_INDESIGN_VERSION, "42"},
         {CReadPrefs::ValidateCalender, "5", PREFS_ID_VALIDATE_CALENDAR, "No"},
         {CReadPrefs::QuickSearchOperator, "Contains", PREFS_ID_QUICK_SEARCH_OPERATOR, "Like"},
+        // A list whose caption is its frame's.
+        {CReadPrefs::AdFolderStruct, "%Y\\%m\\%d", PREFS_ID_AD_FOLDER_STRUCT, "%Y\\%m\\%d"},
     };
     for (const auto& c : cases)
         prefs.SetText(c.key, c.stored);
@@ -667,6 +669,7 @@ TEST(PrefsDlgGuiTest, StoredValuesNoChoiceHoldsAreNamedAndKept)
             const wxString named = wxString("\"") + c.stored + "\"";
             EXPECT_NE(note.Find(named), wxNOT_FOUND) << c.stored << " in " << note;
             EXPECT_EQ(note.Find(named), note.rfind(named)) << c.stored << " named once";
+            EXPECT_EQ(note.Find(" : " + named), wxNOT_FOUND) << c.stored << " named without its caption";
         }
         SaveScreenshot(&dialog, "Preferences_unlisted_stored_values");
         Press(dialog.FindWindow(PREFS_ID_OK));
