@@ -35,7 +35,7 @@
 
 namespace
 {
-std::mutex g_lock;
+std::mutex g_ghostscriptLock;
 wxString g_library;
 wxString g_program;
 std::vector<std::pair<wxString, wxString>> g_standard;
@@ -254,26 +254,26 @@ bool DeclaredPageSize(const wxString& source, double& width, double& height)
 
 wxString CGhostscript::LibraryPath()
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_ghostscriptLock);
     return g_library;
 }
 
 wxString CGhostscript::ProgramPath()
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_ghostscriptLock);
     return g_program;
 }
 
 void CGhostscript::SetInstallation(const wxString& library, const wxString& program)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_ghostscriptLock);
     g_library = library;
     g_program = program;
 }
 
 void CGhostscript::SetStandardLocations(const std::vector<std::pair<wxString, wxString>>& locations)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_ghostscriptLock);
     g_standard = locations;
     g_standardOverridden = true;
 }
@@ -281,7 +281,7 @@ void CGhostscript::SetStandardLocations(const std::vector<std::pair<wxString, wx
 std::vector<std::pair<wxString, wxString>> CGhostscript::StandardLocations()
 {
     {
-        std::lock_guard<std::mutex> guard(g_lock);
+        std::lock_guard<std::mutex> guard(g_ghostscriptLock);
         if (g_standardOverridden)
             return g_standard;
     }
@@ -317,13 +317,13 @@ wxString CGhostscript::ProgramBesideLibrary(const wxString& library)
 
 void CGhostscript::SetTimeoutMs(int ms)
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_ghostscriptLock);
     g_timeoutMs = ms;
 }
 
 int CGhostscript::TimeoutMs()
 {
-    std::lock_guard<std::mutex> guard(g_lock);
+    std::lock_guard<std::mutex> guard(g_ghostscriptLock);
     return g_timeoutMs;
 }
 

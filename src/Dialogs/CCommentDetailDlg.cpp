@@ -1,4 +1,6 @@
 #include "src/Dialogs/CCommentDetailDlg.h"
+
+#include "Common/DialogCommon/MultiLineText.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
@@ -48,7 +50,7 @@ CCommentDetailDlg::CCommentDetailDlg(wxWindow* parent)
     box->Add(new wxStaticLine(box->GetStaticBox()), 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     row("Action", m_action, "Previous Status", m_previousStatus, "New Status", m_newStatus);
     box->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, _("Comments") + " :-"), 0, wxALL, 5);
-    m_comment = new wxTextCtrl(box->GetStaticBox(), kCommentId, wxString(), wxDefaultPosition, wxSize(-1, 200),
+    m_comment = new CMultiLineText(box->GetStaticBox(), kCommentId, wxString(), wxDefaultPosition, wxSize(-1, 200),
                                wxTE_MULTILINE | wxTE_READONLY);
     box->Add(m_comment, 1, wxEXPAND | wxALL, 5);
     top->Add(box, 1, wxEXPAND | wxALL, 5);

@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/DialogCommon/ImageLoading.h"
+#include "Common/DialogCommon/MultiLineText.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Files/ShellUtils.h"
 
@@ -88,7 +89,7 @@ void CEProofMailDlg::CreateControls()
     top->Add(m_throughCustomer, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 5);
     m_throughCustomer->Hide();
 
-    m_comment = new wxTextCtrl(this, ID_MAIL_COMMENT, wxEmptyString, wxDefaultPosition, wxSize(320, 200),
+    m_comment = new CMultiLineText(this, ID_MAIL_COMMENT, wxEmptyString, wxDefaultPosition, wxSize(320, 200),
                                wxTE_MULTILINE);
     m_limit.Attach(m_comment, kCommentLimit);
     top->Add(m_comment, 1, wxLEFT | wxRIGHT | wxEXPAND, 5);

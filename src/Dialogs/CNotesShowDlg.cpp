@@ -1,6 +1,7 @@
 #include "src/Dialogs/CNotesShowDlg.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/DialogCommon/MultiLineText.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/dialogmodels/DialogsState.h"
 
@@ -34,7 +35,7 @@ CNotesShowDlg::CNotesShowDlg(wxWindow* parent)
     m_box = new wxStaticBox(this, wxID_ANY, _("Static"));
     auto* box = new wxStaticBoxSizer(m_box, wxVERTICAL);
     top->Add(box, 1, wxALL | wxEXPAND, 5);
-    m_text = new wxTextCtrl(m_box, ID_NOTES, wxEmptyString, wxDefaultPosition, wxSize(400, 300), wxTE_MULTILINE);
+    m_text = new CMultiLineText(m_box, ID_NOTES, wxEmptyString, wxDefaultPosition, wxSize(400, 300), wxTE_MULTILINE);
     m_limit.Attach(m_text, kNotesInputLimit);
     box->Add(m_text, 1, wxALL | wxEXPAND, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

@@ -1,6 +1,7 @@
 #include "src/Dialogs/COrderInfoDlg.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/DialogCommon/MultiLineText.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Session/CUser.h"
 
@@ -53,7 +54,7 @@ void COrderInfoDlg::Build(bool twoSections)
 
     m_firstBox = new wxStaticBox(this, wxID_ANY, _("Static"));
     auto* first = new wxStaticBoxSizer(m_firstBox, wxVERTICAL);
-    m_first = new wxTextCtrl(m_firstBox, ID_ORDERINFO_FIRST, wxEmptyString, wxDefaultPosition, textSize,
+    m_first = new CMultiLineText(m_firstBox, ID_ORDERINFO_FIRST, wxEmptyString, wxDefaultPosition, textSize,
                              wxTE_MULTILINE | wxTE_READONLY);
     m_firstLimit.Attach(m_first, 160);
     first->Add(m_first, 1, wxALL | wxEXPAND, 5);
@@ -63,7 +64,7 @@ void COrderInfoDlg::Build(bool twoSections)
     {
         m_secondBox = new wxStaticBox(this, wxID_ANY, _("Static"));
         auto* second = new wxStaticBoxSizer(m_secondBox, wxVERTICAL);
-        m_second = new wxTextCtrl(m_secondBox, ID_ORDERINFO_SECOND, wxEmptyString, wxDefaultPosition, textSize,
+        m_second = new CMultiLineText(m_secondBox, ID_ORDERINFO_SECOND, wxEmptyString, wxDefaultPosition, textSize,
                                   wxTE_MULTILINE | wxTE_READONLY);
         m_secondLimit.Attach(m_second, 0);
         second->Add(m_second, 1, wxALL | wxEXPAND, 5);

@@ -1,5 +1,6 @@
 #include "src/actions/ui/CChoiceCommentDlg.h"
 
+#include "Common/DialogCommon/MultiLineText.h"
 #include "src/actions/ChoiceDlgModel.h"
 
 #include <wx/button.h>
@@ -28,7 +29,7 @@ CChoiceCommentDlg::CChoiceCommentDlg(wxWindow* parent, const wxString& caption, 
     adRow->Add(m_adLabel, 1, wxLEFT | wxALIGN_CENTER_VERTICAL, 5);
     top->Add(adRow, 0, wxALL | wxEXPAND, 5);
 
-    m_comment = new wxTextCtrl(this, ids.comment, wxString(), wxDefaultPosition, wxSize(280, 80), wxTE_MULTILINE);
+    m_comment = new CMultiLineText(this, ids.comment, wxString(), wxDefaultPosition, wxSize(280, 80), wxTE_MULTILINE);
     top->Add(m_comment, 1, wxLEFT | wxRIGHT | wxEXPAND, 5);
     m_counter = new wxStaticText(this, ids.counter, CommentCounterText(wxString()));
     top->Add(m_counter, 0, wxLEFT | wxRIGHT | wxTOP, 5);

@@ -4,6 +4,7 @@
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/CHistoryRow.h"
+#include "Common/DialogCommon/MultiLineText.h"
 #include "Common/RefData/CKVProductionComplexityTbl.h"
 
 #include <wx/button.h>
@@ -37,7 +38,7 @@ CProdComplexityDlg::CProdComplexityDlg(wxWindow* parent)
     m_adLabel = new wxStaticText(this, wxID_ANY, wxString());
     adRow->Add(m_adLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, border);
     main->Add(adRow, 0, wxALL, border);
-    m_comment = new wxTextCtrl(this, ID_COMMENT, wxString(), wxDefaultPosition, wxSize(280, 80), wxTE_MULTILINE);
+    m_comment = new CMultiLineText(this, ID_COMMENT, wxString(), wxDefaultPosition, wxSize(280, 80), wxTE_MULTILINE);
     main->Add(m_comment, 0, wxLEFT | wxRIGHT, border);
     m_counter = new wxStaticText(this, wxID_ANY, "0/255");
     main->Add(m_counter, 0, wxALL, border);

@@ -2,6 +2,7 @@
 
 #include "Common/Base/CommandIds.h"
 #include "Common/Base/Prompt.h"
+#include "Common/DialogCommon/MultiLineText.h"
 #include "Common/RefData/CKVComponentStatusTbl.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "src/components/ComponentStatusChange.h"
@@ -41,7 +42,7 @@ CComponentChangeStatusDlg::CComponentChangeStatusDlg(wxWindow* parent, std::vect
     nameRow->Add(m_name, 1, wxALIGN_CENTER_VERTICAL);
     box->Add(nameRow, 0, wxEXPAND | wxALL, 5);
 
-    m_comments = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(280, 60), wxTE_MULTILINE);
+    m_comments = new CMultiLineText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(280, 60), wxTE_MULTILINE);
     // GTK's multi-line box has no length limit of its own.
     m_commentLimit.Attach(m_comments, kCommentLimit);
     m_comments->Bind(wxEVT_TEXT, &CComponentChangeStatusDlg::OnCommentsChanged, this);

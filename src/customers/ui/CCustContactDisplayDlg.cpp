@@ -1,6 +1,7 @@
 #include "src/customers/ui/CCustContactDisplayDlg.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/DialogCommon/MultiLineText.h"
 #include "Common/DialogCommon/StoredText.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Session/LoginState.h"
@@ -108,7 +109,7 @@ CCustContactDisplayDlg::CCustContactDisplayDlg(wxWindow* parent)
     auto* notesLabel = new wxStaticText(this, wxID_STATIC, _("Notes"));
     notesLabel->SetFont(labelFont);
     notes->Add(notesLabel, 0, wxBOTTOM, 4);
-    m_notesText = new wxTextCtrl(this, ID_NOTES_TEXT, wxEmptyString, wxDefaultPosition, wxSize(320, 150),
+    m_notesText = new CMultiLineText(this, ID_NOTES_TEXT, wxEmptyString, wxDefaultPosition, wxSize(320, 150),
                                  wxTE_MULTILINE);
     m_notesText->SetEditable(false);
     m_notesLimit.Attach(m_notesText, kContactNoteLimit);

@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/DialogCommon/ImageLoading.h"
+#include "Common/DialogCommon/MultiLineText.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Session/CUser.h"
 #include "src/Dialogs/CNotesShowDlg.h"
@@ -77,7 +78,7 @@ CCustomerNotesDlg::CCustomerNotesDlg(wxWindow* parent)
         edit->SetBitmapDisabled(LoadProgramBitmap("adddisable.gif", 16));
         m_edit[category] = edit;
         box->Add(edit, 0, wxALL | wxALIGN_TOP, 3);
-        m_texts[category] = new wxTextCtrl(owner, ID_FIRST_TEXT + category, wxEmptyString, wxDefaultPosition,
+        m_texts[category] = new CMultiLineText(owner, ID_FIRST_TEXT + category, wxEmptyString, wxDefaultPosition,
                                            wxSize(260, 90), wxTE_MULTILINE);
         m_limits[category].Attach(m_texts[category], kAccountNoteLimit);
         box->Add(m_texts[category], 1, wxEXPAND | wxALL, 3);

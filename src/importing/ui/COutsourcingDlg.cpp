@@ -1,5 +1,6 @@
 #include "src/importing/ui/COutsourcingDlg.h"
 
+#include "Common/DialogCommon/MultiLineText.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/importing/ui/StepProgressBox.h"
 
@@ -39,7 +40,7 @@ void COutsourcingDlg::CreateControls()
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, 5, 5);
     grid->Add(new wxStaticText(this, wxID_STATIC, _("Choose Outsourcer: ")), 0, wxALIGN_CENTER_VERTICAL);
-    m_outsourcer = new wxTextCtrl(this, ID_OS_OUTSOURCER, wxEmptyString, wxDefaultPosition, wxSize(230, -1),
+    m_outsourcer = new CMultiLineText(this, ID_OS_OUTSOURCER, wxEmptyString, wxDefaultPosition, wxSize(230, -1),
                                   wxTE_MULTILINE);
     grid->Add(m_outsourcer);
     grid->AddSpacer(30);
@@ -50,7 +51,7 @@ void COutsourcingDlg::CreateControls()
     grid->AddSpacer(18);
     grid->AddSpacer(18);
     grid->Add(new wxStaticText(this, wxID_STATIC, _("Manual Comment: ")), 0, wxALIGN_TOP);
-    m_comment = new wxTextCtrl(this, ID_OS_COMMENT, wxEmptyString, wxDefaultPosition, wxSize(230, 150),
+    m_comment = new CMultiLineText(this, ID_OS_COMMENT, wxEmptyString, wxDefaultPosition, wxSize(230, 150),
                                wxTE_MULTILINE);
     m_limit.Attach(m_comment, kOutsourceCommentLimit);
     m_comment->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {

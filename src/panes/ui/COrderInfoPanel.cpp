@@ -1,6 +1,7 @@
 #include "src/panes/ui/COrderInfoPanel.h"
 
 #include "Common/DialogCommon/ImageLoading.h"
+#include "Common/DialogCommon/MultiLineText.h"
 #include "src/lists/AdReference.h"
 #include "src/lists/CommandNotAvailable.h"
 #include "src/lists/ui/wxOvalBitmapLabel.h"
@@ -193,7 +194,7 @@ void COrderInfoPanel::BuildLayout()
             m_orderNotesCaption = noteCaption;
         notesColumn->Add(noteCaption, 0, wxLEFT | wxRIGHT | wxTOP, 1);
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        m_notes[note] = new wxTextCtrl(page, wxID_ANY, wxString(), wxDefaultPosition, wxSize(-1, note ? 25 : 24),
+        m_notes[note] = new CMultiLineText(page, wxID_ANY, wxString(), wxDefaultPosition, wxSize(-1, note ? 25 : 24),
                                        wxTE_MULTILINE | wxTE_READONLY);
         m_notes[note]->SetFont(normal);
         // A box no narrower than its caption's stated width.

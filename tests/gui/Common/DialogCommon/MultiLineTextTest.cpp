@@ -1,0 +1,99 @@
+// A multi-line field given a long text with no blank in it (a stored
+// comment, notes, a pasted address) lays it out in a moment, whichever way
+// the text arrives, and reads back exactly what it was given.
+#include "Common/DialogCommon/MultiLineText.h"
+#include "tests/support/GuiScreenshot.h"
+#include "tests/support/GuiSettle.h"
+
+#include <gtest/gtest.h>
+#include <wx/clipbrd.h>
+#include <wx/dataobj.h>
+#include <wx/frame.h>
+#include <wx/sizer.h>
+#include <wx/stopwatch.h>
+
+#include <functional>
+
+namespace
+{
+/// How long the field takes to show `give`'s text: the change and the
+/// layout and painting that follow it.
+long ShowMillis(wxFrame* frame, const std::function<void()>& give)
+{
+    wxStopWatch watch;
+    give();
+    frame->Refresh();
+    frame->Update();
+    SettleEvents(5);
+    return watch.Time();
+}
+}  // namespace
+
+TEST(MultiLineText, ALongRunWithoutBlankShowsInAMomentAndReadsBackAsGiven)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Notes", wxPoint(20, 20), wxSize(420, 320));
+    auto* field = new CMultiLineText(frame, wxID_ANY, wxString(), wxDefaultPosition, wxSize(300, 200));
+    auto* readOnly = new CMultiLineText(frame, wxID_ANY, wxString(), wxDefaultPosition, wxSize(300, 60), wxTE_READONLY);
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(field, 1, wxEXPAND);
+    sizer->Add(readOnly, 0, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->Show();
+    SettleEvents();
+
+    // Word wrap took about sixteen seconds for 64,000 such characters.
+    const wxString run = "https://example.com/" + wxString(wxUniChar('a'), 64000);
+    const wxString prose = "Logo top left, proof by noon.";
+    const struct
+    {
+        const char* road;
+        wxTextCtrl* into;
+        std::function<void()> give;
+        wxString reads;
+    } cases[] = {
+        {"ChangeValue", field, [&] { field->ChangeValue(run); }, run},
+        {"SetValue of a read-only field", readOnly, [&] { readOnly->SetValue(run); }, run},
+        {"AppendText after prose", field,
+         [&] {
+             field->ChangeValue(prose + " ");
+             field->AppendText(run);
+         },
+         prose + " " + run},
+        {"WriteText over a selection", field,
+         [&] {
+             field->ChangeValue(prose);
+             field->SetSelection(0, 4);
+             field->WriteText(run);
+         },
+         run + prose.Mid(4)},
+        // As the user pastes it: the toolkit inserts it, and lays it out
+        // unless the field's wrap changed first.
+        {"Paste", field,
+         [&] {
+             field->SetFocus();
+             field->SetInsertionPointEnd();
+             field->Paste();
+             WaitUntil([&] { return field->GetLastPosition() > 1000; }, 3000);
+         },
+         run},
+    };
+    ASSERT_TRUE(wxTheClipboard->Open());
+    wxTheClipboard->SetData(new wxTextDataObject(run));
+    wxTheClipboard->Close();
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.road);
+        c.into->ChangeValue(wxString());
+        SettleEvents();
+        EXPECT_LT(ShowMillis(frame, c.give), 4000);
+        EXPECT_EQ(c.into->GetValue(), c.reads);
+    }
+    SaveScreenshot(frame, "multi_line_text_long_run");
+
+    // Prose keeps its words whole once the long run is gone.
+    field->ChangeValue(prose);
+    EXPECT_FALSE(static_cast<CMultiLineText*>(field)->WrapsCharacters());
+    EXPECT_EQ(field->GetValue(), prose);
+    frame->Destroy();
+    SettleEvents();
+}
