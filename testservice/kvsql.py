@@ -37,6 +37,16 @@ class SqlError(Exception):
     """A statement the service cannot run; the message names what failed."""
 
 
+# What a function of the service refused while SQLite ran a statement: SQLite
+# itself reports only that a function failed, and the client must read why.
+_RAISED = threading.local()
+
+
+def _refuse_running(message):
+    _RAISED.message = message
+    raise SqlError(message)
+
+
 # ---------------------------------------------------------------- dates
 
 def julian_from_datetime(value):
@@ -629,8 +639,42 @@ class _SqlServerAverage:
         return self.total / self.count
 
 
+def _fn_text_as_number(dialect):
+    """A text column's value compared with a number: both databases convert
+    the text to a number, and refuse the statement at a text that is none."""
+    def convert(value, whole):
+        if value is None or isinstance(value, (int, float)):
+            return value
+        text = value.decode("latin-1") if isinstance(value, bytes) else str(value)
+        if dialect == "oracle":
+            if not kvtypes.NUMBER.match(text):
+                _refuse_running("ORA-01722: invalid number ('%s' read as a number)" % text)
+        elif whole:
+            if not text.strip():
+                return 0  # '' is 0 as an int
+            if not kvtypes.WHOLE.match(text):
+                _refuse_running("Conversion failed when converting the varchar value '%s' to data type int." % text)
+        elif not kvtypes.NUMBER.match(text):
+            _refuse_running("Error converting data type varchar to numeric.")
+        number = float(text)
+        return int(number) if number.is_integer() and abs(number) < 2 ** 53 else number
+    return convert
+
+
+def _fn_text_part(value):
+    """An operand of '+' beside a text: SQL Server converts the text to the
+    number's (or date's) type, which the texts a client joins are not."""
+    if isinstance(value, (int, float)) and not isinstance(value, bool):
+        if isinstance(value, float) and JULIAN_1900 <= value < JULIAN_2100:
+            _refuse_running("Conversion failed when converting date and/or time from character string.")
+        _refuse_running("Conversion failed when converting the varchar value to data type %s."
+                % ("int" if isinstance(value, int) else "float"))
+    return value
+
+
 def register_dialect_functions(connection, dialect):
     """The functions only one of the databases has, or that answer otherwise in it."""
+    connection.create_function("KV_TEXT_AS_NUMBER", 2, _fn_text_as_number(dialect), deterministic=True)
     if dialect == "oracle":
         connection.create_function("ADD_MONTHS", 2, _fn_add_months, deterministic=True)
         connection.create_function("LPAD", 2, _fn_pad(True), deterministic=True)
@@ -663,6 +707,7 @@ def register_dialect_functions(connection, dialect):
         connection.create_function("DAY", 1, lambda v: _fn_datepart("day", v), deterministic=True)
         connection.create_function("DATEPART", 2, _fn_datepart, deterministic=True)
         connection.create_function("DATENAME", 2, _fn_datename, deterministic=True)
+        connection.create_function("KV_TEXT_PART", 1, _fn_text_part, deterministic=True)
         connection.create_aggregate("AVG", 1, _SqlServerAverage)
         # The LIKE operator calls like(pattern, value[, escape]).
         connection.create_function("LIKE", 2, _fn_sqlserver_like, deterministic=True)
@@ -972,26 +1017,84 @@ def _rewrite_string_plus(tokens):
             current[depth] = counter
         run = current[depth]
         run_id[index] = run
-        runs.setdefault(run, {"plus": [], "text": False})
+        runs.setdefault(run, {"plus": [], "text": False, "written": False})
         if token.kind == "op" and token.text == "+":
             runs[run]["plus"].append(index)
         elif token.kind == "string":
-            runs[run]["text"] = True
+            runs[run]["text"] = runs[run]["written"] = True
         elif token.kind == "word" and token.text.upper() in _TEXT_COLUMNS:
             # A text column: SQL Server joins it to what '+' puts beside it.
             nxt = _significant(tokens, index, 1)
             if not (nxt < len(tokens) and tokens[nxt].text in ("(", ".")):
-                runs[run]["text"] = True
+                runs[run]["text"] = runs[run]["written"] = True
         elif token.kind == "word" and token.text.upper() in _TEXT_FUNCTIONS:
             # COALESCE(u.UserMName, '') + ... is a text, though its literal sits one level down.
             nxt = _significant(tokens, index, 1)
             if nxt < len(tokens) and tokens[nxt].text == "(":
                 runs[run]["text"] = True
+    # Beside a text written as one (a literal, a text column), a number or a
+    # column of another type is no text to join: SQL Server converts the text
+    # to that type, which fails for the texts a client joins.
+    wrapped = set()
+    for number, run in runs.items():
+        if not run["written"]:
+            continue
+        for index in run["plus"]:
+            for side in (-1, 1):
+                span = _number_beside_text(tokens, _significant(tokens, index, side), side)
+                if span is not None and all(run_id.get(at) == number for at in span):
+                    wrapped.add(span)
     for run in runs.values():
         if run["text"]:
             for index in run["plus"]:
                 tokens[index] = Token("op", "||")
-    return tokens
+    if not wrapped:
+        return tokens
+    starts = {span[0] for span in wrapped}
+    ends = {span[-1] for span in wrapped}
+    out = []
+    for index, token in enumerate(tokens):
+        if index in starts:
+            out.extend([Token("word", "KV_TEXT_PART"), Token("op", "(")])
+        out.append(token)
+        if index in ends:
+            out.append(Token("op", ")"))
+    return out
+
+
+def _number_beside_text(tokens, index, side):
+    """The tokens of a number or a column of no text type standing alone on
+    one side of a '+' (`side` -1: before it), or None."""
+    if index < 0 or index >= len(tokens):
+        return None
+    token = tokens[index]
+    if token.kind == "number":
+        return (index,)
+    if token.kind != "word" or token.text.upper() in ("NULL", "END", "CASE") or token.text.startswith("@"):
+        return None
+    if side < 0:
+        last, first = index, index
+        dot = _significant(tokens, index, -1)
+        if dot >= 0 and tokens[dot].text == ".":
+            first = _significant(tokens, dot, -1)
+            if first < 0 or tokens[first].kind != "word":
+                return None
+    else:
+        first, last = index, index
+        nxt = _significant(tokens, index, 1)
+        if nxt < len(tokens) and tokens[nxt].text == ".":
+            last = _significant(tokens, nxt, 1)
+            if last >= len(tokens) or tokens[last].kind != "word":
+                return None
+            nxt = _significant(tokens, last, 1)
+        if nxt < len(tokens) and tokens[nxt].text in ("(", "."):
+            return None  # a call, or a name of three parts
+    if tokens[last].text.upper() in _TEXT_COLUMNS:
+        return None
+    before = _significant(tokens, first, -1)
+    if before >= 0 and tokens[before].text == ".":
+        return None
+    return tuple(range(first, last + 1))
 
 
 _DATE_LITERAL = re.compile(r"^'(\d{1,2}[-/]\d{1,2}[-/]\d{4}|\d{4}-\d{2}-\d{2})( \d{1,2}:\d{2}(:\d{2})?)?'$")
@@ -2054,6 +2157,10 @@ class Database:
 
     def _error(self, error):
         message = str(error)
+        raised = getattr(_RAISED, "message", None)
+        _RAISED.message = None
+        if raised and message == "user-defined function raised exception":
+            message = raised
         if self.dialect == "oracle" and message.startswith("NOT NULL constraint failed: "):
             # '' is NULL in Oracle, so an empty text lands here too.
             message = "ORA-01400: cannot insert NULL into (%s)" % message.split(": ", 1)[1]
@@ -2063,6 +2170,7 @@ class Database:
         """Runs a select: (column names as the database names them, rows)."""
         translated = translate(self.check(sql), self.dialect)
         with self.lock:
+            _RAISED.message = None
             try:
                 cursor = self.connection.execute(translated)
                 rows = cursor.fetchall()
@@ -2111,6 +2219,7 @@ class Database:
         translated = translate(self.check(sql), self.dialect)
         with self.lock:
             self._client[0] = True
+            _RAISED.message = None
             try:
                 cursor = self.connection.execute(translated)
             except sqlite3.Error as error:

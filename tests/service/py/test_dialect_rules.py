@@ -191,6 +191,11 @@ ORACLE = [
     ("UPDATE USRUSERS SET JOBFUNCTIONID = '7a' WHERE USERID = 1", Refused("ORA-01722")),
     ("INSERT INTO AOZONES (ID, NAME) VALUES ('x8', 'eight')", Refused("ORA-01722")),
     ("INSERT INTO AOZONES (ID, NAME) VALUES ('8', 8)", 1),
+    # A text column against a number is read as a number, row by row.
+    ("SELECT USERID FROM USRUSERS WHERE LOGINNAME = 1", Refused("ORA-01722")),
+    ("SELECT USERID FROM USRUSERS u WHERE 5 < u.LOGINNAME", Refused("ORA-01722")),
+    ("UPDATE USRUSERS SET BUSINESSTELEPHONE = '0712' WHERE USERID = 1", 1),
+    ("SELECT USERID FROM USRUSERS WHERE BUSINESSTELEPHONE = 712 OR 712.0 = BUSINESSTELEPHONE", ["1"]),
     # A text against a date is read by the default format DD-MON-RR, leniently
     # (any punctuation, the month's full name, four digits of the year); TO_DATE
     # names another format; a number is no date.
@@ -317,6 +322,20 @@ SQLSERVER = [
      Refused("Conversion failed when converting the varchar value 'abc' to data type int.")),
     ("INSERT INTO AOCOLUMNDEF (ID, COLUMNWIDTH) VALUES (1, '2,5')", Refused("Error converting data type varchar to float.")),
     ("INSERT INTO AOCOLUMNDEF (ID, COLUMNWIDTH) VALUES (2, '2.5')", 1),
+    # A text column against a number is converted to the number's type, row by row.
+    ("SELECT USERID FROM USRUSERS WHERE LOGINNAME = 1",
+     Refused("Conversion failed when converting the varchar value 'ada' to data type int.")),
+    ("SELECT USERID FROM USRUSERS u WHERE 5 < u.LOGINNAME", Refused("Conversion failed")),
+    ("UPDATE USRUSERS SET BUSINESSTELEPHONE = '0712' WHERE USERID = 1", 1),
+    ("SELECT USERID FROM USRUSERS WHERE BUSINESSTELEPHONE = 712", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE BUSINESSTELEPHONE = 712.5", []),
+    # '+' beside a text and a number converts the text to the number (or date), which a name is not.
+    ("SELECT LOGINNAME + USERID FROM USRUSERS", Refused("Conversion failed")),
+    ("SELECT 'No. ' + 1", Refused("Conversion failed")),
+    ("SELECT U.USERFNAME + ' ' + U.JOBFUNCTIONID FROM USRUSERS U", Refused("Conversion failed")),
+    ("SELECT 'since ' + LASTPASSWORDCHANGE FROM USRUSERS WHERE USERID = 1",
+     Refused("Conversion failed when converting date and/or time from character string.")),
+    ("SELECT 'No. ' + CAST(U.USERID AS varchar(10)) + U.LOGINNAME FROM USRUSERS U WHERE U.USERID = 1", ["No. 1ada"]),
     # A date text is read month first (us_english), or by CONVERT's style.
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = '01/15/2026'", ["1"]),
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE BETWEEN '2026-01-15' AND 'Jan 15 2026'", ["1"]),
