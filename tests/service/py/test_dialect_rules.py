@@ -474,6 +474,27 @@ class GrammarVerdictTests(unittest.TestCase):
         self.assertIsNotNone(again.poll(), "the parser ended once idle")
         self.assertFalse(os.path.exists(first.socket_path))
 
+    def test_a_parser_that_gives_no_answer_is_left_for_a_new_one(self):
+        first = self.grammar()
+        first.check("SELECT USERID FROM USRUSERS WHERE USERID = 1")
+        stuck = first.started
+        self.end_of(stuck)
+        os.kill(stuck.pid, signal.SIGSTOP)
+        self.addCleanup(lambda: stuck.poll() is None and os.kill(stuck.pid, signal.SIGCONT))
+        with mock.patch.dict(os.environ, {"KV_SQL_GRAMMAR_ANSWER": "2"}):
+            began = time.monotonic()
+            with self.assertRaises(kvgrammar.GrammarError) as caught:
+                first.check("SELECT USERID FROM USRUSERS WHERE USERID = 2 AND LOGINNAME = 'x'")
+            self.assertLess(time.monotonic() - began, 30)
+        self.assertIn("no verdict", str(caught.exception))
+        # The next statement, of this service or another, is read by a parser that answers.
+        second = self.grammar()
+        with self.assertRaises(kvsql.SqlError):
+            second.check("SELECT NVL(LOGINNAME, 'x') FROM USRUSERS")
+        self.assertIsNotNone(second.started)
+        self.end_of(second.started)
+        first.check("SELECT USERID FROM USRUSERS WHERE USERID = 3 AND USERFNAME = 'y'")
+
     def test_without_the_parsers_no_service_starts(self):
         os.remove(os.path.join(self.folder, "installed"))
         with self.assertRaises(kvgrammar.GrammarError) as caught:
