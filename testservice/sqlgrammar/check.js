@@ -190,6 +190,27 @@ function tokensOf(stream) {
   return stream.getTokens().filter((token) => token.channel === 0 && token.type !== antlr.Token.EOF);
 }
 
+// Whether a node of rule `name` is among `node`'s children or theirs.
+const near = (node, name) => children(node).some((child) => rule(child) === name ||
+  children(child).some((grand) => rule(grand) === name));
+
+// A sub-select may be ordered only where its order is kept: Oracle takes
+// ORDER BY in the outermost select and in a select of a FROM clause (or one
+// that limits its rows), not in a sub-select of a condition or an expression.
+function oracleOrderRefused(block) {
+  if (!ruleChildren(block, 'order_by_clause').length) return false;
+  let holder = block.parent;
+  while (holder && rule(holder) !== 'subquery') holder = holder.parent;
+  if (holder && (near(holder, 'offset_clause') || near(holder, 'fetch_clause') ||
+      near(block, 'offset_clause') || near(block, 'fetch_clause'))) return false;
+  for (let up = block.parent; up; up = up.parent) {
+    const name = rule(up);
+    if (name === 'dml_table_expression_clause' || name === 'query_block') return false;
+    if (name === 'expression' || name === 'in_elements' || name === 'condition') return true;
+  }
+  return false;
+}
+
 function checkOracle(tree, stream) {
   const units = ruleChildren(tree, 'unit_statement');
   for (const token of tokensOf(stream)) {
@@ -235,6 +256,8 @@ function checkOracle(tree, stream) {
         throw new Refusal('ORA-00904: "' + called + '": invalid identifier');
       }
       calls.add(called);
+    } else if (name === 'query_block' && oracleOrderRefused(node)) {
+      throw new Refusal('ORA-00907: missing right parenthesis (an ORDER BY in a sub-select of a condition)');
     } else if (name === 'in_elements') {
       const items = children(node).filter((child) => !child.symbol).length;
       if (items > 1000) {
@@ -268,6 +291,21 @@ function checkSqlServer(tree, stream) {
       const called = textOf(node).toUpperCase();
       if (!SQLSERVER_FUNCTIONS.has(called)) throw new Refusal("'" + textOf(node) + "' is not a recognized built-in function name.");
       calls.add(called);
+    } else if (name === 'select_statement' && node.parent && rule(node.parent) !== 'select_statement_standalone' &&
+               ruleChildren(node, 'order_by_clause').length) {
+      // Sub-selects, derived tables and common table expressions have no
+      // order of their own, unless it picks their rows (TOP, OFFSET) or
+      // makes their XML; an INSERT's select may be ordered.
+      const inserting = rule(node.parent) === 'subquery' && node.parent.parent && rule(node.parent.parent) === 'derived_table' &&
+        node.parent.parent.parent && rule(node.parent.parent.parent) === 'insert_statement_value';
+      const picked = terminals(ruleChildren(node, 'order_by_clause')[0]).some((leaf) => /^OFFSET$/i.test(textOf(leaf))) ||
+        ruleChildren(node, 'for_clause').length ||
+        ruleChildren(node, 'query_expression').some((query) => ruleChildren(query, 'query_specification')
+          .some((spec) => ruleChildren(spec, 'top_clause').length));
+      if (!inserting && !picked) {
+        throw new Refusal('The ORDER BY clause is invalid in views, inline functions, derived tables, subqueries, ' +
+          'and common table expressions, unless TOP, OFFSET or FOR XML is also specified.');
+      }
     } else if (name === 'table_source_item') {
       if (ruleChildren(node, 'derived_table').length && !ruleChildren(node, 'as_table_alias').length) {
         throw new Refusal("Incorrect syntax near ')': a derived table needs an alias.");

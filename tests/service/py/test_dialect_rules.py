@@ -156,6 +156,13 @@ ORACLE = [
     ("SELECT \"LoginName\" FROM USRUSERS", Refused("ORA-00904")),
     ("SELECT COUNT(*) FROM USRUSERS; SELECT COUNT(*) FROM AOZONES", Refused("ORA-00911")),
     ("DROP TABLE USRUSERS", Refused("ORA-009")),
+    # A sub-select of a condition or an expression has no order; a select of a FROM clause may.
+    ("SELECT USERID FROM USRUSERS WHERE USERID IN (SELECT USERID FROM USRUSERS ORDER BY USERID)", Refused("ORA-00907")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE EXISTS (SELECT 1 FROM AOZONES ORDER BY 1)", Refused("ORA-00907")),
+    ("SELECT (SELECT MAX(ID) FROM AOZONES ORDER BY 1) FROM DUAL", Refused("ORA-00907")),
+    ("SELECT USERID FROM USRUSERS WHERE USERID IN (SELECT USERID FROM USRUSERS ORDER BY USERID FETCH FIRST 1 ROWS ONLY)",
+     ["1"]),
+    ("SELECT * FROM (SELECT USERID FROM USRUSERS ORDER BY USERID DESC) WHERE ROWNUM = 1", ["3"]),
     # What Oracle takes, it takes, and answers as Oracle does.
     ("SELECT 'x' || CASE WHEN USERID = 1 THEN 'one' END || '.' FROM USRUSERS ORDER BY USERID", ["xone.", "x.", "x."]),
     ("SELECT NVL(USERMNAME, NULL) || '.' || (USERFNAME) FROM USRUSERS ORDER BY USERID", [".Ada", ".Bob", ".Cy"]),
@@ -280,6 +287,14 @@ SQLSERVER = [
     ("SELECT CONCAT_WS(',', LOGINNAME, USERFNAME) FROM USRUSERS", Refused("not a recognized built-in function")),
     ("SELECT IFNULL(USERMNAME, 'x') FROM USRUSERS", Refused("not a recognized built-in function")),
     ("DROP TABLE USRUSERS", Refused("Incorrect syntax near 'DROP'")),
+    # Derived tables, sub-selects and common table expressions have no order, unless it picks their rows.
+    ("SELECT X.USERID FROM (SELECT USERID FROM USRUSERS ORDER BY USERID) X", Refused("The ORDER BY clause is invalid")),
+    ("SELECT USERID FROM USRUSERS WHERE USERID IN (SELECT USERID FROM USRUSERS ORDER BY USERID)",
+     Refused("The ORDER BY clause is invalid")),
+    ("WITH Q AS (SELECT USERID FROM USRUSERS ORDER BY USERID) SELECT COUNT(*) FROM Q",
+     Refused("The ORDER BY clause is invalid")),
+    ("SELECT X.USERID FROM (SELECT TOP 1 USERID FROM USRUSERS ORDER BY USERID DESC) X", ["3"]),
+    ("SELECT (SELECT USERID FROM USRUSERS ORDER BY USERID OFFSET 1 ROWS FETCH NEXT 1 ROWS ONLY)", ["2"]),
     # What SQL Server takes, it takes, and answers as SQL Server does.
     ("SELECT CHARINDEX('SMITH', USERLNAME), CHARINDEX('i', USERLNAME, 4), CHARINDEX('z', USERLNAME) FROM USRUSERS "
      "WHERE USERID = 2", ["1", "0", "0"]),
