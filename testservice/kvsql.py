@@ -598,7 +598,21 @@ def _fn_sqlserver_like(pattern, value, escape=None):
                                        None if escape is None else _case_fold(escape, False))
     if compiled is None:
         return 0
-    return 1 if compiled.fullmatch(_case_fold(_text(value), False)) else 0
+    # Trailing blanks of the text matched are not compared (those of the pattern are).
+    value = _case_fold(_text(value), False)
+    stripped = value.rstrip(" ")
+    return 1 if any(compiled.fullmatch(value[:end]) for end in range(len(value), len(stripped) - 1, -1)) else 0
+
+
+def _fn_sqlserver_replace(text, search, replacement):
+    """REPLACE under the server's collation: the text searched for is found
+    whatever its case."""
+    if text is None or search is None or replacement is None:
+        return None
+    text, search = _text(text), _text(search)
+    if search == "":
+        return text
+    return re.sub(re.escape(search), lambda _: _text(replacement), text, flags=re.I)
 
 
 def _collate_sqlserver(left, right):
@@ -708,6 +722,7 @@ def register_dialect_functions(connection, dialect):
         connection.create_function("DATEPART", 2, _fn_datepart, deterministic=True)
         connection.create_function("DATENAME", 2, _fn_datename, deterministic=True)
         connection.create_function("KV_TEXT_PART", 1, _fn_text_part, deterministic=True)
+        connection.create_function("REPLACE", 3, _fn_sqlserver_replace, deterministic=True)
         connection.create_aggregate("AVG", 1, _SqlServerAverage)
         # The LIKE operator calls like(pattern, value[, escape]).
         connection.create_function("LIKE", 2, _fn_sqlserver_like, deterministic=True)
@@ -1915,6 +1930,13 @@ def translate(sql, dialect):
             if token.kind == "quoted" and token.text.startswith('"'):
                 # A name (QUOTED_IDENTIFIER is on), never a text: SQLite would take an unknown one for a text.
                 tokens[index] = Token("quoted", "[%s]" % token.text[1:-1])
+            elif token.is_word("COLLATE"):
+                # A collation of the server's, by what it minds: case (or
+                # every byte), or neither case nor trailing blanks.
+                name = _significant(tokens, index, 1)
+                if name < len(tokens) and tokens[name].kind == "word":
+                    minds_case = re.search(r"_(CS|BIN2?)(_|$)", tokens[name].text, re.I)
+                    tokens[name] = Token("word", "BINARY" if minds_case else "KV_CI")
         # Table hints: WITH (NOLOCK), WITH (UPDLOCK, HOLDLOCK) and the bare
         # (NOLOCK). SQLite runs one statement at a time, so what a lock hint
         # asks for holds already.

@@ -280,10 +280,19 @@ function checkSqlServer(tree, stream) {
       : "Incorrect syntax near 'the end'.");
   }
   if (rule(statements[0]) !== 'dml_clause') throw new Refusal("Incorrect syntax near '" + textOf(statements[0]).split(/\s+/)[0] + "'.");
-  for (const token of tokensOf(stream)) {
+  const significant = tokensOf(stream);
+  significant.forEach((token, index) => {
     // SQL Server 2016 has no || (texts are joined with +).
     if (token.type === Lexer.DOUBLE_BAR) throw new Refusal("Incorrect syntax near '|'.");
-  }
+    // A collation is one of the server's: Windows' (Latin1_General_CI_AS,
+    // ..._BIN2) or its own (SQL_Latin1_General_CP1_CI_AS), not SQLite's NOCASE.
+    if (token.type === Lexer.COLLATE && index + 1 < significant.length) {
+      const name = sql.slice(significant[index + 1].startIndex, significant[index + 1].stopIndex + 1);
+      if (!/^DATABASE_DEFAULT$/i.test(name) && !/^[A-Za-z][A-Za-z0-9]*(_[A-Za-z0-9]+)*_(CI|CS|BIN2?)(_[A-Za-z0-9]+)*$/i.test(name)) {
+        throw new Refusal("Invalid collation '" + name + "'.");
+      }
+    }
+  });
   const calls = new Set();
   walk(tree, (node) => {
     const name = rule(node);

@@ -318,6 +318,16 @@ SQLSERVER = [
     ("SELECT COUNT(DISTINCT X) FROM (SELECT 'b' AS X UNION ALL SELECT 'B') U", ["1"]),
     ("SELECT COUNT(*) FROM (SELECT LOGINNAME + '' AS X FROM USRUSERS UNION ALL SELECT 'ADA') U GROUP BY X "
      "ORDER BY COUNT(*) DESC", ["2", "1", "1"]),
+    # A collation named is one of the server's, minding case or not as its name says; SQLite's are none.
+    ("SELECT USERID FROM USRUSERS WHERE LOGINNAME = 'ADA' COLLATE NOCASE", Refused("Invalid collation 'NOCASE'.")),
+    ("SELECT USERID FROM USRUSERS WHERE LOGINNAME = 'ADA' COLLATE Latin1_General_CS_AS", []),
+    ("SELECT USERID FROM USRUSERS WHERE LOGINNAME = 'ADA  ' COLLATE SQL_Latin1_General_CP1_CI_AS", ["1"]),
+    ("SELECT X FROM (SELECT 'b' AS X UNION ALL SELECT 'A' UNION ALL SELECT 'C') T ORDER BY X", ["A", "b", "C"]),
+    ("SELECT X FROM (SELECT 'b' AS X UNION ALL SELECT 'A' UNION ALL SELECT 'C') T ORDER BY X COLLATE Latin1_General_BIN2",
+     ["A", "C", "b"]),
+    # REPLACE finds what it replaces whatever its case; LIKE passes over the trailing blanks of what it matches.
+    ("SELECT REPLACE('ABC abc', 'b', 'x'), REPLACE(LOGINNAME, 'A', '') FROM USRUSERS WHERE USERID = 1", ["AxC axc", "d"]),
+    ("SELECT CASE WHEN 'ab  ' LIKE 'ab' THEN 1 ELSE 0 END, CASE WHEN 'ab' LIKE 'ab ' THEN 1 ELSE 0 END", ["1", "0"]),
     # Integers stay integers: AVG of integers and integer division truncate.
     ("SELECT AVG(USERID), AVG(USERID * 1.0), 7 / 2 FROM USRUSERS WHERE USERID < 3", ["1", "1.5", "3"]),
     # LIKE reads [...] as a class of characters, under a collation that minds no case.
