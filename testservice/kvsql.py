@@ -241,10 +241,8 @@ def _fn_convert(type_name, value, style=None):
                 pass
         julian = to_julian(value)
         return math.floor(julian + 0.5) - 0.5 if kind == "date" else julian
-    if kind in ("int", "bigint", "smallint", "tinyint"):
-        return int(float(value))
-    if kind.startswith(("float", "real", "decimal", "numeric")):
-        return float(value)
+    if _NUMERIC_TYPE.match(kind):
+        return _fn_cast_number("sqlserver")(value, type_name)
     raise SqlError("CONVERT to %s is not supported" % type_name)
 
 
@@ -675,6 +673,79 @@ def _fn_text_as_number(dialect):
     return convert
 
 
+_NUMERIC_TYPE = re.compile(r"(int|integer|bigint|smallint|tinyint|number|numeric|decimal|dec|float|real)\b(\s*\(.*\))?$",
+                           re.I | re.S)
+
+
+def _fn_cast_number(dialect):
+    """CAST to a number type as each database converts: a text that is no
+    number is refused, not read as 0; an integer type takes a whole number."""
+    def cast(value, type_name):
+        if value is None:
+            return None
+        kind = type_name.split("(")[0].strip().lower()
+        scale = re.search(r",\s*(\d+)", type_name)
+        whole = kind in ("int", "integer", "bigint", "smallint", "tinyint")
+        if isinstance(value, bytes):
+            value = value.decode("latin-1")
+        if isinstance(value, str):
+            text = value
+            if dialect == "oracle":
+                if not kvtypes.NUMBER.match(text):
+                    _refuse_running("ORA-01722: invalid number ('%s' read as a number)" % text)
+            elif whole:
+                if not text.strip():
+                    return 0
+                if not kvtypes.WHOLE.match(text):
+                    _refuse_running("Conversion failed when converting the varchar value '%s' to data type %s."
+                                    % (text, kind))
+            elif kind in ("float", "real"):
+                if not text.strip():
+                    return 0.0
+                if not kvtypes.NUMBER.match(text):
+                    _refuse_running("Error converting data type varchar to float.")
+            elif not kvtypes.NUMBER.match(text) or re.search(r"[eE]", text):
+                _refuse_running("Error converting data type varchar to numeric.")
+            value = float(text)
+        if whole:
+            # SQL Server cuts the fraction off; Oracle's INTEGER is a NUMBER rounded to no decimals.
+            value = int(value) if dialect != "oracle" else int(math.floor(abs(value) + 0.5)) * (1 if value >= 0 else -1)
+        elif kind in ("number", "numeric", "decimal", "dec") and scale is not None:
+            value = round(value, int(scale.group(1)))
+        elif kind in ("number", "numeric", "decimal", "dec") and "(" in type_name:
+            value = round(value)
+        if isinstance(value, float) and value.is_integer() and not kind in ("float", "real"):
+            value = int(value)
+        return value
+    return cast
+
+
+def _rewrite_cast(tokens):
+    """CAST(x AS a number type) as the database casts (SQLite reads a text
+    that is no number as 0)."""
+    index = 0
+    while index < len(tokens):
+        if tokens[index].is_word("CAST"):
+            opening = _significant(tokens, index, 1)
+            if opening < len(tokens) and tokens[opening].text == "(":
+                closing = _matching_paren(tokens, opening)
+                depth = 0
+                split = None
+                for at in range(opening + 1, closing):
+                    text = tokens[at].text
+                    depth += text == "("
+                    depth -= text == ")"
+                    if depth == 0 and tokens[at].is_word("AS"):
+                        split = at
+                type_name = "".join(token.text for token in tokens[split + 1:closing]).strip() if split else ""
+                if split is not None and _NUMERIC_TYPE.match(type_name):
+                    tokens = (tokens[:index] + [Token("word", "KV_CAST_NUMBER")] + tokens[index + 1:split]
+                              + [Token("op", ","), Token("string", "'%s'" % type_name.replace("'", ""))]
+                              + tokens[closing:])
+        index += 1
+    return tokens
+
+
 def _fn_text_part(value):
     """An operand of '+' beside a text: SQL Server converts the text to the
     number's (or date's) type, which the texts a client joins are not."""
@@ -689,6 +760,7 @@ def _fn_text_part(value):
 def register_dialect_functions(connection, dialect):
     """The functions only one of the databases has, or that answer otherwise in it."""
     connection.create_function("KV_TEXT_AS_NUMBER", 2, _fn_text_as_number(dialect), deterministic=True)
+    connection.create_function("KV_CAST_NUMBER", 2, _fn_cast_number(dialect), deterministic=True)
     if dialect == "oracle":
         connection.create_function("ADD_MONTHS", 2, _fn_add_months, deterministic=True)
         connection.create_function("LPAD", 2, _fn_pad(True), deterministic=True)
@@ -1894,6 +1966,7 @@ def translate(sql, dialect):
     """The statement as SQLite runs it."""
     tokens = _join_split_operators(tokenize(sql))
     _check_dialect(tokens, dialect)
+    tokens = _rewrite_cast(tokens)
     for index, token in enumerate(tokens):
         if token.kind == "string" and token.text[:1] in "Nn":
             tokens[index] = Token("string", token.text[1:])

@@ -203,6 +203,10 @@ ORACLE = [
     ("SELECT USERID FROM USRUSERS u WHERE 5 < u.LOGINNAME", Refused("ORA-01722")),
     ("UPDATE USRUSERS SET BUSINESSTELEPHONE = '0712' WHERE USERID = 1", 1),
     ("SELECT USERID FROM USRUSERS WHERE BUSINESSTELEPHONE = 712 OR 712.0 = BUSINESSTELEPHONE", ["1"]),
+    # CAST to a number refuses a text that is none; INTEGER rounds.
+    ("SELECT CAST(LOGINNAME AS NUMBER) FROM USRUSERS", Refused("ORA-01722")),
+    ("SELECT CAST(' 12.5 ' AS NUMBER), CAST(12.5 AS INTEGER), CAST('2.555' AS NUMBER(5,2)) FROM DUAL",
+     ["12.5", "13", "2.56"]),
     # A text against a date is read by the default format DD-MON-RR, leniently
     # (any punctuation, the month's full name, four digits of the year); TO_DATE
     # names another format; a number is no date.
@@ -361,6 +365,12 @@ SQLSERVER = [
     ("SELECT 'since ' + LASTPASSWORDCHANGE FROM USRUSERS WHERE USERID = 1",
      Refused("Conversion failed when converting date and/or time from character string.")),
     ("SELECT 'No. ' + CAST(U.USERID AS varchar(10)) + U.LOGINNAME FROM USRUSERS U WHERE U.USERID = 1", ["No. 1ada"]),
+    # CAST and CONVERT to a number refuse a text that is none; int cuts a number's fraction off.
+    ("SELECT CAST(LOGINNAME AS int) FROM USRUSERS",
+     Refused("Conversion failed when converting the varchar value 'ada' to data type int.")),
+    ("SELECT CONVERT(int, '12.5')", Refused("Conversion failed when converting the varchar value '12.5' to data type int.")),
+    ("SELECT CAST('1e5' AS decimal(9, 2))", Refused("Error converting data type varchar to numeric.")),
+    ("SELECT CAST(' 12 ' AS int), CAST(12.7 AS int), CONVERT(int, 12.7), CAST('2.5' AS float)", ["12", "12", "12", "2.5"]),
     # A date text is read month first (us_english), or by CONVERT's style.
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = '01/15/2026'", ["1"]),
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE BETWEEN '2026-01-15' AND 'Jan 15 2026'", ["1"]),
