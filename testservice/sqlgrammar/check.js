@@ -211,6 +211,66 @@ function oracleOrderRefused(block) {
   return false;
 }
 
+// Oracle's conditions are comparisons, tests and their AND, OR and NOT: a
+// value where one is expected (a column, a number, a CASE) is none, though
+// the grammar reads an expression there.
+const CONDITION_FUNCTIONS = new Set(['REGEXP_LIKE', 'LNNVL']);
+
+function isCondition(node) {
+  const inner = children(node).filter((child) => !child.symbol);
+  const only = inner.length === 1 && children(node).length === 1 ? inner[0] : null;
+  switch (rule(node)) {
+    case 'condition':
+    case 'expression':
+      return inner.length === 1 ? isCondition(inner[0]) : true;
+    case 'logical_expression': {
+      const operands = ruleChildren(node, 'logical_expression');
+      if (operands.length) return operands.every(isCondition);
+      const unary = ruleChildren(node, 'unary_logical_expression');
+      return unary.length ? isCondition(unary[0]) : true;
+    }
+    case 'unary_logical_expression': {
+      if (ruleChildren(node, 'logical_operation').length) return true;
+      const operand = ruleChildren(node, 'unary_logical_expression')[0] || ruleChildren(node, 'multiset_expression')[0];
+      return operand ? isCondition(operand) : true;
+    }
+    case 'multiset_expression':
+    case 'compound_expression':
+      return only ? isCondition(only) : true;
+    case 'relational_expression':
+      if (ruleChildren(node, 'relational_operator').length) return true;
+      return only ? isCondition(only) : true;
+    case 'concatenation':
+    case 'model_expression':
+      return only ? isCondition(only) : false;
+    case 'unary_expression': {
+      const quantified = ruleChildren(node, 'quantified_expression')[0];
+      if (quantified) return /^EXISTS$/i.test(textOf(children(quantified)[0]));
+      return only && rule(only) === 'atom' ? isCondition(only) : false;
+    }
+    case 'atom': {
+      const list = ruleChildren(node, 'expressions')[0];
+      if (list) {
+        const items = ruleChildren(list, 'expression');
+        return items.length === 1 && isCondition(items[0]);
+      }
+      const element = ruleChildren(node, 'general_element')[0];
+      if (element) {
+        let called = null;
+        walk(element, (part) => {
+          if (!called && rule(part) === 'general_element_part' && ruleChildren(part, 'function_argument').length) {
+            called = ruleChildren(part, 'id_expression').map(textOf).join('.').toUpperCase();
+          }
+        });
+        return called !== null && CONDITION_FUNCTIONS.has(called);
+      }
+      return false;
+    }
+    default:
+      return true;  // a shape not known here is left to the database's other checks
+  }
+}
+
 function checkOracle(tree, stream) {
   const units = ruleChildren(tree, 'unit_statement');
   for (const token of tokensOf(stream)) {
@@ -256,6 +316,11 @@ function checkOracle(tree, stream) {
         throw new Refusal('ORA-00904: "' + called + '": invalid identifier');
       }
       calls.add(called);
+    } else if (name === 'where_clause' || name === 'condition' || name === 'searched_case_when_part') {
+      const tested = name === 'condition' ? node : ruleChildren(node, 'expression')[0];
+      if (tested && !isCondition(tested)) {
+        throw new Refusal('ORA-00920: invalid relational operator (' + textOf(tested).slice(0, 60) + ' is no condition)');
+      }
     } else if (name === 'query_block' && oracleOrderRefused(node)) {
       throw new Refusal('ORA-00907: missing right parenthesis (an ORDER BY in a sub-select of a condition)');
     } else if (name === 'in_elements') {
