@@ -316,6 +316,9 @@ function checkOracle(tree, stream) {
         throw new Refusal('ORA-00904: "' + called + '": invalid identifier');
       }
       calls.add(called);
+    } else if (name === 'column_alias' && ruleChildren(node, 'quoted_string').length) {
+      // An alias is a name ("Name" quoted), never a text literal as SQL Server's may be.
+      throw new Refusal('ORA-00923: FROM keyword not found where expected (near ' + textOf(node) + ')');
     } else if (name === 'where_clause' || name === 'condition' || name === 'searched_case_when_part') {
       const tested = name === 'condition' ? node : ruleChildren(node, 'expression')[0];
       if (tested && !isCondition(tested)) {
@@ -380,6 +383,10 @@ function checkSqlServer(tree, stream) {
         throw new Refusal('The ORDER BY clause is invalid in views, inline functions, derived tables, subqueries, ' +
           'and common table expressions, unless TOP, OFFSET or FOR XML is also specified.');
       }
+    } else if (name === 'case_expression') {
+      let depth = 1;
+      for (let up = node.parent; up; up = up.parent) if (rule(up) === 'case_expression') depth += 1;
+      if (depth > 10) throw new Refusal('Case expressions may only be nested to level 10.');
     } else if (name === 'table_source_item') {
       if (ruleChildren(node, 'derived_table').length && !ruleChildren(node, 'as_table_alias').length) {
         throw new Refusal("Incorrect syntax near ')': a derived table needs an alias.");

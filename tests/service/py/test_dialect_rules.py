@@ -156,6 +156,9 @@ ORACLE = [
     ("SELECT \"LoginName\" FROM USRUSERS", Refused("ORA-00904")),
     ("SELECT COUNT(*) FROM USRUSERS; SELECT COUNT(*) FROM AOZONES", Refused("ORA-00911")),
     ("DROP TABLE USRUSERS", Refused("ORA-009")),
+    # An alias is a name, not a text.
+    ("SELECT LOGINNAME 'Login' FROM USRUSERS", Refused("ORA-00923")),
+    ("SELECT LOGINNAME AS 'Login' FROM USRUSERS", Refused("ORA-00923")),
     # A condition is a comparison or a test, not a value.
     ("SELECT USERID FROM USRUSERS WHERE USERID", Refused("ORA-00920")),
     ("SELECT USERID FROM USRUSERS WHERE USERID = 1 AND (LOGINNAME)", Refused("ORA-00920")),
@@ -330,6 +333,10 @@ SQLSERVER = [
     ("SELECT COUNT(DISTINCT X) FROM (SELECT 'b' AS X UNION ALL SELECT 'B') U", ["1"]),
     ("SELECT COUNT(*) FROM (SELECT LOGINNAME + '' AS X FROM USRUSERS UNION ALL SELECT 'ADA') U GROUP BY X "
      "ORDER BY COUNT(*) DESC", ["2", "1", "1"]),
+    # CASE nests ten deep at most.
+    ("SELECT %s1%s" % ("CASE WHEN USERID > 0 THEN " * 10, " END" * 10) + " FROM USRUSERS WHERE USERID = 1", ["1"]),
+    ("SELECT %s1%s" % ("CASE WHEN USERID > 0 THEN " * 11, " END" * 11) + " FROM USRUSERS WHERE USERID = 1",
+     Refused("Case expressions may only be nested to level 10.")),
     # A collation named is one of the server's, minding case or not as its name says; SQLite's are none.
     ("SELECT USERID FROM USRUSERS WHERE LOGINNAME = 'ADA' COLLATE NOCASE", Refused("Invalid collation 'NOCASE'.")),
     ("SELECT USERID FROM USRUSERS WHERE LOGINNAME = 'ADA' COLLATE Latin1_General_CS_AS", []),
