@@ -175,6 +175,9 @@ def format_date_value(julian):
 def _fn_to_char(value, fmt=None):
     if value is None:
         return None
+    if fmt is None and isinstance(value, float) and JULIAN_1900 <= value < JULIAN_2100:
+        # A date (dates are Julian days here) in the default format DD-MON-RR.
+        return oracle_format(datetime_from_julian(value), "DD-MON-YY")
     if fmt is not None and re.search(r"yy|mm|dd|hh|mi|ss", fmt, re.I):
         return oracle_format(datetime_from_julian(to_julian(value)), fmt)
     return format_number(value) if isinstance(value, (int, float)) else str(value)
@@ -224,9 +227,15 @@ def _fn_convert(type_name, value, style=None):
     kind = type_name.lower()
     if kind.startswith(("varchar", "nvarchar", "char", "nchar")):
         size = re.search(r"\((\d+)\)", kind)
-        if isinstance(value, float) and value > 1.0e6 and style is not None:
+        if isinstance(value, float) and value > 1.0e6 and style is not None and int(style) not in (0, 100):
             moment = datetime_from_julian(value)
             text = moment.strftime(_SQLSERVER_STYLES.get(int(style), "%Y-%m-%d %H:%M:%S"))
+        elif isinstance(value, float) and JULIAN_1900 <= value < JULIAN_2100:
+            # A date without a style (or style 0): "mon dd yyyy hh:miAM", day and hour padded with blanks.
+            moment = datetime_from_julian(value)
+            text = "%s %2d %d %2d:%02d%s" % (moment.strftime("%b"), moment.day, moment.year,
+                                            (moment.hour + 11) % 12 + 1, moment.minute,
+                                            "AM" if moment.hour < 12 else "PM")
         elif isinstance(value, (int, float)):
             text = format_number(value)
         else:
@@ -720,7 +729,7 @@ def _fn_cast_number(dialect):
     return cast
 
 
-def _rewrite_cast(tokens):
+def _rewrite_cast(tokens, dialect):
     """CAST(x AS a number type) as the database casts (SQLite reads a text
     that is no number as 0)."""
     index = 0
@@ -738,7 +747,11 @@ def _rewrite_cast(tokens):
                     if depth == 0 and tokens[at].is_word("AS"):
                         split = at
                 type_name = "".join(token.text for token in tokens[split + 1:closing]).strip() if split else ""
-                if split is not None and _NUMERIC_TYPE.match(type_name):
+                if split is not None and dialect != "oracle" and re.match(r"n?(var)?char\b", type_name, re.I):
+                    tokens = (tokens[:index] + [Token("word", "KV_CONVERT"), Token("op", "("),
+                                                Token("string", "'%s'" % type_name.replace("'", "")), Token("op", ",")]
+                              + tokens[opening + 1:split] + tokens[closing:])
+                elif split is not None and _NUMERIC_TYPE.match(type_name):
                     tokens = (tokens[:index] + [Token("word", "KV_CAST_NUMBER")] + tokens[index + 1:split]
                               + [Token("op", ","), Token("string", "'%s'" % type_name.replace("'", ""))]
                               + tokens[closing:])
@@ -763,6 +776,7 @@ def register_dialect_functions(connection, dialect):
     connection.create_function("KV_CAST_NUMBER", 2, _fn_cast_number(dialect), deterministic=True)
     if dialect == "oracle":
         connection.create_function("ADD_MONTHS", 2, _fn_add_months, deterministic=True)
+        connection.create_function("KV_CONCAT_PART", 1, _fn_concat_part, deterministic=True)
         connection.create_function("LPAD", 2, _fn_pad(True), deterministic=True)
         connection.create_function("LPAD", 3, _fn_pad(True), deterministic=True)
         connection.create_function("RPAD", 2, _fn_pad(False), deterministic=True)
@@ -1476,10 +1490,20 @@ def _rewrite_oracle_concat(tokens):
         ends[end] = ends.get(end, 0) + 1
     out = []
     for index, token in enumerate(tokens):
-        out.extend([Token("word", "IFNULL(")] * starts.get(index, 0))
+        out.extend([Token("word", "KV_CONCAT_PART(")] * starts.get(index, 0))
         out.append(token)
-        out.extend([Token("op", ",'')")] * ends.get(index, 0))
+        out.extend([Token("op", ")")] * ends.get(index, 0))
     return out
+
+
+def _fn_concat_part(value):
+    """An operand of Oracle's '||': NULL is an empty text, and a date the
+    text of the default format DD-MON-RR."""
+    if value is None:
+        return ""
+    if isinstance(value, float) and JULIAN_1900 <= value < JULIAN_2100:
+        return _fn_to_char(value)
+    return value
 
 
 # ---------------------------------------------------------------- Oracle's (+) outer joins
@@ -1966,7 +1990,7 @@ def translate(sql, dialect):
     """The statement as SQLite runs it."""
     tokens = _join_split_operators(tokenize(sql))
     _check_dialect(tokens, dialect)
-    tokens = _rewrite_cast(tokens)
+    tokens = _rewrite_cast(tokens, dialect)
     for index, token in enumerate(tokens):
         if token.kind == "string" and token.text[:1] in "Nn":
             tokens[index] = Token("string", token.text[1:])

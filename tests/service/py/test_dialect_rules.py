@@ -222,6 +222,9 @@ ORACLE = [
     # (any punctuation, the month's full name, four digits of the year); TO_DATE
     # names another format; a number is no date.
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = '15-JAN-26'", ["1"]),
+    # A date made a text without a format has the default one.
+    ("SELECT TO_CHAR(LASTPASSWORDCHANGE), 'since ' || LASTPASSWORDCHANGE, TO_CHAR(USERID) FROM USRUSERS WHERE USERID = 1",
+     ["15-JAN-26", "since 15-JAN-26", "1"]),
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE BETWEEN '14-January-2026' AND '15/jan/26'", ["1"]),
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE > TO_DATE('2026-01-14', 'YYYY-MM-DD')", ["1"]),
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE > '2026-01-14'", Refused("ORA-01843")),
@@ -388,6 +391,10 @@ SQLSERVER = [
     ("SELECT CAST(' 12 ' AS int), CAST(12.7 AS int), CONVERT(int, 12.7), CAST('2.5' AS float)", ["12", "12", "12", "2.5"]),
     # A date text is read month first (us_english), or by CONVERT's style.
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = '01/15/2026'", ["1"]),
+    # A date made a text without a style has style 0.
+    ("SELECT CAST(LASTPASSWORDCHANGE AS varchar(30)), CONVERT(varchar(30), LASTPASSWORDCHANGE), "
+     "CONVERT(varchar(10), LASTPASSWORDCHANGE, 101), CAST(LOGINNAME AS nvarchar(2)) FROM USRUSERS WHERE USERID = 1",
+     ["Jan 15 2026 12:00AM", "Jan 15 2026 12:00AM", "01/15/2026", "ad"]),
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE BETWEEN '2026-01-15' AND 'Jan 15 2026'", ["1"]),
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = '20260115'", ["1"]),
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = CONVERT(datetime, '15/01/2026', 103)", ["1"]),
