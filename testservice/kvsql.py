@@ -759,6 +759,67 @@ def _rewrite_cast(tokens, dialect):
     return tokens
 
 
+def _fn_divisor(dialect):
+    """The right side of a division: both databases refuse to divide by
+    zero (SQLite answers NULL)."""
+    def divisor(value):
+        if value is not None and not isinstance(value, (str, bytes)) and value == 0:
+            _refuse_running("ORA-01476: divisor is equal to zero" if dialect == "oracle"
+                            else "Divide by zero error encountered.")
+        return value
+    return divisor
+
+
+def _fn_oracle_mod(dividend, divisor):
+    """Oracle's MOD: the remainder with the dividend's sign, the dividend itself for 0."""
+    if dividend is None or divisor is None:
+        return None
+    if divisor == 0:
+        return dividend
+    result = math.fmod(dividend, divisor)
+    return int(result) if isinstance(dividend, int) and isinstance(divisor, int) else result
+
+
+def _rewrite_divisors(tokens):
+    """Each right side of '/' (and '%') that is one operand, a call or a
+    parenthesised expression is checked for zero."""
+    wraps = []
+    for index, token in enumerate(tokens):
+        if token.kind != "op" or token.text not in ("/", "%"):
+            continue
+        first = _significant(tokens, index, 1)
+        if first >= len(tokens):
+            continue
+        last = None
+        if tokens[first].text == "(":
+            last = _matching_paren(tokens, first)
+        elif tokens[first].kind in ("number", "word", "quoted"):
+            last = first
+            while True:
+                nxt = _significant(tokens, last, 1)
+                if nxt < len(tokens) and tokens[nxt].text == "(" and tokens[last].kind == "word":
+                    last = _matching_paren(tokens, nxt)
+                elif nxt + 1 < len(tokens) and tokens[nxt].text == "." and tokens[last].kind in ("word", "quoted"):
+                    last = _significant(tokens, nxt, 1)
+                else:
+                    break
+        if last is not None and not tokens[first].is_word("CASE", "NULL", "SELECT"):
+            wraps.append((first, last))
+    if not wraps:
+        return tokens
+    starts = {}
+    ends = {}
+    for first, last in wraps:
+        starts[first] = starts.get(first, 0) + 1
+        ends[last] = ends.get(last, 0) + 1
+    out = []
+    for index, token in enumerate(tokens):
+        out.extend([Token("word", "KV_DIVISOR"), Token("op", "(")] * starts.get(index, 0))
+        out.append(token)
+        out.extend([Token("op", ")")] * ends.get(index, 0))
+    return out
+
+
 def _fn_text_part(value):
     """An operand of '+' beside a text: SQL Server converts the text to the
     number's (or date's) type, which the texts a client joins are not."""
@@ -774,9 +835,11 @@ def register_dialect_functions(connection, dialect):
     """The functions only one of the databases has, or that answer otherwise in it."""
     connection.create_function("KV_TEXT_AS_NUMBER", 2, _fn_text_as_number(dialect), deterministic=True)
     connection.create_function("KV_CAST_NUMBER", 2, _fn_cast_number(dialect), deterministic=True)
+    connection.create_function("KV_DIVISOR", 1, _fn_divisor(dialect), deterministic=True)
     if dialect == "oracle":
         connection.create_function("ADD_MONTHS", 2, _fn_add_months, deterministic=True)
         connection.create_function("KV_CONCAT_PART", 1, _fn_concat_part, deterministic=True)
+        connection.create_function("MOD", 2, _fn_oracle_mod, deterministic=True)
         connection.create_function("LPAD", 2, _fn_pad(True), deterministic=True)
         connection.create_function("LPAD", 3, _fn_pad(True), deterministic=True)
         connection.create_function("RPAD", 2, _fn_pad(False), deterministic=True)
@@ -1991,6 +2054,7 @@ def translate(sql, dialect):
     tokens = _join_split_operators(tokenize(sql))
     _check_dialect(tokens, dialect)
     tokens = _rewrite_cast(tokens, dialect)
+    tokens = _rewrite_divisors(tokens)
     for index, token in enumerate(tokens):
         if token.kind == "string" and token.text[:1] in "Nn":
             tokens[index] = Token("string", token.text[1:])

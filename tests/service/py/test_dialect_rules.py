@@ -197,6 +197,10 @@ ORACLE = [
     ("SELECT COUNT(*) FROM USRUSERS WHERE TRIM(' ') IS NULL AND SUBSTR(LOGINNAME, 9) IS NULL "
      "AND LTRIM('xx', 'x') IS NULL", ["3"]),
     ("SELECT 7 / 2, USERID / 2 FROM USRUSERS WHERE USERID = 3", ["3.5", "1.5"]),
+    # Nothing is divided by zero; MOD by zero is the dividend.
+    ("SELECT USERID / (USERID - 1) FROM USRUSERS", Refused("ORA-01476")),
+    ("SELECT u.USERID / NVL(u.JOBFUNCTIONID, 0) FROM USRUSERS u", Refused("ORA-01476")),
+    ("SELECT MOD(5, 0), MOD(-7, 3), USERID / NVL(JOBFUNCTIONID, 1) FROM USRUSERS WHERE USERID = 3", ["5", "-1", "3"]),
     ("SELECT SUBSTR('ABCDEFG', -5, 4), SUBSTR('ABC', 0, 2), SUBSTR('ABC', 2, 0) FROM DUAL", ["CDEF", "AB", None]),
     # A text against a number is read as a number; one that is none is refused.
     ("SELECT USERID FROM USRUSERS WHERE USERID = '1'", ["1"]),
@@ -352,6 +356,10 @@ SQLSERVER = [
     ("SELECT CASE WHEN 'ab  ' LIKE 'ab' THEN 1 ELSE 0 END, CASE WHEN 'ab' LIKE 'ab ' THEN 1 ELSE 0 END", ["1", "0"]),
     # Integers stay integers: AVG of integers and integer division truncate.
     ("SELECT AVG(USERID), AVG(USERID * 1.0), 7 / 2 FROM USRUSERS WHERE USERID < 3", ["1", "1.5", "3"]),
+    # Nothing is divided by zero.
+    ("SELECT COUNT(*) / (SELECT COUNT(*) FROM AOZONES WHERE ID < 0) FROM USRUSERS", Refused("Divide by zero error encountered.")),
+    ("SELECT U.USERID % ISNULL(U.JOBFUNCTIONID, 0) FROM USRUSERS U", Refused("Divide by zero error encountered.")),
+    ("SELECT 7 % 3, USERID / ISNULL(JOBFUNCTIONID, 1) FROM USRUSERS WHERE USERID = 3", ["1", "3"]),
     # LIKE reads [...] as a class of characters, under a collation that minds no case.
     ("SELECT USERID FROM USRUSERS WHERE LOGINNAME LIKE '[ab]%' ORDER BY USERID", ["1", "2"]),
     ("SELECT USERID FROM USRUSERS WHERE LOGINNAME LIKE '[^ab]%'", ["3"]),
