@@ -37,6 +37,13 @@ WARM_VERDICTS = 500
 START_SECONDS = 180
 
 
+def answer_seconds():
+    """How long a service waits for the parser's verdict on one statement:
+    a parser stopped or stuck on another service's statement must not hold
+    every test of the machine for ever."""
+    return float(os.environ.get("KV_SQL_GRAMMAR_ANSWER") or START_SECONDS)
+
+
 class GrammarError(Exception):
     """The grammar parser is missing or broke down: no verdict can be given."""
 
@@ -157,6 +164,7 @@ class Grammar:
         self.lock = threading.Lock()
         self.connection = None
         self.reader = None
+        self.served_by = None
         self.started = None  # the parser this service started, if it did
         self.verdicts = {}
         self.read_up_to = 0
@@ -234,6 +242,10 @@ class Grammar:
                     connection = self._start(warm)
         self.connection = connection
         self.reader = connection.makefile("rb")
+        try:
+            self.served_by = os.stat(self.socket_path).st_ino
+        except OSError:
+            self.served_by = None
 
     def _start(self, warm):
         # Nothing answers on the socket: what is left there is a parser's
@@ -284,6 +296,19 @@ class Grammar:
                 except OSError:
                     pass
 
+    def _abandon(self):
+        """Leaves a parser that gives no answer: its socket, while still the
+        one this service reached, is removed, so that the next statement
+        starts a parser that answers (the stuck one, once it moves again,
+        answers its other services and leaves the new socket be)."""
+        served_by = self.served_by
+        self._detach()
+        try:
+            if served_by is not None and os.stat(self.socket_path).st_ino == served_by:
+                os.unlink(self.socket_path)
+        except OSError:
+            pass
+
     def _ask(self, sql):
         request = (json.dumps({"sql": sql}) + "\n").encode("utf-8", "surrogatepass")
         # A parser that ended (idle, killed) between two requests is started
@@ -291,9 +316,13 @@ class Grammar:
         for _ in range(3):
             if self.connection is None:
                 self._attach()
+            self.connection.settimeout(answer_seconds())
             try:
                 self.connection.sendall(request)
                 line = self.reader.readline()
+            except socket.timeout:
+                self._abandon()
+                raise GrammarError("the SQL grammar parser gave no verdict within %g s" % answer_seconds())
             except OSError:
                 line = b""
             if line:

@@ -37,6 +37,16 @@ class SqlError(Exception):
     """A statement the service cannot run; the message names what failed."""
 
 
+# What a function of the service refused while SQLite ran a statement: SQLite
+# itself reports only that a function failed, and the client must read why.
+_RAISED = threading.local()
+
+
+def _refuse_running(message):
+    _RAISED.message = message
+    raise SqlError(message)
+
+
 # ---------------------------------------------------------------- dates
 
 def julian_from_datetime(value):
@@ -165,6 +175,9 @@ def format_date_value(julian):
 def _fn_to_char(value, fmt=None):
     if value is None:
         return None
+    if fmt is None and isinstance(value, float) and JULIAN_1900 <= value < JULIAN_2100:
+        # A date (dates are Julian days here) in the default format DD-MON-RR.
+        return oracle_format(datetime_from_julian(value), "DD-MON-YY")
     if fmt is not None and re.search(r"yy|mm|dd|hh|mi|ss", fmt, re.I):
         return oracle_format(datetime_from_julian(to_julian(value)), fmt)
     return format_number(value) if isinstance(value, (int, float)) else str(value)
@@ -214,9 +227,15 @@ def _fn_convert(type_name, value, style=None):
     kind = type_name.lower()
     if kind.startswith(("varchar", "nvarchar", "char", "nchar")):
         size = re.search(r"\((\d+)\)", kind)
-        if isinstance(value, float) and value > 1.0e6 and style is not None:
+        if isinstance(value, float) and value > 1.0e6 and style is not None and int(style) not in (0, 100):
             moment = datetime_from_julian(value)
             text = moment.strftime(_SQLSERVER_STYLES.get(int(style), "%Y-%m-%d %H:%M:%S"))
+        elif isinstance(value, float) and JULIAN_1900 <= value < JULIAN_2100:
+            # A date without a style (or style 0): "mon dd yyyy hh:miAM", day and hour padded with blanks.
+            moment = datetime_from_julian(value)
+            text = "%s %2d %d %2d:%02d%s" % (moment.strftime("%b"), moment.day, moment.year,
+                                            (moment.hour + 11) % 12 + 1, moment.minute,
+                                            "AM" if moment.hour < 12 else "PM")
         elif isinstance(value, (int, float)):
             text = format_number(value)
         else:
@@ -231,10 +250,8 @@ def _fn_convert(type_name, value, style=None):
                 pass
         julian = to_julian(value)
         return math.floor(julian + 0.5) - 0.5 if kind == "date" else julian
-    if kind in ("int", "bigint", "smallint", "tinyint"):
-        return int(float(value))
-    if kind.startswith(("float", "real", "decimal", "numeric")):
-        return float(value)
+    if _NUMERIC_TYPE.match(kind):
+        return _fn_cast_number("sqlserver")(value, type_name)
     raise SqlError("CONVERT to %s is not supported" % type_name)
 
 
@@ -588,7 +605,21 @@ def _fn_sqlserver_like(pattern, value, escape=None):
                                        None if escape is None else _case_fold(escape, False))
     if compiled is None:
         return 0
-    return 1 if compiled.fullmatch(_case_fold(_text(value), False)) else 0
+    # Trailing blanks of the text matched are not compared (those of the pattern are).
+    value = _case_fold(_text(value), False)
+    stripped = value.rstrip(" ")
+    return 1 if any(compiled.fullmatch(value[:end]) for end in range(len(value), len(stripped) - 1, -1)) else 0
+
+
+def _fn_sqlserver_replace(text, search, replacement):
+    """REPLACE under the server's collation: the text searched for is found
+    whatever its case."""
+    if text is None or search is None or replacement is None:
+        return None
+    text, search = _text(text), _text(search)
+    if search == "":
+        return text
+    return re.sub(re.escape(search), lambda _: _text(replacement), text, flags=re.I)
 
 
 def _collate_sqlserver(left, right):
@@ -629,10 +660,186 @@ class _SqlServerAverage:
         return self.total / self.count
 
 
+def _fn_text_as_number(dialect):
+    """A text column's value compared with a number: both databases convert
+    the text to a number, and refuse the statement at a text that is none."""
+    def convert(value, whole):
+        if value is None or isinstance(value, (int, float)):
+            return value
+        text = value.decode("latin-1") if isinstance(value, bytes) else str(value)
+        if dialect == "oracle":
+            if not kvtypes.NUMBER.match(text):
+                _refuse_running("ORA-01722: invalid number ('%s' read as a number)" % text)
+        elif whole:
+            if not text.strip():
+                return 0  # '' is 0 as an int
+            if not kvtypes.WHOLE.match(text):
+                _refuse_running("Conversion failed when converting the varchar value '%s' to data type int." % text)
+        elif not kvtypes.NUMBER.match(text):
+            _refuse_running("Error converting data type varchar to numeric.")
+        number = float(text)
+        return int(number) if number.is_integer() and abs(number) < 2 ** 53 else number
+    return convert
+
+
+_NUMERIC_TYPE = re.compile(r"(int|integer|bigint|smallint|tinyint|number|numeric|decimal|dec|float|real)\b(\s*\(.*\))?$",
+                           re.I | re.S)
+
+
+def _fn_cast_number(dialect):
+    """CAST to a number type as each database converts: a text that is no
+    number is refused, not read as 0; an integer type takes a whole number."""
+    def cast(value, type_name):
+        if value is None:
+            return None
+        kind = type_name.split("(")[0].strip().lower()
+        scale = re.search(r",\s*(\d+)", type_name)
+        whole = kind in ("int", "integer", "bigint", "smallint", "tinyint")
+        if isinstance(value, bytes):
+            value = value.decode("latin-1")
+        if isinstance(value, str):
+            text = value
+            if dialect == "oracle":
+                if not kvtypes.NUMBER.match(text):
+                    _refuse_running("ORA-01722: invalid number ('%s' read as a number)" % text)
+            elif whole:
+                if not text.strip():
+                    return 0
+                if not kvtypes.WHOLE.match(text):
+                    _refuse_running("Conversion failed when converting the varchar value '%s' to data type %s."
+                                    % (text, kind))
+            elif kind in ("float", "real"):
+                if not text.strip():
+                    return 0.0
+                if not kvtypes.NUMBER.match(text):
+                    _refuse_running("Error converting data type varchar to float.")
+            elif not kvtypes.NUMBER.match(text) or re.search(r"[eE]", text):
+                _refuse_running("Error converting data type varchar to numeric.")
+            value = float(text)
+        if whole:
+            # SQL Server cuts the fraction off; Oracle's INTEGER is a NUMBER rounded to no decimals.
+            value = int(value) if dialect != "oracle" else int(math.floor(abs(value) + 0.5)) * (1 if value >= 0 else -1)
+        elif kind in ("number", "numeric", "decimal", "dec") and scale is not None:
+            value = round(value, int(scale.group(1)))
+        elif kind in ("number", "numeric", "decimal", "dec") and "(" in type_name:
+            value = round(value)
+        if isinstance(value, float) and value.is_integer() and not kind in ("float", "real"):
+            value = int(value)
+        return value
+    return cast
+
+
+def _rewrite_cast(tokens, dialect):
+    """CAST(x AS a number type) as the database casts (SQLite reads a text
+    that is no number as 0)."""
+    index = 0
+    while index < len(tokens):
+        if tokens[index].is_word("CAST"):
+            opening = _significant(tokens, index, 1)
+            if opening < len(tokens) and tokens[opening].text == "(":
+                closing = _matching_paren(tokens, opening)
+                depth = 0
+                split = None
+                for at in range(opening + 1, closing):
+                    text = tokens[at].text
+                    depth += text == "("
+                    depth -= text == ")"
+                    if depth == 0 and tokens[at].is_word("AS"):
+                        split = at
+                type_name = "".join(token.text for token in tokens[split + 1:closing]).strip() if split else ""
+                if split is not None and dialect != "oracle" and re.match(r"n?(var)?char\b", type_name, re.I):
+                    tokens = (tokens[:index] + [Token("word", "KV_CONVERT"), Token("op", "("),
+                                                Token("string", "'%s'" % type_name.replace("'", "")), Token("op", ",")]
+                              + tokens[opening + 1:split] + tokens[closing:])
+                elif split is not None and _NUMERIC_TYPE.match(type_name):
+                    tokens = (tokens[:index] + [Token("word", "KV_CAST_NUMBER")] + tokens[index + 1:split]
+                              + [Token("op", ","), Token("string", "'%s'" % type_name.replace("'", ""))]
+                              + tokens[closing:])
+        index += 1
+    return tokens
+
+
+def _fn_divisor(dialect):
+    """The right side of a division: both databases refuse to divide by
+    zero (SQLite answers NULL)."""
+    def divisor(value):
+        if value is not None and not isinstance(value, (str, bytes)) and value == 0:
+            _refuse_running("ORA-01476: divisor is equal to zero" if dialect == "oracle"
+                            else "Divide by zero error encountered.")
+        return value
+    return divisor
+
+
+def _fn_oracle_mod(dividend, divisor):
+    """Oracle's MOD: the remainder with the dividend's sign, the dividend itself for 0."""
+    if dividend is None or divisor is None:
+        return None
+    if divisor == 0:
+        return dividend
+    result = math.fmod(dividend, divisor)
+    return int(result) if isinstance(dividend, int) and isinstance(divisor, int) else result
+
+
+def _rewrite_divisors(tokens):
+    """Each right side of '/' (and '%') that is one operand, a call or a
+    parenthesised expression is checked for zero."""
+    wraps = []
+    for index, token in enumerate(tokens):
+        if token.kind != "op" or token.text not in ("/", "%"):
+            continue
+        first = _significant(tokens, index, 1)
+        if first >= len(tokens):
+            continue
+        last = None
+        if tokens[first].text == "(":
+            last = _matching_paren(tokens, first)
+        elif tokens[first].kind in ("number", "word", "quoted"):
+            last = first
+            while True:
+                nxt = _significant(tokens, last, 1)
+                if nxt < len(tokens) and tokens[nxt].text == "(" and tokens[last].kind == "word":
+                    last = _matching_paren(tokens, nxt)
+                elif nxt + 1 < len(tokens) and tokens[nxt].text == "." and tokens[last].kind in ("word", "quoted"):
+                    last = _significant(tokens, nxt, 1)
+                else:
+                    break
+        if last is not None and not tokens[first].is_word("CASE", "NULL", "SELECT"):
+            wraps.append((first, last))
+    if not wraps:
+        return tokens
+    starts = {}
+    ends = {}
+    for first, last in wraps:
+        starts[first] = starts.get(first, 0) + 1
+        ends[last] = ends.get(last, 0) + 1
+    out = []
+    for index, token in enumerate(tokens):
+        out.extend([Token("word", "KV_DIVISOR"), Token("op", "(")] * starts.get(index, 0))
+        out.append(token)
+        out.extend([Token("op", ")")] * ends.get(index, 0))
+    return out
+
+
+def _fn_text_part(value):
+    """An operand of '+' beside a text: SQL Server converts the text to the
+    number's (or date's) type, which the texts a client joins are not."""
+    if isinstance(value, (int, float)) and not isinstance(value, bool):
+        if isinstance(value, float) and JULIAN_1900 <= value < JULIAN_2100:
+            _refuse_running("Conversion failed when converting date and/or time from character string.")
+        _refuse_running("Conversion failed when converting the varchar value to data type %s."
+                % ("int" if isinstance(value, int) else "float"))
+    return value
+
+
 def register_dialect_functions(connection, dialect):
     """The functions only one of the databases has, or that answer otherwise in it."""
+    connection.create_function("KV_TEXT_AS_NUMBER", 2, _fn_text_as_number(dialect), deterministic=True)
+    connection.create_function("KV_CAST_NUMBER", 2, _fn_cast_number(dialect), deterministic=True)
+    connection.create_function("KV_DIVISOR", 1, _fn_divisor(dialect), deterministic=True)
     if dialect == "oracle":
         connection.create_function("ADD_MONTHS", 2, _fn_add_months, deterministic=True)
+        connection.create_function("KV_CONCAT_PART", 1, _fn_concat_part, deterministic=True)
+        connection.create_function("MOD", 2, _fn_oracle_mod, deterministic=True)
         connection.create_function("LPAD", 2, _fn_pad(True), deterministic=True)
         connection.create_function("LPAD", 3, _fn_pad(True), deterministic=True)
         connection.create_function("RPAD", 2, _fn_pad(False), deterministic=True)
@@ -663,6 +870,8 @@ def register_dialect_functions(connection, dialect):
         connection.create_function("DAY", 1, lambda v: _fn_datepart("day", v), deterministic=True)
         connection.create_function("DATEPART", 2, _fn_datepart, deterministic=True)
         connection.create_function("DATENAME", 2, _fn_datename, deterministic=True)
+        connection.create_function("KV_TEXT_PART", 1, _fn_text_part, deterministic=True)
+        connection.create_function("REPLACE", 3, _fn_sqlserver_replace, deterministic=True)
         connection.create_aggregate("AVG", 1, _SqlServerAverage)
         # The LIKE operator calls like(pattern, value[, escape]).
         connection.create_function("LIKE", 2, _fn_sqlserver_like, deterministic=True)
@@ -972,26 +1181,84 @@ def _rewrite_string_plus(tokens):
             current[depth] = counter
         run = current[depth]
         run_id[index] = run
-        runs.setdefault(run, {"plus": [], "text": False})
+        runs.setdefault(run, {"plus": [], "text": False, "written": False})
         if token.kind == "op" and token.text == "+":
             runs[run]["plus"].append(index)
         elif token.kind == "string":
-            runs[run]["text"] = True
+            runs[run]["text"] = runs[run]["written"] = True
         elif token.kind == "word" and token.text.upper() in _TEXT_COLUMNS:
             # A text column: SQL Server joins it to what '+' puts beside it.
             nxt = _significant(tokens, index, 1)
             if not (nxt < len(tokens) and tokens[nxt].text in ("(", ".")):
-                runs[run]["text"] = True
+                runs[run]["text"] = runs[run]["written"] = True
         elif token.kind == "word" and token.text.upper() in _TEXT_FUNCTIONS:
             # COALESCE(u.UserMName, '') + ... is a text, though its literal sits one level down.
             nxt = _significant(tokens, index, 1)
             if nxt < len(tokens) and tokens[nxt].text == "(":
                 runs[run]["text"] = True
+    # Beside a text written as one (a literal, a text column), a number or a
+    # column of another type is no text to join: SQL Server converts the text
+    # to that type, which fails for the texts a client joins.
+    wrapped = set()
+    for number, run in runs.items():
+        if not run["written"]:
+            continue
+        for index in run["plus"]:
+            for side in (-1, 1):
+                span = _number_beside_text(tokens, _significant(tokens, index, side), side)
+                if span is not None and all(run_id.get(at) == number for at in span):
+                    wrapped.add(span)
     for run in runs.values():
         if run["text"]:
             for index in run["plus"]:
                 tokens[index] = Token("op", "||")
-    return tokens
+    if not wrapped:
+        return tokens
+    starts = {span[0] for span in wrapped}
+    ends = {span[-1] for span in wrapped}
+    out = []
+    for index, token in enumerate(tokens):
+        if index in starts:
+            out.extend([Token("word", "KV_TEXT_PART"), Token("op", "(")])
+        out.append(token)
+        if index in ends:
+            out.append(Token("op", ")"))
+    return out
+
+
+def _number_beside_text(tokens, index, side):
+    """The tokens of a number or a column of no text type standing alone on
+    one side of a '+' (`side` -1: before it), or None."""
+    if index < 0 or index >= len(tokens):
+        return None
+    token = tokens[index]
+    if token.kind == "number":
+        return (index,)
+    if token.kind != "word" or token.text.upper() in ("NULL", "END", "CASE") or token.text.startswith("@"):
+        return None
+    if side < 0:
+        last, first = index, index
+        dot = _significant(tokens, index, -1)
+        if dot >= 0 and tokens[dot].text == ".":
+            first = _significant(tokens, dot, -1)
+            if first < 0 or tokens[first].kind != "word":
+                return None
+    else:
+        first, last = index, index
+        nxt = _significant(tokens, index, 1)
+        if nxt < len(tokens) and tokens[nxt].text == ".":
+            last = _significant(tokens, nxt, 1)
+            if last >= len(tokens) or tokens[last].kind != "word":
+                return None
+            nxt = _significant(tokens, last, 1)
+        if nxt < len(tokens) and tokens[nxt].text in ("(", "."):
+            return None  # a call, or a name of three parts
+    if tokens[last].text.upper() in _TEXT_COLUMNS:
+        return None
+    before = _significant(tokens, first, -1)
+    if before >= 0 and tokens[before].text == ".":
+        return None
+    return tuple(range(first, last + 1))
 
 
 _DATE_LITERAL = re.compile(r"^'(\d{1,2}[-/]\d{1,2}[-/]\d{4}|\d{4}-\d{2}-\d{2})( \d{1,2}:\d{2}(:\d{2})?)?'$")
@@ -1286,10 +1553,20 @@ def _rewrite_oracle_concat(tokens):
         ends[end] = ends.get(end, 0) + 1
     out = []
     for index, token in enumerate(tokens):
-        out.extend([Token("word", "IFNULL(")] * starts.get(index, 0))
+        out.extend([Token("word", "KV_CONCAT_PART(")] * starts.get(index, 0))
         out.append(token)
-        out.extend([Token("op", ",'')")] * ends.get(index, 0))
+        out.extend([Token("op", ")")] * ends.get(index, 0))
     return out
+
+
+def _fn_concat_part(value):
+    """An operand of Oracle's '||': NULL is an empty text, and a date the
+    text of the default format DD-MON-RR."""
+    if value is None:
+        return ""
+    if isinstance(value, float) and JULIAN_1900 <= value < JULIAN_2100:
+        return _fn_to_char(value)
+    return value
 
 
 # ---------------------------------------------------------------- Oracle's (+) outer joins
@@ -1776,6 +2053,8 @@ def translate(sql, dialect):
     """The statement as SQLite runs it."""
     tokens = _join_split_operators(tokenize(sql))
     _check_dialect(tokens, dialect)
+    tokens = _rewrite_cast(tokens, dialect)
+    tokens = _rewrite_divisors(tokens)
     for index, token in enumerate(tokens):
         if token.kind == "string" and token.text[:1] in "Nn":
             tokens[index] = Token("string", token.text[1:])
@@ -1812,6 +2091,13 @@ def translate(sql, dialect):
             if token.kind == "quoted" and token.text.startswith('"'):
                 # A name (QUOTED_IDENTIFIER is on), never a text: SQLite would take an unknown one for a text.
                 tokens[index] = Token("quoted", "[%s]" % token.text[1:-1])
+            elif token.is_word("COLLATE"):
+                # A collation of the server's, by what it minds: case (or
+                # every byte), or neither case nor trailing blanks.
+                name = _significant(tokens, index, 1)
+                if name < len(tokens) and tokens[name].kind == "word":
+                    minds_case = re.search(r"_(CS|BIN2?)(_|$)", tokens[name].text, re.I)
+                    tokens[name] = Token("word", "BINARY" if minds_case else "KV_CI")
         # Table hints: WITH (NOLOCK), WITH (UPDLOCK, HOLDLOCK) and the bare
         # (NOLOCK). SQLite runs one statement at a time, so what a lock hint
         # asks for holds already.
@@ -2054,6 +2340,10 @@ class Database:
 
     def _error(self, error):
         message = str(error)
+        raised = getattr(_RAISED, "message", None)
+        _RAISED.message = None
+        if raised and message == "user-defined function raised exception":
+            message = raised
         if self.dialect == "oracle" and message.startswith("NOT NULL constraint failed: "):
             # '' is NULL in Oracle, so an empty text lands here too.
             message = "ORA-01400: cannot insert NULL into (%s)" % message.split(": ", 1)[1]
@@ -2063,6 +2353,7 @@ class Database:
         """Runs a select: (column names as the database names them, rows)."""
         translated = translate(self.check(sql), self.dialect)
         with self.lock:
+            _RAISED.message = None
             try:
                 cursor = self.connection.execute(translated)
                 rows = cursor.fetchall()
@@ -2111,6 +2402,7 @@ class Database:
         translated = translate(self.check(sql), self.dialect)
         with self.lock:
             self._client[0] = True
+            _RAISED.message = None
             try:
                 cursor = self.connection.execute(translated)
             except sqlite3.Error as error:

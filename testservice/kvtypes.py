@@ -84,8 +84,8 @@ def _literal(side, found):
     return False, text, False
 
 
-_NUMBER = re.compile(r"\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*\Z")
-_WHOLE = re.compile(r"\s*[+-]?\d+\s*\Z")
+NUMBER = re.compile(r"\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*\Z")
+WHOLE = re.compile(r"\s*[+-]?\d+\s*\Z")
 _MONTHS = ["JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY", "AUGUST", "SEPTEMBER", "OCTOBER",
            "NOVEMBER", "DECEMBER"]
 
@@ -206,14 +206,14 @@ def _convert(dialect, kind, literal, today):
         if not is_text:
             return None
         if oracle:
-            if value.strip() and not _NUMBER.match(value):
+            if value.strip() and not NUMBER.match(value):
                 raise SqlErrorText("ORA-01722: invalid number ('%s' read as a number)" % value)
             return None
         source = "nvarchar" if national else "varchar"
-        if kind == INTEGER and value.strip() and not _WHOLE.match(value):
+        if kind == INTEGER and value.strip() and not WHOLE.match(value):
             raise SqlErrorText("Conversion failed when converting the %s value '%s' to data type int."
                                % (source, value))
-        if kind == REAL and value.strip() and not _NUMBER.match(value):
+        if kind == REAL and value.strip() and not NUMBER.match(value):
             raise SqlErrorText("Error converting data type %s to float." % source)
         return None
     if kind == DATE:
@@ -230,19 +230,42 @@ def _convert(dialect, kind, literal, today):
     return None
 
 
+_NAME = r'(?:"[^"]+"|\[[^\]]+\]|[A-Za-z_][\w$#]*)'
+_OPERATOR = r'(?:=|<>|!=|\^=|<\s*=|>\s*=|<|>)'
+_COLUMN_BEFORE = re.compile(r'(?<![\w$#.])((?:%s\s*\.\s*)?%s)\s*%s\s*\Z' % (_NAME, _NAME, _OPERATOR))
+_COLUMN_AFTER = re.compile(r'\s*%s\s*((?:%s\s*\.\s*)?%s)(?![\w$#.(])' % (_OPERATOR, _NAME, _NAME))
+
+
+def _compared_column(sql, match, column, before):
+    """Where in `sql` the column compared with the literal `match` is written,
+    as (start, end), or None when it is not right beside the operator."""
+    if before:
+        start = max(0, match.start() - 400)
+        found = _COLUMN_BEFORE.search(sql, start, match.start())
+        span = found.span(1) if found else None
+    else:
+        found = _COLUMN_AFTER.match(sql, match.end())
+        span = found.span(1) if found else None
+    if span is None:
+        return None
+    name = sql[span[0]:span[1]].split(".")[-1].strip().strip('"[]')
+    return span if name.upper() == column["col"].upper() else None
+
+
 def typed(sql, facts, dialect, tables, today, error, julian):
     """The statement as SQLite must run it (each date text compared with or
-    written into a date column as the date the database reads), or `error`
-    raised with the database's words where it refuses a conversion."""
+    written into a date column as the date the database reads, each text
+    column compared with a number read as a number), or `error` raised with
+    the database's words where it refuses a conversion."""
     blocks = facts.get("blocks") or []
     found = None
-    dates = {}
-    checks = [(c["l"], c["r"], c["b"]) for c in facts.get("compares", [])]
-    checks += [(c["r"], c["l"], c["b"]) for c in facts.get("compares", [])]
+    edits = []
+    checks = [(c["l"], c["r"], c["b"], True) for c in facts.get("compares", [])]
+    checks += [(c["r"], c["l"], c["b"], False) for c in facts.get("compares", [])]
     for write in facts.get("writes", []):
         if write.get("t"):
-            checks.append(({"col": write["c"], "q": write["t"]}, write["v"], write["b"]))
-    for column, other, block in checks:
+            checks.append(({"col": write["c"], "q": write["t"]}, write["v"], write["b"], None))
+    for column, other, block, before in checks:
         if "col" not in column or ("n" not in other and "text" not in other):
             continue
         try:
@@ -254,20 +277,29 @@ def typed(sql, facts, dialect, tables, today, error, julian):
         literal = _literal(other, found)
         if literal is None:
             continue
+        if kind == TEXT and not literal[0] and before is not None and "n" in other:
+            # The text is converted to a number, row by row, not the number to a text.
+            span = _compared_column(sql, found[other["n"]], column, before)
+            if span is not None:
+                whole = 1 if WHOLE.match(literal[1]) else 0
+                edits.append((span[0], span[1], "KV_TEXT_AS_NUMBER(%s, %d)" % (sql[span[0]:span[1]], whole)))
+            continue
         try:
             converted = _convert(dialect, kind, literal, today)
         except SqlErrorText as refused:
             raise error(str(refused))
         if converted is not None and "n" in other:
-            dates[other["n"]] = converted
-    if not dates:
+            match = found[other["n"]]
+            edits.append((match.start(), match.end(), repr(julian(converted))))
+    if not edits:
         return sql
     out = []
     last = 0
-    for ordinal, match in enumerate(found):
-        if ordinal in dates:
-            out.append(sql[last:match.start()])
-            out.append(repr(julian(dates[ordinal])))
-            last = match.end()
+    for start, end, text in sorted(set(edits)):
+        if start < last:
+            continue
+        out.append(sql[last:start])
+        out.append(text)
+        last = end
     out.append(sql[last:])
     return "".join(out)

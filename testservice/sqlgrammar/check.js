@@ -190,6 +190,87 @@ function tokensOf(stream) {
   return stream.getTokens().filter((token) => token.channel === 0 && token.type !== antlr.Token.EOF);
 }
 
+// Whether a node of rule `name` is among `node`'s children or theirs.
+const near = (node, name) => children(node).some((child) => rule(child) === name ||
+  children(child).some((grand) => rule(grand) === name));
+
+// A sub-select may be ordered only where its order is kept: Oracle takes
+// ORDER BY in the outermost select and in a select of a FROM clause (or one
+// that limits its rows), not in a sub-select of a condition or an expression.
+function oracleOrderRefused(block) {
+  if (!ruleChildren(block, 'order_by_clause').length) return false;
+  let holder = block.parent;
+  while (holder && rule(holder) !== 'subquery') holder = holder.parent;
+  if (holder && (near(holder, 'offset_clause') || near(holder, 'fetch_clause') ||
+      near(block, 'offset_clause') || near(block, 'fetch_clause'))) return false;
+  for (let up = block.parent; up; up = up.parent) {
+    const name = rule(up);
+    if (name === 'dml_table_expression_clause' || name === 'query_block') return false;
+    if (name === 'expression' || name === 'in_elements' || name === 'condition') return true;
+  }
+  return false;
+}
+
+// Oracle's conditions are comparisons, tests and their AND, OR and NOT: a
+// value where one is expected (a column, a number, a CASE) is none, though
+// the grammar reads an expression there.
+const CONDITION_FUNCTIONS = new Set(['REGEXP_LIKE', 'LNNVL']);
+
+function isCondition(node) {
+  const inner = children(node).filter((child) => !child.symbol);
+  const only = inner.length === 1 && children(node).length === 1 ? inner[0] : null;
+  switch (rule(node)) {
+    case 'condition':
+    case 'expression':
+      return inner.length === 1 ? isCondition(inner[0]) : true;
+    case 'logical_expression': {
+      const operands = ruleChildren(node, 'logical_expression');
+      if (operands.length) return operands.every(isCondition);
+      const unary = ruleChildren(node, 'unary_logical_expression');
+      return unary.length ? isCondition(unary[0]) : true;
+    }
+    case 'unary_logical_expression': {
+      if (ruleChildren(node, 'logical_operation').length) return true;
+      const operand = ruleChildren(node, 'unary_logical_expression')[0] || ruleChildren(node, 'multiset_expression')[0];
+      return operand ? isCondition(operand) : true;
+    }
+    case 'multiset_expression':
+    case 'compound_expression':
+      return only ? isCondition(only) : true;
+    case 'relational_expression':
+      if (ruleChildren(node, 'relational_operator').length) return true;
+      return only ? isCondition(only) : true;
+    case 'concatenation':
+    case 'model_expression':
+      return only ? isCondition(only) : false;
+    case 'unary_expression': {
+      const quantified = ruleChildren(node, 'quantified_expression')[0];
+      if (quantified) return /^EXISTS$/i.test(textOf(children(quantified)[0]));
+      return only && rule(only) === 'atom' ? isCondition(only) : false;
+    }
+    case 'atom': {
+      const list = ruleChildren(node, 'expressions')[0];
+      if (list) {
+        const items = ruleChildren(list, 'expression');
+        return items.length === 1 && isCondition(items[0]);
+      }
+      const element = ruleChildren(node, 'general_element')[0];
+      if (element) {
+        let called = null;
+        walk(element, (part) => {
+          if (!called && rule(part) === 'general_element_part' && ruleChildren(part, 'function_argument').length) {
+            called = ruleChildren(part, 'id_expression').map(textOf).join('.').toUpperCase();
+          }
+        });
+        return called !== null && CONDITION_FUNCTIONS.has(called);
+      }
+      return false;
+    }
+    default:
+      return true;  // a shape not known here is left to the database's other checks
+  }
+}
+
 function checkOracle(tree, stream) {
   const units = ruleChildren(tree, 'unit_statement');
   for (const token of tokensOf(stream)) {
@@ -235,6 +316,16 @@ function checkOracle(tree, stream) {
         throw new Refusal('ORA-00904: "' + called + '": invalid identifier');
       }
       calls.add(called);
+    } else if (name === 'column_alias' && ruleChildren(node, 'quoted_string').length) {
+      // An alias is a name ("Name" quoted), never a text literal as SQL Server's may be.
+      throw new Refusal('ORA-00923: FROM keyword not found where expected (near ' + textOf(node) + ')');
+    } else if (name === 'where_clause' || name === 'condition' || name === 'searched_case_when_part') {
+      const tested = name === 'condition' ? node : ruleChildren(node, 'expression')[0];
+      if (tested && !isCondition(tested)) {
+        throw new Refusal('ORA-00920: invalid relational operator (' + textOf(tested).slice(0, 60) + ' is no condition)');
+      }
+    } else if (name === 'query_block' && oracleOrderRefused(node)) {
+      throw new Refusal('ORA-00907: missing right parenthesis (an ORDER BY in a sub-select of a condition)');
     } else if (name === 'in_elements') {
       const items = children(node).filter((child) => !child.symbol).length;
       if (items > 1000) {
@@ -257,10 +348,19 @@ function checkSqlServer(tree, stream) {
       : "Incorrect syntax near 'the end'.");
   }
   if (rule(statements[0]) !== 'dml_clause') throw new Refusal("Incorrect syntax near '" + textOf(statements[0]).split(/\s+/)[0] + "'.");
-  for (const token of tokensOf(stream)) {
+  const significant = tokensOf(stream);
+  significant.forEach((token, index) => {
     // SQL Server 2016 has no || (texts are joined with +).
     if (token.type === Lexer.DOUBLE_BAR) throw new Refusal("Incorrect syntax near '|'.");
-  }
+    // A collation is one of the server's: Windows' (Latin1_General_CI_AS,
+    // ..._BIN2) or its own (SQL_Latin1_General_CP1_CI_AS), not SQLite's NOCASE.
+    if (token.type === Lexer.COLLATE && index + 1 < significant.length) {
+      const name = sql.slice(significant[index + 1].startIndex, significant[index + 1].stopIndex + 1);
+      if (!/^DATABASE_DEFAULT$/i.test(name) && !/^[A-Za-z][A-Za-z0-9]*(_[A-Za-z0-9]+)*_(CI|CS|BIN2?)(_[A-Za-z0-9]+)*$/i.test(name)) {
+        throw new Refusal("Invalid collation '" + name + "'.");
+      }
+    }
+  });
   const calls = new Set();
   walk(tree, (node) => {
     const name = rule(node);
@@ -268,6 +368,25 @@ function checkSqlServer(tree, stream) {
       const called = textOf(node).toUpperCase();
       if (!SQLSERVER_FUNCTIONS.has(called)) throw new Refusal("'" + textOf(node) + "' is not a recognized built-in function name.");
       calls.add(called);
+    } else if (name === 'select_statement' && node.parent && rule(node.parent) !== 'select_statement_standalone' &&
+               ruleChildren(node, 'order_by_clause').length) {
+      // Sub-selects, derived tables and common table expressions have no
+      // order of their own, unless it picks their rows (TOP, OFFSET) or
+      // makes their XML; an INSERT's select may be ordered.
+      const inserting = rule(node.parent) === 'subquery' && node.parent.parent && rule(node.parent.parent) === 'derived_table' &&
+        node.parent.parent.parent && rule(node.parent.parent.parent) === 'insert_statement_value';
+      const picked = terminals(ruleChildren(node, 'order_by_clause')[0]).some((leaf) => /^OFFSET$/i.test(textOf(leaf))) ||
+        ruleChildren(node, 'for_clause').length ||
+        ruleChildren(node, 'query_expression').some((query) => ruleChildren(query, 'query_specification')
+          .some((spec) => ruleChildren(spec, 'top_clause').length));
+      if (!inserting && !picked) {
+        throw new Refusal('The ORDER BY clause is invalid in views, inline functions, derived tables, subqueries, ' +
+          'and common table expressions, unless TOP, OFFSET or FOR XML is also specified.');
+      }
+    } else if (name === 'case_expression') {
+      let depth = 1;
+      for (let up = node.parent; up; up = up.parent) if (rule(up) === 'case_expression') depth += 1;
+      if (depth > 10) throw new Refusal('Case expressions may only be nested to level 10.');
     } else if (name === 'table_source_item') {
       if (ruleChildren(node, 'derived_table').length && !ruleChildren(node, 'as_table_alias').length) {
         throw new Refusal("Incorrect syntax near ')': a derived table needs an alias.");

@@ -156,6 +156,24 @@ ORACLE = [
     ("SELECT \"LoginName\" FROM USRUSERS", Refused("ORA-00904")),
     ("SELECT COUNT(*) FROM USRUSERS; SELECT COUNT(*) FROM AOZONES", Refused("ORA-00911")),
     ("DROP TABLE USRUSERS", Refused("ORA-009")),
+    # An alias is a name, not a text.
+    ("SELECT LOGINNAME 'Login' FROM USRUSERS", Refused("ORA-00923")),
+    ("SELECT LOGINNAME AS 'Login' FROM USRUSERS", Refused("ORA-00923")),
+    # A condition is a comparison or a test, not a value.
+    ("SELECT USERID FROM USRUSERS WHERE USERID", Refused("ORA-00920")),
+    ("SELECT USERID FROM USRUSERS WHERE USERID = 1 AND (LOGINNAME)", Refused("ORA-00920")),
+    ("SELECT CASE WHEN USERID THEN 1 END FROM USRUSERS", Refused("ORA-00920")),
+    ("SELECT COUNT(*) FROM USRUSERS u INNER JOIN AOZONES z ON 1 WHERE u.USERID = 1", Refused("ORA-00920")),
+    ("SELECT COUNT(*) FROM USRUSERS GROUP BY USERID HAVING COUNT(*)", Refused("ORA-00920")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE NOT (USERID = 1 OR JOBFUNCTIONID IS NULL) AND EXISTS (SELECT 1 FROM DUAL) "
+     "AND LOGINNAME LIKE 'b%' AND USERID BETWEEN 1 AND 5 AND USERID IN (2) AND ((USERID > 0))", ["1"]),
+    # A sub-select of a condition or an expression has no order; a select of a FROM clause may.
+    ("SELECT USERID FROM USRUSERS WHERE USERID IN (SELECT USERID FROM USRUSERS ORDER BY USERID)", Refused("ORA-00907")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE EXISTS (SELECT 1 FROM AOZONES ORDER BY 1)", Refused("ORA-00907")),
+    ("SELECT (SELECT MAX(ID) FROM AOZONES ORDER BY 1) FROM DUAL", Refused("ORA-00907")),
+    ("SELECT USERID FROM USRUSERS WHERE USERID IN (SELECT USERID FROM USRUSERS ORDER BY USERID FETCH FIRST 1 ROWS ONLY)",
+     ["1"]),
+    ("SELECT * FROM (SELECT USERID FROM USRUSERS ORDER BY USERID DESC) WHERE ROWNUM = 1", ["3"]),
     # What Oracle takes, it takes, and answers as Oracle does.
     ("SELECT 'x' || CASE WHEN USERID = 1 THEN 'one' END || '.' FROM USRUSERS ORDER BY USERID", ["xone.", "x.", "x."]),
     ("SELECT NVL(USERMNAME, NULL) || '.' || (USERFNAME) FROM USRUSERS ORDER BY USERID", [".Ada", ".Bob", ".Cy"]),
@@ -179,6 +197,10 @@ ORACLE = [
     ("SELECT COUNT(*) FROM USRUSERS WHERE TRIM(' ') IS NULL AND SUBSTR(LOGINNAME, 9) IS NULL "
      "AND LTRIM('xx', 'x') IS NULL", ["3"]),
     ("SELECT 7 / 2, USERID / 2 FROM USRUSERS WHERE USERID = 3", ["3.5", "1.5"]),
+    # Nothing is divided by zero; MOD by zero is the dividend.
+    ("SELECT USERID / (USERID - 1) FROM USRUSERS", Refused("ORA-01476")),
+    ("SELECT u.USERID / NVL(u.JOBFUNCTIONID, 0) FROM USRUSERS u", Refused("ORA-01476")),
+    ("SELECT MOD(5, 0), MOD(-7, 3), USERID / NVL(JOBFUNCTIONID, 1) FROM USRUSERS WHERE USERID = 3", ["5", "-1", "3"]),
     ("SELECT SUBSTR('ABCDEFG', -5, 4), SUBSTR('ABC', 0, 2), SUBSTR('ABC', 2, 0) FROM DUAL", ["CDEF", "AB", None]),
     # A text against a number is read as a number; one that is none is refused.
     ("SELECT USERID FROM USRUSERS WHERE USERID = '1'", ["1"]),
@@ -191,10 +213,22 @@ ORACLE = [
     ("UPDATE USRUSERS SET JOBFUNCTIONID = '7a' WHERE USERID = 1", Refused("ORA-01722")),
     ("INSERT INTO AOZONES (ID, NAME) VALUES ('x8', 'eight')", Refused("ORA-01722")),
     ("INSERT INTO AOZONES (ID, NAME) VALUES ('8', 8)", 1),
+    # A text column against a number is read as a number, row by row.
+    ("SELECT USERID FROM USRUSERS WHERE LOGINNAME = 1", Refused("ORA-01722")),
+    ("SELECT USERID FROM USRUSERS u WHERE 5 < u.LOGINNAME", Refused("ORA-01722")),
+    ("UPDATE USRUSERS SET BUSINESSTELEPHONE = '0712' WHERE USERID = 1", 1),
+    ("SELECT USERID FROM USRUSERS WHERE BUSINESSTELEPHONE = 712 OR 712.0 = BUSINESSTELEPHONE", ["1"]),
+    # CAST to a number refuses a text that is none; INTEGER rounds.
+    ("SELECT CAST(LOGINNAME AS NUMBER) FROM USRUSERS", Refused("ORA-01722")),
+    ("SELECT CAST(' 12.5 ' AS NUMBER), CAST(12.5 AS INTEGER), CAST('2.555' AS NUMBER(5,2)) FROM DUAL",
+     ["12.5", "13", "2.56"]),
     # A text against a date is read by the default format DD-MON-RR, leniently
     # (any punctuation, the month's full name, four digits of the year); TO_DATE
     # names another format; a number is no date.
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = '15-JAN-26'", ["1"]),
+    # A date made a text without a format has the default one.
+    ("SELECT TO_CHAR(LASTPASSWORDCHANGE), 'since ' || LASTPASSWORDCHANGE, TO_CHAR(USERID) FROM USRUSERS WHERE USERID = 1",
+     ["15-JAN-26", "since 15-JAN-26", "1"]),
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE BETWEEN '14-January-2026' AND '15/jan/26'", ["1"]),
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE > TO_DATE('2026-01-14', 'YYYY-MM-DD')", ["1"]),
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE > '2026-01-14'", Refused("ORA-01843")),
@@ -275,6 +309,14 @@ SQLSERVER = [
     ("SELECT CONCAT_WS(',', LOGINNAME, USERFNAME) FROM USRUSERS", Refused("not a recognized built-in function")),
     ("SELECT IFNULL(USERMNAME, 'x') FROM USRUSERS", Refused("not a recognized built-in function")),
     ("DROP TABLE USRUSERS", Refused("Incorrect syntax near 'DROP'")),
+    # Derived tables, sub-selects and common table expressions have no order, unless it picks their rows.
+    ("SELECT X.USERID FROM (SELECT USERID FROM USRUSERS ORDER BY USERID) X", Refused("The ORDER BY clause is invalid")),
+    ("SELECT USERID FROM USRUSERS WHERE USERID IN (SELECT USERID FROM USRUSERS ORDER BY USERID)",
+     Refused("The ORDER BY clause is invalid")),
+    ("WITH Q AS (SELECT USERID FROM USRUSERS ORDER BY USERID) SELECT COUNT(*) FROM Q",
+     Refused("The ORDER BY clause is invalid")),
+    ("SELECT X.USERID FROM (SELECT TOP 1 USERID FROM USRUSERS ORDER BY USERID DESC) X", ["3"]),
+    ("SELECT (SELECT USERID FROM USRUSERS ORDER BY USERID OFFSET 1 ROWS FETCH NEXT 1 ROWS ONLY)", ["2"]),
     # What SQL Server takes, it takes, and answers as SQL Server does.
     ("SELECT CHARINDEX('SMITH', USERLNAME), CHARINDEX('i', USERLNAME, 4), CHARINDEX('z', USERLNAME) FROM USRUSERS "
      "WHERE USERID = 2", ["1", "0", "0"]),
@@ -298,8 +340,26 @@ SQLSERVER = [
     ("SELECT COUNT(DISTINCT X) FROM (SELECT 'b' AS X UNION ALL SELECT 'B') U", ["1"]),
     ("SELECT COUNT(*) FROM (SELECT LOGINNAME + '' AS X FROM USRUSERS UNION ALL SELECT 'ADA') U GROUP BY X "
      "ORDER BY COUNT(*) DESC", ["2", "1", "1"]),
+    # CASE nests ten deep at most.
+    ("SELECT %s1%s" % ("CASE WHEN USERID > 0 THEN " * 10, " END" * 10) + " FROM USRUSERS WHERE USERID = 1", ["1"]),
+    ("SELECT %s1%s" % ("CASE WHEN USERID > 0 THEN " * 11, " END" * 11) + " FROM USRUSERS WHERE USERID = 1",
+     Refused("Case expressions may only be nested to level 10.")),
+    # A collation named is one of the server's, minding case or not as its name says; SQLite's are none.
+    ("SELECT USERID FROM USRUSERS WHERE LOGINNAME = 'ADA' COLLATE NOCASE", Refused("Invalid collation 'NOCASE'.")),
+    ("SELECT USERID FROM USRUSERS WHERE LOGINNAME = 'ADA' COLLATE Latin1_General_CS_AS", []),
+    ("SELECT USERID FROM USRUSERS WHERE LOGINNAME = 'ADA  ' COLLATE SQL_Latin1_General_CP1_CI_AS", ["1"]),
+    ("SELECT X FROM (SELECT 'b' AS X UNION ALL SELECT 'A' UNION ALL SELECT 'C') T ORDER BY X", ["A", "b", "C"]),
+    ("SELECT X FROM (SELECT 'b' AS X UNION ALL SELECT 'A' UNION ALL SELECT 'C') T ORDER BY X COLLATE Latin1_General_BIN2",
+     ["A", "C", "b"]),
+    # REPLACE finds what it replaces whatever its case; LIKE passes over the trailing blanks of what it matches.
+    ("SELECT REPLACE('ABC abc', 'b', 'x'), REPLACE(LOGINNAME, 'A', '') FROM USRUSERS WHERE USERID = 1", ["AxC axc", "d"]),
+    ("SELECT CASE WHEN 'ab  ' LIKE 'ab' THEN 1 ELSE 0 END, CASE WHEN 'ab' LIKE 'ab ' THEN 1 ELSE 0 END", ["1", "0"]),
     # Integers stay integers: AVG of integers and integer division truncate.
     ("SELECT AVG(USERID), AVG(USERID * 1.0), 7 / 2 FROM USRUSERS WHERE USERID < 3", ["1", "1.5", "3"]),
+    # Nothing is divided by zero.
+    ("SELECT COUNT(*) / (SELECT COUNT(*) FROM AOZONES WHERE ID < 0) FROM USRUSERS", Refused("Divide by zero error encountered.")),
+    ("SELECT U.USERID % ISNULL(U.JOBFUNCTIONID, 0) FROM USRUSERS U", Refused("Divide by zero error encountered.")),
+    ("SELECT 7 % 3, USERID / ISNULL(JOBFUNCTIONID, 1) FROM USRUSERS WHERE USERID = 3", ["1", "3"]),
     # LIKE reads [...] as a class of characters, under a collation that minds no case.
     ("SELECT USERID FROM USRUSERS WHERE LOGINNAME LIKE '[ab]%' ORDER BY USERID", ["1", "2"]),
     ("SELECT USERID FROM USRUSERS WHERE LOGINNAME LIKE '[^ab]%'", ["3"]),
@@ -317,8 +377,32 @@ SQLSERVER = [
      Refused("Conversion failed when converting the varchar value 'abc' to data type int.")),
     ("INSERT INTO AOCOLUMNDEF (ID, COLUMNWIDTH) VALUES (1, '2,5')", Refused("Error converting data type varchar to float.")),
     ("INSERT INTO AOCOLUMNDEF (ID, COLUMNWIDTH) VALUES (2, '2.5')", 1),
+    # A text column against a number is converted to the number's type, row by row.
+    ("SELECT USERID FROM USRUSERS WHERE LOGINNAME = 1",
+     Refused("Conversion failed when converting the varchar value 'ada' to data type int.")),
+    ("SELECT USERID FROM USRUSERS u WHERE 5 < u.LOGINNAME", Refused("Conversion failed")),
+    ("UPDATE USRUSERS SET BUSINESSTELEPHONE = '0712' WHERE USERID = 1", 1),
+    ("SELECT USERID FROM USRUSERS WHERE BUSINESSTELEPHONE = 712", ["1"]),
+    ("SELECT USERID FROM USRUSERS WHERE BUSINESSTELEPHONE = 712.5", []),
+    # '+' beside a text and a number converts the text to the number (or date), which a name is not.
+    ("SELECT LOGINNAME + USERID FROM USRUSERS", Refused("Conversion failed")),
+    ("SELECT 'No. ' + 1", Refused("Conversion failed")),
+    ("SELECT U.USERFNAME + ' ' + U.JOBFUNCTIONID FROM USRUSERS U", Refused("Conversion failed")),
+    ("SELECT 'since ' + LASTPASSWORDCHANGE FROM USRUSERS WHERE USERID = 1",
+     Refused("Conversion failed when converting date and/or time from character string.")),
+    ("SELECT 'No. ' + CAST(U.USERID AS varchar(10)) + U.LOGINNAME FROM USRUSERS U WHERE U.USERID = 1", ["No. 1ada"]),
+    # CAST and CONVERT to a number refuse a text that is none; int cuts a number's fraction off.
+    ("SELECT CAST(LOGINNAME AS int) FROM USRUSERS",
+     Refused("Conversion failed when converting the varchar value 'ada' to data type int.")),
+    ("SELECT CONVERT(int, '12.5')", Refused("Conversion failed when converting the varchar value '12.5' to data type int.")),
+    ("SELECT CAST('1e5' AS decimal(9, 2))", Refused("Error converting data type varchar to numeric.")),
+    ("SELECT CAST(' 12 ' AS int), CAST(12.7 AS int), CONVERT(int, 12.7), CAST('2.5' AS float)", ["12", "12", "12", "2.5"]),
     # A date text is read month first (us_english), or by CONVERT's style.
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = '01/15/2026'", ["1"]),
+    # A date made a text without a style has style 0.
+    ("SELECT CAST(LASTPASSWORDCHANGE AS varchar(30)), CONVERT(varchar(30), LASTPASSWORDCHANGE), "
+     "CONVERT(varchar(10), LASTPASSWORDCHANGE, 101), CAST(LOGINNAME AS nvarchar(2)) FROM USRUSERS WHERE USERID = 1",
+     ["Jan 15 2026 12:00AM", "Jan 15 2026 12:00AM", "01/15/2026", "ad"]),
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE BETWEEN '2026-01-15' AND 'Jan 15 2026'", ["1"]),
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = '20260115'", ["1"]),
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = CONVERT(datetime, '15/01/2026', 103)", ["1"]),
@@ -454,6 +538,27 @@ class GrammarVerdictTests(unittest.TestCase):
             time.sleep(0.1)
         self.assertIsNotNone(again.poll(), "the parser ended once idle")
         self.assertFalse(os.path.exists(first.socket_path))
+
+    def test_a_parser_that_gives_no_answer_is_left_for_a_new_one(self):
+        first = self.grammar()
+        first.check("SELECT USERID FROM USRUSERS WHERE USERID = 1")
+        stuck = first.started
+        self.end_of(stuck)
+        os.kill(stuck.pid, signal.SIGSTOP)
+        self.addCleanup(lambda: stuck.poll() is None and os.kill(stuck.pid, signal.SIGCONT))
+        with mock.patch.dict(os.environ, {"KV_SQL_GRAMMAR_ANSWER": "2"}):
+            began = time.monotonic()
+            with self.assertRaises(kvgrammar.GrammarError) as caught:
+                first.check("SELECT USERID FROM USRUSERS WHERE USERID = 2 AND LOGINNAME = 'x'")
+            self.assertLess(time.monotonic() - began, 30)
+        self.assertIn("no verdict", str(caught.exception))
+        # The next statement, of this service or another, is read by a parser that answers.
+        second = self.grammar()
+        with self.assertRaises(kvsql.SqlError):
+            second.check("SELECT NVL(LOGINNAME, 'x') FROM USRUSERS")
+        self.assertIsNotNone(second.started)
+        self.end_of(second.started)
+        first.check("SELECT USERID FROM USRUSERS WHERE USERID = 3 AND USERFNAME = 'y'")
 
     def test_without_the_parsers_no_service_starts(self):
         os.remove(os.path.join(self.folder, "installed"))
