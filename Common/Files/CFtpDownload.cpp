@@ -7,6 +7,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Text/CodePage.h"
+#include "platform/AsciiCase.h"
 #include "platform/AtomicFile.h"
 #include "webservice/CWsCallContext.h"
 #include "webservice/WsSettlingCalls.h"
@@ -379,15 +380,6 @@ bool RenameLanded(const wxString& host, const wxString& user, const wxString& pa
         return std::any_of(now.begin(), now.end(), [&](const ListedName& entry) { return entry.bytes == bytes; });
     };
     return listed && there(to) && !there(from);
-}
-
-// Letters A to Z as a to z, and nothing else: the same whatever the locale.
-wxString AsciiLower(const wxString& text)
-{
-    wxString lower;
-    for (const wxUniChar c : text)
-        lower += c >= 'A' && c <= 'Z' ? wxUniChar(c.GetValue() + ('a' - 'A')) : c;
-    return lower;
 }
 
 // Whether a listed name matches the pattern, its extension in any case, as a
