@@ -25,6 +25,7 @@ import threading
 import time
 
 import kvgrammar
+import kvnames
 import kvtypes
 
 JULIAN_UNIX_EPOCH = 2440587.5
@@ -669,6 +670,45 @@ def register_dialect_functions(connection, dialect):
         connection.create_function("LIKE", 3, _fn_sqlserver_like, deterministic=True)
 
 
+def register_run_time_checks(connection, dialect, raised):
+    """What the databases refuse only as the statement runs, on the rows it
+    reads: a text read as a number that is none, and a sub-select where one
+    value is meant that gives more than one row. SQLite hides what a function
+    raises behind a message of its own, so the refusal is kept in `raised`
+    (a one-item list) for the statement's caller."""
+    oracle = dialect == "oracle"
+
+    def refuse(message):
+        raised[0] = SqlError(message)
+        raise ValueError(message)
+
+    def as_number(value, kind):
+        if value is None or isinstance(value, (int, float)):
+            return value
+        text = _text(value)
+        if not text.strip():
+            return None if oracle else 0
+        if oracle:
+            if not kvtypes.NUMBER_TEXT.match(text):
+                refuse("ORA-01722: invalid number ('%s' read as a number)" % text)
+        elif kind == "int" and not kvtypes.WHOLE_TEXT.match(text):
+            refuse("Conversion failed when converting the varchar value '%s' to data type int." % text)
+        elif kind != "int" and not kvtypes.NUMBER_TEXT.match(text):
+            refuse("Error converting data type varchar to float.")
+        number = float(text)
+        return int(number) if number.is_integer() and kind == "int" else number
+
+    def one_row(count, value):
+        if count > 1:
+            refuse("ORA-01427: single-row subquery returns more than one row" if oracle else
+                   "Subquery returned more than 1 value. This is not permitted when the subquery follows =, !=, <, "
+                   "<= , >, >= or when the subquery is used as an expression.")
+        return value
+
+    connection.create_function("KV_AS_NUMBER", 2, as_number, deterministic=True)
+    connection.create_function("KV_ONE_ROW", 2, one_row, deterministic=True)
+
+
 def register_functions(connection, hidden=frozenset(), client=(False,)):
     """The dialects' functions on `connection`; `client` is a one-item list
     whose item is true while a client's statement runs."""
@@ -1182,6 +1222,43 @@ def _collate_literals(tokens):
     return out
 
 
+# SQL Server functions whose value may be a text.
+_TEXT_RESULTS = frozenset("""
+    UPPER LOWER LTRIM RTRIM SUBSTRING REPLACE STUFF REPLICATE REVERSE SPACE STR CHAR NCHAR CONCAT FORMAT QUOTENAME
+    DATENAME KV_LEFT KV_RIGHT KV_ISNULL COALESCE NULLIF IIF CHOOSE MIN MAX CONVERT CAST
+""".split())
+
+
+def _collate_expressions(tokens):
+    """SQL Server compares, sorts, groups and takes the least or greatest of
+    a computed text under the server's collation too (RTRIM(a) = RTRIM(b),
+    ORDER BY UPPER(x), MAX(REPLACE(...))); SQLite would compare it byte by
+    byte. Every call that may give a text, and every CASE, gets it."""
+    matches = _paren_matches(tokens)
+    ends = []
+    for index, token in enumerate(tokens):
+        if token.kind != "word":
+            continue
+        if token.text.upper() in _TEXT_RESULTS:
+            opened = _significant(tokens, index, 1)
+            if not (opened < len(tokens) and tokens[opened].text == "(" and opened in matches):
+                continue
+            before = _significant(tokens, index, -1)
+            if before >= 0 and tokens[before].is_word("AS"):
+                continue  # a type: CAST(x AS char(10))
+            close = matches[opened]
+            after = _significant(tokens, close, 1)
+            if after < len(tokens) and tokens[after].is_word("OVER"):
+                continue
+            ends.append(close)
+        elif token.is_word("END"):
+            ends.append(index)
+    for end in sorted(ends, reverse=True):
+        tokens[end + 1:end + 1] = [Token("ws", " "), Token("word", "COLLATE"), Token("ws", " "), Token("word", "KV_CI"),
+                                   Token("ws", " ")]
+    return tokens
+
+
 def _rewrite_delete_without_from(tokens):
     """DELETE <table> WHERE ...: both databases take FROM as optional, SQLite needs it."""
     first = _significant(tokens, -1, 1)
@@ -1525,8 +1602,6 @@ def _rewrite_outer_joins(tokens):
 
 # ---------------------------------------------------------------- what each database refuses
 
-# The functions each database has (those the client could call, and more); a
-# call of any other name is refused as its database refuses it.
 # Words a parenthesis may follow that call nothing.
 _NOT_CALLS = frozenset("""
     ALL AND ANY AS BETWEEN BY CASE DISTINCT ELSE END EXISTS FROM HAVING IN INTO IS JOIN LIKE NOT ON OR OVER
@@ -1534,15 +1609,6 @@ _NOT_CALLS = frozenset("""
     VARCHAR NVARCHAR VARCHAR2 NVARCHAR2 NCHAR DECIMAL NUMERIC NUMBER FLOAT VARBINARY DATETIME2 TIMESTAMP RAW
     PARTITION
 """.split())
-_AGGREGATES = frozenset(("COUNT", "SUM", "MIN", "MAX", "AVG", "COUNT_BIG", "STDDEV", "VARIANCE", "MEDIAN",
-                         "LISTAGG", "STRING_AGG"))
-# Words of a select list that name no column.
-_NOT_COLUMNS = frozenset("""
-    AND AS BETWEEN CASE DISTINCT ELSE END ESCAPE IN IS LIKE NOT NULL OR THEN WHEN ALL SYSDATE ROWNUM LEVEL
-    CURRENT_TIMESTAMP TOP UNIQUE
-""".split())
-def _refuse(dialect, oracle, sqlserver):
-    raise SqlError(oracle if dialect == "oracle" else sqlserver)
 
 
 def _is_text_literal(token):
@@ -1589,110 +1655,19 @@ def _paren_matches(tokens):
     return matches
 
 
-def _block_outline(tokens, start, matches):
-    """(end, index of FROM or None, has GROUP BY) of the select at `start`,
-    walking its own depth only (parentheses are jumped over)."""
-    index = start + 1
-    found_from = None
-    grouped = False
-    while index < len(tokens):
-        token = tokens[index]
-        if token.kind == "op":
-            if token.text == "(":
-                index = matches.get(index, len(tokens)) + 1
-                continue
-            if token.text in (")", ";"):
-                break
-        elif token.kind == "word":
-            word = token.text.upper()
-            if word in ("UNION", "INTERSECT", "EXCEPT", "MINUS"):
-                break
-            if word == "FROM" and found_from is None:
-                found_from = index
-            elif word == "GROUP":
-                grouped = True
-        index += 1
-    return index, found_from, grouped
-
-
-def _check_select_list(tokens, start, list_end, grouped, dialect):
-    """A select with an aggregate and no GROUP BY may name no column outside
-    the aggregate (SQLite would answer the column of some row)."""
-    if grouped:
-        return
-    aggregate = False
-    column = None
-    index = start + 1
-    previous = None
-    while index < list_end:
-        token = tokens[index]
-        if token.kind in ("ws", "comment"):
-            index += 1
-            continue
-        if token.text == "(":
-            after = _significant(tokens, index, 1)
-            if after < list_end and tokens[after].is_word("SELECT"):
-                index = _matching_paren(tokens, index) + 1  # a sub-select stands on its own
-                previous = Token("op", ")")
-                continue
-        if token.kind == "word":
-            nxt = _significant(tokens, index, 1)
-            called = nxt < list_end and tokens[nxt].text == "("
-            if called and token.text.upper() in _AGGREGATES:
-                close = _matching_paren(tokens, nxt)
-                over = _significant(tokens, close, 1)
-                if not (over < list_end and tokens[over].is_word("OVER")):
-                    aggregate = True
-                    index = close + 1
-                    previous = Token("op", ")")
-                    continue
-            if token.is_word("OVER"):
-                close = _matching_paren(tokens, nxt)
-                index = close + 1
-                previous = Token("op", ")")
-                continue
-            dotted_tail = previous is not None and previous.text == "."
-            alias = previous is not None and (previous.is_word("AS") or (
-                previous.kind in ("word", "string", "number", "quoted") and not previous.is_word(*_NOT_COLUMNS))
-                or previous.text == ")")
-            if not called and not dotted_tail and not alias and token.text.upper() not in _NOT_COLUMNS:
-                if column is None:
-                    column = token.text
-                    follow = nxt
-                    while follow < list_end and tokens[follow].text == ".":
-                        part = _significant(tokens, follow, 1)
-                        column += "." + tokens[part].text
-                        follow = _significant(tokens, part, 1)
-        previous = token
-        index += 1
-    if aggregate and column is not None:
-        _refuse(dialect, "ORA-00937: not a single-group group function (%s beside an aggregate without GROUP BY)"
-                % column,
-                "Column '%s' is invalid in the select list because it is not contained in either an aggregate "
-                "function or the GROUP BY clause." % column)
-
-
 def _check_dialect(tokens, dialect):
-    """What the grammar leaves to the database's reading of names and types:
-    a text joined with '+' in Oracle (a number there), and a column beside an
-    aggregate without GROUP BY (SQLite would answer the column of some row)."""
-    oracle = dialect == "oracle"
-    # Only a select with an aggregate can name a column beside it.
-    aggregates = any(token.kind == "word" and token.text.upper() in _AGGREGATES for token in tokens)
-    matches = None
+    """What the grammar leaves to the database's reading of types: a text
+    joined with '+' in Oracle (a number there)."""
+    if dialect != "oracle":
+        return
     for index, token in enumerate(tokens):
-        if oracle and token.kind == "op" and token.text == "+":
+        if token.kind == "op" and token.text == "+":
             for step in (-1, 1):
                 operand = _plus_operand(tokens, index, step)
                 if operand is not None and (_is_text_literal(operand) or (
                         operand.kind == "word" and operand.text.upper() in _TEXT_COLUMNS)):
                     raise SqlError("ORA-01722: invalid number (+ on the text %s; Oracle joins texts with ||)"
                                    % operand.text)
-        elif aggregates and token.is_word("SELECT"):
-            if matches is None:
-                matches = _paren_matches(tokens)
-            end, found_from, grouped = _block_outline(tokens, index, matches)
-            _check_select_list(tokens, index, end if found_from is None else found_from, grouped, dialect)
 
 
 _TABLE_HINTS = ("NOLOCK", "UPDLOCK", "HOLDLOCK", "ROWLOCK", "READPAST", "READCOMMITTED", "SERIALIZABLE")
@@ -1842,6 +1817,7 @@ def translate(sql, dialect):
         tokens = _rewrite_xor(tokens)
         tokens = _rewrite_text_date_comparisons(tokens)
         tokens = _collate_literals(tokens)
+        tokens = _collate_expressions(tokens)
     tokens = _rewrite_offset_fetch(tokens)
     tokens = _rewrite_delete_without_from(tokens)
     tokens = _rewrite_function_keyword_args(tokens)
@@ -1951,6 +1927,8 @@ class Database:
         self.lock = threading.RLock()
         # True while a client's statement runs (the service's own writes are held to less).
         self._client = [False]
+        # What a run-time check refused in the statement that runs.
+        self._raised = [None]
         # A column declared DATE that is selected as it stands comes back as a
         # date; computed values keep their own form.
         sqlite3.register_converter("DATE", _stored_date)
@@ -1980,6 +1958,7 @@ class Database:
         except kvgrammar.GrammarError as error:
             raise SqlError(str(error))
         self.refuse_own_stores(sql)
+        kvnames.check(facts, self.dialect, self.types, SqlError)
         return kvtypes.typed(sql, facts, self.dialect, self.types, datetime_from_julian(now_julian()), SqlError,
                              julian_from_datetime)
 
@@ -1997,6 +1976,7 @@ class Database:
         else:
             self.connection.create_collation("KV_CI", _collate_sqlserver)
         register_dialect_functions(self.connection, self.dialect)
+        register_run_time_checks(self.connection, self.dialect, self._raised)
 
     def _create(self, schema_text):
         # A column declared DATE has SQLite's numeric affinity, which stores a
@@ -2053,6 +2033,9 @@ class Database:
             raise SqlError("no such table: %s" % name)
 
     def _error(self, error):
+        raised, self._raised[0] = self._raised[0], None
+        if raised is not None:
+            return raised
         message = str(error)
         if self.dialect == "oracle" and message.startswith("NOT NULL constraint failed: "):
             # '' is NULL in Oracle, so an empty text lands here too.
@@ -2063,6 +2046,7 @@ class Database:
         """Runs a select: (column names as the database names them, rows)."""
         translated = translate(self.check(sql), self.dialect)
         with self.lock:
+            self._raised[0] = None
             try:
                 cursor = self.connection.execute(translated)
                 rows = cursor.fetchall()
@@ -2111,6 +2095,7 @@ class Database:
         translated = translate(self.check(sql), self.dialect)
         with self.lock:
             self._client[0] = True
+            self._raised[0] = None
             try:
                 cursor = self.connection.execute(translated)
             except sqlite3.Error as error:
