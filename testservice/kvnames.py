@@ -137,7 +137,14 @@ def _check_block(entry, scope, dialect, error):
     if entry.get("grouped"):
         groups = entry.get("group", [])
         has_group_by = bool(entry.get("gb"))
-        for ref in entry.get("loose", []):
+        loose = list(entry.get("loose", []))
+        for sub, kind in entry.get("subs", []):
+            # A sub-select's columns of this block are named outside an aggregate too.
+            for ref in scope.names.get(sub, {}).get("refs", []):
+                found = scope.resolve(ref, sub)
+                if found[0] == "found" and found[1] == block:
+                    loose.append(dict(ref, k=kind, w=False))
+        for ref in loose:
             if ref["k"] == "order" and ref.get("w") and not ref.get("q") and ref["c"].upper() in outputs:
                 continue
             found = scope.resolve(ref, block)

@@ -592,12 +592,15 @@ function orderItems(clause) {
 }
 
 // Column references of a node's own block, outside the nested blocks.
-function refsIn(node, out, stopAt) {
+function refsIn(node, out, stopAt, nested) {
   const stack = [node];
   while (stack.length) {
     const current = stack.pop();
     if (current.symbol) continue;
-    if (current !== node && NESTED.has(rule(current))) continue;
+    if (current !== node && NESTED.has(rule(current))) {
+      if (nested) nested.push(current);
+      continue;
+    }
     if (stopAt && stopAt(current)) continue;
     const ref = columnRef(current);
     if (ref) {
@@ -622,7 +625,7 @@ function hasAggregate(node) {
   return found;
 }
 
-function blockNames(block) {
+function blockNames(block, idOf) {
   const clauses = clausesOf(block);
   const list = clauses.find(([kind]) => kind === 'select');
   const items = list ? selectItems(list[1]) : [];
@@ -663,17 +666,32 @@ function blockNames(block) {
     const keys = new Set(groupExprs.map(norm));
     const loose = [];
     const skip = (node) => keys.has(norm(node)) || aggregateCall(node);
+    // The blocks of the sub-selects among them: a column of this block named
+    // there is named outside an aggregate too.
+    const subs = [];
+    const nestedIn = (kind, nested) => {
+      for (const node of nested) {
+        walk(node, (inner) => {
+          if (BLOCKS.has(rule(inner))) subs.push([idOf(inner), kind]);
+        });
+      }
+    };
     for (const [kind, node] of clauses) {
       if (kind === 'select' || kind === 'having') {
-        for (const ref of refsIn(node, [], skip)) loose.push(Object.assign({ k: kind }, ref));
+        const nested = [];
+        for (const ref of refsIn(node, [], skip, nested)) loose.push(Object.assign({ k: kind }, ref));
+        nestedIn(kind, nested);
       } else if (kind === 'order') {
         for (const item of orderItems(node)) {
           if (/^\d+$/.test(textOf(item))) continue;
-          for (const ref of refsIn(item, [], skip)) loose.push(Object.assign({ k: kind, w: wholeColumn(item) !== null }, ref));
+          const nested = [];
+          for (const ref of refsIn(item, [], skip, nested)) loose.push(Object.assign({ k: kind, w: wholeColumn(item) !== null }, ref));
+          nestedIn(kind, nested);
         }
       }
     }
     entry.loose = loose;
+    if (subs.length) entry.subs = subs;
   }
   return entry;
 }
@@ -770,7 +788,7 @@ function nameFacts(tree, idOf) {
   const names = [];
   walk(tree, (node) => {
     if (rule(node) === 'query_block' || rule(node) === 'query_specification') {
-      names.push(Object.assign({ b: idOf(node) }, blockNames(node)));
+      names.push(Object.assign({ b: idOf(node) }, blockNames(node, idOf)));
     }
   });
   return { names, edits: scalarEdits(tree) };

@@ -233,6 +233,10 @@ ORACLE = [
     ("SELECT NVL(JOBFUNCTIONID, 0) + 1, UPPER(MAX(LOGINNAME)) FROM USRUSERS GROUP BY NVL(JOBFUNCTIONID, 0) + 1 "
      "ORDER BY 1", ["1", "CY", "6", "ADA", "10", "BOB"]),
     ("SELECT z.ID FROM AOZONES z WHERE 3 < (SELECT COUNT(*) + z.ID - 4 FROM USRUSERS u) ORDER BY z.ID", ["5", "6", "7", "8"]),
+    ("SELECT z.NAME, (SELECT COUNT(*) FROM USRUSERS u WHERE u.JOBFUNCTIONID = z.ID) FROM AOZONES z GROUP BY z.NAME",
+     Refused("ORA-00979")),
+    ("SELECT z.ID, (SELECT COUNT(*) FROM USRUSERS u WHERE u.JOBFUNCTIONID = z.ID) AS N FROM AOZONES z GROUP BY z.ID "
+     "HAVING MAX(z.NAME) <> 'six' ORDER BY z.ID", ["5", "1", "7", "0", "8", "0"]),
     # A column assigned twice, in SET or in an insert's list.
     ("UPDATE USRUSERS SET LOGINNAME = 'x', USERFNAME = 'y', loginname = 'z' WHERE USERID = 1", Refused("ORA-00957")),
     ("INSERT INTO AOZONES (ID, NAME, ID) VALUES (9, 'x', 10)", Refused("ORA-00957")),
@@ -404,6 +408,9 @@ SQLSERVER = [
      Refused('Column "USERID" is invalid in the ORDER BY clause')),
     ("SELECT u.JOBFUNCTIONID, COUNT(*) AS N FROM USRUSERS u GROUP BY JOBFUNCTIONID ORDER BY N DESC, u.JOBFUNCTIONID",
      [None, "1", "5", "1", "9", "1"]),
+    ("SELECT z.NAME FROM AOZONES z GROUP BY z.NAME "
+     "HAVING EXISTS (SELECT 1 FROM USRUSERS u WHERE u.JOBFUNCTIONID = z.ID)",
+     Refused("Column 'z.ID' is invalid in the HAVING clause")),
     ("UPDATE USRUSERS SET LOGINNAME = 'x', USERFNAME = 'y', loginname = 'z' WHERE USERID = 1",
      Refused("The column name 'loginname' is specified more than once in the SET clause")),
     ("INSERT INTO AOZONES (ID, NAME, [ID]) VALUES (9, 'x', 10)", Refused("is specified more than once")),
