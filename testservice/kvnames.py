@@ -108,7 +108,7 @@ def _check_block(entry, scope, dialect, error):
                 raise error("Invalid column name '%s'." % ref["c"])
             continue
         found = scope.resolve(ref, block)
-        if found[0] == "ambiguous":
+        if found[0] == "ambiguous" and not entry.get("using"):
             _refuse(error, dialect, "ORA-00918: column ambiguously defined (%s)" % ref["c"],
                     "Ambiguous column name '%s'." % ref["c"])
         if found[0] == "none" and not ref.get("q") and name in aliases and ref["k"] != "order":

@@ -659,6 +659,8 @@ function blockNames(block, idOf) {
   const aggregated = clauses.some(([kind, node]) => (kind === 'select' || kind === 'having') && hasAggregate(node));
   const entry = { sel, refs, order: orders };
   if (distinct) entry.distinct = true;
+  // A column a USING or NATURAL join names once is the join's, of neither table.
+  if (clauses.some(([kind, node]) => kind === 'from' && /\b(USING|NATURAL)\b/i.test(textOf(node)))) entry.using = true;
   if (groups.length || aggregated) {
     entry.grouped = true;
     if (groupExprs.length) entry.gb = true;
