@@ -1027,11 +1027,45 @@ def _rewrite_string_plus(tokens):
             nxt = _significant(tokens, index, 1)
             if nxt < len(tokens) and tokens[nxt].text == "(":
                 runs[run]["text"] = True
+    ends = []
     for run in runs.values():
         if run["text"]:
             for index in run["plus"]:
                 tokens[index] = Token("op", "||")
+            if run["plus"]:
+                end = _operand_end(tokens, max(run["plus"]))
+                if end is not None:
+                    ends.append(end)
+    # The joined text is compared, sorted and grouped under the server's
+    # collation, as its parts are (SQLite would take it byte by byte when no
+    # part carries one of its own).
+    for end in sorted(ends, reverse=True):
+        tokens[end + 1:end + 1] = [Token("ws", " "), Token("word", "COLLATE"), Token("ws", " "), Token("word", "KV_CI")]
     return tokens
+
+
+def _operand_end(tokens, operator):
+    """The index of the last token of the operand after `operator`: a
+    literal, a (dotted) name, a call or a parenthesis; None for another."""
+    index = _significant(tokens, operator, 1)
+    if index >= len(tokens):
+        return None
+    token = tokens[index]
+    if token.text == "(":
+        return _matching_paren(tokens, index)
+    if token.kind in ("string", "number", "quoted"):
+        return index
+    if token.kind != "word" or token.is_word("CASE", "NOT", "NULL", "SELECT"):
+        return None
+    while True:
+        after = _significant(tokens, index, 1)
+        if after < len(tokens) and tokens[after].text == "(":
+            return _matching_paren(tokens, after)
+        name = _significant(tokens, after, 1)
+        if after < len(tokens) and tokens[after].text == "." and name < len(tokens) and tokens[name].kind in ("word", "quoted"):
+            index = name
+            continue
+        return index
 
 
 _DATE_LITERAL = re.compile(r"^'(\d{1,2}[-/]\d{1,2}[-/]\d{4}|\d{4}-\d{2}-\d{2})( \d{1,2}:\d{2}(:\d{2})?)?'$")
