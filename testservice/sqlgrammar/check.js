@@ -377,7 +377,7 @@ function typeFacts(tree) {
     }
   });
   const facts = { blocks, compares, writes };
-  Object.assign(facts, nameFacts(tree, idOf, blockId));
+  Object.assign(facts, nameFacts(tree, idOf));
   return facts;
 }
 
