@@ -1951,6 +1951,22 @@ def _quoted_names(sql):
     return frozenset(token.text[1:-1] for token in tokenize(sql) if token.kind == "quoted")
 
 
+def _unknown_name(dialect, message):
+    """SQLite's words for a table or column it does not know, as the database says them."""
+    unknown = re.match(r"no such (table|column): (.+)$", message)
+    if unknown is None:
+        return message
+    kind, name = unknown.group(1), unknown.group(2)
+    parts = [part[1:-1] if part[:1] in '"[' else part for part in name.split(".")]
+    if kind == "table":
+        if dialect == "oracle":
+            return "ORA-00942: table or view does not exist (%s)" % name.upper()
+        return "Invalid object name '%s'." % parts[-1]
+    if dialect == "oracle":
+        return "ORA-00904: %s: invalid identifier" % ".".join('"%s"' % part.upper() for part in parts)
+    return "Invalid column name '%s'." % parts[-1]
+
+
 class Database:
     """One SQLite file with the dialect shim; statements run one at a time."""
 
@@ -2064,7 +2080,7 @@ class Database:
         refused as one naming an unknown table: a real database has none."""
         name = named_own_store(sql, self.own_stores)
         if name is not None:
-            raise SqlError("no such table: %s" % name)
+            raise SqlError(_unknown_name(self.dialect, "no such table: %s" % name))
 
     def _error(self, error):
         raised, self._raised[0] = self._raised[0], None
@@ -2074,7 +2090,7 @@ class Database:
         if self.dialect == "oracle" and message.startswith("NOT NULL constraint failed: "):
             # '' is NULL in Oracle, so an empty text lands here too.
             message = "ORA-01400: cannot insert NULL into (%s)" % message.split(": ", 1)[1]
-        return SqlError(message)
+        return SqlError(_unknown_name(self.dialect, message))
 
     def query(self, sql):
         """Runs a select: (column names as the database names them, rows)."""
