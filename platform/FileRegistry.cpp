@@ -152,19 +152,41 @@ CMemoryRegistry CFileRegistry::Load() const
     return registry;
 }
 
-bool CFileRegistry::Save(const CMemoryRegistry& registry) const
+bool CFileRegistry::LoadForChange(CMemoryRegistry& registry, wxString* why) const
+{
+    if (Load(registry))
+        return true;
+    if (why)
+    {
+        const wxString prefix = GetPath() + ": ";
+        *why = WhyNotRead();
+        *why = why->StartsWith(prefix) ? why->Mid(prefix.length()) : wxString("it is not a registry document");
+    }
+    return false;
+}
+
+bool CFileRegistry::Save(const CMemoryRegistry& registry, wxString* why) const
 {
     const wxString path = GetPath();
     const wxString temp = path + ".new";
     const std::string bytes = Format(registry);
+    const auto failed = [&](int error) {
+        if (why)
+            *why = wxString(std::strerror(error));
+        return false;
+    };
     FILE* f = std::fopen(temp.fn_str(), "wb");
     if (!f)
-        return false;
-    const bool written = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size();
-    if (std::fclose(f) != 0 || !written || !wxRenameFile(temp, path, true))
+        return failed(errno);
+    int error = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() ? 0 : errno;
+    if (std::fclose(f) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && std::rename(temp.fn_str(), path.fn_str()) != 0)
+        error = errno;
+    if (error != 0)
     {
         wxRemoveFile(temp);
-        return false;
+        return failed(error);
     }
     return true;
 }
@@ -187,23 +209,23 @@ wxArrayString CFileRegistry::SubKeys(const wxString& key) const
     return Load().SubKeys(key);
 }
 
-bool CFileRegistry::CreateKey(const wxString& key)
+bool CFileRegistry::CreateKey(const wxString& key, wxString* why)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     // A file someone mistyped is left for them to mend, not overwritten.
     CMemoryRegistry registry;
-    if (!Load(registry))
+    if (!LoadForChange(registry, why))
         return false;
     if (registry.KeyExists(key))
         return true;
-    return registry.CreateKey(key) && Save(registry);
+    return registry.CreateKey(key) && Save(registry, why);
 }
 
-bool CFileRegistry::WriteValue(const wxString& key, const wxString& name, const wxString& value)
+bool CFileRegistry::WriteValue(const wxString& key, const wxString& name, const wxString& value, wxString* why)
 {
     std::lock_guard<std::mutex> guard(m_lock);
     CMemoryRegistry registry;
-    if (!Load(registry))
+    if (!LoadForChange(registry, why))
         return false;
-    return registry.WriteValue(key, name, value) && Save(registry);
+    return registry.WriteValue(key, name, value) && Save(registry, why);
 }

@@ -23,8 +23,9 @@ public:
     bool KeyExists(const wxString& key) const override;
     bool ReadValue(const wxString& key, const wxString& name, wxString& value) const override;
     wxArrayString SubKeys(const wxString& key) const override;
-    bool CreateKey(const wxString& key) override;
-    bool WriteValue(const wxString& key, const wxString& name, const wxString& value) override;
+    bool CreateKey(const wxString& key, wxString* why = nullptr) override;
+    bool WriteValue(const wxString& key, const wxString& name, const wxString& value,
+                    wxString* why = nullptr) override;
 
     wxString GetPath() const;
     /// Why the file is not read (it is no plain file, too large, not UTF-8,
@@ -40,7 +41,11 @@ private:
     /// False when the file exists but is not a registry document.
     bool Load(CMemoryRegistry& registry) const;
     CMemoryRegistry Load() const;
-    bool Save(const CMemoryRegistry& registry) const;
+    /// Loads the file for a change; false, with the cause in `why`, when it
+    /// is there but not read.
+    bool LoadForChange(CMemoryRegistry& registry, wxString* why) const;
+    /// False with the cause in `why` when it could not be written.
+    bool Save(const CMemoryRegistry& registry, wxString* why) const;
 
     wxString m_path;
     mutable std::mutex m_lock;

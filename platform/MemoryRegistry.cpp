@@ -119,7 +119,7 @@ wxArrayString CMemoryRegistry::SubKeys(const wxString& key) const
     return names;
 }
 
-bool CMemoryRegistry::CreateKey(const wxString& key)
+bool CMemoryRegistry::CreateKey(const wxString& key, wxString* /*why*/)
 {
     const wxString wanted = NormaliseKey(key);
     if (wanted.empty())
@@ -129,7 +129,8 @@ bool CMemoryRegistry::CreateKey(const wxString& key)
     return true;
 }
 
-bool CMemoryRegistry::WriteValue(const wxString& key, const wxString& name, const wxString& value)
+bool CMemoryRegistry::WriteValue(const wxString& key, const wxString& name, const wxString& value,
+                                 wxString* /*why*/)
 {
     const wxString wanted = NormaliseKey(key);
     if (wanted.empty())

@@ -17,8 +17,9 @@ public:
     bool KeyExists(const wxString& key) const override;
     bool ReadValue(const wxString& key, const wxString& name, wxString& value) const override;
     wxArrayString SubKeys(const wxString& key) const override;
-    bool CreateKey(const wxString& key) override;
-    bool WriteValue(const wxString& key, const wxString& name, const wxString& value) override;
+    bool CreateKey(const wxString& key, wxString* why = nullptr) override;
+    bool WriteValue(const wxString& key, const wxString& name, const wxString& value,
+                    wxString* why = nullptr) override;
 
     struct Key
     {

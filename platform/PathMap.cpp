@@ -11,6 +11,7 @@ namespace
 std::mutex g_mapLock;
 std::vector<std::pair<wxString, wxString>> g_table;
 wxString g_drivesRoot;
+thread_local bool t_localPaths = false;
 
 wxString Slashes(wxString s)
 {
@@ -79,9 +80,20 @@ std::vector<wxString> CPathMap::MappedFolders()
     return folders;
 }
 
+CLocalPathScope::CLocalPathScope()
+    : m_outer(t_localPaths)
+{
+    t_localPaths = true;
+}
+
+CLocalPathScope::~CLocalPathScope()
+{
+    t_localPaths = m_outer;
+}
+
 void CPathMap::Split(const wxString& windowsPath, wxString& localRoot, wxString& rest)
 {
-    const wxString slashed = Slashes(windowsPath);
+    const wxString slashed = t_localPaths && windowsPath.StartsWith("/") ? windowsPath : Slashes(windowsPath);
     {
         std::lock_guard<std::mutex> guard(g_mapLock);
         size_t best = 0;

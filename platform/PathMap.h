@@ -17,6 +17,23 @@
 
 class CShareHandOff;
 
+/// While one lives on a thread, a path that begins with "/" is read as the
+/// desktop or a plug-in gives a file of this machine: it parts at "/" only,
+/// and a "\\" is a letter of a folder's or file's name. Without one, such a
+/// path may be one the program joined from a stored folder ("/srv/proofs" +
+/// "\\" + name) and parts at either separator. Scopes may nest.
+class CLocalPathScope
+{
+public:
+    CLocalPathScope();
+    ~CLocalPathScope();
+    CLocalPathScope(const CLocalPathScope&) = delete;
+    CLocalPathScope& operator=(const CLocalPathScope&) = delete;
+
+private:
+    bool m_outer;
+};
+
 class CPathMap
 {
 public:

@@ -24,10 +24,12 @@ public:
     /// The names (last path element) of the key's direct subkeys, in the
     /// order they were created.
     virtual wxArrayString SubKeys(const wxString& key) const = 0;
-    /// Creates the key (and its parents) when missing.
-    virtual bool CreateKey(const wxString& key) = 0;
-    /// Creates the key when missing and stores the value.
-    virtual bool WriteValue(const wxString& key, const wxString& name, const wxString& value) = 0;
+    /// Creates the key (and its parents) when missing. False when it could
+    /// not be stored, with `why` (when given) saying why.
+    virtual bool CreateKey(const wxString& key, wxString* why = nullptr) = 0;
+    /// Creates the key when missing and stores the value; false as CreateKey.
+    virtual bool WriteValue(const wxString& key, const wxString& name, const wxString& value,
+                            wxString* why = nullptr) = 0;
 
     /// The registry in use: the user's file unless replaced.
     static std::shared_ptr<IRegistry> Instance();

@@ -19,6 +19,7 @@ import fcntl
 import hashlib
 import json
 import os
+import pwd
 import re
 import socket
 import stat
@@ -125,8 +126,19 @@ def install_folder():
     override = os.environ.get("KV_SQL_GRAMMAR_DIR")
     if override:
         return override
+    name = "sqlgrammar-" + _digest(os.path.join(SOURCE, "package-lock.json"))
     cache = os.environ.get("XDG_CACHE_HOME") or os.path.join(os.path.expanduser("~"), ".cache")
-    return os.path.join(cache, "kestrovan", "sqlgrammar-" + _digest(os.path.join(SOURCE, "package-lock.json")))
+    folders = [os.path.join(cache, "kestrovan", name)]
+    # A run under a home folder of its own (a fresh demo, a script's test)
+    # still finds the parsers installed for the account.
+    try:
+        folders.append(os.path.join(pwd.getpwuid(os.getuid()).pw_dir, ".cache", "kestrovan", name))
+    except KeyError:
+        pass
+    for folder in folders:
+        if os.path.isfile(os.path.join(folder, "installed")):
+            return folder
+    return folders[0]
 
 
 def socket_folder():

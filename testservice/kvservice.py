@@ -19,7 +19,12 @@ Test hooks, loopback only, on the same port:
                                SQL or procedure, values..., outcome
     POST /_test/log/clear
     POST /_test/fault          op=NAME|*&mode=http500|http404|soapfault|delay|
-                               truncate|iserror|notupdated[&count=N][&seconds=S]
+                               hold|truncate|iserror|notupdated[&count=N][&seconds=S]
+                               (hold, over a port only: the call waits
+                               until /_test/release, then runs; one still
+                               held after S seconds (default 600) or at a
+                               reset is answered with status 503 and never
+                               runs)
                                (iserror: the call runs, then what it wrote
                                is taken back and its answer reports an error;
                                notupdated, WS_DoDatabaseWrite only: the
@@ -27,6 +32,8 @@ Test hooks, loopback only, on the same port:
                                updated nothing)
                                [&sql=TEXT: only calls whose SQL holds it]
     POST /_test/fault/clear
+    POST /_test/release        lets every call the hold fault keeps run
+    GET  /_test/held           how many calls the hold fault keeps now
     POST /_test/canned         sql=...&columns=A,B&row=a1<TAB>b1&row=...
     POST /_test/sql            sql=... : runs it on SQLite directly (setup and
                                checks); answers rows as tab-separated lines
@@ -71,7 +78,9 @@ MAX_BODY = 8 * 1024 * 1024
 # so the client sees the answer rather than a reset connection.
 MAX_DRAIN = 64 * 1024 * 1024
 READ_TIMEOUT = 30
-FAULT_MODES = ("http500", "http404", "soapfault", "delay", "truncate", "iserror", "notupdated")
+FAULT_MODES = ("http500", "http404", "soapfault", "delay", "hold", "truncate", "iserror", "notupdated")
+# How long the hold fault keeps a call the test never lets go.
+HOLD_SECONDS = 600
 
 
 def escape_field(text):
@@ -85,6 +94,29 @@ class Hooks:
         self.lock = threading.Lock()
         self.log = []
         self.faults = {}
+        # The hold fault: how many calls it keeps, and the count of releases
+        # and resets that end their wait.
+        self.changed = threading.Condition(self.lock)
+        self.held = 0
+        self.releases = 0
+        self.resets = 0
+
+    def hold(self, seconds):
+        """Keeps the calling request until a release (True), or a reset or
+        `seconds` (False: it must not run)."""
+        with self.lock:
+            releases, resets = self.releases, self.resets
+            self.held += 1
+            try:
+                self.changed.wait_for(lambda: self.releases != releases or self.resets != resets, seconds)
+                return self.releases != releases and self.resets == resets
+            finally:
+                self.held -= 1
+
+    def release(self):
+        with self.lock:
+            self.releases += 1
+            self.changed.notify_all()
 
     def add_log(self, operation, user, text, values, outcome):
         with self.lock:
@@ -293,6 +325,8 @@ def soap_answer(state, body, action_header):
         mode = injected["mode"]
         if mode == "delay":
             time.sleep(injected["seconds"])
+        elif mode == "hold" and not hooks.hold(injected["seconds"] or HOLD_SECONDS):
+            return Reply(503, b"", "text/html")
         elif mode in ("http500", "http404"):
             hooks.add_log(request.operation, request.user, text, values, "injected " + mode)
             return Reply(500 if mode == "http500" else 404, b"", "text/html")
@@ -363,6 +397,12 @@ def control_answer(state, command, path, form):
         with hooks.lock:
             hooks.faults.clear()
         return "ok\n"
+    if path == "/_test/release" and command == "POST":
+        hooks.release()
+        return "ok\n"
+    if path == "/_test/held" and command == "GET":
+        with hooks.lock:
+            return "%d\n" % hooks.held
     if path == "/_test/canned" and command == "POST":
         columns = [c for c in one("columns", "").split(",") if c]
         rows = [row.split("\t") for row in form.get("row", [])]
@@ -389,6 +429,8 @@ def control_answer(state, command, path, form):
         with hooks.lock:
             hooks.log.clear()
             hooks.faults.clear()
+            hooks.resets += 1
+            hooks.changed.notify_all()
         with service.lock:
             service.canned = dict(state.canned)
         with service.db.lock:

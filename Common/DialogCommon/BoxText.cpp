@@ -123,7 +123,8 @@ wxString WrapBoxText(const wxString& text, int width)
 
 wxString FitBoxText(const wxString& text, const wxWindow* window)
 {
-    const wxString wrapped = WrapBoxText(ShortenedBoxText(text), BoxTextWidth(window));
+    const wxString shortened = ShortenedBoxText(text);
+    const wxString wrapped = WrapBoxText(shortened, BoxTextWidth(window));
     const int index = window ? wxDisplay::GetFromWindow(window) : wxNOT_FOUND;
     const wxRect screen = wxDisplay(index == wxNOT_FOUND ? 0u : static_cast<unsigned>(index)).GetClientArea();
     wxScreenDC dc;
@@ -139,7 +140,11 @@ wxString FitBoxText(const wxString& text, const wxWindow* window)
     wxString out;
     for (size_t l = 0; l < head; ++l)
         out += lines[l] + '\n';
-    out += wxString::Format(_("... (%zu lines more) ..."), lines.size() - head - tail);
+    // The lines left out of a shortened text are not the text's own: the
+    // cut's own word of its length may be among them, so the whole length
+    // is said here.
+    out += shortened == text ? wxString::Format(_("... (%zu lines more) ..."), lines.size() - head - tail)
+                             : wxString::Format(_("... (%zu characters in all) ..."), text.length());
     for (size_t l = lines.size() - tail; l < lines.size(); ++l)
         out += '\n' + lines[l];
     return out;

@@ -4,6 +4,7 @@
 #include <wx/dialog.h>
 #include <wx/event.h>
 #include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
@@ -30,6 +31,29 @@ bool TakesEnter(wxWindow* focus)
         return text->IsMultiLine() || text->HasFlag(wxTE_PROCESS_ENTER);
     // A list box's double click and Enter are its own command.
     return wxDynamicCast(focus, wxListBox) != nullptr;
+}
+
+/// Enter on a list control's row is that row's activation, as a double
+/// click is: answers whether the dialog took it (a picker's choice). A list
+/// whose rows nothing activates leaves Enter to the default button.
+bool ActivateRow(wxWindow* focus)
+{
+    // The rows of a list drawn by the toolkit itself are a window inside it.
+    wxListCtrl* list = wxDynamicCast(focus, wxListCtrl);
+    if (!list && focus && focus->GetParent())
+        list = wxDynamicCast(focus->GetParent(), wxListCtrl);
+    if (!list)
+        return false;
+    long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    if (row < 0)
+        row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+    if (row < 0)
+        return false;
+    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
+    activated.SetEventObject(list);
+    activated.SetIndex(row);
+    activated.m_item.SetId(row);
+    return list->GetEventHandler()->ProcessEvent(activated);
 }
 
 void Click(wxButton* button)
@@ -65,6 +89,8 @@ bool HandleDialogKey(wxKeyEvent& event)
         focus = nullptr;
     if (TakesEnter(focus))
         return false;
+    if (ActivateRow(focus))
+        return true;
     wxButton* button = wxDynamicCast(dialog->GetDefaultItem(), wxButton);
     if (!button || !button->IsShown() || !button->IsEnabled())
         button = Usable(dialog, dialog->GetAffirmativeId());

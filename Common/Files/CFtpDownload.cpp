@@ -32,6 +32,7 @@
 #include <string>
 #include <sys/socket.h>
 #include <system_error>
+#include <utility>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -402,7 +403,17 @@ bool MatchesPattern(const wxString& pattern, const wxString& name)
 // listing matched here. A name the archive could not be kept under here is
 // taken by the share's one rule for names from outside; however many the
 // listing holds, a few are logged and the rest counted.
-bool ListArchives(CFtpSession& ftp, const wxString& pattern, std::vector<ListedName>& names)
+/// The archives a listing held that were passed over for their names: the
+/// first few with the reason, and how many in all.
+struct PassedOverArchives
+{
+    static constexpr size_t kNamed = 5;
+    std::vector<std::pair<wxString, wxString>> named;  ///< readable name, why
+    size_t count = 0;
+};
+
+bool ListArchives(CFtpSession& ftp, const wxString& pattern, std::vector<ListedName>& names,
+                  PassedOverArchives* passedOver = nullptr)
 {
     std::vector<ListedName> listed;
     if (!ftp.ListNames(listed, pattern) && (ftp.Cancelled() || !ftp.Refusal().empty() || !ftp.ListNames(listed, wxString())))
@@ -417,6 +428,10 @@ bool ListArchives(CFtpSession& ftp, const wxString& pattern, std::vector<ListedN
         {
             if (refused++ < kLogged)
                 KVLOG("Refused FTP listing entry: " + why, ReadableName(entry.name));
+            if (passedOver && passedOver->named.size() < PassedOverArchives::kNamed)
+                passedOver->named.emplace_back(ReadableName(entry.name), why);
+            if (passedOver)
+                ++passedOver->count;
             continue;
         }
         names.push_back(entry);
@@ -538,7 +553,7 @@ std::string ListedBytes(const std::vector<ListedName>& listed, const wxString& n
 bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, const wxString& host,
                         const wxString& user, const wxString& password, const wxString& port,
                         const wxString& serverFolder, const wxString& /*unused*/, wxString& newest,
-                        bool* claimTold)
+                        bool* claimTold, const ClaimedArchiveLookup& whyClaimed)
 {
     if (claimTold)
         *claimTold = false;
@@ -559,7 +574,9 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         return false;
     KVLOG("zip File spec on FTP Server", pattern);
     std::vector<ListedName> names, claimed;
-    const bool listed = ListArchives(ftp, pattern, names) && ListArchives(ftp, kClaimPrefix + pattern, claimed);
+    PassedOverArchives passedOver;
+    const bool listed =
+        ListArchives(ftp, pattern, names, &passedOver) && ListArchives(ftp, kClaimPrefix + pattern, claimed);
     if (ftp.Cancelled())
         return false;
     // A listing that did not come is no empty folder.
@@ -596,13 +613,33 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         // one: the claimed copy renamed back would replace it.
         const bool sentAgain = std::any_of(names.begin(), names.end(),
                                            [&](const ListedName& entry) { return entry.name == name; });
-        ShowMessage("The job jacket " + name + " is being imported by another workstation (on the FTP server it " +
-                        "stands as " + kClaimPrefix + name + "): nothing was imported here. If no other import of " +
-                        "it is running, one that ended before it finished left it so: " +
-                        (sentAgain ? wxString("it was sent again since, so rename ") + kClaimPrefix + name + " to old_" + name
-                                   : "rename it back to " + name) +
-                        " there and import again.",
-                    "Download File From FTP Server", wxOK | wxICON_WARNING);
+        const wxString claimedAs = kClaimPrefix + name;
+        const wxString renameBack =
+            sentAgain ? "rename " + claimedAs + " to old_" + name + " there, as it was sent again since,"
+                      : "rename it back to " + name + " there";
+        const wxString processed = "rename " + claimedAs + " to processed_" + name + " there";
+        const wxString sentSince =
+            sentAgain ? " The job jacket sent again since under its name is then taken by the next import." : "";
+        // Only what the records say decides which: an archive left claimed
+        // on purpose, renamed back, would be imported and refused again.
+        const ClaimedArchive why = whyClaimed ? whyClaimed(name) : ClaimedArchive::NotLeft;
+        wxString text;
+        if (why == ClaimedArchive::LeftWithFilesNotTaken)
+            text = "The job jacket " + name + " was imported, but not all of its files were taken (the ad's " +
+                   "history names them): it stands on the FTP server as " + claimedAs + ", which no import " +
+                   "takes, and nothing was imported here. Once those files are dealt with, " + processed + "." +
+                   sentSince;
+        else if (why == ClaimedArchive::NotKnown)
+            text = "The job jacket " + name + " stands on the FTP server as " + claimedAs + ": another " +
+                   "workstation imports it, or an import left it so, and the ad's history could not be read to " +
+                   "tell which. Nothing was imported here. If the ad's history says that files of " + name +
+                   " were not taken, " + processed + " once they are dealt with; if it does not, and no other " +
+                   "import of it is running, " + renameBack + " and import again.";
+        else
+            text = "The job jacket " + name + " is being imported by another workstation (on the FTP server it " +
+                   "stands as " + claimedAs + "): nothing was imported here. If no other import of it is " +
+                   "running, one that ended before it finished left it so: " + renameBack + " and import again.";
+        ShowMessage(text, "Download File From FTP Server", wxOK | wxICON_WARNING);
         return false;
     };
     if (names.empty() && !claimed.empty())
@@ -611,7 +648,25 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     {
         ftp.Close();
         ftp.EndWait();
-        ShowMessage("No zip file found.", "Download from FTP", wxOK | wxCENTRE);
+        if (passedOver.count == 0)
+        {
+            ShowMessage("No zip file found.", "Download from FTP", wxOK | wxCENTRE);
+            return false;
+        }
+        // Archives are there, and none could be taken: the user learns which and why.
+        wxString text = passedOver.count == 1
+                            ? wxString("The FTP server holds a job jacket for this ad, but its name is one no file "
+                                       "may have here, so it was not downloaded:")
+                            : wxString::Format("The FTP server holds %zu job jackets for this ad, but their names are "
+                                               "ones no file may have here, so none was downloaded:",
+                                               passedOver.count);
+        for (const auto& [name, why] : passedOver.named)
+            text << "\n" << name << ": " << why << ".";
+        if (passedOver.count > passedOver.named.size())
+            text << "\n" << wxString::Format("... and %zu more, named in the log.", passedOver.count - passedOver.named.size());
+        text << (passedOver.count == 1 ? "\nAsk the outsourcer to send it again under a plain name."
+                                       : "\nAsk the outsourcer to send them again under plain names.");
+        ShowMessage(text, "Download from FTP", wxOK | wxICON_WARNING);
         return false;
     }
 

@@ -4,6 +4,7 @@
 #include <wx/string.h>
 
 #include <cstddef>
+#include <functional>
 #include <vector>
 
 struct addrinfo;
@@ -27,13 +28,29 @@ struct addrinfo;
 /// "claimed_" + its name, which of two imports only one gets; it stays so
 /// for RenameZipOnFtp, and is given back its name when the transfer fails
 /// or is ended. An archive claimed already (one as new as any other listed:
-/// another import has it, or one that was killed left it) is not taken;
+/// another import has it, or one that was killed or did not take every file
+/// left it) is not taken, and is told as `whyClaimed` (when given) says;
 /// `claimTold` (when given) is set when that, a claim that failed, or one
 /// not given back, was told in its own box.
+/// What the caller's records say of an archive found claimed, asked with
+/// its name before that is told.
+enum class ClaimedArchive
+{
+    /// Nothing says it was left: another import has it, or one that ended
+    /// before it was done left it so.
+    NotLeft,
+    /// An import that did not take every file of it left it claimed, as
+    /// its closing box said, until those files are dealt with.
+    LeftWithFilesNotTaken,
+    /// The records could not be read: either may be true.
+    NotKnown
+};
+using ClaimedArchiveLookup = std::function<ClaimedArchive(const wxString& name)>;
+
 bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, const wxString& host,
                         const wxString& user, const wxString& password, const wxString& port,
                         const wxString& serverFolder, const wxString& unused, wxString& newest,
-                        bool* claimTold = nullptr);
+                        bool* claimTold = nullptr, const ClaimedArchiveLookup& whyClaimed = {});
 
 /// The date in an archive's name, as year * 10000 + month * 100 + day: the
 /// text after the last "_" read as month, day and year ("12-03-2014.zip",

@@ -3,11 +3,14 @@
 
 #include "Common/Files/ShareFiles.h"
 #include "Common/Files/ShareHandOff.h"
+#include "Common/Files/UnsavedFiles.h"
 #include "Common/Log/CLogWriter.h"
+#include "platform/FileRegistry.h"
 #include "platform/Processes.h"
 #include "platform/ProgIds.h"
 #include "platform/Registry.h"
 
+#include <wx/translation.h>
 
 #include <mutex>
 
@@ -66,6 +69,16 @@ const InDesignClass kInDesignClasses[] = {
     {8, "{FB6F0F4B-0467-4F63-88EC-3960B8E1B3EE}", "Indesign CC"},
     {9, "{F568BB1D-B37F-4E06-8F24-D9DF91D22DC1}", "Indesign CC 2014"},
 };
+// A value the program keeps in the registry stand-in: one that could not be
+// kept is asked for again at the next start, which the user is told once.
+void RegistryWritten(const IRegistry& registry, bool landed, const wxString& why)
+{
+    const auto* file = dynamic_cast<const CFileRegistry*>(&registry);
+    SettingsFileWritten(file ? file->GetPath() : wxString("the registry"), landed, why,
+                        "Registry value could not be written",
+                        _("The program's path could not be kept in %s, so it is asked for again at the next "
+                          "start: %s"));
+}
 }  // namespace
 
 uint32_t RegistryValueSize(const wxString& value)
@@ -262,7 +275,10 @@ bool LaunchQuarkXPress(int32_t code)
     else if (code == 7)
     {
         const std::shared_ptr<IRegistry> registry = IRegistry::Instance();
-        registry->CreateKey(kMachine + kQuarkKey);
+        wxString why;
+        // Without the key the path is still asked for and used; only keeping it fails.
+        if (!registry->CreateKey(kMachine + kQuarkKey, &why))
+            RegistryWritten(*registry, false, why);
         if (!registry->ReadValue(kMachine + kQuarkKey, "QXPPATH7", program))
         {
             CProgramChooser chooser;
@@ -273,7 +289,7 @@ bool LaunchQuarkXPress(int32_t code)
             if (!chooser || !chooser("Choose Path to QuarkXPress 7", "Exe files (*.exe)|*.exe", program) ||
                 program.empty())
                 return false;
-            registry->WriteValue(kMachine + kQuarkKey, "QXPPATH7", program);
+            RegistryWritten(*registry, registry->WriteValue(kMachine + kQuarkKey, "QXPPATH7", program, &why), why);
         }
     }
     else

@@ -187,8 +187,8 @@ bool IsControl(wxUniChar c)
 {
     const wxUint32 v = c.GetValue();
     // The bidirectional embeddings, overrides and isolates turn what follows
-    // them around, past the name's end: "logo\u202Egpj.eps" reads as
-    // "logospe.jpg", and the rest of a box's line behind it is reversed.
+    // them around, past the name's end: a name ending "\u202Egpj.eps" reads
+    // as if it ended ".jpg", and the rest of a box's line behind it is reversed.
     return v < 0x20 || (v >= 0x7f && v < 0xa0) || v == 0x2028 || v == 0x2029 || (v >= 0x202a && v <= 0x202e) ||
            (v >= 0x2066 && v <= 0x2069);
 }

@@ -16,6 +16,7 @@
 #include <string>
 
 #include <curl/curl.h>
+#include <zlib.h>
 
 namespace
 {
@@ -57,6 +58,13 @@ wxString Shown(const std::string& text)
     return out.length() > kMostShown ? out.Left(kMostShown - 3) + "..." : out;
 }
 
+// An address a server named, for the user or the log: its password out,
+// then as the server's other words.
+wxString ShownAddress(const std::string& address)
+{
+    return Shown(std::string(WebAddressShown(wxString::FromUTF8(address.data(), address.size())).utf8_str()));
+}
+
 wxString TooLarge(uint64_t most)
 {
     return wxString::Format(_("the file is larger than %llu MB, the most a file taken in may be"),
@@ -77,6 +85,108 @@ public:
     bool GoOn() { return AskWait(Clock::now()); }
 };
 
+// A body's content coding undone as it comes. The library's own decoding
+// cannot tell a coded stream cut short from a whole one (a gzip body cut in
+// half under a Content-Length that says so was saved as the file), so the
+// body is taken as sent and decoded here, where the stream's end is seen.
+class CBodyDecoder
+{
+public:
+    ~CBodyDecoder()
+    {
+        if (m_open)
+            inflateEnd(&m_z);
+    }
+    /// For the coding an answer's Content-Encoding names; false for one that
+    /// is not read here.
+    bool Start(const std::string& coding)
+    {
+        std::string name;
+        for (char c : coding)
+            name += char(std::tolower(static_cast<unsigned char>(c)));
+        if (name.empty() || name == "identity")
+            return true;
+        m_kind = name == "gzip" || name == "x-gzip" ? Kind::Gzip : name == "deflate" ? Kind::Deflate : Kind::None;
+        if (m_kind == Kind::None)
+            return false;
+        // gzip's own header, or deflate's zlib one (a raw stream is tried
+        // when that is not there, as some servers send it).
+        m_open = inflateInit2(&m_z, m_kind == Kind::Gzip ? 15 + 16 : 15) == Z_OK;
+        return m_open;
+    }
+    /// Decodes `n` bytes, handing each piece of the file to `put`; false
+    /// when the stream is not of its coding or `put` refused.
+    template <class Put>
+    bool Feed(const char* bytes, size_t n, Put&& put)
+    {
+        if (!m_open)
+            return put(bytes, n);
+        if (m_rest)
+            return true;
+        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
+        m_z.avail_in = uInt(n);
+        for (;;)
+        {
+            if (m_ended)
+            {
+                // Another gzip member may follow; what follows a deflate
+                // stream's end is no part of it.
+                if (m_z.avail_in == 0)
+                    return true;
+                if (m_kind != Kind::Gzip || inflateReset(&m_z) != Z_OK)
+                    return m_rest = true;
+                m_ended = false;
+                m_member = false;
+            }
+            m_z.next_out = m_out;
+            m_z.avail_out = sizeof m_out;
+            const int status = inflate(&m_z, Z_NO_FLUSH);
+            if (status == Z_DATA_ERROR && !m_member && m_kind == Kind::Deflate && !m_raw)
+            {
+                // No zlib header: a raw deflate stream, from its first byte.
+                m_raw = true;
+                if (inflateEnd(&m_z) != Z_OK || inflateInit2(&m_z, -15) != Z_OK)
+                {
+                    m_open = false;
+                    return false;
+                }
+                m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
+                m_z.avail_in = uInt(n);
+                continue;
+            }
+            // Bytes after a whole gzip member that begin no other are
+            // passed over, as HTTP's readers do.
+            if (status == Z_DATA_ERROR && !m_member && m_whole)
+                return m_rest = true;
+            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
+                return false;
+            m_member = true;
+            const size_t made = sizeof m_out - m_z.avail_out;
+            if (made > 0 && !put(reinterpret_cast<const char*>(m_out), made))
+                return false;
+            m_ended = status == Z_STREAM_END;
+            m_whole = m_whole || m_ended;
+            if (m_ended)
+                continue;
+            // All taken and nothing more to give, or more input needed.
+            if ((m_z.avail_in == 0 && m_z.avail_out > 0) || status == Z_BUF_ERROR)
+                return true;
+        }
+    }
+    /// Whether the coded stream came to its end (a body not coded always does).
+    bool Whole() const { return !m_open || m_ended || m_rest; }
+
+private:
+    enum class Kind { None, Gzip, Deflate };
+    Kind m_kind = Kind::None;
+    z_stream m_z{};
+    bool m_open = false;
+    // A raw deflate stream; some of the current member was read; the current
+    // member ended; one member ended; the rest of the body is passed over.
+    bool m_raw = false, m_member = false, m_ended = false, m_whole = false, m_rest = false;
+    Bytef m_out[64 * 1024];
+};
+
 // One download: what the callbacks saw, and the part the body goes into.
 struct CTransfer
 {
@@ -87,6 +197,8 @@ struct CTransfer
     uint64_t received = 0;
     CWebAnswerHead head;
     std::unique_ptr<CFilePart> part;
+    // The body's coding undone, from its first byte.
+    std::unique_ptr<CBodyDecoder> decoder;
     // Why the body was not taken, when a callback refused it.
     wxString refused;
 
@@ -131,20 +243,35 @@ struct CTransfer
             t->refused = t->StatusText(status);
             return 0;
         }
-        t->received += n;
-        if (t->received > t->most)
+        if (!t->decoder)
         {
-            t->refused = TooLarge(t->most);
-            return 0;
+            t->decoder = std::make_unique<CBodyDecoder>();
+            if (!t->decoder->Start(t->head.encoding))
+            {
+                t->refused = _("the server sent it in an encoding that cannot be read");
+                return 0;
+            }
         }
-        if (!t->OpenPart())
-            return 0;
-        if (!t->part->Write(bytes, n))
-        {
-            t->refused = _("the file could not be written in the temporary folder");
-            return 0;
-        }
-        return n;
+        const bool fed = t->decoder->Feed(bytes, n, [t](const char* piece, size_t length) {
+            // Decoded, the file is held to the bound as it comes.
+            t->received += length;
+            if (t->received > t->most)
+            {
+                t->refused = TooLarge(t->most);
+                return false;
+            }
+            if (!t->OpenPart())
+                return false;
+            if (!t->part->Write(piece, length))
+            {
+                t->refused = _("the file could not be written in the temporary folder");
+                return false;
+            }
+            return true;
+        });
+        if (!fed && t->refused.empty())
+            t->refused = _("the server sent it in an encoding that cannot be read");
+        return fed ? n : 0;
     }
 
     static int Progress(void* self, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
@@ -155,20 +282,38 @@ struct CTransfer
     }
 };
 
+// Whether a redirect's address leads to a web address: one relative to the
+// answer's, or one whose scheme is http or https.
+bool LeadsToWeb(std::string_view location)
+{
+    const size_t colon = location.find(':');
+    if (colon == std::string_view::npos || colon == 0 || !std::isalpha(static_cast<unsigned char>(location[0])))
+        return true;
+    for (size_t i = 1; i < colon; ++i)
+        if (!std::isalnum(static_cast<unsigned char>(location[i])) && location[i] != '+' && location[i] != '-' &&
+            location[i] != '.')
+            return true;
+    return StartsWithNoCase(location, "http:") || StartsWithNoCase(location, "https:");
+}
+
 // Why the library ended the transfer, in the user's words.
 wxString Why(CURLcode code, const CTransfer& t, const char* detail)
 {
     switch (code)
     {
     case CURLE_UNSUPPORTED_PROTOCOL:
-        if (!t.head.location.empty())
+        // The address given is a web address (RefusedAddress): the library
+        // refused where a redirect led, or an answer with no status line
+        // (HTTP/0.9), which no web server of this century sends.
+        if (!LeadsToWeb(t.head.location))
             return wxString::Format(_("the server sent it on to %s, an address that is not fetched (only http:// "
                                       "and https:// addresses are)"),
-                                    Shown(t.head.location));
-        return _("only http:// and https:// addresses are fetched");
+                                    ShownAddress(t.head.location));
+        return _("the server's answer is not one of a web server");
     case CURLE_URL_MALFORMAT:
         if (!t.head.location.empty())
-            return wxString::Format(_("the server sent it on to %s, which is no address"), Shown(t.head.location));
+            return wxString::Format(_("the server sent it on to %s, which is no address"),
+                                    ShownAddress(t.head.location));
         return _("it is not a web address that can be fetched");
     case CURLE_TOO_MANY_REDIRECTS:
         return wxString::Format(_("the server sent it on more than %ld times"), kMaxRedirects);
@@ -282,6 +427,29 @@ void CWebAnswerHead::Read(std::string_view line)
     }
     if (StartsWithNoCase(line, "location:"))
         location = std::string(Trimmed(line.substr(9)));
+    else if (StartsWithNoCase(line, "content-encoding:"))
+        encoding = std::string(Trimmed(line.substr(17)));
+}
+
+wxString WebAddressShown(const wxString& url)
+{
+    // The authority is what follows "//" up to the path, query or fragment;
+    // its user's part ends at its last "@".
+    const int slashes = url.Find("//");
+    if (slashes == wxNOT_FOUND || url.Left(slashes).Find('/') != wxNOT_FOUND)
+        return url;
+    const size_t from = size_t(slashes) + 2;
+    size_t end = from;
+    while (end < url.length() && url[end] != '/' && url[end] != '?' && url[end] != '#')
+        ++end;
+    const wxString authority = url.Mid(from, end - from);
+    const int at = authority.Find('@', true);
+    if (at == wxNOT_FOUND)
+        return url;
+    const int colon = authority.Left(at).Find(':');
+    if (colon == wxNOT_FOUND)
+        return url;
+    return url.Left(from + colon + 1) + "***" + url.Mid(from + at);
 }
 
 wxString WebAddressFileName(const wxString& url)
@@ -299,8 +467,10 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
     const wxScopedCharBuffer utf8 = url.utf8_str();
     const std::string address(utf8.data(), utf8.length());
     CWebWait wait;
-    // An address of any length must not widen the wait beyond the screen.
-    const wxString shown = url.length() > 100 ? url.Left(97) + "..." : url;
+    // An address of any length must not widen the wait beyond the screen;
+    // a password in it is never shown nor logged.
+    const wxString given = WebAddressShown(url);
+    const wxString shown = given.length() > 100 ? given.Left(97) + "..." : given;
     const wxString says = wxString::Format(_("Downloading %s..."), shown);
     const wxScopedCharBuffer saysUtf8 = says.utf8_str();
     wait.SetWaitSubject(std::string(saysUtf8.data(), saysUtf8.length()));
@@ -329,9 +499,10 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
-        // Every encoding the library reads is offered, and the body is saved
-        // decoded.
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        // The codings decoded here (CBodyDecoder) are offered; the library
+        // hands the body over as it came.
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+        curl_easy_setopt(easy, CURLOPT_HTTP_CONTENT_DECODING, 0L);
         curl_easy_setopt(easy, CURLOPT_USERAGENT, "Kestrovan");
         // A length announced past the bound is refused before the body; one
         // not announced is counted as it comes (Body).
@@ -362,6 +533,8 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
             fetch.why = Why(code, t, detail);
         else if (status != 200)
             fetch.why = t.StatusText(status);
+        else if (t.decoder && !t.decoder->Whole())
+            fetch.why = _("the server stopped sending before the whole file came");
         // A whole answer without a body is an empty file.
         else if (t.OpenPart() && t.part->Commit())
             fetch.end = WebFetchEnd::Whole;
@@ -373,7 +546,7 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
         {
             const char* last = nullptr;
             curl_easy_getinfo(easy, CURLINFO_EFFECTIVE_URL, &last);
-            KVLOG("The web server sent the download on", wxString::FromUTF8(last ? last : ""));
+            KVLOG("The web server sent the download on", WebAddressShown(wxString::FromUTF8(last ? last : "")));
         }
         curl_easy_cleanup(easy);
     }
@@ -386,7 +559,7 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
         fetch.why.clear();
     }
     if (fetch.end == WebFetchEnd::Failed)
-        KVLOG("The file could not be downloaded from " + url, fetch.why);
+        KVLOG("The file could not be downloaded from " + given, fetch.why);
     return fetch;
 }
 

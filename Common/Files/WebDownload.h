@@ -6,8 +6,10 @@
 /// (silence, a byte now and then) is given up after the time-out, a redirect
 /// is followed a few times and only to another web address; nothing is left
 /// behind of a download that did not end whole. A body the server encoded
-/// (Content-Encoding) is saved decoded: the file the address names is the
-/// representation, whatever the server compressed it with on the way.
+/// (Content-Encoding gzip or deflate, the codings asked for) is saved
+/// decoded: the file the address names is the representation, whatever the
+/// server compressed it with on the way; one whose coded stream is cut
+/// short is no whole file, whatever length the server announced.
 #include <wx/string.h>
 
 #include <cstdint>
@@ -33,6 +35,10 @@ struct CWebFetch
 /// replaces only once it came: at most `most` bytes.
 CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t most);
 
+/// The address as it may be shown or logged: a password written in it
+/// ("http://user:secret@host/…") stands as "***", the rest as given.
+wxString WebAddressShown(const wxString& url);
+
 /// The last part of the address's path (no query, no fragment); empty when
 /// it names none.
 wxString WebAddressFileName(const wxString& url);
@@ -43,12 +49,14 @@ void SetWebTimeoutSeconds(int seconds);
 int WebTimeoutSeconds();
 
 /// What the download keeps of an answer's head: the reason phrase of its
-/// last status line and the address its Location header names. Fed each
-/// line of the head as the server sent it (its line end included or not);
-/// a status line begins a new answer (an interim one, a redirect's).
+/// last status line, the address its Location header names and the coding
+/// its Content-Encoding names (as sent, blanks trimmed). Fed each line of
+/// the head as the server sent it (its line end included or not); a status
+/// line begins a new answer (an interim one, a redirect's).
 struct CWebAnswerHead
 {
     std::string reason;
     std::string location;
+    std::string encoding;
     void Read(std::string_view line);
 };

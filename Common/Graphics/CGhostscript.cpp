@@ -185,8 +185,10 @@ bool BoxSize(const std::string& text, size_t from, double& width, double& height
     return std::isfinite(width) && std::isfinite(height);
 }
 
-// The MediaBox an object's text names, written there or in the object it refers to.
-bool MediaBoxSize(const CPdfObjects& objects, const std::string& text, double& width, double& height)
+// The MediaBox an object's text names, written there or in the object it
+// refers to. An object `read` marks read is not read again: false.
+bool MediaBoxSize(const CPdfObjects& objects, const std::string& text, double& width, double& height,
+                  std::vector<bool>* read = nullptr)
 {
     static const std::string kKey = "/MediaBox";
     const size_t at = text.find(kKey);
@@ -195,7 +197,12 @@ bool MediaBoxSize(const CPdfObjects& objects, const std::string& text, double& w
     const size_t value = text.find_first_not_of(" \t\r\n", at + kKey.size());
     if (value != std::string::npos && text[value] == '[')
         return BoxSize(text, value, width, height);
-    const std::string referred = objects.Text(GetPdfReferenceAfterKey(text, kKey));
+    const size_t place = objects.Find(GetPdfReferenceAfterKey(text, kKey));
+    if (place == CPdfObjects::npos || (read && (*read)[place]))
+        return false;
+    if (read)
+        (*read)[place] = true;
+    const std::string referred = objects.Text(place);
     return !referred.empty() && BoxSize(referred, 0, width, height);
 }
 
@@ -225,12 +232,16 @@ bool DeclaredPageSize(const wxString& source, double& width, double& height)
         return true;
     // A page that inherits its box from a node of the page tree: the
     // largest box the file names stands for it.
+    // An object named again adds nothing to the largest: each is read once,
+    // or a file naming one large object's box many times took time in the
+    // square of its size.
     bool any = false;
     width = height = 0;
+    std::vector<bool> read(objects.Count());
     for (size_t at = data.find("/MediaBox"); at != std::string::npos; at = data.find("/MediaBox", at + 1))
     {
         double w = 0, h = 0;
-        if (MediaBoxSize(objects, data.substr(at, 256), w, h))
+        if (MediaBoxSize(objects, data.substr(at, 256), w, h, &read))
         {
             width = std::max(width, w);
             height = std::max(height, h);
@@ -620,9 +631,10 @@ bool ReadEpsBoundingBox(const wxString& path, int& height, int& width)
     std::fclose(file);
     if (ended || start == std::string::npos)
         return false;
+    // The numbers stand apart by blanks, spaces or tabs.
     const size_t end = data.find_first_of("\r\n", start);
     const wxArrayString pieces = wxStringTokenize(
-        wxString::From8BitData(data.data() + start, (end == std::string::npos ? data.size() : end) - start), " ");
+        wxString::From8BitData(data.data() + start, (end == std::string::npos ? data.size() : end) - start), " \t");
     // Whole numbers, as the comment is written ("0 0 612.5 792" counts 612):
     // one past the range, or a side no int holds, is no box.
     std::vector<int64_t> numbers;

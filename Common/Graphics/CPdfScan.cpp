@@ -120,6 +120,11 @@ CPdfObjects::CPdfObjects(const std::string& data) : m_data(data)
         size_t after = 0;
         if (!ReadObjectHeader(data, i, key, after))
             continue;
+        // An object ends where the next begins, if no keyword ended it
+        // before: texts that ran on over the objects after them made each
+        // look-up cost the rest of the file.
+        if (!m_objects.empty() && m_objects.back().end > i)
+            m_objects.back().end = std::max(m_objects.back().start, uint32_t(i));
         next(s, "stream", after);
         next(e, "endobj", after);
         const size_t end = std::min(s, e);
@@ -137,17 +142,30 @@ CPdfObjects::CPdfObjects(const std::string& data) : m_data(data)
     m_objects.shrink_to_fit();
 }
 
-std::string CPdfObjects::Text(const std::string& header) const
+size_t CPdfObjects::Find(const std::string& header) const
 {
     uint64_t key = 0;
     size_t after = 0;
     if (!ReadObjectHeader(header, 0, key, after) || after != header.size())
-        return std::string();
+        return npos;
     const auto found = std::lower_bound(m_objects.begin(), m_objects.end(), key,
                                         [](const Object& o, uint64_t k) { return o.key < k; });
     if (found == m_objects.end() || found->key != key)
+        return npos;
+    return size_t(found - m_objects.begin());
+}
+
+std::string CPdfObjects::Text(size_t place) const
+{
+    if (place >= m_objects.size())
         return std::string();
-    return m_data.substr(found->start, found->end - found->start);
+    const Object& found = m_objects[place];
+    return m_data.substr(found.start, found.end - found.start);
+}
+
+std::string CPdfObjects::Text(const std::string& header) const
+{
+    return Text(Find(header));
 }
 
 bool ReadFileRest(FILE* file, std::string& data, const wxString& name)

@@ -57,6 +57,12 @@ public:
     /// The text of the object with that header, from just after the header
     /// to its "stream" or "endobj"; empty when there is no such object.
     std::string Text(const std::string& header) const;
+    /// The same by steps: the object's place among the file's objects
+    /// (below Count()), or npos when there is no such object; its text.
+    static constexpr size_t npos = size_t(-1);
+    size_t Find(const std::string& header) const;
+    size_t Count() const { return m_objects.size(); }
+    std::string Text(size_t place) const;
 
 private:
     struct Object

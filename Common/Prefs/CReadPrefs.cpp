@@ -8,6 +8,7 @@
 #include "Common/Prefs/CProdGroupPrefs.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Prefs/CUtilsLists.h"
+#include "Common/Files/UnsavedFiles.h"
 #include "Common/Text/CodePage.h"
 #include "Common/Text/NameIndex.h"
 #include "Common/Base/Prompt.h"
@@ -315,6 +316,17 @@ bool FallsBackToNone(Key key)
 bool NamingFallsBackToDefault(Key key)
 {
     return key == CReadPrefs::PrefsProofNamingConvn || key == CReadPrefs::PrefsFinalNamingConvn;
+}
+
+// What a status setting holds for a status id: the table's name for it, or,
+// when the id is empty or unknown (or the table was not read), "None" for the
+// settings that show it and nothing for the others. Never what the setting
+// held before: that was another group's status, and a step would set it.
+wxString NameOrFallback(Key key, const wxString& name)
+{
+    if (!name.empty())
+        return name;
+    return FallsBackToNone(key) ? wxString(_("None")) : wxString();
 }
 
 bool IsStatusName(Key key)
@@ -939,7 +951,7 @@ bool CReadPrefs::ReadAppPrefFile()
     };
     if (!legacyLoginPassword.empty())
         moveToKeyring(kLoginSecret, legacyLoginPassword);
-    else if (emptyLoginPassword && Text(KV_REMEMBER_PASSWORD) == "true")
+    else if (emptyLoginPassword && IsPasswordRemembered())
     {
         wxString password;
         if (store->Load(kLoginSecret, password))
@@ -958,16 +970,6 @@ bool CReadPrefs::ReadAppPrefFile()
 
 namespace
 {
-std::mutex g_unsavedLock;
-// The files whose failed write the user has been told of, until one of
-// their writes lands again.
-std::set<wxString> g_toldUnsaved;
-const bool g_unsavedReset = (RegisterSessionReset([] {
-                                 std::lock_guard<std::mutex> guard(g_unsavedLock);
-                                 g_toldUnsaved.clear();
-                             }),
-                             true);
-
 /// Every write of a preference file: the old file stays whole when the new
 /// one cannot be made, and the user hears of it once, by the file's name and
 /// the cause; the settings stay as changed for the next write.
@@ -975,22 +977,9 @@ void SavePreferenceFile(const wxString& path, const std::string& bytes, const ch
 {
     wxString error;
     const bool landed = CAtomicFile::WriteIfChanged(path, bytes, &error);
-    bool tell = false;
-    {
-        std::lock_guard<std::mutex> guard(g_unsavedLock);
-        if (landed)
-            g_toldUnsaved.erase(path);
-        else
-            tell = g_toldUnsaved.insert(path).second;
-    }
-    if (landed)
-        return;
-    KVLOG(logText, error);
-    if (tell)
-        ShowMessage(wxString::Format(_("The preferences could not be saved in %s, so changes made now are lost "
-                                       "when the program ends: %s"),
-                                     path, error),
-                    _("File Error"), wxOK | wxICON_EXCLAMATION);
+    SettingsFileWritten(path, landed, error, logText,
+                        _("The preferences could not be saved in %s, so changes made now are lost "
+                          "when the program ends: %s"));
 }
 }  // namespace
 
@@ -1088,7 +1077,7 @@ void CReadPrefs::KeepSecrets()
         dbPassword = m_values[DBPASSWORD];
     }
     auto store = CSecretStore::Instance();
-    if (remember == "true" && !loginPassword.empty())
+    if (RemembersPassword(remember) && !loginPassword.empty())
     {
         if (!store->Store(kLoginSecret, loginPassword))
             KVLOG("The remembered password could not be kept in the keyring", "");
@@ -1117,8 +1106,16 @@ bool CReadPrefs::RememberLoginPassword(const wxString& password, bool remember)
     }
     std::lock_guard<std::mutex> guard(m_lock);
     SetValueLocked(KVPASSWORD, remember ? password : wxString());
-    SetValueLocked(KV_REMEMBER_PASSWORD, remember ? "true" : "false");
+    // The flag as another version stored it stays while it says the same.
+    const wxString& flag = m_values[KV_REMEMBER_PASSWORD];
+    if (flag.empty() || RemembersPassword(flag) != remember)
+        SetValueLocked(KV_REMEMBER_PASSWORD, remember ? "true" : "false");
     return kept;
+}
+
+bool CReadPrefs::RemembersPassword(const wxString& flag)
+{
+    return AsciiLower(flag) == "true" || flag == "1";
 }
 
 // ---- Current production group -----------------------------------------------
@@ -1134,10 +1131,7 @@ void CReadPrefs::SetStatusName(Key key, const wxString& statusId)
     // The status table is asked before the lock is taken.
     const wxString name = StatusNameOf(statusId);
     std::lock_guard<std::mutex> guard(m_lock);
-    if (!name.empty())
-        m_values[key] = name;
-    else if (FallsBackToNone(key))
-        m_values[key] = _("None");
+    m_values[key] = NameOrFallback(key, name);
 }
 
 void CReadPrefs::LoadGroupSettings(int32_t index)
@@ -1154,8 +1148,6 @@ void CReadPrefs::LoadGroupSettings(int32_t index)
         if (keyOf(e) >= 0 && IsStatusName(static_cast<Key>(keyOf(e))))
             names[e] = StatusNameOf(record.Get(static_cast<CProdGroupPrefs::Entry>(e)));
     }
-    const wxString none = _("None");
-
     std::lock_guard<std::mutex> guard(m_lock);
     m_currentGroupIndex = index;
     for (int e = 0; e < CProdGroupPrefs::EntryCount; ++e)
@@ -1169,10 +1161,8 @@ void CReadPrefs::LoadGroupSettings(int32_t index)
             if (m_values[key].empty() && NamingFallsBackToDefault(key))
                 m_values[key] = Info(key).defaultText;
         }
-        else if (!names[e].empty())
-            m_values[key] = names[e];
-        else if (FallsBackToNone(key))
-            m_values[key] = none;
+        else
+            m_values[key] = NameOrFallback(key, names[e]);
     }
 }
 

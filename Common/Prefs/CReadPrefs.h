@@ -167,6 +167,7 @@ public:
     /// After a successful login: keeps `password` for the next start when
     /// `remember` is set, or forgets it. Without a keyring the user is told
     /// that it can't be remembered, nothing is kept and the result is false.
+    /// A stored flag that already reads as `remember` is kept as stored.
     bool RememberLoginPassword(const wxString& password, bool remember);
 
     // ---- Settings rows of the database ------------------------------------
@@ -225,7 +226,8 @@ public:
     void SetProofEditStatus(const wxString& statusId) { SetStatusName(ProofEditStatus, statusId); }
     void SetProofStatus(const wxString& statusId) { SetStatusName(PrefsProofStatus, statusId); }
     void SetAutoPickupFailAdStatus(const wxString& statusId) { SetStatusName(PrefsAutoPickupFailAdStatus, statusId); }
-    /// ... and these five keep their previous name.
+    /// ... and these five hold nothing then (their steps change no status);
+    /// never the name they held before, which may be another group's.
     void SetOpenAdStatus(const wxString& statusId) { SetStatusName(PrefsOpenAdStatus, statusId); }
     void SetCloseAdStatus(const wxString& statusId) { SetStatusName(PrefsCloseAdStatus, statusId); }
     void SetResizeAdStatus(const wxString& statusId) { SetStatusName(PrefsResizeAdStatus, statusId); }
@@ -256,6 +258,10 @@ public:
     wxString GetLoginName() const { return Text(KVUSERNAME); }
     wxString GetStoredPassword() const { return Text(KVPASSWORD); }
     wxString GetRememberPassword() const { return Text(KV_REMEMBER_PASSWORD); }
+    /// Whether the stored flag asks for the password to be remembered: "true"
+    /// in any letter case or "1", as this and older versions wrote it.
+    bool IsPasswordRemembered() const { return RemembersPassword(Text(KV_REMEMBER_PASSWORD)); }
+    static bool RemembersPassword(const wxString& flag);
     wxString GetHistoryColSettings() const { return Text(KV_HISTORY_COL_SETTINGS); }
     wxString GetScheduleColSettings() const { return Text(KV_SCHEDULE_COL_SETTINGS); }
     wxString GetEProofColSettings() const { return Text(KV_EPROOF_COL_SETTINGS); }

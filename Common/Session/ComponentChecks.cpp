@@ -13,6 +13,7 @@
 #include "Common/Session/SharedLookups.h"
 
 #include <wx/translation.h>
+#include <wx/filename.h>
 #include <optional>
 #include <string>
 #include <vector>

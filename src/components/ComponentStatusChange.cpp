@@ -294,3 +294,22 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
         TellWrite(record, WriteWords());
     return false;
 }
+
+CStoredChoice PropertiesStatusChoices(int32_t storedId, const std::vector<wxString>& names,
+                                      const std::vector<int32_t>& ids)
+{
+    std::vector<CStoredChoice::Entry> entries;
+    for (size_t i = 0; i < names.size() && i < ids.size(); ++i)
+        entries.push_back({names[i], wxString::Format("%d", static_cast<int>(ids[i]))});
+    entries.push_back({_("None"), "-1"});
+    const wxString stored = storedId > 0 ? wxString::Format("%d", static_cast<int>(storedId)) : wxString("-1");
+    return CStoredChoice(std::move(entries), stored, wxString::Format(_("Status %s (not in the list)"), stored));
+}
+
+CStoredChoice PropertiesGroupChoices(const wxString& storedGroup, const std::vector<wxString>& groups)
+{
+    std::vector<CStoredChoice::Entry> entries;
+    for (const wxString& name : groups)
+        entries.push_back({name, name});
+    return CStoredChoice(std::move(entries), storedGroup);
+}

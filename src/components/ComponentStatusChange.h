@@ -5,6 +5,7 @@
 /// components back from the archive folders (Reactivate).
 #include "Common/Db/CComponentRow.h"
 #include "Common/Db/WriteResult.h"
+#include "Common/Text/StoredChoice.h"
 
 #include <wx/string.h>
 
@@ -60,3 +61,13 @@ bool IsComponentRestored(const CComponentRow& row);
 /// only a record that never left or whose answer was lost is told here.
 bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wxString>& fileStatuses,
                           const std::vector<wxString>& productionGroupIds, const std::vector<wxString>& extensions);
+
+/// The status list of a component's Properties: the component statuses
+/// (`names` with their `ids`), then "None" for a component without a status
+/// (an id of 0 or below). An id the statuses lack shows as such, never as
+/// "None" or another status.
+CStoredChoice PropertiesStatusChoices(int32_t storedId, const std::vector<wxString>& names,
+                                      const std::vector<int32_t>& ids);
+/// The production group list of a component's Properties: the user's
+/// `groups`, and the component's own group as named when it is not among them.
+CStoredChoice PropertiesGroupChoices(const wxString& storedGroup, const std::vector<wxString>& groups);

@@ -13,6 +13,7 @@
 #include "Common/Session/SharedLookups.h"
 #include "Common/Text/CUtils.h"
 #include "platform/FolderWalk.h"
+#include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 
 #include <wx/filefn.h>
@@ -222,6 +223,10 @@ CImportSource::CImportSource(const wxString& path, const wxString& given)
     const bool local = path.StartsWith("/");
     const wxString leaf = local ? path.AfterLast('/') : path.AfterLast('\\').AfterLast('/');
     m_shownName = given.empty() ? ImportCopyName(leaf) : given;
+    // The name the file came by: the address's own for a download (its copy's
+    // made-up name means nothing to anyone), else the file's.
+    const wxString cameBy = given.empty() ? leaf : WebAddressFileName(given);
+    m_fileName = ImportCopyName(cameBy);
     if (local && leaf.Contains("\\"))
     {
         m_refusal = wxString::Format(
@@ -238,13 +243,20 @@ CImportSource::CImportSource(const wxString& path, const wxString& given)
     }
     // Names from outside are taken by the share's one rule: a line break or
     // another control character would be the component's name as it stands.
-    if (const wxString copyName = ImportCopyName(given); IsPlainName(copyName))
-        if (const wxString why = ShareNameRefusal(copyName); !why.empty())
+    if (IsPlainName(m_fileName))
+        if (const wxString why = ShareNameRefusal(m_fileName); !why.empty())
         {
             m_refusal = wxString::Format(_("%s was not imported: %s."),
-                                         path.Left(path.length() - given.length()) + ReadableName(given), why);
+                                         given.empty() ? path.Left(path.length() - leaf.length()) + ReadableName(leaf)
+                                                       : ReadableName(given),
+                                         why);
             return;
         }
+    // A folder of the desktop's path may hold a "\\" in its name: the walks
+    // below read it as the letter it is, not as the share's separator.
+    std::optional<CLocalPathScope> localPaths;
+    if (local)
+        localPaths.emplace();
     // The copy keeps the name the file was given by, which the component
     // is named after, even where a link of the user's own led to it.
     const wxString taken = ImportCopyName(leaf);
@@ -273,7 +285,7 @@ CImportSource::CImportSource(const wxString& path, const wxString& given)
     }
     wxString why;
     // Told by the path itself: one that ends in a separator names a folder.
-    if (given.empty())
+    if (leaf.empty())
         why = _("its path ends in a folder's separator and names no file");
     else if (kind == ShareEntry::Link)
         why = _("it is a link, and such a link is not followed");
@@ -362,7 +374,7 @@ WebImport DownloadImportFile(const wxString& url, wxString& localPath)
     case WebFetchEnd::Cancelled: return WebImport::Cancelled;
     case WebFetchEnd::Failed: break;
     }
-    ShowMessage(_("File could not downloaded from the web") + "\n\n" + wxString::Format(_("%s: %s."), url, fetch.why),
+    ShowMessage(_("File could not downloaded from the web") + "\n\n" + wxString::Format(_("%s: %s."), WebAddressShown(url), fetch.why),
                 _("Import Error"), wxOK | kPromptStayOnTop);
     return WebImport::Failed;
 }

@@ -99,12 +99,16 @@ public:
     bool Cancelled() const { return m_cancelled; }
     /// What a refusal calls the file: what the user gave, else the file's name.
     const wxString& ShownName() const { return m_shownName; }
+    /// The name of the file as it came: the one a web address names for its
+    /// download, else the file's own; the component is named after it.
+    const wxString& FileName() const { return m_fileName; }
 
 private:
     CPrivateFolder m_folder;
     wxString m_copy;
     wxString m_refusal;
     wxString m_shownName;
+    wxString m_fileName;
     bool m_gone = false;
     bool m_cancelled = false;
 };

@@ -129,34 +129,19 @@ wxString MergeRolesText(const std::vector<wxString>& heldIds, const bool (&loade
     return text;
 }
 
-wxString SexCode(const wxString& sexChoice)
+CStoredChoice SexChoices(const wxString& stored)
 {
-    return sexChoice == _("Male") ? wxString("M") : sexChoice == _("Female") ? wxString("F") : wxString();
+    return CStoredChoice({{_("Male"), "M"}, {_("Female"), "F"}}, stored);
 }
 
-wxString SexChoice(const wxString& code)
+CStoredChoice BusinessAreaChoices(const wxString& storedId, const std::vector<wxString>& ids,
+                                  const std::vector<wxString>& names)
 {
-    const wxString upper = code.Upper();
-    return upper == "M" ? _("Male") : upper == "F" ? _("Female") : wxString();
-}
-
-wxString BusinessAreaIdText(const CContactRecordFields& fields, const std::vector<wxString>& ids,
-                            const std::vector<wxString>& names)
-{
-    if (fields.businessAreaNone)
-        return wxString();
-    for (size_t i = 0; i < names.size() && i < ids.size(); ++i)
-        if (names[i] == fields.businessArea)
-            return ids[i];
-    return "-1";
-}
-
-wxString BusinessAreaName(const wxString& id, const std::vector<wxString>& ids, const std::vector<wxString>& names)
-{
+    std::vector<CStoredChoice::Entry> entries{{_("None"), wxString()}};
     for (size_t i = 0; i < ids.size() && i < names.size(); ++i)
-        if (ids[i] == id)
-            return names[i];
-    return wxString();
+        entries.push_back({names[i], ids[i]});
+    return CStoredChoice(std::move(entries), storedId,
+                         wxString::Format(_("Type %s (not in the list)"), storedId));
 }
 
 CContactRecordModel::CContactRecordModel() : m_saver(SaveContactPersonDetails) {}
@@ -208,13 +193,10 @@ bool CContactRecordModel::LoadContact(int index, CContactRecordFields& fields)
     fields.extension = row.extension;
     fields.cellPhone = row.cellPhone;
     fields.email = row.email;
-    fields.sex = SexChoice(row.sex);
-    const wxString area = BusinessAreaName(row.businessAreaId, BusinessAreaTypeIds.Get(), BusinessAreaTypeNames.Get());
-    if (!area.empty())
-    {
-        fields.businessArea = area;
-        fields.businessAreaNone = false;
-    }
+    // Kept as stored: the lists show them so, and a save writes them back
+    // unless the user chose another entry.
+    fields.sexCode = row.sex;
+    fields.businessAreaId = row.businessAreaId;
     fields.primaryContact = row.isPrimaryContact;
     for (const wxString& name : roleNames)
         for (int role = 0; role < kRoleCount; ++role)
@@ -290,9 +272,9 @@ bool CContactRecordModel::Save(const CContactRecordFields& fields, const wxStrin
     person.extension = fields.extension;
     person.cellPhone = fields.cellPhone;
     person.email = fields.email;
-    person.sex = SexCode(fields.sex);
+    person.sex = fields.sexCode;
     person.isPrimaryContact = fields.primaryContact;
-    person.businessAreaId = BusinessAreaIdText(fields, BusinessAreaTypeIds.Get(), BusinessAreaTypeNames.Get());
+    person.businessAreaId = fields.businessAreaId;
     m_saveNotKnown = false;
     // 1 saved, -1 the e-mail address is in use (asked below), 0 not saved (told).
     const auto run = [&](const wxString& procedure) {

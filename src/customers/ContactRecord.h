@@ -5,6 +5,7 @@
 /// and deleting the contact person.
 #include "Common/Db/CContactPersonRow.h"
 #include "Common/Db/WriteResult.h"
+#include "Common/Text/StoredChoice.h"
 #include "src/dblayer/ProcedureOperations.h"
 
 #include <wx/string.h>
@@ -28,11 +29,10 @@ const wxString& ContactRoleName(int role);
 struct CContactRecordFields
 {
     wxString title, firstName, middleInitial, lastName, phone, extension, cellPhone, email;
-    /// "Male", "Female" or empty, as the combo box shows it.
-    wxString sex;
-    /// The selected business-area name; item 0 ("None") is `businessAreaNone`.
-    wxString businessArea;
-    bool businessAreaNone = true;
+    /// The sex as stored: "M", "F", or what the record held (a new record's is "M").
+    wxString sexCode = "M";
+    /// The business area type id as stored; empty for none.
+    wxString businessAreaId;
     bool primaryContact = false;
     bool roles[kRoleCount] = {false, false, false, false};
 };
@@ -72,16 +72,15 @@ wxString BuildRolesText(const CContactRecordFields& fields, const std::function<
 /// since), stay as held.
 wxString MergeRolesText(const std::vector<wxString>& heldIds, const bool (&loaded)[kRoleCount],
                         const CContactRecordFields& fields, const std::function<int32_t(const wxString&)>& roleId);
-/// "M", "F" or empty.
-wxString SexCode(const wxString& sexChoice);
-/// "Male", "Female" or empty, from a stored code in any case.
-wxString SexChoice(const wxString& code);
-/// Empty for "None"; else the id at the name's place in the loaded business
-/// area types, or "-1" when the name is not there.
-wxString BusinessAreaIdText(const CContactRecordFields& fields, const std::vector<wxString>& ids,
-                            const std::vector<wxString>& names);
-/// The name of a stored business-area id; empty when it is not loaded.
-wxString BusinessAreaName(const wxString& id, const std::vector<wxString>& ids, const std::vector<wxString>& names);
+/// The sex list of a record holding `stored`: "Male" (stored "M") and
+/// "Female" ("F"); any other stored text, empty or in another case, shows
+/// as itself and is kept.
+CStoredChoice SexChoices(const wxString& stored);
+/// The business area list of a record holding `storedId`: "None" (no id),
+/// then the loaded business area types' names for their ids; an id the
+/// types lack shows as such and is kept.
+CStoredChoice BusinessAreaChoices(const wxString& storedId, const std::vector<wxString>& ids,
+                                  const std::vector<wxString>& names);
 
 /// One contact person record: its id (empty for a new contact until its
 /// first save) and the database side of the dialog.

@@ -5,6 +5,8 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/OutsourcingSettings.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/SqlText.h"
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/CFtpDownload.h"
 #include "Common/Files/ShareFiles.h"
@@ -79,6 +81,37 @@ void TellPassedOver(const wxString& fileName, const std::vector<PacketNotTaken>&
     ShowMessage(text, "Importing Job Jacket", wxOK | (notTaken.empty() ? wxICON_INFORMATION : wxICON_WARNING));
 }
 }  // namespace
+
+wxString LeftClaimedHistoryText(const wxString& fileName, const wxString& notTakenText)
+{
+    return fileName + " stays claimed on the FTP server: " + notTakenText;
+}
+
+ClaimedArchive ReadWhyClaimed(const CJobJacketAd& ad, const wxString& fileName)
+{
+    wxString id, unit;
+    if (!SqlCheckedInt(ad.adId, id))
+        return ClaimedArchive::NotKnown;
+    wxString sql;
+    if (ad.internet)
+        sql = FillSqlTemplate("SELECT REASON FROM KV_INTERNETADHISTORY WHERE CAMPAIGNID = ^1 AND CAMPAIGNUNITID = ^2",
+                              {id, wxString::Format("%u", ad.campaignUnitId)});
+    else if (ad.preprintText == "1")
+        sql = FillSqlTemplate("SELECT REASON FROM KV_AOPREPRINTHISTORY WHERE PREPRINTINFOID = ^1", {id});
+    else
+        sql = FillSqlTemplate("SELECT REASON FROM AOADHISTORY WHERE ADINFOID = ^1", {id});
+    // The read's failure is told in the box that asks, not in one of its own.
+    const CQuietReads quiet;
+    std::vector<wxString> reasons;
+    if (!RunListQuery(sql, reasons))
+        return ClaimedArchive::NotKnown;
+    // The row the import that left it wrote.
+    const wxString mark = LeftClaimedHistoryText(fileName, wxString());
+    for (const wxString& reason : reasons)
+        if (reason.StartsWith(mark))
+            return ClaimedArchive::LeftWithFilesNotTaken;
+    return ClaimedArchive::NotLeft;
+}
 
 CJobJacketSettings LoadJobJacketSettings(const wxString& groupId)
 {
@@ -395,9 +428,10 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     const wxString mask = adNumber + "_*" + ".zip";
     wxString fileName;
     bool claimTold = false;
-    const bool downloaded = DownloadZipFromFtp(folder, mask, settings.connectivityPath, settings.user,
-                                               settings.password, settings.port, directory, wxEmptyString, fileName,
-                                               &claimTold);
+    const bool downloaded =
+        DownloadZipFromFtp(folder, mask, settings.connectivityPath, settings.user, settings.password, settings.port,
+                           directory, wxEmptyString, fileName, &claimTold,
+                           [&ad](const wxString& claimed) { return ReadWhyClaimed(ad, claimed); });
     stepText(30, " 30% ");
     if (!downloaded)
     {
@@ -508,8 +542,10 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         if (unreadableRows.size() > kRows)
             history(wxString::Format("%zu more pictures of the job jacket cannot be read and are not imported.",
                                      unreadableRows.size() - kRows));
+        // Named by the archive: an import finding it claimed later tells
+        // it as left so on purpose, not as one being imported.
         if (!notTaken.empty())
-            history(PacketNotTakenText(notTaken));
+            history(LeftClaimedHistoryText(fileName, PacketNotTakenText(notTaken)));
     };
     bool historyWritten = false;
     bool everyComponentStored = true;

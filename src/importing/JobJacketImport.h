@@ -7,6 +7,7 @@
 /// campaign number, "-" and the campaign unit id.
 #include "Common/Db/CComponentFileInfo.h"
 #include "Common/Db/WriteResult.h"
+#include "Common/Files/CFtpDownload.h"
 #include "src/components/ImportIntake.h"
 #include "src/importing/Outsourcing.h"
 #include "src/lists/AdRowChange.h"
@@ -54,6 +55,15 @@ struct CJobJacketAd : CListAdKey
     wxString colourText;     ///< print: the row's colour
     uint32_t campaignUnitId = 0;  ///< internet
 };
+
+/// The history row an import writes for an archive it leaves claimed because
+/// not all of its files were taken: the archive's name first, then what was
+/// not taken (PacketNotTakenText).
+wxString LeftClaimedHistoryText(const wxString& fileName, const wxString& notTakenText);
+/// What the ad's history says of the archive `fileName` found claimed: left
+/// so by an import that did not take every file when a row of that form
+/// names it; NotKnown when the history could not be read.
+ClaimedArchive ReadWhyClaimed(const CJobJacketAd& ad, const wxString& fileName);
 
 /// Width and depth of a component's file, and the JPEG it is previewed from
 /// when one is made (a temporary file; empty for none): the steps of the

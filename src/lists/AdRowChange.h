@@ -56,10 +56,10 @@ using CAdRowChanges = std::vector<CAdRowChange>;
 
 /// The "Status" cell of a change that sets a status: the status table's
 /// name for its id, as the lists show a status they read (a name taken from
-/// a setting may differ in letter case); the change's own name only for an
-/// id the table lacks.
+/// a setting may differ in letter case), and so empty for an id the table
+/// lacks, as the row reads after a reload. The change's own name only when
+/// it carries no id.
 inline wxString StatusCellText(const CAdRowChange& change)
 {
-    const wxString name = change.statusId ? ProdStatusName(*change.statusId) : wxString();
-    return name.empty() ? change.statusName : name;
+    return change.statusId ? ProdStatusName(*change.statusId) : change.statusName;
 }

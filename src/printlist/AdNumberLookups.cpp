@@ -162,7 +162,9 @@ int32_t CheckPickupAd(const wxString& adNumber, int32_t application, wxString& a
     if (!found)
         return 2;
 
-    if (prefs->GetPrefsIsCreateAdCheck() != "0" && status == prefs->GetPrefsCreateAdStatus())
+    // A group that names no final-output status has no ad at it.
+    const wxString createStatus = prefs->GetPrefsCreateAdStatus();
+    if (prefs->GetPrefsIsCreateAdCheck() != "0" && !createStatus.empty() && status == createStatus)
         return 0;
     if (!maintenanceStatus.empty() && maintenanceStatus != "-1" && maintenanceStatus == status)
         return 0;

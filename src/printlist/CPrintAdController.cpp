@@ -31,6 +31,7 @@
 #include <wx/tokenzr.h>
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace
 {
@@ -72,15 +73,53 @@ bool CheckedIdList(const wxString& list, wxString& out)
     return true;
 }
 
-/// The order's last edit time, as the toolkit writes a date and time.
-wxString LastEditTime(const wxString& sql)
+/// What a read of one of the audit entry's values came to.
+enum class AuditRead
+{
+    Read,      ///< `value` holds it
+    NoOrder,   ///< answered: the ads have no order
+    NotRead,   ///< the call failed or was cancelled
+    Unusable   ///< answered with what the entry can't hold
+};
+
+/// The first column of the first row of `sql`; no row is no order.
+AuditRead ReadAuditValue(const wxString& sql, wxString& value)
+{
+    std::vector<wxString> rows;
+    if (!RunListQuery(sql, rows))
+        return AuditRead::NotRead;
+    if (rows.empty())
+        return AuditRead::NoOrder;
+    value = rows.front();
+    return AuditRead::Read;
+}
+
+/// The order's last edit time, as the toolkit writes a date and time; empty
+/// when the order holds none.
+AuditRead LastEditTime(const wxString& sql, wxString& time)
 {
     wxString value;
-    RunScalarQuery(sql, value);
+    const AuditRead read = ReadAuditValue(sql, value);
+    if (read != AuditRead::Read)
+        return read;
+    time.clear();
+    if (value.empty())
+        return AuditRead::Read;
     wxDateTime when;
-    if (when.ParseFormat(value, "%Y-%m-%d %H:%M:%S"))
-        return when.Format();
-    return wxString();
+    if (!when.ParseFormat(value, "%Y-%m-%d %H:%M:%S"))
+        return AuditRead::Unusable;
+    time = when.Format();
+    return AuditRead::Read;
+}
+
+/// A number read for the audit entry, checked whole.
+AuditRead AuditNumber(const wxString& sql, int32_t& number)
+{
+    wxString value;
+    const AuditRead read = ReadAuditValue(sql, value);
+    if (read != AuditRead::Read)
+        return read;
+    return ParseDbInteger(value, number) && number > 0 ? AuditRead::Read : AuditRead::Unusable;
 }
 }  // namespace
 
@@ -576,15 +615,27 @@ bool CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList,
         return false;
     // The method is stored: what follows is its order's edit time and its
     // records, whose outcome the caller tells once. The reads around them
-    // are the audit entry's values: their failure leaves a value empty.
+    // are the audit entry's values: the entry is written only from values
+    // that came, so their failure is told by the caller, not shown here.
     const CQuietReads quiet;
+    AuditRead worstRead = AuditRead::Read;
+    const auto note = [&worstRead](AuditRead read) {
+        // A failed read outweighs an answer the entry can't hold, and that
+        // outweighs an order that is not there.
+        const auto weight = [](AuditRead r) {
+            return r == AuditRead::NotRead ? 3 : r == AuditRead::Unusable ? 2 : r == AuditRead::NoOrder ? 1 : 0;
+        };
+        if (weight(read) > weight(worstRead))
+            worstRead = read;
+    };
 
     const wxString editTime = forKind(
         oracle ? "Select TO_CHAR(Lasteditdate, 'yyyy-mm-dd hh24:mi:ss') as COL1 from aoadorder WHERE ID IN "
                  "(SELECT DISTINCT ADORDERID FROM AOADRUNSCHEDULE WHERE ^1)"
                : "Select Convert(varchar(20), Lasteditdate, 120) as COL1 from aoadorder WHERE ID IN "
                  "(SELECT DISTINCT ADORDERID FROM AOADRUNSCHEDULE WHERE ^1)");
-    const wxString oldTime = LastEditTime(FillSqlTemplate(editTime, {scheduleIds}));
+    wxString oldTime;
+    note(LastEditTime(FillSqlTemplate(editTime, {scheduleIds}), oldTime));
 
     wxString touch = " UPDATE AOADORDER SET LASTEDITDATE = GETDATE() WHERE ID IN (SELECT DISTINCT ADORDERID FROM "
                      "AOADRUNSCHEDULE WHERE ^1) ";
@@ -596,29 +647,48 @@ bool CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList,
     if (!touched.IsLanded())
         KVLOG("P M Change: the order's edit time was not touched", ids);
 
-    const wxString newTime = LastEditTime(FillSqlTemplate(editTime, {scheduleIds}));
+    wxString newTime;
+    note(LastEditTime(FillSqlTemplate(editTime, {scheduleIds}), newTime));
 
-    wxString orderText;
-    RunScalarQuery(FillSqlTemplate(forKind("Select ID from AOADORDER WHERE ID IN (SELECT DISTINCT ADORDERID FROM "
-                                           "AOADRUNSCHEDULE WHERE ^1)"),
-                                   {scheduleIds}),
-                   orderText);
-    wxString columnText;
-    RunScalarQuery(
+    int32_t orderId = 0;
+    note(AuditNumber(FillSqlTemplate(forKind("Select ID from AOADORDER WHERE ID IN (SELECT DISTINCT ADORDERID FROM "
+                                             "AOADRUNSCHEDULE WHERE ^1)"),
+                                     {scheduleIds}),
+                     orderId));
+    int32_t columnId = 0;
+    note(AuditNumber(
         FillSqlTemplate(IsOracleDialect ? "select COLUMN_ID from  USER_TAB_COLUMNS where table_name = '^1' and "
                                           "CoLumn_name = '^2'"
                                         : "SELECT COLUMNPROPERTY( OBJECT_ID('^1'),'^2','ColumnId')AS 'COL1'",
                         {"AOADORDER", "LASTEDITDATE"}),
-        columnText);
+        columnId));
 
-    // The audit entry can't be read back, so a lost answer of it is not
-    // known; the ads' history entry is settled by the history. Neither is
-    // sent again.
-    recorded.audit = InsertAuditDetail(LoggedInUserId, 161, DbToInt(orderText), "P M Change", 2, oldTime, newTime,
-                                       DbToInt(columnText), Settle::None());
-    if (!recorded.audit.IsLanded())
-        KVLOG(recorded.audit.IsUnknown() ? "P M Change: whether the audit entry was written is not known"
-                                         : "P M Change: the audit entry was not written",
+    switch (worstRead)
+    {
+    case AuditRead::Read:
+        // The audit entry can't be read back, so a lost answer of it is not
+        // known; the ads' history entry is settled by the history. Neither
+        // is sent again.
+        recorded.audit = InsertAuditDetail(LoggedInUserId, 161, orderId, "P M Change", 2, oldTime, newTime, columnId,
+                                           Settle::None());
+        break;
+    case AuditRead::NotRead:
+        // Not sent: the service was not reached, or the work was ended.
+        recorded.audit = WriteResult::NeverSent();
+        break;
+    case AuditRead::Unusable:
+        recorded.audit = WriteResult::RefusedWith(std::string());
+        break;
+    case AuditRead::NoOrder:
+        // No order: there is no edit of one to record.
+        recorded.audit.reset();
+        KVLOG("P M Change: the ads have no order, no audit entry is written", ids);
+        break;
+    }
+    if (recorded.audit && !recorded.audit->IsLanded())
+        KVLOG(recorded.audit->IsUnknown() ? "P M Change: whether the audit entry was written is not known"
+              : worstRead == AuditRead::Read ? "P M Change: the audit entry was not written"
+                                              : "P M Change: the audit entry's values could not be read, it was not written",
               ids);
     int32_t historyId = 0;
     recorded.history = ChangeAdStatusSettled(historyId, idList, -1, comment, actionId, preprint ? 1 : 0, 0);
@@ -766,7 +836,9 @@ void CPrintAdController::ChangeProdMethod()
                                         std::make_pair(preprintsChanged, &preprintsRecorded)})
         if (changed)
         {
-            outcomes.insert(outcomes.end(), {&kind->audit, &kind->history});
+            if (kind->audit)
+                outcomes.push_back(&*kind->audit);
+            outcomes.push_back(&kind->history);
             historyLanded = historyLanded && kind->history.IsLanded();
         }
     // The worst: refused, then never sent (the outage), then not known.

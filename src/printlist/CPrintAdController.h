@@ -211,7 +211,10 @@ public:
     /// tells it once.
     struct ProdMethodRecords
     {
-        WriteResult audit;    ///< the order's audit entry
+        /// The order's audit entry: none when the ads have no order. It
+        /// is written only from its values as read; when a read of them
+        /// failed it is not sent.
+        std::optional<WriteResult> audit;
         WriteResult history;  ///< the ads' history entry
     };
     bool UpdateProdMethod(bool preprint, const wxString& idList, int32_t methodId, int32_t actionId,

@@ -1,6 +1,7 @@
 #include "src/printlist/ImportRequests.h"
 
 #include "Common/Base/ReentryGuard.h"
+#include "Common/Files/WebDownload.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CodePage.h"
 #include "src/layoutapps/CallbackHandlers.h"
@@ -69,6 +70,16 @@ void CImportRequestQueue::RunWaitingMails()
     }
 }
 
+namespace
+{
+// A requested file as the log may name it: its path as the system's bytes,
+// and a web address without the password it may carry.
+wxString ShownRequestFile(const std::string& file)
+{
+    return WebAddressShown(CSystemPaths::FromSystemBytes(file.c_str()));
+}
+}  // namespace
+
 void CImportRequestQueue::OnImportComponentRequest(std::unique_ptr<CImportRequest> request)
 {
     if (!request)
@@ -76,7 +87,7 @@ void CImportRequestQueue::OnImportComponentRequest(std::unique_ptr<CImportReques
     if (m_cancelledAt && request->m_received <= *m_cancelledAt)
     {
         for (const std::string& file : request->GetFileList())
-            KVLOG("Plug-in import not done, the user cancelled the batch", FromSystemCodePage(file));
+            KVLOG("Plug-in import not done, the user cancelled the batch", ShownRequestFile(file));
         return;
     }
     ImportRequestQueue.push_back(std::move(request));
@@ -153,7 +164,7 @@ void CImportRequestQueue::ProcessQueue()
             // as it ends a drop: the files after it are not taken.
             if (CWsSettlingCalls::WorkCancelled())
             {
-                KVLOG("Plug-in import not done, the user cancelled the batch", CSystemPaths::FromSystemBytes(file.c_str()));
+                KVLOG("Plug-in import not done, the user cancelled the batch", ShownRequestFile(file));
                 continue;
             }
             ImportFileResult result;

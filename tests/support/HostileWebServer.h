@@ -3,8 +3,10 @@
 // life of the object: a file, a 404, a redirect (relative, up a folder, to
 // itself, to an address that is no web address), silence, a byte now and
 // then, an answer without end, a length larger than a file may be, a file
-// compressed on the way (Content-Encoding: gzip), or an interim answer
-// (100 Continue) before the file. Each connection has a thread of its own;
+// compressed on the way (Content-Encoding: gzip or deflate, whole or cut
+// short, or br though not asked for) or compressed without end,
+// an interim answer (100 Continue) before the file, a redirect to an address
+// that carries a password, or bytes with no status line (HTTP/0.9). Each connection has a thread of its own;
 // all end when the object goes.
 #include <arpa/inet.h>
 #include <atomic>
@@ -154,12 +156,52 @@ private:
         else if (path.rfind("/to-ftp", 0) == 0)
             Send(fd, "HTTP/1.1 302 Found\r\nLocation: ftp://127.0.0.1:" + std::to_string(m_port) +
                          "/art.pdf\r\nContent-Length: 0\r\n\r\n");
-        else if (path.rfind("/gzip", 0) == 0)
+        else if (path.rfind("/creds-to-ftp", 0) == 0)
+            Send(fd, "HTTP/1.1 302 Found\r\nLocation: ftp://ann:s3cret@127.0.0.1:" + std::to_string(m_port) +
+                         "/art.pdf\r\nContent-Length: 0\r\n\r\n");
+        else if (path.rfind("/creds-to-art", 0) == 0)
+            Send(fd, "HTTP/1.1 302 Found\r\nLocation: http://ann:s3cret@127.0.0.1:" + std::to_string(m_port) +
+                         "/art.pdf\r\nContent-Length: 0\r\n\r\n");
+        else if (path.rfind("/bomb", 0) == 0)
         {
-            const std::string packed = Gzip(Served("/art.pdf"));
-            Send(fd, "HTTP/1.1 200 OK\r\nContent-Encoding: gzip\r\nContent-Length: " + std::to_string(packed.size()) +
-                         "\r\nConnection: close\r\n\r\n" + packed);
+            // Zeros compressed a thousandfold, sent without end.
+            Send(fd, "HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\n\r\n");
+            z_stream z{};
+            if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+                return;
+            const std::string zeros(1 << 20, '\0');
+            std::string out(1 << 16, '\0');
+            bool taken = true;
+            for (int i = 0; i < 4096 && taken && !m_stop; ++i)
+            {
+                z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(zeros.data()));
+                z.avail_in = uInt(zeros.size());
+                do
+                {
+                    z.next_out = reinterpret_cast<Bytef*>(&out[0]);
+                    z.avail_out = uInt(out.size());
+                    deflate(&z, Z_SYNC_FLUSH);
+                    taken = Send(fd, out.substr(0, out.size() - z.avail_out));
+                } while (taken && z.avail_out == 0);
+            }
+            deflateEnd(&z);
         }
+        else if (path.rfind("/nine", 0) == 0)
+            Send(fd, "%PDF-1.4 an answer with no status line\n");
+        else if (path.rfind("/gzip-cut", 0) == 0)
+        {
+            // Half the coded stream, under a length that says so.
+            const std::string packed = Packed(Served("/art.pdf"), 15 + 16);
+            SendCoded(fd, "gzip", packed.substr(0, packed.size() / 2));
+        }
+        else if (path.rfind("/gzip", 0) == 0)
+            SendCoded(fd, "gzip", Packed(Served("/art.pdf"), 15 + 16));
+        else if (path.rfind("/deflate", 0) == 0)
+            SendCoded(fd, "deflate", Packed(Served("/art.pdf"), 15));
+        else if (path.rfind("/raw-deflate", 0) == 0)
+            SendCoded(fd, "deflate", Packed(Served("/art.pdf"), -15));
+        else if (path.rfind("/brotli", 0) == 0)
+            SendCoded(fd, "br", Served("/art.pdf"));
         else if (path.rfind("/continue", 0) == 0)
         {
             const std::string art = Served("/art.pdf");
@@ -199,11 +241,18 @@ private:
         return m_files[path];
     }
 
-    static std::string Gzip(const std::string& bytes)
+    void SendCoded(int fd, const std::string& coding, const std::string& body)
+    {
+        Send(fd, "HTTP/1.1 200 OK\r\nContent-Encoding: " + coding + "\r\nContent-Length: " +
+                     std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+    }
+
+    // `bytes` deflated: gzip (15 + 16), zlib (15) or raw (-15).
+    static std::string Packed(const std::string& bytes, int windowBits)
     {
         z_stream z{};
         std::string out(compressBound(uLong(bytes.size())) + 64, '\0');
-        if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
             return std::string();
         z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
         z.avail_in = uInt(bytes.size());

@@ -51,6 +51,8 @@ int main(int argc, char** argv)
         return 2;
     // The program sets this name first thing; log file names depend on it.
     wxTheApp->SetAppName("Kestrovan");
+    // And file names are the system's bytes, as in the program.
+    CSystemPaths::UseSystemBytes();
     // Nothing a test does may touch the real user's settings.
     TempDir configFolder;
     CSystemPaths::ReplaceUserConfigFolder(configFolder.Path());

@@ -508,7 +508,8 @@ bool TestServiceProcess::ClearLog()
 bool TestServiceProcess::InjectFault(const std::string& operation, FaultMode mode, int count, double delaySeconds,
                                      const std::string& onlySqlHolding)
 {
-    static const char* const names[] = {"http500", "http404", "soapfault", "delay", "truncate", "iserror", "notupdated"};
+    static const char* const names[] = {"http500",  "http404", "soapfault",  "delay",
+                                        "truncate", "iserror", "notupdated", "hold"};
     // The service reads a full stop, whatever language the test runs in.
     char seconds[32];
     const auto written = std::to_chars(seconds, seconds + sizeof seconds - 1, delaySeconds, std::chars_format::fixed, 3);
@@ -525,6 +526,18 @@ bool TestServiceProcess::ClearFaults()
 {
     std::string body;
     return Control("POST", "fault/clear", "", body);
+}
+
+bool TestServiceProcess::ReleaseHeld()
+{
+    std::string body;
+    return Control("POST", "release", "", body);
+}
+
+int TestServiceProcess::HeldCalls()
+{
+    std::string body;
+    return Control("GET", "held", "", body) ? std::atoi(body.c_str()) : -1;
 }
 
 bool TestServiceProcess::AddCannedAnswer(const std::string& sql, const std::vector<std::string>& columns,

@@ -24,8 +24,12 @@ class TestServiceProcess
 public:
     /// How the next calls of an operation fail (see InjectFault).
     /// NotUpdated (WS_DoDatabaseWrite only): the statement is not run and the
-    /// answer says it updated nothing.
-    enum class FaultMode { Http500, Http404, SoapFault, Delay, Truncate, IsError, NotUpdated };
+    /// answer says it updated nothing. Hold (a service on a port only): the
+    /// call waits until ReleaseHeld, then runs; one still held after
+    /// `delaySeconds` (0: ten minutes) or at the service's next reset never
+    /// runs. A test that needs a call to run after something else forces it
+    /// so, however slow the machine.
+    enum class FaultMode { Http500, Http404, SoapFault, Delay, Truncate, IsError, NotUpdated, Hold };
 
     /// One call the service received, in arrival order.
     struct LoggedRequest
@@ -80,6 +84,10 @@ public:
     bool InjectFault(const std::string& operation, FaultMode mode, int count = 0, double delaySeconds = 0,
                      const std::string& onlySqlHolding = std::string());
     bool ClearFaults();
+    /// Lets every call the Hold fault keeps run.
+    bool ReleaseHeld();
+    /// How many calls the Hold fault keeps now (-1: no answer).
+    int HeldCalls();
     /// Answers `sql` (whitespace and case ignored) with these rows from now on.
     bool AddCannedAnswer(const std::string& sql, const std::vector<std::string>& columns, const Rows& rows);
     /// Runs SQLite SQL on the service's database directly (set-up and checks);

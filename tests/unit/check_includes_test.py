@@ -44,10 +44,53 @@ CASES = [
     }, []),
 ]
 
+# The toolkit's and the system's names: those of the headers a file reaches
+# through its own includes and its project headers', never through the
+# precompiled headers.
+TOOLKIT_CASES = [
+    ('toolkit names only the precompiled header brings', {
+        'Common/pch.h': '#pragma once\n#include <wx/wxcrt.h>\n#include <wx/arrstr.h>\n#include <wx/translation.h>\n',
+        'Common/Db/SqlText.cpp': '#include <wx/string.h>\n'
+                                 'bool Digit(const wxString& s) { return !s.empty() && wxIsdigit(s[0]); }\n'
+                                 'bool Both(const wxString& s) { return s.size() > 1 && wxIsdigit(s[1]); }\n',
+        'Common/Files/ImageFolder.h': '#pragma once\n#include <wx/string.h>\n'
+                                      'wxArrayString ImageFolderCandidates(const wxString& path);\n',
+        'src/search/SavedSearch.cpp': '#include <wx/string.h>\nwxString Title() { return _("Saved"); }\n',
+    }, ['Common/Db/SqlText.cpp uses wxIsdigit without including <wx/wxcrt.h>',
+        'Common/Files/ImageFolder.h uses wxArrayString without including <wx/arrstr.h>',
+        'src/search/SavedSearch.cpp uses _ without including <wx/translation.h>']),
+    ('toolkit names of headers included, directly, through a project header or the system\'s own', {
+        'Common/Files/ImageFolder.h': '#pragma once\n#include <wx/arrstr.h>\n'
+                                      'wxArrayString ImageFolderCandidates(const wxString& path);\n',
+        'Common/Files/ImageFolder.cpp': '#include "Common/Files/ImageFolder.h"\n#include <wx/wxcrt.h>\n'
+                                        '#include <cstdint>\n'
+                                        'wxArrayString ImageFolderCandidates(const wxString& p)\n'
+                                        '{ wxArrayString a; int32_t n = wxIsdigit(p[0]); a.Add(p); return a; }\n',
+    }, []),
+    ('pointers to declared classes, namespace members, locals named as C functions', {
+        'src/lists/ui/Note.h': '#pragma once\nclass wxStaticText;\nwxStaticText* MakeNote();\n',
+        'src/lists/ui/Note.cpp': '#include "src/lists/ui/Note.h"\n#include <wx/string.h>\n#include <cmath>\n'
+                                 '#include <filesystem>\n'
+                                 'struct Files { wxString user, log; };\n'
+                                 'void Keep(wxStaticText* note, const wxArrayString& names);\n'
+                                 'bool There(const std::filesystem::path& p) { using namespace std::filesystem;'
+                                 ' return exists(status(p)); }\n',
+    }, []),
+    ('a class only declared where the file needs the whole of it', {
+        'src/shell/ui/CAboutDlg.cpp': '#include <wx/dialog.h>\n'
+                                      'void Lay(wxDialog* d) { d->SetSizer(new wxBoxSizer(wxVERTICAL)); }\n',
+        # The toolkit's names are those of the headers the project includes somewhere.
+        'src/shell/ui/CMainFrame.cpp': '#include <wx/sizer.h>\n',
+    }, ['src/shell/ui/CAboutDlg.cpp uses wxBoxSizer without including <wx/sizer.h>']),
+]
+
 
 class CheckIncludesTest(unittest.TestCase):
     def test_cases(self):
         run_tree_cases(self, CASES, check_includes.check, exact=True)
+
+    def test_toolkit_cases(self):
+        run_tree_cases(self, TOOLKIT_CASES, check_includes.check, exact=True)
 
 
 if __name__ == '__main__':

@@ -4,6 +4,7 @@
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/textctrl.h>
+#include <wx/stattext.h>
 
 wxBEGIN_EVENT_TABLE(CAssignPriorityDlg, CChoiceCommentDlg)
     EVT_BUTTON(wxID_OK, CAssignPriorityDlg::OnOK)

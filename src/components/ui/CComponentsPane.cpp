@@ -34,6 +34,8 @@
 #include <wx/notebook.h>
 #include <wx/sizer.h>
 #include <wx/utils.h>
+#include <wx/statbmp.h>
+#include <wx/stattext.h>
 
 #include <algorithm>
 

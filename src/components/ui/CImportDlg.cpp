@@ -30,11 +30,13 @@
 #include "Common/Session/ComponentFolders.h"
 #include "Common/Session/SharedLookups.h"
 #include "Common/Text/CodePage.h"
+#include "Common/Text/NumberText.h"
 #include "src/Dialogs/CAdNumLookupDlg.h"
 #include "src/components/AdNumberLookup.h"
 #include "src/components/ComponentAssociations.h"
 #include "src/components/ComponentImport.h"
 #include "src/components/ComponentSizeCheck.h"
+#include "src/components/ComponentStatusChange.h"
 #include "src/components/ImportAdContext.h"
 #include "src/components/ImportEngineCalls.h"
 #include "src/components/ImportIntake.h"
@@ -462,11 +464,23 @@ bool CImportDlg::ShowComponent(const CComponentFileInfo& comp)
     m_dateCreatedLabel->SetLabel(date(comp.dateCreated));
     m_dateModifiedLabel->SetLabel(date(comp.dateLastModified));
     m_dateAccessedLabel->SetLabel(date(comp.dateLastAccessed));
-    m_productionGroupChoice->SetStringSelection(comp.productionGroupName);
+    // The component's own group and status, whatever the lists hold: a
+    // group the user is not in, or a status removed from the table, shows
+    // as such, never as the list's first group or as "None".
+    ShowStoredChoice(m_productionGroupChoice, PropertiesGroupChoices(comp.productionGroupName,
+                                                                     CKvProdGroupUsersTbl::Instance()->GetGroupNames()));
     m_productionGroupChoice->Disable();
-    m_statusCombo->Append(_("None"), new CImportStatusIdData(-1));
-    const wxString status = ImportStatusName(comp.statusId);
-    m_statusCombo->SetStringSelection(status.empty() ? _("None") : status);
+    std::vector<const wxString*> statusNames;
+    std::vector<int32_t> statusIds;
+    CKVComponentStatusTbl::Instance()->GetNamesAndIds(statusNames, statusIds);
+    std::vector<wxString> names;
+    for (const wxString* name : statusNames)
+        names.push_back(name ? *name : wxString());
+    const CStoredChoice statuses = PropertiesStatusChoices(comp.statusId, names, statusIds);
+    ShowStoredChoice(m_statusCombo, statuses);
+    for (size_t i = 0; i < statuses.Entries().size(); ++i)
+        m_statusCombo->SetClientObject(static_cast<unsigned>(i),
+                                       new CImportStatusIdData(DbToInt(statuses.Entries()[i].value)));
     m_neverDeleteCheck->SetValue(comp.neverDeleteFlag == 1);
     ShowPicture(picture);
     if (m_mode == kImportModeProperties)
@@ -752,6 +766,7 @@ int CImportDlg::LoadFile(const wxString& pathIn, wxString& componentIdText, wxSt
     // Refusals name what the user gave: the address, not its download.
     const CImportSource source(path, downloaded.empty() ? wxString() : pathIn);
     m_shownName = source.ShownName();
+    m_cameBy = source.FileName();
     m_sourceGone = source.Gone();
     if (source.Path().empty())
     {
@@ -933,8 +948,10 @@ bool CImportDlg::ShowPreview()
     file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
     wxDateTime accessed, modified, created;
     file.GetTimes(&accessed, &modified, &created);
-    m_nameText->ChangeValue(ImportComponentName(file.GetName()));
-    m_descriptionText->ChangeValue(ImportComponentName(file.GetName()));
+    // Named after the file as it came, not after the copy read here.
+    const wxString name = ImportComponentName(wxFileName(m_cameBy).GetName());
+    m_nameText->ChangeValue(name);
+    m_descriptionText->ChangeValue(name);
     for (wxStaticText* label : {m_userCreatedLabel, m_userModifiedLabel, m_userAccessedLabel})
         label->SetLabelText(user);
     m_dateCreatedLabel->SetLabel(created.IsValid() ? created.FormatDate() : wxString());

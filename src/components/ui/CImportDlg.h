@@ -154,6 +154,8 @@ private:
     wxString m_filePath;
     /// What the user named the file by (a web address for its download).
     wxString m_shownName;
+    /// The name of the file as it came (the one its web address names).
+    wxString m_cameBy;
     wxString m_previewFilePath;
     wxString m_fileExtension;
     wxStaticText* m_dateCreatedLabel = nullptr;

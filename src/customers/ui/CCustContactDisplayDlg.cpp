@@ -86,17 +86,14 @@ CCustContactDisplayDlg::CCustContactDisplayDlg(wxWindow* parent)
     m_fields[kMiddleInitial] = text(_("MI"), wxID_ANY, CContactFieldLimits::kMiddleInitial);
     m_fields[kLastName] = text(_("Last Name*"), wxID_ANY, CContactFieldLimits::kLastName);
     label(_("Sex :"));
-    const wxString sexes[] = {_("Male"), _("Female")};
-    m_sex = new wxComboBox(this, wxID_ANY, sexes[0], wxDefaultPosition, wxDefaultSize, 2, sexes, wxCB_READONLY);
+    m_sex = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                           wxCB_READONLY);
     grid->Add(m_sex, 0, wxEXPAND);
     label(_("Business Area Type"));
     m_businessArea = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                     wxCB_READONLY);
-    m_businessArea->Append(_("None"));
-    for (const wxString& name : BusinessAreaTypeNames.Get())
-        m_businessArea->Append(name);
-    m_businessArea->SetSelection(0);
     grid->Add(m_businessArea, 0, wxEXPAND);
+    ShowChoices(CContactRecordFields());
     m_fields[kTitle] = text(_("Title"), wxID_ANY, CContactFieldLimits::kTitle);
     m_fields[kPhone] = text(_("Phone*"), ID_PHONE, CContactFieldLimits::kPhone);
     m_fields[kExtension] = text(_("Ext"), ID_EXTENSION, CContactFieldLimits::kExtension);
@@ -183,7 +180,7 @@ int CCustContactDisplayDlg::ShowContact(int index)
     }
     m_delete->Disable();
     m_password->Disable();
-    m_sex->SetStringSelection(_("Male"));
+    ShowChoices(CContactRecordFields());
     if (index >= 0)
     {
         m_save->SetLabel(_("Update"));
@@ -200,12 +197,7 @@ int CCustContactDisplayDlg::ShowContact(int index)
             // The record may hold more than a new one may: shown whole.
             for (int f = 0; f < kFieldCount; ++f)
                 ShowStoredText(m_fields[f], limits[f], *texts[f]);
-            if (fields.sex.empty())
-                m_sex->SetSelection(wxNOT_FOUND);
-            else
-                m_sex->SetStringSelection(fields.sex);
-            if (!fields.businessAreaNone)
-                m_businessArea->SetStringSelection(fields.businessArea);
+            ShowChoices(fields);
             m_primary->SetValue(fields.primaryContact);
             for (int role = 0; role < kRoleCount; ++role)
                 m_roles[role]->SetValue(fields.roles[role]);
@@ -232,13 +224,20 @@ CContactRecordFields CCustContactDisplayDlg::Fields() const
     fields.extension = m_fields[kExtension]->GetValue();
     fields.cellPhone = m_fields[kCellPhone]->GetValue();
     fields.email = m_fields[kEmail]->GetValue();
-    fields.sex = m_sex->GetValue();
-    fields.businessAreaNone = m_businessArea->GetSelection() <= 0;
-    fields.businessArea = m_businessArea->GetStringSelection();
+    fields.sexCode = m_sexChoices.ValueAt(m_sex->GetSelection());
+    fields.businessAreaId = m_areaChoices.ValueAt(m_businessArea->GetSelection());
     fields.primaryContact = m_primary->GetValue();
     for (int role = 0; role < kRoleCount; ++role)
         fields.roles[role] = m_roles[role]->GetValue();
     return fields;
+}
+
+void CCustContactDisplayDlg::ShowChoices(const CContactRecordFields& fields)
+{
+    m_sexChoices = SexChoices(fields.sexCode);
+    ShowStoredChoice(m_sex, m_sexChoices);
+    m_areaChoices = BusinessAreaChoices(fields.businessAreaId, BusinessAreaTypeIds.Get(), BusinessAreaTypeNames.Get());
+    ShowStoredChoice(m_businessArea, m_areaChoices);
 }
 
 void CCustContactDisplayDlg::LoadNotes()

@@ -73,6 +73,8 @@ public:
 private:
     void ApplyNotesState();
     void ReminderClicked(int role, wxTextCtrl* field);
+    /// The sex and business area lists showing what `fields` hold.
+    void ShowChoices(const CContactRecordFields& fields);
 
     CContactRecordModel m_model;
     CContactNotesPanel m_notes;
@@ -82,6 +84,8 @@ private:
     wxTextCtrl* m_fields[kFieldCount] = {};
     wxComboBox* m_sex = nullptr;
     wxComboBox* m_businessArea = nullptr;
+    CStoredChoice m_sexChoices;
+    CStoredChoice m_areaChoices;
     wxTextCtrl* m_notesText = nullptr;
     wxButton* m_newNote = nullptr;
     wxButton* m_deleteNote = nullptr;

@@ -2,6 +2,7 @@
 #include "src/lists/ui/CKvListCtrl.h"
 
 #include <wx/imaglist.h>
+#include <wx/dc.h>
 
 namespace
 {

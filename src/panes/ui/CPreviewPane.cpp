@@ -11,6 +11,7 @@
 #include "src/panes/PreviewFit.h"
 #include "src/panes/PreviewRequests.h"
 #include "src/panes/ui/CPreviewThread.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/dnd.h>
 #include <wx/frame.h>
@@ -178,6 +179,12 @@ void CPreviewPane::FitPreview()
 
 void CPreviewPane::ShowNoPreview()
 {
+    m_asked = AskedAd();
+    ResetPicture();
+}
+
+void CPreviewPane::ResetPicture()
+{
     const wxSize size = m_bitmap->GetClientSize();
     LoadNoPreviewImage();
     if (size.x > 0 && size.y > 0)
@@ -191,14 +198,21 @@ void CPreviewPane::SetSelection(std::shared_ptr<IPreviewSelection> selection)
 
 void CPreviewPane::ShowPreview(const AdReference& ad, const CWebserviceWork& work)
 {
-    g_launchWork = work;
     const bool printAd = ad.IsPrint() && ad.IsAd();
     const int row = printAd ? ad.row : -1;
+    const AskedAd asked{true, ad.kind, ad.id, ad.adNumber, row};
+    // Work the user ended (a refresh cancelled, its lists put back) leaves
+    // the picture of the ad it shows, or its loader, as it was: loading it
+    // again would show no preview while the service is not answering.
+    if (CWsSettlingCalls::WorkCancelled() && m_asked == asked)
+        return;
+    m_asked = asked;
+    g_launchWork = work;
     // While a loader runs only the requested row changes: the loader looks
     // at the selection when it ends.
     if (!Requests().Request(row))
         return;
-    ShowNoPreview();
+    ResetPicture();
     m_pageCount = printAd && ad.print.preprint ? ad.print.pageCount : 1;
     g_launchAd = printAd ? ad : AdReference();
     Requests().Start(row, printAd ? ad.adNumber : wxString());

@@ -72,11 +72,27 @@ public:
 private:
     explicit CPreviewPane(wxWindow* parent);
     void LoadNoPreviewImage();
+    /// Shows the no-preview picture, whatever the pane was asked for.
+    void ResetPicture();
 
     void OnPreviewReady(wxCommandEvent& event);
     void OnSize(wxSizeEvent& event);
     void OnLeftDoubleClick(wxMouseEvent& event);
 
+    /// The ad the pane was last asked to show (none after ShowNoPreview).
+    struct AskedAd
+    {
+        bool asked = false;
+        long kind = kAdRefNone;
+        int32_t id = 0;
+        wxString adNumber;
+        int row = -1;
+        bool operator==(const AskedAd& o) const
+        {
+            return asked == o.asked && kind == o.kind && id == o.id && adNumber == o.adNumber && row == o.row;
+        }
+    };
+    AskedAd m_asked;
     wxStaticBitmap* m_bitmap = nullptr;
     wxImage m_image;
     int m_pageCount = 1;

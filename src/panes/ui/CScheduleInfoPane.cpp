@@ -8,6 +8,7 @@
 
 #include <wx/sizer.h>
 #include <wx/utils.h>
+#include <wx/stattext.h>
 
 namespace
 {

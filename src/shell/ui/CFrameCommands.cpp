@@ -289,10 +289,7 @@ std::vector<wxString> CFrame::PrintProofPages(bool preview)
         ++at;
         return BuildProofHtml(image, why);
     });
-    if (preview)
-        m_htmlPrinter->PreviewText(job.html, job.basePath);
-    else
-        m_htmlPrinter->PrintText(job.html, job.basePath);
+    static_cast<CHtmlPrinting*>(m_htmlPrinter)->PrintProof(job.html, job.basePath, preview);
     return images;
 }
 

@@ -6,8 +6,13 @@
 #include <wx/app.h>
 #include <wx/frame.h>
 #include <wx/dialog.h>
-#include <wx/generic/msgdlgg.h>
+#include <wx/display.h>
+// The generic box is built on the port's base: its header only after the toolkit's own.
 #include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
+#include <wx/arrstr.h>
+#include <wx/dcscreen.h>
+#include <wx/settings.h>
 #include <wx/thread.h>
 
 #include <chrono>

@@ -106,6 +106,14 @@ bool CHtmlPrinting::RunPrinter(wxPrintout* printout, wxPrintDialogData& data)
     return true;
 }
 
+bool CHtmlPrinting::PrintProof(const wxString& html, const wxString& basePath, bool preview)
+{
+    // The printing object keeps the results' header (their date and page
+    // count) from an earlier Print Ads: it is no part of a proof.
+    SetHeader(wxString(), wxPAGE_ALL);
+    return preview ? PreviewText(html, basePath) : PrintText(html, basePath);
+}
+
 bool CHtmlPrinting::DoPreview(wxHtmlPrintout* printout1, wxHtmlPrintout* printout2)
 {
     // One printout is shown, the other printed from the preview's Print

@@ -28,6 +28,10 @@ public:
     /// itself when `owned`.
     static wxPrintout* WholePrintout(wxHtmlPrintout* printout, bool owned);
 
+    /// Prints, or shows the preview of, the proof pages `html`: a proof page
+    /// has no page header, whatever an earlier print of the results set.
+    bool PrintProof(const wxString& html, const wxString& basePath, bool preview);
+
 protected:
     bool DoPreview(wxHtmlPrintout* printout1, wxHtmlPrintout* printout2) override;
     bool DoPrint(wxHtmlPrintout* printout) override;

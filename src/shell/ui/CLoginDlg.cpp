@@ -161,7 +161,7 @@ CLoginDlg::CLoginDlg(wxWindow* parent)
     {
         ShowStoredText(m_user, kLoginTextLimit, prefs->GetLoginName());
         ShowStoredText(m_password, kLoginTextLimit, prefs->GetStoredPassword());
-        m_remember->SetValue(prefs->GetRememberPassword() == "true");
+        m_remember->SetValue(prefs->IsPasswordRemembered());
     }
     CentreOnScreen();
 }

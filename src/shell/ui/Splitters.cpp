@@ -9,6 +9,7 @@
 #include <wx/bookctrl.h>
 #include <wx/scrolwin.h>
 #include <wx/settings.h>
+#include <wx/sizer.h>
 
 #include <algorithm>
 #include <cstdint>

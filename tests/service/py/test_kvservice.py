@@ -8,6 +8,7 @@ import socket
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 import unittest
 import urllib.parse
@@ -152,7 +153,7 @@ class Service:
         return response.find(q(op + "Result"))
 
     def control(self, path, **form):
-        if path in ("log", "mails"):
+        if path in ("log", "mails", "held"):
             connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=10)
             connection.request("GET", "/_test/" + path)
             data = connection.getresponse().read().decode("utf-8")
@@ -759,6 +760,37 @@ class WatchOverHttpTests(unittest.TestCase):
             # A reset ends it, as it ends faults: the next test starts without.
             service.control("reset")
             self.assertIsNone(watched())
+        finally:
+            service.stop()
+
+
+class HoldTests(unittest.TestCase):
+    def test_a_held_call_runs_once_released_and_never_after_a_reset(self):
+        service = Service("oracle")
+        try:
+            write = text_request("WS_DoDatabaseWrite", strQuery="INSERT INTO SHAPPSETTINGS (USERID, PROGRAMID, "
+                                 "VARNAME, VARVALUE) VALUES (2, 161, 'Held', 'x')")
+
+            def rows():
+                return service.sql("SELECT COUNT(*) FROM SHAPPSETTINGS WHERE VARNAME = 'Held'")[0][0]
+
+            # The reset takes the database back to its seed, which has none.
+            for ending, status, after in (("release", 200, "1"), ("reset", 503, "0")):
+                before = rows()
+                service.control("fault", op="WS_DoDatabaseWrite", mode="hold", count="1")
+                answers = []
+                caller = threading.Thread(target=lambda: answers.append(service.call("WS_DoDatabaseWrite", write)[0]))
+                caller.start()
+                deadline = time.monotonic() + 60
+                while service.control("held") != "1\n" and time.monotonic() < deadline:
+                    time.sleep(0.02)
+                self.assertEqual("1\n", service.control("held"), ending)
+                self.assertEqual(before, rows(), ending)
+                service.control(ending)
+                caller.join(60)
+                self.assertEqual([status], answers, ending)
+                self.assertEqual(after, rows(), ending)
+                self.assertEqual("0\n", service.control("held"), ending)
         finally:
             service.stop()
 

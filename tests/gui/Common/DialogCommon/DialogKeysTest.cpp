@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
@@ -73,6 +74,53 @@ TEST(DialogKeys, EnterRunsOnlyAnEnabledDefaultAndOnlyWhereTheFocusTakesNoEnter)
     EXPECT_EQ(OkRunsOnEnter(*dialog, dialog->line), 0) << "Enter ran the disabled default button";
     dialog->Destroy();
     SettleEvents(3);
+}
+
+// Enter on a list's row is the row's activation, as a double click is: a
+// picker whose Cancel is the default (Gutter Size) takes the row; a list
+// whose rows nothing activates leaves Enter to the default button.
+TEST(DialogKeys, EnterOnAListRowActivatesItWhereTheDialogTakesThat)
+{
+    for (const bool picker : {true, false})
+    {
+        SCOPED_TRACE(picker ? "rows activated" : "rows not activated");
+        auto* dialog = new wxDialog(nullptr, wxID_ANY, "Gutter Size", wxPoint(50, 50), wxSize(400, 300));
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        auto* list = new wxListCtrl(dialog, wxID_ANY, wxDefaultPosition, wxSize(360, 175),
+                                    wxLC_REPORT | wxLC_SINGLE_SEL);
+        list->AppendColumn("Name", wxLIST_FORMAT_LEFT, 120);
+        for (const char* name : {"Narrow", "Wide"})
+            list->InsertItem(list->GetItemCount(), name);
+        auto* ok = new wxButton(dialog, wxID_OK, "OK");
+        auto* cancel = new wxButton(dialog, wxID_CANCEL, "Cancel");
+        for (wxWindow* window : {static_cast<wxWindow*>(list), static_cast<wxWindow*>(ok),
+                                 static_cast<wxWindow*>(cancel)})
+            sizer->Add(window, 0, wxALL, 4);
+        dialog->SetSizer(sizer);
+        cancel->SetDefault();
+        long activated = -1;
+        int cancels = 0;
+        if (picker)
+            list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [&](wxListEvent& event) { activated = event.GetIndex(); });
+        cancel->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) { ++cancels; });
+        dialog->Show();
+        WaitUntil([&] { return dialog->IsShownOnScreen(); }, 3000);
+        list->SetItemState(1, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                           wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+        list->SetFocus();
+        SettleEvents(5);
+        const wxRect at = dialog->GetScreenRect();
+        wxUIActionSimulator sim;
+        sim.MouseMove(at.x + at.width / 2, at.y + 4);
+        SettleEvents(5);
+        WaitUntil([&] { return wxWindow::FindFocus() && wxGetTopLevelParent(wxWindow::FindFocus()) == dialog; }, 2000);
+        sim.Char(WXK_RETURN);
+        SettleEvents(10);
+        EXPECT_EQ(activated, picker ? 1 : -1);
+        EXPECT_EQ(cancels, picker ? 0 : 1) << "Enter on the chosen row ran the default button";
+        dialog->Destroy();
+        SettleEvents(3);
+    }
 }
 
 // A button that disables itself when clicked (a Save with nothing more to

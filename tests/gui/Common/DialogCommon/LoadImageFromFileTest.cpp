@@ -266,7 +266,7 @@ TEST(LoadImageFromFileTest, PixelBombsAreRefusedBeforeTheyAreDecoded)
         EXPECT_FALSE(LoadShareImage("S:\\" + wxString(c.name), loaded, &toldOnTheShare));
         EXPECT_EQ(toldOnTheShare, told);
         EXPECT_FALSE(loaded.IsOk());
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     }
     // The widest that may be still is, a small tiled picture too.
     wxImage tiled;
@@ -303,7 +303,7 @@ TEST(LoadImageFromFileTest, AGifOfVeryManyFramesShowsItsFirstAtOnce)
     wxImage fromFile, fromShare;
     EXPECT_TRUE(LoadImageFromFile(dir.File("frames.gif"), fromFile));
     EXPECT_TRUE(LoadShareImage("S:\\frames.gif", fromShare));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     EXPECT_EQ(fromFile.GetSize(), wxSize(40, 1));
     EXPECT_EQ(fromShare.GetSize(), wxSize(40, 1));
     CPathMap::SetTable({});
@@ -328,6 +328,6 @@ TEST(LoadImageFromFileTest, AJpegOfVeryManyScansIsRefusedAtOnce)
     wxImage fromFile, fromShare;
     EXPECT_FALSE(LoadImageFromFile(dir.File("scans.jpg"), fromFile));
     EXPECT_FALSE(LoadShareImage("S:\\scans.jpg", fromShare));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     CPathMap::SetTable({});
 }

@@ -45,9 +45,8 @@ const char* const kGutterWrite = "UPDATE KV_ADINFOASGUTTERSIZE SET GUTTERSIZEID 
 const char* const kComment = "Proof out";
 /// The status change sets this status on ad A1000 (seeded with 2).
 const int32_t kProofOut = 3;
-/// A write the service holds this long is past the short answer wait, and
-/// the read-back that follows reaches the service well before it runs.
-const double kHoldSeconds = 1.0;
+/// A held write (the service runs it once the runner has returned) is past
+/// this answer wait, and the read-back that follows runs before it.
 const std::chrono::milliseconds kShortWait = 200ms;
 
 /// What becomes of the write.
@@ -213,11 +212,10 @@ protected:
             n += request.operation == operation;
         return n;
     }
-    /// A write the service holds is run later: waits (a little longer than
-    /// the hold) until the service logged it.
+    /// A held write runs once released: waits until the service logged it.
     void AwaitHeld(const Write& write)
     {
-        for (auto until = std::chrono::steady_clock::now() + 10s;
+        for (auto until = std::chrono::steady_clock::now() + 60s;
              Logged(write.operation) == 0 && std::chrono::steady_clock::now() < until;)
             std::this_thread::sleep_for(50ms);
     }
@@ -297,7 +295,7 @@ TEST_P(WriteRunnerServiceTest, EachFateOfAWriteIsSettledAsItsRoadSaysAndShowsNot
                 m_service.InjectFault(write.operation, Fault::Http500, 1);
                 break;
             case Fate::Held:
-                m_service.InjectFault(write.operation, Fault::Delay, 1, kHoldSeconds);
+                m_service.InjectFault(write.operation, Fault::Hold, 1);
                 seam.ShortWaitFor(write.writeCall);
                 break;
             case Fate::CancelBefore:
@@ -308,7 +306,7 @@ TEST_P(WriteRunnerServiceTest, EachFateOfAWriteIsSettledAsItsRoadSaysAndShowsNot
                 wait = std::make_unique<CancelledDuringCall>(write.writeCall);
                 break;
             case Fate::CancelInWait:
-                m_service.InjectFault(write.operation, Fault::Delay, 1, kHoldSeconds);
+                m_service.InjectFault(write.operation, Fault::Hold, 1);
                 wait = std::make_unique<CancelInWaitOf>(write.writeCall);
                 break;
             case Fate::OtherStation:
@@ -336,7 +334,10 @@ TEST_P(WriteRunnerServiceTest, EachFateOfAWriteIsSettledAsItsRoadSaysAndShowsNot
             }
 
             if (row.fate == Fate::Held || row.fate == Fate::CancelInWait)
+            {
+                EXPECT_TRUE(m_service.ReleaseHeld()) << label;
                 AwaitHeld(write);
+            }
             const auto log = m_service.RequestLog();
             int sent = 0, reads = 0;
             for (const auto& request : log)

@@ -325,12 +325,13 @@ TEST_F(FtpHostileServerTest, ASilentServerOrAnEndlessReplyFailsWithinTheTimeOut)
 // however long the user would wait.
 TEST_F(FtpHostileServerTest, AnEndlessReplyLineIsRefusedLongBeforeTheTimeOut)
 {
-    SetFtpTimeoutSeconds(8);
+    SetFtpTimeoutSeconds(120);
     const auto server = Serve(kTwoArchives, "\"endless_reply_at\": \"USER\"");
     bool ok = true;
     const auto start = std::chrono::steady_clock::now();
     Download(*server, ok);
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(4));
+    // A quarter of the time-out: ample on a loaded machine, and far from it.
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
     EXPECT_FALSE(ok);
     EXPECT_TRUE(LocalNames().empty());
 }
@@ -537,6 +538,49 @@ TEST_F(FtpHostileServerTest, ListedNamesNoFileMayHaveAreLeftAndLoggedAFewTimes)
     EXPECT_GE(lines, 1u);
     EXPECT_LE(lines, 10u);
     EXPECT_NE(log.find("SHOP_bad\\x01_12-31-2014.zip"), std::string::npos);
+}
+
+// Archives passed over for their names are no empty folder: when they are all
+// the server holds for the ad, the box names them (a few) and why.
+TEST_F(FtpHostileServerTest, ArchivesAllPassedOverForTheirNamesAreNamedWithTheirReason)
+{
+    const struct
+    {
+        const char* name;
+        int count;
+        std::vector<wxString> told;
+        std::vector<wxString> untold;
+    } cases[] = {
+        {"one", 1,
+         {"holds a job jacket for this ad, but its name", "\nSHOP_bad\\x010_12-31-2014.zip: its name holds a line "
+                                                            "break or another control character."},
+         {"more, named in the log"}},
+        {"eight", 8,
+         {"holds 8 job jackets for this ad", "\nSHOP_bad\\x014_12-31-2014.zip: its name holds",
+          "\n... and 3 more, named in the log."},
+         {"SHOP_bad\\x015_12-31-2014.zip"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_prompt->Clear();
+        wxRemoveFile(m_server.File("commands.log"));
+        std::map<std::string, std::string> files;
+        for (int i = 0; i < c.count; ++i)
+            files["SHOP_bad\x01" + std::to_string(i) + "_12-31-2014.zip"] = "control";
+        const auto server = Serve(files);
+        bool ok = true;
+        Download(*server, ok);
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(LocalNames().empty());
+        EXPECT_TRUE(Renames().empty());
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        const wxString told = m_prompt->Shown()[0].message;
+        for (const wxString& part : c.told)
+            EXPECT_TRUE(told.Contains(part)) << part << " in " << told;
+        for (const wxString& part : c.untold)
+            EXPECT_FALSE(told.Contains(part)) << part << " in " << told;
+    }
 }
 
 TEST_F(FtpHostileServerTest, ListingLinesEndedByCarriageReturnOrLineFeedAloneAreNames)
@@ -765,10 +809,13 @@ TEST_F(FtpHostileServerTest, AListingThatDidNotComeIsNoEmptyFolder)
 namespace
 {
 std::atomic<int> g_lookupsEnded{0};
-// A name server that does not answer for a while.
+std::atomic<bool> g_lookupsReleased{false};
+// A name server that does not answer until it is let go (or for a minute).
 int StalledLookup(const char*, const char*, const addrinfo*, addrinfo**)
 {
-    std::this_thread::sleep_for(std::chrono::seconds(4));
+    const auto began = std::chrono::steady_clock::now();
+    while (!g_lookupsReleased && std::chrono::steady_clock::now() - began < std::chrono::seconds(60))
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
     ++g_lookupsEnded;
     return EAI_AGAIN;
 }
@@ -791,11 +838,14 @@ TEST_F(FtpHostileServerTest, AStalledNameLookUpEndsWithTheTimeOutOrTheUsersCance
         });
         return Clock::now() - began;
     };
+    // Each download ends while its look-up still stalls: neither the
+    // time-out nor the user waits it out.
     const FtpNameLookup previous = ReplaceFtpNameLookup(&StalledLookup);
     SetFtpTimeoutSeconds(1);
     bool ok = true;
     UserWait patient;
-    EXPECT_LT(download(patient, ok), std::chrono::seconds(3));
+    download(patient, ok);
+    EXPECT_EQ(g_lookupsEnded, 0);
     EXPECT_FALSE(ok);
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_EQ(m_prompt->Shown()[0].message, "Unable to Connect ftp.Problem with ftp name");
@@ -803,7 +853,8 @@ TEST_F(FtpHostileServerTest, AStalledNameLookUpEndsWithTheTimeOutOrTheUsersCance
     m_prompt->Clear();
     SetFtpTimeoutSeconds(60);
     UserWait user([] { return true; });
-    EXPECT_LT(download(user, ok), std::chrono::seconds(3));
+    download(user, ok);
+    EXPECT_EQ(g_lookupsEnded, 0);
     EXPECT_FALSE(ok);
     EXPECT_TRUE(user.cancelled);
     EXPECT_TRUE(m_prompt->Shown().empty());
@@ -816,6 +867,7 @@ TEST_F(FtpHostileServerTest, AStalledNameLookUpEndsWithTheTimeOutOrTheUsersCance
     EXPECT_EQ(ReadFileBytes(m_local.File("SHOP_12-03-2014.zip")), kArchive);
     ReplaceFtpNameLookup(previous);
     // The look-ups given up on end on their own, freeing what they found.
+    g_lookupsReleased = true;
     const Clock::time_point waited = Clock::now();
     while (g_lookupsEnded < 2 && Clock::now() - waited < std::chrono::seconds(20))
         std::this_thread::sleep_for(std::chrono::milliseconds(50));

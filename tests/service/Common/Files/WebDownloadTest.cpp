@@ -3,6 +3,9 @@
 // each ends within its bounds, leaves nothing behind but a whole file, and
 // says what failed; a Cancel ends it at once and says nothing.
 #include "Common/Files/WebDownload.h"
+#include "platform/PathMap.h"
+#include "tests/support/LocalPaths.h"
+#include "Common/Log/CLogWriter.h"
 #include "tests/support/CancellingWait.h"
 #include "tests/support/HostileWebServer.h"
 #include "platform/SystemPaths.h"
@@ -71,6 +74,15 @@ TEST_F(WebDownloadTest, EachServerEndsWithinItsBoundsAndLeavesOnlyAWholeFile)
         // file once decoded, an interim answer precedes the real one, a
         // relative redirect is resolved as a browser resolves it.
         {"/gzip.pdf", 1 << 20, true, ""},
+        {"/deflate.pdf", 1 << 20, true, ""},
+        {"/raw-deflate.pdf", 1 << 20, true, ""},
+        // A coded stream cut short is no whole file, whatever length was announced.
+        {"/gzip-cut.pdf", 1 << 20, false, "the server stopped sending before the whole file came"},
+        {"/brotli.pdf", 1 << 20, false, "the server sent it in an encoding that cannot be read"},
+        // Decoded, the body is held to the bound as it comes, never inflated whole.
+        {"/bomb.pdf", 1 << 20, false, "the file is larger than 1 MB, the most a file taken in may be"},
+        // Bytes with no status line are no web server's answer (HTTP/0.9).
+        {"/nine.pdf", 1 << 20, false, "the server's answer is not one of a web server"},
         {"/continue.pdf", 1 << 20, true, ""},
         {"/dir/up.pdf", 1 << 20, true, ""},
         {"/loop.pdf", 1 << 20, false, "the server sent it on more than 5 times"},
@@ -206,13 +218,94 @@ TEST_F(WebDownloadTest, ACancelEndsTheWaitAtOnceAndSaysNothing)
         ScopedCallWait installed(&wait);
         const Clock::time_point began = Clock::now();
         const CWebFetch fetch = FetchWebFile(server.Url(path), folder.File("CL2.pdf"), uint64_t(1) << 40);
-        EXPECT_LT(Clock::now() - began, std::chrono::seconds(10));
+        // Half the time-out: ample on a loaded machine, and far from it.
+        EXPECT_LT(Clock::now() - began, std::chrono::seconds(30));
         EXPECT_EQ(fetch.end, WebFetchEnd::Cancelled);
         EXPECT_TRUE(fetch.why.empty());
         EXPECT_GT(wait.asked, 0);
         EXPECT_EQ(wait.over, 1);
         EXPECT_TRUE(FilesIn(folder.Path()).empty());
     }
+}
+
+namespace
+{
+// The user's wait, which records what it says it waits on, and is ended
+// after `after`.
+class SubjectWait : public IWsCallWait
+{
+public:
+    explicit SubjectWait(std::chrono::milliseconds after) : m_after(after) {}
+    bool MayCall() override { return true; }
+    bool Waiting(std::chrono::milliseconds waited) override
+    {
+        subjects.push_back(CWaitSubject::Current());
+        return waited < m_after;
+    }
+    void WaitOver() override {}
+
+    std::vector<std::string> subjects;
+
+private:
+    std::chrono::milliseconds m_after;
+};
+}  // namespace
+
+// A password written in an address, the user's or one a server sent the
+// download on to, is sent to that server alone: no box, wait or log line
+// shows it.
+TEST_F(WebDownloadTest, APasswordInAnAddressIsNeverShownNorLogged)
+{
+    server.Serve("/art.pdf", "%PDF-1.4 artwork\n");
+    CPathMap::SetTable({{"C:\\dblogs", folder.Path()}});
+    CLogWriter::Reset();
+    CLogWriter::Instance("C:\\dblogs");
+    const std::string at = "127.0.0.1:" + std::to_string(server.Port());
+    const std::pair<std::string, const char*> cases[] = {
+        {"http://ann:s3cret@" + at + "/missing.pdf", "the server answered 404 Not Found"},
+        {"http://ann:s3cret@" + at + "/creds-to-ftp.pdf",
+         "the server sent it on to ftp://ann:***@127.0.0.1:PORT/art.pdf, an address that is not fetched (only "
+         "http:// and https:// addresses are)"},
+        {"http://" + at + "/creds-to-art.pdf", ""},
+    };
+    for (const auto& [url, why] : cases)
+    {
+        SCOPED_TRACE(url);
+        wxString expected = why;
+        expected.Replace("PORT", std::to_string(server.Port()));
+        const CWebFetch fetch = FetchWebFile(url, folder.File("CL3.pdf"), 1 << 20);
+        EXPECT_EQ(fetch.why, expected);
+        if (fetch.end == WebFetchEnd::Whole)
+            wxRemoveFile(folder.File("CL3.pdf"));
+    }
+    {
+        SubjectWait wait(std::chrono::milliseconds(300));
+        ScopedCallWait installed(&wait);
+        EXPECT_EQ(FetchWebFile("http://ann:s3cret@" + at + "/silent.pdf", folder.File("CL3.pdf"), 1 << 20).end,
+                  WebFetchEnd::Cancelled);
+        ASSERT_FALSE(wait.subjects.empty());
+        EXPECT_EQ(wait.subjects[0], "Downloading http://ann:***@" + at + "/silent.pdf...");
+    }
+    const std::string log = ReadFileBytes(LocalPathOf(CLogWriter::Get()->GetPath()));
+    CLogWriter::Reset();
+    CPathMap::SetTable({});
+    EXPECT_NE(log.find("ann:***@"), std::string::npos) << log;
+    EXPECT_EQ(log.find("s3cret"), std::string::npos) << log;
+}
+
+TEST(WebAddressShown, LeavesOutThePasswordAlone)
+{
+    const std::pair<const char*, const char*> cases[] = {
+        {"http://ann:s3cret@host/a.pdf", "http://ann:***@host/a.pdf"},
+        {"https://ann:p@ss@host:8080/x?to=a@b#c", "https://ann:***@host:8080/x?to=a@b#c"},
+        {"HTTP://:s3cret@[::1]/", "HTTP://:***@[::1]/"},
+        {"http://ann@host/a.pdf", "http://ann@host/a.pdf"},
+        {"http://host/mail:a@b.pdf", "http://host/mail:a@b.pdf"},
+        {"http://host?q=a:b@c", "http://host?q=a:b@c"},
+        {"not an address", "not an address"},
+    };
+    for (const auto& [url, shown] : cases)
+        EXPECT_EQ(WebAddressShown(url), shown) << url;
 }
 
 TEST(WebAddressFileName, IsTheLastPartOfThePath)

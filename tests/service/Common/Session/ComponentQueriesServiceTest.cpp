@@ -1,6 +1,10 @@
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
 
 #include "Common/Session/CUtilsDb.h"
+#include "Common/Db/WriteResult.h"
+#include "Common/Session/ComponentChecks.h"
+#include "platform/PathMap.h"
+#include "tests/support/TempDir.h"
 
 #include <functional>
 #include <optional>
@@ -171,4 +175,56 @@ TEST_P(SettingsServiceTest, PreflightQuestionsNotReadDecideNothing)
         EXPECT_EQ(m_prompt->Shown().back().caption, "Webservice Error");
         ASSERT_TRUE(m_service.ClearFaults());
     }
+}
+
+// The questions and writes of a component booked for an ad: whether the ad
+// or preprint is linked to it (by its number, of its own kind only), which
+// layout application made the ad's document, and the colour content
+// measured from the component's file.
+TEST_P(SettingsServiceTest, AComponentsLinksCreatorAndColourAreAskedAndStored)
+{
+    const struct
+    {
+        bool preprint;
+        const char* component;
+        const char* number;
+        std::optional<bool> linked;
+    } links[] = {
+        {false, "7001", "0000000982-01", true},
+        {true, "7001", "0000000983-01", true},
+        {false, "7004", "0000000982-01", false},  // 7004 is linked to the preprint alone
+        {true, "7003", "0000000983-01", false},
+        {true, "7004", "0000000982-01", false},   // a print ad's number is no preprint's
+        {false, "7001 OR 1=1", "0000000982-01", false},
+    };
+    for (const auto& c : links)
+        EXPECT_EQ(IsAdLinkedToComponent(c.preprint, c.component, c.number), c.linked)
+            << c.component << " " << c.number;
+
+    const struct
+    {
+        const char* adId;
+        bool preprint;
+        const char* read;
+    } creators[] = {
+        {"1000", false, "SELECT FILECREATORID FROM AOADINFO WHERE ID = 1000"},
+        {"3000", true, "SELECT FILECREATORID FROM KV_PREPRINTINFO WHERE PREPRINTINFOID = 3000"},
+    };
+    for (const auto& c : creators)
+    {
+        EXPECT_TRUE(SetFileCreator(c.adId, "Q'uark", c.preprint).IsLanded()) << c.adId;
+        EXPECT_EQ(m_service.RunSql(c.read)[0][0], "Q'uark") << c.adId;
+    }
+
+    // A file that cannot be read measures as such, and that is stored.
+    TempDir share;
+    CPathMap::SetTable({{"S:\\", share.Path() + "/"}});
+    CompGroupPrefsList.push_back({"Display Ads", "1", "S:\\Comp", "", "eps", "", ""});
+    int code = 1;
+    EXPECT_TRUE(RefreshComponentColorContent("7001", 1, "eps", code));
+    CPathMap::SetTable({});
+    EXPECT_EQ(code, -2);
+    EXPECT_EQ(m_service.RunSql("SELECT COLORCONTENTTYPE FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = 7001")[0][0],
+              "-2");
+    EXPECT_TRUE(m_prompt->Shown().empty());
 }

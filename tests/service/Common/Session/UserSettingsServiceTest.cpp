@@ -209,17 +209,18 @@ TEST_P(SettingsServiceTest, AtQuitASlowServiceStillKeepsWhatTheUserChanged)
 // Quit against a service slow on every write: each of the quit's writes
 // waits its own time, as every call does, so neither a budget the writes
 // share nor a wait counted from the first write cuts the later ones off.
-// The user would end one write's wait after 5 s; each takes 3.
+// The user would end one write's wait after 10 s; each takes 4 and more (the
+// service's own time on a busy machine comes on top).
 TEST_P(SettingsServiceTest, AtQuitEachSlowWriteWaitsItsOwnTime)
 {
     CReadPrefs& prefs = Start(m_service.Url());
     prefs.SetText(CReadPrefs::MaxResults, "300");
     prefs.SetFrameHeight(700);
     prefs.SetFrameWidth(900);
-    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Delay, 0, 3));
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Delay, 0, 4));
     m_service.ClearLog();
     AbandonWsCalls();
-    CancellingWait patient(std::chrono::seconds(5));
+    CancellingWait patient(std::chrono::seconds(10));
     {
         const ScopedCallWait watched(&patient);
         EXPECT_TRUE(prefs.SaveChangedUserSettings());
@@ -278,7 +279,9 @@ TEST_P(SettingsServiceTest, AtQuitTheUserEndsAHeldWriteAndTheUnsavedSettingsAreN
     CReadPrefs& prefs = Start(m_service.Url());
     prefs.SetText(CReadPrefs::MaxResults, "300");
     prefs.SetFrameHeight(700);
-    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Delay, 0, 90));
+    // Held until the service's next reset, which drops it: it never lands in
+    // another test's database.
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Hold));
     AbandonWsCalls();
     CancellingWait cancel(std::chrono::milliseconds(500));
     const auto began = std::chrono::steady_clock::now();
@@ -287,7 +290,7 @@ TEST_P(SettingsServiceTest, AtQuitTheUserEndsAHeldWriteAndTheUnsavedSettingsAreN
         EXPECT_FALSE(prefs.SaveChangedUserSettings());
     }
     EXPECT_GT(cancel.asked, 0);
-    // Far below the service's hold.
+    // Not the service's end of the hold.
     EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(30));
     ResumeWsCalls();
     ASSERT_EQ(m_prompt->Shown().size(), 1u);

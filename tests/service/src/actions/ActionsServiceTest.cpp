@@ -547,6 +547,30 @@ TEST_P(ActionsServiceTest, ALateAbortsLockGoesBackAtTheNextLockRead)
     }
 }
 
+// So for a preprint: its late abort's entry is looked for in the preprint
+// history, by the abort's action, and the lock it handed over goes back.
+TEST_P(ActionsServiceTest, APreprintsLateAbortsLockGoesBackAtTheNextLockRead)
+{
+    m_lists->printRows.push_back({{{1, "PP3000"}, {27, "1"}, {30, "3000"}}, true});
+    ASSERT_TRUE(m_service.RunScript("INSERT INTO KV_LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID, LOCKTIME, ISPREPRINT, "
+                                    "REASON, CAMPAIGNUNITID) VALUES (2, 3000, 3, 2461000.25, 1, 'Preflight', 0)"));
+    CAdLock shown;
+    ASSERT_TRUE(ReadAdLock(PrintAdLockKey("3000", true), shown));
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::Http500, 1));
+    CAdRowChanges changes;
+    ASSERT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), shown, true, changes), AbortPreflightOutcome::Failed);
+    ASSERT_TRUE(m_service.ClearFaults());
+    ASSERT_TRUE(AbortPreflight(3000, 1, Settle::None()).IsLanded());
+    const std::string locks = "SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 3000 AND "
+                              "ISPREPRINT = 1 AND USERID = " + std::to_string(LoggedInUserId.load()) +
+                              " AND REASON = 'Ad is Opened'";
+    ASSERT_EQ(m_service.RunSql(locks).at(0).at(0), "1");
+    StartNextRunOfAbandonedLockInserts();
+    SweepAbandonedLockInserts();
+    EXPECT_EQ(m_service.RunSql(locks).at(0).at(0), "0");
+    ResetAbandonedLockInserts();
+}
+
 // A preprint's Assign Priority and Abort Preflight entries carry their
 // action's id, as its History page joins on it: a lost answer that landed
 // is found by that entry, and the user hears nothing but the outcome.

@@ -58,6 +58,34 @@ TEST_P(CustomersServiceTest, TheOrderShowsItsOrdererItsPayorAndTheRolesInEitherD
     EXPECT_TRUE(Boxes().empty());
 }
 
+// The contact and notes dialogs head their record with the customer's
+// number and name as stored, text beyond Latin-1 included; an account the
+// database does not hold, or an id that is no number, gives none.
+TEST_P(CustomersServiceTest, TheCustomerHeadingIsReadAsStored)
+{
+    const struct
+    {
+        const char* account;
+        bool found;
+        const char* number;
+        const char* name;
+    } cases[] = {
+        {"100", true, "C-1000", "Harbour Bakery"},
+        {"102", true, "C-1002", "\xC5\x81\xC3\xB3" "d\xC5\xBA Drukarnia"},
+        {"999", false, "", ""},
+        {"100 OR 1=1", false, "", ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.account);
+        wxString number, name;
+        EXPECT_EQ(CContactRecordModel::ReadCustomer(c.account, number, name), c.found);
+        EXPECT_EQ(number, c.number);
+        EXPECT_EQ(name, wxString::FromUTF8(c.name));
+    }
+    EXPECT_TRUE(Boxes().empty());
+}
+
 TEST_P(CustomersServiceTest, TheLockRowIsTakenRefusedAndOnlyTheOwnRowReleased)
 {
     const std::string rows = "SELECT COUNT(*) FROM LOCKOBJECT WHERE OBJECTTYPE = 1 AND OBJECTID = 160";
@@ -182,7 +210,7 @@ TEST_P(CustomersServiceTest, AContactIsCreatedEditedAskedAboutItsAddressAndDelet
     fields.firstName = "Lily";
     fields.lastName = "O'Leaf";
     fields.phone = "5550199";
-    fields.sex = "Female";
+    fields.sexCode = "F";
     fields.email = "rose@florist.example.invalid";
     fields.roles[kRoleReadOnly] = true;
     int untick = -1;

@@ -308,10 +308,12 @@ public:
     bool MayCall() override
     {
         if (++m_begun == 2)
-            m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Delay, 1, 3.0);
+            m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Hold, 1);
         return m_begun <= 2;
     }
-    bool Waiting(std::chrono::milliseconds waited) override { return waited < 300ms; }
+    // The insert is waited for however slow the service is (it goes in);
+    // the held read-back is cancelled.
+    bool Waiting(std::chrono::milliseconds waited) override { return m_begun < 2 || waited < 300ms; }
     void WaitOver() override {}
 
 private:

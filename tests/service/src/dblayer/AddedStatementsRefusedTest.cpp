@@ -280,21 +280,18 @@ TEST_P(AddedStatementsRefusedTest, TwoWorkstationsThroughThePlainLockInsertLeave
         {"the other's row goes in between this insert and its read-back",
          [&] {
              m_service.ClearLog();
-             m_service.InjectFault("WS_ExecuteSelect", FaultMode::Delay, 1, 2.0, lockRead);
+             // The read-back waits at the service until the other's row is in.
+             m_service.InjectFault("WS_ExecuteSelect", FaultMode::Hold, 1, 0, lockRead);
              std::thread other([&] {
-                 for (int wait = 0; wait < 100; ++wait)
-                 {
-                     for (const TestServiceProcess::LoggedRequest& request : m_service.RequestLog())
-                         if (request.outcome == "ok" && request.text.find("Values(2, 1000, 1,") != std::string::npos)
-                         {
-                             m_service.RunSql("INSERT INTO KV_LOCKOBJECT (USERID, OBJECTID, OBJECTTYPE, ISPREPRINT, "
-                                              "CAMPAIGNUNITID, LOCKTIME, REASON) SELECT 2, OBJECTID, OBJECTTYPE, "
-                                              "ISPREPRINT, CAMPAIGNUNITID, LOCKTIME, REASON FROM KV_LOCKOBJECT WHERE "
-                                              "OBJECTID = 1000 AND OBJECTTYPE = 2");
-                             return;
-                         }
+                 for (const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+                      m_service.HeldCalls() != 1 && std::chrono::steady_clock::now() < until;)
                      std::this_thread::sleep_for(std::chrono::milliseconds(20));
-                 }
+                 EXPECT_EQ(m_service.HeldCalls(), 1);
+                 m_service.RunSql("INSERT INTO KV_LOCKOBJECT (USERID, OBJECTID, OBJECTTYPE, ISPREPRINT, "
+                                  "CAMPAIGNUNITID, LOCKTIME, REASON) SELECT 2, OBJECTID, OBJECTTYPE, "
+                                  "ISPREPRINT, CAMPAIGNUNITID, LOCKTIME, REASON FROM KV_LOCKOBJECT WHERE "
+                                  "OBJECTID = 1000 AND OBJECTTYPE = 2");
+                 m_service.ReleaseHeld();
              });
              const std::string mine = take(1);
              other.join();

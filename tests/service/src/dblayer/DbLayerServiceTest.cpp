@@ -404,3 +404,37 @@ TEST_P(DbLayerServiceTest, AnEntryOfAComputerWithNoHostNameIsFoundStoredEitherWa
         EXPECT_EQ(HistoryEntryAfter(false, "1000,", mark, write), id);
     }
 }
+
+// The link of a print ad's history entry whose answer is lost is settled by
+// reading the link table, never by sending it again (a second link is a
+// second History row): there, it landed; not there, it may still be on its
+// way, so it is not known.
+TEST_P(DbLayerServiceTest, ALostHistoryLinkIsSettledByTheLinkTable)
+{
+    const struct
+    {
+        const char* what;
+        TestServiceProcess::FaultMode fault;
+        Landed landed;
+        const char* links;
+    } cases[] = {
+        {"it ran, its answer was cut", TestServiceProcess::FaultMode::Truncate, Landed::Yes, "1"},
+        {"it did not run, the server failed", TestServiceProcess::FaultMode::Http500, Landed::Unknown, "0"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_service.RunSql("DELETE FROM KV_AOADHISTORY WHERE AOADHISTORYID = 9003");
+        m_service.ClearLog();
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1, 0, "Pi_KV_AoAdHistory"));
+        const WriteResult outcome = CompleteAdHistoryEntry(9003, 4, 5, "1");
+        EXPECT_EQ(outcome.landed, c.landed);
+        EXPECT_TRUE(outcome.settled);
+        EXPECT_EQ(One("SELECT COUNT(*) FROM KV_AOADHISTORY WHERE AOADHISTORYID = 9003"), c.links);
+        size_t sent = 0;
+        for (const TestServiceProcess::LoggedRequest& request : m_service.RequestLog())
+            sent += request.text == "Pi_KV_AoAdHistory" ? 1 : 0;
+        EXPECT_EQ(sent, 1u);
+    }
+    EXPECT_TRUE(Boxes().empty());
+}

@@ -573,10 +573,76 @@ TEST_F(JobJacketFtpTest, AnArchiveWithAFileNotCopiedStaysInTheAdFolder)
     EXPECT_TRUE(wxFileName::FileExists(m_files.File("ads/4711/4711_12-05-2026.zip")));
     EXPECT_EQ(HistoryComments(),
               (std::vector<std::string>{"The file S:\\ads\\4711\\4711.indd is copied",
-                                        "The file 4711/big.tif is not copied: it is larger than 1 MB unpacked.",
+                                        "4711_12-05-2026.zip stays claimed on the FTP server: The file 4711/big.tif "
+                                        "is not copied: it is larger than 1 MB unpacked.",
                                         "Importing JobJacket Success"}));
     // Not marked as done: it stays claimed for whoever deals with the file.
     EXPECT_EQ(ServerNames(), std::set<wxString>{"claimed_4711_12-05-2026.zip"});
+}
+
+// An archive left claimed because not all of its files were taken is told
+// to the next import (on any workstation) as the ad's history records it,
+// with the closing box's one instruction, never as one being imported that
+// should be renamed back and would be refused again; a history that cannot
+// be read says so and gives both.
+TEST_F(JobJacketFtpTest, AnArchiveLeftClaimedIsToldAsTheHistoryRecordsIt)
+{
+    Serve("4711_12-05-2026.zip", {{"4711/big.tif", std::string(2 << 20, 'x')}, {"4711/4711.indd", "layout"}});
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    SetPacketLimits(1 << 20, 0);
+    EXPECT_TRUE(Import());
+    SetPacketLimits(0, 0);
+    ASSERT_EQ(ServerNames(), std::set<wxString>{"claimed_4711_12-05-2026.zip"});
+    using Rows = std::vector<std::vector<std::pair<std::string, std::string>>>;
+    Rows written;
+    for (const std::string& comment : HistoryComments())
+        written.push_back({{"REASON", comment}});
+    const std::string read = "SELECT REASON FROM AOADHISTORY WHERE ADINFOID = 901";
+    const std::string leftBox = "The job jacket 4711_12-05-2026.zip was imported, but not all of its files were "
+                                "taken (the ad's history names them): it stands on the FTP server as "
+                                "claimed_4711_12-05-2026.zip, which no import takes, and nothing was imported "
+                                "here. Once those files are dealt with, rename claimed_4711_12-05-2026.zip to "
+                                "processed_4711_12-05-2026.zip there.";
+    const struct
+    {
+        const char* name;
+        Rows history;
+        bool readFails;
+        std::vector<std::string> told;
+        std::vector<std::string> untold;
+    } cases[] = {
+        {"the history names it", written, false, {leftBox}, {"being imported", "rename it back"}},
+        {"the history cannot be read", {}, true,
+         {"the ad's history could not be read to tell which",
+          "rename claimed_4711_12-05-2026.zip to processed_4711_12-05-2026.zip there once they are dealt with",
+          "rename it back to 4711_12-05-2026.zip there and import again"},
+         {"being imported"}},
+        // Nothing recorded of it: another import has it, or one ended early.
+        {"the history does not name it", {{{"REASON", "Importing JobJacket Success"}}}, false,
+         {"is being imported by another workstation", "rename it back to 4711_12-05-2026.zip there"},
+         {"processed_"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        m_prompt->Clear();
+        if (c.readFails)
+            m_service->Fail(read);
+        else
+            m_service->Answer(read, ResultXml(c.history));
+        const size_t calls = m_service->Procedures().size();
+        EXPECT_FALSE(Import());
+        EXPECT_EQ(m_service->Procedures().size(), calls);
+        EXPECT_EQ(ServerNames(), std::set<wxString>{"claimed_4711_12-05-2026.zip"});
+        const std::vector<wxString> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u);
+        for (const std::string& part : c.told)
+            EXPECT_TRUE(boxes[0].Contains(part)) << part << " in " << boxes[0];
+        for (const std::string& part : c.untold)
+            EXPECT_FALSE(boxes[0].Contains(part)) << part << " in " << boxes[0];
+    }
 }
 
 // However many entries an archive brings that are not taken, the import
@@ -597,7 +663,8 @@ TEST_F(JobJacketFtpTest, ThousandsOfEntriesNotTakenWriteOneRowAndOneBox)
     EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "layout");
     EXPECT_EQ(HistoryComments(),
               (std::vector<std::string>{"The file S:\\ads\\4711\\4711.indd is copied",
-                                        "2000 files of the job jacket are not copied: d00000/.. (its name leaves no "
+                                        "4711_12-05-2026.zip stays claimed on the FTP server: 2000 files of the job "
+                                        "jacket are not copied: d00000/.. (its name leaves no "
                                         "name of a file of its own); d00001/.. (its name leaves no name of a file of "
                                         "its own); d00002/.. (its name leaves no name of a file of its own); and 1997 "
                                         "more.",
@@ -656,7 +723,8 @@ TEST_F(JobJacketFtpTest, EntriesNoComponentMayBeNamedAfterAreNamedAndTheArchiveI
     const std::vector<std::string> rows = HistoryComments();
     ASSERT_EQ(rows.size(), 3u);
     EXPECT_EQ(rows[1],
-              "3 files of the job jacket are not copied: 4711/.kvpart-logo.jpg (its name is one the program gives "
+              "4711_12-05-2026.zip stays claimed on the FTP server: 3 files of the job jacket are not copied: "
+              "4711/.kvpart-logo.jpg (its name is one the program gives "
               "its unfinished files); A1000/bad\\nname.jpg (its name holds a line break or another control "
               "character); 4711/" +
                   std::string(cjkName.utf8_str()) + " (its name is 268 bytes long, more than the 255 a file's name "

@@ -121,6 +121,13 @@ TEST_P(DetailPagesServiceTest, DeliveriesByOrderIdAndNumberAndTheProofAddresses)
     EXPECT_EQ(a, (std::vector<wxString>{"proofs@bakery.example.invalid", "artwork@bakery.example.invalid",
                                         "bea@bakery.example.invalid", "tom@bakery.example.invalid"}));
     EXPECT_EQ(b, (std::vector<wxString>{"bea@bakery.example.invalid", "tom@bakery.example.invalid"}));
+    // Mail to the customer: every contact of the account, whatever its
+    // roles (Ann has no address), and none of the proof addresses.
+    a.clear();
+    b.clear();
+    EXPECT_TRUE(model.GetProofEmailAddresses(100, a, b, true));
+    EXPECT_EQ(a, (std::vector<wxString>{"bea@bakery.example.invalid", "tom@bakery.example.invalid", ""}));
+    EXPECT_EQ(b, a);
     std::vector<std::string> proofLines;
     model.GetProofEmailList(100, proofLines);
     EXPECT_EQ(proofLines.size(), 2u);

@@ -200,6 +200,30 @@ TEST_P(AdFileCommandsServiceTest, CreateFinalOutputWritesTheStatusAndHistory)
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
+// After a stored resize the row's change marker is what the database holds
+// for the ad now, and, in a group that asks no status for a resize, the new
+// size is recorded in the ad's history with the status it keeps.
+TEST_P(AdFileCommandsServiceTest, AResizedAdsRowTakesItsChangeMarkAndTheSizesAreRecorded)
+{
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    for (const char* marked : {"1", "0"})
+    {
+        SCOPED_TRACE(marked);
+        m_service.RunSql(std::string("UPDATE KV_ADCHANGES SET HASHADCHANGES = ") + marked +
+                         " WHERE AOADINFOID = 1600 AND ISDIGITALAD = 1");
+        m_service.RunSql("DELETE FROM KV_HISTORY");
+        rows.TakeRows({Row("0000000982-01", 1600, "O-660", 2)});
+        rows.SetAdChangesFlag(0, 7);
+        EXPECT_TRUE(rows.UpdateRowAfterResize(0, 2880, 4320, 3600, 4320));
+        EXPECT_EQ(rows.GetAdChanges(0), std::stoi(marked));
+        EXPECT_EQ(m_service.RunSql("SELECT OBJECTID, STATUSID, COMMENTS FROM KV_HISTORY WHERE PROCEDURENAME = "
+                                   "'PDU_KV_CHANGESTATUS'"),
+                  (TestServiceProcess::Rows{
+                      {"1600", "2", "Old size: 2880 x 4320 twips     New Size: 3600 x 4320 twips"}}));
+        EXPECT_TRUE(m_prompt->Shown().empty());
+    }
+}
+
 TEST_P(AdFileCommandsServiceTest, OnlyALostStatusAnswerIsSettledByReadingTheStatusBack)
 {
     // The ad has the output's status already (an earlier output): a refused

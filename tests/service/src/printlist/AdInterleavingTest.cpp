@@ -1628,12 +1628,15 @@ bool WalkStartAdUi::ShowLockDialogs(const wxString&, const wxString&, const CAdL
     return m_walk.LockDialogs(shown, taken);
 }
 
-class AdInterleavingTest : public ::testing::TestWithParam<const char*>
+/// A walk's session in one dialect, on a service of its own.
+class AdInterleavingFixture : public ::testing::Test
 {
 protected:
+    explicit AdInterleavingFixture(const char* dialect) : m_dialect(dialect) {}
+
     void SetUp() override
     {
-        ASSERT_TRUE(StartWalkSession(m_service, m_config.Path(), GetParam())) << m_service.Error();
+        ASSERT_TRUE(StartWalkSession(m_service, m_config.Path(), m_dialect)) << m_service.Error();
         m_previousBackend = IWsBackend::Replace(std::make_shared<PipedWalkBackend>(*m_walk));
         m_previousPrompt = IPromptHandler::Replace(m_walk);
 
@@ -1724,7 +1727,8 @@ protected:
         CSystemPaths::ReplaceUserConfigFolder("");
     }
 
-    TestServiceProcess m_service{GetParam(), true};
+    const char* m_dialect;
+    TestServiceProcess m_service{m_dialect, true};
     TempDir m_config;
     TempDir m_share;
     ScopedFakeAdLists m_lists;
@@ -1736,11 +1740,23 @@ protected:
     std::unique_ptr<CPrintActionHost> m_host;
 };
 
+class AdInterleavingTest : public AdInterleavingFixture, public ::testing::WithParamInterface<const char*>
+{
+protected:
+    AdInterleavingTest() : AdInterleavingFixture(GetParam()) {}
+};
+
 // The enumeration runs in one dialect: the orders it walks are the same in
 // both, the dialects differ only in the statements' words, which the
 // scripted cases take in both. The walks alternate the dialect they use.
-class AdInterleavingEnumeration : public AdInterleavingTest
+// Its pairs are walked in a few parts, each a case of its own, so that the
+// program's shards share them: whole, it took most of a shard's time-out on
+// two busy cores.
+const int kEnumerationParts = 3;
+class AdInterleavingEnumeration : public AdInterleavingFixture, public ::testing::WithParamInterface<int>
 {
+protected:
+    AdInterleavingEnumeration() : AdInterleavingFixture("oracle") {}
 };
 
 TEST_P(AdInterleavingEnumeration, EveryOrderOfTwoWorkstationsKeepsTheRules)
@@ -1783,8 +1799,11 @@ TEST_P(AdInterleavingEnumeration, EveryOrderOfTwoWorkstationsKeepsTheRules)
         {AdOp::AbortPreflight, AdOp::PreflightEnds, Opened::ByPreflight, kLock},
         {AdOp::CreateOutputReport, AdOp::ChangeStatus, Opened::ByFirst, kStatus},
     };
-    for (const AdPair& pair : pairs)
-        ASSERT_TRUE(m_walk->WalkPair(pair)) << m_walk->Report();
+    for (size_t i = 0; i < std::size(pairs); ++i)
+        if (static_cast<int>(i % kEnumerationParts) == GetParam())
+        {
+            ASSERT_TRUE(m_walk->WalkPair(pairs[i])) << m_walk->Report();
+        }
     PrintWalkCounts(*m_walk);
 }
 
@@ -2055,5 +2074,5 @@ TEST_P(AdInterleavingTest, EachFaultOfTheIssueKeepsTheRules)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, AdInterleavingTest, ::testing::Values("oracle", "sqlserver"));
-INSTANTIATE_TEST_SUITE_P(OneDialect, AdInterleavingEnumeration, ::testing::Values("oracle"));
+INSTANTIATE_TEST_SUITE_P(OneDialect, AdInterleavingEnumeration, ::testing::Range(0, kEnumerationParts));
 }  // namespace

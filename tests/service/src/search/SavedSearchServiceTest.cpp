@@ -16,10 +16,8 @@
 #include "src/search/SearchState.h"
 #include "src/search/SearchTreeModel.h"
 #include "tests/support/LocalPaths.h"
-#include "webservice/CWsCallContext.h"
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <clocale>
 #include <functional>
@@ -43,26 +41,6 @@ const SearchKind kKinds[] = {
     {"Mine.kvx", -1, false, SavedSearchRows::OfUser},
 };
 
-/// While it lives, every call waits at most this long for its answer, so a
-/// statement the service holds longer is given up on.
-class ShortReceiveWait
-{
-public:
-    explicit ShortReceiveWait(std::chrono::milliseconds wait)
-    {
-        s_microseconds = static_cast<int>(wait.count() * 1000);
-        // Negative: microseconds.
-        m_previous = ReplaceWsTransportHook([](struct soap* soap) { soap->recv_timeout = -s_microseconds; });
-    }
-    ~ShortReceiveWait() { ReplaceWsTransportHook(m_previous); }
-    ShortReceiveWait(const ShortReceiveWait&) = delete;
-    ShortReceiveWait& operator=(const ShortReceiveWait&) = delete;
-
-private:
-    static inline std::atomic<int> s_microseconds{0};
-    WsTransportHook m_previous = nullptr;
-};
-
 /// Every call of the client goes through here to the service, so that a
 /// test decides what a statement meets: another workstation's operation just
 /// before it, a refusal, a lost answer, or a hold past the client's time-out
@@ -75,7 +53,8 @@ public:
     {
         Answered,
         Refused,
-        Lost
+        Lost,
+        Held  ///< past the client's time-out: it hears nothing; runs at the next Release
     };
 
     explicit StatementScript(TestServiceProcess& service)
@@ -138,7 +117,7 @@ private:
         }
         if (!m_holdFrom.empty() && request.find(m_holdFrom) != std::string::npos)
             m_holding = true;
-        if (m_holding)
+        if (m_holding || fate == Fate::Held)
         {
             m_held.push_back(request);
             return std::string();
@@ -312,6 +291,15 @@ TEST_P(SavedSearchServiceTest, EachKindIsStoredWithItsRowsAndLinksAndReadBack)
     std::vector<wxString> names;
     ASSERT_TRUE(ReadGroupSearchNames(1, names));
     EXPECT_EQ(names, std::vector<wxString>{"Group.kvx"});
+    // The search tree's folders each list their own kind: the user's, the
+    // one group's, then the general ones.
+    const std::vector<wxString> folders[] = {{"Mine.kvx"}, {"Group.kvx"}, {"General.kvx"}};
+    for (size_t position = 0; position < std::size(folders); ++position)
+    {
+        names.clear();
+        ASSERT_TRUE(ReadFolderSearches(position, names)) << position;
+        EXPECT_EQ(names, folders[position]) << position;
+    }
 
     EXPECT_TRUE(SavedSearchExists("MINE.KVX"));
     EXPECT_FALSE(SavedSearchExists("Mine2.kvx"));
@@ -393,6 +381,34 @@ TEST_P(SavedSearchServiceTest, AnyNameIsOneNameWhateverItHoldsAndWhateverTheWork
         }
     }
     std::setlocale(LC_CTYPE, processLocale.c_str());
+}
+
+// A delete whose answer is lost is settled by whether the search's rows are
+// still there: gone, it was deleted; there, it may still be on its way, so
+// the user is told it is not known rather than that it failed.
+TEST_P(SavedSearchServiceTest, ALostDeleteIsSettledByTheSearchsRows)
+{
+    const struct
+    {
+        const char* what;
+        TestServiceProcess::FaultMode fault;
+        DeleteOutcome outcome;
+    } cases[] = {
+        {"it ran, its answer was cut", TestServiceProcess::FaultMode::Truncate, DeleteOutcome::Deleted},
+        {"it did not run, the server failed", TestServiceProcess::FaultMode::Http500, DeleteOutcome::NotKnown},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(Stored("Lost.kvx", Document("Lost.kvx", "a"), -1, false));
+        ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", c.fault, 1, 0, "SET PROGRAMID = CASE"));
+        EXPECT_TRUE(DeleteSavedSearch("Lost.kvx", SavedSearchRows::OfUser) == c.outcome);
+        ASSERT_TRUE(m_service.ClearFaults());
+        EXPECT_EQ(SavedSearchExists("Lost.kvx"), c.outcome != DeleteOutcome::Deleted);
+        // Whatever it was, the next delete finds what is there.
+        EXPECT_TRUE(DeleteSavedSearch("Lost.kvx", SavedSearchRows::OfUser) == DeleteOutcome::Deleted);
+        EXPECT_TRUE(Rows("Lost.kvx").empty());
+    }
 }
 
 TEST_P(SavedSearchServiceTest, AFailedStoreLeavesNoRowsBehind)
@@ -591,37 +607,30 @@ TEST_P(SavedSearchServiceTest, ASaveWhoseAnswersAreLostReadsAgainBeforeItSaysNot
 
 TEST_P(SavedSearchServiceTest, ASwitchThatRunsAfterTheClientGaveUpKeepsTheOldSearch)
 {
+    const std::string kSwitchStart = "UPDATE SHAPPSETTINGS SET PROGRAMID = CASE";
     // Names of their own: a switch left waiting must not reach another test.
     const auto late = [](const SearchKind& c) { return "Late " + std::string(c.name); };
     for (const SearchKind& c : kKinds)
         ASSERT_TRUE(Stored(late(c), Document(late(c), "old"), c.groupId, c.general));
 
-    // The client waits half a second for an answer; the service holds each
-    // switch longer, as behind another session's lock, and runs it once the
-    // client has given up and cleaned up.
-    const ShortReceiveWait shortWait(std::chrono::milliseconds(500));
+    // The service holds each switch past the client's time-out, as behind
+    // another session's lock, and runs it once the client has given up and
+    // cleaned up.
     ASSERT_TRUE(m_service.ClearLog());
     std::vector<size_t> cleanedUp;
+    std::vector<size_t> ran;
     for (const SearchKind& c : kKinds)
     {
         SCOPED_TRACE(late(c));
-        ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Delay, 1, 2.0));
+        StatementScript script(m_service);
+        script.At("WS_DoDatabaseWrite", kSwitchStart, 1, StatementScript::Fate::Held);
         EXPECT_EQ(ReplaceSavedSearch(late(c), Document(late(c), "new"), c.groupId, c.general, c.rows),
                   SaveSearchResult::Failed);
         cleanedUp.push_back(m_service.RequestLog().size());
+        script.Release();
+        ran.push_back(WaitUntilRun(kSwitchStart, late(c)));
     }
-    // Where each switch stands in the log once the service has run it.
-    std::vector<size_t> ran(std::size(kKinds), 0);
-    for (int wait = 0; wait < 200 && std::count(ran.begin(), ran.end(), 0u) > 0; ++wait)
-    {
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        const auto log = m_service.RequestLog();
-        for (size_t i = 0; i < log.size(); ++i)
-            for (size_t k = 0; k < ran.size(); ++k)
-                if (log[i].text.rfind("UPDATE SHAPPSETTINGS SET PROGRAMID = CASE", 0) == 0 &&
-                    log[i].text.find(late(kKinds[k])) != std::string::npos)
-                    ran[k] = i + 1;
-    }
+    // Each switch ran, after its replace had ended.
     for (size_t k = 0; k < ran.size(); ++k)
         EXPECT_GT(ran[k], cleanedUp[k]) << late(kKinds[k]);
 
@@ -636,9 +645,17 @@ TEST_P(SavedSearchServiceTest, ASwitchThatRunsAfterTheClientGaveUpKeepsTheOldSea
 
 TEST_P(SavedSearchServiceTest, AReplaceAnsweredLateEndsAsItsAnswerSaysAndADeleteStaysDeleted)
 {
-    using std::chrono::milliseconds;
     const std::string kSwitch = "UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN ID IN (";
     const std::string kDelete = "UPDATE SHAPPSETTINGS SET PROGRAMID = CASE WHEN PROGRAMID = -161";
+    // What withdraws the replace's own parked pieces, so that its switch, if
+    // still held, moves nothing.
+    const std::string kStop = "SET PROGRAMID = -2161 WHERE PROGRAMID = -161 AND ID IN (";
+    enum class Late
+    {
+        SwitchAfterAStop,    // the switch and the first stop are held; the second is answered, then both run
+        SwitchDuringAStop,   // the switch runs while the client waits for the first stop, which is held
+        Everything,          // the switch and all the replace sends after it are held
+    };
     enum class Then
     {
         Nothing,
@@ -649,69 +666,66 @@ TEST_P(SavedSearchServiceTest, AReplaceAnsweredLateEndsAsItsAnswerSaysAndADelete
     {
         const char* name;
         bool general;
-        int heldWrites;      // writes the service holds (0: every write until the replace ended)
-        milliseconds hold;   // how long it holds each
-        milliseconds wait;   // how long the client waits for an answer
+        Late late;
         Then then;
-        SaveSearchResult result;  // what the replace answers (not checked when nothing could tell)
+        SaveSearchResult result;  // what the replace answers
         const char* holds;        // what the name holds at the end ("" none)
     } cases[] = {
-        // The switch and the first stop are held past the client's wait; a
-        // later stop is answered before the switch runs, which then finds
+        // A later stop is answered before the switch runs, which then finds
         // its pieces withdrawn.
-        {"Held General.kvx", true, 2, milliseconds(750), milliseconds(250), Then::Nothing,
-         SaveSearchResult::Failed, "old"},
-        {"Held Mine.kvx", false, 2, milliseconds(750), milliseconds(250), Then::Nothing, SaveSearchResult::Failed,
-         "old"},
-        // The switch runs while the client still waits for a stop.
-        {"Ran General.kvx", true, 2, milliseconds(750), milliseconds(500), Then::Nothing, SaveSearchResult::Saved,
-         "new"},
-        // No stop is answered: the switch may still run after the replace
-        // ended, but not once the search is deleted.
-        {"Gone General.kvx", true, 0, milliseconds(1200), milliseconds(200), Then::DeleteWhileHeld,
-         SaveSearchResult::Failed, ""},
-        {"Gone Mine.kvx", false, 0, milliseconds(1200), milliseconds(200), Then::DeleteWhileHeld,
-         SaveSearchResult::Failed, ""},
+        {"Held General.kvx", true, Late::SwitchAfterAStop, Then::Nothing, SaveSearchResult::Failed, "old"},
+        {"Held Mine.kvx", false, Late::SwitchAfterAStop, Then::Nothing, SaveSearchResult::Failed, "old"},
+        {"Ran General.kvx", true, Late::SwitchDuringAStop, Then::Nothing, SaveSearchResult::Saved, "new"},
+        // No stop is answered: the replace cannot tell; the switch may still
+        // run after the replace ended, but not once the search is deleted.
+        {"Gone General.kvx", true, Late::Everything, Then::DeleteWhileHeld, SaveSearchResult::NotKnown, ""},
+        {"Gone Mine.kvx", false, Late::Everything, Then::DeleteWhileHeld, SaveSearchResult::NotKnown, ""},
         // A switch and stops that ran late leave rows set aside; the delete
         // takes them too.
-        {"After General.kvx", true, 0, milliseconds(1200), milliseconds(200), Then::DeleteOnceAllRan,
-         SaveSearchResult::Failed, ""},
-        {"After Mine.kvx", false, 0, milliseconds(1200), milliseconds(200), Then::DeleteOnceAllRan,
-         SaveSearchResult::Failed, ""},
+        {"After General.kvx", true, Late::Everything, Then::DeleteOnceAllRan, SaveSearchResult::NotKnown, ""},
+        {"After Mine.kvx", false, Late::Everything, Then::DeleteOnceAllRan, SaveSearchResult::NotKnown, ""},
     };
     const auto rowsOf = [](bool general) { return general ? SavedSearchRows::Shared : SavedSearchRows::OfUser; };
     for (const auto& c : cases)
         ASSERT_TRUE(Stored(c.name, Document(c.name, "old"), -1, c.general));
     ASSERT_TRUE(m_service.ClearLog());
 
-    // The cases overlap: each replace runs while the writes of the ones
-    // before may still be held, under names of their own.
+    // The cases overlap: a replace whose statements are all held leaves them
+    // held while the next replaces run, under names of their own, until a
+    // later case lets what is held run (or the end does).
     std::vector<SaveSearchResult> results;
-    auto allRun = std::chrono::steady_clock::now();
-    for (const auto& c : cases)
     {
-        SCOPED_TRACE(c.name);
-        ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Delay, c.heldWrites,
-                                          c.hold.count() / 1000.0));
+        StatementScript script(m_service);
+        for (const auto& c : cases)
         {
-            const ShortReceiveWait shortWait(c.wait);
+            SCOPED_TRACE(c.name);
+            switch (c.late)
+            {
+            case Late::SwitchAfterAStop:
+                script.At("WS_DoDatabaseWrite", kSwitch, 1, StatementScript::Fate::Held);
+                script.At("WS_DoDatabaseWrite", kStop, 1, StatementScript::Fate::Held);
+                // The read of where the pieces are, after the answered stop.
+                script.At("WS_ExecuteSelect", "SELECT PROGRAMID as COL FROM SHAPPSETTINGS WHERE ID IN (", 1,
+                          StatementScript::Fate::Answered, [&] { script.Release(); });
+                break;
+            case Late::SwitchDuringAStop:
+                script.At("WS_DoDatabaseWrite", kSwitch, 1, StatementScript::Fate::Held);
+                script.At("WS_DoDatabaseWrite", kStop, 1, StatementScript::Fate::Held, [&] { script.Release(); });
+                break;
+            case Late::Everything:
+                script.HoldFrom(kSwitch);
+                break;
+            }
             results.push_back(ReplaceSavedSearch(c.name, Document(c.name, "new"), -1, c.general, rowsOf(c.general)));
+            script.StopHolding();
+            if (c.then == Then::DeleteOnceAllRan)
+                script.Release();
+            if (c.then != Then::Nothing)
+            {
+                EXPECT_TRUE((DeleteSavedSearch(c.name, rowsOf(c.general)) == DeleteOutcome::Deleted));
+            }
         }
-        // Every held write was sent by now.
-        allRun = std::max(allRun, std::chrono::steady_clock::now() + c.hold + milliseconds(200));
-        ASSERT_TRUE(m_service.ClearFaults());
-        if (c.then == Then::DeleteWhileHeld)
-        {
-            EXPECT_TRUE((DeleteSavedSearch(c.name, rowsOf(c.general)) == DeleteOutcome::Deleted));
-        }
-    }
-    std::this_thread::sleep_until(allRun);
-    for (const auto& c : cases)
-    {
-        if (c.then == Then::DeleteOnceAllRan)
-        {
-            EXPECT_TRUE((DeleteSavedSearch(c.name, rowsOf(c.general)) == DeleteOutcome::Deleted));
-        }
+        script.Release();
     }
 
     for (size_t i = 0; i < std::size(cases); ++i)
@@ -719,10 +733,7 @@ TEST_P(SavedSearchServiceTest, AReplaceAnsweredLateEndsAsItsAnswerSaysAndADelete
         const auto& c = cases[i];
         const std::string name = c.name;
         SCOPED_TRACE(name);
-        if (c.then == Then::Nothing)
-        {
-            EXPECT_EQ(results[i], c.result);
-        }
+        EXPECT_EQ(results[i], c.result);
         const size_t switched = WaitUntilRun(kSwitch, name);
         ASSERT_GT(switched, 0u);
         if (c.then != Then::Nothing)

@@ -13,6 +13,7 @@
 #include "soapH.h"
 
 #include <gtest/gtest.h>
+#include <wx/wxcrt.h>
 #include <functional>
 #include <set>
 

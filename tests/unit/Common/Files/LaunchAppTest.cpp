@@ -1,5 +1,6 @@
 // Finding and starting the layout applications from registry fixtures.
 #include "Common/Files/CLaunchApp.h"
+#include "platform/FileRegistry.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/PathMap.h"
 #include "platform/PluginConnector.h"
@@ -7,6 +8,9 @@
 #include "tests/support/FakeProcesses.h"
 #include "tests/support/LocalPaths.h"
 #include "tests/support/TempDir.h"
+#include "tests/support/TestPrompt.h"
+
+#include <gtest/gtest.h>
 
 #include <wx/filename.h>
 
@@ -188,6 +192,37 @@ TEST_F(LaunchAppTest, QuarkXPress7PathIsAskedOnceAndKept)
     EXPECT_FALSE(LaunchQuarkXPress(7));
     EXPECT_TRUE(m_registry->KeyExists(kHklm + kQuark));
     EXPECT_FALSE(m_registry->ReadValue(kHklm + kQuark, "QXPPATH7", stored) && stored.empty());
+}
+
+// The registry stand-in's folder is gone: the chosen path is used but not
+// kept, which the user hears of once, by the file and the cause, and again
+// only after a write of it landed.
+TEST_F(LaunchAppTest, QuarkXPress7PathNotKeptIsToldOnce)
+{
+    TempDir dir;
+    const wxString file = dir.File("gone/Registry.xml");
+    IRegistry::Replace(std::make_shared<CFileRegistry>(file));
+    ScopedFakeProcesses processes;
+    ScopedTestPrompt prompt;
+    int asked = 0;
+    SetProgramChooser([&](const wxString&, const wxString&, wxString& path) {
+        ++asked;
+        path = "/opt/quark 7/QuarkXPress.exe";
+        return true;
+    });
+    EXPECT_TRUE(LaunchQuarkXPress(7));
+    EXPECT_TRUE(LaunchQuarkXPress(7));
+    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(prompt->Shown().size(), 1u);
+    EXPECT_TRUE(prompt->Shown()[0].message.Contains(file)) << prompt->Shown()[0].message;
+    EXPECT_TRUE(prompt->Shown()[0].message.Contains("No such file or directory")) << prompt->Shown()[0].message;
+
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("gone")));
+    EXPECT_TRUE(LaunchQuarkXPress(7));
+    ASSERT_TRUE(wxFileName::Rmdir(dir.File("gone"), wxPATH_RMDIR_RECURSIVE));
+    prompt->Clear();
+    EXPECT_TRUE(LaunchQuarkXPress(7));
+    EXPECT_EQ(prompt->Shown().size(), 1u);
 }
 
 TEST_F(LaunchAppTest, InDesignIsStartedThroughItsProgId)

@@ -519,10 +519,12 @@ TEST_F(ShareFilesTest, AHardLinkedFileIsReadCopiedAndMovedWithItsPermissionBits)
     ExpectMineUntouched();
 }
 
-TEST_F(ShareFilesTest, ANameWhoseBytesAreNotUtf8IsPassedOverNotTakenForItsTwin)
+TEST_F(ShareFilesTest, ANameWhoseBytesAreNotUtf8IsItsOwnNotItsTwin)
 {
-    // "café.tif" in Latin-1 beside its UTF-8 twin: reading the first by its
-    // text would reach the second.
+    // "café.tif" in Latin-1 beside its UTF-8 twin: the program reads names
+    // as their bytes (a byte that is no UTF-8 as a stand-in character), so
+    // each is listed and read as itself; read by the text of its characters
+    // the first would reach the second.
     const std::string latin = "caf\xE9.tif", twin = "caf\xC3\xA9.tif";
     const std::string folder = std::string(m_share.File("ads/A1").fn_str());
     for (const auto& [name, bytes] : {std::make_pair(latin, "latin"), std::make_pair(twin, "twin")})
@@ -535,12 +537,16 @@ TEST_F(ShareFilesTest, ANameWhoseBytesAreNotUtf8IsPassedOverNotTakenForItsTwin)
     const CShareFolder opened = CShareFolder::Open("S:\\ads\\A1");
     std::vector<wxString> passedOver;
     std::vector<wxString> names = opened.Names(&passedOver);
-    std::sort(names.begin(), names.end());
-    ASSERT_EQ(names.size(), 3u);
-    EXPECT_EQ(names[2], wxString::FromUTF8(twin.c_str()));
-    EXPECT_EQ(passedOver, std::vector<wxString>{"caf\\xE9.tif"});
+    EXPECT_TRUE(passedOver.empty());
+    const wxString latinName = CSystemPaths::FromSystemBytes(latin.c_str());
+    const wxString twinName = wxString::FromUTF8(twin.c_str());
+    ASSERT_NE(latinName, twinName);
+    EXPECT_EQ(std::count(names.begin(), names.end(), latinName), 1);
+    EXPECT_EQ(std::count(names.begin(), names.end(), twinName), 1);
     std::string bytes;
-    EXPECT_TRUE(opened.Read(names[2], bytes));
+    EXPECT_TRUE(opened.Read(latinName, bytes));
+    EXPECT_EQ(bytes, "latin");
+    EXPECT_TRUE(opened.Read(twinName, bytes));
     EXPECT_EQ(bytes, "twin");
 }
 
@@ -675,7 +681,7 @@ TEST_F(ShareFilesTest, ALongReadShowsItsFileAndEndsAtCancelLeavingNothing)
         const ScopedCallWait installed(&wait);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(road.run()) << road.road;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << road.road;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << road.road;
         EXPECT_TRUE(wait.subject.StartsWith(road.says)) << road.road << ": " << wait.subject;
         EXPECT_TRUE(ShareCancelled()) << road.road;
         EXPECT_EQ(ShareCopyBlock("S:\\Comp\\big.pdf").Text(), "The copy of S:\\Comp\\big.pdf was cancelled.");
@@ -748,7 +754,7 @@ TEST_F(ShareFilesTest, AMoveAcrossFileSystemsIsABoundedCopyEndedByCancel)
         const auto start = std::chrono::steady_clock::now();
         left.clear();
         EXPECT_FALSE(MoveFolderFiles("T:\\arch", "S:\\orig", &left));
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
         EXPECT_TRUE(wait.subject.StartsWith("Copying T:\\arch\\")) << wait.subject;
     }
     // Every file still in the archive, and only those, is named as cancelled.

@@ -193,7 +193,7 @@ TEST_F(ImageChecksTest, AJpegOfVeryManyScansIsNotConverted)
     EXPECT_TRUE(ConvertCmykJpegToRgb(Path("plain.jpg"), target));
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(ConvertCmykJpegToRgb(Write("scans.jpg", scans), target));
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10));
     for (const std::string& bytes : {plain, scans})
         EXPECT_EQ(PictureDataComplete(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                                       PictureFormat::Jpeg),

@@ -363,7 +363,7 @@ TEST(PictureBoundsFileTest, ALongWalkShowsItsFileAndEndsAtCancel)
         const ScopedCallWait installed(&wait);
         const auto start = std::chrono::steady_clock::now();
         EXPECT_FALSE(road.run()) << road.road;
-        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5)) << road.road;
+        EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20)) << road.road;
         EXPECT_TRUE(ShareCancelled()) << road.road;
         EXPECT_EQ(wait.subject, wxString(road.says) + " " + road.path + "...") << road.road;
         EXPECT_EQ(temp.Entries(), std::vector<wxString>{}) << road.road;

@@ -3,6 +3,7 @@
 #include <wx/dir.h>
 #include <wx/strconv.h>
 #include <wx/filefn.h>
+#include <wx/filename.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -109,6 +110,44 @@ TEST_F(PrefsTest, ForgettingThePasswordClearsItFromTheKeyring)
     prefs.WriteAppPrefFile();
     EXPECT_EQ(m_keyring->Count(), 0u);
     EXPECT_EQ(Reload().GetStoredPassword(), "");
+}
+
+// The remember flag as this and older versions stored it: read by one rule
+// at start (the keyring's password taken or not) and in the login dialog,
+// and kept as stored by a login that leaves it saying the same.
+TEST_F(PrefsTest, TheRememberFlagIsReadAsStoredAndKeptByALoginThatLeavesIt)
+{
+    const struct
+    {
+        const char* stored;
+        bool remembered;
+    } cases[] = {{"true", true}, {"True", true}, {"TRUE", true}, {"1", true},
+                 {"false", false}, {"False", false}, {"0", false}, {"", false}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "'" << c.stored << "'");
+        ASSERT_TRUE(m_keyring->Store("KVPASSWORD", "s3cret"));
+        ASSERT_TRUE(WriteFileBytes(AppFile(), OldFile(With(FullOldFile(), "KV-REMEMBER-PASSWORD", c.stored))));
+        CReadPrefs& prefs = Reload();
+        EXPECT_EQ(prefs.IsPasswordRemembered(), c.remembered);
+        EXPECT_EQ(prefs.GetStoredPassword(), c.remembered ? "s3cret" : "");
+
+        // The login leaves the box as it was shown.
+        ASSERT_TRUE(prefs.RememberLoginPassword("s3cret", c.remembered));
+        prefs.WriteAppPrefFile();
+        const wxString written = *c.stored ? c.stored : "false";
+        EXPECT_EQ(prefs.GetRememberPassword(), written);
+        EXPECT_NE(ReadFileBytes(AppFile()).find("<KV-REMEMBER-PASSWORD>" + written.ToStdString() + "<"),
+                  std::string::npos);
+        wxString kept;
+        EXPECT_EQ(m_keyring->Load("KVPASSWORD", kept), c.remembered);
+        EXPECT_EQ(Reload().GetStoredPassword(), c.remembered ? "s3cret" : "");
+
+        // Changed, it is written in this version's form.
+        ASSERT_TRUE(Prefs().RememberLoginPassword("s3cret", !c.remembered));
+        EXPECT_EQ(Prefs().GetRememberPassword(), c.remembered ? "false" : "true");
+        m_keyring->Erase("KVPASSWORD");
+    }
 }
 
 TEST_F(PrefsTest, WithoutKeyringThePasswordIsNotRememberedAndTheUserIsTold)

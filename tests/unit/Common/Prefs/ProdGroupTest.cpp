@@ -112,8 +112,10 @@ TEST_F(ProdGroupTest, AGroupWithoutRecordIsWrittenEmpty)
 TEST_F(ProdGroupTest, LoadingAGroupCopiesItsSettingsWithStatusNames)
 {
     CReadPrefs& prefs = Prefs();
+    ProdGroupSettingsList[0].Set(G::PrefsCreateAdStatus, "4");
     prefs.LoadGroupSettings(0);
     EXPECT_EQ(prefs.GetCurrentGroupIndex(), 0);
+    EXPECT_EQ(prefs.GetPrefsCreateAdStatus(), "Closed");
     EXPECT_EQ(prefs.GetRootPath(), wxString::FromUTF8("S:\\Anzeigen\\Büro"));
     EXPECT_EQ(prefs.GetTemplateHandling(), "Replace");
     EXPECT_EQ(prefs.GetAdScenarioId(), "-1");
@@ -124,13 +126,16 @@ TEST_F(ProdGroupTest, LoadingAGroupCopiesItsSettingsWithStatusNames)
     EXPECT_EQ(prefs.GetProofApprovedStatus(), "None"); // no id
     EXPECT_EQ(prefs.GetPrefsAssignToAdStatus(), "5"); // kept as stored
 
-    // The next group: "None" settings fall back, the other five keep their names.
+    // The next group names no statuses: "None" settings fall back, the
+    // other five hold nothing; none keeps the first group's status, which a
+    // step of this group's ads would set.
     prefs.LoadGroupSettings(1);
     EXPECT_EQ(prefs.GetRootPath(), "");
     EXPECT_EQ(prefs.GetAdFolderStruct(), "");
     EXPECT_EQ(prefs.GetProofStatus(), "None");
-    EXPECT_EQ(prefs.GetPrefsOpenAdStatus(), "Opened");
-    EXPECT_EQ(prefs.GetCloseAdStatus(), "Closed");
+    EXPECT_EQ(prefs.GetPrefsOpenAdStatus(), "");
+    EXPECT_EQ(prefs.GetCloseAdStatus(), "");
+    EXPECT_EQ(prefs.GetPrefsCreateAdStatus(), "");
     // Without a naming setting files are named by the ad number, as the
     // preferences page shows it.
     EXPECT_EQ(prefs.GetPrefsProofNamingConvn(), "AdNumber");
@@ -153,7 +158,9 @@ TEST_F(ProdGroupTest, StatusSettersResolveNames)
         {&CReadPrefs::SetEProofSentStatus, P::EProofSentStatus, "3", "Opened"},
         {&CReadPrefs::SetAutoPickupFailAdStatus, P::PrefsAutoPickupFailAdStatus, "", "None"},
         {&CReadPrefs::SetRestartAdStatus, P::PrefsRestartAdStatus, "4", "Closed"},
-        {&CReadPrefs::SetRestartAdStatus, P::PrefsRestartAdStatus, "99", "Closed"},
+        {&CReadPrefs::SetRestartAdStatus, P::PrefsRestartAdStatus, "99", ""},
+        {&CReadPrefs::SetRestartAdStatus, P::PrefsRestartAdStatus, "4", "Closed"},
+        {&CReadPrefs::SetRestartAdStatus, P::PrefsRestartAdStatus, "", ""},
         {&CReadPrefs::SetCreateAdStatus, P::PrefsCreateAdStatus, "5 ", "Ready"},
     };
     CReadPrefs& prefs = Prefs();

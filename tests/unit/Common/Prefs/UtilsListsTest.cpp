@@ -3,6 +3,9 @@
 
 #include <wx/regex.h>
 #include <wx/stdpaths.h>
+#include <wx/datetime.h>
+#include <wx/filename.h>
+#include <wx/wxcrt.h>
 
 #include <clocale>
 

@@ -175,14 +175,6 @@ protected:
         wxFileName::Mkdir(wxFileName(m_share->Local(at)).GetPath(), 0777, wxPATH_MKDIR_FULL);
         ASSERT_EQ(::link(m_share->Local(file).fn_str(), m_share->Local(at).fn_str()), 0) << at;
     }
-    /// A file whose name is "café" in Latin-1 bytes (not UTF-8) in the share's folder `folder`.
-    void Latin1Name(const std::string& folder)
-    {
-        const std::string local = std::string(m_share->Local(folder).fn_str()) + "/caf\xE9.tif";
-        const int fd = ::open(local.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-        ASSERT_GE(fd, 0);
-        ::close(fd);
-    }
     bool Sent(const std::string& statement) const
     {
         for (const std::string& sent : m_service->Sent())
@@ -567,12 +559,6 @@ TEST_F(ComponentShareRoadsTest, WhatARoadDoesNotFollowIsToldAndNeverCountedDone)
          [&] { Reactivate(); },
          [&](const wxString&) {
              EXPECT_TRUE(m_share->Has("Comp/Ads/12/Original/Thumbs.db"));
-             EXPECT_FALSE(Sent("set fileStatus = 0"));
-         }},
-        {"reactivate: a name that does not come back from its text beside the original",
-         [&] { Latin1Name("Arch/Ads/12"); }, [&] { Reactivate(); },
-         [&](const wxString&) {
-             EXPECT_TRUE(m_share->Has("Comp/Ads/12/Original/12.tif"));
              EXPECT_FALSE(Sent("set fileStatus = 0"));
          }},
         {"regenerate: the original a link", [&] { Link("Live/Original/12.tif", "12.tif"); },

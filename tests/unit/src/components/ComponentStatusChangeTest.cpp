@@ -509,3 +509,28 @@ TEST_F(ComponentStatusChangeTest, ACancelInOneComponentsReadLeavesTheLaterOnesAr
                 wxRemoveFile(m_share->Local(wxString::Format("Comp/Ads/%s/%s/%s.tif", id, kind, id)));
     }
 }
+
+// Properties shows the component's own status and group, whatever the lists
+// hold: an id the statuses lack, or a group the user is not in, as such.
+TEST(ComponentPropertiesChoices, ShowTheStoredStatusAndGroup)
+{
+    const std::vector<wxString> names = {"New", "Usable"};
+    const std::vector<int32_t> ids = {3, 7};
+    const struct
+    {
+        int32_t stored;
+        int index;
+        const char* shown;
+    } statuses[] = {{7, 1, "Usable"}, {0, 2, "None"}, {-1, 2, "None"}, {99, 3, "Status 99 (not in the list)"}};
+    for (const auto& c : statuses)
+    {
+        const CStoredChoice choice = PropertiesStatusChoices(c.stored, names, ids);
+        ASSERT_EQ(choice.StoredIndex(), c.index) << c.stored;
+        EXPECT_EQ(choice.Entries()[c.index].text, c.shown) << c.stored;
+    }
+    const std::vector<wxString> groups = {"Display", "Classified"};
+    EXPECT_EQ(PropertiesGroupChoices("Classified", groups).StoredIndex(), 1);
+    const CStoredChoice other = PropertiesGroupChoices("Magazines", groups);
+    ASSERT_EQ(other.StoredIndex(), 2);
+    EXPECT_EQ(other.Entries()[2].text, "Magazines");
+}

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <wx/filename.h>
+#include <wx/ffile.h>
 
 #include <cstdio>
 #include <set>
@@ -174,6 +175,33 @@ TEST_F(ImportLogicTest, NamesThatComeInAreTakenWhole)
         EXPECT_LE(name.length(), 64u);
     }
     EXPECT_TRUE(ImportGoneText("/x/gone.pdf").StartsWith("/x/gone.pdf"));
+}
+
+// A folder of the desktop's path whose name holds a "\\" is that folder,
+// not two: the file in it is taken, never one at the path a split would name.
+TEST_F(ImportLogicTest, DesktopFolderNamedWithABackslashIsOneFolder)
+{
+    const auto write = [](const wxString& path, const char* text) {
+        ASSERT_TRUE(wxFileName::Mkdir(wxFileName(path).GetPath(), 0777, wxPATH_MKDIR_FULL)) << path;
+        FILE* file = std::fopen(path.fn_str(), "wb");
+        ASSERT_NE(file, nullptr) << path;
+        std::fputs(text, file);
+        std::fclose(file);
+    };
+    write(dir.Path() + "/a\\b/logo.pdf", "%PDF-1.4 the one asked for");
+    write(dir.Path() + "/a/b/logo.pdf", "%PDF-1.4 another");
+    const CImportSource source(dir.Path() + "/a\\b/logo.pdf");
+    ASSERT_TRUE(source.Refusal().empty()) << source.Refusal();
+    ASSERT_FALSE(source.Path().empty());
+    wxString copied;
+    ASSERT_TRUE(wxFFile(source.Path(), "rb").ReadAll(&copied));
+    EXPECT_EQ(copied, "%PDF-1.4 the one asked for");
+
+    // Alone in its folder, it is found there too, not told as gone.
+    ASSERT_TRUE(wxFileName::Rmdir(dir.Path() + "/a", wxPATH_RMDIR_RECURSIVE));
+    const CImportSource alone(dir.Path() + "/a\\b/logo.pdf");
+    EXPECT_FALSE(alone.Gone());
+    EXPECT_FALSE(alone.Path().empty());
 }
 
 TEST_F(ImportLogicTest, RgbPolicyAsksRefusesOrAllows)

@@ -18,7 +18,6 @@ CContactRecordFields Filled()
     fields.firstName = "Ada";
     fields.lastName = "Baker";
     fields.phone = "5550100";
-    fields.sex = "Male";
     return fields;
 }
 }  // namespace
@@ -124,29 +123,55 @@ TEST(ContactSaveValues, TheRolesSentAreThoseHeldNowWithTheUsersChanges)
     }
 }
 
-TEST(ContactSaveValues, RolesSexAndBusinessArea)
+TEST(ContactSaveValues, Roles)
 {
     CContactRecordFields fields = Filled();
     const auto ids = [](const wxString& name) { return name == "Approve Proof" ? 3 : name == "Ad Content SMS Reminder" ? 5 : 9; };
     EXPECT_EQ(BuildRolesText(fields, ids), "");
     fields.roles[kRoleApproveProof] = fields.roles[kRoleSmsReminder] = true;
     EXPECT_EQ(BuildRolesText(fields, ids), "3,5,");
+}
 
-    EXPECT_EQ(SexCode("Male"), "M");
-    EXPECT_EQ(SexCode("Female"), "F");
-    EXPECT_EQ(SexCode(""), "");
-    EXPECT_EQ(SexChoice("f"), "Female");
-    EXPECT_EQ(SexChoice("X"), "");
-
+// The sex and business area lists show what the record holds, as stored:
+// a value no entry stores exactly is an entry of its own, and what the list
+// left at it stores is what was there.
+TEST(ContactSaveValues, TheListsShowWhatIsStoredAndKeepItUnlessChanged)
+{
     const std::vector<wxString> areaIds = {"4", "8"}, areaNames = {"Retail", "Food"};
-    EXPECT_EQ(BusinessAreaIdText(fields, areaIds, areaNames), "");
-    fields.businessAreaNone = false;
-    fields.businessArea = "Food";
-    EXPECT_EQ(BusinessAreaIdText(fields, areaIds, areaNames), "8");
-    fields.businessArea = "Gone";
-    EXPECT_EQ(BusinessAreaIdText(fields, areaIds, areaNames), "-1");
-    EXPECT_EQ(BusinessAreaName("8", areaIds, areaNames), "Food");
-    EXPECT_EQ(BusinessAreaName("9", areaIds, areaNames), "");
+    const struct
+    {
+        const char* what;
+        CStoredChoice choice;
+        int index;          ///< the entry shown
+        const char* shown;  ///< its text
+        size_t entries;
+        const char* stores;  ///< what a save left at it writes
+    } cases[] = {
+        {"M", SexChoices("M"), 0, "Male", 2, "M"},
+        {"F", SexChoices("F"), 1, "Female", 2, "F"},
+        {"f", SexChoices("f"), 2, "f", 3, "f"},
+        {"female", SexChoices("female"), 2, "female", 3, "female"},
+        {"no sex", SexChoices(""), 2, "", 3, ""},
+        {"no area", BusinessAreaChoices("", areaIds, areaNames), 0, "None", 3, ""},
+        {"area 8", BusinessAreaChoices("8", areaIds, areaNames), 2, "Food", 3, "8"},
+        {"area 9", BusinessAreaChoices("9", areaIds, areaNames), 3, "Type 9 (not in the list)", 4, "9"},
+        {"area 08", BusinessAreaChoices("08", areaIds, areaNames), 3, "Type 08 (not in the list)", 4, "08"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_EQ(c.choice.Entries().size(), c.entries);
+        EXPECT_EQ(c.choice.StoredIndex(), c.index);
+        EXPECT_EQ(c.choice.Entries()[c.index].text, c.shown);
+        // Left as shown, or with nothing chosen, the stored value goes back.
+        EXPECT_EQ(c.choice.ValueAt(c.index), c.stores);
+        EXPECT_EQ(c.choice.ValueAt(-1), c.stores);
+    }
+    // Another entry chosen stores its own value.
+    EXPECT_EQ(SexChoices("female").ValueAt(1), "F");
+    EXPECT_EQ(SexChoices("").ValueAt(0), "M");
+    EXPECT_EQ(BusinessAreaChoices("9", areaIds, areaNames).ValueAt(0), "");
+    EXPECT_EQ(BusinessAreaChoices("9", areaIds, areaNames).ValueAt(1), "4");
 }
 
 class ContactRecordModelTest : public DbTestFixture
@@ -323,8 +348,8 @@ TEST_F(ContactRecordModelTest, LoadingTicksRolesByTheirExactNames)
     CContactRecordFields fields;
     ASSERT_TRUE(m_model.LoadContact(0, fields));
     EXPECT_EQ(fields.firstName, "Ada");
-    EXPECT_EQ(fields.sex, "Female");
-    EXPECT_EQ(fields.businessArea, "Retail");
+    EXPECT_EQ(fields.sexCode, "f");
+    EXPECT_EQ(fields.businessAreaId, "4");
     EXPECT_TRUE(fields.primaryContact);
     EXPECT_FALSE(fields.roles[kRoleApproveProof]);
     EXPECT_TRUE(fields.roles[kRoleReadOnly]);

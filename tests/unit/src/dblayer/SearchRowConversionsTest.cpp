@@ -7,6 +7,8 @@
 #include "Common/RefData/CKvPreprintSizeTbl.h"
 #include "src/dblayer/SearchRowConversions.h"
 
+#include <wx/language.h>
+
 namespace
 {
 using P = CReadPrefs;

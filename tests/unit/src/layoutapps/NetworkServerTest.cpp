@@ -167,7 +167,8 @@ TEST(NetworkServerStop, AServerGoesAtOnceWhileAPeerHoldsAConnectionHalfWay)
     ASSERT_TRUE(WaitUntil([&] { return server->ActiveConnections() == 1; }));
     const auto before = std::chrono::steady_clock::now();
     server.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
+    // Half the frame's time-out: ample on a loaded machine, and far from it.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 30s);
     EXPECT_TRUE(caller.ClosedByServer(1s));
     EXPECT_TRUE(PluginRequestQueue.IsEmpty());
 }
@@ -208,7 +209,8 @@ TEST_F(NetworkServerTest, BeyondItsBoundANewcomerWaitsUntilAConnectionEnds)
     ASSERT_TRUE(fifth.ConnectLoopback(server->Port()) && fifth.SendRaw(frame));
     const auto before = std::chrono::steady_clock::now();
     server.reset();
-    EXPECT_LT(std::chrono::steady_clock::now() - before, 5s);
+    // Half the frame's time-out: ample on a loaded machine, and far from it.
+    EXPECT_LT(std::chrono::steady_clock::now() - before, 30s);
     EXPECT_TRUE(second.ClosedByServer(1s));
     EXPECT_TRUE(fourth.ClosedByServer(1s));
 }

@@ -5,6 +5,8 @@
 #include "src/layoutapps/OpenAdRequest.h"
 #include "src/layoutapps/PluginRequests.h"
 
+#include <gtest/gtest.h>
+
 #include <functional>
 
 namespace

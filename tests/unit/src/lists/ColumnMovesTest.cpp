@@ -1,6 +1,7 @@
 #include "src/lists/ColumnMoves.h"
 
 #include <gtest/gtest.h>
+#include <wx/wxcrt.h>
 
 namespace
 {

@@ -694,15 +694,6 @@ TEST_F(AdFileCommandsTest, RestartTakesNothingWhileAnyOfTheAdCannotBeReached)
              ASSERT_EQ(::symlink(mine.File("A1.indd").fn_str(), LocalPathOf("M:\\bw\\A1.eps").fn_str()), 0);
          },
          "M:\\bw\\A1.eps is a link, which is not followed."},
-        {"an ad file whose name does not come back from its text",
-         [this](const UsersOwnFiles&) {
-             Touch("M:\\ads\\A1\\A1.indd");
-             const std::string odd = std::string(LocalPathOf("M:\\ads\\A1").fn_str()) + "/A1 caf\xE9.pdf";
-             std::FILE* file = std::fopen(odd.c_str(), "w");
-             ASSERT_NE(file, nullptr);
-             std::fclose(file);
-         },
-         "The name M:\\ads\\A1\\A1 caf\\xE9.pdf is not one plain name and is passed over."},
     };
     for (const auto& c : cases)
     {

@@ -392,7 +392,8 @@ TEST_F(ControllerTest, ProductionMethodOfPreprints)
 
     CPrintAdController::ProdMethodRecords recorded;
     Rows().UpdateProdMethod(true, "12,34,", 4, 31, "new method", recorded);
-    EXPECT_TRUE(recorded.audit.IsLanded());
+    ASSERT_TRUE(recorded.audit);
+    EXPECT_TRUE(recorded.audit->IsLanded());
     const std::vector<std::string> sent = m_service->Sent();
     // The history's newest entry is read before the record: a lost answer is settled by it.
     ASSERT_EQ(sent.size(), 7u);
@@ -452,6 +453,49 @@ protected:
         m_service->AnswerProcedure("PDU_KV_UPDATEPRINTADPRIORITY", 0, 0, {"77"});
         Unlocked("O-1");
         Unlocked("O-2");
+        AnswerAuditReads();
+    }
+    /// The values of the orders' audit entries.
+    void AnswerAuditReads()
+    {
+        for (const bool preprint : {false, true})
+        {
+            m_service->Answer(EditTimeSql(preprint), ResultXml({{{"COL1", "2026-01-02 03:04:05"}}}));
+            m_service->Answer(OrderSql(preprint), ResultXml({{{"ID", preprint ? "902" : "901"}}}));
+        }
+        m_service->Answer(ColumnSql(), ResultXml({{{"COL1", "17"}}}));
+    }
+    static std::string EditTimeSql(bool preprint)
+    {
+        return preprint ? "Select Convert(varchar(20), Lasteditdate, 120) as COL1 from aoadorder WHERE ID IN "
+                          "(SELECT DISTINCT ADORDERID FROM  AOPRPRUNSCHEDULE  WHERE  PREPRINTID  IN (3001,-1))"
+                        : "Select Convert(varchar(20), Lasteditdate, 120) as COL1 from aoadorder WHERE ID IN "
+                          "(SELECT DISTINCT ADORDERID FROM AOADRUNSCHEDULE WHERE ADID IN (101,-1))";
+    }
+    static std::string OrderSql(bool preprint)
+    {
+        return preprint ? "Select ID from AOADORDER WHERE ID IN (SELECT DISTINCT ADORDERID FROM  AOPRPRUNSCHEDULE  "
+                          "WHERE  PREPRINTID  IN (3001,-1))"
+                        : "Select ID from AOADORDER WHERE ID IN (SELECT DISTINCT ADORDERID FROM AOADRUNSCHEDULE "
+                          "WHERE ADID IN (101,-1))";
+    }
+    static std::string ColumnSql()
+    {
+        return "SELECT COLUMNPROPERTY( OBJECT_ID('AOADORDER'),'LASTEDITDATE','ColumnId')AS 'COL1'";
+    }
+    static std::string TouchSql()
+    {
+        return " UPDATE AOADORDER SET LASTEDITDATE = GETDATE() WHERE ID IN (SELECT DISTINCT ADORDERID FROM "
+               "AOADRUNSCHEDULE WHERE ADID IN (101,-1)) ";
+    }
+    /// The names of the procedures sent since the `from`th.
+    std::vector<std::string> ProceduresSince(size_t from) const
+    {
+        std::vector<std::string> names;
+        const std::vector<CProcedureCall> calls = m_service->Procedures();
+        for (size_t i = from; i < calls.size(); ++i)
+            names.push_back(calls[i].procedureName);
+        return names;
     }
     void TearDown() override
     {
@@ -655,9 +699,7 @@ TEST_F(SelectionCommandsTest, ChangeProdMethodTellsWhatBecameOfItsRecordsOnce)
         m_view.cells.clear();
         m_service->AnswerProcedure("PI_KV_AUDITDETAIL", c.auditStatus, c.auditError, {"1"});
         m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", c.historyStatus, c.historyError, {"55"});
-        m_service->AnswerWrite(" UPDATE AOADORDER SET LASTEDITDATE = GETDATE() WHERE ID IN (SELECT DISTINCT "
-                               "ADORDERID FROM AOADRUNSCHEDULE WHERE ADID IN (101,-1)) ",
-                               c.touchStatus, c.touchStatus == 0);
+        m_service->AnswerWrite(TouchSql(), c.touchStatus, c.touchStatus == 0);
         const size_t before = m_service->Procedures().size();
         m_service->notLeaving = c.auditLeaves ? std::vector<std::string>{} : std::vector<std::string>{"PI_KV_AUDITDETAIL"};
         Rows().ChangeProdMethod();
@@ -669,6 +711,79 @@ TEST_F(SelectionCommandsTest, ChangeProdMethodTellsWhatBecameOfItsRecordsOnce)
         EXPECT_EQ(m_lists->historyRows.size(), c.historyRow ? 1u : 0u);
         // Each record is sent once: none again after a lost answer.
         EXPECT_EQ(m_service->Procedures().size(), before + 2);
+    }
+}
+
+TEST_F(SelectionCommandsTest, ChangeProdMethodWritesItsAuditEntryOnlyFromValuesThatCame)
+{
+    // The audit entry holds the order, its edit time before and after and
+    // the time's column: one of them not read (the call failed), and the
+    // entry is not sent with a stand-in for it. The method and its history
+    // entry stand; the box tells the entry's fate in the road's words.
+    const wxString refused = "The production method was changed, but the change could not be recorded.";
+    const struct
+    {
+        const char* name;
+        std::string failing;      ///< the read that fails ("": none)
+        bool failsAfterTouch;     ///< only its second sending fails
+        std::string answered;     ///< or the read answered with `answer`
+        std::string answer;
+        bool auditSent;
+        wxString told;
+    } cases[] = {
+        {"all read", "", false, "", "", true, ""},
+        {"the time before not read", EditTimeSql(false), false, "", "", false, kWebserviceProblem},
+        {"the time after not read", EditTimeSql(false), true, "", "", false, kWebserviceProblem},
+        {"the order not read", OrderSql(false), false, "", "", false, kWebserviceProblem},
+        {"the column not read", ColumnSql(), false, "", "", false, kWebserviceProblem},
+        // Answered, but with nothing the entry can hold.
+        {"the column answered empty", "", false, ColumnSql(), ResultXml({{{"COL1", ""}}}), false, refused},
+        {"the time answered in another form", "", false, EditTimeSql(false), ResultXml({{{"COL1", "02/01/2026"}}}),
+         false, refused},
+        // No order: no edit of one to record, and nothing to tell.
+        {"no order", "", false, OrderSql(false), ResultXml({}), false, ""},
+    };
+    m_service->AnswerWrite(MethodUpdate(false), 0, true);
+    m_service->AnswerWrite(TouchSql(), 0, true);
+    m_service->AnswerProcedure("PI_KV_AUDITDETAIL", 0, 0, {"1"});
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"55"});
+    m_view.selected = {0};
+    m_view.chosenMethod = "Outsourced";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        AnswerAuditReads();
+        m_prompt->Clear();
+        m_lists->historyRows.clear();
+        m_view.cells.clear();
+        if (!c.failing.empty() && !c.failsAfterTouch)
+            m_service->Fail(c.failing);
+        if (!c.failing.empty() && c.failsAfterTouch)
+            m_service->whileWaited = [this, sql = c.failing](const std::string& sent) {
+                if (sent == TouchSql())
+                    m_service->Fail(sql);
+            };
+        if (!c.answered.empty())
+            m_service->Answer(c.answered, c.answer);
+        const size_t before = m_service->Procedures().size();
+        Rows().ChangeProdMethod();
+        m_service->whileWaited = nullptr;
+        EXPECT_EQ(m_view.cells, std::vector<wxString>{"0 Prod Method=Outsourced"});
+        EXPECT_EQ(ProceduresSince(before),
+                  c.auditSent ? (std::vector<std::string>{"PI_KV_AUDITDETAIL", "PDU_KV_CHANGESTATUS"})
+                              : std::vector<std::string>{"PDU_KV_CHANGESTATUS"});
+        if (c.auditSent)
+        {
+            const std::vector<std::string> audit = m_service->Procedures()[before].values;
+            EXPECT_NE(std::find(audit.begin(), audit.end(), "901"), audit.end());
+            EXPECT_NE(std::find(audit.begin(), audit.end(), "17"), audit.end());
+        }
+        std::vector<wxString> told;
+        for (const auto& shown : m_prompt->Shown())
+            told.push_back(shown.message);
+        EXPECT_EQ(told, c.told.empty() ? std::vector<wxString>{} : std::vector<wxString>{c.told});
+        // The history entry landed: History shows it.
+        EXPECT_EQ(m_lists->historyRows.size(), 1u);
     }
 }
 

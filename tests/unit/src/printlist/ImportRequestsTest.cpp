@@ -428,7 +428,8 @@ TEST_F(ImportRequestsTest, ARequestSentDuringTheCancelledWaitEndsWithTheBatch)
         CancelPressedWait wait;
         const ScopedCallWait installed(&wait);
         m_duringImport = [&] {
-            sentDuringWait = Request("Q-2", 0, {"/a/2.eps"});
+            // A web address's password is never written to the log.
+            sentDuringWait = Request("Q-2", 0, {"http://ann:secret@example.test/2.eps"});
             wait.Press();
         };
         m_queue.OnImportComponentRequest(Request("Q-1", 0, {"/a/1.eps"}));
@@ -441,7 +442,8 @@ TEST_F(ImportRequestsTest, ARequestSentDuringTheCancelledWaitEndsWithTheBatch)
     EXPECT_EQ(m_imported, (std::vector<wxString>{"Q-1:/a/1.eps"}));
     EXPECT_EQ(m_queue.GetQueueLength(), 0u);
     const std::string log = LogText();
-    EXPECT_NE(log.find("/a/2.eps"), std::string::npos) << log;
+    EXPECT_NE(log.find("example.test/2.eps"), std::string::npos) << log;
+    EXPECT_EQ(log.find("secret"), std::string::npos) << log;
 
     m_queue.OnImportComponentRequest(Request("Q-3", 0, {"/a/3.eps"}));
     TickUntilIdle();

@@ -16,6 +16,8 @@
 #include "tests/support/RecordedRowNotices.h"
 #include "tests/support/StatusTestTables.h"
 
+#include <wx/utils.h>
+
 #include <functional>
 
 namespace

@@ -15,6 +15,8 @@
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/FakePrintAdListView.h"
 
+#include <wx/utils.h>
+
 namespace
 {
 class ActionView : public FakePrintAdListView

@@ -4,6 +4,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CAoColorsTbl.h"
+#include "src/lists/AdRowChange.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/PrintListData.h"
 
@@ -189,6 +190,30 @@ TEST_F(PrintListDataTest, TheStatusCellTakesItsStatusColourAndReadsAreCounted)
     EXPECT_EQ(data.GetCell(1, 1).text, "Approved");
     data.SetRowsBusy(true);
     EXPECT_EQ(data.GetCell(0, 1).text, "");
+}
+
+// A status cell a command writes reads as the cell the list reads back for
+// the same status: the table's spelling, and nothing for an id the table
+// lacks, whatever text the command had for it.
+TEST_F(PrintListDataTest, AStatusCellWrittenAfterACommandReadsAsTheReloadedCell)
+{
+    CAoAdProdStatusTbl::Instance()->Insert(5, {"Ready", 128, 128, 127, 0}, 0);
+    const struct
+    {
+        int32_t id;
+        const char* commandText;
+    } cases[] = {{5, "READY"}, {5, ""}, {77, "Gone Status"}, {77, ""}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.id << " '" << c.commandText << "'");
+        CPrintAdSearch row = Row("1");
+        row.m_nStatusId = c.id;
+        Take({row});
+        CAdRowChange change;
+        change.statusId = c.id;
+        change.statusName = c.commandText;
+        EXPECT_EQ(StatusCellText(change), CPrintAdController::Instance()->GetColumnText(0, PrintAdField::Status));
+    }
 }
 
 TEST_F(PrintListDataTest, ADraggedAdIsDescribedByNumberIdAccountKindAndColour)

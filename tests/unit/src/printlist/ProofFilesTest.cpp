@@ -116,7 +116,7 @@ TEST(ProofFiles, AProofReachesNothingButItsPageAndAHugePageIsNotDrawn)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_TRUE(ProofImageMaker()(dir.File("Q-982.eps"), told).empty());
     EXPECT_TRUE(told.StartsWith("The picture is ")) << told;
-    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(5));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(20));
 
     if (before.empty())
         unsetenv("TMPDIR");

@@ -9,6 +9,8 @@
 #include "tests/support/FakeProcesses.h"
 #include "tests/support/TempDir.h"
 
+#include <gtest/gtest.h>
+
 TEST(QuitSender, KestrovanQuitGoesToEachRunningApplicationWithDocuments)
 {
     ResetSessionState();

@@ -38,6 +38,7 @@
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
+#include "tests/support/HostileWebServer.h"
 #include "tests/support/ListColumns.h"
 #include "tests/support/LocalPaths.h"
 #include "tests/support/TempDir.h"
@@ -945,9 +946,14 @@ TEST_P(ComponentImportGuiTest, PropertiesShowAComponentReadOnly)
         EXPECT_EQ(dialog->NameText()->GetValue(), name);
         EXPECT_EQ(dialog->DescriptionText()->GetValue(), description);
         EXPECT_NE(dialog->StatusCombo()->FindString("None"), wxNOT_FOUND);
+        // A status the table lacks is named, not shown as "None".
+        EXPECT_EQ(dialog->StatusCombo()->GetStringSelection(), "Status 99 (not in the list)");
+        EXPECT_EQ(dialog->StatusCombo()->GetValue(), "Status 99 (not in the list)");
+        EXPECT_NE(dialog->ProductionGroupChoice()->GetSelection(), wxNOT_FOUND);
         Press(dialog->ImportButton());
         EXPECT_FALSE(dialog->IsModal()) << "OK closes it";
     });
+    m_service.RunSql("UPDATE KV_GRAPHICADLOGO SET STATUSID = 99");
     pane->RunMenuCommand(kCompMenuProperties);
     EXPECT_TRUE(shown);
 }
@@ -1271,6 +1277,45 @@ TEST_P(ComponentImportGuiTest, APictureThatCannotBeReadIsRefusedWithOneBox)
                                    rows));
         EXPECT_EQ(rows, c.known ? "1" : "0");
     }
+}
+
+// A file given by its web address is read from a temporary copy; the
+// component is named after the file the address names (its query left out),
+// never after that copy.
+TEST_P(ComponentImportGuiTest, AComponentByWebAddressIsNamedAfterTheFileTheAddressNames)
+{
+    ASSERT_TRUE(StartProgram());
+    SettleEvents(25);
+    CImportRequest request;
+    request.m_order = "0000000982-01";
+    request.m_customerName = "Quayside Florist";
+    wxImage photo(40, 30);
+    photo.SetRGB(wxRect(0, 0, 40, 30), 20, 140, 40);
+    wxMemoryOutputStream out;
+    ASSERT_TRUE(photo.SaveFile(out, wxBITMAP_TYPE_JPEG));
+    std::string jpeg(out.GetSize(), '\0');
+    out.CopyTo(&jpeg[0], jpeg.size());
+    HostileWebServer web;
+    web.Serve("/ads/Harbour-logo.jpg?size=large", jpeg);
+    ScopedTestPrompt prompt;
+    wxString name, description;
+    OnceShown act([&] {
+        if (CImportDlg* dialog = ShownDialog<CImportDlg>())
+        {
+            name = dialog->NameText()->GetValue();
+            description = dialog->DescriptionText()->GetValue();
+            dialog->EndModal(wxID_CANCEL);
+        }
+    });
+    CImportDlg dialog(m_app->GetMainFrame(), {}, kImportModeAdImport, wxDEFAULT_DIALOG_STYLE | wxSTAY_ON_TOP);
+    dialog.LoadAdContext(request);
+    wxString id, serverPath;
+    std::vector<CAssociatedAdInfo> contexts;
+    dialog.LoadFile(web.Url("/ads/Harbour-logo.jpg?size=large"), id, serverPath, LoggedInUserId.load(), contexts, 0);
+    for (const auto& shown : prompt->Shown())
+        ADD_FAILURE() << shown.message;
+    EXPECT_EQ(name, "Harbour-logo");
+    EXPECT_EQ(description, "Harbour-logo");
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ComponentImportGuiTest, ::testing::Values("oracle", "sqlserver"));

@@ -159,7 +159,7 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     });
     closeDialog.Start(200);
     pane->RunMenuCommand(kCompMenuFullView);
-    ASSERT_TRUE(WaitUntil([&] { return shown != wxSize(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return shown != wxSize(); }, 30000));
     EXPECT_GT(shown.x, 0);
 
     // A component imported for the ad is added to both lists; an unknown

@@ -29,6 +29,7 @@
 #include <gtest/gtest.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
@@ -261,6 +262,66 @@ TEST_F(CustomersGuiTest, ANewNoteIsStoredOnceThoughTheRecordIsSavedAgain)
     CCustContactDisplayDlg record(m_frame);
     record.ShowContact(1);
     EXPECT_TRUE(saw);
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// The record's sex and business area show what another client or an older
+// version stored, as stored, and Update writes back what the user left.
+TEST_F(CustomersGuiTest, TheSexAndBusinessAreaShowWhatIsStoredAndUpdateKeepsIt)
+{
+    const struct
+    {
+        const char* sex;   ///< SQL literal
+        const char* area;  ///< SQL literal
+        const char* sexShown;
+        const char* areaShown;
+        const char* sexKept;
+        const char* areaKept;
+    } cases[] = {
+        {"'F'", "2", "Female", "Real Estate", "F", "2"},
+        {"'female'", "9", "female", "Type 9 (not in the list)", "female", "9"},
+        {"'f'", "NULL", "f", "None", "f", "<null>"},
+        {"NULL", "3", "", "Recruitment", "<null>", "3"},
+        {"'m'", "NULL", "m", "None", "m", "<null>"},
+    };
+    ASSERT_TRUE(LoadCustomerContacts("160"));
+    const std::string stored = "SELECT COALESCE(SEX, '<null>') || '/' || COALESCE(CAST(BUSINESSAREAID AS TEXT), "
+                               "'<null>') FROM CONTACTPERSON WHERE CONTACTPERSONID = 61";
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.sex << ", " << c.area);
+        m_service.RunSql(std::string("UPDATE CONTACTPERSON SET SEX = ") + c.sex + ", BUSINESSAREAID = " + c.area +
+                         " WHERE CONTACTPERSONID = 61");
+        bool saw = false;
+        OnceShown driver([&] {
+            CCustContactDisplayDlg* record = ModalDialog<CCustContactDisplayDlg>();
+            ASSERT_NE(record, nullptr);
+            saw = true;
+            EXPECT_EQ(record->GetSexChoice()->GetStringSelection(), c.sexShown);
+            EXPECT_EQ(record->GetSexChoice()->GetValue(), c.sexShown);
+            EXPECT_EQ(record->GetBusinessArea()->GetStringSelection(), c.areaShown);
+            record->GetField(CCustContactDisplayDlg::kTitle)->SetValue("Dr");
+            Press(record->GetSaveButton());
+            EXPECT_EQ(One(stored), std::string(c.sexKept) + "/" + c.areaKept);
+            EXPECT_EQ(One("SELECT TITLE FROM CONTACTPERSON WHERE CONTACTPERSONID = 61"), "Dr");
+            record->EndModal(wxID_CANCEL);
+        });
+        CCustContactDisplayDlg record(m_frame);
+        record.ShowContact(1);
+        EXPECT_TRUE(saw);
+    }
+    // Another entry chosen is stored in the list's form.
+    OnceShown driver([&] {
+        CCustContactDisplayDlg* record = ModalDialog<CCustContactDisplayDlg>();
+        ASSERT_NE(record, nullptr);
+        record->GetSexChoice()->SetSelection(1);
+        record->GetBusinessArea()->SetSelection(1);
+        Press(record->GetSaveButton());
+        EXPECT_EQ(One(stored), "F/1");
+        record->EndModal(wxID_CANCEL);
+    });
+    CCustContactDisplayDlg record(m_frame);
+    record.ShowContact(1);
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 

@@ -83,7 +83,7 @@ TEST_P(HistoryPaneGuiTest, ASelectedAdShowsItsHistorySortedAndTheLayoutIsKept)
     });
     closeDialog.Start(200);
     ClickMouse(CellPoint(comments, 0, 1), true);
-    ASSERT_TRUE(WaitUntil([&] { return !shownComment.empty(); }, 5000));
+    ASSERT_TRUE(WaitUntil([&] { return !shownComment.empty(); }, 30000));
     EXPECT_EQ(shownComment, "Proof sent by mail");
 
     // The Kestrovan History page, its third column dragged to the front.

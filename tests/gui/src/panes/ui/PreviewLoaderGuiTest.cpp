@@ -44,20 +44,26 @@ TEST_P(PreviewLoaderGuiTest, QuittingCutsOffAPreviewStillLoading)
     CPrintAdController& rows = *CPrintAdController::Instance();
     ASSERT_TRUE(WaitUntil([&] { return rows.FindRowByAdNumber("A1000") >= 0; }, 30000));
     SettleEvents(10);
+    // A preview the search's selection started has had its answer: the one
+    // counted below is the held one alone.
+    ASSERT_TRUE(WaitUntil([] { return !PreviewLoaderRunning(); }, 30000));
     // The Display group's pictures come from the database: the service holds
-    // this one's answer a while.
+    // this one's select far longer than quitting may take, however slow the
+    // machine, and then drops it unanswered.
     const int before = PreviewsAnswered();
-    ASSERT_TRUE(m_service.InjectFault("WS_GetPreview", TestServiceProcess::FaultMode::Delay, 1, 3.0));
+    ASSERT_TRUE(m_service.InjectFault("WS_GetPreview", TestServiceProcess::FaultMode::Hold, 1, 120));
     const int row = rows.FindRowByAdNumber("A1000");
     CCatalogNoteBook::Instance()->SetSelection(1);
     CPrintAdView::Instance()->SelectOnly(row);
     CCatalogNoteBook::Instance()->GetPrintPage()->OnRowSelected(row);
-    SettleEvents(2);
+    ASSERT_TRUE(WaitUntil([&] { return m_service.HeldCalls() == 1; }, 30000));
     ASSERT_TRUE(PreviewLoaderRunning());
     ASSERT_EQ(PreviewsAnswered(), before);
 
     QuitProgram(m_app->GetMainFrame());
-    // The loader ended with its select cut off, unanswered, and told nothing.
+    // The loader ended with its select cut off, unanswered, and told nothing:
+    // the service still holds it.
+    EXPECT_EQ(m_service.HeldCalls(), 1);
     EXPECT_EQ(PreviewsAnswered(), before);
     EXPECT_FALSE(PreviewLoaderRunning());
     EXPECT_EQ(CPreviewPane::Get(), nullptr);

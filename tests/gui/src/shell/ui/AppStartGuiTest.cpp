@@ -264,3 +264,21 @@ TEST(LoginDialog, TheFocusStartsInTheFirstEmptyField)
             << (named ? "with a user name" : "at the first login");
     }
 }
+
+// The remember box shows the flag as this and older versions stored it.
+TEST(LoginDialog, TheRememberBoxShowsTheStoredFlag)
+{
+    LogToStderr();
+    CReadPrefs* prefs = CReadPrefs::Instance();
+    ASSERT_NE(prefs, nullptr);
+    const wxString before = prefs->GetRememberPassword();
+    const std::pair<const char*, bool> cases[] = {{"true", true},   {"True", true}, {"1", true},
+                                                  {"false", false}, {"0", false},   {"", false}};
+    for (const auto& [flag, ticked] : cases)
+    {
+        prefs->SetText(CReadPrefs::KV_REMEMBER_PASSWORD, flag);
+        CLoginDlg dialog(nullptr);
+        EXPECT_EQ(dialog.GetRememberBox()->GetValue(), ticked) << "'" << flag << "'";
+    }
+    prefs->SetText(CReadPrefs::KV_REMEMBER_PASSWORD, before);
+}

@@ -115,3 +115,24 @@ TEST(BoxText, WrappingTakesTimeLinearInTheText)
     EXPECT_EQ(lines.Freq('w'), 60000);
     EXPECT_GT(lines.Freq('\n'), 60000 / 200);
 }
+
+// A text longer than a box holds, made of short lines or ordinary words (a
+// list of thousands of names), says how long it is where it is cut: the
+// lines counted are those of its shortened form, and the cut's own word
+// of its length fell among the lines left out.
+TEST(BoxText, ATextOfShortLinesOrWordsSaysItsWholeLengthWhereCut)
+{
+    wxString lines;
+    for (int line = 0; line < 10000; ++line)
+        lines += "x\n";
+    wxString names = "The job jacket JJ-2.zip brought files that were not imported:";
+    for (int name = 0; name < 400; ++name)
+        names += wxString::Format("\nad-%03d.eps: its type is not taken by the group.", name);
+    for (const wxString& text : {lines, names})
+    {
+        const wxString shown = FitBoxText(text, nullptr);
+        EXPECT_TRUE(shown.Contains(wxString::Format("(%zu characters in all)", text.length())))
+            << text.length() << " characters shown as:\n" << shown;
+        EXPECT_FALSE(shown.Contains("lines more")) << shown;
+    }
+}

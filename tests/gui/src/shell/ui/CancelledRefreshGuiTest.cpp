@@ -1,9 +1,11 @@
 // A refresh whose wait the user ends leaves what the program showed and held
 // as it was: a read that did not come is no value, neither a default search
-// of "none" nor an order that "could not be read".
+// of "none", nor an order that "could not be read", nor "no preview" for an
+// ad whose picture was on show.
 #include "Common/Base/CommandIds.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/panes/ui/COrderInfoPanel.h"
+#include "src/panes/ui/CPreviewPane.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/shell/ui/CMainPropertySheet.h"
@@ -11,6 +13,7 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "tests/support/GuiListClicks.h"
 #include "tests/support/GuiProgramFixture.h"
+#include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
 
 #include <gtest/gtest.h>
@@ -63,6 +66,12 @@ TEST_P(CancelledRefreshGuiTest, KeepsTheStoredDefaultSearchAndTheDetailPages)
     const std::array<wxString, 12> shown = OrderValues(orderInfo->Model());
     ASSERT_FALSE(shown[0].empty());
     ASSERT_TRUE(m_prompt->Shown().empty());
+    // A1000's group takes its previews from the database: its stored JPEG
+    // (240 x 160) is on show.
+    CPreviewPane* preview = CPreviewPane::Get();
+    ASSERT_NE(preview, nullptr);
+    ASSERT_TRUE(WaitUntil([&] { return preview->GetImage().IsOk() && preview->GetImage().GetWidth() == 240; }, 30000));
+    SettleEvents(5);
 
     // Every request held far longer than the test waits; the wait's Cancel
     // pressed once it shows.
@@ -90,6 +99,9 @@ TEST_P(CancelledRefreshGuiTest, KeepsTheStoredDefaultSearchAndTheDetailPages)
     EXPECT_EQ(CReadPrefs::Instance()->GetSavedDefaultSearchName(), "2");
     EXPECT_EQ(orderInfo->Model().NotReadText(), wxString());
     EXPECT_EQ(OrderValues(orderInfo->Model()), shown);
+    EXPECT_TRUE(preview->GetImage().IsOk());
+    EXPECT_EQ(preview->GetImage().GetWidth(), 240);
+    SaveScreenshot(frame, wxString("cancelled_refresh_") + GetParam());
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, CancelledRefreshGuiTest, ::testing::Values("oracle", "sqlserver"));

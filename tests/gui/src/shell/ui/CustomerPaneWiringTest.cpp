@@ -11,6 +11,7 @@
 
 #include <wx/button.h>
 #include <wx/textctrl.h>
+#include <wx/frame.h>
 
 namespace
 {

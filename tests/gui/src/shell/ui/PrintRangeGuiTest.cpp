@@ -8,6 +8,7 @@
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
+#include <wx/image.h>
 #include <wx/print.h>
 #include <wx/prntbase.h>
 
@@ -26,6 +27,7 @@ struct PrintedPages
     bool allOffered = false;
     int printed = 0;
     int laidOut = 0;
+    wxImage firstPage;  // as printed
 };
 
 PrintedPages PrintAsTheToolkitDoes(wxPrintout& printout)
@@ -54,6 +56,11 @@ PrintedPages PrintAsTheToolkitDoes(wxPrintout& printout)
     printout.GetPageInfo(&minPage, &maxPage, &from, &to);
     for (int page = minPage; page <= maxPage; ++page)
         pages.laidOut += printout.HasPage(page) ? 1 : 0;
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    printout.OnPrintPage(minPage);
+    dc.SelectObject(wxNullBitmap);
+    pages.firstPage = paper.ConvertToImage();
     if (pages.allOffered)
         pages.printed = maxPage - minPage + 1;
     else
@@ -144,6 +151,31 @@ TEST(PrintRange, PrintOffersEveryPageAndPrintsThePagesThePreviewShows)
             EXPECT_GT(shown, 1);
         }
     }
+    frame->Destroy();
+    SettleEvents(2);
+}
+
+// A proof printed after the results is the proof printed first, without
+// their header (their date and page count): a proof page has none.
+TEST(PrintRange, AProofPrintedAfterTheResultsCarriesNoResultsHeader)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Print", wxPoint(10, 10), wxSize(600, 400));
+    frame->Show();
+    SettleEvents();
+    const wxString proof = "<html><body><table width='85%' border=\"1\"><tr><th Align=left>A1000</th></tr></table>"
+                           "</body></html>";
+    RecordingPrinting first("Kestrovan Ad Catalog", frame);
+    ASSERT_TRUE(first.PrintProof(proof, wxString(), false));
+    RecordingPrinting after("Kestrovan Ad Catalog", frame);
+    after.SetHeader("Kestrovan Search Results\nDate: Thu Dec 17 12:25:22 2026(@PAGENUM@/@PAGESCNT@)<hr>", wxPAGE_ALL);
+    ASSERT_TRUE(after.PrintText(LongTable(3)));
+    ASSERT_TRUE(after.PrintProof(proof, wxString(), false));
+    const wxImage& a = first.handed.firstPage;
+    const wxImage& b = after.handed.firstPage;
+    ASSERT_TRUE(a.IsOk() && b.IsOk());
+    EXPECT_TRUE(a.GetSize() == b.GetSize() &&
+                std::equal(a.GetData(), a.GetData() + a.GetWidth() * a.GetHeight() * 3, b.GetData()))
+        << "the proof printed after the results differs from the proof printed first";
     frame->Destroy();
     SettleEvents(2);
 }
