@@ -146,6 +146,58 @@ TEST_P(JobJacketService, ArchiveArrivesWithStatusHistoryAndMail)
     EXPECT_EQ(mails[0][2], "A1000");
 }
 
+// An archive found claimed on the server was left so by an earlier import
+// only when the ad's own history (print ad, preprint, or campaign unit) holds
+// the row that import writes for it; another archive's row, another ad's, or
+// a history that cannot be read is no such word.
+TEST_P(JobJacketService, AClaimedArchiveIsTakenAsLeftOnlyByItsAdsOwnHistoryRow)
+{
+    const wxString left = LeftClaimedHistoryText("A1000_12-05-2026.zip", "A1000/extra.txt: not a component");
+    const wxString other = LeftClaimedHistoryText("A1000_01-05-2026.zip", "A1000/extra.txt: not a component");
+    const std::string kept = left.utf8_string();
+    const std::string elsewhere = other.utf8_string();
+    ASSERT_TRUE(m_service.RunScript(
+        "INSERT INTO AOADHISTORY (ADINFOID, REASON) VALUES (1000, 'Importing JobJacket Success');"
+        "INSERT INTO AOADHISTORY (ADINFOID, REASON) VALUES (1000, '" + kept + "');"
+        "INSERT INTO AOADHISTORY (ADINFOID, REASON) VALUES (1001, '" + elsewhere + "');"
+        "INSERT INTO KV_AOPREPRINTHISTORY (PREPRINTINFOID, REASON) VALUES (2000, '" + kept + "');"
+        "INSERT INTO KV_INTERNETADHISTORY (CAMPAIGNID, CAMPAIGNUNITID, REASON) VALUES (4000, 4100, '" + kept + "');"
+        "INSERT INTO KV_INTERNETADHISTORY (CAMPAIGNID, CAMPAIGNUNITID, REASON) VALUES (4000, 4101, '" + elsewhere +
+        "')"));
+    const struct
+    {
+        const char* what;
+        const char* id;
+        const char* preprint;
+        bool internet;
+        uint32_t unit;
+        ClaimedArchive expected;
+    } cases[] = {
+        {"print ad that left it", "1000", "0", false, 0, ClaimedArchive::LeftWithFilesNotTaken},
+        {"print ad with another archive's row", "1001", "0", false, 0, ClaimedArchive::NotLeft},
+        {"preprint that left it", "2000", "1", false, 0, ClaimedArchive::LeftWithFilesNotTaken},
+        {"print ad of the preprint's id", "2000", "0", false, 0, ClaimedArchive::NotLeft},
+        {"campaign unit that left it", "4000", "0", true, 4100, ClaimedArchive::LeftWithFilesNotTaken},
+        {"another unit of the campaign", "4000", "0", true, 4101, ClaimedArchive::NotLeft},
+        {"an id that is no number", "10 OR 1=1", "0", false, 0, ClaimedArchive::NotKnown},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CJobJacketAd ad;
+        ad.adId = c.id;
+        ad.preprintText = c.preprint;
+        ad.internet = c.internet;
+        ad.campaignUnitId = c.unit;
+        EXPECT_EQ(ReadWhyClaimed(ad, "A1000_12-05-2026.zip"), c.expected);
+    }
+    // A read the service fails is not known, never "not left".
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::SoapFault, 1, 0, "AOADHISTORY"));
+    CJobJacketAd ad;
+    ad.adId = "1000";
+    EXPECT_EQ(ReadWhyClaimed(ad, "A1000_12-05-2026.zip"), ClaimedArchive::NotKnown);
+}
+
 TEST_P(JobJacketService, ARowShowsOnlyAStatusTheDatabaseTook)
 {
     LoopbackFtpServer server(m_server.Path());
