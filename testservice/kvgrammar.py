@@ -14,6 +14,7 @@ parsers shared by every service of the machine, so that a statement is parsed
 once, not once per test.
 """
 
+import bisect
 import fcntl
 import hashlib
 import json
@@ -93,12 +94,37 @@ def _by_ordinal(sql, facts):
             return {"n": ordinal} if ordinal is not None else {"text": side.get("text")}
         return side
 
+    ends = [match.end() for match in literals(sql)]
+
+    def placed(side):
+        # A place in the text: after which literal, and how far after it
+        # (the text between two literals is the same in every statement of
+        # the shape).
+        for key in ("at", "end"):
+            if isinstance(side, dict) and key in side:
+                side[key] = place(ends, side[key])
+        return side
+
     for compare in facts.get("compares", []):
-        compare["l"] = named(compare["l"])
-        compare["r"] = named(compare["r"])
+        compare["l"] = placed(named(compare["l"]))
+        compare["r"] = placed(named(compare["r"]))
     for write in facts.get("writes", []):
         write["v"] = named(write["v"])
+    for edit in facts.get("edits", []):
+        placed(edit)
     return facts
+
+
+def place(ends, offset):
+    """[ordinal of the last literal ending at or before `offset` (-1: none), chars after its end]."""
+    ordinal = bisect.bisect_right(ends, offset) - 1
+    return [ordinal, offset - (ends[ordinal] if ordinal >= 0 else 0)]
+
+
+def offset(found, placed):
+    """The offset in this statement of a place, `found` its literals."""
+    ordinal, after = placed
+    return (found[ordinal].end() if ordinal >= 0 else 0) + after
 
 
 def install_folder():

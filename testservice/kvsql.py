@@ -25,6 +25,7 @@ import threading
 import time
 
 import kvgrammar
+import kvnames
 import kvtypes
 
 JULIAN_UNIX_EPOCH = 2440587.5
@@ -878,6 +879,45 @@ def register_dialect_functions(connection, dialect):
         connection.create_function("LIKE", 3, _fn_sqlserver_like, deterministic=True)
 
 
+def register_run_time_checks(connection, dialect, raised):
+    """What the databases refuse only as the statement runs, on the rows it
+    reads: a text read as a number that is none, and a sub-select where one
+    value is meant that gives more than one row. SQLite hides what a function
+    raises behind a message of its own, so the refusal is kept in `raised`
+    (a one-item list) for the statement's caller."""
+    oracle = dialect == "oracle"
+
+    def refuse(message):
+        raised[0] = SqlError(message)
+        raise ValueError(message)
+
+    def as_number(value, kind):
+        if value is None or isinstance(value, (int, float)):
+            return value
+        text = _text(value)
+        if not text.strip():
+            return None if oracle else 0
+        if oracle:
+            if not kvtypes.NUMBER_TEXT.match(text):
+                refuse("ORA-01722: invalid number ('%s' read as a number)" % text)
+        elif kind == "int" and not kvtypes.WHOLE_TEXT.match(text):
+            refuse("Conversion failed when converting the varchar value '%s' to data type int." % text)
+        elif kind != "int" and not kvtypes.NUMBER_TEXT.match(text):
+            refuse("Error converting data type varchar to float.")
+        number = float(text)
+        return int(number) if number.is_integer() and kind == "int" else number
+
+    def one_row(count, value):
+        if count > 1:
+            refuse("ORA-01427: single-row subquery returns more than one row" if oracle else
+                   "Subquery returned more than 1 value. This is not permitted when the subquery follows =, !=, <, "
+                   "<= , >, >= or when the subquery is used as an expression.")
+        return value
+
+    connection.create_function("KV_AS_NUMBER", 2, as_number, deterministic=True)
+    connection.create_function("KV_ONE_ROW", 2, one_row, deterministic=True)
+
+
 def register_functions(connection, hidden=frozenset(), client=(False,)):
     """The dialects' functions on `connection`; `client` is a one-item list
     whose item is true while a client's statement runs."""
@@ -1208,11 +1248,19 @@ def _rewrite_string_plus(tokens):
                 span = _number_beside_text(tokens, _significant(tokens, index, side), side)
                 if span is not None and all(run_id.get(at) == number for at in span):
                     wrapped.add(span)
+    # The joined text is compared, sorted and grouped under the server's
+    # collation, as its parts are (SQLite would take it byte by byte when no
+    # part carries one of its own).
+    joined_ends = set()
     for run in runs.values():
         if run["text"]:
             for index in run["plus"]:
                 tokens[index] = Token("op", "||")
-    if not wrapped:
+            if run["plus"]:
+                end = _operand_end(tokens, max(run["plus"]))
+                if end is not None:
+                    joined_ends.add(end)
+    if not wrapped and not joined_ends:
         return tokens
     starts = {span[0] for span in wrapped}
     ends = {span[-1] for span in wrapped}
@@ -1223,6 +1271,8 @@ def _rewrite_string_plus(tokens):
         out.append(token)
         if index in ends:
             out.append(Token("op", ")"))
+        if index in joined_ends:
+            out.extend([Token("ws", " "), Token("word", "COLLATE"), Token("ws", " "), Token("word", "KV_CI")])
     return out
 
 
@@ -1259,6 +1309,30 @@ def _number_beside_text(tokens, index, side):
     if before >= 0 and tokens[before].text == ".":
         return None
     return tuple(range(first, last + 1))
+
+
+def _operand_end(tokens, operator):
+    """The index of the last token of the operand after `operator`: a
+    literal, a (dotted) name, a call or a parenthesis; None for another."""
+    index = _significant(tokens, operator, 1)
+    if index >= len(tokens):
+        return None
+    token = tokens[index]
+    if token.text == "(":
+        return _matching_paren(tokens, index)
+    if token.kind in ("string", "number", "quoted"):
+        return index
+    if token.kind != "word" or token.is_word("CASE", "NOT", "NULL", "SELECT"):
+        return None
+    while True:
+        after = _significant(tokens, index, 1)
+        if after < len(tokens) and tokens[after].text == "(":
+            return _matching_paren(tokens, after)
+        name = _significant(tokens, after, 1)
+        if after < len(tokens) and tokens[after].text == "." and name < len(tokens) and tokens[name].kind in ("word", "quoted"):
+            index = name
+            continue
+        return index
 
 
 _DATE_LITERAL = re.compile(r"^'(\d{1,2}[-/]\d{1,2}[-/]\d{4}|\d{4}-\d{2}-\d{2})( \d{1,2}:\d{2}(:\d{2})?)?'$")
@@ -1447,6 +1521,43 @@ def _collate_literals(tokens):
                 out.extend([Token("ws", " "), Token("word", "COLLATE"), Token("ws", " "), Token("word", "KV_CI"),
                             Token("ws", " ")])
     return out
+
+
+# SQL Server functions whose value may be a text.
+_TEXT_RESULTS = frozenset("""
+    UPPER LOWER LTRIM RTRIM SUBSTRING REPLACE STUFF REPLICATE REVERSE SPACE STR CHAR NCHAR CONCAT FORMAT QUOTENAME
+    DATENAME KV_LEFT KV_RIGHT KV_ISNULL COALESCE NULLIF IIF CHOOSE MIN MAX CONVERT CAST
+""".split())
+
+
+def _collate_expressions(tokens):
+    """SQL Server compares, sorts, groups and takes the least or greatest of
+    a computed text under the server's collation too (RTRIM(a) = RTRIM(b),
+    ORDER BY UPPER(x), MAX(REPLACE(...))); SQLite would compare it byte by
+    byte. Every call that may give a text, and every CASE, gets it."""
+    matches = _paren_matches(tokens)
+    ends = []
+    for index, token in enumerate(tokens):
+        if token.kind != "word":
+            continue
+        if token.text.upper() in _TEXT_RESULTS:
+            opened = _significant(tokens, index, 1)
+            if not (opened < len(tokens) and tokens[opened].text == "(" and opened in matches):
+                continue
+            before = _significant(tokens, index, -1)
+            if before >= 0 and tokens[before].is_word("AS"):
+                continue  # a type: CAST(x AS char(10))
+            close = matches[opened]
+            after = _significant(tokens, close, 1)
+            if after < len(tokens) and tokens[after].is_word("OVER"):
+                continue
+            ends.append(close)
+        elif token.is_word("END"):
+            ends.append(index)
+    for end in sorted(ends, reverse=True):
+        tokens[end + 1:end + 1] = [Token("ws", " "), Token("word", "COLLATE"), Token("ws", " "), Token("word", "KV_CI"),
+                                   Token("ws", " ")]
+    return tokens
 
 
 def _rewrite_delete_without_from(tokens):
@@ -1802,8 +1913,6 @@ def _rewrite_outer_joins(tokens):
 
 # ---------------------------------------------------------------- what each database refuses
 
-# The functions each database has (those the client could call, and more); a
-# call of any other name is refused as its database refuses it.
 # Words a parenthesis may follow that call nothing.
 _NOT_CALLS = frozenset("""
     ALL AND ANY AS BETWEEN BY CASE DISTINCT ELSE END EXISTS FROM HAVING IN INTO IS JOIN LIKE NOT ON OR OVER
@@ -1811,15 +1920,6 @@ _NOT_CALLS = frozenset("""
     VARCHAR NVARCHAR VARCHAR2 NVARCHAR2 NCHAR DECIMAL NUMERIC NUMBER FLOAT VARBINARY DATETIME2 TIMESTAMP RAW
     PARTITION
 """.split())
-_AGGREGATES = frozenset(("COUNT", "SUM", "MIN", "MAX", "AVG", "COUNT_BIG", "STDDEV", "VARIANCE", "MEDIAN",
-                         "LISTAGG", "STRING_AGG"))
-# Words of a select list that name no column.
-_NOT_COLUMNS = frozenset("""
-    AND AS BETWEEN CASE DISTINCT ELSE END ESCAPE IN IS LIKE NOT NULL OR THEN WHEN ALL SYSDATE ROWNUM LEVEL
-    CURRENT_TIMESTAMP TOP UNIQUE
-""".split())
-def _refuse(dialect, oracle, sqlserver):
-    raise SqlError(oracle if dialect == "oracle" else sqlserver)
 
 
 def _is_text_literal(token):
@@ -1866,110 +1966,19 @@ def _paren_matches(tokens):
     return matches
 
 
-def _block_outline(tokens, start, matches):
-    """(end, index of FROM or None, has GROUP BY) of the select at `start`,
-    walking its own depth only (parentheses are jumped over)."""
-    index = start + 1
-    found_from = None
-    grouped = False
-    while index < len(tokens):
-        token = tokens[index]
-        if token.kind == "op":
-            if token.text == "(":
-                index = matches.get(index, len(tokens)) + 1
-                continue
-            if token.text in (")", ";"):
-                break
-        elif token.kind == "word":
-            word = token.text.upper()
-            if word in ("UNION", "INTERSECT", "EXCEPT", "MINUS"):
-                break
-            if word == "FROM" and found_from is None:
-                found_from = index
-            elif word == "GROUP":
-                grouped = True
-        index += 1
-    return index, found_from, grouped
-
-
-def _check_select_list(tokens, start, list_end, grouped, dialect):
-    """A select with an aggregate and no GROUP BY may name no column outside
-    the aggregate (SQLite would answer the column of some row)."""
-    if grouped:
-        return
-    aggregate = False
-    column = None
-    index = start + 1
-    previous = None
-    while index < list_end:
-        token = tokens[index]
-        if token.kind in ("ws", "comment"):
-            index += 1
-            continue
-        if token.text == "(":
-            after = _significant(tokens, index, 1)
-            if after < list_end and tokens[after].is_word("SELECT"):
-                index = _matching_paren(tokens, index) + 1  # a sub-select stands on its own
-                previous = Token("op", ")")
-                continue
-        if token.kind == "word":
-            nxt = _significant(tokens, index, 1)
-            called = nxt < list_end and tokens[nxt].text == "("
-            if called and token.text.upper() in _AGGREGATES:
-                close = _matching_paren(tokens, nxt)
-                over = _significant(tokens, close, 1)
-                if not (over < list_end and tokens[over].is_word("OVER")):
-                    aggregate = True
-                    index = close + 1
-                    previous = Token("op", ")")
-                    continue
-            if token.is_word("OVER"):
-                close = _matching_paren(tokens, nxt)
-                index = close + 1
-                previous = Token("op", ")")
-                continue
-            dotted_tail = previous is not None and previous.text == "."
-            alias = previous is not None and (previous.is_word("AS") or (
-                previous.kind in ("word", "string", "number", "quoted") and not previous.is_word(*_NOT_COLUMNS))
-                or previous.text == ")")
-            if not called and not dotted_tail and not alias and token.text.upper() not in _NOT_COLUMNS:
-                if column is None:
-                    column = token.text
-                    follow = nxt
-                    while follow < list_end and tokens[follow].text == ".":
-                        part = _significant(tokens, follow, 1)
-                        column += "." + tokens[part].text
-                        follow = _significant(tokens, part, 1)
-        previous = token
-        index += 1
-    if aggregate and column is not None:
-        _refuse(dialect, "ORA-00937: not a single-group group function (%s beside an aggregate without GROUP BY)"
-                % column,
-                "Column '%s' is invalid in the select list because it is not contained in either an aggregate "
-                "function or the GROUP BY clause." % column)
-
-
 def _check_dialect(tokens, dialect):
-    """What the grammar leaves to the database's reading of names and types:
-    a text joined with '+' in Oracle (a number there), and a column beside an
-    aggregate without GROUP BY (SQLite would answer the column of some row)."""
-    oracle = dialect == "oracle"
-    # Only a select with an aggregate can name a column beside it.
-    aggregates = any(token.kind == "word" and token.text.upper() in _AGGREGATES for token in tokens)
-    matches = None
+    """What the grammar leaves to the database's reading of types: a text
+    joined with '+' in Oracle (a number there)."""
+    if dialect != "oracle":
+        return
     for index, token in enumerate(tokens):
-        if oracle and token.kind == "op" and token.text == "+":
+        if token.kind == "op" and token.text == "+":
             for step in (-1, 1):
                 operand = _plus_operand(tokens, index, step)
                 if operand is not None and (_is_text_literal(operand) or (
                         operand.kind == "word" and operand.text.upper() in _TEXT_COLUMNS)):
                     raise SqlError("ORA-01722: invalid number (+ on the text %s; Oracle joins texts with ||)"
                                    % operand.text)
-        elif aggregates and token.is_word("SELECT"):
-            if matches is None:
-                matches = _paren_matches(tokens)
-            end, found_from, grouped = _block_outline(tokens, index, matches)
-            _check_select_list(tokens, index, end if found_from is None else found_from, grouped, dialect)
 
 
 _TABLE_HINTS = ("NOLOCK", "UPDLOCK", "HOLDLOCK", "ROWLOCK", "READPAST", "READCOMMITTED", "SERIALIZABLE")
@@ -2128,6 +2137,7 @@ def translate(sql, dialect):
         tokens = _rewrite_xor(tokens)
         tokens = _rewrite_text_date_comparisons(tokens)
         tokens = _collate_literals(tokens)
+        tokens = _collate_expressions(tokens)
     tokens = _rewrite_offset_fetch(tokens)
     tokens = _rewrite_delete_without_from(tokens)
     tokens = _rewrite_function_keyword_args(tokens)
@@ -2227,6 +2237,22 @@ def _quoted_names(sql):
     return frozenset(token.text[1:-1] for token in tokenize(sql) if token.kind == "quoted")
 
 
+def _unknown_name(dialect, message):
+    """SQLite's words for a table or column it does not know, as the database says them."""
+    unknown = re.match(r"no such (table|column): (.+)$", message)
+    if unknown is None:
+        return message
+    kind, name = unknown.group(1), unknown.group(2)
+    parts = [part[1:-1] if part[:1] in '"[' else part for part in name.split(".")]
+    if kind == "table":
+        if dialect == "oracle":
+            return "ORA-00942: table or view does not exist (%s)" % name.upper()
+        return "Invalid object name '%s'." % parts[-1]
+    if dialect == "oracle":
+        return "ORA-00904: %s: invalid identifier" % ".".join('"%s"' % part.upper() for part in parts)
+    return "Invalid column name '%s'." % parts[-1]
+
+
 class Database:
     """One SQLite file with the dialect shim; statements run one at a time."""
 
@@ -2237,6 +2263,8 @@ class Database:
         self.lock = threading.RLock()
         # True while a client's statement runs (the service's own writes are held to less).
         self._client = [False]
+        # What a run-time check refused in the statement that runs.
+        self._raised = [None]
         # A column declared DATE that is selected as it stands comes back as a
         # date; computed values keep their own form.
         sqlite3.register_converter("DATE", _stored_date)
@@ -2266,6 +2294,7 @@ class Database:
         except kvgrammar.GrammarError as error:
             raise SqlError(str(error))
         self.refuse_own_stores(sql)
+        kvnames.check(facts, self.dialect, self.types, SqlError)
         return kvtypes.typed(sql, facts, self.dialect, self.types, datetime_from_julian(now_julian()), SqlError,
                              julian_from_datetime)
 
@@ -2283,6 +2312,7 @@ class Database:
         else:
             self.connection.create_collation("KV_CI", _collate_sqlserver)
         register_dialect_functions(self.connection, self.dialect)
+        register_run_time_checks(self.connection, self.dialect, self._raised)
 
     def _create(self, schema_text):
         # A column declared DATE has SQLite's numeric affinity, which stores a
@@ -2336,9 +2366,12 @@ class Database:
         refused as one naming an unknown table: a real database has none."""
         name = named_own_store(sql, self.own_stores)
         if name is not None:
-            raise SqlError("no such table: %s" % name)
+            raise SqlError(_unknown_name(self.dialect, "no such table: %s" % name))
 
     def _error(self, error):
+        raised, self._raised[0] = self._raised[0], None
+        if raised is not None:
+            return raised
         message = str(error)
         raised = getattr(_RAISED, "message", None)
         _RAISED.message = None
@@ -2347,13 +2380,14 @@ class Database:
         if self.dialect == "oracle" and message.startswith("NOT NULL constraint failed: "):
             # '' is NULL in Oracle, so an empty text lands here too.
             message = "ORA-01400: cannot insert NULL into (%s)" % message.split(": ", 1)[1]
-        return SqlError(message)
+        return SqlError(_unknown_name(self.dialect, message))
 
     def query(self, sql):
         """Runs a select: (column names as the database names them, rows)."""
         translated = translate(self.check(sql), self.dialect)
         with self.lock:
             _RAISED.message = None
+            self._raised[0] = None
             try:
                 cursor = self.connection.execute(translated)
                 rows = cursor.fetchall()
@@ -2403,6 +2437,7 @@ class Database:
         with self.lock:
             self._client[0] = True
             _RAISED.message = None
+            self._raised[0] = None
             try:
                 cursor = self.connection.execute(translated)
             except sqlite3.Error as error:

@@ -49,7 +49,7 @@ def _column_kind(side, block, blocks, tables):
     while block is not None and block >= 0:
         scope = blocks[block]["tables"]
         if qualifier is not None:
-            for table, alias in scope:
+            for table, alias, *_ in scope:
                 if (alias or table or "").upper() == qualifier or (table or "").upper() == qualifier:
                     if table is None or table.upper() not in tables:
                         raise _Unknown()
@@ -58,11 +58,11 @@ def _column_kind(side, block, blocks, tables):
                         raise _Unknown()
                     return kind
         else:
-            found = [tables[table.upper()][name] for table, _ in scope
+            found = [tables[table.upper()][name] for table, *_ in scope
                      if table and table.upper() in tables and name in tables[table.upper()]]
             if found:
                 return found[0]
-            if any(table is None or table.upper() not in tables for table, _ in scope):
+            if any(table is None or table.upper() not in tables for table, *_ in scope):
                 raise _Unknown()  # a derived table's column may be it
         block = blocks[block]["up"]
     raise _Unknown()
@@ -84,8 +84,10 @@ def _literal(side, found):
     return False, text, False
 
 
-NUMBER = re.compile(r"\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*\Z")
-WHOLE = re.compile(r"\s*[+-]?\d+\s*\Z")
+_NUMBER = re.compile(r"\s*[+-]?(\d+\.?\d*|\.\d+)([eE][+-]?\d+)?\s*\Z")
+_WHOLE = re.compile(r"\s*[+-]?\d+\s*\Z")
+NUMBER_TEXT = NUMBER = _NUMBER
+WHOLE_TEXT = WHOLE = _WHOLE
 _MONTHS = ["JANUARY", "FEBRUARY", "MARCH", "APRIL", "MAY", "JUNE", "JULY", "AUGUST", "SEPTEMBER", "OCTOBER",
            "NOVEMBER", "DECEMBER"]
 
@@ -230,50 +232,57 @@ def _convert(dialect, kind, literal, today):
     return None
 
 
-_NAME = r'(?:"[^"]+"|\[[^\]]+\]|[A-Za-z_][\w$#]*)'
-_OPERATOR = r'(?:=|<>|!=|\^=|<\s*=|>\s*=|<|>)'
-_COLUMN_BEFORE = re.compile(r'(?<![\w$#.])((?:%s\s*\.\s*)?%s)\s*%s\s*\Z' % (_NAME, _NAME, _OPERATOR))
-_COLUMN_AFTER = re.compile(r'\s*%s\s*((?:%s\s*\.\s*)?%s)(?![\w$#.(])' % (_OPERATOR, _NAME, _NAME))
-
-
-def _compared_column(sql, match, column, before):
-    """Where in `sql` the column compared with the literal `match` is written,
-    as (start, end), or None when it is not right beside the operator."""
-    if before:
-        start = max(0, match.start() - 400)
-        found = _COLUMN_BEFORE.search(sql, start, match.start())
-        span = found.span(1) if found else None
-    else:
-        found = _COLUMN_AFTER.match(sql, match.end())
-        span = found.span(1) if found else None
-    if span is None:
-        return None
-    name = sql[span[0]:span[1]].split(".")[-1].strip().strip('"[]')
-    return span if name.upper() == column["col"].upper() else None
+def _numbers_of(column, other, block, blocks, tables, found):
+    """The numeric type a text column is read as when compared with `other`
+    (a number literal or a number column), or None."""
+    if "n" in other or "text" in other:
+        literal = _literal(other, found)
+        if literal is None or literal[0]:
+            return None
+        return REAL if "." in literal[1] else INTEGER
+    if "col" in other:
+        try:
+            kind = _column_kind(other, block, blocks, tables)
+        except _Unknown:
+            return None
+        return kind if kind in (INTEGER, REAL) else None
+    return None
 
 
 def typed(sql, facts, dialect, tables, today, error, julian):
     """The statement as SQLite must run it (each date text compared with or
-    written into a date column as the date the database reads, each text
-    column compared with a number read as a number), or `error` raised with
-    the database's words where it refuses a conversion."""
+    written into a date column as the date the database reads; a text column
+    compared with a number read as a number, row by row; a sub-select where
+    one value is meant counted), or `error` raised with the database's words
+    where it refuses a conversion."""
     blocks = facts.get("blocks") or []
-    found = None
-    edits = []
-    checks = [(c["l"], c["r"], c["b"], True) for c in facts.get("compares", [])]
-    checks += [(c["r"], c["l"], c["b"], False) for c in facts.get("compares", [])]
+    found = kvgrammar.literals(sql)
+    dates = {}
+    edits = []  # (start, end, text): the text put in place of sql[start:end]
+    checks = [(c["l"], c["r"], c["b"]) for c in facts.get("compares", [])]
+    checks += [(c["r"], c["l"], c["b"]) for c in facts.get("compares", [])]
     for write in facts.get("writes", []):
         if write.get("t"):
-            checks.append(({"col": write["c"], "q": write["t"]}, write["v"], write["b"], None))
-    for column, other, block, before in checks:
-        if "col" not in column or ("n" not in other and "text" not in other):
+            checks.append(({"col": write["c"], "q": write["t"]}, write["v"], write["b"]))
+    wrapped = set()
+    for column, other, block in checks:
+        if "col" not in column:
             continue
         try:
             kind = _column_kind(column, block, blocks, tables)
         except _Unknown:
             continue
-        if found is None:
-            found = kvgrammar.literals(sql)
+        if kind == TEXT and "at" in column:
+            # Both databases read the text as a number, each row's as it
+            # comes (SQLite would compare them as texts, never failing).
+            number = _numbers_of(column, other, block, blocks, tables, found)
+            if number is not None and tuple(column["at"]) not in wrapped:
+                wrapped.add(tuple(column["at"]))
+                edits.append((kvgrammar.offset(found, column["at"]), None, "KV_AS_NUMBER("))
+                edits.append((kvgrammar.offset(found, column["end"]), None, ", '%s')" % number))
+            continue
+        if "n" not in other and "text" not in other:
+            continue
         literal = _literal(other, found)
         if literal is None:
             continue
@@ -289,17 +298,19 @@ def typed(sql, facts, dialect, tables, today, error, julian):
         except SqlErrorText as refused:
             raise error(str(refused))
         if converted is not None and "n" in other:
-            match = found[other["n"]]
-            edits.append((match.start(), match.end(), repr(julian(converted))))
+            dates[other["n"]] = converted
+    for ordinal, moment in dates.items():
+        edits.append((found[ordinal].start(), found[ordinal].end(), repr(julian(moment))))
+    for edit in facts.get("edits", []):
+        edits.append((kvgrammar.offset(found, edit["at"]), None, edit["ins"]))
     if not edits:
         return sql
     out = []
     last = 0
-    for start, end, text in sorted(set(edits)):
-        if start < last:
-            continue
+    # In order of place; inserts at one place keep the order they were made in.
+    for start, end, text in sorted(edits, key=lambda edit: edit[0]):
         out.append(sql[last:start])
         out.append(text)
-        last = end
+        last = start if end is None else end
     out.append(sql[last:])
     return "".join(out)

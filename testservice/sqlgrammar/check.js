@@ -415,25 +415,30 @@ function operand(node) {
   const start = node.symbol ? node.symbol.startIndex : node.start.startIndex;
   if (/^N?'(?:[^']|'')*'$/i.test(text) || /^\d+(?:\.\d+)?$/.test(text)) return { lit: start, text };
   const column = COLUMN.exec(text);
-  if (column) return { col: unquote(column[2]), q: column[1] ? unquote(column[1]) : null };
+  if (column) return { col: unquote(column[2]), q: column[1] ? unquote(column[1]) : null, at: start, end: endOf(node) };
   return null;
 }
+
+const endOf = (node) => (node.symbol ? node.symbol.stopIndex : node.stop.stopIndex) + 1;
 
 function typeFacts(tree) {
   const blocks = [];
   const ids = new Map();
-  const blockId = (node) => {
-    let owner = node;
-    do owner = owner.parent; while (owner && !BLOCKS.has(rule(owner)));
-    if (!owner) return -1;
+  const idOf = (owner) => {
     if (!ids.has(owner)) {
       ids.set(owner, blocks.length);
       const entry = { tables: [], up: -1 };
       blocks.push(entry);
       entry.up = blockId(owner);
-      entry.tables = tablesOf(owner);
+      // A derived table is named by its own block, whose select list gives its columns.
+      entry.tables = tablesOf(owner).map(([name, alias, inner]) => (inner ? [name, alias, idOf(inner)] : [name, alias]));
     }
     return ids.get(owner);
+  };
+  const blockId = (node) => {
+    let owner = node;
+    do owner = owner.parent; while (owner && !BLOCKS.has(rule(owner)));
+    return owner ? idOf(owner) : -1;
   };
   const compares = [];
   const writes = [];
@@ -490,7 +495,9 @@ function typeFacts(tree) {
       }
     }
   });
-  return { blocks, compares, writes };
+  const facts = { blocks, compares, writes };
+  Object.assign(facts, nameFacts(tree, idOf));
+  return facts;
 }
 
 // The table (or alias) an UPDATE or INSERT writes into, as it is written.
@@ -510,9 +517,14 @@ function targetOf(node) {
 // The tables a statement block names: [name or null for a derived table, alias or null].
 function tablesOf(block) {
   const out = [];
-  const add = (nameNode, aliasNode) => {
+  const add = (nameNode, aliasNode, derived) => {
     const name = nameNode ? unquote(textOf(nameNode).split('.').pop()) : null;
-    out.push([name, aliasNode ? unquote(textOf(aliasNode).replace(/^AS\s+/i, '')) : null]);
+    const entry = [name, aliasNode ? unquote(textOf(aliasNode).replace(/^AS\s+/i, '')) : null];
+    if (!nameNode && derived) {
+      const inner = firstBlock(derived);
+      if (inner) entry.push(inner);
+    }
+    out.push(entry);
   };
   const stack = children(block).filter((c) => !c.symbol);
   while (stack.length) {
@@ -524,11 +536,12 @@ function tablesOf(block) {
       if (name === 'table_ref_aux') holder = ruleChildren(node, 'table_ref_aux_internal')[0] || node;
       const clause = ruleChildren(holder, 'dml_table_expression_clause')[0];
       const view = clause ? ruleChildren(clause, 'tableview_name')[0] : null;
-      add(view || null, ruleChildren(node, 'table_alias')[0]);
+      add(view || null, ruleChildren(node, 'table_alias')[0], clause);
       if (clause && !view) continue;
     } else if (!oracle && name === 'table_source_item') {
       const hinted = ruleChildren(node, 'table_name_with_hint')[0];
-      add(hinted ? ruleChildren(hinted, 'table_name')[0] : null, ruleChildren(node, 'as_table_alias')[0]);
+      add(hinted ? ruleChildren(hinted, 'table_name')[0] : null, ruleChildren(node, 'as_table_alias')[0],
+        ruleChildren(node, 'derived_table')[0]);
     } else if (!oracle && name === 'ddl_object') {
       add(node, null);
       continue;
@@ -536,6 +549,370 @@ function tablesOf(block) {
     for (const child of children(node)) if (!child.symbol) stack.push(child);
   }
   return out;
+}
+
+// ------------------------------------------------------------ names
+
+// What the service resolves against its schema, block by block: the select
+// list (expression, alias, plain column), every column named in each clause,
+// and, where the block groups, the columns named outside an aggregate and
+// outside the grouped expressions. The grammar takes all of these; the
+// databases resolve the names and refuse what SQLite takes (an alias in
+// WHERE, a column neither grouped nor aggregated, an ambiguous name).
+const AGGREGATE_NAMES = words(`
+  AVG COUNT COUNT_BIG MAX MIN SUM STDDEV STDEV STDEVP VARIANCE VAR VARP MEDIAN LISTAGG COLLECT CHECKSUM_AGG
+  STDDEV_POP STDDEV_SAMP VAR_POP VAR_SAMP CORR COVAR_POP COVAR_SAMP
+`);
+// A date part is written as a name, the first argument of these.
+const DATE_PART_CALLS = words('DATEPART DATENAME DATEADD DATEDIFF DATEDIFF_BIG');
+// Names that are no column (pseudo-columns, values).
+const NOT_COLUMNS = words('ROWNUM ROWID LEVEL SYSDATE SYSTIMESTAMP USER UID NULL TRUE FALSE CURRENT_TIMESTAMP CURRENT_DATE');
+const NESTED = new Set(['subquery', 'query_block', 'query_specification', 'select_only_statement', 'select_statement',
+  'derived_table']);
+const norm = (node) => textOf(node).replace(/\s+/g, '').toUpperCase();
+
+function firstBlock(node) {
+  let found = null;
+  walk(node, (inner) => {
+    if (!found && BLOCKS.has(rule(inner))) found = inner;
+  });
+  return found;
+}
+
+let tokenList = [];
+let parens = new Map();
+let tokenAt = new Map();
+
+function indexTokens(stream) {
+  tokenList = tokensOf(stream);
+  parens = new Map();
+  tokenAt = new Map();
+  const open = [];
+  tokenList.forEach((token, place) => {
+    tokenAt.set(token.tokenIndex, place);
+    const text = sql.slice(token.startIndex, token.stopIndex + 1);
+    if (text === '(') open.push(place);
+    else if (text === ')' && open.length) parens.set(open.pop(), place);
+  });
+}
+
+const tokenText = (place) => (place >= 0 && place < tokenList.length
+  ? sql.slice(tokenList[place].startIndex, tokenList[place].stopIndex + 1).toUpperCase() : '');
+
+// An aggregate (not an analytic) call spanning the whole node.
+function aggregateCall(node) {
+  if (node.symbol || !node.start || !node.stop) return false;
+  const first = tokenAt.get(node.start.tokenIndex);
+  if (first === undefined || !AGGREGATE_NAMES.has(tokenText(first)) || tokenText(first + 1) !== '(') return false;
+  const close = parens.get(first + 1);
+  return close === tokenAt.get(node.stop.tokenIndex) && tokenText(close + 1) !== 'OVER' && tokenText(close + 1) !== 'KEEP';
+}
+
+function columnRef(node) {
+  const name = rule(node);
+  if (oracle) {
+    if (name !== 'variable_name' && name !== 'general_element') return null;
+    if (name === 'general_element' && terminals(node).some((leaf) => textOf(leaf) === '(')) return null;
+  } else if (name !== 'full_column_name') {
+    return null;
+  }
+  const text = textOf(node);
+  const column = COLUMN.exec(text);
+  if (!column) return null;
+  const c = unquote(column[2]);
+  if (!column[1] && column[2] === c && NOT_COLUMNS.has(c.toUpperCase())) return null;
+  if (!oracle && !column[1]) {
+    // DATEPART(month, ...): the part, not a column.
+    let up = node.parent;
+    while (up && rule(up) === 'expression' && children(up).length === 1) up = up.parent;
+    if (up && rule(up) === 'expression_list' && up.getChild(0) && up.getChild(0).start === node.start) {
+      const call = up.parent ? ruleChildren(up.parent, 'scalar_function_name')[0] : null;
+      if (call && DATE_PART_CALLS.has(textOf(call).toUpperCase())) return null;
+    }
+  }
+  return { q: column[1] ? unquote(column[1]) : null, c };
+}
+
+// The nodes of a block's own clauses, each with its clause: select, from (ON),
+// where, group, having, order.
+function clausesOf(block) {
+  const out = [];
+  if (oracle) {
+    for (const child of children(block)) {
+      const name = rule(child);
+      if (name === 'selected_list') out.push(['select', child]);
+      else if (name === 'from_clause') out.push(['from', child]);
+      else if (name === 'where_clause') out.push(['where', child]);
+      else if (name === 'order_by_clause') out.push(['order', child]);
+      else if (name === 'group_by_clause') {
+        for (const inner of children(child)) {
+          if (rule(inner) === 'having_clause') out.push(['having', inner]);
+          else if (!inner.symbol) out.push(['group', inner]);
+        }
+      }
+    }
+    return out;
+  }
+  let keyword = 'select';
+  for (const child of children(block)) {
+    if (child.symbol) {
+      const word = textOf(child).toUpperCase();
+      if (word === 'FROM') keyword = 'from';
+      else if (word === 'WHERE') keyword = 'where';
+      else if (word === 'GROUP') keyword = 'group';
+      else if (word === 'HAVING') keyword = 'having';
+      continue;
+    }
+    if (rule(child) === 'select_list') out.push(['select', child]);
+    else if (rule(child) !== 'top_clause') out.push([keyword, child]);
+  }
+  // The ORDER BY of a select that is no UNION belongs to its block.
+  const expression = block.parent;
+  if (rule(expression) === 'query_expression' && ruleChildren(expression, 'query_specification').length === 1 &&
+      !ruleChildren(expression, 'sql_union').length && expression.parent && rule(expression.parent) === 'select_statement') {
+    const order = ruleChildren(expression.parent, 'order_by_clause')[0];
+    if (order) out.push(['order', order]);
+  }
+  return out;
+}
+
+// The select list's items: [expression node or null for *, alias text or null].
+function selectItems(list) {
+  const items = [];
+  for (const element of children(list)) {
+    if (element.symbol) {
+      if (textOf(element) === '*') items.push([null, null]);
+      continue;
+    }
+    if (oracle) {
+      const expression = ruleChildren(element, 'expression')[0];
+      const alias = ruleChildren(element, 'column_alias')[0];
+      items.push([expression || null, alias ? textOf(alias).replace(/^AS\s+/i, '') : null]);
+    } else {
+      const inner = element.getChild(0);
+      if (rule(inner) === 'column_elem') {
+        const alias = ruleChildren(inner, 'as_column_alias')[0] || ruleChildren(inner, 'column_alias')[0];
+        const column = ruleChildren(inner, 'full_column_name')[0];
+        items.push([column || null, alias ? textOf(alias).replace(/^AS\s+/i, '') : null]);
+      } else if (rule(inner) === 'expression_elem') {
+        const alias = ruleChildren(inner, 'as_column_alias')[0] || ruleChildren(inner, 'column_alias')[0];
+        items.push([ruleChildren(inner, 'expression')[0] || null, alias ? textOf(alias).replace(/^AS\s+/i, '') : null]);
+      } else {
+        items.push([null, null]);  // * or t.*
+      }
+    }
+  }
+  return items;
+}
+
+function orderItems(clause) {
+  const name = oracle ? 'order_by_elements' : 'order_by_expression';
+  return ruleChildren(clause, name).map((item) => ruleChildren(item, 'expression')[0]).filter(Boolean);
+}
+
+// Column references of a node's own block, outside the nested blocks.
+function refsIn(node, out, stopAt, nested) {
+  const stack = [node];
+  while (stack.length) {
+    const current = stack.pop();
+    if (current.symbol) continue;
+    if (current !== node && NESTED.has(rule(current))) {
+      if (nested) nested.push(current);
+      continue;
+    }
+    if (stopAt && stopAt(current)) continue;
+    const ref = columnRef(current);
+    if (ref) {
+      out.push(ref);
+      continue;
+    }
+    for (let i = (current.childCount || 0) - 1; i >= 0; i--) stack.push(current.getChild(i));
+  }
+  return out;
+}
+
+function hasAggregate(node) {
+  let found = false;
+  const stack = [node];
+  while (stack.length && !found) {
+    const current = stack.pop();
+    if (current.symbol) continue;
+    if (current !== node && NESTED.has(rule(current))) continue;
+    if (aggregateCall(current)) found = true;
+    for (let i = (current.childCount || 0) - 1; i >= 0; i--) stack.push(current.getChild(i));
+  }
+  return found;
+}
+
+function blockNames(block, idOf) {
+  const clauses = clausesOf(block);
+  const list = clauses.find(([kind]) => kind === 'select');
+  const items = list ? selectItems(list[1]) : [];
+  const sel = items.map(([expression, alias]) => {
+    if (!expression) return { star: true };
+    return { e: norm(expression), a: alias ? unquote(alias) : null, c: wholeColumn(expression) };
+  });
+  const groups = clauses.filter(([kind]) => kind === 'group').map(([, node]) => node);
+  const groupExprs = [];
+  for (const node of groups) {
+    walk(node, (inner) => {
+      const name = rule(inner);
+      if (name === 'group_by_elements' || name === 'group_by_item') groupExprs.push(inner.getChild(0));
+    });
+  }
+  const distinct = children(block).some((child) => child.symbol && /^(DISTINCT|UNIQUE)$/i.test(textOf(child)));
+  const refs = [];
+  const orders = [];
+  for (const [kind, node] of clauses) {
+    if (kind === 'order') {
+      for (const item of orderItems(node)) {
+        const found = refsIn(item, []);
+        const whole = wholeColumn(item);
+        orders.push({ e: norm(item), n: /^\d+$/.test(textOf(item)), c: whole, cols: found, agg: hasAggregate(item) });
+        for (const ref of found) refs.push(Object.assign({ k: kind, w: whole !== null }, ref));
+      }
+      continue;
+    }
+    for (const ref of refsIn(node, [])) refs.push(Object.assign({ k: kind }, ref));
+  }
+  const aggregated = clauses.some(([kind, node]) => (kind === 'select' || kind === 'having') && hasAggregate(node));
+  const entry = { sel, refs, order: orders };
+  if (distinct) entry.distinct = true;
+  // A column a USING or NATURAL join names once is the join's, of neither table.
+  if (clauses.some(([kind, node]) => kind === 'from' && /\b(USING|NATURAL)\b/i.test(textOf(node)))) entry.using = true;
+  if (groups.length || aggregated) {
+    entry.grouped = true;
+    if (groupExprs.length) entry.gb = true;
+    entry.group = groupExprs.map((node) => wholeColumn(node)).filter(Boolean);
+    const keys = new Set(groupExprs.map(norm));
+    const loose = [];
+    const skip = (node) => keys.has(norm(node)) || aggregateCall(node);
+    // The blocks of the sub-selects among them: a column of this block named
+    // there is named outside an aggregate too.
+    const subs = [];
+    const nestedIn = (kind, nested) => {
+      for (const node of nested) {
+        walk(node, (inner) => {
+          if (BLOCKS.has(rule(inner))) subs.push([idOf(inner), kind]);
+        });
+      }
+    };
+    for (const [kind, node] of clauses) {
+      if (kind === 'select' || kind === 'having') {
+        const nested = [];
+        for (const ref of refsIn(node, [], skip, nested)) loose.push(Object.assign({ k: kind }, ref));
+        nestedIn(kind, nested);
+      } else if (kind === 'order') {
+        for (const item of orderItems(node)) {
+          if (/^\d+$/.test(textOf(item))) continue;
+          const nested = [];
+          for (const ref of refsIn(item, [], skip, nested)) loose.push(Object.assign({ k: kind, w: wholeColumn(item) !== null }, ref));
+          nestedIn(kind, nested);
+        }
+      }
+    }
+    entry.loose = loose;
+    if (subs.length) entry.subs = subs;
+  }
+  return entry;
+}
+
+// The column a node is, through the chain of rules that wrap one name.
+function wholeColumn(node) {
+  let current = node;
+  while (current && !current.symbol) {
+    const ref = columnRef(current);
+    if (ref) return ref;
+    const inner = children(current).filter((child) => !child.symbol || textOf(child) !== '');
+    if (inner.length !== 1) return null;
+    current = inner[0];
+  }
+  return null;
+}
+
+// The places where one value is meant and a sub-select gives it: SQLite
+// takes the first of its rows, the databases refuse more than one when the
+// statement runs. Each is run as a derived table whose rows are counted.
+function scalarEdits(tree) {
+  const edits = [];
+  walk(tree, (node) => {
+    if (rule(node) !== 'subquery') return;
+    const parent = node.parent;
+    const siblings = children(parent);
+    const at = siblings.indexOf(node);
+    if (at < 1 || textOf(siblings[at - 1]) !== '(' || !siblings[at + 1] || textOf(siblings[at + 1]) !== ')') return;
+    if (oracle) {
+      if (siblings.length !== 3 || !/^(atom|compound_expression)$/.test(rule(parent))) return;
+      const open = tokenAt.get(siblings[at - 1].symbol.tokenIndex);
+      if (/^(IN|EXISTS|ANY|SOME|ALL)$/.test(tokenText(open - 1))) return;
+    } else if (rule(parent) !== 'bracket_expression') {
+      return;
+    }
+    const block = firstBlock(node);
+    if (!block) return;
+    let union = false;
+    walk(node, (inner) => {
+      if (/^(subquery_operation_part|sql_union)$/.test(rule(inner)) && firstBlock(inner.parent) === block) union = true;
+    });
+    const list = clausesOf(block).find(([kind]) => kind === 'select');
+    const items = list ? selectItems(list[1]) : [];
+    if (items.length !== 1 || !items[0][0]) return;
+    const [expression, alias] = items[0];
+    const grouped = clausesOf(block).some(([kind]) => kind === 'group');
+    // An aggregate of no groups is one row whatever it reads.
+    if (!union && !grouped && aggregateCall(expression)) return;
+    if (!union && !grouped && wholeAggregate(expression)) return;
+    const name = alias ? alias : 'KV_ONE_V';
+    edits.push({ at: siblings[at - 1].symbol.startIndex, ins: '(SELECT KV_ONE_ROW(COUNT(*), MIN(KV_ONE.' + name + ')) FROM ' });
+    if (!alias) edits.push({ at: endOf(expression), ins: ' AS KV_ONE_V' });
+    edits.push({ at: siblings[at + 1].symbol.stopIndex + 1, ins: ' KV_ONE)' });
+  });
+  return edits;
+}
+
+// An expression all of whose columns are inside aggregates (COUNT(*) + 1).
+function wholeAggregate(node) {
+  return hasAggregate(node) && refsIn(node, [], aggregateCall).length === 0;
+}
+
+// A column named twice in one SET list or INSERT column list.
+function duplicateColumns(tree) {
+  walk(tree, (node) => {
+    const name = rule(node);
+    let names = null;
+    if (name === 'update_set_clause') {
+      names = ruleChildren(node, 'column_based_update_set_clause').map((set) => ruleChildren(set, 'column_name')[0]);
+    } else if (name === 'update_statement' && !oracle) {
+      names = ruleChildren(node, 'update_elem').map((set) => ruleChildren(set, 'full_column_name')[0]);
+    } else if (name === 'paren_column_list' || name === 'insert_column_name_list') {
+      names = [];
+      walk(node, (inner) => {
+        if (rule(inner) === 'column_name' || rule(inner) === 'insert_column_id') names.push(inner);
+      });
+    }
+    if (!names) return;
+    const seen = new Set();
+    for (const column of names.filter(Boolean)) {
+      const plain = unquote(textOf(column).split('.').pop()).toUpperCase();
+      if (seen.has(plain)) {
+        throw new Refusal(oracle ? 'ORA-00957: duplicate column name (' + plain + ')'
+          : "The column name '" + textOf(column).split('.').pop() + "' is specified more than once in the SET clause " +
+            'or column list of an INSERT. A column cannot be assigned more than one value in the same clause.');
+      }
+      seen.add(plain);
+    }
+  });
+}
+
+function nameFacts(tree, idOf) {
+  duplicateColumns(tree);
+  const names = [];
+  walk(tree, (node) => {
+    if (rule(node) === 'query_block' || rule(node) === 'query_specification') {
+      names.push(Object.assign({ b: idOf(node) }, blockNames(node, idOf)));
+    }
+  });
+  return { names, edits: scalarEdits(tree) };
 }
 
 function check(text) {
@@ -554,6 +931,7 @@ function check(text) {
     parsed = parse(text, 'LL');
     if (parsed.error) throw new Refusal(parsed.error);
   }
+  indexTokens(parsed.tokens);
   const facts = oracle ? checkOracle(parsed.tree, parsed.tokens) : checkSqlServer(parsed.tree, parsed.tokens);
   return Object.assign(facts, typeFacts(parsed.tree));
 }

@@ -128,14 +128,17 @@ ORACLE = [
     ("SELECT USERFNAME + ' ' + USERLNAME FROM USRUSERS", Refused("ORA-01722")),
     ("SELECT USERFNAME + USERLNAME FROM USRUSERS", Refused("ORA-01722")),
     ("SELECT USERID FROM USRUSERS WHERE LOGINNAME = \"ada\"", Refused("ORA-00904")),
-    ("SELECT USERID FROM USRUSERS WHERE LOGINNAME = \"ADA\"", Refused("no such column")),
+    ("SELECT USERID FROM USRUSERS WHERE LOGINNAME = \"ADA\"", Refused('ORA-00904: "ADA": invalid identifier')),
     ("SELECT LOGINNAME, COUNT(*) FROM USRUSERS", Refused("ORA-00937")),
     ("SELECT COUNT(*), MAX(U.USERID) FROM USRUSERS U WHERE U.USERID IN (SELECT USERID FROM USRUSERS)", ["3", "3"]),
     ("SELECT LOGINNAME, COUNT(*) AS N FROM USRUSERS GROUP BY LOGINNAME ORDER BY LOGINNAME",
      ["ada", "1", "bob", "1", "cy", "1"]),
     ("SELECT CASE WHEN COUNT(*) > 2 THEN 'many' ELSE 'few' END AS C FROM USRUSERS", ["many"]),
     ("SELECT U.USERID, COUNT(*) OVER (PARTITION BY U.JOBFUNCTIONID) FROM USRUSERS U WHERE U.USERID = 1", ["1", "1"]),
-    ("SELECT COUNT(*) FROM SYSOBJECTS", Refused("no such table")),
+    ("SELECT COUNT(*) FROM SYSOBJECTS", Refused("ORA-00942: table or view does not exist")),
+    ("SELECT u.NOSUCH FROM USRUSERS u", Refused('ORA-00904: "U"."NOSUCH": invalid identifier')),
+    ("UPDATE USRUSERS SET NOSUCH = 1", Refused('ORA-00904: "NOSUCH": invalid identifier')),
+    ("INSERT INTO NOSUCH (ID) VALUES (1)", Refused("ORA-00942: table or view does not exist")),
     # Oracle's own.
     ("SELECT COUNT(*) FROM USER_TAB_COLUMNS WHERE TABLE_NAME = 'USRUSERS' AND COLUMN_NAME = 'LOGINNAME'", ["1"]),
     ("SELECT \"LOGINNAME\" FROM USRUSERS WHERE USERID = 1", ["ada"]),
@@ -239,6 +242,57 @@ ORACLE = [
     ("UPDATE USRUSERS SET LASTPASSWORDCHANGE = '16-JAN-26' WHERE USERID = 2", 1),
     ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE > '15-JAN-2026'", ["2"]),
     ("UPDATE USRUSERS SET LASTPASSWORDCHANGE = '2026-01-16' WHERE USERID = 2", Refused("ORA-01843")),
+    # Names as Oracle resolves them: an alias of the select list names nothing
+    # outside it but in ORDER BY; a name two tables have is named with its table.
+    ("SELECT LOGINNAME AS L FROM USRUSERS WHERE L = 'ada'", Refused("ORA-00904")),
+    ("SELECT JOBFUNCTIONID AS J, COUNT(*) FROM USRUSERS GROUP BY J", Refused("ORA-00904")),
+    ("SELECT USERID AS N, COUNT(*) FROM USRUSERS GROUP BY USERID HAVING N > 1", Refused("ORA-00904")),
+    ("SELECT LOGINNAME AS L FROM USRUSERS ORDER BY L DESC", ["cy", "bob", "ada"]),
+    ("SELECT USERID FROM USRUSERS u, USRUSERS v WHERE u.USERID = v.USERID", Refused("ORA-00918")),
+    ("SELECT u.USERID FROM USRUSERS u INNER JOIN USRUSERS v ON v.USERID = u.USERID WHERE LOGINNAME = 'ada'",
+     Refused("ORA-00918")),
+    ("SELECT USERID FROM USRUSERS WHERE EXISTS (SELECT 1 FROM AOZONES z WHERE z.ID = JOBFUNCTIONID)", ["1"]),
+    ("SELECT USERID FROM USRUSERS u INNER JOIN USRUSERS v USING (USERID) WHERE USERID = 2", ["2"]),
+    ("SELECT X.N FROM (SELECT USERID AS N, LOGINNAME FROM USRUSERS) X, USRUSERS u WHERE u.USERID = X.N "
+     "AND LOGINNAME = 'bob'", Refused("ORA-00918")),
+    # DISTINCT sorts by what it selects, or by an expression of it.
+    ("SELECT DISTINCT LOGINNAME FROM USRUSERS ORDER BY USERID", Refused("ORA-01791")),
+    ("SELECT DISTINCT u.JOBFUNCTIONID FROM USRUSERS u ORDER BY NVL(JOBFUNCTIONID, 0)", [None, "5", "9"]),
+    ("SELECT DISTINCT JOBFUNCTIONID AS J FROM USRUSERS ORDER BY J DESC, 1", [None, "9", "5"]),
+    # Grouped: every column outside an aggregate is grouped, in the select
+    # list, HAVING and ORDER BY; a column of an outer select is one value.
+    ("SELECT JOBFUNCTIONID, LOGINNAME, COUNT(*) FROM USRUSERS GROUP BY JOBFUNCTIONID", Refused("ORA-00979")),
+    ("SELECT JOBFUNCTIONID FROM USRUSERS GROUP BY JOBFUNCTIONID ORDER BY USERID", Refused("ORA-00979")),
+    ("SELECT JOBFUNCTIONID FROM USRUSERS GROUP BY JOBFUNCTIONID HAVING MAX(USERID) > 1 AND LOGINNAME <> 'x'",
+     Refused("ORA-00979")),
+    ("SELECT LOGINNAME, MAX(USERID) FROM USRUSERS", Refused("ORA-00937")),
+    ("SELECT u.JOBFUNCTIONID, COUNT(*) AS N FROM USRUSERS u GROUP BY JOBFUNCTIONID ORDER BY N DESC, u.JOBFUNCTIONID",
+     ["5", "1", "9", "1", None, "1"]),
+    ("SELECT NVL(JOBFUNCTIONID, 0) + 1, UPPER(MAX(LOGINNAME)) FROM USRUSERS GROUP BY NVL(JOBFUNCTIONID, 0) + 1 "
+     "ORDER BY 1", ["1", "CY", "6", "ADA", "10", "BOB"]),
+    ("SELECT z.ID FROM AOZONES z WHERE 3 < (SELECT COUNT(*) + z.ID - 4 FROM USRUSERS u) ORDER BY z.ID", ["5", "6", "7", "8"]),
+    ("SELECT z.NAME, (SELECT COUNT(*) FROM USRUSERS u WHERE u.JOBFUNCTIONID = z.ID) FROM AOZONES z GROUP BY z.NAME",
+     Refused("ORA-00979")),
+    ("SELECT z.ID, (SELECT COUNT(*) FROM USRUSERS u WHERE u.JOBFUNCTIONID = z.ID) AS N FROM AOZONES z GROUP BY z.ID "
+     "HAVING MAX(z.NAME) <> 'six' ORDER BY z.ID", ["5", "1", "7", "0", "8", "0"]),
+    # A column assigned twice, in SET or in an insert's list.
+    ("UPDATE USRUSERS SET LOGINNAME = 'x', USERFNAME = 'y', loginname = 'z' WHERE USERID = 1", Refused("ORA-00957")),
+    ("INSERT INTO AOZONES (ID, NAME, ID) VALUES (9, 'x', 10)", Refused("ORA-00957")),
+    # A sub-select where one value is meant gives at most one row, for the rows read.
+    ("SELECT USERID FROM USRUSERS WHERE JOBFUNCTIONID = (SELECT ID FROM AOZONES)", Refused("ORA-01427")),
+    ("SELECT USERID FROM USRUSERS WHERE JOBFUNCTIONID = (SELECT ID FROM AOZONES WHERE NAME = 'five')", ["1"]),
+    ("SELECT z.ID, (SELECT u.LOGINNAME FROM USRUSERS u WHERE u.USERID > z.ID - 5) FROM AOZONES z ORDER BY z.ID",
+     Refused("ORA-01427")),
+    ("SELECT z.ID, (SELECT u.LOGINNAME FROM USRUSERS u WHERE u.USERID > z.ID - 5) AS L FROM AOZONES z "
+     "WHERE z.ID >= 7 ORDER BY z.ID", ["7", "cy", "8", None]),
+    ("UPDATE AOZONES SET NAME = (SELECT LOGINNAME FROM USRUSERS WHERE USERID > 1) WHERE ID = 7", Refused("ORA-01427")),
+    ("UPDATE AOZONES SET NAME = (SELECT LOGINNAME FROM USRUSERS WHERE USERID > 1) WHERE ID = 70", 0),
+    # A text column against a number is read as a number, row by row: a text
+    # that is none is refused only when a row holding it is read.
+    ("SELECT ID FROM AOZONES WHERE ID > 7 AND NAME = 8", ["8"]),
+    ("SELECT ID FROM AOZONES WHERE NAME = 8.0 AND ID = 8", ["8"]),
+    ("SELECT ID FROM AOZONES WHERE NAME IN (1, 8)", Refused("ORA-01722")),
+    ("SELECT COUNT(*) FROM USRUSERS u INNER JOIN AOZONES z ON z.NAME = u.USERID", Refused("ORA-01722")),
 ]
 
 SQLSERVER = [
@@ -268,8 +322,11 @@ SQLSERVER = [
     ("SELECT ID, Convert(varchar(20), LOCKTIME, 120) FROM KV_LOCKOBJECT ORDER BY ID",
      ["1", "1894-06-11 00:00:00", "2", "2026-12-16 00:00:00", "3", "1900-01-01 00:00:00"]),
     # Oracle's functions and syntax, and what SQLite alone takes.
-    ("SELECT COUNT(*) FROM DUAL", Refused("no such table")),
-    ("SELECT COUNT(*) FROM USER_TAB_COLUMNS", Refused("no such table")),
+    ("SELECT COUNT(*) FROM DUAL", Refused("Invalid object name 'DUAL'.")),
+    ("SELECT COUNT(*) FROM USER_TAB_COLUMNS", Refused("Invalid object name 'USER_TAB_COLUMNS'.")),
+    ("SELECT u.NOSUCH FROM USRUSERS u", Refused("Invalid column name 'NOSUCH'.")),
+    ("UPDATE USRUSERS SET NoSuch = 1", Refused("Invalid column name 'NoSuch'.")),
+    ("DELETE FROM NOSUCH WHERE ID = 1", Refused("Invalid object name 'NOSUCH'.")),
     ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE < SYSDATE", Refused("SYSDATE")),
     ("SELECT NVL(USERMNAME, 'x') FROM USRUSERS", Refused("NVL")),
     ("SELECT TO_CHAR(USERID) FROM USRUSERS", Refused("TO_CHAR")),
@@ -288,7 +345,7 @@ SQLSERVER = [
     ("SELECT UNIQUE USERID FROM USRUSERS", Refused("UNIQUE")),
     ("SELECT * FROM (SELECT USERID FROM USRUSERS) WHERE USERID = 2", Refused("derived table")),
     ("SELECT COUNT(*) FROM USRUSERS U INNER JOIN (SELECT ID FROM AOZONES) ON 1 = 1", Refused("derived table")),
-    ("SELECT USERID FROM USRUSERS WHERE LOGINNAME = \"ada\"", Refused("no such column")),
+    ("SELECT USERID FROM USRUSERS WHERE LOGINNAME = \"ada\"", Refused("Invalid column name 'ada'.")),
     ("SELECT LOGINNAME, COUNT(*) FROM USRUSERS", Refused("not contained in either an aggregate")),
     # SQL Server's own.
     ("SELECT X.USERID FROM (SELECT USERID FROM USRUSERS) X WHERE X.USERID = 2", ["2"]),
@@ -412,6 +469,55 @@ SQLSERVER = [
      Refused("Conversion failed when converting date and/or time from character string.")),
     ("UPDATE USRUSERS SET LASTPASSWORDCHANGE = '31.01.2026' WHERE USERID = 2",
      Refused("Conversion failed when converting date and/or time from character string.")),
+    # The collation holds for computed texts too: compared, sorted, grouped, least and greatest.
+    ("SELECT COUNT(*) FROM USRUSERS WHERE RTRIM(LOGINNAME) = UPPER(LOGINNAME) + '  '", ["3"]),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE RTRIM(LOGINNAME) = UPPER(LOGINNAME)", ["3"]),
+    ("SELECT COUNT(*) FROM USRUSERS U WHERE USERFNAME + USERLNAME = LOGINNAME + U.USERLNAME", ["3"]),
+    ("SELECT COUNT(*) FROM USRUSERS U WHERE USERFNAME + 'x' + U.USERLNAME = LOGINNAME + 'X' + USERLNAME + ' '", ["3"]),
+    ("SELECT USERID FROM USRUSERS ORDER BY CASE WHEN USERID = 2 THEN UPPER(LOGINNAME) ELSE LOGINNAME END",
+     ["1", "2", "3"]),
+    ("SELECT MAX(CASE WHEN USERID = 3 THEN UPPER(LOGINNAME) ELSE LOGINNAME END), "
+     "MIN(LTRIM(CASE WHEN USERID = 1 THEN LOGINNAME ELSE USERFNAME END)) FROM USRUSERS", ["CY", "ada"]),
+    ("SELECT COUNT(DISTINCT X) FROM (SELECT UPPER(LOGINNAME) AS X FROM USRUSERS UNION ALL "
+     "SELECT CASE WHEN USERID > 0 THEN LOGINNAME END FROM USRUSERS) U", ["3"]),
+    # Names as SQL Server resolves them.
+    ("SELECT LOGINNAME AS L FROM USRUSERS WHERE L = 'ada'", Refused("Invalid column name 'L'.")),
+    ("SELECT JOBFUNCTIONID AS J, COUNT(*) FROM USRUSERS GROUP BY J", Refused("Invalid column name 'J'.")),
+    ("SELECT USERID AS N FROM USRUSERS ORDER BY N + 1", Refused("Invalid column name 'N'.")),
+    ("SELECT USERID AS N FROM USRUSERS ORDER BY N DESC", ["3", "2", "1"]),
+    ("SELECT USERID FROM USRUSERS u INNER JOIN USRUSERS v ON v.USERID = u.USERID",
+     Refused("Ambiguous column name 'USERID'.")),
+    ("SELECT DISTINCT LOGINNAME FROM USRUSERS ORDER BY USERID",
+     Refused("ORDER BY items must appear in the select list if SELECT DISTINCT is specified.")),
+    ("SELECT DISTINCT LOGINNAME FROM USRUSERS ORDER BY UPPER(LOGINNAME)",
+     Refused("ORDER BY items must appear in the select list if SELECT DISTINCT is specified.")),
+    ("SELECT DISTINCT u.LOGINNAME AS L FROM USRUSERS u ORDER BY LOGINNAME DESC", ["cy", "bob", "ada"]),
+    ("SELECT JOBFUNCTIONID, LOGINNAME, COUNT(*) FROM USRUSERS GROUP BY JOBFUNCTIONID",
+     Refused("Column 'LOGINNAME' is invalid in the select list because it is not contained in either an aggregate "
+             "function or the GROUP BY clause.")),
+    ("SELECT JOBFUNCTIONID FROM USRUSERS GROUP BY JOBFUNCTIONID HAVING MAX(USERID) > 1 AND LOGINNAME <> 'x'",
+     Refused("Column 'LOGINNAME' is invalid in the HAVING clause")),
+    ("SELECT JOBFUNCTIONID FROM USRUSERS GROUP BY JOBFUNCTIONID ORDER BY USERID",
+     Refused('Column "USERID" is invalid in the ORDER BY clause')),
+    ("SELECT u.JOBFUNCTIONID, COUNT(*) AS N FROM USRUSERS u GROUP BY JOBFUNCTIONID ORDER BY N DESC, u.JOBFUNCTIONID",
+     [None, "1", "5", "1", "9", "1"]),
+    ("SELECT z.NAME FROM AOZONES z GROUP BY z.NAME "
+     "HAVING EXISTS (SELECT 1 FROM USRUSERS u WHERE u.JOBFUNCTIONID = z.ID)",
+     Refused("Column 'z.ID' is invalid in the HAVING clause")),
+    ("UPDATE USRUSERS SET LOGINNAME = 'x', USERFNAME = 'y', loginname = 'z' WHERE USERID = 1",
+     Refused("The column name 'loginname' is specified more than once in the SET clause")),
+    ("INSERT INTO AOZONES (ID, NAME, [ID]) VALUES (9, 'x', 10)", Refused("is specified more than once")),
+    ("SELECT USERID FROM USRUSERS WHERE JOBFUNCTIONID = (SELECT ID FROM AOZONES)",
+     Refused("Subquery returned more than 1 value.")),
+    ("SELECT z.ID, (SELECT u.LOGINNAME FROM USRUSERS u WHERE u.USERID > z.ID - 5) AS L FROM AOZONES z "
+     "WHERE z.ID >= 7 ORDER BY z.ID", ["7", "cy"]),
+    ("SELECT COUNT(*) FROM AOZONES z WHERE z.ID = (SELECT TOP 1 u.JOBFUNCTIONID FROM USRUSERS u ORDER BY u.USERID)",
+     ["1"]),
+    # A text column against an int is read as an int, row by row.
+    ("UPDATE AOZONES SET NAME = ' 07' WHERE ID = 7", 1),
+    ("SELECT ID FROM AOZONES WHERE ID > 6 AND NAME = 7", ["7"]),
+    ("SELECT ID FROM AOZONES WHERE NAME = 7",
+     Refused("Conversion failed when converting the varchar value 'five' to data type int.")),
 ]
 
 

@@ -858,8 +858,9 @@ class FaultAndHookTests(BothDialects):
                     self.assertEqual(500, status)
                     code, text = fault_of(data)
                     self.assertEqual("soap:Server", code)
-                    self.assertIn("no such table", text)
-                    self.assertIn("no such table", service.log()[-1][-1])
+                    unknown = "ORA-00942: table or view does not exist" if dialect == "oracle" else "Invalid object name"
+                    self.assertIn(unknown, text)
+                    self.assertIn(unknown, service.log()[-1][-1])
             self.assertEqual([["5"]], service.sql("SELECT COUNT(*) FROM KV_SERVICEPASSWORDS"))
             # A store's name inside a text is only a text; the catalogue does
             # not show the stores either.

@@ -146,6 +146,58 @@ TEST_P(JobJacketService, ArchiveArrivesWithStatusHistoryAndMail)
     EXPECT_EQ(mails[0][2], "A1000");
 }
 
+// An archive found claimed on the server was left so by an earlier import
+// only when the ad's own history (print ad, preprint, or campaign unit) holds
+// the row that import writes for it; another archive's row, another ad's, or
+// a history that cannot be read is no such word.
+TEST_P(JobJacketService, AClaimedArchiveIsTakenAsLeftOnlyByItsAdsOwnHistoryRow)
+{
+    const wxString left = LeftClaimedHistoryText("A1000_12-05-2026.zip", "A1000/extra.txt: not a component");
+    const wxString other = LeftClaimedHistoryText("A1000_01-05-2026.zip", "A1000/extra.txt: not a component");
+    const std::string kept = left.utf8_string();
+    const std::string elsewhere = other.utf8_string();
+    ASSERT_TRUE(m_service.RunScript(
+        "INSERT INTO AOADHISTORY (ADINFOID, REASON) VALUES (1000, 'Importing JobJacket Success');"
+        "INSERT INTO AOADHISTORY (ADINFOID, REASON) VALUES (1000, '" + kept + "');"
+        "INSERT INTO AOADHISTORY (ADINFOID, REASON) VALUES (1001, '" + elsewhere + "');"
+        "INSERT INTO KV_AOPREPRINTHISTORY (PREPRINTINFOID, REASON) VALUES (2000, '" + kept + "');"
+        "INSERT INTO KV_INTERNETADHISTORY (CAMPAIGNID, CAMPAIGNUNITID, REASON) VALUES (4000, 4100, '" + kept + "');"
+        "INSERT INTO KV_INTERNETADHISTORY (CAMPAIGNID, CAMPAIGNUNITID, REASON) VALUES (4000, 4101, '" + elsewhere +
+        "')"));
+    const struct
+    {
+        const char* what;
+        const char* id;
+        const char* preprint;
+        bool internet;
+        uint32_t unit;
+        ClaimedArchive expected;
+    } cases[] = {
+        {"print ad that left it", "1000", "0", false, 0, ClaimedArchive::LeftWithFilesNotTaken},
+        {"print ad with another archive's row", "1001", "0", false, 0, ClaimedArchive::NotLeft},
+        {"preprint that left it", "2000", "1", false, 0, ClaimedArchive::LeftWithFilesNotTaken},
+        {"print ad of the preprint's id", "2000", "0", false, 0, ClaimedArchive::NotLeft},
+        {"campaign unit that left it", "4000", "0", true, 4100, ClaimedArchive::LeftWithFilesNotTaken},
+        {"another unit of the campaign", "4000", "0", true, 4101, ClaimedArchive::NotLeft},
+        {"an id that is no number", "10 OR 1=1", "0", false, 0, ClaimedArchive::NotKnown},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        CJobJacketAd ad;
+        ad.adId = c.id;
+        ad.preprintText = c.preprint;
+        ad.internet = c.internet;
+        ad.campaignUnitId = c.unit;
+        EXPECT_EQ(ReadWhyClaimed(ad, "A1000_12-05-2026.zip"), c.expected);
+    }
+    // A read the service fails is not known, never "not left".
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::SoapFault, 1, 0, "AOADHISTORY"));
+    CJobJacketAd ad;
+    ad.adId = "1000";
+    EXPECT_EQ(ReadWhyClaimed(ad, "A1000_12-05-2026.zip"), ClaimedArchive::NotKnown);
+}
+
 TEST_P(JobJacketService, ARowShowsOnlyAStatusTheDatabaseTook)
 {
     LoopbackFtpServer server(m_server.Path());
@@ -356,64 +408,6 @@ TEST_P(JobJacketService, EachStatementsFaultIsToldAsWhatBecameOfIt)
         router.RunHeld();
         EXPECT_EQ(m_service.Mails().size(), mailsBefore + 1) << "the mail goes once";
         EXPECT_LE(std::stoi(m_service.RunSql(finalEntries)[0][0]) - before - others, 1);
-    }
-}
-
-// An archive left claimed for a file not taken is told so by the next
-// import, which finds the row the first one wrote in the history of the
-// ad, the preprint or the internet unit.
-TEST_P(JobJacketService, AnArchiveLeftClaimedIsFoundInItsHistory)
-{
-    LoopbackFtpServer server(m_server.Path());
-    ASSERT_TRUE(server.Ok());
-    Settings(server.Port());
-    const struct
-    {
-        bool internet;
-        const char *preprint, *adId, *adNumber, *job;
-    } cases[] = {
-        {false, "0", "1000", "A1000", "A1000"},
-        {false, "1", "3000", "PP3000", "PP3000"},
-        {true, "0", "4000", "W4000", "W4000-4100"},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.adNumber);
-        m_prompt->Clear();
-        CJobJacketAd ad;
-        ad.internet = c.internet;
-        ad.preprintText = c.preprint;
-        ad.groupId = "1";
-        ad.adId = c.adId;
-        ad.adNumber = c.adNumber;
-        ad.customerName = "Bakery";
-        ad.adFolder = "S:\\Ads\\A1000";
-        ad.colourText = "Black";
-        ad.campaignUnitId = 4100;
-        const wxString job = c.job;
-        const wxString archive = job + "_12-08-2026.zip";
-        {
-            // A part-file name is one no import takes.
-            wxFFileOutputStream file(m_server.File("in/proof/" + archive));
-            wxZipOutputStream zip(file);
-            for (const wxString& entry : {job + "/" + job + ".indd", job + "/.kvpart-logo.jpg"})
-            {
-                zip.PutNextEntry(entry);
-                zip.Write("text", 4);
-            }
-            zip.Close();
-        }
-        CAdRowChanges changes;
-        ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes);
-        ASSERT_TRUE(wxFileName::FileExists(m_server.File("in/proof/claimed_" + archive)));
-
-        m_prompt->Clear();
-        EXPECT_FALSE(ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes));
-        const std::vector<RecordedPrompt> shown = m_prompt->Shown();
-        ASSERT_EQ(shown.size(), 1u);
-        EXPECT_TRUE(shown[0].message.Contains("was imported, but not all of its files were taken"))
-            << shown[0].message;
-        ASSERT_TRUE(wxRemoveFile(m_server.File("in/proof/claimed_" + archive)));
     }
 }
 

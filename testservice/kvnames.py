@@ -1,0 +1,162 @@
+"""Names as each database resolves them, where SQLite resolves them otherwise.
+
+The grammar's walk (sqlgrammar/check.js) gives, block by block, the select
+list, every column each clause names and, where the block groups, the columns
+named outside an aggregate and outside the grouped expressions; here they are
+resolved against the schema. SQLite takes a select-list alias in WHERE,
+GROUP BY and HAVING, answers a column that is neither grouped nor aggregated
+from some row of its group, takes the first table's column for a name two
+tables have, and sorts a DISTINCT select by what it does not select; Oracle
+and SQL Server refuse each.
+"""
+
+
+class _Scope:
+    """The columns each block's tables give: None where not known here (a
+    view of the catalogue, a derived table's `*`)."""
+
+    def __init__(self, facts, tables):
+        self.blocks = facts.get("blocks") or []
+        self.tables = tables
+        self.names = {entry["b"]: entry for entry in facts.get("names", [])}
+        self.cache = {}
+
+    def of(self, block):
+        if block not in self.cache:
+            scope = []
+            for entry in self.blocks[block]["tables"]:
+                name, alias = entry[0], entry[1]
+                columns = None
+                if name is not None and name.upper() in self.tables:
+                    columns = set(self.tables[name.upper()])
+                elif name is None and len(entry) > 2 and entry[2] in self.names:
+                    columns = _exposed(self.names[entry[2]])
+                scope.append(((alias or name or "").upper(), (name or "").upper(), columns))
+            self.cache[block] = scope
+        return self.cache[block]
+
+    def resolve(self, ref, block):
+        """("found", block, table key), ("ambiguous",), ("unknown",) or ("none",)."""
+        column = ref["c"].upper()
+        qualifier = ref["q"].upper() if ref.get("q") else None
+        while block is not None and 0 <= block < len(self.blocks):
+            scope = self.of(block)
+            if qualifier is not None:
+                for key, name, columns in scope:
+                    if qualifier in (key, name):
+                        return ("found", block, key) if columns is None or column in columns else ("none",)
+            else:
+                hits = [key for key, _, columns in scope if columns is not None and column in columns]
+                if len(hits) > 1:
+                    return ("ambiguous",)
+                if hits:
+                    return ("found", block, hits[0])
+                if any(columns is None for _, _, columns in scope):
+                    return ("unknown",)
+            block = self.blocks[block]["up"]
+        return ("none",)
+
+
+def _exposed(entry):
+    """The column names a derived table's block gives, or None when not all are known."""
+    names = set()
+    for item in entry.get("sel", []):
+        if item.get("star"):
+            return None
+        if item.get("a"):
+            names.add(item["a"].upper())
+        elif item.get("c"):
+            names.add(item["c"]["c"].upper())
+    return names
+
+
+def _refuse(error, dialect, oracle, sqlserver):
+    raise error(oracle if dialect == "oracle" else sqlserver)
+
+
+def check(facts, dialect, tables, error):
+    """Raises `error` with the database's words where it resolves a name
+    otherwise than SQLite would."""
+    if not facts.get("names"):
+        return
+    scope = _Scope(facts, tables)
+    for entry in facts["names"]:
+        _check_block(entry, scope, dialect, error)
+
+
+def _check_block(entry, scope, dialect, error):
+    block = entry["b"]
+    selected = entry.get("sel", [])
+    aliases = {item["a"].upper() for item in selected if item.get("a")}
+    # The names ORDER BY may use: aliases and the names of selected columns.
+    outputs = aliases | {item["c"]["c"].upper() for item in selected if item.get("c") and not item.get("a")}
+
+    def same(one, other):
+        first, second = scope.resolve(one, block), scope.resolve(other, block)
+        if first[0] == "found" and second[0] == "found":
+            return first[1:] == second[1:] and one["c"].upper() == other["c"].upper()
+        return one["c"].upper() == other["c"].upper() and (
+            not one.get("q") or not other.get("q") or one["q"].upper() == other["q"].upper())
+
+    for ref in entry.get("refs", []):
+        name = ref["c"].upper()
+        if ref["k"] == "order" and not ref.get("q") and name in outputs:
+            # An alias or a selected column of the list; SQL Server reads an
+            # alias there only as a whole item, not within an expression.
+            if dialect != "oracle" and not ref.get("w") and name in aliases and \
+                    scope.resolve(ref, block)[0] == "none":
+                raise error("Invalid column name '%s'." % ref["c"])
+            continue
+        found = scope.resolve(ref, block)
+        if found[0] == "ambiguous" and not entry.get("using"):
+            _refuse(error, dialect, "ORA-00918: column ambiguously defined (%s)" % ref["c"],
+                    "Ambiguous column name '%s'." % ref["c"])
+        if found[0] == "none" and not ref.get("q") and name in aliases and ref["k"] != "order":
+            # A select-list alias names nothing outside the select list and ORDER BY.
+            _refuse(error, dialect, 'ORA-00904: "%s": invalid identifier (an alias of the select list)' % name,
+                    "Invalid column name '%s'." % ref["c"])
+
+    if entry.get("distinct"):
+        expressions = {item["e"] for item in selected if "e" in item}
+        columns = [item["c"] for item in selected if item.get("c")]
+        for order in entry.get("order", []):
+            if order.get("n") or order["e"] in expressions:
+                continue
+            whole = order.get("c")
+            if whole and ((not whole.get("q") and whole["c"].upper() in outputs) or
+                          any(same(whole, column) for column in columns)):
+                continue
+            # Oracle sorts by an expression of the selected columns; SQL Server only by what it selects.
+            if dialect == "oracle" and not order.get("agg") and order.get("cols") and all(
+                    (not ref.get("q") and ref["c"].upper() in outputs) or any(same(ref, column) for column in columns)
+                    for ref in order["cols"]):
+                continue
+            _refuse(error, dialect, "ORA-01791: not a SELECTed expression (%s)" % order["e"],
+                    "ORDER BY items must appear in the select list if SELECT DISTINCT is specified.")
+
+    if entry.get("grouped"):
+        groups = entry.get("group", [])
+        has_group_by = bool(entry.get("gb"))
+        loose = list(entry.get("loose", []))
+        for sub, kind in entry.get("subs", []):
+            # A sub-select's columns of this block are named outside an aggregate too.
+            for ref in scope.names.get(sub, {}).get("refs", []):
+                found = scope.resolve(ref, sub)
+                if found[0] == "found" and found[1] == block:
+                    loose.append(dict(ref, k=kind, w=False))
+        for ref in loose:
+            if ref["k"] == "order" and ref.get("w") and not ref.get("q") and ref["c"].upper() in outputs:
+                continue
+            found = scope.resolve(ref, block)
+            if found[0] != "found" or found[1] != block:
+                continue  # an outer block's column is one value per group; an unknown one is left alone
+            if any(same(ref, group) for group in groups):
+                continue
+            shown = ("%s.%s" % (ref["q"], ref["c"])) if ref.get("q") else ref["c"]
+            clause = {"select": "select list", "having": "HAVING clause", "order": "ORDER BY clause"}[ref["k"]]
+            if dialect == "oracle":
+                raise error("ORA-00979: not a GROUP BY expression (%s)" % shown if has_group_by else
+                            "ORA-00937: not a single-group group function (%s)" % shown)
+            quote = '"' if ref["k"] == "order" else "'"
+            raise error("Column %s%s%s is invalid in the %s because it is not contained in either an aggregate "
+                        "function or the GROUP BY clause." % (quote, shown, quote, clause))
