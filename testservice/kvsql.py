@@ -661,28 +661,6 @@ class _SqlServerAverage:
         return self.total / self.count
 
 
-def _fn_text_as_number(dialect):
-    """A text column's value compared with a number: both databases convert
-    the text to a number, and refuse the statement at a text that is none."""
-    def convert(value, whole):
-        if value is None or isinstance(value, (int, float)):
-            return value
-        text = value.decode("latin-1") if isinstance(value, bytes) else str(value)
-        if dialect == "oracle":
-            if not kvtypes.NUMBER.match(text):
-                _refuse_running("ORA-01722: invalid number ('%s' read as a number)" % text)
-        elif whole:
-            if not text.strip():
-                return 0  # '' is 0 as an int
-            if not kvtypes.WHOLE.match(text):
-                _refuse_running("Conversion failed when converting the varchar value '%s' to data type int." % text)
-        elif not kvtypes.NUMBER.match(text):
-            _refuse_running("Error converting data type varchar to numeric.")
-        number = float(text)
-        return int(number) if number.is_integer() and abs(number) < 2 ** 53 else number
-    return convert
-
-
 _NUMERIC_TYPE = re.compile(r"(int|integer|bigint|smallint|tinyint|number|numeric|decimal|dec|float|real)\b(\s*\(.*\))?$",
                            re.I | re.S)
 
@@ -834,7 +812,6 @@ def _fn_text_part(value):
 
 def register_dialect_functions(connection, dialect):
     """The functions only one of the databases has, or that answer otherwise in it."""
-    connection.create_function("KV_TEXT_AS_NUMBER", 2, _fn_text_as_number(dialect), deterministic=True)
     connection.create_function("KV_CAST_NUMBER", 2, _fn_cast_number(dialect), deterministic=True)
     connection.create_function("KV_DIVISOR", 1, _fn_divisor(dialect), deterministic=True)
     if dialect == "oracle":

@@ -286,13 +286,6 @@ def typed(sql, facts, dialect, tables, today, error, julian):
         literal = _literal(other, found)
         if literal is None:
             continue
-        if kind == TEXT and not literal[0] and before is not None and "n" in other:
-            # The text is converted to a number, row by row, not the number to a text.
-            span = _compared_column(sql, found[other["n"]], column, before)
-            if span is not None:
-                whole = 1 if WHOLE.match(literal[1]) else 0
-                edits.append((span[0], span[1], "KV_TEXT_AS_NUMBER(%s, %d)" % (sql[span[0]:span[1]], whole)))
-            continue
         try:
             converted = _convert(dialect, kind, literal, today)
         except SqlErrorText as refused:
