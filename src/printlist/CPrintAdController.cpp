@@ -897,6 +897,7 @@ AdReference CPrintAdController::AdReferenceOf(int32_t i) const
         facts.fields[field] = GetColumnText(i, field);
     facts.preprint = IsPreprint(i);
     facts.standby = row.m_bStandby;
+    facts.startDate = row.m_dtStart;
     facts.salesRepId = row.m_nSalesRepId;
     facts.orderTakerId = row.m_nOrderTakerId;
     facts.prodGroupId = row.m_nProdGroupId;
