@@ -26,12 +26,19 @@ constexpr long kMaxRedirects = 5;
 // What of a server's own words goes into a message.
 constexpr size_t kMostShown = 100;
 
+/// A letter of a protocol's word in lower case: A-Z alone change, whatever
+/// the user's language (a Turkish locale leaves "I" as it is).
+char AsciiLowerChar(char c)
+{
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c + ('a' - 'A')) : c;
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view start)
 {
     if (text.size() < start.size())
         return false;
     for (size_t i = 0; i < start.size(); ++i)
-        if (std::tolower(static_cast<unsigned char>(text[i])) != start[i])
+        if (AsciiLowerChar(text[i]) != start[i])
             return false;
     return true;
 }
@@ -103,7 +110,7 @@ public:
     {
         std::string name;
         for (char c : coding)
-            name += char(std::tolower(static_cast<unsigned char>(c)));
+            name += AsciiLowerChar(c);
         if (name.empty() || name == "identity")
             return true;
         m_kind = name == "gzip" || name == "x-gzip" ? Kind::Gzip : name == "deflate" ? Kind::Deflate : Kind::None;

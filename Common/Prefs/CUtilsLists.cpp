@@ -21,9 +21,10 @@ namespace
 {
 double LeadingDouble(const wxString& text)
 {
-    // As far as the text reads as a number, in the runtime's numeric locale,
-    // the one the size texts are written in.
-    return std::wcstod(text.wc_str(), nullptr);
+    // As far as the text reads as a number. The size texts are written with
+    // a full stop (by the program and by the files they come from), whatever
+    // the user's language.
+    return DbToDouble(text);
 }
 }
 

@@ -1,5 +1,5 @@
 #include "Common/RefData/ACorvexTable.h"
-#include <cwctype>
+#include "Common/RefData/CaseInsensitiveMap.h"
 
 bool ACorvexTable::SameName(const wxString& a, const wxString& b)
 {
@@ -8,7 +8,7 @@ bool ACorvexTable::SameName(const wxString& a, const wxString& b)
     auto ia = a.begin();
     auto ib = b.begin();
     for (; ia != a.end(); ++ia, ++ib)
-        if (std::towlower(static_cast<wint_t>((*ia).GetValue())) != std::towlower(static_cast<wint_t>((*ib).GetValue())))
+        if (FoldedNameLetter((*ia).GetValue()) != FoldedNameLetter((*ib).GetValue()))
             return false;
     return true;
 }

@@ -42,12 +42,6 @@ wxString JoinWindowsPath(const wxString& folder, const wxString& name)
     return folder.EndsWith("\\") ? folder + name : folder + "\\" + name;
 }
 
-std::string ToLocaleBytes(const wxString& text)
-{
-    const wxScopedCharBuffer bytes = text.mb_str(*wxConvCurrent);
-    return bytes.data() ? std::string(bytes.data(), bytes.length()) : std::string();
-}
-
 wxString DecimalText(int32_t value)
 {
     wxString out;

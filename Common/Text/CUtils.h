@@ -31,8 +31,6 @@ enum KvUnit
 
 /// `folder` and `name` joined by one "\\" (Windows-style paths as stored).
 wxString JoinWindowsPath(const wxString& folder, const wxString& name);
-/// The text in the current locale's bytes (as the C library compares them).
-std::string ToLocaleBytes(const wxString& text);
 /// Signed decimal ("-2147483648").
 wxString& LongToString(wxString& out, int32_t value);
 /// The same as a new text.

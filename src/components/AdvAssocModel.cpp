@@ -3,6 +3,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Session/CUtilsDb.h"
+#include "platform/AsciiCase.h"
 
 #include <wx/wxcrt.h>
 #include <algorithm>
@@ -166,7 +167,7 @@ bool CAdvAssocModel::IsAdEntryPresent(const wxString& label, int preprint, int i
 {
     for (const CAssocAdEntry& entry : ads)
     {
-        if (!entry.label.IsSameAs(label, false))
+        if (!AsciiSameNoCase(entry.label, label))
             continue;
         if (internet ? entry.internet != 0 : (entry.preprint != 0) == (preprint != 0))
             return true;

@@ -36,6 +36,9 @@ struct CPrintRowFacts
     int32_t statusId = -1;
     /// A preprint's pages; 1 for a print ad.
     int pageCount = 1;
+    /// Its first run date, as the plug-ins are sent it; the shown text is
+    /// the locale's (PrintAdField::StartDate).
+    wxDateTime startDate;
 
     wxString Field(int field) const
     {

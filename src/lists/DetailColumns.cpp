@@ -34,7 +34,12 @@ std::u16string LoweredUnits(const wxString& text)
     units.reserve(text.length());
     for (wxUniChar c : text)
     {
-        const wchar_t lowered = static_cast<wchar_t>(std::towlower(static_cast<wint_t>(c.GetValue())));
+        // A-Z by the ASCII rule, as the print list folds them: a Turkish
+        // locale would lower "I" to a dotless "ı", and "SMITH" would be no
+        // "Smith".
+        const wxUniChar::value_type v = c.GetValue();
+        const wchar_t lowered = static_cast<wchar_t>(
+            v < 0x80 ? (v >= 'A' && v <= 'Z' ? v + ('a' - 'A') : v) : std::towlower(static_cast<wint_t>(v)));
         const uint32_t cp = static_cast<uint32_t>(lowered);
         if (cp >= 0x10000)
         {

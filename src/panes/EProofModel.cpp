@@ -2,6 +2,8 @@
 #include <wx/intl.h>
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Text/CUtils.h"
+#include "Common/Text/CodePage.h"
+#include "Common/Text/MachineForms.h"
 
 #include "Common/Base/SessionState.h"
 #include "Common/Db/QueryRunners.h"
@@ -208,8 +210,10 @@ std::vector<std::string> CEProofModel::DeliveryLines() const
     std::vector<std::string> lines;
     for (const CEProofRow& row : m_rows)
         if (!row.customerAddressId.empty())
-            lines.push_back(ToLocaleBytes(DetailDateText(row.deliveryDate) + "[#]" + row.deliveryMedia + "[#]" +
-                                   row.deliveryMethod + "[#]" + row.customerEmail + "[#]" + row.customerAddressId));
+            // The plug-in reads the lines: its code page, the fixed date form.
+            lines.push_back(ToSystemCodePage(MachineDate(row.deliveryDate) + "[#]" + row.deliveryMedia + "[#]" +
+                                             row.deliveryMethod + "[#]" + row.customerEmail + "[#]" +
+                                             row.customerAddressId));
     return lines;
 }
 
@@ -219,7 +223,7 @@ bool CEProofModel::GetProofEmailList(long customerId, std::vector<std::string>& 
     if (!m_query(ProofAddressSql(customerId), addresses))
         return false;
     for (const wxString& address : addresses)
-        lines.push_back(ToLocaleBytes("[#][#][#]" + address + "[#]"));
+        lines.push_back(ToSystemCodePage("[#][#][#]" + address + "[#]"));
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "src/panes/HistoryModel.h"
 #include "Common/Text/CUtils.h"
+#include "Common/Text/CodePage.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -604,15 +605,16 @@ CHistoryLines CHistoryModel::GetHistoryLines() const
     for (size_t i = 0; i < count; ++i)
     {
         const CHistoryRow& row = rows[i];
-        lines.users.push_back(ToLocaleBytes(UserName(row.userId)));
-        lines.actions.push_back(ToLocaleBytes(row.action));
-        lines.comments.push_back(ToLocaleBytes(row.comments));
+        // The plug-ins read the texts in the code page of all their messages.
+        lines.users.push_back(ToSystemCodePage(UserName(row.userId)));
+        lines.actions.push_back(ToSystemCodePage(row.action));
+        lines.comments.push_back(ToSystemCodePage(row.comments));
         // The plug-ins read the times: the fixed form.
         lines.times.push_back(MachineDateTime(row.time).ToStdString());
         lines.statusChanges.push_back(row.previousStatusId < 1 && row.newStatusId < 1
                                           ? std::string(" ")
-                                          : ToLocaleBytes(ProdStatusName(row.previousStatusId) + " => " +
-                                                   ProdStatusName(row.newStatusId)));
+                                          : ToSystemCodePage(ProdStatusName(row.previousStatusId) + " => " +
+                                                             ProdStatusName(row.newStatusId)));
     }
     return lines;
 }

@@ -1,4 +1,5 @@
 #include "src/panes/OrderInfoModel.h"
+#include "Common/Text/MachineForms.h"
 #include "Common/Db/PrintAdFields.h"
 
 #include "Common/RefData/CAoAdProdStatusTbl.h"
@@ -131,7 +132,8 @@ void COrderInfoModel::ShowPrintAd(const CPrintRowFacts& facts)
     m_values[7] = Doubled(info.text[0]);
     m_values[8] = Doubled(f6);
     m_values[11] = Doubled(facts.Field(PrintAdField::Product));
-    m_rawFirstRun = f2;
+    // The plug-in reads the first run: the date in the fixed form.
+    m_rawFirstRun = MachineDate(facts.startDate);
     m_rawProdColours = info.text[0];
 
     m_notes = {texts.orderMessage, texts.prodComments, texts.orderNotes,

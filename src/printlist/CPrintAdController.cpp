@@ -13,6 +13,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoProdMethodTbl.h"
 #include "Common/RefData/CKVProductionComplexityTbl.h"
+#include "Common/Text/MachineForms.h"
 #include "Common/Text/NumberText.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/dblayer/NamedSelects.h"
@@ -94,7 +95,7 @@ AuditRead ReadAuditValue(const wxString& sql, wxString& value)
     return AuditRead::Read;
 }
 
-/// The order's last edit time, as the toolkit writes a date and time; empty
+/// The order's last edit time, "yyyy-mm-dd hh:mm:ss"; empty
 /// when the order holds none.
 AuditRead LastEditTime(const wxString& sql, wxString& time)
 {
@@ -108,7 +109,9 @@ AuditRead LastEditTime(const wxString& sql, wxString& time)
     wxDateTime when;
     if (!when.ParseFormat(value, "%Y-%m-%d %H:%M:%S"))
         return AuditRead::Unusable;
-    time = when.Format();
+    // The audit's readers are other programs: the service's own form, not
+    // the user's language's.
+    time = MachineDateTime(when);
     return AuditRead::Read;
 }
 
@@ -897,6 +900,7 @@ AdReference CPrintAdController::AdReferenceOf(int32_t i) const
         facts.fields[field] = GetColumnText(i, field);
     facts.preprint = IsPreprint(i);
     facts.standby = row.m_bStandby;
+    facts.startDate = row.m_dtStart;
     facts.salesRepId = row.m_nSalesRepId;
     facts.orderTakerId = row.m_nOrderTakerId;
     facts.prodGroupId = row.m_nProdGroupId;

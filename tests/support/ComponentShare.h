@@ -10,6 +10,7 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/RefData/CPrefsReferenceTables.h"
 #include "Common/RefData/CProductionGroupTbl.h"
+#include "platform/AsciiCase.h"
 #include "platform/PathMap.h"
 #include "src/components/ComponentPictureMaker.h"
 #include "tests/support/LocalPaths.h"
@@ -74,7 +75,7 @@ inline std::string ComponentFileBytes(const wxString& name, const std::string& t
 {
     const auto le16 = [](uint32_t v) { return std::string{char(v), char(v >> 8)}; };
     const auto le32 = [&](uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); };
-    if (name.Lower().EndsWith(".tif"))
+    if (AsciiLower(name).EndsWith(".tif"))
     {
         // One strip of four bytes after a directory of width, height and the strip.
         std::string tiff = std::string("II*\0", 4) + le32(8) + le16(4);
@@ -82,7 +83,7 @@ inline std::string ComponentFileBytes(const wxString& name, const std::string& t
             tiff += le16(tag.first) + le16(4) + le32(1) + le32(tag.second);
         return tiff + le32(0) + std::string(4, '\x40') + text;
     }
-    if (name.Lower().EndsWith(".jpg"))
+    if (AsciiLower(name).EndsWith(".jpg"))
         return std::string("\xff\xd8\xff\xc0\x00\x0b\x08\x00\x02\x00\x02\x01\x01\x11\x00\xff\xda\x00\x03\x01\x12\xff\xd9",
                            23) +
                text;

@@ -1,4 +1,5 @@
 #include "tests/support/FakePluginPeer.h"
+#include "platform/AsciiCase.h"
 
 #include "platform/PluginConnector.h"
 #include "src/layoutapps/CKVComServer.h"
@@ -49,7 +50,7 @@ bool CFakePluginPeer::Serve(const wxString& classId)
 {
     auto endpoint = std::make_unique<Endpoint>();
     endpoint->classId = classId;
-    endpoint->path = (m_folder + "/" + classId.Upper() + ".sock").utf8_string();
+    endpoint->path = (m_folder + "/" + AsciiUpper(classId) + ".sock").utf8_string();
     sockaddr_un address{};
     address.sun_family = AF_UNIX;
     if (endpoint->path.size() >= sizeof address.sun_path)
@@ -69,7 +70,7 @@ bool CFakePluginPeer::Serve(const wxString& classId)
     {
         std::lock_guard<std::mutex> guard(m_lock);
         m_stopping = false;
-        m_endpoints[classId.Upper()] = std::move(endpoint);
+        m_endpoints[AsciiUpper(classId)] = std::move(endpoint);
     }
     e.thread = std::thread([this, &e] { Listen(e); });
     return true;
@@ -80,7 +81,7 @@ void CFakePluginPeer::Withdraw(const wxString& classId)
     std::unique_ptr<Endpoint> endpoint;
     {
         std::lock_guard<std::mutex> guard(m_lock);
-        auto it = m_endpoints.find(classId.Upper());
+        auto it = m_endpoints.find(AsciiUpper(classId));
         if (it == m_endpoints.end())
             return;
         endpoint = std::move(it->second);

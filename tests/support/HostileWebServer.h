@@ -188,6 +188,15 @@ private:
         }
         else if (path.rfind("/nine", 0) == 0)
             Send(fd, "%PDF-1.4 an answer with no status line\n");
+        else if (path.rfind("/shouted-gzip", 0) == 0)
+        {
+            // Header names and codings are the same words in any case.
+            const std::string packed = Packed(Served("/art.pdf"), 15 + 16);
+            Send(fd, "HTTP/1.1 200 OK\r\nCONTENT-ENCODING: GZIP\r\nCONTENT-LENGTH: " + std::to_string(packed.size()) +
+                         "\r\nCONNECTION: close\r\n\r\n" + packed);
+        }
+        else if (path.rfind("/shouted", 0) == 0)
+            Send(fd, "HTTP/1.1 302 FOUND\r\nLOCATION: /shouted-gzip.pdf\r\nCONTENT-LENGTH: 0\r\n\r\n");
         else if (path.rfind("/gzip-cut", 0) == 0)
         {
             // Half the coded stream, under a length that says so.

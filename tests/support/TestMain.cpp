@@ -76,5 +76,16 @@ int main(int argc, char** argv)
         }
         sessionReset->locale = std::setlocale(LC_ALL, nullptr);
     }
+    // KV_USER_LOCALE=tr_TR.UTF-8 (or any installed locale): the run of a user
+    // of that language.
+    else if (const char* named = std::getenv("KV_USER_LOCALE"); named && *named)
+    {
+        if (!std::setlocale(LC_ALL, named))
+        {
+            std::fprintf(stderr, "the locale %s is not installed\n", named);
+            return 2;
+        }
+        sessionReset->locale = std::setlocale(LC_ALL, nullptr);
+    }
     return RUN_ALL_TESTS();
 }

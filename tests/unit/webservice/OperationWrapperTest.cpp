@@ -9,6 +9,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <functional>
 #include <map>
@@ -16,6 +18,8 @@
 #include <string>
 #include <thread>
 #include <utility>
+
+#include <locale.h>
 
 namespace
 {
@@ -545,8 +549,28 @@ std::string Str(LONG64 v)
 {
     return std::to_string(v);
 }
+/// The C library's numbers in the C locale's form while it lives: the
+/// expected texts are the wire's, whatever language the test runs in.
+class CNumberForm
+{
+public:
+    CNumberForm() : m_c(newlocale(LC_ALL_MASK, "C", nullptr)), m_old(uselocale(m_c)) {}
+    ~CNumberForm()
+    {
+        uselocale(m_old);
+        freelocale(m_c);
+    }
+    CNumberForm(const CNumberForm&) = delete;
+    CNumberForm& operator=(const CNumberForm&) = delete;
+
+private:
+    locale_t m_c;
+    locale_t m_old;
+};
+
 std::string Str(float v)
 {
+    const CNumberForm c;
     char buf[32];
     std::snprintf(buf, sizeof buf, "%g", v);
     return buf;
@@ -557,7 +581,10 @@ std::string Expected(const SearchColumn& c, int index, int row)
 {
     std::string wire = ColumnText(c, index, row);
     if (c.kind == 'f')
+    {
+        const CNumberForm form;
         return Str(std::stof(wire));
+    }
     return wire;
 }
 

@@ -7,6 +7,7 @@
 #include "tests/support/LocalPaths.h"
 #include "Common/Log/CLogWriter.h"
 #include "tests/support/CancellingWait.h"
+#include "tests/support/DecimalCommaLocale.h"
 #include "tests/support/HostileWebServer.h"
 #include "platform/SystemPaths.h"
 #include "tests/support/TempDir.h"
@@ -16,6 +17,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <clocale>
 #include <cstdlib>
 #include <csignal>
 #include <poll.h>
@@ -195,6 +197,22 @@ private:
 
 // A secure server is taken only with a certificate an authority the system
 // trusts signed for it.
+// Header names and content codings are case-insensitive (RFC 9110): a
+// server that writes them in capitals is followed and decoded in a Turkish
+// user's locale too, whose case rules leave "I" no "i".
+TEST_F(WebDownloadTest, HeadersInCapitalsAreReadInATurkishLocale)
+{
+    const std::string art = "%PDF-1.4 artwork\n" + std::string(5000, 'a');
+    server.Serve("/art.pdf", art);
+    TempDir locales;
+    ASSERT_TRUE(UseTurkishLocale(locales.Path())) << "no Turkish locale could be set up";
+    const wxString target = folder.File("CL1.pdf");
+    const CWebFetch fetch = FetchWebFile(server.Url("/shouted.pdf"), target, 1 << 20);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(fetch.end, WebFetchEnd::Whole) << fetch.why;
+    EXPECT_TRUE(ReadFileBytes(target) == art) << "the file is not the decoded artwork";
+}
+
 TEST_F(WebDownloadTest, AnHttpsServerMustShowACertificateThatIsTrusted)
 {
     const SelfSignedServer tls(folder);

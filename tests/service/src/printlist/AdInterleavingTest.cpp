@@ -288,10 +288,12 @@ bool ToldSessionEndNotKnown(const std::vector<wxString>& messages)
     });
 }
 
+/// A-Z alone, whatever the locale the test runs in.
 std::string Upper(std::string text)
 {
     for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - ('a' - 'A'));
     return text;
 }
 

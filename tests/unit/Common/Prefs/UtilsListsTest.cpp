@@ -1,5 +1,7 @@
 #include "Common/Prefs/CUtilsLists.h"
 #include "tests/unit/Common/Prefs/PrefsFixture.h"
+#include "tests/support/DecimalCommaLocale.h"
+#include "tests/support/TempDir.h"
 
 #include <wx/regex.h>
 #include <wx/stdpaths.h>
@@ -114,14 +116,27 @@ TEST_F(PrefsTest, ComponentSizeTextInTheUsersUnit)
         {"Twips", "0", "jpg", "2", "1", "30 x 15 Twips"},              // twips stay twips
         {"Furlongs", "0", "eps", "2", "1", "40 x 20 Furlongs"},        // unknown unit: twips
         {"Centimeters", "2", "EPS", "96", "0", "2.54 x 0.00 Centimeters"}, // the type compares exactly
+        // A PDF's page box as the file writes it: A4.
+        {"Millimeters", "1", "pdf", "595.28", "841.89", "210.0 x 297.0 Millimeters"},
     };
     CReadPrefs& prefs = Prefs();
-    for (const auto& c : cases)
+    // The sizes are read as files and the program write them, whatever the
+    // user's language: the full stop.
+    TempDir locales;
+    for (bool comma : {false, true})
     {
-        prefs.SetText(CReadPrefs::DepthUnits, c.unit);
-        prefs.SetText(CReadPrefs::DecimalPos, c.decimals);
-        EXPECT_EQ(FormatComponentSizeText(c.type, c.width, c.height), c.text) << c.unit << " " << c.type;
+        if (comma)
+            ASSERT_TRUE(UseDecimalCommaLocale(locales.Path())) << "no decimal-comma locale could be set up";
+        for (const auto& c : cases)
+        {
+            prefs.SetText(CReadPrefs::DepthUnits, c.unit);
+            prefs.SetText(CReadPrefs::DecimalPos, c.decimals);
+            EXPECT_EQ(FormatComponentSizeText(c.type, c.width, c.height), c.text)
+                << c.unit << " " << c.type << (comma ? " decimal comma" : "");
+        }
+        EXPECT_EQ(TruncateDecimals("12.5", 0), "13") << (comma ? "decimal comma" : "");
     }
+    std::setlocale(LC_ALL, "C");
 }
 
 TEST(SmallTextFunctions, VersionTextCarriesTheBuildDate)

@@ -2,8 +2,10 @@
 // dotted "İ". What a machine wrote (a file's extension, the search's SQL, an
 // encoding's name) is read by the ASCII case rules
 // whatever the user's language.
+#include "Common/RefData/LookupTables.h"
 #include "Common/Text/CodePage.h"
 #include "src/actions/AssignedTo.h"
+#include "src/components/AdvAssocModel.h"
 #include "src/components/ImportIntake.h"
 #include "tests/support/DecimalCommaLocale.h"
 #include "tests/support/TempDir.h"
@@ -62,6 +64,43 @@ TEST_F(TurkishUserTest, AFileDeclaredInLatinOneIsReadAsSuch)
               FileTextEncoding::WindowsCodePage);
     EXPECT_EQ(XmlFileEncoding("<?xml version=\"1.0\" encoding=\"WINDOWS-1252\"?><a/>"),
               FileTextEncoding::WindowsCodePage);
+}
+
+// Status names come from plug-ins and preferences, login names from the
+// login box: in the database's case or another, they find their rows.
+TEST_F(TurkishUserTest, TableNamesWithAnIAreFoundInAnyCase)
+{
+    ResetSessionState();
+    CProdStatusRow finished;
+    finished.name = "FINISHED";
+    CAoAdProdStatusTbl::Instance()->Insert(7, finished, 0);
+    CProdStatusRow inProgress;
+    inProgress.name = "in progress";
+    CAoAdProdStatusTbl::Instance()->Insert(8, inProgress, 1);
+    CUsrUsersRow kim;
+    kim.loginName = "KIMBERLY";
+    CUsrUsersTbl::Instance()->Insert(4, kim);
+    const struct
+    {
+        const char* name;
+        int32_t status;
+    } statuses[] = {{"Finished", 7}, {"finished", 7}, {"FINISHED", 7}, {"IN PROGRESS", 8}, {"In Progress", 8}};
+    for (const auto& c : statuses)
+        EXPECT_EQ(CAoAdProdStatusTbl::Instance()->GetIndexedId(c.name), c.status) << c.name;
+    for (const char* login : {"kimberly", "Kimberly", "KIMBERLY"})
+    {
+        EXPECT_EQ(CUsrUsersTbl::Instance()->FindIdByLoginName(login), 4) << login;
+        EXPECT_EQ(CUsrUsersTbl::Instance()->FindIdByName(login), 4) << login;
+    }
+    ResetSessionState();
+
+    // An ad chosen twice for an import, its number typed in another case.
+    CAdvAssocModel associations(CCameraReadyLookups{});
+    CAssocAdEntry unit;
+    unit.label = "CI7-01-5";
+    unit.internet = 1;
+    associations.ads.push_back(unit);
+    EXPECT_TRUE(associations.IsAdEntryPresent("ci7-01-5", 0, 1));
 }
 
 }  // namespace

@@ -1,7 +1,12 @@
 #include "src/lists/DetailColumns.h"
 #include "src/lists/ColumnRoom.h"
 
+#include "tests/support/DecimalCommaLocale.h"
+#include "tests/support/TempDir.h"
+
 #include <gtest/gtest.h>
+
+#include <clocale>
 
 #include <algorithm>
 
@@ -212,6 +217,19 @@ TEST(DetailColumns, SortRulesAreStrictAndKeepEqualKeysInOrder)
     EXPECT_FALSE(TextBefore("Anna", "anna", true, true));
     EXPECT_FALSE(TextBefore("anna", "Anna", false, true));
     EXPECT_TRUE(TextBefore("Anna", "anna", true, false));
+}
+
+// The lists sort names that differ only in case as one, in a Turkish
+// locale too (whose "I" lowers to a dotless "ı"), as the print list does.
+TEST(DetailColumns, NamesThatDifferInCaseAreOneKeyInATurkishLocale)
+{
+    TempDir locales;
+    ASSERT_TRUE(UseTurkishLocale(locales.Path())) << "no Turkish locale could be set up";
+    const int smith = CompareNoCase("anna SMITH", "Anna Smith");
+    const int accented = CompareNoCase(L"\u00c9MILE", L"\u00e9mile");
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(smith, 0);
+    EXPECT_EQ(accented, 0);
 }
 
 TEST(DetailColumns, StableSortKeepsEqualNamesInTheirOrder)

@@ -16,6 +16,8 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
+
 namespace
 {
 wxDateTime Day(int day)
@@ -301,7 +303,8 @@ TEST_F(EProofModelTest, DeliveriesLoadByOrderIdOrQuotedOrderNumberAndAnEmptyKeyC
     EXPECT_EQ(ColumnTexts(m_list, "Ad Number"), "A1000|A1000");
     // Only deliveries to a customer address make lines.
     ASSERT_EQ(model.DeliveryLines().size(), 1u);
-    EXPECT_EQ(model.DeliveryLines()[0], (Day(5).Format("%x") + "[#]PDF[#]Mail[#]Zed@x[#]11").ToStdString());
+    // The plug-in reads the lines: the date in the fixed form.
+    EXPECT_EQ(model.DeliveryLines()[0], "2009-03-05[#]PDF[#]Mail[#]Zed@x[#]11");
 
     CInternetRowFacts net;
     net.orderNumber = "O'1";
@@ -337,6 +340,20 @@ TEST_F(EProofModelTest, SortsAreCaseSensitiveAndPutMissingDatesFirst)
     EXPECT_EQ(ColumnTexts(m_list, "Delivery Media"), "b|c|a");
     model.OnColumnClick(ColumnIndex(m_list, "Delivery Date"));
     EXPECT_EQ(ColumnTexts(m_list, "Delivery Media"), "a|c|b");
+}
+
+TEST_F(EProofModelTest, DeliveryLinesAreInThePlugInsCodePageInTheCLocale)
+{
+    CEProofRow delivery = Delivery(5, "PDF", "x@y", "11");
+    delivery.deliveryMethod = wxString::FromUTF8("Courrier \xc3\xa9xpress");
+    m_rows = {delivery};
+    CEProofModel model = Model();
+    CPrintRowFacts print;
+    print.fields[36] = "42";
+    model.LoadPrintDeliveries(print);
+    std::setlocale(LC_ALL, "C");
+    ASSERT_EQ(model.DeliveryLines().size(), 1u);
+    EXPECT_EQ(model.DeliveryLines()[0], "2009-03-05[#]PDF[#]Courrier \xe9xpress[#]x@y[#]11");
 }
 
 TEST_F(EProofModelTest, ProofAddressesGatherFromTheirSources)
@@ -468,6 +485,7 @@ protected:
         facts.preprint = preprint;
         facts.pageCount = 8;
         facts.salesRepId = 3;
+        facts.startDate = wxDateTime(1, wxDateTime::Mar, 2024);
         return facts;
     }
 
@@ -507,6 +525,9 @@ TEST_F(OrderInfoModelTest, PrintAdsAndPreprintsFillTheirRowsAndButtons)
     EXPECT_EQ(request.m_salesRep, "Sam & Rep");
     EXPECT_EQ(request.m_prodColor, "CMYK & spot");
     EXPECT_EQ(request.m_salesRepEmail, "sam@x");
+    // The panel shows the first run in the user's form; the plug-in reads it.
+    EXPECT_EQ(model.Value(2), "01.03.2024");
+    EXPECT_EQ(request.m_firstRun, "2024-03-01");
     EXPECT_TRUE(model.CopyTextsToRecord(&request));
     // Order facts that could not be read are no blank ones for the request;
     // shown again with an answer, the ad's are taken.

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <memory>
 
 namespace
@@ -508,6 +509,31 @@ TEST_F(HistoryModelTest, NewEntriesGoOnlyOntoTheirOwnAdsReadPage)
         EXPECT_EQ(backend->Sent().empty(), !c.fetched);
     }
     IWsBackend::Replace(previous);
+}
+
+// The plug-ins read every text of their messages in the Windows code page,
+// whatever the workstation's locale: in the "C" locale a letter outside
+// ASCII is no reason to lose a comment, in a UTF-8 one no reason to send
+// other bytes.
+TEST_F(HistoryModelTest, HistoryLinesAreInThePlugInsCodePageInEveryLocale)
+{
+    CUsrUsersRow jose;
+    jose.firstName = L"Jos\u00e9";
+    jose.lastName = L"P\u00e9rez";
+    CUsrUsersTbl::Instance()->Insert(8, jose);
+    CAoAdProdStatusTbl::Instance()->Insert(9, {wxString(L"\u00c9preuve")}, 2);
+    Show({Entry(At(1), 8, L"Comment \u20ac", L"Caf\u00e9 cr\u00e8me", 5, 9)});
+    for (const char* locale : {"C", "C.UTF-8"})
+    {
+        ASSERT_TRUE(std::setlocale(LC_ALL, locale)) << locale;
+        const CHistoryLines lines = m_model.GetHistoryLines();
+        std::setlocale(LC_ALL, "C");
+        ASSERT_EQ(lines.users.size(), 1u) << locale;
+        EXPECT_EQ(lines.users[0], "Jos\xe9 P\xe9rez") << locale;
+        EXPECT_EQ(lines.actions[0], "Comment \x80") << locale;
+        EXPECT_EQ(lines.comments[0], "Caf\xe9 cr\xe8me") << locale;
+        EXPECT_EQ(lines.statusChanges[0], "In Work => \xc9preuve") << locale;
+    }
 }
 
 TEST_F(HistoryModelTest, HistoryLinesAreTheNewestHundred)

@@ -5,6 +5,7 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Session/CUser.h"
 #include "platform/PathMap.h"
+#include "platform/SystemPaths.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/printlist/AdFileCommands.h"
@@ -1150,7 +1151,7 @@ TEST_F(AdFileCommandsTest, LocateOpensTheDocumentFolderAsOneArgument)
     ASSERT_EQ(opened.size(), 3u);
     EXPECT_EQ(opened[0].path, LocalPathOf("M:\\ads\\A1 \"x\""));
     EXPECT_EQ(opened[1].path, LocalPathOf("M:\\ads\\archive\\B2"));
-    EXPECT_EQ(opened[2].path, wxGetHomeDir());  // no document: the default place
+    EXPECT_EQ(opened[2].path, CSystemPaths::HomeFolder());  // no document: the default place
     EXPECT_TRUE(opened[0].args.empty());
     EXPECT_EQ(Messages(), std::vector<wxString>{"User don't have sufficient Privileges to Locate Ad"});
 

@@ -12,6 +12,7 @@
 #include "src/search/SearchState.h"
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/FakePrintAdListView.h"
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -405,6 +406,9 @@ TEST_F(ControllerTest, ProductionMethodOfPreprints)
     EXPECT_NE(std::find(audit.begin(), audit.end(), "P M Change"), audit.end());
     EXPECT_NE(std::find(audit.begin(), audit.end(), "900"), audit.end());
     EXPECT_NE(std::find(audit.begin(), audit.end(), "17"), audit.end());
+    // The old and the new edit time in the service's own form, whatever the
+    // user's language: the audit's readers are other programs.
+    EXPECT_EQ(std::count(audit.begin(), audit.end(), "2026-01-02 03:04:05"), 2) << audit.size();
     EXPECT_NE(std::find(calls[1].values.begin(), calls[1].values.end(), "new method"), calls[1].values.end());
 }
 
