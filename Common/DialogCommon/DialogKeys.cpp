@@ -9,6 +9,8 @@
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <vector>
+
 namespace
 {
 /// The enabled, shown button of `dialog` with this id, or null.
@@ -56,6 +58,34 @@ bool ActivateRow(wxWindow* focus)
     return list->GetEventHandler()->ProcessEvent(activated);
 }
 
+/// The button Escape and the close box stand for in `dialog` (its escape
+/// id's, else Cancel, else, with no escape id set, the affirmative one), or
+/// null where it has none.
+wxButton* CancelButton(wxDialog* dialog)
+{
+    const int escape = dialog->GetEscapeId();
+    if (escape == wxID_NONE)
+        return nullptr;
+    std::vector<int> ids;
+    if (escape == wxID_ANY)
+        ids = {wxID_CANCEL, dialog->GetAffirmativeId()};
+    else
+        ids = {escape};
+    for (const int id : ids)
+        if (id != wxID_ANY && id != wxID_NONE)
+            if (auto* button = wxDynamicCast(dialog->FindWindow(id), wxButton))
+                return button;
+    return nullptr;
+}
+
+/// Whether `dialog`'s Cancel is there but cannot be pressed now (disabled
+/// or hidden): Escape and the close box then do nothing, as it would.
+bool CancelIsOff(wxDialog* dialog)
+{
+    wxButton* cancel = CancelButton(dialog);
+    return cancel && !(cancel->IsShown() && cancel->IsEnabled());
+}
+
 void Click(wxButton* button)
 {
     wxCommandEvent click(wxEVT_BUTTON, button->GetId());
@@ -76,8 +106,14 @@ bool HandleDialogKey(wxKeyEvent& event)
     if (key == WXK_ESCAPE)
     {
         const int escape = dialog->GetEscapeId();
-        if (escape == wxID_NONE || Usable(dialog, escape) || Usable(dialog, wxID_CANCEL) ||
-            (escape == wxID_ANY && Usable(dialog, dialog->GetAffirmativeId())))
+        if (escape == wxID_NONE)
+            return false;
+        // A Cancel that cannot be pressed now is not pressed by Escape, nor
+        // stood in for by closing the dialog.
+        if (CancelIsOff(dialog))
+            return true;
+        // The toolkit presses it.
+        if (CancelButton(dialog))
             return false;
         dialog->Close();
         return true;
@@ -97,5 +133,14 @@ bool HandleDialogKey(wxKeyEvent& event)
     if (!button)
         return false;
     Click(button);
+    return true;
+}
+
+bool HoldDialogClose(wxCloseEvent& event)
+{
+    auto* dialog = wxDynamicCast(event.GetEventObject(), wxDialog);
+    if (!dialog || !event.CanVeto() || !CancelIsOff(dialog))
+        return false;
+    event.Veto();
     return true;
 }

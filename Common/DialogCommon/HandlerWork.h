@@ -36,6 +36,10 @@ public:
 int OpenModalDialogs();
 void ModalDialogOpened();
 void ModalDialogClosed();
+/// The handler depth at which the innermost open modal dialog was shown (0:
+/// none open): a handler one deeper is one the user's input in that dialog,
+/// or in the main window, started, however many handlers it runs within it.
+int ModalBaseDepth();
 
 /// Whether a modal dialog or box is open, or the toolkit runs the caller
 /// inside other work (its wait, progress box or drag); `ownHandlers`, the

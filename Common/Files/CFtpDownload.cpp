@@ -553,10 +553,17 @@ std::string ListedBytes(const std::vector<ListedName>& listed, const wxString& n
 bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, const wxString& host,
                         const wxString& user, const wxString& password, const wxString& port,
                         const wxString& serverFolder, const wxString& /*unused*/, wxString& newest,
-                        bool* claimTold, const ClaimedArchiveLookup& whyClaimed)
+                        bool* failureTold, const ClaimedArchiveLookup& whyClaimed)
 {
-    if (claimTold)
-        *claimTold = false;
+    // Every failure the download tells goes through `tell`, so the caller
+    // knows it was told and adds no second box for it.
+    bool toldHere = false;
+    bool& told = failureTold ? *failureTold : toldHere;
+    told = false;
+    const auto tell = [&told](const wxString& text, const wxString& caption, long style) {
+        told = true;
+        ShowMessage(text, caption, style);
+    };
     if (host.empty())
         return false;
     KVLOG("FTP Location for downloading file", host);
@@ -566,7 +573,7 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         ftp.EndWait();
         // The user who ended the wait knows why it failed.
         if (!ftp.Cancelled())
-            ShowMessage("Unable to Connect ftp.Problem with ftp name", "ftp error!", wxOK | wxCENTRE);
+            tell("Unable to Connect ftp.Problem with ftp name", "ftp error!", wxOK | wxCENTRE);
         return false;
     }
     KVLOG("sub-directory on FTP Server", serverFolder);
@@ -586,7 +593,7 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         ftp.Close();
         ftp.EndWait();
         if (!ftp.Refusal().empty())
-            ShowMessage(ftp.Refusal(), "Download File From FTP Server", wxOK | wxICON_ERROR);
+            tell(ftp.Refusal(), "Download File From FTP Server", wxOK | wxICON_ERROR);
         return false;
     }
     // A pattern that takes in claimed names would take another import's
@@ -607,8 +614,6 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         KVLOG("The job jacket is claimed by another import", name);
         ftp.Close();
         ftp.EndWait();
-        if (claimTold)
-            *claimTold = true;
         // Sent again under its name meanwhile, the archive there is the newer
         // one: the claimed copy renamed back would replace it.
         const bool sentAgain = std::any_of(names.begin(), names.end(),
@@ -639,7 +644,7 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
             text = "The job jacket " + name + " is being imported by another workstation (on the FTP server it " +
                    "stands as " + claimedAs + "): nothing was imported here. If no other import of it is " +
                    "running, one that ended before it finished left it so: " + renameBack + " and import again.";
-        ShowMessage(text, "Download File From FTP Server", wxOK | wxICON_WARNING);
+        tell(text, "Download File From FTP Server", wxOK | wxICON_WARNING);
         return false;
     };
     if (names.empty() && !claimed.empty())
@@ -650,7 +655,7 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         ftp.EndWait();
         if (passedOver.count == 0)
         {
-            ShowMessage("No zip file found.", "Download from FTP", wxOK | wxCENTRE);
+            tell("No zip file found.", "Download from FTP", wxOK | wxCENTRE);
             return false;
         }
         // Archives are there, and none could be taken: the user learns which and why.
@@ -666,7 +671,7 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
             text << "\n" << wxString::Format("... and %zu more, named in the log.", passedOver.count - passedOver.named.size());
         text << (passedOver.count == 1 ? "\nAsk the outsourcer to send it again under a plain name."
                                        : "\nAsk the outsourcer to send them again under plain names.");
-        ShowMessage(text, "Download from FTP", wxOK | wxICON_WARNING);
+        tell(text, "Download from FTP", wxOK | wxICON_WARNING);
         return false;
     }
 
@@ -722,9 +727,7 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         {
             // Another import took it to its end meanwhile (processed_ or old_).
             KVLOG("The job jacket was taken from the FTP server by another import", newest);
-            if (claimTold)
-                *claimTold = true;
-            ShowMessage("The job jacket " + newest + " was taken from the FTP server by another workstation " +
+            tell("The job jacket " + newest + " was taken from the FTP server by another workstation " +
                             "meanwhile: nothing was imported here.",
                         "Download File From FTP Server", wxOK | wxICON_WARNING);
             return false;
@@ -732,9 +735,7 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         // Still there after the user's Cancel: nothing happened to tell.
         if (relisted && stillThere && cancelled)
             return false;
-        if (claimTold)
-            *claimTold = true;
-        ShowMessage(relisted && stillThere
+        tell(relisted && stillThere
                         ? "The job jacket " + newest + " could not be renamed to " + kClaimPrefix + newest +
                               " on the FTP server, which keeps two workstations from importing it at once: " +
                               "nothing was imported."
@@ -753,9 +754,7 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
     const auto release = [&](const wxString& before) {
         if (GiveBackZipOnFtp(host, user, password, port, serverFolder, newest))
             return true;
-        if (claimTold)
-            *claimTold = true;
-        ShowMessage(before + "The job jacket " + newest + " could not be given back its name on the FTP server: " +
+        tell(before + "The job jacket " + newest + " could not be given back its name on the FTP server: " +
                         "it may stand there as " + kClaimPrefix + newest + ", which no import takes. Rename it " +
                         "back to " + newest + " there to import it again.",
                     "Download File From FTP Server", wxOK | wxICON_WARNING);
@@ -772,7 +771,7 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
                              : ftp.Cancelled()      ? wxString()
                                                     : "The job jacket " + newest + " could not be downloaded.\n";
         if (release(why) && !ftp.Refusal().empty())
-            ShowMessage(ftp.Refusal(), "Download File From FTP Server", wxOK | wxICON_ERROR);
+            tell(ftp.Refusal(), "Download File From FTP Server", wxOK | wxICON_ERROR);
         return false;
     }
     ftp.EndWait();

@@ -29,9 +29,10 @@ struct addrinfo;
 /// for RenameZipOnFtp, and is given back its name when the transfer fails
 /// or is ended. An archive claimed already (one as new as any other listed:
 /// another import has it, or one that was killed or did not take every file
-/// left it) is not taken, and is told as `whyClaimed` (when given) says;
-/// `claimTold` (when given) is set when that, a claim that failed, or one
-/// not given back, was told in its own box.
+/// left it) is not taken, and is told as `whyClaimed` (when given) says.
+/// `failureTold` (when given) is set when a failure was told in a box of its
+/// own (a refusal, a connection or a claim that failed, an archive not given
+/// back): the caller then adds no box of its own for it.
 /// What the caller's records say of an archive found claimed, asked with
 /// its name before that is told.
 enum class ClaimedArchive
@@ -50,7 +51,7 @@ using ClaimedArchiveLookup = std::function<ClaimedArchive(const wxString& name)>
 bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, const wxString& host,
                         const wxString& user, const wxString& password, const wxString& port,
                         const wxString& serverFolder, const wxString& unused, wxString& newest,
-                        bool* claimTold = nullptr, const ClaimedArchiveLookup& whyClaimed = {});
+                        bool* failureTold = nullptr, const ClaimedArchiveLookup& whyClaimed = {});
 
 /// The date in an archive's name, as year * 10000 + month * 100 + day: the
 /// text after the last "_" read as month, day and year ("12-03-2014.zip",

@@ -2,6 +2,7 @@
 
 #include "Common/Files/ServerConnection.h"
 #include "Common/Log/CLogWriter.h"
+#include "Common/Text/CodePage.h"
 #include "platform/AtomicFile.h"
 #include "platform/SystemPaths.h"
 
@@ -465,7 +466,32 @@ wxString WebAddressFileName(const wxString& url)
     if (rest.StartsWith("//"))
         rest = rest.Mid(2).AfterFirst('/');
     rest = rest.BeforeFirst('#').BeforeFirst('?');
-    return rest.AfterLast('/');
+    const wxString segment = rest.AfterLast('/');
+    // A "%" and two hex digits stand for one byte; the bytes are UTF-8. A
+    // segment that does not decode to UTF-8 text keeps its escapes.
+    const wxScopedCharBuffer given = segment.utf8_str();
+    const std::string bytes(given.data(), given.length());
+    const auto hex = [](char c) {
+        return c >= '0' && c <= '9'   ? c - '0'
+               : c >= 'a' && c <= 'f' ? c - 'a' + 10
+               : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                      : -1;
+    };
+    std::string decoded;
+    decoded.reserve(bytes.size());
+    for (size_t i = 0; i < bytes.size(); ++i)
+    {
+        if (bytes[i] == '%' && i + 2 < bytes.size() && hex(bytes[i + 1]) >= 0 && hex(bytes[i + 2]) >= 0)
+        {
+            decoded += static_cast<char>(hex(bytes[i + 1]) * 16 + hex(bytes[i + 2]));
+            i += 2;
+        }
+        else
+            decoded += bytes[i];
+    }
+    if (!IsUtf8(decoded))
+        return segment;
+    return wxString::FromUTF8(decoded.data(), decoded.size());
 }
 
 CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t most)

@@ -39,8 +39,11 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
 /// ("http://user:secret@host/…") stands as "***", the rest as given.
 wxString WebAddressShown(const wxString& url);
 
-/// The last part of the address's path (no query, no fragment); empty when
-/// it names none.
+/// The last part of the address's path (no query, no fragment), its
+/// percent escapes decoded as UTF-8 ("art%20file.pdf" is "art file.pdf"; one
+/// that does not decode to UTF-8 text keeps its escapes); empty when it names
+/// none. It comes from outside: a name the share may not hold is the
+/// caller's to refuse (ShareNameRefusal).
 wxString WebAddressFileName(const wxString& url);
 
 /// How long, in seconds, a web server may keep the download without sending

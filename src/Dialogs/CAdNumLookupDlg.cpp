@@ -79,6 +79,8 @@ void CAdNumLookupDlg::CreateControls()
     m_list->UseFreeRoomForCutTexts();
     m_ok = new wxButton(this, ID_OK, _("&OK"));
     m_cancel = new wxButton(this, ID_CANCEL, _("&Cancel"));
+    // Escape and the close box are this Cancel, as in any dialog.
+    SetEscapeId(ID_CANCEL);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(m_ok, 0, wxRIGHT, 8);
     buttons->Add(m_cancel);

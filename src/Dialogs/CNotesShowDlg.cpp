@@ -43,6 +43,9 @@ CNotesShowDlg::CNotesShowDlg(wxWindow* parent)
     m_save = new wxButton(m_box, ID_SAVE, _("&Save"));
     buttons->Add(m_save, 0, wxRIGHT, 5);
     buttons->Add(new wxButton(m_box, ID_CANCEL_NOTES, _("&Cancel")), 0);
+    // Escape and the close box are this Cancel, its question on unsaved
+    // notes among it.
+    SetEscapeId(ID_CANCEL_NOTES);
     m_save->Disable();
     SetSizerAndFit(top);
     CentreOnParent();
@@ -93,5 +96,6 @@ void CNotesShowDlg::OnCancel(wxCommandEvent&)
     if (m_saved == 0 && CloseNeedsQuestion(false, m_text->GetValue(), m_openingText) &&
         !AskYesNo(_(kLocalChangesQuestion), _("Confirm"), wxYES_NO | wxICON_QUESTION))
         return;
-    Close();
+    // Ended here: the close box comes this way, and a Close would come back.
+    EndModal(wxID_CANCEL);
 }

@@ -243,7 +243,9 @@ CImportSource::CImportSource(const wxString& path, const wxString& given)
     }
     // Names from outside are taken by the share's one rule: a line break or
     // another control character would be the component's name as it stands.
-    if (IsPlainName(m_fileName))
+    // A web address's name is decoded from its escapes, and may then hold a
+    // separator ("%2F") or be dots only: it is held by the rule too.
+    if (IsPlainName(m_fileName) || (!given.empty() && !cameBy.empty()))
         if (const wxString why = ShareNameRefusal(m_fileName); !why.empty())
         {
             m_refusal = wxString::Format(_("%s was not imported: %s."),
@@ -358,6 +360,12 @@ WebImport DownloadImportFile(const wxString& url, wxString& localPath)
         fetch.why = wxString::Format(_("the extension of the file it names (%zu characters) is longer than a file's "
                                        "name may be"),
                                      extension.length());
+    }
+    // A name the share cannot hold would be refused once fetched.
+    else if (const wxString why = name.empty() ? wxString() : ShareNameRefusal(ImportCopyName(name)); !why.empty())
+    {
+        wxRemoveFile(made);
+        fetch.why = why;
     }
     else
     {

@@ -427,19 +427,19 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     directory = NormaliseInDirectory(directory);
     const wxString mask = adNumber + "_*" + ".zip";
     wxString fileName;
-    bool claimTold = false;
+    bool failureTold = false;
     const bool downloaded =
         DownloadZipFromFtp(folder, mask, settings.connectivityPath, settings.user, settings.password, settings.port,
-                           directory, wxEmptyString, fileName, &claimTold,
+                           directory, wxEmptyString, fileName, &failureTold,
                            [&ad](const wxString& claimed) { return ReadWhyClaimed(ad, claimed); });
     stepText(30, " 30% ");
     if (!downloaded)
     {
         // The user who ended the download's wait was told nothing failed;
-        // a claim not taken (another workstation's), or one not given back,
-        // was told as what it is.
-        if (claimTold)
-            ImportLog("The job jacket's claim on the FTP server was told: nothing was imported.", fileName);
+        // a failure the download told (a refusal, a claim not taken, one not
+        // given back) is told once, as what it is.
+        if (failureTold)
+            ImportLog("The job jacket's download failure was told: nothing was imported.", fileName);
         else if (CWsSettlingCalls::WorkCancelled())
             ImportLog("The download of the job jacket was cancelled.", fileName);
         else

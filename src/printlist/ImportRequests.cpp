@@ -80,21 +80,22 @@ wxString ShownRequestFile(const std::string& file)
 }
 }  // namespace
 
-void CImportRequestQueue::OnImportComponentRequest(std::unique_ptr<CImportRequest> request)
+bool CImportRequestQueue::OnImportComponentRequest(std::unique_ptr<CImportRequest> request)
 {
     if (!request)
-        return;
+        return false;
     if (m_cancelledAt && request->m_received <= *m_cancelledAt)
     {
         for (const std::string& file : request->GetFileList())
             KVLOG("Plug-in import not done, the user cancelled the batch", ShownRequestFile(file));
-        return;
+        return false;
     }
     ImportRequestQueue.push_back(std::move(request));
     // The batch being imported takes it: a timer started now would tick
     // inside the dialog's modal loop.
     if (!m_processing && !m_timer.IsRunning())
         m_timer.Start(kIntervalMs);
+    return true;
 }
 
 void CImportRequestQueue::OnImportTimer(bool dialogsMayOpen)

@@ -62,8 +62,9 @@ public:
     /// Command 4444's request joins the queue (null: nothing); the timer
     /// starts when it is not running. One received before the user's Cancel
     /// ended a batch (while that batch's wait was on the screen) ends with
-    /// the batch: it is logged, not run.
-    void OnImportComponentRequest(std::unique_ptr<CImportRequest> request);
+    /// the batch: it is logged, not run. True when the request was taken
+    /// into the queue.
+    bool OnImportComponentRequest(std::unique_ptr<CImportRequest> request);
     /// One tick of the import timer. `dialogsMayOpen` false (a modal box is
     /// open, or other work runs): the batch's dialogs would open over it, so
     /// the requests wait for a later tick (the plug-in has its answer that

@@ -103,6 +103,8 @@ void CCLDropHandlerDlg::CreateControls()
         buttons->Add(button, 0, wxRIGHT, 5);
     m_cancelAll->Hide();
     m_associateAll->Hide();
+    // Escape and the close box are this Cancel, as in any dialog.
+    SetEscapeId(kDropCancelId);
     right->Add(buttons, 0);
     columns->Add(right, 1, wxEXPAND | wxALL, 5);
     SetSizer(columns);

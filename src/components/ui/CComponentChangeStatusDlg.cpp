@@ -63,6 +63,8 @@ CComponentChangeStatusDlg::CComponentChangeStatusDlg(wxWindow* parent, std::vect
     m_ok->Disable();
     buttons->Add(m_ok, 0, wxRIGHT, 5);
     buttons->Add(new wxButton(this, kStatusCancelId, _("&Cancel")));
+    // Escape and the close box are this Cancel, as in any dialog.
+    SetEscapeId(kStatusCancelId);
     box->Add(buttons, 0, wxALIGN_CENTER | wxALL, 5);
     SetSizerAndFit(box);
     CentreOnParent();

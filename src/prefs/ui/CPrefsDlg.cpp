@@ -200,6 +200,8 @@ void CPrefsDlg::BuildPages()
     bottom->AddStretchSpacer();
     bottom->Add(new wxButton(this, PREFS_ID_OK, _("&OK")), 0, wxALL, 5);
     bottom->Add(new wxButton(this, PREFS_ID_CANCEL, _("&Cancel")), 0, wxALL, 5);
+    // Escape and the close box are this Cancel, as in any dialog.
+    SetEscapeId(PREFS_ID_CANCEL);
     top->Add(bottom, 0, wxEXPAND);
     SetSizer(top);
 }

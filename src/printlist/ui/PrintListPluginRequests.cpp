@@ -2,6 +2,7 @@
 #include "src/printlist/ui/PrintListPluginRequests.h"
 
 #include "Common/Base/CommandIds.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/DialogCommon/HandlerWork.h"
 #include "Common/Text/CodePage.h"
@@ -187,9 +188,10 @@ void CPrintAdView::RestoreMainWindow()
 void CPrintAdView::OnEproofMailRequest(wxCommandEvent& event)
 {
     std::unique_ptr<CMailRequest> request = TakePluginRequest<CMailRequest>(event);
+    // A request without its mail is refused: the window stays as it was.
     if (!request)
     {
-        MinimiseMainWindow();
+        KVLOG("Plug-in e-proof mail request without its data, dropped", "");
         return;
     }
     const int kind = event.GetInt() == 0 || event.GetInt() == 1 ? event.GetInt() : 2;
@@ -212,8 +214,10 @@ void CPrintAdView::RunEproofMailRequest(const CMailRequest& request, int appKind
 void CPrintAdView::OnImportComponentRequest(wxCommandEvent& event)
 {
     const CProdGroupKeeper keepGroup;
-    MinimiseMainWindow();
-    m_importQueue->OnImportComponentRequest(TakePluginRequest<CImportRequest>(event));
+    // Only a request the queue takes minimises the window, which its tick
+    // gives back; one refused leaves the window as it was.
+    if (m_importQueue->OnImportComponentRequest(TakePluginRequest<CImportRequest>(event)))
+        MinimiseMainWindow();
 }
 
 void CPrintAdView::OnImportTimer(wxTimerEvent&)

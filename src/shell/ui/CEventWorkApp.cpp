@@ -127,6 +127,9 @@ int CEventWorkApp::FilterEvent(wxEvent& event)
     if (event.GetEventType() == wxEVT_CHAR_HOOK && wxThread::IsMain() &&
         HandleDialogKey(static_cast<wxKeyEvent&>(event)))
         return Event_Processed;
+    if (event.GetEventType() == wxEVT_CLOSE_WINDOW && wxThread::IsMain() &&
+        HoldDialogClose(static_cast<wxCloseEvent&>(event)))
+        return Event_Processed;
     // Every dialog as it shows, the toolkit's boxes too, gets the width of
     // its title, within the screen's work area.
     if (event.GetEventType() == wxEVT_SHOW && static_cast<wxShowEvent&>(event).IsShown())

@@ -104,10 +104,15 @@ bool CServiceWait::Waiting(std::chrono::milliseconds waited)
         wxBeginBusyCursor();
     }
     // What the user does from now on is held until the work is over.
+    // The work is the handler the user's input started: a handler it runs
+    // within itself (a command it sends on) that waits is part of it, and
+    // what was held stays held until the whole of it is over, not between
+    // its waits.
     if (!m_working)
     {
         m_working = true;
-        m_workDepth = EventHandlerDepth();
+        const int depth = EventHandlerDepth();
+        m_workDepth = depth == 0 ? 0 : std::min(depth, ModalBaseDepth() + 1);
     }
     const bool show = waited >= kShowAfter;
     if (show && !m_window)

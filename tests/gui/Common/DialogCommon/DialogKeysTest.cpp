@@ -168,3 +168,81 @@ TEST(DialogKeys, AButtonThatDisablesItselfHandsTheFocusOn)
     dialog->Destroy();
     SettleEvents(3);
 }
+
+// Escape and the close box do what Cancel does: press it while it can be
+// pressed, and nothing while it is disabled (a wait, a step that cannot be
+// undone), whatever id the dialog gives its Cancel.
+TEST(DialogKeys, EscapeAndTheCloseBoxDoNothingWhileCancelIsDisabled)
+{
+    const struct
+    {
+        const char* what;
+        int cancelId;
+        bool escapeIdSet;
+    } cases[] = {
+        {"the toolkit's Cancel", wxID_CANCEL, false},
+        {"a Cancel of the dialog's own", 5101, true},
+    };
+    for (const auto& c : cases)
+        for (const bool closeBox : {false, true})
+        {
+            SCOPED_TRACE(std::string(c.what) + (closeBox ? ", the close box" : ", Escape"));
+            auto* dialog = new wxDialog(nullptr, wxID_ANY, "Import Component", wxPoint(50, 50), wxSize(360, 200));
+            auto* sizer = new wxBoxSizer(wxVERTICAL);
+            auto* name = new wxTextCtrl(dialog, wxID_ANY, "logo.eps");
+            auto* cancel = new wxButton(dialog, c.cancelId, "Cancel");
+            sizer->Add(name, 0, wxALL, 4);
+            sizer->Add(cancel, 0, wxALL, 4);
+            dialog->SetSizer(sizer);
+            if (c.escapeIdSet)
+                dialog->SetEscapeId(c.cancelId);
+            int cancels = 0;
+            cancel->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
+                ++cancels;
+                dialog->EndModal(7);
+            });
+            cancel->Disable();
+            bool stillOpen = false;
+            wxTimer press;
+            press.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                if (!dialog->IsShownOnScreen())
+                    return;
+                press.Stop();
+                name->SetFocus();
+                const auto ask = [&] {
+                    if (closeBox)
+                    {
+                        dialog->Close();
+                        SettleEvents(10);
+                        return;
+                    }
+                    const wxRect at = dialog->GetScreenRect();
+                    wxUIActionSimulator sim;
+                    sim.MouseMove(at.x + at.width / 2, at.y + 4);
+                    SettleEvents(5);
+                    WaitUntil([&] { return wxWindow::FindFocus() == name; }, 2000);
+                    sim.Char(WXK_ESCAPE);
+                    SettleEvents(10);
+                };
+                ask();
+                stillOpen = dialog->IsModal();
+                // Enabled again, it is pressed as a click would.
+                cancel->Enable();
+                if (dialog->IsModal())
+                    ask();
+            });
+            press.Start(100);
+            wxTimer fallback;
+            fallback.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+                if (dialog->IsModal())
+                    dialog->EndModal(wxID_ABORT);
+            });
+            fallback.StartOnce(8000);
+            const int ended = dialog->ShowModal();
+            EXPECT_TRUE(stillOpen) << "the dialog ended while its Cancel was disabled";
+            EXPECT_EQ(ended, 7) << "not ended as its Cancel ends it";
+            EXPECT_EQ(cancels, 1);
+            dialog->Destroy();
+            SettleEvents(3);
+        }
+}

@@ -336,9 +336,19 @@ TEST(WebAddressFileName, IsTheLastPartOfThePath)
         {"http://127.0.0.1:8000/file", "file"},
         {"http://www.example.com", ""},
         {"http://host/x/art.eps?size=1.5#p.2", "art.eps"},
+        // Percent escapes are bytes of UTF-8 text; their hex digits in either case.
+        {"http://host/x/art%20file.pdf", "art file.pdf"},
+        {"http://host/M%C3%BCller%20%e2%82%ac.jpg", "M\u00fcller \u20ac.jpg"},
+        {"http://host/100%25%2Ejpg", "100%.jpg"},
+        {"http://host/a%2Fb.jpg?x=%41", "a/b.jpg"},
+        {"http://host/line%0Abreak.jpg", "line\nbreak.jpg"},
+        // Not an escape, or not UTF-8 once decoded: kept as given.
+        {"http://host/odd%2.jpg", "odd%2.jpg"},
+        {"http://host/pct%zz.jpg", "pct%zz.jpg"},
+        {"http://host/latin%FC.jpg", "latin%FC.jpg"},
     };
     for (const auto& [url, name] : cases)
-        EXPECT_EQ(WebAddressFileName(url), name) << url;
+        EXPECT_EQ(WebAddressFileName(url), wxString::FromUTF8(name)) << url;
 }
 
 // A download in the temporary folder is the user's alone while it comes, and

@@ -348,6 +348,55 @@ TEST(ComponentImportDownload, AnExtensionLongerThanANameIsToldAsSuch)
     CSystemPaths::ReplaceTempFolder("");
 }
 
+// The component is named by the address's file as its escapes spell it
+// ("%20" a blank); a name the share cannot hold once decoded is refused
+// unfetched, in one box naming the address and why.
+TEST(ComponentImportDownload, AWebAddressNamesItsFileDecodedAndHeldByTheShareRule)
+{
+    TempDir served, temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    ScopedTestPrompt prompt;
+    ASSERT_TRUE(WriteFileBytes(served.File("art file.pdf"), "%PDF-1.4 artwork bytes\n"));
+    LoopbackHttpServer loopback(served.Path());
+    ASSERT_GT(loopback.Port(), 0);
+    const wxString url = loopback.Url("art%20file.pdf");
+    wxString local;
+    ASSERT_EQ(DownloadImportFile(url, local), WebImport::Downloaded);
+    EXPECT_EQ(wxFileName(local).GetExt(), "pdf");
+    {
+        const CImportSource source(local, url);
+        EXPECT_TRUE(source.Refusal().empty()) << source.Refusal();
+        EXPECT_EQ(source.FileName(), "art file.pdf");
+    }
+    wxRemoveFile(local);
+    EXPECT_TRUE(prompt->Shown().empty());
+
+    HostileWebServer server;
+    const std::pair<const char*, const char*> refused[] = {
+        {"/a%2Fb.pdf", "its name leaves no name of a file of its own"},
+        {"/x/%2E%2E", "its name leaves no name of a file of its own"},
+        {"/line%0Abreak.pdf", "its name holds a line break or another control character"},
+    };
+    for (const auto& [path, why] : refused)
+    {
+        SCOPED_TRACE(path);
+        prompt->Clear();
+        const std::string address = server.Url(path);
+        EXPECT_EQ(DownloadImportFile(wxString(address), local), WebImport::Failed);
+        EXPECT_TRUE(local.empty());
+        ASSERT_EQ(prompt->Shown().size(), 1u);
+        EXPECT_EQ(prompt->Shown()[0].message,
+                  "File could not downloaded from the web\n\n" + address + ": " + why + ".");
+        // Refused as the import would refuse it: the same name, the same reason.
+        const CImportSource source(served.File("art file.pdf"), wxString(address));
+        EXPECT_TRUE(source.Refusal().Contains(why)) << source.Refusal();
+    }
+    EXPECT_TRUE(server.Requests().empty());
+    wxArrayString left;
+    EXPECT_EQ(wxDir::GetAllFiles(temp.Path(), &left, wxEmptyString, wxDIR_FILES | wxDIR_HIDDEN), 0u);
+    CSystemPaths::ReplaceTempFolder("");
+}
+
 // The user's Cancel in the wait of a server that never answers: no box, and
 // nothing of the download left in the temporary folder.
 TEST(ComponentImportDownload, ACancelledDownloadTellsNothingAndLeavesNothing)

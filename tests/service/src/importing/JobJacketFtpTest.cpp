@@ -836,18 +836,51 @@ TEST_F(JobJacketFtpTest, FailedDownloadsTouchNothing)
     // No archive for the ad.
     Settings(server.Port());
     EXPECT_FALSE(Import());
-    EXPECT_EQ(Boxes(), (std::vector<wxString>{"No zip file found.", "Error while Downloading File! "}));
+    EXPECT_EQ(Boxes(), (std::vector<wxString>{"No zip file found."}));
 
     // A wrong password: the server refuses, and the password shows nowhere.
     m_prompt->Clear();
     Serve("4711_12-05-2026.zip", {{"4711.indd", "layout"}});
     Settings(server.Port(), "wrong-Secret-77");
     EXPECT_FALSE(Import());
-    EXPECT_EQ(Boxes(), (std::vector<wxString>{"Unable to Connect ftp.Problem with ftp name",
-                                              "Error while Downloading File! "}));
+    EXPECT_EQ(Boxes(), (std::vector<wxString>{"Unable to Connect ftp.Problem with ftp name"}));
     EXPECT_EQ(ServerNames(), (std::set<wxString>{"4711_12-05-2026.zip", "4712_12-09-2026.zip"}));
     EXPECT_TRUE(m_service->Procedures().empty());
     EXPECT_EQ(LogText().find("wrong-Secret-77"), std::string::npos);
+}
+
+// A download the server's archive made fail is told once, by what refused
+// it: no "Error while Downloading File!" after it for the same failure.
+TEST_F(JobJacketFtpTest, ARefusedDownloadIsToldInOneBoxNamingWhy)
+{
+    const struct
+    {
+        const char* what;
+        const char* config;
+        const char* told;
+    } cases[] = {
+        {"a name no file may have", R"({"files": {"4711_bad\u0001_12-05-2026.zip": "zip bytes"}})",
+         "its name is one no file may have here"},
+        {"an archive larger than one may be", R"({"files": {"4711_12-05-2026.zip": "zip bytes"}, "size": "99999999999"})",
+         "more than a job jacket may have"},
+        {"a transfer cut short", R"({"files": {"4711_12-05-2026.zip": "zip bytes"}, "close_at": "RETR"})",
+         "Error while Downloading File!"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        const wxString config = m_dir.File("refusing.json");
+        ASSERT_TRUE(WriteFileBytes(config, c.config));
+        HostileFtpServer hostile(std::string(config.fn_str()));
+        ASSERT_TRUE(hostile.Ok());
+        Settings(hostile.Port());
+        EXPECT_FALSE(Import());
+        const std::vector<wxString> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), 1u) << ::testing::PrintToString(std::vector<std::string>(boxes.begin(), boxes.end()));
+        EXPECT_TRUE(boxes[0].Contains(c.told)) << boxes[0];
+        EXPECT_TRUE(m_service->Procedures().empty());
+    }
 }
 
 // The user who ends the download's wait, or ended the import's wait before

@@ -256,6 +256,17 @@ TEST_P(MailsAndRequestsGuiTest, APluginsRequestGivesTheMainWindowBackWhenDone)
     wxTimer watch;
     watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { minimisedMeanwhile = minimisedMeanwhile || frame->IsIconized(); });
     watch.Start(20);
+    // Requests refused (an e-proof mail or an import that came without its
+    // data) leave the window as it was.
+    for (const int command : {KV_ID_EPROOF_MAIL, KV_ID_IMPORT_COMPONENT})
+    {
+        wxCommandEvent refused(wxEVT_MENU, command);
+        refused.SetInt(1);
+        CPrintAdView::Instance()->GetEventHandler()->ProcessEvent(refused);
+    }
+    WaitUntil([] { return false; }, 1500);
+    EXPECT_FALSE(minimisedMeanwhile) << "a refused request minimised the main window";
+    EXPECT_FALSE(frame->IsIconized());
     CMailRequest mail;
     mail.m_adNumber = "Z-404";
     mail.m_isSalesRepMail = true;

@@ -312,6 +312,69 @@ TEST_P(ServiceStallGuiTest, AClickAndAKeyDuringARefreshAreTakenAfterItInOrder)
     EXPECT_EQ(view->CollectSelectedAdNumbers(), std::vector<wxString>{"A1001"});
 }
 
+// One command that waits twice, its first wait in a command it sends on (a
+// list's refill after a search): the click and the key given in the first
+// wait run neither between the two waits nor not at all, but after the
+// whole command, in order.
+TEST_P(ServiceStallGuiTest, InputGivenBetweenTwoWaitsOfOneCommandRunsAfterIt)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    CPrintAdView* view = CPrintAdView::Instance();
+    ASSERT_NE(view, nullptr);
+    CPrintAdController& controller = *CPrintAdController::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return controller.FindRowByAdNumber("A1001") >= 0; }, 30000));
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    frame->Raise();
+    ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1000"), 1));
+    SettleEvents(25);
+    ASSERT_EQ(view->CollectSelectedAdNumbers(), std::vector<wxString>{"A1000"});
+    const wxPoint other = CellPoint(*view, controller.FindRowByAdNumber("A1001"), 1);
+
+    std::vector<wxString> commentedAds;
+    int dialogs = 0;
+    WhenShown<CAddCommentDlg> comment([&](CAddCommentDlg& dialog) {
+        ++dialogs;
+        for (const AdReference& ad : view->SelectedAds())
+            commentedAds.push_back(ad.adNumber);
+        dialog.EndModal(wxID_CANCEL);
+    });
+    int shown = 0;
+    bool sent = false;
+    CServiceWait::SetShownHook([&](wxDialog&) {
+        ++shown;
+        sent = SendRawClick(other.x, other.y) && SendRawKey('y', true);
+    });
+    // The command: a refresh sent on (its first read held a few seconds),
+    // then a second one of its own.
+    constexpr int kTwoWaits = wxID_HIGHEST + 917;
+    int dialogsBetween = -1;
+    std::vector<wxString> selectedBetween;
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) {
+        ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 4));
+        wxCommandEvent first(wxEVT_MENU, KV_ID_REFRESH_ALL);
+        frame->GetEventHandler()->ProcessEvent(first);
+        dialogsBetween = dialogs;
+        selectedBetween = view->CollectSelectedAdNumbers();
+        wxCommandEvent second(wxEVT_MENU, KV_ID_REFRESH_ALL);
+        frame->GetEventHandler()->ProcessEvent(second);
+    }, kTwoWaits);
+    const size_t before = m_prompt->Shown().size();
+    wxCommandEvent command(wxEVT_MENU, kTwoWaits);
+    frame->GetEventHandler()->ProcessEvent(command);
+    CServiceWait::SetShownHook(nullptr);
+    WaitUntil([&] { return dialogs > 0; }, 5000);
+    SettleEvents(10);
+    EXPECT_EQ(shown, 1);
+    EXPECT_TRUE(sent);
+    EXPECT_TRUE(ShownSince(before).empty()) << ShownSince(before).front();
+    EXPECT_EQ(dialogsBetween, 0) << "the key's command ran between the command's two waits";
+    EXPECT_EQ(selectedBetween, std::vector<wxString>{"A1000"});
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(commentedAds, std::vector<wxString>{"A1001"});
+    EXPECT_EQ(view->CollectSelectedAdNumbers(), std::vector<wxString>{"A1001"});
+}
+
 // The same before the wait's window shows: a click given in the first
 // moment of a refresh that takes away a row above it goes to the ad it was
 // given to, not to the one the refresh moved under the pointer, and the
