@@ -260,6 +260,11 @@ CFrame::CFrame(wxWindowID id, const wxString& title, const wxPoint& pos, const w
     Layout();
 }
 
+wxHtmlEasyPrinting* CFrame::GetHtmlPrinter() const
+{
+    return m_htmlPrinter;
+}
+
 CFrame::~CFrame()
 {
     if (CReadPrefs* prefs = CReadPrefs::Instance())

@@ -18,6 +18,7 @@
 class wxBoxSizer;
 class wxChoice;
 class wxHtmlEasyPrinting;
+class CHtmlPrinting;
 class wxStaticText;
 class wxTextCtrl;
 class wxToolBar;
@@ -74,7 +75,7 @@ public:
     wxChoice* GetAdKindChoice() const { return m_adKind; }
     wxChoice* GetProdGroupChoice() const { return m_prodGroup; }
     wxTextCtrl* GetQuickSearchText() const { return m_quickSearchText; }
-    wxHtmlEasyPrinting* GetHtmlPrinter() const { return m_htmlPrinter; }
+    wxHtmlEasyPrinting* GetHtmlPrinter() const;
     /// The proof page of one image of the first selected print row; empty
     /// when no print row is selected.
     wxString BuildProofHtml(const wxString& imagePath, const wxString& tooLarge = wxString());
@@ -183,7 +184,7 @@ private:
     int m_quickNeed = 0;
     /// The least inside the panes and toolbars need (FitMinimumSizeToPanes).
     wxSize m_leastInside;
-    wxHtmlEasyPrinting* m_htmlPrinter = nullptr;
+    CHtmlPrinting* m_htmlPrinter = nullptr;
     wxStaticText* m_spacer = nullptr;
     wxStaticText* m_prodGroupLabel = nullptr;
     int m_quickSearchLimit = 20;

@@ -182,7 +182,7 @@ int PrintedPageWidth(wxHtmlEasyPrinting* printer)
 }
 
 /// The results table for printing; false (and the message) without rows.
-bool ResultsForPrinting(wxHtmlEasyPrinting* printer, wxString& table)
+bool ResultsForPrinting(CHtmlPrinting* printer, wxString& table)
 {
     CPrintAdView* view = PrintView();
     if (!view || !view->BuildResultsPrintHtml(PrintedPageWidth(printer), table, CHtmlPrinting::ColumnWidth))
@@ -289,7 +289,7 @@ std::vector<wxString> CFrame::PrintProofPages(bool preview)
         ++at;
         return BuildProofHtml(image, why);
     });
-    static_cast<CHtmlPrinting*>(m_htmlPrinter)->PrintProof(job.html, job.basePath, preview);
+    m_htmlPrinter->PrintProof(job.html, job.basePath, preview);
     return images;
 }
 

@@ -7,9 +7,15 @@
 ///
 /// Every print, from the menu or from the preview's Print button, offers the
 /// toolkit's print window all its pages.
+///
+/// A text is printed and previewed as the toolkit's HTML printout lays it out
+/// and draws it, page for page; but where that printout walks the whole
+/// document for each page it counts and draws (minutes for a list of
+/// thousands of rows), the program's walks only the rows near the page.
 #include <wx/html/htmprint.h>
 
 class wxPrintDialogData;
+class wxPrintout;
 
 class CHtmlPrinting : public wxHtmlEasyPrinting
 {
@@ -32,10 +38,33 @@ public:
     /// has no page header, whatever an earlier print of the results set.
     bool PrintProof(const wxString& html, const wxString& basePath, bool preview);
 
+    /// Print and preview `html` on the pages of the page setup, under the
+    /// header and over the footer set here (their @PAGENUM@ the page's
+    /// number, @PAGESCNT@ the count of pages, @DATE@, @TIME@ and @TITLE@ as
+    /// the toolkit's printing has them), in its default fonts. A text with a
+    /// `basePath` (its pictures there) goes through the toolkit's printout,
+    /// which reads them.
+    bool PrintText(const wxString& html, const wxString& basePath = wxString());
+    bool PreviewText(const wxString& html, const wxString& basePath = wxString());
+    /// `pages` wxPAGE_ODD, wxPAGE_EVEN or wxPAGE_ALL.
+    void SetHeader(const wxString& header, int pages = wxPAGE_ALL);
+    void SetFooter(const wxString& footer, int pages = wxPAGE_ALL);
+
 protected:
     bool DoPreview(wxHtmlPrintout* printout1, wxHtmlPrintout* printout2) override;
     bool DoPrint(wxHtmlPrintout* printout) override;
     /// Hands `printout` to the toolkit's printer with its print window over
     /// the parent; false when nothing was printed.
     virtual bool RunPrinter(wxPrintout* printout, wxPrintDialogData& data);
+
+private:
+    /// Prints `printout` (not deleted) as File > Print does.
+    bool Print(wxPrintout* printout);
+    /// Shows `shown` in the preview window, `forPrinting` printed from its
+    /// Print button; the preview deletes both.
+    bool Preview(wxPrintout* shown, wxPrintout* forPrinting);
+    wxPrintout* NewPrintout(const wxString& html) const;
+
+    wxString m_headers[2];  // even pages, odd pages
+    wxString m_footers[2];
 };

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <functional>
 #include <utility>
 
 namespace
@@ -96,6 +97,60 @@ wxPreviewControlBar* ControlBarOf(wxWindow* window)
     return nullptr;
 }
 
+/// A printout prepared on an A4 page at `dpi` dots an inch, each page drawn
+/// on demand.
+class PaperPages
+{
+public:
+    PaperPages(wxPrintout& printout, int dpi)
+        : m_printout(printout), m_paper(210 * dpi * 10 / 254, 297 * dpi * 10 / 254), m_dc(m_paper)
+    {
+        printout.SetPPIScreen(96, 96);
+        printout.SetPPIPrinter(dpi, dpi);
+        printout.SetDC(&m_dc);
+        printout.SetPageSizePixels(m_paper.GetWidth(), m_paper.GetHeight());
+        printout.SetPaperRectPixels(wxRect(m_paper.GetSize()));
+        printout.SetPageSizeMM(210, 297);
+        printout.OnPreparePrinting();
+        int minPage = 0, from = 0, to = 0;
+        printout.GetPageInfo(&minPage, &m_pages, &from, &to);
+    }
+    int Count() const { return m_pages; }
+    wxImage Page(int page)
+    {
+        m_dc.SetBackground(*wxWHITE_BRUSH);
+        m_dc.Clear();
+        m_printout.OnPrintPage(page);
+        m_dc.SelectObject(wxNullBitmap);
+        wxImage image = m_paper.ConvertToImage();
+        m_dc.SelectObject(m_paper);
+        return image;
+    }
+
+private:
+    wxPrintout& m_printout;
+    wxBitmap m_paper;
+    wxMemoryDC m_dc;
+    int m_pages = 0;
+};
+
+/// The program's printing, keeping the printout it hands the printer.
+class KeepingPrinting : public CHtmlPrinting
+{
+public:
+    using CHtmlPrinting::CHtmlPrinting;
+    int dpi = 96;
+    std::function<void(PaperPages&)> check;
+
+protected:
+    bool RunPrinter(wxPrintout* printout, wxPrintDialogData&) override
+    {
+        PaperPages pages(*printout, dpi);
+        check(pages);
+        return true;
+    }
+};
+
 wxString LongTable(int rows)
 {
     wxString html = "<table border=1>";
@@ -149,6 +204,69 @@ TEST(PrintRange, PrintOffersEveryPageAndPrintsThePagesThePreviewShows)
         if (rows > 3)
         {
             EXPECT_GT(shown, 1);
+        }
+    }
+    frame->Destroy();
+    SettleEvents(2);
+}
+
+// A long list prints page for page as the toolkit's own HTML printout lays
+// it out and draws it: the same page breaks between rows (rows of one line
+// and of several, cells empty and full, a part of the columns on pages of
+// its own), the same header with its page of the count, at the screen's and
+// at a printer's resolution.
+TEST(PrintRange, PrintsEveryPageAsTheToolkitsPrintoutDoes)
+{
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Print", wxPoint(10, 10), wxSize(600, 400));
+    frame->Show();
+    SettleEvents();
+    const wxString header = "Kestrovan Search Results\nDate: Thu Dec 17 12:25:22 2026(@PAGENUM@/@PAGESCNT@)<hr>";
+    for (const char* table : {"<table>", "<table border=1>"})
+    {
+        wxString html;
+        for (int part = 0; part < 2; ++part)
+        {
+            if (part > 0)
+                html << "<div style=\"page-break-before:always\"></div>";
+            html << table << "<tr class=\"first\"><td style=\"width:94px\"><div class=\"divHeader\">Ad Number</div></td>"
+                 << "<td style=\"width:200px\"><div class=\"divHeader\">Production Comments</div></td></tr>";
+            for (int row = 0; row < 150; ++row)
+            {
+                wxString comment;
+                for (int words = 0; words < (row % 7 == 3 ? 40 : row % 5); ++words)
+                    comment << "Logo top left ";
+                html << "<tr><td>" << wxString::Format("0000011%03d-01", row) << "</td><td>" << comment
+                     << "</td></tr>";
+            }
+            html << "</table>";
+        }
+        for (const int dpi : {96, 200})
+        {
+            KeepingPrinting printer("Kestrovan Ad Catalog", frame);
+            printer.SetHeader(header, wxPAGE_ALL);
+            wxHtmlPrintout toolkit("Kestrovan Ad Catalog");
+            toolkit.SetHtmlText(html);
+            toolkit.SetHeader(header, wxPAGE_ALL);
+            toolkit.SetMargins(*printer.GetPageSetupData());
+            PaperPages expected(toolkit, dpi);
+            ASSERT_GT(expected.Count(), 10) << table;
+            printer.dpi = dpi;
+            bool checked = false;
+            printer.check = [&](PaperPages& pages) {
+                checked = true;
+                ASSERT_EQ(pages.Count(), expected.Count()) << table << " at " << dpi;
+                for (int page = 1; page <= pages.Count(); ++page)
+                {
+                    const wxImage want = expected.Page(page);
+                    const wxImage got = pages.Page(page);
+                    ASSERT_TRUE(got.GetSize() == want.GetSize() &&
+                                std::equal(want.GetData(), want.GetData() + want.GetWidth() * want.GetHeight() * 3,
+                                           got.GetData()))
+                        << "page " << page << " of " << pages.Count() << ", " << table << " at " << dpi;
+                }
+            };
+            ASSERT_TRUE(printer.PrintText(html));
+            EXPECT_TRUE(checked);
         }
     }
     frame->Destroy();
