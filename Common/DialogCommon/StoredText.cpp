@@ -44,3 +44,16 @@ std::vector<int> ShowStoredChoice(wxItemContainer* list, const CStoredChoice& ch
     list->SetSelection(stored >= 0 && static_cast<size_t>(stored) < places.size() ? places[stored] : wxNOT_FOUND);
     return places;
 }
+
+bool SelectShownText(wxItemContainer* list, const wxString& text)
+{
+    if (!list)
+        return false;
+    for (unsigned i = 0; i < list->GetCount(); ++i)
+        if (list->GetString(i) == text)
+        {
+            list->SetSelection(static_cast<int>(i));
+            return true;
+        }
+    return false;
+}

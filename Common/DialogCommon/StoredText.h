@@ -23,3 +23,10 @@ void ShowStoredText(wxTextCtrl* field, unsigned long limit, const wxString& stor
 /// the stored value (raising no change event). Returns each entry's place
 /// in the list, for data the caller attaches to it.
 std::vector<int> ShowStoredChoice(wxItemContainer* list, const CStoredChoice& choice);
+
+/// Selects the entry of `list` showing exactly `text` (raising no change
+/// event), the first of equal ones; returns false, the selection left as it
+/// was, when none does. The toolkit's own search by text ignores case by the
+/// user's language, so of "Proof" and "PROOF" it took whichever came first,
+/// and on a Turkish workstation not even that.
+bool SelectShownText(wxItemContainer* list, const wxString& text);

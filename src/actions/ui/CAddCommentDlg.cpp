@@ -1,4 +1,5 @@
 #include "src/actions/ui/CAddCommentDlg.h"
+#include "Common/DialogCommon/StoredText.h"
 #include "Common/Db/PrintAdFields.h"
 
 #include "Common/Base/Prompt.h"
@@ -50,7 +51,7 @@ CAddCommentDlg::CAddCommentDlg(wxWindow* parent)
 
 void CAddCommentDlg::Prepare(const wxString& statusName)
 {
-    m_choice->SetStringSelection(statusName);
+    SelectShownText(m_choice, statusName);
     if (m_printAds.size() == 1)
         m_adLabel->SetLabel(m_printAds.front().print.Field(PrintAdField::AdNumber));
     GetSizer()->Layout();

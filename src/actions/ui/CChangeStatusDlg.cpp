@@ -1,5 +1,7 @@
 #include "src/actions/ui/CChangeStatusDlg.h"
 
+#include "Common/DialogCommon/StoredText.h"
+
 #include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/sizer.h>
@@ -42,7 +44,7 @@ void CChangeStatusDlg::ShowModelState()
 {
     m_ok->Enable(m_model.IsOkEnabled());
     if (!m_model.GetSelectedStatus().empty())
-        m_choice->SetStringSelection(m_model.GetSelectedStatus());
+        SelectShownText(m_choice, m_model.GetSelectedStatus());
     m_adLabel->SetLabel(m_model.GetAdLabel());
 }
 

@@ -3,6 +3,7 @@
 #include "Common/Base/CommandIds.h"
 #include "Common/Base/Prompt.h"
 #include "Common/DialogCommon/MultiLineText.h"
+#include "Common/DialogCommon/StoredText.h"
 #include "Common/RefData/CKVComponentStatusTbl.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "src/components/ComponentStatusChange.h"
@@ -97,7 +98,7 @@ int CComponentChangeStatusDlg::RunForSelection(const wxString& comment, int mode
     {
         m_initialStatus = rows.front().statusName;
         m_name->SetLabelText(rows.front().name);
-        m_status->SetStringSelection(m_initialStatus);
+        SelectShownText(m_status, m_initialStatus);
     }
     return ShowModal();
 }

@@ -693,7 +693,7 @@ void CImportDlg::SelectGroupById(const wxString& groupId)
 {
     const wxString name = ImportGroupNameById(groupId);
     if (!name.empty())
-        m_productionGroupChoice->SetStringSelection(name);
+        SelectShownText(m_productionGroupChoice, name);
 }
 
 void CImportDlg::PresetStatus()
@@ -709,7 +709,7 @@ void CImportDlg::PresetStatus()
 void CImportDlg::SelectStatusById(int32_t statusId)
 {
     const wxString name = ImportStatusName(statusId);
-    if (!m_statusCombo->SetStringSelection(name))
+    if (!SelectShownText(m_statusCombo, name))
         m_statusCombo->SetSelection(wxNOT_FOUND);
 }
 
