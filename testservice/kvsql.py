@@ -2739,17 +2739,13 @@ def _oracle_q_quotes(sql):
     return "".join(out)
 
 
-_ORACLE_DATETIME_LITERAL = re.compile(
-    r"(?<![\w.$#\"])(DATE|TIMESTAMP)(\s*)'([^']*)'", re.I)
-
-
 def _oracle_datetime_literals(sql):
     """DATE 'YYYY-MM-DD' and TIMESTAMP 'YYYY-MM-DD HH24:MI:SS[.FF]' as TO_DATE
     of that format: the same date (a timestamp's fraction of a second, which
     no stored value here has, is dropped). A literal of another shape is
     refused as Oracle refuses it."""
-    def literal(match):
-        kind, text = match.group(1).upper(), match.group(3).strip()
+    def literal(kind, text):
+        text = text.strip()
         if kind == "DATE":
             shape = re.match(r"^(-?\d{1,4})-(\d{1,2})-(\d{1,2})$", text)
             fmt = "YYYY-MM-DD"
@@ -2768,7 +2764,25 @@ def _oracle_datetime_literals(sql):
                 raise SqlError("ORA-01850: hour must be between 0 and 23")
             raise SqlError("ORA-01847: day of month must be between 1 and last day of month")
         return "TO_DATE('%s', '%s')" % (moment.strftime("%Y-%m-%d %H:%M:%S" if kind != "DATE" else "%Y-%m-%d"), fmt)
-    return _ORACLE_DATETIME_LITERAL.sub(literal, sql) if re.search(r"date|timestamp", sql, re.I) else sql
+    if not re.search(r"date|timestamp", sql, re.I):
+        return sql
+    try:
+        tokens = tokenize(sql)
+    except SqlError:
+        return sql  # the grammar refuses it
+    changed = False
+    for index, token in enumerate(tokens):
+        if not token.is_word("DATE", "TIMESTAMP"):
+            continue
+        text = _significant(tokens, index, 1)
+        before = _significant(tokens, index, -1)
+        if text < len(tokens) and tokens[text].kind == "string" and tokens[text].text.startswith("'") and not (
+                before >= 0 and tokens[before].text == "."):
+            tokens[index] = Token("word", literal(token.text.upper(), tokens[text].text[1:-1]))
+            for place in range(index + 1, text + 1):
+                tokens[place] = Token("ws", "")
+            changed = True
+    return "".join(token.text for token in tokens) if changed else sql
 
 
 def _oracle_any_lists(sql):
