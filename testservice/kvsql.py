@@ -13,6 +13,7 @@ Dates are stored as Julian day numbers (REAL), so that Oracle's
 
 import contextlib
 import datetime
+import decimal
 import functools
 import hashlib
 import json
@@ -810,6 +811,385 @@ def _fn_text_part(value):
     return value
 
 
+# ---------------------------------------------------------------- more of each database's functions
+
+def _oracle_date_arg(value):
+    """A DATE argument of an Oracle function: a date, or a text read by the
+    default format DD-MON-RR; a number is no date."""
+    if value is None:
+        return None
+    if isinstance(value, str):
+        try:
+            moment = kvtypes.oracle_default_date(value, datetime_from_julian(now_julian()))
+        except kvtypes.SqlErrorText as refused:
+            _refuse_running(str(refused))
+        return None if moment is None else julian_from_datetime(moment)
+    if isinstance(value, float) and value > 1.0e6:
+        return value
+    _refuse_running("ORA-00932: inconsistent datatypes: expected DATE got NUMBER")
+
+
+def _fn_oracle_to_date(value, fmt=None):
+    """TO_DATE: without a format the text is read by the default one, DD-MON-RR."""
+    if value is None:
+        return None
+    if fmt is None:
+        return _oracle_date_arg(value)
+    return _fn_to_date(value, fmt)
+
+
+def _fn_last_day(value):
+    julian = _oracle_date_arg(value)
+    if julian is None:
+        return None
+    moment = datetime_from_julian(julian)
+    last = moment.replace(day=_days_in_month(moment.year, moment.month))
+    return julian_from_datetime(last)
+
+
+def _fn_months_between(later, earlier):
+    """Whole months when both days are the same day of the month or both the
+    last of theirs; else the rest counted in months of 31 days, time included."""
+    first, second = _oracle_date_arg(later), _oracle_date_arg(earlier)
+    if first is None or second is None:
+        return None
+    one, two = datetime_from_julian(first), datetime_from_julian(second)
+    months = (one.year - two.year) * 12 + one.month - two.month
+    if one.day == two.day or (one.day == _days_in_month(one.year, one.month)
+                              and two.day == _days_in_month(two.year, two.month)):
+        return months
+
+    def day_part(moment):
+        return moment.day + (moment.hour * 3600 + moment.minute * 60 + moment.second) / 86400.0
+    return months + (day_part(one) - day_part(two)) / 31.0
+
+
+# TRUNC(date, format): the unit each format names.
+_TRUNC_UNITS = {
+    "CC": "century", "SCC": "century",
+    "SYYYY": "year", "YYYY": "year", "YEAR": "year", "SYEAR": "year", "YYY": "year", "YY": "year", "Y": "year",
+    "IYYY": "isoyear", "IYY": "isoyear", "IY": "isoyear", "I": "isoyear",
+    "Q": "quarter", "MONTH": "month", "MON": "month", "MM": "month", "RM": "month",
+    "WW": "yearweek", "IW": "isoweek", "W": "monthweek", "DDD": "day", "DD": "day", "J": "day",
+    "DAY": "week", "DY": "week", "D": "week", "HH": "hour", "HH12": "hour", "HH24": "hour", "MI": "minute",
+}
+
+
+def _truncate_date(julian, fmt):
+    unit = _TRUNC_UNITS.get(str(fmt).strip().upper())
+    if unit is None:
+        _refuse_running("ORA-01821: date format not recognized")
+    moment = datetime_from_julian(julian)
+    day = moment.replace(hour=0, minute=0, second=0)
+    if unit == "century":
+        day = day.replace(year=(moment.year - 1) // 100 * 100 + 1, month=1, day=1)
+    elif unit == "year":
+        day = day.replace(month=1, day=1)
+    elif unit == "isoyear":
+        day = datetime.datetime.fromisocalendar(moment.isocalendar()[0], 1, 1)
+    elif unit == "quarter":
+        day = day.replace(month=(moment.month - 1) // 3 * 3 + 1, day=1)
+    elif unit == "month":
+        day = day.replace(day=1)
+    elif unit == "yearweek":
+        day -= datetime.timedelta(days=(day - day.replace(month=1, day=1)).days % 7)
+    elif unit == "isoweek":
+        day -= datetime.timedelta(days=day.weekday())
+    elif unit == "monthweek":
+        day -= datetime.timedelta(days=(day.day - 1) % 7)
+    elif unit == "week":
+        # The first day of the week: Sunday, the default territory's.
+        day -= datetime.timedelta(days=(day.weekday() + 1) % 7)
+    elif unit == "hour":
+        day = moment.replace(minute=0, second=0)
+    elif unit == "minute":
+        day = moment.replace(second=0)
+    return julian_from_datetime(day)
+
+
+def _fn_oracle_trunc(value, fmt=None):
+    """TRUNC of a date (to the day, or the unit its format names) or of a
+    number (to `fmt` decimals, toward zero)."""
+    if value is None:
+        return None
+    if isinstance(value, str) or (isinstance(value, float) and value > 1.0e6 and not isinstance(fmt, (int, float))):
+        julian = _oracle_date_arg(value) if isinstance(value, str) else value
+        if julian is None:
+            return None
+        return _truncate_date(julian, "DD" if fmt is None else fmt)
+    if fmt is None:
+        places = 0
+    else:
+        try:
+            places = int(float(fmt))
+        except ValueError:
+            _refuse_running("ORA-01722: invalid number ('%s' read as a number)" % fmt)
+    number = decimal.Decimal(repr(value) if isinstance(value, float) else str(value))
+    cut = number.scaleb(places).to_integral_value(rounding=decimal.ROUND_DOWN).scaleb(-places)
+    return int(cut) if cut == cut.to_integral_value() else float(cut)
+
+
+_NUMBER_FORMAT = re.compile(r"^(FM)?([S$]*)([09,G]*)([.D][09]*)?(MI|S)?$", re.I)
+
+
+def oracle_number_format(value, fmt):
+    """TO_CHAR of a number by a format of 9s and 0s (digits: a 0 keeps the
+    zeros before the number's digits), group (',' G) and decimal ('.' D)
+    marks, a sign (S first or last, MI last), '$' and FM (no padding blanks,
+    no trailing zeros of the 9s). Without FM the text is as wide as the format
+    and one place for the sign; a number too wide for it is that many '#'."""
+    match = _NUMBER_FORMAT.match(fmt.strip())
+    if match is None:
+        _refuse_running("ORA-01481: invalid number format model")
+    fill_mode, prefix, whole_mask, fraction_mask, suffix = match.groups()
+    prefix = prefix.upper()
+    fraction_mask = fraction_mask or ""
+    places = max(len(fraction_mask) - 1, 0)
+    number = decimal.Decimal(repr(value) if isinstance(value, float) else str(value))
+    negative = number < 0
+    rounded = abs(number).quantize(decimal.Decimal(1).scaleb(-places), rounding=decimal.ROUND_HALF_UP)
+    whole_digits, _, fraction_digits = format(rounded, "f").partition(".")
+    whole_digits = whole_digits.lstrip("0")
+    digit_places = sum(1 for c in whole_mask if c in "09")
+    width = len(fmt.strip()) - (2 if fill_mode else 0) + 1
+    if len(whole_digits) > digit_places:
+        return "#" * width
+    # The whole part, from the right: a digit of the number, a 0 of the
+    # format (and every place after the first 0), or a blank.
+    first_zero = next((i for i, c in enumerate(whole_mask) if c == "0"), len(whole_mask))
+    out = []
+    digits = list(whole_digits)
+    if not digits and not fraction_mask and digit_places:
+        digits = ["0"]  # zero keeps one digit where no decimals follow
+    shown = len(digits)
+    remaining = shown
+    for position in range(len(whole_mask) - 1, -1, -1):
+        mark = whole_mask[position]
+        if mark in "09":
+            if remaining > 0:
+                out.append(digits[remaining - 1])
+                remaining -= 1
+            elif position >= first_zero:
+                out.append("0")
+                shown += 1
+            else:
+                out.append(" ")
+        else:
+            # A group mark shows where a digit or a kept zero stands before it.
+            visible = remaining > 0 or first_zero < position
+            out.append("," if visible else " ")
+    whole = "".join(reversed(out))
+    fraction = ""
+    if fraction_mask:
+        kept = fraction_digits.ljust(places, "0")
+        if fill_mode:
+            last_zero = max((i for i, c in enumerate(fraction_mask[1:]) if c == "0"), default=-1)
+            kept = kept.rstrip("0") if last_zero < 0 else kept[:last_zero + 1] + kept[last_zero + 1:].rstrip("0")
+        fraction = "." + kept
+    body = whole + fraction
+    stripped = body.lstrip(" ")
+    pad = body[:len(body) - len(stripped)]
+    dollar = "$" if "$" in prefix else ""
+    if "S" in prefix:
+        text = pad + ("-" if negative else "+") + dollar + stripped
+    elif suffix and suffix.upper() == "S":
+        text = pad + dollar + stripped + ("-" if negative else "+")
+    elif suffix:
+        text = pad + dollar + stripped + ("-" if negative else " ")
+    else:
+        text = pad + ("-" if negative else " ") + dollar + stripped
+    return text.strip(" ") if fill_mode else text
+
+
+def _fn_oracle_to_char(value, fmt=None):
+    if value is None:
+        return None
+    if fmt is not None and isinstance(value, (int, float)) and not (
+            isinstance(value, float) and value > 1.0e6) and _NUMBER_FORMAT.match(str(fmt).strip()):
+        return oracle_number_format(value, str(fmt))
+    return _fn_to_char(value, fmt)
+
+
+_POSIX_CLASSES = {
+    "alpha": "a-zA-Z", "digit": "0-9", "alnum": "a-zA-Z0-9", "upper": "A-Z", "lower": "a-z",
+    "space": r" \t\n\r\f\v", "blank": r" \t", "punct": r"!-/:-@\[-`{-~", "xdigit": "0-9A-Fa-f",
+    "cntrl": r"\x00-\x1f\x7f", "print": r" -~", "graph": r"!-~",
+}
+
+
+def _fn_regexp_like(text, pattern, options=None):
+    """REGEXP_LIKE: a POSIX extended expression, case minded unless 'i'; '.'
+    takes a line end only with 'n'; '^' and '$' are each line's with 'm'."""
+    if text is None or pattern is None:
+        return None
+    flags = 0
+    for option in str(options or ""):
+        if option == "i":
+            flags |= re.I
+        elif option == "c":
+            flags &= ~re.I
+        elif option == "n":
+            flags |= re.S
+        elif option == "m":
+            flags |= re.M
+        elif option == "x":
+            flags |= re.X
+        else:
+            _refuse_running("ORA-01760: illegal argument for function")
+    translated = re.sub(r"\[:(\w+):\]", lambda m: _POSIX_CLASSES.get(m.group(1).lower(), m.group(0)), str(pattern))
+    try:
+        found = re.search(translated, _text(text), flags)
+    except re.error as error:
+        if "parenthes" in str(error) or "subpattern" in str(error):
+            _refuse_running("ORA-12725: unmatched parentheses in regular expression")
+        if "set" in str(error) or "bracket" in str(error):
+            _refuse_running("ORA-12726: unmatched bracket in regular expression")
+        _refuse_running("ORA-12733: regular expression too long or invalid (%s)" % error)
+    return 1 if found else 0
+
+
+def _fn_extract(part, value):
+    """EXTRACT(part FROM a date)."""
+    if value is None:
+        return None
+    moment = datetime_from_julian(_oracle_date_arg(value) if isinstance(value, str) else value)
+    field = part.upper()
+    if field not in ("YEAR", "MONTH", "DAY", "HOUR", "MINUTE", "SECOND"):
+        _refuse_running("ORA-30076: invalid extract field for extract source")
+    return getattr(moment, field.lower())
+
+
+class _ListAgg:
+    """LISTAGG(x, separator) WITHIN GROUP (ORDER BY ...): the group's values
+    that are not NULL, in the order named (NULLs last ascending, first
+    descending), joined by the separator; NULL when there are none; a result
+    over 4000 bytes is refused."""
+
+    def __init__(self):
+        self.rows = []
+        self.separator = None
+
+    def step(self, value, separator, *keys):
+        self.separator = separator
+        if value is None or value == "":
+            return
+        self.rows.append((_text(value) if not isinstance(value, (int, float)) else format_number(value), keys))
+
+    def finalize(self):
+        if not self.rows:
+            return None
+        rows = self.rows
+        # keys: (key, descending, nulls first) triples; sort by the last key first.
+        for place in range(len(rows[0][1]) // 3 - 1, -1, -1):
+            descending = bool(rows[0][1][3 * place + 1])
+            nulls_first = bool(rows[0][1][3 * place + 2])
+            present = [row for row in rows if row[1][3 * place] is not None]
+            absent = [row for row in rows if row[1][3 * place] is None]
+            present.sort(key=lambda row: row[1][3 * place], reverse=descending)
+            rows = absent + present if nulls_first else present + absent
+        joined = _text(self.separator or "").join(value for value, _ in rows)
+        if len(joined.encode("utf-8")) > 4000:
+            _refuse_running("ORA-01489: result of string concatenation is too long")
+        return joined
+
+
+def _fn_replicate(text, count):
+    """REPLICATE: NULL for a negative count; a varchar result stops at 8000 bytes."""
+    if text is None or count is None:
+        return None
+    count = int(count)
+    if count < 0:
+        return None
+    return (_text(text) if not isinstance(text, (int, float)) else format_number(text)) * count
+
+
+def _fn_choose(index, *values):
+    """CHOOSE: the index-th value (from 1; a fraction is cut off), NULL outside the list."""
+    if index is None:
+        return None
+    place = int(index)
+    return values[place - 1] if 1 <= place <= len(values) else None
+
+
+def _fn_str(value, length=10, places=0):
+    """STR(float[, length[, decimals]]): right-aligned in `length` places,
+    rounded to `decimals` (at most 16), fewer decimals where the whole part
+    needs the room; '*' filling the length where even that does not fit."""
+    if value is None or length is None or places is None:
+        return None
+    length, places = int(length), min(int(places), 16)
+    if length <= 0 or length > 8000 or places < 0:
+        return None
+    if isinstance(value, str):
+        value = _fn_cast_number("sqlserver")(value, "float")
+    number = decimal.Decimal(repr(float(value)))
+    while True:
+        text = str(number.quantize(decimal.Decimal(1).scaleb(-places), rounding=decimal.ROUND_HALF_UP))
+        if len(text) <= length or places == 0:
+            break
+        places = max(places - (len(text) - length), 0)
+    if len(text) > length:
+        return "*" * length
+    return text.rjust(length)
+
+
+def _sqlserver_date_arg(value):
+    if value is None:
+        return None
+    if isinstance(value, str):
+        moment = kvtypes.sqlserver_date(value)
+        if moment is None:
+            _refuse_running("Conversion failed when converting date and/or time from character string.")
+        return julian_from_datetime(moment)
+    return to_julian(value)
+
+
+def _fn_eomonth(value, months=0):
+    """EOMONTH: the last day of the month, `months` months on (a date: no time of day)."""
+    julian = _sqlserver_date_arg(value)
+    if julian is None or months is None:
+        return None
+    moment = datetime_from_julian(julian)
+    month = moment.year * 12 + moment.month - 1 + int(months)
+    year, month = divmod(month, 12)
+    if not 1 <= year <= 9999:
+        _refuse_running("Adding a value to a 'date' column caused an overflow.")
+    return julian_from_datetime(datetime.datetime(year, month + 1, _days_in_month(year, month + 1)))
+
+
+def _fn_datefromparts(year, month, day):
+    if year is None or month is None or day is None:
+        return None
+    try:
+        return julian_from_datetime(datetime.datetime(int(year), int(month), int(day)))
+    except (ValueError, OverflowError):
+        _refuse_running("Cannot construct data type date, some of the arguments have values which are not valid.")
+
+
+def _fn_try_convert(type_name, value, style=None):
+    """TRY_CONVERT: NULL where CONVERT would fail to convert."""
+    try:
+        return _fn_convert(type_name, value, style)
+    except SqlError:
+        _RAISED.message = None
+        return None
+
+
+def _fn_datalength(value):
+    """DATALENGTH: the bytes a value takes: a varchar's every character
+    (trailing blanks too), an int 4, a float or datetime 8."""
+    if value is None:
+        return None
+    if isinstance(value, bytes):
+        return len(value)
+    if isinstance(value, str):
+        return len(value.encode("cp1252", errors="replace"))
+    if isinstance(value, int):
+        return 4 if -2 ** 31 <= value < 2 ** 31 else 8
+    return 8
+
+
+
 def register_dialect_functions(connection, dialect):
     """The functions only one of the databases has, or that answer otherwise in it."""
     connection.create_function("KV_CAST_NUMBER", 2, _fn_cast_number(dialect), deterministic=True)
@@ -836,6 +1216,16 @@ def register_dialect_functions(connection, dialect):
         connection.create_function("NVL2", 3, _fn_nvl2, deterministic=True)
         connection.create_function("REPLACE", 2, _fn_oracle_replace, deterministic=True)
         connection.create_function("REPLACE", 3, _fn_oracle_replace, deterministic=True)
+        connection.create_function("TO_DATE", 1, _fn_oracle_to_date)
+        connection.create_function("TO_CHAR", 2, _fn_oracle_to_char)
+        connection.create_function("TRUNC", 1, _fn_oracle_trunc)
+        connection.create_function("TRUNC", 2, _fn_oracle_trunc)
+        connection.create_function("LAST_DAY", 1, _fn_last_day)
+        connection.create_function("MONTHS_BETWEEN", 2, _fn_months_between)
+        for arguments in (2, 3):
+            connection.create_function("REGEXP_LIKE", arguments, _fn_regexp_like, deterministic=True)
+        connection.create_function("KV_EXTRACT", 2, _fn_extract)
+        connection.create_aggregate("KV_LISTAGG", -1, _ListAgg)
     else:
         connection.create_function("CHARINDEX", 2, _fn_charindex, deterministic=True)
         connection.create_function("CHARINDEX", 3, _fn_charindex, deterministic=True)
@@ -850,6 +1240,16 @@ def register_dialect_functions(connection, dialect):
         connection.create_function("DATENAME", 2, _fn_datename, deterministic=True)
         connection.create_function("KV_TEXT_PART", 1, _fn_text_part, deterministic=True)
         connection.create_function("REPLACE", 3, _fn_sqlserver_replace, deterministic=True)
+        connection.create_function("REPLICATE", 2, _fn_replicate, deterministic=True)
+        connection.create_function("CHOOSE", -1, _fn_choose, deterministic=True)
+        for arguments in (1, 2, 3):
+            connection.create_function("STR", arguments, _fn_str, deterministic=True)
+        connection.create_function("EOMONTH", 1, _fn_eomonth)
+        connection.create_function("EOMONTH", 2, _fn_eomonth)
+        connection.create_function("DATEFROMPARTS", 3, _fn_datefromparts, deterministic=True)
+        connection.create_function("KV_TRY_CONVERT", 2, _fn_try_convert)
+        connection.create_function("KV_TRY_CONVERT", 3, _fn_try_convert)
+        connection.create_function("DATALENGTH", 1, _fn_datalength, deterministic=True)
         connection.create_aggregate("AVG", 1, _SqlServerAverage)
         # The LIKE operator calls like(pattern, value[, escape]).
         connection.create_function("LIKE", 2, _fn_sqlserver_like, deterministic=True)
@@ -1119,7 +1519,7 @@ def _rewrite_function_keyword_args(tokens):
     index = 0
     while index < len(tokens):
         token = tokens[index]
-        if token.is_word("CONVERT", "DATEDIFF", "DATEADD", "DATEPART", "DATENAME"):
+        if token.is_word("CONVERT", "TRY_CONVERT", "DATEDIFF", "DATEADD", "DATEPART", "DATENAME"):
             open_index = _significant(tokens, index, 1)
             if open_index < len(tokens) and tokens[open_index].text == "(":
                 first = _significant(tokens, open_index, 1)
@@ -1138,8 +1538,8 @@ def _rewrite_function_keyword_args(tokens):
                     end += 1
                 argument = "".join(t.text for t in tokens[first:end]).strip()
                 tokens[first:end] = [Token("string", "'" + argument.replace("'", "''") + "'")]
-                if token.is_word("CONVERT"):
-                    tokens[index] = Token("word", "KV_CONVERT")
+                if token.is_word("CONVERT", "TRY_CONVERT"):
+                    tokens[index] = Token("word", "KV_" + token.text.upper())
         index += 1
     return tokens
 
@@ -2021,6 +2421,257 @@ def _oracle_null_order(tokens):
     return tokens
 
 
+def _strip_for_update(tokens):
+    """SELECT ... FOR UPDATE [OF ...] [NOWAIT | WAIT n | SKIP LOCKED]: the
+    rows are read as they are. SQLite runs one statement at a time and the
+    service is its only writer, so no other writer can change them before
+    this session writes: the lock holds already."""
+    depth = 0
+    for index, token in enumerate(tokens):
+        if token.kind == "op" and token.text == "(":
+            depth += 1
+        elif token.kind == "op" and token.text == ")":
+            depth -= 1
+        elif depth == 0 and token.is_word("FOR"):
+            after = _significant(tokens, index, 1)
+            if after < len(tokens) and tokens[after].is_word("UPDATE"):
+                end = index
+                while end < len(tokens) and not (tokens[end].kind == "op" and tokens[end].text == ";"):
+                    end += 1
+                return tokens[:index] + tokens[end:]
+    return tokens
+
+
+def _clause_word(tokens, start, words):
+    """The index of the first of `words` at the depth of `start`, or len(tokens)."""
+    depth = 0
+    for index in range(start, len(tokens)):
+        token = tokens[index]
+        if token.kind == "op" and token.text == "(":
+            depth += 1
+        elif token.kind == "op" and token.text == ")":
+            depth -= 1
+        elif depth == 0 and token.is_word(*words):
+            return index
+    return len(tokens)
+
+
+def _unqualify_set_targets(tokens, start, end):
+    """SET q.COL = ...: the written column named without its table, as SQLite needs it."""
+    depth = 0
+    index = start
+    expect_target = True
+    while index < end:
+        token = tokens[index]
+        if token.kind == "op" and token.text == "(":
+            depth += 1
+        elif token.kind == "op" and token.text == ")":
+            depth -= 1
+        elif depth == 0 and token.kind == "op" and token.text == ",":
+            expect_target = True
+        elif expect_target and token.kind in ("word", "quoted"):
+            dot = _significant(tokens, index, 1)
+            column = _significant(tokens, dot, 1)
+            if dot < end and tokens[dot].text == "." and column < end and tokens[column].kind in ("word", "quoted"):
+                for place in range(index, column):
+                    tokens[place] = Token("ws", "")
+            expect_target = False
+        index += 1
+    return tokens
+
+
+def _from_table_of(tokens, start, end, target):
+    """The table that `target` (an alias or a table's name) names among the
+    FROM items in tokens[start:end]; None when none does."""
+    depth = 0
+    for index in range(start, end):
+        token = tokens[index]
+        if token.kind == "op" and token.text == "(":
+            depth += 1
+        elif token.kind == "op" and token.text == ")":
+            depth -= 1
+        elif depth == 0 and token.kind in ("word", "quoted"):
+            name = token.text.strip('[]"').upper()
+            before = _significant(tokens, index, -1)
+            after = _significant(tokens, index, 1)
+            if after < end and tokens[after].is_word("AS"):
+                after = _significant(tokens, after, 1)
+            follows_name = before >= start and (tokens[before].is_word("FROM", "JOIN") or tokens[before].text == ",")
+            if not follows_name and not (before < start):
+                continue
+            if after < end and tokens[after].kind in ("word", "quoted") and \
+                    tokens[after].text.strip('[]"').upper() == target.upper():
+                return token.text
+            if name == target.upper():
+                return token.text
+    return None
+
+
+def _rewrite_dml_targets(tokens, dialect):
+    """DELETE and UPDATE naming their table by an alias, as SQLite reads them:
+    Oracle's "DELETE FROM T z WHERE ..." and "UPDATE T z SET z.C = ...", and
+    SQL Server's "DELETE z FROM T z JOIN ... WHERE ..." and "UPDATE z SET C =
+    ... FROM T z JOIN ... WHERE ..." (each row of the target that the FROM
+    clause finds is deleted, or updated from one of the rows found with it)."""
+    first = _significant(tokens, -1, 1)
+    if first >= len(tokens) or not tokens[first].is_word("DELETE", "UPDATE"):
+        return tokens
+    deleting = tokens[first].is_word("DELETE")
+    target = _significant(tokens, first, 1)
+    if deleting and target < len(tokens) and tokens[target].is_word("FROM"):
+        target = _significant(tokens, target, 1)
+    if target >= len(tokens) or tokens[target].kind not in ("word", "quoted"):
+        return tokens
+    after = _significant(tokens, target, 1)
+    if dialect == "sqlserver":
+        if deleting:
+            if not (after < len(tokens) and tokens[after].is_word("FROM")):
+                return tokens
+            source_start = after + 1
+            where = _clause_word(tokens, source_start, ("WHERE", "OPTION"))
+            source_end = where
+        else:
+            set_index = after
+            if not (set_index < len(tokens) and tokens[set_index].is_word("SET")):
+                return tokens
+            from_index = _clause_word(tokens, set_index, ("FROM",))
+            tokens = _unqualify_set_targets(tokens, set_index + 1, from_index)
+            if from_index >= len(tokens):
+                return tokens
+            source_start = from_index + 1
+            where = _clause_word(tokens, source_start, ("WHERE", "OPTION"))
+            source_end = where
+        name = tokens[target].text
+        table = _from_table_of(tokens, source_start, source_end, name.strip('[]"'))
+        if table is None:
+            return tokens
+        source = "".join(t.text for t in tokens[source_start:source_end])
+        condition = "".join(t.text for t in tokens[where + 1:]) if where < len(tokens) else ""
+        condition = condition.rstrip().rstrip(";")
+        match = "%s.rowid = KV_TARGET.rowid" % name
+        found = " FROM %s WHERE %s%s" % (source, match, (" AND (%s)" % condition) if condition.strip() else "")
+        if deleting:
+            text = "DELETE FROM %s AS KV_TARGET WHERE EXISTS (SELECT 1%s)" % (table, found)
+        else:
+            assignments = []
+            for part in _split_depth0(tokens, set_index + 1, from_index, lambda i: tokens[i].text == ","):
+                text_part = "".join(t.text for t in tokens[part[0]:part[1]])
+                column, _, value = text_part.partition("=")
+                assignments.append("%s = (SELECT %s%s LIMIT 1)" % (column.strip(), value.strip(), found))
+            text = "UPDATE %s AS KV_TARGET SET %s WHERE EXISTS (SELECT 1%s)" % (table, ", ".join(assignments), found)
+        return tokenize(text)
+    # Oracle: an alias after the table's name.
+    if after < len(tokens) and tokens[after].kind in ("word", "quoted") and \
+            not tokens[after].is_word("WHERE", "SET", "RETURNING", "LOG"):
+        tokens[after:after] = [Token("word", "AS"), Token("ws", " ")]
+    if not deleting:
+        set_index = _clause_word(tokens, target, ("SET",))
+        tokens = _unqualify_set_targets(tokens, set_index + 1, _clause_word(tokens, set_index, ("WHERE", "RETURNING")))
+    return tokens
+
+
+def _rewrite_extract(tokens):
+    """EXTRACT(part FROM x) -> KV_EXTRACT('part', x)."""
+    for index, token in enumerate(tokens):
+        if not token.is_word("EXTRACT"):
+            continue
+        opening = _significant(tokens, index, 1)
+        part = _significant(tokens, opening, 1)
+        word_from = _significant(tokens, part, 1)
+        if word_from < len(tokens) and tokens[opening].text == "(" and tokens[word_from].is_word("FROM"):
+            tokens[index] = Token("word", "KV_EXTRACT")
+            tokens[part] = Token("string", "'%s'" % tokens[part].text.upper())
+            tokens[word_from] = Token("op", ",")
+    return tokens
+
+
+def _rewrite_listagg(tokens):
+    """LISTAGG(x[, separator]) WITHIN GROUP (ORDER BY k [ASC|DESC] [NULLS
+    FIRST|LAST], ...) -> KV_LISTAGG(x, separator, k, descending, nulls first, ...)."""
+    index = 0
+    while index < len(tokens):
+        token = tokens[index]
+        opening = _significant(tokens, index, 1)
+        if not (token.is_word("LISTAGG") and opening < len(tokens) and tokens[opening].text == "("):
+            index += 1
+            continue
+        close = _matching_paren(tokens, opening)
+        within = _significant(tokens, close, 1)
+        group = _significant(tokens, within, 1)
+        order_open = _significant(tokens, group, 1)
+        if not (group < len(tokens) and tokens[within].is_word("WITHIN") and tokens[group].is_word("GROUP")
+                and order_open < len(tokens) and tokens[order_open].text == "("):
+            index += 1
+            continue
+        order_close = _matching_paren(tokens, order_open)
+        order = _significant(tokens, order_open, 1)
+        by = _significant(tokens, order, 1)
+        arguments = "".join(t.text for t in tokens[opening + 1:close])
+        if len(_split_depth0(tokens, opening + 1, close, lambda i: tokens[i].text == ",")) < 2:
+            arguments += ", NULL"
+        keys = []
+        for start, end in _split_depth0(tokens, by + 1, order_close, lambda i: tokens[i].text == ","):
+            item = [t for t in tokens[start:end]]
+            words = [t for t in item if t.kind not in ("ws", "comment")]
+            descending = nulls_first = None
+            while words and words[-1].is_word("ASC", "DESC", "FIRST", "LAST", "NULLS"):
+                last = words.pop()
+                if last.is_word("DESC"):
+                    descending = True
+                elif last.is_word("ASC"):
+                    descending = False
+                elif last.is_word("FIRST"):
+                    nulls_first = True
+                elif last.is_word("LAST"):
+                    nulls_first = False
+            descending = bool(descending)
+            nulls_first = descending if nulls_first is None else nulls_first
+            keys.append("%s, %d, %d" % ("".join(t.text for t in words), descending, nulls_first))
+        text = "KV_LISTAGG(%s, %s)" % (arguments, ", ".join(keys))
+        tokens[index:order_close + 1] = [Token("word", text)]
+        index += 1
+    return tokens
+
+
+def _rewrite_top_with_ties(tokens):
+    """SELECT TOP (n) WITH TIES ... ORDER BY k: the first n rows
+    and every row that ties with the last of them on k, ranked by k; the
+    rank is dropped from the answer (see Database.query)."""
+    for index, token in enumerate(tokens):
+        if not token.is_word("TOP"):
+            continue
+        count = _significant(tokens, index, 1)
+        end = _matching_paren(tokens, count) if tokens[count].text == "(" else count
+        with_word = _significant(tokens, end, 1)
+        ties = _significant(tokens, with_word, 1)
+        if not (ties < len(tokens) and tokens[with_word].is_word("WITH") and tokens[ties].is_word("TIES")):
+            continue
+        select = _significant(tokens, index, -1)
+        if tokens[select].is_word("DISTINCT", "ALL"):
+            select = _significant(tokens, select, -1)
+        if select != _significant(tokens, -1, 1):
+            raise SqlError("TOP ... WITH TIES is supported in the outermost select only")
+        limit = "".join(t.text for t in tokens[count:end + 1])
+        order = _clause_word(tokens, ties, ("ORDER",))
+        if order >= len(tokens):
+            raise SqlError("The TOP N WITH TIES clause is not allowed without a corresponding ORDER BY clause.")
+        by = _significant(tokens, order, 1)
+        stop = len(tokens)
+        while stop > 0 and tokens[stop - 1].kind in ("ws", "comment") or (
+                stop > 0 and tokens[stop - 1].text == ";"):
+            stop -= 1
+        keys = "".join(t.text for t in tokens[by + 1:stop])
+        # The select list ends at its FROM at the outer depth.
+        from_index = _clause_word(tokens, ties, ("FROM",))
+        listed = "".join(t.text for t in tokens[ties + 1:from_index])
+        rest = "".join(t.text for t in tokens[from_index:order])
+        text = ("SELECT * FROM (%s%s, RANK() OVER (ORDER BY %s) AS KV_TIE_RANK %s) WHERE KV_TIE_RANK <= %s "
+                "ORDER BY KV_TIE_RANK" % ("".join(t.text for t in tokens[:index]), listed, keys, rest, limit))
+        return tokenize(text)
+    return tokens
+
+
+
 def _empty_texts_as_null(tokens):
     """Oracle holds no empty text: '' is NULL wherever it is written (so
     "X <> ''" is never true and '' into a NOT NULL column is refused). Beside
@@ -2030,6 +2681,152 @@ def _empty_texts_as_null(tokens):
         if token.kind == "string" and token.text == "''":
             tokens[index] = Token("word", "NULL")
     return tokens
+
+
+# ---------------------------------------------------------------- forms read before the grammar
+
+_Q_CLOSERS = {"[": "]", "{": "}", "(": ")", "<": ">"}
+
+
+def _name_char(sql, at):
+    return at >= 0 and (sql[at].isalnum() or sql[at] in "_$#")
+
+
+def _oracle_q_quotes(sql):
+    """Oracle's q'[...]' texts (any delimiter but a blank) as plain ones,
+    their quotes doubled: the same text, in a form every later step reads."""
+    if "'" not in sql:
+        return sql
+    out = []
+    at = 0
+    size = len(sql)
+    while at < size:
+        char = sql[at]
+        if char == "'":
+            end = at + 1
+            while end < size:
+                if sql[end] == "'":
+                    if end + 1 < size and sql[end + 1] == "'":
+                        end += 2
+                        continue
+                    break
+                end += 1
+            out.append(sql[at:end + 1])
+            at = end + 1
+        elif char == '"':
+            end = sql.find('"', at + 1)
+            end = size if end < 0 else end + 1
+            out.append(sql[at:end])
+            at = end
+        elif sql.startswith("--", at) or sql.startswith("/*", at):
+            end = sql.find("\n", at) if char == "-" else sql.find("*/", at + 2)
+            end = size if end < 0 else end + (0 if char == "-" else 2)
+            out.append(sql[at:end])
+            at = end
+        elif char in "qQ" and sql.startswith("'", at + 1) and at + 2 < size and not sql[at + 2].isspace() and (
+                not _name_char(sql, at - 1) or (sql[at - 1] in "nN" and not _name_char(sql, at - 2))):
+            opener = sql[at + 2]
+            closer = _Q_CLOSERS.get(opener, opener)
+            end = sql.find(closer + "'", at + 3)
+            if end < 0:
+                out.append(sql[at:])  # unterminated: the grammar refuses it
+                break
+            out.append("'" + sql[at + 3:end].replace("'", "''") + "'")
+            at = end + 2
+        else:
+            out.append(char)
+            at += 1
+    return "".join(out)
+
+
+def _oracle_datetime_literals(sql):
+    """DATE 'YYYY-MM-DD' and TIMESTAMP 'YYYY-MM-DD HH24:MI:SS[.FF]' as TO_DATE
+    of that format: the same date (a timestamp's fraction of a second, which
+    no stored value here has, is dropped). A literal of another shape is
+    refused as Oracle refuses it."""
+    def literal(kind, text):
+        text = text.strip()
+        if kind == "DATE":
+            shape = re.match(r"^(-?\d{1,4})-(\d{1,2})-(\d{1,2})$", text)
+            fmt = "YYYY-MM-DD"
+        else:
+            shape = re.match(r"^(-?\d{1,4})-(\d{1,2})-(\d{1,2}) (\d{1,2}):(\d{1,2}):(\d{1,2})(\.\d{1,9})?$", text)
+            fmt = "YYYY-MM-DD HH24:MI:SS"
+        if shape is None:
+            raise SqlError("ORA-01861: literal does not match format string")
+        parts = [int(part) for part in shape.groups()[:6] if part is not None]
+        try:
+            moment = datetime.datetime(*parts)
+        except ValueError:
+            if not 1 <= parts[1] <= 12:
+                raise SqlError("ORA-01843: not a valid month")
+            if len(parts) > 3 and not (parts[3] < 24 and parts[4] < 60 and parts[5] < 60):
+                raise SqlError("ORA-01850: hour must be between 0 and 23")
+            raise SqlError("ORA-01847: day of month must be between 1 and last day of month")
+        return "TO_DATE('%s', '%s')" % (moment.strftime("%Y-%m-%d %H:%M:%S" if kind != "DATE" else "%Y-%m-%d"), fmt)
+    if not re.search(r"date|timestamp", sql, re.I):
+        return sql
+    try:
+        tokens = tokenize(sql)
+    except SqlError:
+        return sql  # the grammar refuses it
+    changed = False
+    for index, token in enumerate(tokens):
+        if not token.is_word("DATE", "TIMESTAMP"):
+            continue
+        text = _significant(tokens, index, 1)
+        before = _significant(tokens, index, -1)
+        if text < len(tokens) and tokens[text].kind == "string" and tokens[text].text.startswith("'") and not (
+                before >= 0 and tokens[before].text == "."):
+            tokens[index] = Token("word", literal(token.text.upper(), tokens[text].text[1:-1]))
+            for place in range(index + 1, text + 1):
+                tokens[place] = Token("ws", "")
+            changed = True
+    return "".join(token.text for token in tokens) if changed else sql
+
+
+def _oracle_any_lists(sql):
+    """x = ANY (...) is x IN (...), and x <> ALL (...) is x NOT IN (...), in
+    Oracle's words; the grammar reads only the latter forms."""
+    if not re.search(r"\b(ANY|SOME|ALL)\b", sql, re.I):
+        return sql
+    try:
+        tokens = _join_split_operators(tokenize(sql))
+    except SqlError:
+        return sql
+    changed = False
+    for index, token in enumerate(tokens):
+        if not token.is_word("ANY", "SOME", "ALL"):
+            continue
+        operator = _significant(tokens, index, -1)
+        opening = _significant(tokens, index, 1)
+        if operator < 0 or opening >= len(tokens) or tokens[opening].text != "(" or tokens[operator].kind != "op":
+            continue
+        if token.is_word("ANY", "SOME") and tokens[operator].text == "=":
+            words = "IN"
+        elif token.is_word("ALL") and tokens[operator].text in ("<>", "!=", "^="):
+            words = "NOT IN"
+        else:
+            continue
+        tokens[operator] = Token("word", words)
+        for place in range(operator + 1, index + 1):
+            tokens[place] = Token("ws", "")
+        changed = True
+    return "".join(token.text for token in tokens) if changed else sql
+
+
+def client_forms(sql, dialect):
+    """(the statement in the forms the later steps read, the text the grammar
+    reads): forms of a dialect that say the same as ones its grammar and
+    the translation read already are written as those."""
+    if dialect == "oracle":
+        sql = _oracle_any_lists(_oracle_datetime_literals(_oracle_q_quotes(sql)))
+        return sql, sql
+    # TRY_CONVERT is read as CONVERT is (the same places: the facts' offsets hold).
+    grammar_sql = re.sub(r"\bTRY_CONVERT\b", "    CONVERT", sql, flags=re.I) if re.search(
+        r"TRY_CONVERT", sql, re.I) else sql
+    return sql, grammar_sql
+
 
 
 # The client sends the same texts again and again; the rewrite depends on
@@ -2062,6 +2859,9 @@ def translate(sql, dialect):
                 # Oracle divides exactly, also two integers.
                 tokens[index] = Token("op", "* 1.0 /")
         tokens = _empty_texts_as_null(tokens)
+        tokens = _strip_for_update(tokens)
+        tokens = _rewrite_extract(tokens)
+        tokens = _rewrite_listagg(tokens)
         tokens = _rewrite_outer_joins(tokens)
         tokens = _oracle_null_order(tokens)
         tokens = _rewrite_rownum(tokens)
@@ -2108,7 +2908,10 @@ def translate(sql, dialect):
                 after = _significant(cleaned, index, 1)
                 if after < len(cleaned) and cleaned[after].text == "(":
                     cleaned[index] = Token("word", "KV_" + token.text.upper())
-        tokens = _rewrite_top(cleaned)
+        for index, token in enumerate(cleaned):
+            if token.is_word("@@ROWCOUNT"):
+                cleaned[index] = Token("word", "KV_ROWCOUNT()")
+        tokens = _rewrite_top(_rewrite_top_with_ties(cleaned))
         tokens = _rewrite_string_plus(tokens)
         tokens = _rewrite_date_literals(tokens)
         tokens = _rewrite_xor(tokens)
@@ -2117,6 +2920,7 @@ def translate(sql, dialect):
         tokens = _collate_expressions(tokens)
     tokens = _rewrite_offset_fetch(tokens)
     tokens = _rewrite_delete_without_from(tokens)
+    tokens = _rewrite_dml_targets(tokens, dialect)
     tokens = _rewrite_function_keyword_args(tokens)
     return "".join(token.text for token in tokens)
 
@@ -2230,6 +3034,9 @@ def _unknown_name(dialect, message):
     return "Invalid column name '%s'." % parts[-1]
 
 
+_IDENTITY_INSERT = re.compile(r"\s*INSERT\s+INTO\s+(\S+)", re.I)
+
+
 class Database:
     """One SQLite file with the dialect shim; statements run one at a time."""
 
@@ -2242,6 +3049,12 @@ class Database:
         self._client = [False]
         # What a run-time check refused in the statement that runs.
         self._raised = [None]
+        # SQL Server's @@ROWCOUNT: the rows the session's last statement
+        # read or wrote; SCOPE_IDENTITY(): the identity the last insert of
+        # this scope (one call of the service) gave, NULL outside one.
+        self._row_count = 0
+        self._scope_identity = None
+        self._scopes = 0
         # A column declared DATE that is selected as it stands comes back as a
         # date; computed values keep their own form.
         sqlite3.register_converter("DATE", _stored_date)
@@ -2253,6 +3066,9 @@ class Database:
         except kvgrammar.GrammarError as error:
             raise SqlError(str(error))
         self.types = kvtypes.schema_types(schema_text.partition(OWN_STORES_MARK)[0])
+        # SQL Server's identity columns: the keys the database numbers itself.
+        self._identity_tables = frozenset(name.upper() for name in re.findall(
+            r"CREATE TABLE (\w+) \([^;]*?\bAUTOINCREMENT\b", schema_text.partition(OWN_STORES_MARK)[0]))
         self._open()
         self._create(schema_text)
 
@@ -2266,8 +3082,9 @@ class Database:
             with open(os.path.join(trace, self.dialect + ".sql"), "a", encoding="utf-8",
                       errors="surrogateescape") as log:
                 log.write(json.dumps(sql) + "\n")
+        sql, grammar_sql = client_forms(sql, self.dialect)
         try:
-            facts = self.grammar.check(sql)
+            facts = self.grammar.check(grammar_sql)
         except kvgrammar.GrammarError as error:
             raise SqlError(str(error))
         self.refuse_own_stores(sql)
@@ -2290,6 +3107,9 @@ class Database:
             self.connection.create_collation("KV_CI", _collate_sqlserver)
         register_dialect_functions(self.connection, self.dialect)
         register_run_time_checks(self.connection, self.dialect, self._raised)
+        if self.dialect == "sqlserver":
+            self.connection.create_function("KV_ROWCOUNT", 0, lambda: self._row_count)
+            self.connection.create_function("SCOPE_IDENTITY", 0, lambda: self._scope_identity)
 
     def _create(self, schema_text):
         # A column declared DATE has SQLite's numeric affinity, which stores a
@@ -2376,10 +3196,16 @@ class Database:
                 raise SqlError("a value did not convert: %s" % error)
         if cursor.description is None:
             raise SqlError("the statement returned no result set")
+        self._row_count = len(rows)
+        description = list(cursor.description)
+        if description[-1][0] == "KV_TIE_RANK":
+            # The rank TOP ... WITH TIES chose by is no column of the answer.
+            description.pop()
+            rows = [row[:-1] for row in rows]
         names = []
         unnamed = 0
-        quoted = _quoted_names(sql)
-        for column in cursor.description:
+        quoted = _quoted_names(client_forms(sql, self.dialect)[0])
+        for column in description:
             name = column[0]
             if self.dialect == "oracle":
                 # Oracle names a column in capitals, but a quoted alias as it is written.
@@ -2423,6 +3249,11 @@ class Database:
                 raise SqlError("a value did not convert: %s" % error)
             finally:
                 self._client[0] = False
+            self._row_count = cursor.rowcount
+            if self._scopes and _IDENTITY_INSERT.match(translated):
+                table = _IDENTITY_INSERT.match(translated).group(1).strip('[]"').upper()
+                if table in self._identity_tables:
+                    self._scope_identity = cursor.lastrowid
             return cursor.rowcount
 
     @contextlib.contextmanager
@@ -2431,12 +3262,17 @@ class Database:
         real service does: an exception inside takes back what they wrote."""
         with self.lock:
             self.connection.execute("SAVEPOINT service_call")
+            self._scopes += 1
             try:
                 yield
             except BaseException:
                 self.connection.execute("ROLLBACK TO service_call")
                 self.connection.execute("RELEASE service_call")
                 raise
+            finally:
+                self._scopes -= 1
+                if not self._scopes:
+                    self._scope_identity = None
             self.connection.execute("RELEASE service_call")
 
     def raw(self, sql, params=()):

@@ -604,7 +604,11 @@ function aggregateCall(node) {
   if (node.symbol || !node.start || !node.stop) return false;
   const first = tokenAt.get(node.start.tokenIndex);
   if (first === undefined || !AGGREGATE_NAMES.has(tokenText(first)) || tokenText(first + 1) !== '(') return false;
-  const close = parens.get(first + 1);
+  let close = parens.get(first + 1);
+  // LISTAGG(...) WITHIN GROUP (ORDER BY ...): the order is the aggregate's own.
+  if (tokenText(close + 1) === 'WITHIN' && tokenText(close + 2) === 'GROUP' && tokenText(close + 3) === '(') {
+    close = parens.get(close + 3);
+  }
   return close === tokenAt.get(node.stop.tokenIndex) && tokenText(close + 1) !== 'OVER' && tokenText(close + 1) !== 'KEEP';
 }
 

@@ -293,6 +293,55 @@ ORACLE = [
     ("SELECT ID FROM AOZONES WHERE NAME = 8.0 AND ID = 8", ["8"]),
     ("SELECT ID FROM AOZONES WHERE NAME IN (1, 8)", Refused("ORA-01722")),
     ("SELECT COUNT(*) FROM USRUSERS u INNER JOIN AOZONES z ON z.NAME = u.USERID", Refused("ORA-01722")),
+    # Oracle's own forms and functions, answered as Oracle answers them.
+    ("SELECT q'[it's]', Q'{a'b}', nq'!x!', 'q''x' FROM DUAL", ["it's", "a'b", "x", "q'x"]),
+    ("SELECT TO_CHAR(DATE '2026-12-17', 'yyyy-mm-dd'), "
+     "TO_CHAR(TIMESTAMP '2026-12-17 10:11:12.5', 'yyyy-mm-dd hh24:mi:ss') FROM DUAL",
+     ["2026-12-17", "2026-12-17 10:11:12"]),
+    ("SELECT USERID FROM USRUSERS WHERE LASTPASSWORDCHANGE = DATE '2026-01-15'", ["1"]),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE LOGINNAME IN ('Start Date','x')", ["0"]),
+    ("SELECT COUNT(*) FROM DUAL WHERE DATE '2026-02-30' IS NULL", Refused("ORA-01847")),
+    ("SELECT COUNT(*) FROM DUAL WHERE DATE '17-DEC-26' IS NULL", Refused("ORA-01861")),
+    ("SELECT USERID FROM USRUSERS WHERE USERID < 3 ORDER BY USERID FOR UPDATE", ["1", "2"]),
+    ("SELECT LOGINNAME FROM USRUSERS WHERE USERID = 1 FOR UPDATE OF LOGINNAME NOWAIT", ["ada"]),
+    ("SELECT EXTRACT(YEAR FROM LASTPASSWORDCHANGE), EXTRACT(MONTH FROM LASTPASSWORDCHANGE), "
+     "EXTRACT(DAY FROM DATE '2026-12-17') FROM USRUSERS WHERE USERID = 1", ["2026", "1", "17"]),
+    # LISTAGG passes over NULLs (all NULL: NULL); its order is its own, of any column.
+    ("SELECT LISTAGG(LOGINNAME, ', ') WITHIN GROUP (ORDER BY LOGINNAME DESC), "
+     "LISTAGG(USERMNAME, '-') WITHIN GROUP (ORDER BY USERID) FROM USRUSERS", ["cy, bob, ada", None]),
+    ("SELECT JOBFUNCTIONID, LISTAGG(LOGINNAME) WITHIN GROUP (ORDER BY USERID) FROM USRUSERS GROUP BY JOBFUNCTIONID "
+     "ORDER BY 1", ["5", "ada", "9", "bob", None, "cy"]),
+    ("SELECT USERID FROM USRUSERS WHERE REGEXP_LIKE(LOGINNAME, '^[[:alpha:]]{3}$') AND NOT REGEXP_LIKE(LOGINNAME, 'B') "
+     "AND REGEXP_LIKE(LOGINNAME, 'B', 'i')", ["2"]),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE REGEXP_LIKE(LOGINNAME, '(a')", Refused("ORA-12725")),
+    # LAST_DAY keeps the time of day; MONTHS_BETWEEN counts whole months between
+    # like days or month ends, else the rest in months of 31 days.
+    ("SELECT TO_CHAR(LAST_DAY(DATE '2024-02-03'), 'yyyy-mm-dd'), "
+     "TO_CHAR(LAST_DAY(TO_DATE('2026-12-17 13:14', 'yyyy-mm-dd hh24:mi')), 'yyyy-mm-dd hh24:mi') FROM DUAL",
+     ["2024-02-29", "2026-12-31 13:14"]),
+    ("SELECT MONTHS_BETWEEN(DATE '1995-02-02', DATE '1995-01-01'), MONTHS_BETWEEN(DATE '2026-03-31', DATE '2026-02-28'), "
+     "MONTHS_BETWEEN(DATE '2026-01-15', DATE '2026-03-15') FROM DUAL", ["1.032258064516129", "1", "-2"]),
+    ("SELECT TO_CHAR(TRUNC(TO_DATE('2026-12-17 10:30', 'yyyy-mm-dd hh24:mi'), 'MM'), 'yyyy-mm-dd hh24:mi'), "
+     "TO_CHAR(TRUNC(DATE '2026-12-17', 'YEAR'), 'yyyy-mm-dd'), TO_CHAR(TRUNC(DATE '2026-12-17', 'Q'), 'yyyy-mm-dd'), "
+     "TO_CHAR(TRUNC(DATE '2026-12-17', 'DAY'), 'yyyy-mm-dd'), TRUNC(15.79, 1), TRUNC(-15.79), TRUNC(15.79, -1) "
+     "FROM DUAL", ["2026-12-01 00:00", "2026-01-01", "2026-10-01", "2026-12-13", "15.7", "-15", "10"]),
+    ("SELECT TRUNC(DATE '2026-12-17', 'XX') FROM DUAL", Refused("ORA-01821")),
+    # A number's format: a blank for the sign unless FM; 0 keeps zeros, 9 does not.
+    ("SELECT TO_CHAR(7, 'FM000'), TO_CHAR(7, '000'), TO_CHAR(-7, '999'), TO_CHAR(1234.5, '9,999.99'), "
+     "TO_CHAR(0.5, 'FM990.00'), TO_CHAR(1234, '99'), TO_CHAR(1.5, 'FM9.99'), TO_CHAR(0, '999'), TO_CHAR(5, 'S99') "
+     "FROM DUAL", ["007", " 007", "  -7", " 1,234.50", "0.50", "###", "1.5", "   0", " +5"]),
+    # TO_DATE without a format reads the default one, DD-MON-RR.
+    ("SELECT TO_CHAR(TO_DATE('15-JAN-26'), 'yyyy-mm-dd'), TO_CHAR(TO_DATE('1-February-2026'), 'yyyy-mm-dd') FROM DUAL",
+     ["2026-01-15", "2026-02-01"]),
+    ("SELECT TO_DATE('2026-01-15') FROM DUAL", Refused("ORA-01843")),
+    ("SELECT USERID FROM USRUSERS WHERE USERID = ANY (1, 3) OR LOGINNAME = SOME ('bob') ORDER BY USERID",
+     ["1", "2", "3"]),
+    ("SELECT USERID FROM USRUSERS WHERE USERID <> ALL (SELECT ID FROM AOZONES) AND USERID != ALL (2)", ["1", "3"]),
+    # A written table named by its alias.
+    ("UPDATE AOZONES z SET z.NAME = UPPER(z.NAME) WHERE z.ID = 6", 1),
+    ("SELECT NAME FROM AOZONES WHERE ID = 6", ["SIX"]),
+    ("DELETE FROM AOZONES z WHERE z.ID = 8", 1),
+    ("DELETE AOZONES z WHERE z.ID > 100", 0),
 ]
 
 SQLSERVER = [
@@ -518,6 +567,39 @@ SQLSERVER = [
     ("SELECT ID FROM AOZONES WHERE ID > 6 AND NAME = 7", ["7"]),
     ("SELECT ID FROM AOZONES WHERE NAME = 7",
      Refused("Conversion failed when converting the varchar value 'five' to data type int.")),
+    # SQL Server's own forms and functions, answered as SQL Server answers them.
+    ("UPDATE z SET z.NAME = u.LOGINNAME + '!' FROM AOZONES AS z JOIN USRUSERS u ON u.JOBFUNCTIONID = z.ID "
+     "WHERE z.ID < 7", 1),
+    ("SELECT @@ROWCOUNT", ["1"]),
+    ("SELECT ID, NAME FROM AOZONES ORDER BY ID", ["5", "ada!", "6", "six", "7", " 07"]),
+    ("DELETE z FROM AOZONES z INNER JOIN USRUSERS u ON u.JOBFUNCTIONID = z.ID WHERE u.USERID = 1", 1),
+    ("DELETE FROM AOZONES FROM AOZONES LEFT JOIN USRUSERS u ON u.JOBFUNCTIONID = AOZONES.ID "
+     "WHERE u.USERID IS NULL AND AOZONES.ID = 7", 1),
+    ("SELECT ID FROM AOZONES", ["6"]),
+    ("SELECT TOP (1) WITH TIES LOGINNAME FROM USRUSERS ORDER BY LEN(LOGINNAME) DESC", ["ada", "bob"]),
+    ("SELECT TOP 2 WITH TIES USERID AS U FROM USRUSERS WHERE USERID > 0 ORDER BY JOBFUNCTIONID", ["3", "1"]),
+    ("SELECT TOP (1) WITH TIES USERID FROM USRUSERS", Refused("The TOP N WITH TIES clause is not allowed")),
+    ("SELECT REPLICATE('ab', 3), REPLICATE('x', 0), REPLICATE('x', -1), REPLICATE(NULL, 2), REPLICATE(7, 2)",
+     ["ababab", "", None, None, "77"]),
+    ("SELECT CHOOSE(2, 'a', 'b', 'c'), CHOOSE(4, 'a', 'b', 'c'), CHOOSE(0, 'a'), CHOOSE(2.9, 'a', 'b', 'c'), "
+     "CHOOSE(NULL, 'a')", ["b", None, None, "b", None]),
+    # STR: ten places and no decimals unless told; fewer decimals where the
+    # whole part needs the room; stars where even that does not fit.
+    ("SELECT STR(123.45, 6, 1), STR(123.45), STR(123.456, 5, 2), STR(12345, 3), STR(-1.5), STR(NULL)",
+     [" 123.5", "       123", "123.5", "***", "        -2", None]),
+    ("SELECT CONVERT(varchar(10), EOMONTH('2026-02-10'), 120), CONVERT(varchar(10), EOMONTH('01/31/2026', 1), 120), "
+     "CONVERT(varchar(10), EOMONTH(LASTPASSWORDCHANGE, -2), 120) FROM USRUSERS WHERE USERID = 1",
+     ["2026-02-28", "2026-02-28", "2025-11-30"]),
+    ("SELECT CONVERT(varchar(10), DATEFROMPARTS(2026, 12, 17), 120), DATEFROMPARTS(2026, NULL, 1)",
+     ["2026-12-17", None]),
+    ("SELECT DATEFROMPARTS(2026, 2, 30)", Refused("Cannot construct data type date")),
+    ("SELECT TRY_CONVERT(int, 'x'), TRY_CONVERT(int, '12'), TRY_CONVERT(datetime, '15/01/2026'), "
+     "CONVERT(varchar(10), TRY_CONVERT(datetime, '15/01/2026', 103), 120), TRY_CONVERT(varchar(2), 'abc')",
+     [None, "12", None, "2026-01-15", "ab"]),
+    # Outside a call that inserted into an identity column there is no identity of this scope.
+    ("SELECT SCOPE_IDENTITY()", [None]),
+    ("SELECT DATALENGTH(LOGINNAME), DATALENGTH('ab  '), DATALENGTH(USERID), DATALENGTH(USERMNAME), "
+     "DATALENGTH(LASTPASSWORDCHANGE) FROM USRUSERS WHERE USERID = 1", ["3", "4", "4", None, "8"]),
 ]
 
 
@@ -553,6 +635,16 @@ class DialectRulesTests(unittest.TestCase):
 
     def test_sqlserver(self):
         self.run_table("sqlserver", SQLSERVER)
+
+    def test_the_identity_of_this_scope(self):
+        # One call of the service is one scope: its insert into an identity
+        # column gives SCOPE_IDENTITY(), an insert into another table does not.
+        db = self.make_db("sqlserver")
+        with db.unit():
+            db.execute("INSERT INTO SHAPPSETTINGS (USERID, VARNAME) VALUES (1, 'x')")
+            db.execute("INSERT INTO AOZONES (ID, NAME) VALUES (70, 'x')")
+            self.assertEqual([["1", "1"]], db.query("SELECT SCOPE_IDENTITY(), @@ROWCOUNT")[1])
+        self.assertEqual([[None]], db.query("SELECT SCOPE_IDENTITY()")[1])
 
 
 class GrammarVerdictTests(unittest.TestCase):
