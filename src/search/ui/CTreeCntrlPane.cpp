@@ -6,9 +6,7 @@
 #include "platform/Clock.h"
 #include "src/search/SearchTreeModel.h"
 
-#include <wx/frame.h>
 #include <wx/textdlg.h>
-#include <wx/utils.h>
 
 #include <algorithm>
 
@@ -392,11 +390,9 @@ void CTreeCntrlPane::TakeClick(wxMouseEvent& event, const wxString& key)
         // Only the press tells it: its release goes with it.
         if (event.GetEventType() != wxEVT_LEFT_UP && event.GetEventType() != wxEVT_RIGHT_UP)
         {
-            wxBell();
-            if (auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxFrame); frame && frame->GetStatusBar())
-                frame->SetStatusText(wxString::Format(_("\"%s\" is no longer in the searches tree: the click on it "
-                                                        "was not taken."),
-                                                      key.AfterLast('\n')));
+            CHeldInput::TellNotTaken(this, wxString::Format(_("\"%s\" is no longer in the searches tree: the click "
+                                                              "on it was not taken."),
+                                                            key.AfterLast('\n')));
         }
         return;
     }
