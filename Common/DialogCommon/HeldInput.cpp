@@ -2,8 +2,10 @@
 
 #include <wx/app.h>
 #include <wx/evtloop.h>
+#include <wx/frame.h>
 #include <wx/thread.h>
 #include <wx/toplevel.h>
+#include <wx/utils.h>
 #include <wx/window.h>
 
 #include <gtk/gtk.h>
@@ -247,4 +249,12 @@ void CHeldInput::SetClickTarget(wxWindow* window, WhatIsAt what)
 const wxString* CHeldInput::ClickTarget()
 {
     return g_handing && g_handing->named ? &g_handing->target : nullptr;
+}
+
+void CHeldInput::TellNotTaken(wxWindow* window, const wxString& text)
+{
+    wxBell();
+    auto* frame = window ? wxDynamicCast(wxGetTopLevelParent(window), wxFrame) : nullptr;
+    if (frame && frame->GetStatusBar())
+        frame->SetStatusText(text);
 }

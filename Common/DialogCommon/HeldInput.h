@@ -43,4 +43,7 @@ public:
     /// when it was given; null for input that was not held, or a window that
     /// names nothing.
     static const wxString* ClickTarget();
+    /// A held click whose target is gone is not taken, and the user is told:
+    /// a bell, and `text` in the status bar of the window's frame.
+    static void TellNotTaken(wxWindow* window, const wxString& text);
 };

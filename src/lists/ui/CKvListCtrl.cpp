@@ -422,7 +422,11 @@ void CKvListCtrl::OnHeldClick(wxMouseEvent& event)
     if (row < 0 || row >= GetNumberRows())
     {
         event.Skip(false);
-        wxBell();
+        // Only the press tells it: its release goes with it.
+        if (event.GetEventType() != wxEVT_LEFT_UP && event.GetEventType() != wxEVT_RIGHT_UP &&
+            event.GetEventType() != wxEVT_MIDDLE_UP)
+            CHeldInput::TellNotTaken(GetGridWindow(), _("The row you clicked was taken off the list meanwhile: the "
+                                                        "click was not taken."));
         return;
     }
     const wxPoint at = event.GetPosition();

@@ -1,6 +1,7 @@
 #include "src/search/ui/CTreeCntrlPane.h"
 
 #include "Common/Base/SessionState.h"
+#include "Common/DialogCommon/HeldInput.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "platform/Clock.h"
 #include "src/search/SearchTreeModel.h"
@@ -36,8 +37,10 @@ wxBEGIN_EVENT_TABLE(CTreeCntrlPane, wxTreeCtrl)
     EVT_MENU(CTreeCntrlPane::kRefreshSearches, CTreeCntrlPane::OnRefreshSearches)
     EVT_MENU(CTreeCntrlPane::kRebuildTree, CTreeCntrlPane::OnRebuildTree)
     EVT_LEFT_DOWN(CTreeCntrlPane::OnMouseClick)
+    EVT_LEFT_UP(CTreeCntrlPane::OnMouseClick)
     EVT_LEFT_DCLICK(CTreeCntrlPane::OnMouseClick)
     EVT_RIGHT_DOWN(CTreeCntrlPane::OnMouseClick)
+    EVT_RIGHT_UP(CTreeCntrlPane::OnMouseClick)
     EVT_RIGHT_DCLICK(CTreeCntrlPane::OnMouseClick)
     EVT_KEY_UP(CTreeCntrlPane::OnKeyUp)
 wxEND_EVENT_TABLE()
@@ -57,8 +60,13 @@ CTreeCntrlPane* CTreeCntrlPane::Get()
 CTreeCntrlPane::CTreeCntrlPane(wxWindow* parent)
     : wxTreeCtrl(parent, kWindowId, wxDefaultPosition, wxDefaultSize,
                  wxTR_HAS_BUTTONS | wxTR_LINES_AT_ROOT | wxTR_HIDE_ROOT | wxSUNKEN_BORDER, wxDefaultValidator,
-                 "treeCtrl")
+                 "treeCtrl"),
+      m_searchEndCheck(this)
 {
+    // A click held while the window waited goes to the item it was given to,
+    // also when a reload of the saved searches refilled the tree meanwhile.
+    CHeldInput::SetClickTarget(this, [this](const wxPoint& at) { return KeyAt(at); });
+    Bind(wxEVT_TIMER, &CTreeCntrlPane::OnSearchEndCheck, this, m_searchEndCheck.GetId());
     auto& hooks = CSearchTreeHooks::Instance();
     if (!hooks.askText)
         hooks.askText = [](const wxString& message, const wxString& caption, const wxString& defaultText) {
@@ -351,10 +359,114 @@ void CTreeCntrlPane::OnRebuildTree(wxCommandEvent&)
 
 void CTreeCntrlPane::OnMouseClick(wxMouseEvent& event)
 {
-    // While a search runs the click does not reach the tree.
+    const wxString* given = CHeldInput::ClickTarget();
+    // While a search runs the click waits for its end, named by the item it
+    // was given to.
+    if (TreeSearchRuns() && !m_taking)
+    {
+        m_heldClicks.push_back({event.GetEventType(), event.GetPosition(), given ? *given : KeyAt(event.GetPosition())});
+        if (!m_searchEndCheck.IsRunning())
+            m_searchEndCheck.Start(100);
+        return;
+    }
+    if (m_taking)
+        TakeClick(event, m_taking->key);
+    else if (given)
+        TakeClick(event, *given);
+    else
+        event.Skip();
+}
+
+void CTreeCntrlPane::TakeClick(wxMouseEvent& event, const wxString& key)
+{
+    if (key.empty())
+    {
+        event.Skip();
+        return;
+    }
+    const wxTreeItemId item = ItemOfKey(key);
+    if (!item.IsOk())
+    {
+        // Only the press tells it: its release goes with it.
+        if (event.GetEventType() != wxEVT_LEFT_UP && event.GetEventType() != wxEVT_RIGHT_UP)
+        {
+            CHeldInput::TellNotTaken(this, wxString::Format(_("\"%s\" is no longer in the searches tree: the click "
+                                                              "on it was not taken."),
+                                                            key.AfterLast('\n')));
+        }
+        return;
+    }
+    event.Skip();
+    if (HitTest(event.GetPosition()) == item)
+        return;
+    // The reload may have closed its folder: opened, and laid out at once.
+    EnsureVisible(item);
+    DoDirtyProcessing();
+    wxRect rect;
+    if (GetBoundingRect(item, rect))
+        event.SetPosition(wxPoint(event.GetPosition().x, rect.y + rect.height / 2));
+}
+
+void CTreeCntrlPane::OnSearchEndCheck(wxTimerEvent&)
+{
     if (TreeSearchRuns())
         return;
-    event.Skip();
+    m_searchEndCheck.Stop();
+    std::vector<HeldClick> held;
+    held.swap(m_heldClicks);
+    for (size_t i = 0; i < held.size(); ++i)
+    {
+        // A click that started a search: the rest wait for its end.
+        if (TreeSearchRuns())
+        {
+            m_heldClicks.insert(m_heldClicks.begin(), held.begin() + static_cast<std::ptrdiff_t>(i), held.end());
+            m_searchEndCheck.Start(100);
+            return;
+        }
+        wxMouseEvent click(held[i].type);
+        click.SetEventObject(this);
+        click.SetId(GetId());
+        click.SetPosition(held[i].at);
+        m_taking = &held[i];
+        ProcessWindowEvent(click);
+        m_taking = nullptr;
+    }
+}
+
+wxString CTreeCntrlPane::KeyOf(const wxTreeItemId& item) const
+{
+    wxString key;
+    const wxTreeItemId root = GetRootItem();
+    for (wxTreeItemId at = item; at.IsOk() && at != root; at = GetItemParent(at))
+        key = (at == item ? StoredName(at) : GetItemText(at)) + (key.empty() ? wxString() : "\n" + key);
+    return key;
+}
+
+wxString CTreeCntrlPane::KeyAt(const wxPoint& clientPoint) const
+{
+    int flags = 0;
+    const wxTreeItemId item = HitTest(clientPoint, flags);
+    return item.IsOk() ? KeyOf(item) : wxString();
+}
+
+wxTreeItemId CTreeCntrlPane::ItemOfKey(const wxString& key) const
+{
+    std::vector<wxTreeItemId> open{GetRootItem()};
+    while (!open.empty())
+    {
+        const wxTreeItemId parent = open.back();
+        open.pop_back();
+        if (!parent.IsOk())
+            continue;
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = GetFirstChild(parent, cookie); item.IsOk(); item = GetNextChild(parent, cookie))
+        {
+            if (KeyOf(item) == key)
+                return item;
+            open.push_back(item);
+        }
+    }
+    return wxTreeItemId();
 }
 
 void CTreeCntrlPane::OnKeyUp(wxKeyEvent& event)

@@ -4,6 +4,7 @@
 /// the general saved searches. A thin window: node labels, menus and
 /// commands come from src/search/SearchTreeModel.
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 
 #include <vector>
@@ -76,6 +77,15 @@ private:
     void OnRefreshSearches(wxCommandEvent& event);
     void OnRebuildTree(wxCommandEvent& event);
     void OnMouseClick(wxMouseEvent& event);
+    /// What a click names: the item's label with its parents' (empty:
+    /// nothing there), which a reload of the saved searches keeps.
+    wxString KeyOf(const wxTreeItemId& item) const;
+    wxString KeyAt(const wxPoint& clientPoint) const;
+    wxTreeItemId ItemOfKey(const wxString& key) const;
+    /// Hands a click on to the tree at the item `key` names, wherever it
+    /// stands now; a click on an item gone meanwhile is dropped, saying so.
+    void TakeClick(wxMouseEvent& event, const wxString& key);
+    void OnSearchEndCheck(wxTimerEvent& event);
     void OnKeyUp(wxKeyEvent& event);
     void RunSelectedItem();
     void DeleteSelected();
@@ -89,6 +99,17 @@ private:
     wxMenu* m_lastMenu = nullptr;
     wxTreeItemId m_generalSearches;
     std::vector<wxTreeItemId> m_days;
+    /// Clicks given while a search runs, taken in order when it ends.
+    struct HeldClick
+    {
+        wxEventType type;
+        wxPoint at;
+        wxString key;
+    };
+    std::vector<HeldClick> m_heldClicks;
+    wxTimer m_searchEndCheck;
+    // The held click being handed on (null: none).
+    const HeldClick* m_taking = nullptr;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -15,7 +15,9 @@
 #include "src/search/SearchTreeModel.h"
 #include "src/shell/CAppTimers.h"
 #include "src/shell/ui/CFrame.h"
+#include "src/shell/ui/CServiceWait.h"
 #include "src/shell/ui/ShellPanes.h"
+#include "tests/support/GuiRawInput.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
 #include "tests/support/SearchTestSetup.h"
@@ -23,7 +25,9 @@
 #include "tests/support/TestServiceProcess.h"
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
+#include <wx/statusbr.h>
 #include <wx/uiaction.h>
 
 namespace
@@ -170,18 +174,28 @@ TEST_F(SearchTreeGuiTest, SavedSearchShowsRunsAndBecomesTheDefault)
     EXPECT_FALSE(m_builtFromCriteria);
     EXPECT_TRUE(m_prompt->Shown().empty());
 
-    // While a search runs a click does not reach the tree.
+    // While a search runs a click waits for its end, and is then taken by
+    // the item it was given to, though a reload moved that item meanwhile.
     tree->SelectItem(late);
     SettleEvents();
-    const wxTreeItemId day = tree->GetDayItems()[1];
-    ASSERT_TRUE(tree->GetBoundingRect(day, rect, true));
+    const wxTreeItemId team = Find(tree, group, "Team.kvx");
+    tree->EnsureVisible(team);
+    SettleEvents(3);
+    ASSERT_TRUE(tree->GetBoundingRect(team, rect, true));
     m_running = true;
     sim.MouseMove(tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2)));
     SettleEvents(3);
     sim.MouseClick();
     SettleEvents();
     EXPECT_EQ(tree->GetSelection(), late);
+    ASSERT_EQ(StoreSavedSearch("Early.kvx", BuildSavedSearchXml(kSaveNormalSearch, "Early.kvx"), -1, false),
+              SaveSearchResult::Saved);
+    tree->ReloadSearches();
+    SettleEvents();
+    EXPECT_NE(tree->GetItemText(tree->GetSelection()), "Team.kvx");
     m_running = false;
+    EXPECT_TRUE(WaitUntil([&] { return tree->GetItemText(tree->GetSelection()) == "Team.kvx"; }, 3000));
+    tree->SelectItem(Find(tree, user, "Late ads.kvx"));
 
     // The Delete key on the user's own search, confirmed, deletes it, also
     // after an automatic refresh of the lists.
@@ -247,5 +261,79 @@ TEST_F(SearchTreeGuiTest, AReloadWhoseReadsFailKeepsEveryFolderAndTheDefault)
         EXPECT_EQ(CReadPrefs::Instance()->GetSavedDefaultSearchName(), "Team.kvx") << static_cast<int>(mode);
     }
     EXPECT_FALSE(m_prompt->Shown().empty());
+}
+
+// A click given while a reload of the saved searches waits on the service is
+// taken once the reload is over, by the search it was given to, though the
+// reload moved that search; a search another workstation deleted meanwhile
+// takes no click, and the status bar says so.
+TEST_F(SearchTreeGuiTest, AClickHeldByAReloadGoesToTheSearchItWasGivenTo)
+{
+    CServiceWait wait;
+    m_frame = new wxFrame(nullptr, wxID_ANY, "Searches", wxPoint(40, 40), wxSize(360, 560));
+    m_frame->CreateStatusBar();
+    CTreeCntrlPane* tree = CTreeCntrlPane::Instance(m_frame);
+    m_frame->Show();
+    m_frame->Raise();
+    SettleEvents();
+    const wxTreeItemId user = Find(tree, tree->GetMySearchesNode(), "User Searches");
+    const wxTreeItemId group = Find(tree, tree->GetMySearchesNode(), "Display Ads");
+    ASSERT_TRUE(user.IsOk() && group.IsOk());
+    const auto selected = [&] {
+        const wxTreeItemId item = tree->GetSelection();
+        return item.IsOk() ? tree->GetItemText(item) : wxString();
+    };
+
+    const struct
+    {
+        const char* otherWorkstation;  // what another workstation changes before the reload
+        const char* taken;             // the selection after it
+        bool told;
+    } cases[] = {
+        // A new user search above it moves the group's search one row down.
+        {"add", "Team.kvx", false},
+        // The clicked search is gone: the click is told, and the selection
+        // stays where the reload left it (its refilled folder).
+        {"delete", "User Searches", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.otherWorkstation);
+        tree->SetFocus();
+        tree->SelectItem(Find(tree, user, "Late ads.kvx"));
+        m_frame->SetStatusText(wxString());
+        SettleEvents(3);
+        const wxTreeItemId team = Find(tree, group, "Team.kvx");
+        ASSERT_TRUE(team.IsOk());
+        tree->EnsureVisible(team);
+        SettleEvents(3);
+        wxRect rect;
+        ASSERT_TRUE(tree->GetBoundingRect(team, rect, true));
+        const wxPoint at = tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+        if (std::string(c.otherWorkstation) == "add")
+            ASSERT_EQ(StoreSavedSearch("Aaa.kvx", BuildSavedSearchXml(kSaveNormalSearch, "Aaa.kvx"), -1, false),
+                      SaveSearchResult::Saved);
+        else
+            ASSERT_TRUE(m_service.RunScript(
+                "DELETE FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID IN (SELECT ID FROM SHAPPSETTINGS "
+                "WHERE lower(VARNAME) = 'team.kvx');"
+                "DELETE FROM SHAPPSETTINGS WHERE lower(VARNAME) = 'team.kvx';"));
+
+        ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 3));
+        bool sent = false;
+        CServiceWait::SetShownHook([&](wxDialog& window) {
+            window.Move(500, 600);
+            sent = SendRawClick(at.x, at.y);
+        });
+        wxCommandEvent reload(wxEVT_MENU, CTreeCntrlPane::kRefreshSearches);
+        tree->GetEventHandler()->ProcessEvent(reload);
+        CServiceWait::SetShownHook(nullptr);
+        SettleEvents(10);
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(selected(), c.taken);
+        const wxString status = m_frame->GetStatusBar()->GetStatusText();
+        EXPECT_EQ(status.Contains("Team.kvx"), c.told) << status;
+        SaveScreenshot(m_frame, wxString("SearchTreeHeldClick-") + c.otherWorkstation);
+    }
 }
 } // namespace

@@ -27,6 +27,7 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -429,6 +430,44 @@ TEST_P(ServiceStallGuiTest, AClickInARefreshsFirstMomentGoesToTheAdItWasGivenTo)
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(commentedAds, std::vector<wxString>{"A1001"});
     EXPECT_EQ(view->CollectSelectedAdNumbers(), std::vector<wxString>{"A1001"});
+}
+
+// A click given in a refresh's first moment on a row the refresh takes off
+// the list is not taken, and not by the row that moved under the pointer:
+// the status bar says it was not taken.
+TEST_P(ServiceStallGuiTest, AClickOnARowARefreshTakesOffIsToldNotTaken)
+{
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    CPrintAdView* view = CPrintAdView::Instance();
+    ASSERT_NE(view, nullptr);
+    CPrintAdController& controller = *CPrintAdController::Instance();
+    ASSERT_TRUE(WaitUntil([&] { return controller.FindRowByAdNumber("A1001") >= 0; }, 30000));
+    ASSERT_LT(controller.FindRowByAdNumber("A1000"), controller.FindRowByAdNumber("A1001"));
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetStatusBar(), nullptr);
+    frame->Raise();
+    const wxPoint gone = CellPoint(*view, controller.FindRowByAdNumber("A1000"), 1);
+
+    ASSERT_TRUE(m_service.RunScript("DELETE FROM AOADRUNDATES WHERE ADRUNSCHEDULEID IN (2000, 2001);"
+                                    "DELETE FROM AOADRUNSCHEDULE WHERE ADID = 1000;"));
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 0.6));
+    std::atomic<bool> sent{false};
+    std::thread hand([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        sent = SendRawClick(gone.x, gone.y);
+    });
+    wxCommandEvent refresh(wxEVT_MENU, KV_ID_REFRESH_ALL);
+    frame->GetEventHandler()->ProcessEvent(refresh);
+    hand.join();
+    SettleEvents(10);
+    ASSERT_TRUE(sent);
+    ASSERT_LT(controller.FindRowByAdNumber("A1000"), 0);
+    const std::vector<wxString> selected = view->CollectSelectedAdNumbers();
+    EXPECT_EQ(std::count(selected.begin(), selected.end(), "A1001"), 0);
+    EXPECT_TRUE(frame->GetStatusBar()->GetStatusText(0).Contains("the click was not taken"))
+        << frame->GetStatusBar()->GetStatusText(0);
+    SaveScreenshot(frame, "HeldClickOnARowTakenOff");
 }
 
 // The quit's writes held: its note stands drawn until the wait takes its
