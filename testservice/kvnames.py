@@ -229,6 +229,8 @@ def _check_block(entry, scope, dialect, error):
     if entry.get("grouped"):
         groups = entry.get("group", [])
         has_group_by = bool(entry.get("gb"))
+        if dialect == "sqlserver" and entry.get("constant"):
+            raise error("Each GROUP BY expression must contain at least one column that is not an outer reference.")
         loose = list(entry.get("loose", []))
         for sub, kind in entry.get("subs", []):
             # A sub-select's columns of this block are named outside an aggregate too.

@@ -833,6 +833,12 @@ function blockNames(block, idOf) {
     entry.grouped = true;
     if (groupExprs.length) entry.gb = true;
     entry.group = groupExprs.map((node) => wholeColumn(node)).filter(Boolean);
+    // A GROUP BY item of no column (a number is no position there).
+    const constant = (node) => {
+      const nested = [];
+      return !refsIn(node, [], null, nested).length && !nested.length && !hasAggregate(node);
+    };
+    if (groupExprs.some(constant)) entry.constant = true;
     const keys = new Set(groupExprs.map(norm));
     const loose = [];
     const skip = (node) => keys.has(norm(node)) || aggregateCall(node);

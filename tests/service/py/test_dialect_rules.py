@@ -582,6 +582,9 @@ SQLSERVER = [
     ("SELECT * FROM AOZONES WHERE ID < 7 GROUP BY ID, NAME ORDER BY ID", ["5", "five", "6", "six"]),
     ("SELECT * FROM AOZONES GROUP BY ID", Refused("is invalid in the select list")),
     ("SELECT z.*, COUNT(*) FROM AOZONES z GROUP BY z.ID", Refused("is invalid in the select list")),
+    # A GROUP BY item of no column: a number is no position there.
+    ("SELECT JOBFUNCTIONID FROM USRUSERS GROUP BY 1",
+     Refused("Each GROUP BY expression must contain at least one column that is not an outer reference.")),
     # What SQLite refuses too, in SQL Server's words.
     ("SELECT LOGINNAME, USERID FROM USRUSERS ORDER BY USERID, 3",
      Refused("The ORDER BY position number 3 is out of range of the number of items in the select list.")),
