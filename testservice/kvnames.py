@@ -36,14 +36,16 @@ class _Scope:
         return self.cache[block]
 
     def resolve(self, ref, block):
-        """("found", block, table key), ("ambiguous",), ("unknown",) or ("none",)."""
+        """("found", block, table key), ("ambiguous",), ("unknown",), ("none",)
+        or ("unbound",): a qualifier no table of the block or around it is
+        known by (a table with an alias is known by the alias alone)."""
         column = ref["c"].upper()
         qualifier = ref["q"].upper() if ref.get("q") else None
         while block is not None and 0 <= block < len(self.blocks):
             scope = self.of(block)
             if qualifier is not None:
                 for key, name, columns in scope:
-                    if qualifier in (key, name):
+                    if qualifier == key:
                         return ("found", block, key) if columns is None or column in columns else ("none",)
             else:
                 hits = [key for key, _, columns in scope if columns is not None and column in columns]
@@ -54,6 +56,8 @@ class _Scope:
                 if any(columns is None for _, _, columns in scope):
                     return ("unknown",)
             block = self.blocks[block]["up"]
+        if qualifier is not None and column not in ("NEXTVAL", "CURRVAL"):
+            return ("unbound",)
         return ("none",)
 
 
@@ -81,7 +85,70 @@ def check(facts, dialect, tables, error):
         return
     scope = _Scope(facts, tables)
     for entry in facts["names"]:
+        _check_tables(entry, scope, dialect, error)
         _check_block(entry, scope, dialect, error)
+    for compound in facts.get("compounds", []):
+        _check_compound_order(compound, scope, dialect, error)
+
+
+def _output_name(item):
+    if item.get("a"):
+        return item["a"].upper()
+    return item["c"]["c"].upper() if item.get("c") else None
+
+
+def _check_tables(entry, scope, dialect, error):
+    """The tables of a FROM clause: each known by one name, and a derived
+    table's columns each named, once."""
+    block = entry["b"]
+    seen = {}
+    for position, table in enumerate(scope.blocks[block]["tables"]):
+        name, alias = table[0], table[1]
+        key = (alias or name or "").upper()
+        if dialect == "sqlserver" and key and key in seen:
+            if alias:
+                raise error("The correlation name '%s' is specified multiple times in a FROM clause." % alias)
+            raise error('The objects "%s" and "%s" in the FROM clause have the same exposed names. Use correlation '
+                        'names to distinguish them.' % (seen[key], name))
+        seen[key] = alias or name
+        if name is not None or len(table) < 3 or table[2] not in scope.names:
+            continue
+        items = scope.names[table[2]].get("sel", [])
+        if any(item.get("star") for item in items):
+            continue
+        named = set()
+        for number, item in enumerate(items, 1):
+            column = _output_name(item)
+            if column is None and dialect == "sqlserver":
+                raise error("No column name was specified for column %d of '%s'." % (number, alias))
+            if column in named:
+                if dialect == "sqlserver":
+                    raise error("The column '%s' was specified multiple times for '%s'." % (item.get("a") or column,
+                                                                                           alias))
+                # Oracle refuses the name where the outer select reads it.
+                outer = entry.get("sel", [])
+                if any(item.get("star") and (not item.get("q") or item["q"].upper() == key) for item in outer) or \
+                        any(ref["c"].upper() == column for ref in entry.get("refs", [])):
+                    raise error("ORA-00918: column ambiguously defined (%s)" % column)
+            named.add(column)
+
+
+def _check_compound_order(compound, scope, dialect, error):
+    """A compound select is ordered by the names its first branch gives its
+    columns, or by their numbers."""
+    first = scope.names.get(compound["b"], {}).get("sel", [])
+    if any(item.get("star") for item in first):
+        return
+    outputs = {_output_name(item) for item in first}
+    for order in compound["order"]:
+        whole = order.get("c")
+        if order.get("n") or not whole:
+            continue
+        if whole.get("q") or whole["c"].upper() not in outputs:
+            shown = ('"%s".' % whole["q"].upper() if whole.get("q") else "") + '"%s"' % whole["c"].upper()
+            _refuse(error, dialect, "ORA-00904: %s: invalid identifier" % shown,
+                    "ORDER BY items must appear in the select list if the statement contains a UNION, INTERSECT or "
+                    "EXCEPT operator.")
 
 
 def _check_block(entry, scope, dialect, error):
@@ -98,6 +165,21 @@ def _check_block(entry, scope, dialect, error):
         return one["c"].upper() == other["c"].upper() and (
             not one.get("q") or not other.get("q") or one["q"].upper() == other["q"].upper())
 
+    for order in entry.get("order", []):
+        whole = order.get("c")
+        if not whole or whole.get("q") or order.get("n"):
+            continue
+        named = {item["e"] for item in selected if "e" in item and _output_name(item) == whole["c"].upper()}
+        if len(named) > 1:
+            # Two items of the select list go by the name ORDER BY uses.
+            _refuse(error, dialect, "ORA-00960: ambiguous column naming in select list (%s)" % whole["c"],
+                    "Ambiguous column name '%s'." % whole["c"])
+
+    # A column a USING or NATURAL join names once is the join's, of neither table.
+    joined = set(entry.get("using") or [])
+    if entry.get("natural"):
+        known = [columns for _, _, columns in scope.of(block) if columns is not None]
+        joined |= {column for columns in known for column in columns if sum(column in other for other in known) > 1}
     for ref in entry.get("refs", []):
         name = ref["c"].upper()
         if ref["k"] == "order" and not ref.get("q") and name in outputs:
@@ -108,7 +190,17 @@ def _check_block(entry, scope, dialect, error):
                 raise error("Invalid column name '%s'." % ref["c"])
             continue
         found = scope.resolve(ref, block)
-        if found[0] == "ambiguous" and not entry.get("using"):
+        if found[0] == "unbound":
+            _refuse(error, dialect, 'ORA-00904: "%s"."%s": invalid identifier' % (ref["q"].upper(), name),
+                    'The multi-part identifier "%s.%s" could not be bound.' % (ref["q"], ref["c"]))
+        if joined and name in joined and (not ref.get("q") or found[0] == "found" and found[1] == block):
+            if ref.get("q"):
+                _refuse(error, dialect, "ORA-25155: column used in NATURAL join cannot have qualifier (%s.%s)" %
+                        (ref["q"], ref["c"]) if entry.get("natural") else
+                        "ORA-25154: column part of USING clause cannot have qualifier (%s.%s)" % (ref["q"], ref["c"]),
+                        "")
+            continue
+        if found[0] == "ambiguous" and not entry.get("natural"):
             _refuse(error, dialect, "ORA-00918: column ambiguously defined (%s)" % ref["c"],
                     "Ambiguous column name '%s'." % ref["c"])
         if found[0] == "none" and not ref.get("q") and name in aliases and ref["k"] != "order":
@@ -137,6 +229,8 @@ def _check_block(entry, scope, dialect, error):
     if entry.get("grouped"):
         groups = entry.get("group", [])
         has_group_by = bool(entry.get("gb"))
+        if dialect == "sqlserver" and entry.get("constant"):
+            raise error("Each GROUP BY expression must contain at least one column that is not an outer reference.")
         loose = list(entry.get("loose", []))
         for sub, kind in entry.get("subs", []):
             # A sub-select's columns of this block are named outside an aggregate too.
@@ -144,6 +238,14 @@ def _check_block(entry, scope, dialect, error):
                 found = scope.resolve(ref, sub)
                 if found[0] == "found" and found[1] == block:
                     loose.append(dict(ref, k=kind, w=False))
+        for item in selected:
+            if not item.get("star"):
+                continue
+            for key, _, columns in scope.of(block):
+                if columns is None or (item.get("q") and item["q"].upper() != key):
+                    continue
+                for column in sorted(columns):
+                    loose.append({"k": "select", "q": key, "c": column})
         for ref in loose:
             if ref["k"] == "order" and ref.get("w") and not ref.get("q") and ref["c"].upper() in outputs:
                 continue

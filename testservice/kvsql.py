@@ -1937,6 +1937,69 @@ def _collate_expressions(tokens):
     return tokens
 
 
+def _unqualified_set(tokens):
+    """UPDATE ... SET t.COLUMN = ...: both databases take the target's name
+    or alias before a column it sets, SQLite only the column."""
+    first = _significant(tokens, -1, 1)
+    if first >= len(tokens) or not tokens[first].is_word("UPDATE"):
+        return tokens
+    out = []
+    depth = 0
+    in_set = expect = False
+    listed = None  # the depth of a parenthesised column list: SET (A, B) = (SELECT ...)
+    index = 0
+    while index < len(tokens):
+        token = tokens[index]
+        if token.kind in ("ws", "comment"):
+            out.append(token)
+            index += 1
+            continue
+        if expect and token.kind in ("word", "quoted"):
+            dot = _significant(tokens, index, 1)
+            if dot < len(tokens) and tokens[dot].text == ".":
+                index = _significant(tokens, dot, 1)
+                expect = False
+                continue
+        opens_list = expect and token.text == "("
+        expect = False
+        if token.text == "(":
+            depth += 1
+            if opens_list:
+                listed, expect = depth, True
+        elif token.text == ")":
+            if depth == listed:
+                listed = None
+            depth -= 1
+        elif listed is not None and depth == listed and token.text == ",":
+            expect = True
+        elif depth == 0 and token.is_word("SET"):
+            in_set = expect = True
+        elif depth == 0 and token.is_word("WHERE", "FROM"):
+            in_set = False
+        elif depth == 0 and in_set and token.text == ",":
+            expect = True
+        out.append(token)
+        index += 1
+    return out
+
+
+def _strip_default_schema(tokens):
+    """dbo.TABLE and dbo.TABLE.COLUMN: the default schema, where every table
+    of the service lives."""
+    out = []
+    index = 0
+    while index < len(tokens):
+        token = tokens[index]
+        if (token.is_word("DBO") or (token.kind == "quoted" and token.text[1:-1].upper() == "DBO")) and \
+                index + 1 < len(tokens) and tokens[index + 1].text == "." and \
+                not (out and out[-1].text == "."):
+            index += 2
+            continue
+        out.append(token)
+        index += 1
+    return out
+
+
 def _rewrite_delete_without_from(tokens):
     """DELETE <table> WHERE ...: both databases take FROM as optional, SQLite needs it."""
     first = _significant(tokens, -1, 1)
@@ -2911,7 +2974,7 @@ def translate(sql, dialect):
         for index, token in enumerate(cleaned):
             if token.is_word("@@ROWCOUNT"):
                 cleaned[index] = Token("word", "KV_ROWCOUNT()")
-        tokens = _rewrite_top(_rewrite_top_with_ties(cleaned))
+        tokens = _rewrite_top(_rewrite_top_with_ties(_strip_default_schema(cleaned)))
         tokens = _rewrite_string_plus(tokens)
         tokens = _rewrite_date_literals(tokens)
         tokens = _rewrite_xor(tokens)
@@ -2921,6 +2984,7 @@ def translate(sql, dialect):
     tokens = _rewrite_offset_fetch(tokens)
     tokens = _rewrite_delete_without_from(tokens)
     tokens = _rewrite_dml_targets(tokens, dialect)
+    tokens = _unqualified_set(tokens)
     tokens = _rewrite_function_keyword_args(tokens)
     return "".join(token.text for token in tokens)
 
@@ -3028,13 +3092,74 @@ def _unknown_name(dialect, message):
     if kind == "table":
         if dialect == "oracle":
             return "ORA-00942: table or view does not exist (%s)" % name.upper()
-        return "Invalid object name '%s'." % parts[-1]
+        return "Invalid object name '%s'." % ".".join(parts)
     if dialect == "oracle":
         return "ORA-00904: %s: invalid identifier" % ".".join('"%s"' % part.upper() for part in parts)
     return "Invalid column name '%s'." % parts[-1]
 
 
 _IDENTITY_INSERT = re.compile(r"\s*INSERT\s+INTO\s+(\S+)", re.I)
+_AGGREGATE_CALL = r"\b(?:AVG|COUNT|COUNT_BIG|MAX|MIN|SUM|STDDEV|STDEV|VARIANCE|VAR|MEDIAN)\s*\("
+
+
+def _database_words(dialect, message, sql):
+    """SQLite's refusals of a statement both databases refuse too, in the
+    database's own words (a client that reads the error reads those)."""
+    oracle = dialect == "oracle"
+    term = re.match(r"(\d+)\w\w ORDER BY term out of range", message)
+    if term:
+        if oracle:
+            return "ORA-01785: ORDER BY item must be the number of a SELECT-list expression"
+        terms = re.split(r"\bORDER\s+BY\b", sql, flags=re.IGNORECASE)[-1].split(",")
+        number = terms[int(term.group(1)) - 1].split()[0] if int(term.group(1)) <= len(terms) else ""
+        return "The ORDER BY position number %s is out of range of the number of items in the select list." % number
+    if re.match(r"\d+\w\w ORDER BY term does not match any column in the result set", message):
+        return ("ORA-00904: invalid identifier (an ORDER BY item of a compound select)" if oracle else
+                "ORDER BY items must appear in the select list if the statement contains a UNION, INTERSECT or "
+                "EXCEPT operator.")
+    counts = re.match(r"(?:table \S+ has (\d+) columns but (\d+) values were supplied|(\d+) values for (\d+) columns)$",
+                      message)
+    if counts:
+        listed = counts.group(1) is None
+        columns, values = (int(counts.group(4)), int(counts.group(3))) if listed else \
+            (int(counts.group(1)), int(counts.group(2)))
+        if oracle:
+            return "ORA-00947: not enough values" if values < columns else "ORA-00913: too many values"
+        if not listed:
+            return "Column name or number of supplied values does not match table definition."
+        if re.search(r"\bVALUES\s*\(", sql, re.IGNORECASE):
+            return ("There are %s columns in the INSERT statement than values specified in the VALUES clause. The "
+                    "number of values in the VALUES clause must match the number of columns specified in the INSERT "
+                    "statement." % ("more" if values < columns else "fewer"))
+        return ("The select list for the INSERT statement contains %s items than the insert list. The number of "
+                "SELECT values must match the number of INSERT columns." % ("fewer" if values < columns else "more"))
+    if re.match(r"sub-select returns \d+ columns - expected 1", message) or message == "row value misused":
+        return ("ORA-00913: too many values" if oracle else
+                "Only one expression can be specified in the select list when the subquery is not introduced with "
+                "EXISTS.")
+    if message == "aggregate functions are not allowed in the GROUP BY clause":
+        return ("ORA-00934: group function is not allowed here" if oracle else
+                "Cannot use an aggregate or a subquery in an expression used for the group by list of a GROUP BY "
+                "clause.")
+    if re.match(r"misuse of aggregate", message):
+        nested = re.search(_AGGREGATE_CALL + r"[^()]*" + _AGGREGATE_CALL, sql, re.IGNORECASE)
+        if oracle:
+            if nested and re.search(r"\bGROUP\s+BY\b", sql, re.IGNORECASE):
+                # Oracle takes one level of nesting over groups; SQLite cannot run it.
+                return "the test service cannot run a group function of a group function"
+            return ("ORA-00978: nested group function without GROUP BY" if nested else
+                    "ORA-00934: group function is not allowed here")
+        return ("Cannot perform an aggregate function on an expression containing an aggregate or a subquery."
+                if nested else
+                "An aggregate may not appear in the WHERE clause unless it is in a subquery contained in a HAVING "
+                "clause or a select list, and the column being aggregated is an outer reference.")
+    if re.match(r"misuse of window function", message):
+        return ("ORA-30483: window  functions are not allowed here" if oracle else
+                "Windowed functions can only appear in the SELECT or ORDER BY clauses.")
+    unnamed = re.match(r"table \S+ has no column named (\S+)$", message)
+    if unnamed:
+        return _unknown_name(dialect, "no such column: " + unnamed.group(1))
+    return message
 
 
 class Database:
@@ -3165,7 +3290,7 @@ class Database:
         if name is not None:
             raise SqlError(_unknown_name(self.dialect, "no such table: %s" % name))
 
-    def _error(self, error):
+    def _error(self, error, sql=""):
         raised, self._raised[0] = self._raised[0], None
         if raised is not None:
             return raised
@@ -3177,7 +3302,7 @@ class Database:
         if self.dialect == "oracle" and message.startswith("NOT NULL constraint failed: "):
             # '' is NULL in Oracle, so an empty text lands here too.
             message = "ORA-01400: cannot insert NULL into (%s)" % message.split(": ", 1)[1]
-        return SqlError(_unknown_name(self.dialect, message))
+        return SqlError(_database_words(self.dialect, _unknown_name(self.dialect, message), sql))
 
     def query(self, sql):
         """Runs a select: (column names as the database names them, rows)."""
@@ -3189,7 +3314,7 @@ class Database:
                 cursor = self.connection.execute(translated)
                 rows = cursor.fetchall()
             except sqlite3.Error as error:
-                raise self._error(error)
+                raise self._error(error, sql)
             except SqlError:
                 raise
             except (ValueError, TypeError, OverflowError) as error:
@@ -3244,7 +3369,7 @@ class Database:
             try:
                 cursor = self.connection.execute(translated)
             except sqlite3.Error as error:
-                raise self._error(error)
+                raise self._error(error, sql)
             except (ValueError, TypeError, OverflowError) as error:
                 raise SqlError("a value did not convert: %s" % error)
             finally:

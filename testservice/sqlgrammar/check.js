@@ -514,12 +514,17 @@ function targetOf(node) {
   return found ? unquote(textOf(found).split('.').pop()) : null;
 }
 
+const JOIN_WORDS = words('INNER LEFT RIGHT FULL CROSS NATURAL OUTER');
+
 // The tables a statement block names: [name or null for a derived table, alias or null].
 function tablesOf(block) {
   const out = [];
   const add = (nameNode, aliasNode, derived) => {
     const name = nameNode ? unquote(textOf(nameNode).split('.').pop()) : null;
-    const entry = [name, aliasNode ? unquote(textOf(aliasNode).replace(/^AS\s+/i, '')) : null];
+    let alias = aliasNode ? unquote(textOf(aliasNode).replace(/^AS\s+/i, '')) : null;
+    // The grammar reads the word before JOIN (INNER, LEFT ...) as the table's alias; Oracle does not.
+    if (oracle && alias && JOIN_WORDS.has(textOf(aliasNode).toUpperCase())) alias = null;
+    const entry = [name, alias];
     if (!nameNode && derived) {
       const inner = firstBlock(derived);
       if (inner) entry.push(inner);
@@ -637,6 +642,38 @@ function columnRef(node) {
   return { q: column[1] ? unquote(column[1]) : null, c };
 }
 
+// Whether a block is a later branch of a UNION, INTERSECT or MINUS (Oracle's
+// grammar hangs the compound's ORDER BY on the last one).
+function compoundBranch(block) {
+  const holder = block.parent;
+  return rule(holder) === 'subquery_basic_elements' && rule(holder.parent) === 'subquery_operation_part';
+}
+
+// The ORDER BY of each compound select, with the first branch, whose select
+// list names the compound's columns.
+function compoundOrders(tree, idOf) {
+  const out = [];
+  walk(tree, (node) => {
+    let first = null;
+    let order = null;
+    if (oracle && rule(node) === 'subquery') {
+      const parts = ruleChildren(node, 'subquery_operation_part');
+      if (!parts.length) return;
+      const last = firstBlock(parts[parts.length - 1]);
+      order = last ? ruleChildren(last, 'order_by_clause')[0] : null;
+      first = firstBlock(ruleChildren(node, 'subquery_basic_elements')[0]);
+    } else if (!oracle && rule(node) === 'select_statement') {
+      const expression = ruleChildren(node, 'query_expression')[0];
+      if (!expression || !ruleChildren(expression, 'sql_union').length) return;
+      order = ruleChildren(node, 'order_by_clause')[0];
+      first = firstBlock(expression);
+    }
+    if (!order || !first) return;
+    out.push({ b: idOf(first), order: orderItems(order).map((item) => ({ n: /^\d+$/.test(textOf(item)), c: wholeColumn(item) })) });
+  });
+  return out;
+}
+
 // The nodes of a block's own clauses, each with its clause: select, from (ON),
 // where, group, having, order.
 function clausesOf(block) {
@@ -647,7 +684,7 @@ function clausesOf(block) {
       if (name === 'selected_list') out.push(['select', child]);
       else if (name === 'from_clause') out.push(['from', child]);
       else if (name === 'where_clause') out.push(['where', child]);
-      else if (name === 'order_by_clause') out.push(['order', child]);
+      else if (name === 'order_by_clause' && !compoundBranch(block)) out.push(['order', child]);
       else if (name === 'group_by_clause') {
         for (const inner of children(child)) {
           if (rule(inner) === 'having_clause') out.push(['having', inner]);
@@ -686,6 +723,11 @@ function selectItems(list) {
   for (const element of children(list)) {
     if (element.symbol) {
       if (textOf(element) === '*') items.push([null, null]);
+      continue;
+    }
+    const star = /^(.*)\.\s*\*$/.exec(textOf(element));
+    if (star) {
+      items.push([null, null, unquote(star[1].trim().split('.').pop())]);
       continue;
     }
     if (oracle) {
@@ -752,8 +794,8 @@ function blockNames(block, idOf) {
   const clauses = clausesOf(block);
   const list = clauses.find(([kind]) => kind === 'select');
   const items = list ? selectItems(list[1]) : [];
-  const sel = items.map(([expression, alias]) => {
-    if (!expression) return { star: true };
+  const sel = items.map(([expression, alias, table]) => {
+    if (!expression) return table ? { star: true, q: table } : { star: true };
     return { e: norm(expression), a: alias ? unquote(alias) : null, c: wholeColumn(expression) };
   });
   const groups = clauses.filter(([kind]) => kind === 'group').map(([, node]) => node);
@@ -783,11 +825,24 @@ function blockNames(block, idOf) {
   const entry = { sel, refs, order: orders };
   if (distinct) entry.distinct = true;
   // A column a USING or NATURAL join names once is the join's, of neither table.
-  if (clauses.some(([kind, node]) => kind === 'from' && /\b(USING|NATURAL)\b/i.test(textOf(node)))) entry.using = true;
+  for (const [kind, node] of clauses) {
+    if (kind !== 'from') continue;
+    const text = textOf(node);
+    if (/\bNATURAL\b/i.test(text)) entry.natural = true;
+    for (const list of text.matchAll(/\bUSING\s*\(([^)]*)\)/gi)) {
+      entry.using = (entry.using || []).concat(list[1].split(',').map((name) => unquote(name.trim()).toUpperCase()));
+    }
+  }
   if (groups.length || aggregated) {
     entry.grouped = true;
     if (groupExprs.length) entry.gb = true;
     entry.group = groupExprs.map((node) => wholeColumn(node)).filter(Boolean);
+    // A GROUP BY item of no column (a number is no position there).
+    const constant = (node) => {
+      const nested = [];
+      return !refsIn(node, [], null, nested).length && !nested.length && !hasAggregate(node);
+    };
+    if (groupExprs.some(constant)) entry.constant = true;
     const keys = new Set(groupExprs.map(norm));
     const loose = [];
     const skip = (node) => keys.has(norm(node)) || aggregateCall(node);
@@ -916,7 +971,7 @@ function nameFacts(tree, idOf) {
       names.push(Object.assign({ b: idOf(node) }, blockNames(node, idOf)));
     }
   });
-  return { names, edits: scalarEdits(tree) };
+  return { names, compounds: compoundOrders(tree, idOf), edits: scalarEdits(tree) };
 }
 
 function check(text) {

@@ -337,11 +337,47 @@ ORACLE = [
     ("SELECT USERID FROM USRUSERS WHERE USERID = ANY (1, 3) OR LOGINNAME = SOME ('bob') ORDER BY USERID",
      ["1", "2", "3"]),
     ("SELECT USERID FROM USRUSERS WHERE USERID <> ALL (SELECT ID FROM AOZONES) AND USERID != ALL (2)", ["1", "3"]),
+    # ORDER BY a name two items of the select list go by; a derived table's
+    # name that two of its columns go by.
+    ("SELECT USERID AS X, LOGINNAME AS X FROM USRUSERS WHERE USERID = 1", ["1", "ada"]),
+    ("SELECT USERID AS X, LOGINNAME AS X FROM USRUSERS ORDER BY X", Refused("ORA-00960")),
+    ("SELECT USERID AS LOGINNAME, LOGINNAME FROM USRUSERS ORDER BY LOGINNAME", Refused("ORA-00960")),
+    ("SELECT USERID, USERID FROM USRUSERS WHERE USERID < 3 ORDER BY USERID DESC", ["2", "2", "1", "1"]),
+    ("SELECT * FROM (SELECT USERID AS X, LOGINNAME AS X FROM USRUSERS)", Refused("ORA-00918")),
+    # A compound select is ordered by its first branch's names or by number.
+    ("SELECT LOGINNAME FROM USRUSERS UNION SELECT NAME FROM AOZONES WHERE ID < 7 ORDER BY LOGINNAME DESC",
+     ["six", "five", "cy", "bob", "ada"]),
+    ("SELECT LOGINNAME FROM USRUSERS UNION SELECT NAME FROM AOZONES ORDER BY NAME", Refused("ORA-00904")),
+    ("SELECT LOGINNAME FROM USRUSERS MINUS SELECT NAME FROM AOZONES ORDER BY 2", Refused("ORA-01785")),
+    # A column a USING or NATURAL join names is the join's: no qualifier, and
+    # no ambiguity; every other column two tables have is ambiguous.
+    ("SELECT u.USERID FROM USRUSERS u JOIN USRGROUPUSERS g USING (USERID)", Refused("ORA-25154")),
+    ("SELECT z.ID FROM AOZONES z NATURAL JOIN AOEDITIONS e", Refused("ORA-25155")),
+    ("SELECT NAME FROM AOZONES z JOIN AOEDITIONS e USING (ID)", Refused("ORA-00918")),
+    ("SELECT ID, NAME FROM AOZONES NATURAL JOIN AOEDITIONS", []),
+    ("SELECT AOZONES.ID FROM AOZONES INNER JOIN AOEDITIONS ON AOZONES.ID = AOEDITIONS.ID", []),
+    # SELECT * of a grouped select names every column of its tables.
+    ("SELECT * FROM AOZONES WHERE ID < 7 GROUP BY ID, NAME ORDER BY ID", ["5", "five", "6", "six"]),
+    ("SELECT * FROM AOZONES GROUP BY ID", Refused("ORA-00979")),
+    ("SELECT z.*, COUNT(*) FROM AOZONES z GROUP BY z.ID", Refused("ORA-00979")),
+    # The target of an UPDATE or DELETE has an alias without AS.
+    ("UPDATE AOZONES z SET z.NAME = (SELECT y.NAME FROM AOZONES y WHERE y.ID = z.ID) WHERE z.ID = 5", 1),
+    ("UPDATE AOZONES z SET (z.NAME) = (SELECT y.NAME FROM AOZONES y WHERE y.ID = z.ID) WHERE z.ID = 6", 1),
+    ("DELETE FROM AOZONES z WHERE z.ID = 99", 0),
     # A written table named by its alias.
     ("UPDATE AOZONES z SET z.NAME = UPPER(z.NAME) WHERE z.ID = 6", 1),
     ("SELECT NAME FROM AOZONES WHERE ID = 6", ["SIX"]),
     ("DELETE FROM AOZONES z WHERE z.ID = 8", 1),
     ("DELETE AOZONES z WHERE z.ID > 100", 0),
+    # What SQLite refuses too, in Oracle's words.
+    ("SELECT LOGINNAME FROM USRUSERS ORDER BY 2", Refused("ORA-01785")),
+    ("INSERT INTO AOZONES (ID, NAME) SELECT USERID + 10 FROM USRUSERS", Refused("ORA-00947")),
+    ("INSERT INTO AOZONES VALUES (9, 'x', 1)", Refused("ORA-00913")),
+    ("SELECT USERID FROM USRUSERS WHERE USERID IN (SELECT ID, NAME FROM AOZONES)", Refused("ORA-00913")),
+    ("SELECT USERID FROM USRUSERS WHERE COUNT(*) > 1", Refused("ORA-00934")),
+    ("SELECT MAX(COUNT(*)) FROM USRUSERS", Refused("ORA-00978")),
+    ("SELECT USERID FROM USRUSERS WHERE ROW_NUMBER() OVER (ORDER BY USERID) = 1", Refused("ORA-30483")),
+    ("INSERT INTO AOZONES (ID, NOSUCH) VALUES (9, 1)", Refused('ORA-00904: "NOSUCH"')),
 ]
 
 SQLSERVER = [
@@ -568,14 +604,6 @@ SQLSERVER = [
     ("SELECT ID FROM AOZONES WHERE NAME = 7",
      Refused("Conversion failed when converting the varchar value 'five' to data type int.")),
     # SQL Server's own forms and functions, answered as SQL Server answers them.
-    ("UPDATE z SET z.NAME = u.LOGINNAME + '!' FROM AOZONES AS z JOIN USRUSERS u ON u.JOBFUNCTIONID = z.ID "
-     "WHERE z.ID < 7", 1),
-    ("SELECT @@ROWCOUNT", ["1"]),
-    ("SELECT ID, NAME FROM AOZONES ORDER BY ID", ["5", "ada!", "6", "six", "7", " 07"]),
-    ("DELETE z FROM AOZONES z INNER JOIN USRUSERS u ON u.JOBFUNCTIONID = z.ID WHERE u.USERID = 1", 1),
-    ("DELETE FROM AOZONES FROM AOZONES LEFT JOIN USRUSERS u ON u.JOBFUNCTIONID = AOZONES.ID "
-     "WHERE u.USERID IS NULL AND AOZONES.ID = 7", 1),
-    ("SELECT ID FROM AOZONES", ["6"]),
     ("SELECT TOP (1) WITH TIES LOGINNAME FROM USRUSERS ORDER BY LEN(LOGINNAME) DESC", ["ada", "bob"]),
     ("SELECT TOP 2 WITH TIES USERID AS U FROM USRUSERS WHERE USERID > 0 ORDER BY JOBFUNCTIONID", ["3", "1"]),
     ("SELECT TOP (1) WITH TIES USERID FROM USRUSERS", Refused("The TOP N WITH TIES clause is not allowed")),
@@ -600,6 +628,66 @@ SQLSERVER = [
     ("SELECT SCOPE_IDENTITY()", [None]),
     ("SELECT DATALENGTH(LOGINNAME), DATALENGTH('ab  '), DATALENGTH(USERID), DATALENGTH(USERMNAME), "
      "DATALENGTH(LASTPASSWORDCHANGE) FROM USRUSERS WHERE USERID = 1", ["3", "4", "4", None, "8"]),
+    # ORDER BY a name two items of the select list go by; a derived table's
+    # columns each named, once.
+    ("SELECT USERID AS X, LOGINNAME AS X FROM USRUSERS ORDER BY X", Refused("Ambiguous column name 'X'.")),
+    ("SELECT USERID AS LOGINNAME, LOGINNAME FROM USRUSERS ORDER BY LOGINNAME",
+     Refused("Ambiguous column name 'LOGINNAME'.")),
+    ("SELECT USERID, USERID FROM USRUSERS WHERE USERID < 3 ORDER BY USERID DESC", ["2", "2", "1", "1"]),
+    ("SELECT COUNT(*) FROM (SELECT USERID AS X, LOGINNAME AS X FROM USRUSERS) d",
+     Refused("The column 'X' was specified multiple times for 'd'.")),
+    ("SELECT COUNT(*) FROM (SELECT USERID, USERID + 1 FROM USRUSERS) d",
+     Refused("No column name was specified for column 2 of 'd'.")),
+    # A compound select is ordered by its first branch's names or by number.
+    ("SELECT LOGINNAME FROM USRUSERS UNION SELECT NAME FROM AOZONES WHERE ID < 7 ORDER BY LOGINNAME DESC",
+     ["six", "five", "cy", "bob", "ada"]),
+    ("SELECT LOGINNAME FROM USRUSERS UNION SELECT NAME FROM AOZONES ORDER BY NAME",
+     Refused("ORDER BY items must appear in the select list if the statement contains a UNION")),
+    # Each table of a FROM clause goes by one name; one with an alias by that alone.
+    ("SELECT u.USERID FROM USRUSERS u, AOZONES u",
+     Refused("The correlation name 'u' is specified multiple times in a FROM clause.")),
+    ("SELECT COUNT(*) FROM USRUSERS, USRUSERS", Refused("have the same exposed names")),
+    ("SELECT USRUSERS.USERID FROM USRUSERS u", Refused('The multi-part identifier "USRUSERS.USERID" could not be bound.')),
+    ("SELECT u.USERID FROM USRUSERS u ORDER BY v.USERID", Refused('The multi-part identifier "v.USERID" could not be bound.')),
+    ("SELECT dbo.USRUSERS.USERID FROM dbo.USRUSERS WHERE USERID = 2", ["2"]),
+    ("SELECT u.USERID FROM [dbo].USRUSERS u WHERE u.USERID = 2", ["2"]),
+    ("SELECT USERID FROM nosuch.USRUSERS", Refused("Invalid object name 'nosuch.USRUSERS'.")),
+    # SELECT * of a grouped select names every column of its tables.
+    ("SELECT * FROM AOZONES WHERE ID < 7 GROUP BY ID, NAME ORDER BY ID", ["5", "five", "6", "six"]),
+    ("SELECT * FROM AOZONES GROUP BY ID", Refused("is invalid in the select list")),
+    ("SELECT z.*, COUNT(*) FROM AOZONES z GROUP BY z.ID", Refused("is invalid in the select list")),
+    # A GROUP BY item of no column: a number is no position there.
+    ("SELECT JOBFUNCTIONID FROM USRUSERS GROUP BY 1",
+     Refused("Each GROUP BY expression must contain at least one column that is not an outer reference.")),
+    # Written tables named by their aliases, as SQL Server names them.
+    ("UPDATE z SET z.NAME = u.LOGINNAME + '!' FROM AOZONES AS z JOIN USRUSERS u ON u.JOBFUNCTIONID = z.ID "
+     "WHERE z.ID < 7", 1),
+    ("SELECT @@ROWCOUNT", ["1"]),
+    ("SELECT ID, NAME FROM AOZONES ORDER BY ID", ["5", "ada!", "6", "six", "7", " 07"]),
+    ("DELETE z FROM AOZONES z INNER JOIN USRUSERS u ON u.JOBFUNCTIONID = z.ID WHERE u.USERID = 1", 1),
+    ("DELETE FROM AOZONES FROM AOZONES LEFT JOIN USRUSERS u ON u.JOBFUNCTIONID = AOZONES.ID "
+     "WHERE u.USERID IS NULL AND AOZONES.ID = 7", 1),
+    ("SELECT ID FROM AOZONES", ["6"]),
+    # What SQLite refuses too, in SQL Server's words.
+    ("SELECT LOGINNAME, USERID FROM USRUSERS ORDER BY USERID, 3",
+     Refused("The ORDER BY position number 3 is out of range of the number of items in the select list.")),
+    ("INSERT INTO AOZONES (ID, NAME) SELECT USERID + 10 FROM USRUSERS",
+     Refused("The select list for the INSERT statement contains fewer items than the insert list.")),
+    ("INSERT INTO AOZONES (ID) SELECT USERID + 10, LOGINNAME FROM USRUSERS",
+     Refused("The select list for the INSERT statement contains more items than the insert list.")),
+    ("INSERT INTO AOZONES (ID, NAME) VALUES (9)",
+     Refused("There are more columns in the INSERT statement than values specified in the VALUES clause.")),
+    ("INSERT INTO AOZONES VALUES (9)", Refused("Column name or number of supplied values does not match table definition.")),
+    ("SELECT USERID FROM USRUSERS WHERE USERID IN (SELECT ID, NAME FROM AOZONES)",
+     Refused("Only one expression can be specified in the select list when the subquery is not introduced with EXISTS.")),
+    ("SELECT USERID FROM USRUSERS WHERE COUNT(*) > 1", Refused("An aggregate may not appear in the WHERE clause")),
+    ("SELECT MAX(COUNT(*)) FROM USRUSERS GROUP BY JOBFUNCTIONID",
+     Refused("Cannot perform an aggregate function on an expression containing an aggregate or a subquery.")),
+    ("SELECT COUNT(*) FROM USRUSERS GROUP BY COUNT(*)",
+     Refused("Cannot use an aggregate or a subquery in an expression used for the group by list of a GROUP BY clause.")),
+    ("SELECT USERID FROM USRUSERS WHERE ROW_NUMBER() OVER (ORDER BY USERID) = 1",
+     Refused("Windowed functions can only appear in the SELECT or ORDER BY clauses.")),
+    ("INSERT INTO AOZONES (ID, NOSUCH) VALUES (9, 1)", Refused("Invalid column name 'NOSUCH'.")),
 ]
 
 
