@@ -97,3 +97,44 @@ TEST(MultiLineText, ALongRunWithoutBlankShowsInAMomentAndReadsBackAsGiven)
     frame->Destroy();
     SettleEvents();
 }
+
+// Dialogs build the field with the stored text, fit themselves and show
+// afterwards: the text is laid out before the field has its size.
+TEST(MultiLineText, ALongRunGivenBeforeShowShowsInAMomentAndReadsBackAsGiven)
+{
+    const wxString run = "https://example.com/" + wxString(wxUniChar('a'), 64000);
+    wxStopWatch watch;
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Comment", wxPoint(20, 20), wxDefaultSize);
+    auto* given = new CMultiLineText(frame, wxID_ANY, run, wxDefaultPosition, wxSize(-1, 200));
+    auto* set = new CMultiLineText(frame, wxID_ANY, wxString(), wxDefaultPosition, wxSize(400, 100), wxTE_READONLY);
+    int changes = 0;
+    set->Bind(wxEVT_TEXT, [&](wxCommandEvent& event) {
+        EXPECT_EQ(event.GetString(), run);
+        ++changes;
+    });
+    set->SetValue(run);
+    EXPECT_EQ(changes, 1);
+    // Read before the dialog shows, as they are once it does.
+    EXPECT_EQ(given->GetValue(), run);
+    EXPECT_FALSE(given->IsEmpty());
+    EXPECT_FALSE(given->IsModified());
+    EXPECT_EQ(set->GetLastPosition(), static_cast<long>(run.length()));
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(given, 1, wxEXPAND);
+    sizer->Add(set, 0, wxEXPAND);
+    frame->SetSizerAndFit(sizer);
+    frame->Show();
+    frame->Refresh();
+    frame->Update();
+    SettleEvents(5);
+    // Set after show, such a text takes about a third of a second; laid out
+    // before the field had its size, it took four.
+    EXPECT_LT(watch.Time(), 1500);
+    EXPECT_EQ(changes, 1);
+    EXPECT_EQ(given->GetValue(), run);
+    EXPECT_EQ(given->GetLineText(0), run);
+    EXPECT_EQ(set->GetValue(), run);
+    SaveScreenshot(frame, "multi_line_text_long_run_before_show");
+    frame->Destroy();
+    SettleEvents();
+}
