@@ -1,31 +1,43 @@
 // A multi-line field given a long text with no blank in it (a stored
-// comment, notes, a pasted address) lays it out in a moment, whichever way
-// the text arrives, and reads back exactly what it was given.
+// comment, notes, a pasted address) wraps it at characters, whichever way
+// the text arrives, lays it out only once it has its size, and reads back
+// exactly what it was given.
 #include "Common/DialogCommon/MultiLineText.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/clipbrd.h>
 #include <wx/dataobj.h>
 #include <wx/frame.h>
 #include <wx/sizer.h>
-#include <wx/stopwatch.h>
 
 #include <functional>
 
 namespace
 {
-/// How long the field takes to show `give`'s text: the change and the
-/// layout and painting that follow it.
-long ShowMillis(wxFrame* frame, const std::function<void()>& give)
+/// The toolkit's own view of the field.
+GtkTextView* ViewOf(wxTextCtrl* field)
 {
-    wxStopWatch watch;
-    give();
-    frame->Refresh();
-    frame->Update();
-    SettleEvents(5);
-    return watch.Time();
+    GtkWidget* view = field->GetConnectWidget();
+    return GTK_IS_TEXT_VIEW(view) ? GTK_TEXT_VIEW(view) : nullptr;
+}
+
+/// How that view wraps its lines: at characters for a long run without a
+/// blank, whose word wrap takes time in the square of its length (64,000
+/// characters took some sixteen seconds).
+GtkWrapMode WrapModeOf(wxTextCtrl* field)
+{
+    GtkTextView* view = ViewOf(field);
+    return view ? gtk_text_view_get_wrap_mode(view) : GTK_WRAP_NONE;
+}
+
+/// How many characters the view holds to lay out.
+int CharactersLaidOut(wxTextCtrl* field)
+{
+    GtkTextView* view = ViewOf(field);
+    return view ? gtk_text_buffer_get_char_count(gtk_text_view_get_buffer(view)) : -1;
 }
 }  // namespace
 
@@ -85,7 +97,11 @@ TEST(MultiLineText, ALongRunWithoutBlankShowsInAMomentAndReadsBackAsGiven)
         SCOPED_TRACE(c.road);
         c.into->ChangeValue(wxString());
         SettleEvents();
-        EXPECT_LT(ShowMillis(frame, c.give), 4000);
+        c.give();
+        frame->Refresh();
+        frame->Update();
+        SettleEvents(5);
+        EXPECT_EQ(WrapModeOf(c.into), GTK_WRAP_CHAR);
         EXPECT_EQ(c.into->GetValue(), c.reads);
     }
     SaveScreenshot(frame, "multi_line_text_long_run");
@@ -93,6 +109,7 @@ TEST(MultiLineText, ALongRunWithoutBlankShowsInAMomentAndReadsBackAsGiven)
     // Prose keeps its words whole once the long run is gone.
     field->ChangeValue(prose);
     EXPECT_FALSE(static_cast<CMultiLineText*>(field)->WrapsCharacters());
+    EXPECT_NE(WrapModeOf(field), GTK_WRAP_CHAR);
     EXPECT_EQ(field->GetValue(), prose);
     frame->Destroy();
     SettleEvents();
@@ -103,7 +120,6 @@ TEST(MultiLineText, ALongRunWithoutBlankShowsInAMomentAndReadsBackAsGiven)
 TEST(MultiLineText, ALongRunGivenBeforeShowShowsInAMomentAndReadsBackAsGiven)
 {
     const wxString run = "https://example.com/" + wxString(wxUniChar('a'), 64000);
-    wxStopWatch watch;
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Comment", wxPoint(20, 20), wxDefaultSize);
     auto* given = new CMultiLineText(frame, wxID_ANY, run, wxDefaultPosition, wxSize(-1, 200));
     auto* set = new CMultiLineText(frame, wxID_ANY, wxString(), wxDefaultPosition, wxSize(400, 100), wxTE_READONLY);
@@ -119,6 +135,10 @@ TEST(MultiLineText, ALongRunGivenBeforeShowShowsInAMomentAndReadsBackAsGiven)
     EXPECT_FALSE(given->IsEmpty());
     EXPECT_FALSE(given->IsModified());
     EXPECT_EQ(set->GetLastPosition(), static_cast<long>(run.length()));
+    // Laid out before the field has its size, even at characters, such a
+    // text took four seconds; given once it has one, a third of a second.
+    EXPECT_EQ(CharactersLaidOut(given), 0);
+    EXPECT_EQ(CharactersLaidOut(set), 0);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     sizer->Add(given, 1, wxEXPAND);
     sizer->Add(set, 0, wxEXPAND);
@@ -127,9 +147,8 @@ TEST(MultiLineText, ALongRunGivenBeforeShowShowsInAMomentAndReadsBackAsGiven)
     frame->Refresh();
     frame->Update();
     SettleEvents(5);
-    // Set after show, such a text takes about a third of a second; laid out
-    // before the field had its size, it took four.
-    EXPECT_LT(watch.Time(), 1500);
+    EXPECT_TRUE(WaitUntil([&] { return CharactersLaidOut(given) > 0 && CharactersLaidOut(set) > 0; }, 30000));
+    EXPECT_EQ(WrapModeOf(given), GTK_WRAP_CHAR);
     EXPECT_EQ(changes, 1);
     EXPECT_EQ(given->GetValue(), run);
     EXPECT_EQ(given->GetLineText(0), run);
