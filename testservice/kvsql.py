@@ -787,17 +787,7 @@ def _rewrite_divisors(tokens):
             wraps.append((first, last))
     if not wraps:
         return tokens
-    starts = {}
-    ends = {}
-    for first, last in wraps:
-        starts[first] = starts.get(first, 0) + 1
-        ends[last] = ends.get(last, 0) + 1
-    out = []
-    for index, token in enumerate(tokens):
-        out.extend([Token("word", "KV_DIVISOR"), Token("op", "(")] * starts.get(index, 0))
-        out.append(token)
-        out.extend([Token("op", ")")] * ends.get(index, 0))
-    return out
+    return _called_around(tokens, wraps, "KV_DIVISOR")
 
 
 def _fn_text_part(value):
@@ -1565,6 +1555,22 @@ _TEXT_FUNCTIONS = {"COALESCE", "ISNULL", "CONVERT", "SUBSTRING", "LTRIM", "RTRIM
                    "REPLACE", "LEFT", "RIGHT"}
 
 
+def _called_around(tokens, spans, function):
+    """The tokens with each span (first, last) of them made the argument of
+    `function`; spans may nest or share an end."""
+    starts = {}
+    ends = {}
+    for first, last in spans:
+        starts[first] = starts.get(first, 0) + 1
+        ends[last] = ends.get(last, 0) + 1
+    out = []
+    for index, token in enumerate(tokens):
+        out.extend([Token("word", function), Token("op", "(")] * starts.get(index, 0))
+        out.append(token)
+        out.extend([Token("op", ")")] * ends.get(index, 0))
+    return out
+
+
 def _rewrite_string_plus(tokens):
     """SQL Server joins texts with '+'. Within one run of '+'-joined operands,
     when any operand is a text literal, every '+' of that run becomes '||'."""
@@ -2097,17 +2103,7 @@ def _rewrite_oracle_concat(tokens):
                 spans.add(span)
     if not spans:
         return tokens
-    starts = {}
-    ends = {}
-    for start, end in spans:
-        starts[start] = starts.get(start, 0) + 1
-        ends[end] = ends.get(end, 0) + 1
-    out = []
-    for index, token in enumerate(tokens):
-        out.extend([Token("word", "KV_CONCAT_PART(")] * starts.get(index, 0))
-        out.append(token)
-        out.extend([Token("op", ")")] * ends.get(index, 0))
-    return out
+    return _called_around(tokens, spans, "KV_CONCAT_PART")
 
 
 def _fn_concat_part(value):
