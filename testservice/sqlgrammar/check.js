@@ -1100,6 +1100,7 @@ server.on('error', (error) => {
 });
 server.listen(socketPath, () => {
   ownInode = fs.statSync(socketPath).ino;
+  lastUse = Date.now();  // idle from when it can first be reached, not from its load
   const warmUp = process.argv[5] === 'warm' ? WARM_UP[dialect].slice() : [];
   const next = () => {
     if (!warmUp.length) return;
