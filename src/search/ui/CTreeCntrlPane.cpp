@@ -42,6 +42,8 @@ wxBEGIN_EVENT_TABLE(CTreeCntrlPane, wxTreeCtrl)
     EVT_RIGHT_DOWN(CTreeCntrlPane::OnMouseClick)
     EVT_RIGHT_UP(CTreeCntrlPane::OnMouseClick)
     EVT_RIGHT_DCLICK(CTreeCntrlPane::OnMouseClick)
+    EVT_KEY_DOWN(CTreeCntrlPane::OnKeyDown)
+    EVT_CHAR(CTreeCntrlPane::OnKeyDown)
     EVT_KEY_UP(CTreeCntrlPane::OnKeyUp)
 wxEND_EVENT_TABLE()
 
@@ -361,50 +363,138 @@ void CTreeCntrlPane::OnMouseClick(wxMouseEvent& event)
 {
     const wxString* given = CHeldInput::ClickTarget();
     // While a search runs the click waits for its end, named by the item it
-    // was given to.
-    if (TreeSearchRuns() && !m_taking)
+    // was given to; so does one given behind input still held.
+    if (!m_taking && (TreeSearchRuns() || !m_held.empty()))
     {
-        m_heldClicks.push_back({event.GetEventType(), event.GetPosition(), given ? *given : KeyAt(event.GetPosition())});
+        HeldInput held;
+        held.type = event.GetEventType();
+        held.at = event.GetPosition();
+        held.key = given ? *given : KeyAt(event.GetPosition());
+        m_held.push_back(held);
         if (!m_searchEndCheck.IsRunning())
             m_searchEndCheck.Start(100);
         return;
     }
     if (m_taking)
-        TakeClick(event, m_taking->key);
+    {
+        const bool taken = TakeClick(event, m_taking->key);
+        if (IsPress(event.GetEventType()))
+            m_droppedAt = taken ? wxString() : m_taking->key;
+    }
     else if (given)
         TakeClick(event, *given);
     else
         event.Skip();
 }
 
-void CTreeCntrlPane::TakeClick(wxMouseEvent& event, const wxString& key)
+bool CTreeCntrlPane::IsPress(wxEventType type)
+{
+    return type != wxEVT_LEFT_UP && type != wxEVT_RIGHT_UP && type != wxEVT_KEY_UP;
+}
+
+bool CTreeCntrlPane::TakeClick(wxMouseEvent& event, const wxString& key)
 {
     if (key.empty())
     {
         event.Skip();
-        return;
+        return true;
     }
     const wxTreeItemId item = ItemOfKey(key);
     if (!item.IsOk())
     {
         // Only the press tells it: its release goes with it.
-        if (event.GetEventType() != wxEVT_LEFT_UP && event.GetEventType() != wxEVT_RIGHT_UP)
+        if (IsPress(event.GetEventType()))
         {
             CHeldInput::TellNotTaken(this, wxString::Format(_("\"%s\" is no longer in the searches tree: the click "
                                                               "on it was not taken."),
                                                             key.AfterLast('\n')));
         }
-        return;
+        return false;
     }
     event.Skip();
     if (HitTest(event.GetPosition()) == item)
-        return;
+        return true;
     // The reload may have closed its folder: opened, and laid out at once.
     EnsureVisible(item);
     DoDirtyProcessing();
     wxRect rect;
     if (GetBoundingRect(item, rect))
         event.SetPosition(wxPoint(event.GetPosition().x, rect.y + rect.height / 2));
+    return true;
+}
+
+bool CTreeCntrlPane::HoldKey(wxKeyEvent& event)
+{
+    // Tab only moves the focus on: nothing on the tree.
+    if (m_taking || event.GetKeyCode() == WXK_TAB || (!TreeSearchRuns() && m_held.empty()))
+        return false;
+    HeldInput held;
+    held.type = event.GetEventType();
+    held.afterHeld = !m_held.empty();
+    if (!held.afterHeld && GetSelection().IsOk())
+        held.key = KeyOf(GetSelection());
+    held.keyCode = event.GetKeyCode();
+    held.modifiers = event.GetModifiers();
+    held.unicode = event.GetUnicodeKey();
+    held.rawCode = static_cast<int>(event.GetRawKeyCode());
+    held.rawFlags = static_cast<int>(event.GetRawKeyFlags());
+    m_held.push_back(held);
+    if (!m_searchEndCheck.IsRunning())
+        m_searchEndCheck.Start(100);
+    return true;
+}
+
+bool CTreeCntrlPane::TakeKey(const HeldInput& held)
+{
+    wxString key = held.key;
+    if (held.afterHeld)
+    {
+        // It goes where the input before it left the selection; after input
+        // that was not taken, it would go elsewhere: not taken either.
+        if (!m_droppedAt.empty())
+        {
+            if (IsPress(held.type))
+                CHeldInput::TellNotTaken(this, wxString::Format(_("\"%s\" is no longer in the searches tree: the "
+                                                                  "key given after it was not taken."),
+                                                                m_droppedAt.AfterLast('\n')));
+            return false;
+        }
+    }
+    else if (!key.empty())
+    {
+        const wxTreeItemId item = ItemOfKey(key);
+        if (!item.IsOk())
+        {
+            if (IsPress(held.type))
+                CHeldInput::TellNotTaken(this, wxString::Format(_("\"%s\" is no longer in the searches tree: the "
+                                                                  "key given on it was not taken."),
+                                                                key.AfterLast('\n')));
+            return false;
+        }
+        if (GetSelection() != item)
+        {
+            EnsureVisible(item);
+            SelectItem(item);
+        }
+    }
+    wxKeyEvent given(held.type);
+    given.SetEventObject(this);
+    given.SetId(GetId());
+    given.m_keyCode = held.keyCode;
+    given.m_uniChar = held.unicode;
+    given.m_rawCode = static_cast<wxUint32>(held.rawCode);
+    given.m_rawFlags = static_cast<wxUint32>(held.rawFlags);
+    given.SetControlDown((held.modifiers & wxMOD_CONTROL) != 0);
+    given.SetShiftDown((held.modifiers & wxMOD_SHIFT) != 0);
+    given.SetAltDown((held.modifiers & wxMOD_ALT) != 0);
+    given.SetMetaDown((held.modifiers & wxMOD_META) != 0);
+    // A key press the toolkit would have followed by its character.
+    if (!ProcessWindowEvent(given) && held.type == wxEVT_KEY_DOWN)
+    {
+        wxKeyEvent character(wxEVT_CHAR, given);
+        ProcessWindowEvent(character);
+    }
+    return true;
 }
 
 void CTreeCntrlPane::OnSearchEndCheck(wxTimerEvent&)
@@ -412,25 +502,43 @@ void CTreeCntrlPane::OnSearchEndCheck(wxTimerEvent&)
     if (TreeSearchRuns())
         return;
     m_searchEndCheck.Stop();
-    std::vector<HeldClick> held;
-    held.swap(m_heldClicks);
+    std::vector<HeldInput> held;
+    held.swap(m_held);
     for (size_t i = 0; i < held.size(); ++i)
     {
-        // A click that started a search: the rest wait for its end.
+        // Input that started a search: the rest wait for its end.
         if (TreeSearchRuns())
         {
-            m_heldClicks.insert(m_heldClicks.begin(), held.begin() + static_cast<std::ptrdiff_t>(i), held.end());
+            // Keys given right after what was taken go to what it left
+            // selected, which the search's end may change: named now.
+            for (size_t k = i; k < held.size() && held[k].afterHeld && held[k].IsKey(); ++k)
+            {
+                held[k].afterHeld = false;
+                held[k].key = GetSelection().IsOk() ? KeyOf(GetSelection()) : wxString();
+            }
+            m_held.insert(m_held.begin(), held.begin() + static_cast<std::ptrdiff_t>(i), held.end());
+            m_droppedAt.clear();
             m_searchEndCheck.Start(100);
             return;
         }
-        wxMouseEvent click(held[i].type);
-        click.SetEventObject(this);
-        click.SetId(GetId());
-        click.SetPosition(held[i].at);
         m_taking = &held[i];
-        ProcessWindowEvent(click);
+        if (held[i].IsKey())
+        {
+            const bool taken = TakeKey(held[i]);
+            if (IsPress(held[i].type) && (taken || !held[i].afterHeld))
+                m_droppedAt = taken ? wxString() : held[i].key;
+        }
+        else
+        {
+            wxMouseEvent click(held[i].type);
+            click.SetEventObject(this);
+            click.SetId(GetId());
+            click.SetPosition(held[i].at);
+            ProcessWindowEvent(click);
+        }
         m_taking = nullptr;
     }
+    m_droppedAt.clear();
 }
 
 wxString CTreeCntrlPane::KeyOf(const wxTreeItemId& item) const
@@ -469,8 +577,16 @@ wxTreeItemId CTreeCntrlPane::ItemOfKey(const wxString& key) const
     return wxTreeItemId();
 }
 
+void CTreeCntrlPane::OnKeyDown(wxKeyEvent& event)
+{
+    if (!HoldKey(event))
+        event.Skip();
+}
+
 void CTreeCntrlPane::OnKeyUp(wxKeyEvent& event)
 {
+    if (HoldKey(event))
+        return;
     event.Skip();
     if (g_bAutoRefreshing || event.GetKeyCode() != WXK_DELETE)
         return;

@@ -54,6 +54,23 @@ protected:
     wxSize DoGetBestSize() const override;
 
 private:
+    /// A click or key held while a search runs. `key` names the search it
+    /// was given to (its label with its folders'); a key given after held
+    /// input goes to what that input leaves selected (`afterHeld`).
+    struct HeldInput
+    {
+        wxEventType type;
+        wxPoint at;
+        wxString key;
+        bool afterHeld = false;
+        int keyCode = 0;
+        int modifiers = 0;
+        wxChar unicode = 0;
+        int rawCode = 0;
+        int rawFlags = 0;
+        bool IsKey() const { return type == wxEVT_KEY_DOWN || type == wxEVT_CHAR || type == wxEVT_KEY_UP; }
+    };
+
     int WidestLabelRight(const wxTreeItemId& parent) const;
     explicit CTreeCntrlPane(wxWindow* parent);
 
@@ -84,8 +101,17 @@ private:
     wxTreeItemId ItemOfKey(const wxString& key) const;
     /// Hands a click on to the tree at the item `key` names, wherever it
     /// stands now; a click on an item gone meanwhile is dropped, saying so.
-    void TakeClick(wxMouseEvent& event, const wxString& key);
+    bool TakeClick(wxMouseEvent& event, const wxString& key);
     void OnSearchEndCheck(wxTimerEvent& event);
+    /// Holds a key given while a search runs or held input waits, named by
+    /// the search it was given on; true when held.
+    bool HoldKey(wxKeyEvent& event);
+    /// Hands a held key on to the tree at the search it names: false when
+    /// that search is gone, which the user is told.
+    bool TakeKey(const HeldInput& held);
+    /// A press, not a release: the one a dropped input is told by.
+    static bool IsPress(wxEventType type);
+    void OnKeyDown(wxKeyEvent& event);
     void OnKeyUp(wxKeyEvent& event);
     void RunSelectedItem();
     void DeleteSelected();
@@ -99,17 +125,14 @@ private:
     wxMenu* m_lastMenu = nullptr;
     wxTreeItemId m_generalSearches;
     std::vector<wxTreeItemId> m_days;
-    /// Clicks given while a search runs, taken in order when it ends.
-    struct HeldClick
-    {
-        wxEventType type;
-        wxPoint at;
-        wxString key;
-    };
-    std::vector<HeldClick> m_heldClicks;
+    /// Clicks and keys given while a search runs, taken in order when it ends.
+    std::vector<HeldInput> m_held;
     wxTimer m_searchEndCheck;
-    // The held click being handed on (null: none).
-    const HeldClick* m_taking = nullptr;
+    // The held input being handed on (null: none).
+    const HeldInput* m_taking = nullptr;
+    // The search the last press handed on was given to, when it was not
+    // taken: what was given after it on its selection is not taken either.
+    wxString m_droppedAt;
 
     wxDECLARE_EVENT_TABLE();
 };

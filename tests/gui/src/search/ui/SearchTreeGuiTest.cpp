@@ -337,3 +337,93 @@ TEST_F(SearchTreeGuiTest, AClickHeldByAReloadGoesToTheSearchItWasGivenTo)
     }
 }
 } // namespace
+
+// A key given on a saved search while a search runs waits for the search's
+// end and is then taken on that search, though a reload refilled the tree
+// meanwhile; on a search another workstation deleted meanwhile it is not
+// taken, and the status bar says so.
+TEST_F(SearchTreeGuiTest, AKeyGivenWhileASearchRunsGoesToTheSearchItWasGivenOn)
+{
+    m_frame = new wxFrame(nullptr, wxID_ANY, "Searches", wxPoint(40, 40), wxSize(360, 560));
+    m_frame->CreateStatusBar();
+    CTreeCntrlPane* tree = CTreeCntrlPane::Instance(m_frame);
+    m_frame->Show();
+    m_frame->Raise();
+    SettleEvents();
+    const wxTreeItemId user = Find(tree, tree->GetMySearchesNode(), "User Searches");
+    const wxTreeItemId group = Find(tree, tree->GetMySearchesNode(), "Display Ads");
+    ASSERT_TRUE(user.IsOk() && group.IsOk());
+    wxUIActionSimulator sim;
+
+    const struct
+    {
+        int key;
+        const char* otherWorkstation;  // what another workstation changes while the search runs
+        int starts;                    // searches started once it ends
+        bool teamDeleted;              // here, with a confirmed prompt
+        bool told;
+    } cases[] = {
+        // Enter runs the search it was given on.
+        {WXK_RETURN, "add", 1, false, false},
+        // Delete deletes it, though the reload moved it.
+        {WXK_DELETE, "add", 0, true, false},
+        // Gone meanwhile: nothing is deleted in its place.
+        {WXK_DELETE, "delete", 0, false, true},
+    };
+    int added = 0;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << c.key << " " << c.otherWorkstation);
+        if (!Find(tree, group, "Team.kvx").IsOk())
+        {
+            ASSERT_EQ(StoreSavedSearch("Team.kvx", BuildSavedSearchXml(kSaveAdvanceSearch, "Team.kvx"), 1, false),
+                      SaveSearchResult::Saved);
+            tree->ReloadSearches();
+        }
+        m_prompt->Clear();
+        m_prompt->Answer(wxOK);
+        m_frame->SetStatusText(wxString());
+        m_starts = 0;
+        tree->SetFocus();
+        tree->SelectItem(Find(tree, group, "Team.kvx"));
+        SettleEvents(3);
+
+        m_running = true;
+        sim.Char(c.key);
+        SettleEvents();
+        EXPECT_TRUE(m_prompt->Shown().empty());
+        EXPECT_EQ(m_starts, 0);
+        EXPECT_TRUE(SavedSearchExists("Team.kvx"));
+        if (std::string(c.otherWorkstation) == "add")
+        {
+            const std::string name = "Aaa" + std::to_string(++added) + ".kvx";
+            ASSERT_EQ(StoreSavedSearch(name, BuildSavedSearchXml(kSaveNormalSearch, name), 1, false),
+                      SaveSearchResult::Saved);
+        }
+        else
+            ASSERT_TRUE(m_service.RunScript(
+                "DELETE FROM KV_PRODGROUPSHAPPSETTINGS WHERE SHAPPSETTINGID IN (SELECT ID FROM SHAPPSETTINGS "
+                "WHERE lower(VARNAME) = 'team.kvx');"
+                "DELETE FROM SHAPPSETTINGS WHERE lower(VARNAME) = 'team.kvx';"));
+        tree->SelectItem(Find(tree, user, "Late ads.kvx"));
+        tree->ReloadSearches();
+        SettleEvents();
+        m_running = false;
+        WaitUntil(
+            [&] {
+                return m_starts == c.starts && m_prompt->Shown().size() == (c.teamDeleted ? 1u : 0u) &&
+                       m_frame->GetStatusBar()->GetStatusText().Contains("Team.kvx") == c.told;
+            },
+            3000);
+        SettleEvents();
+
+        EXPECT_EQ(m_starts, c.starts);
+        EXPECT_EQ(m_prompt->Shown().size(), c.teamDeleted ? 1u : 0u);
+        EXPECT_EQ(Find(tree, group, "Team.kvx").IsOk(), c.key == WXK_RETURN);
+        EXPECT_TRUE(SavedSearchExists("Late ads.kvx"));
+        EXPECT_TRUE(Find(tree, user, "Late ads.kvx").IsOk());
+        const wxString status = m_frame->GetStatusBar()->GetStatusText();
+        EXPECT_EQ(status.Contains("Team.kvx"), c.told) << status;
+    }
+    SaveScreenshot(m_frame, "SearchTreeHeldKey");
+}
