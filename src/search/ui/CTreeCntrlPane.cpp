@@ -170,6 +170,16 @@ wxString CTreeCntrlPane::StoredName(const wxTreeItemId& item) const
 
 void CTreeCntrlPane::ReloadSearches()
 {
+    // A reload keeps what the user opened and chose: the folders open stay
+    // open, and the search selected stays selected wherever it now stands.
+    const wxTreeItemId selected = GetSelection();
+    const wxString selectedKey = selected.IsOk() ? KeyOf(selected) : wxString();
+    std::vector<wxTreeItemId> open;
+    wxTreeItemIdValue cookie;
+    for (wxTreeItemId folder = GetFirstChild(m_mySearches, cookie); folder.IsOk();
+         folder = GetNextChild(m_mySearches, cookie))
+        if (IsExpanded(folder))
+            open.push_back(folder);
     std::vector<wxString> names;
     const size_t general = GetChildrenCount(m_mySearches, false) - 1;
     if (ReadFolderSearches(general, names))
@@ -185,6 +195,12 @@ void CTreeCntrlPane::ReloadSearches()
             FillFolder(FolderAt(position), names);
     }
     Expand(m_mySearches);
+    for (const wxTreeItemId& folder : open)
+        if (ItemHasChildren(folder))
+            Expand(folder);
+    if (!selectedKey.empty())
+        if (const wxTreeItemId again = ItemOfKey(selectedKey); again.IsOk() && again != GetSelection())
+            SelectItem(again);
     RefreshDefaultSearchName();
     ColourDefaultSearch();
 }

@@ -292,9 +292,9 @@ TEST_F(SearchTreeGuiTest, AClickHeldByAReloadGoesToTheSearchItWasGivenTo)
     } cases[] = {
         // A new user search above it moves the group's search one row down.
         {"add", "Team.kvx", false},
-        // The clicked search is gone: the click is told, and the selection
-        // stays where the reload left it (its refilled folder).
-        {"delete", "User Searches", true},
+        // The clicked search is gone: the click is told, and the search
+        // selected before stays selected through the reload.
+        {"delete", "Late ads.kvx", true},
     };
     for (const auto& c : cases)
     {
@@ -331,6 +331,9 @@ TEST_F(SearchTreeGuiTest, AClickHeldByAReloadGoesToTheSearchItWasGivenTo)
         SettleEvents(10);
         ASSERT_TRUE(sent);
         EXPECT_EQ(selected(), c.taken);
+        // The folders the user opened stay open.
+        EXPECT_TRUE(tree->IsExpanded(group));
+        EXPECT_TRUE(tree->IsExpanded(user));
         const wxString status = m_frame->GetStatusBar()->GetStatusText();
         EXPECT_EQ(status.Contains("Team.kvx"), c.told) << status;
         SaveScreenshot(m_frame, wxString("SearchTreeHeldClick-") + c.otherWorkstation);
