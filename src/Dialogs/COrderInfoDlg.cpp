@@ -26,6 +26,7 @@ wxBEGIN_EVENT_TABLE(COrderInfoDlg, wxDialog)
     EVT_TEXT(ID_ORDERINFO_SECOND, COrderInfoDlg::OnEditTextChanged)
     EVT_BUTTON(ID_ORDERINFO_SAVE, COrderInfoDlg::OnSave)
     EVT_BUTTON(ID_ORDERINFO_CLOSE, COrderInfoDlg::OnClose)
+    EVT_BUTTON(wxID_OK, COrderInfoDlg::OnOk)
 wxEND_EVENT_TABLE()
 
 COrderInfoDlg::COrderInfoDlg(wxWindow* parent, IOrderInfoPanel* panel)
@@ -95,6 +96,7 @@ int COrderInfoDlg::SetupFields(const wxString& adNumber, const wxString& firstLa
     // The texts go in before their boxes are labelled: as loaded they pass no
     // length check, only the user's edits do.
     m_first->ChangeValue(firstText);
+    m_openingFirst = m_first->GetValue();
     m_firstLimit.Remember();
     m_firstBox->SetLabel(firstLabel);
     if (m_second && !secondLabel.empty())
@@ -170,4 +172,15 @@ void COrderInfoDlg::OnClose(wxCommandEvent&)
         !AskYesNo(_(kLocalChangesQuestion), _("Confirm"), wxYES_NO | wxICON_QUESTION))
         return;
     Close();
+}
+
+void COrderInfoDlg::OnOk(wxCommandEvent& event)
+{
+    // OK of the one-text form closes it as Close does the other's: typed
+    // text not saved is not dropped without a word.
+    const bool saved = m_model && m_model->IsSaved();
+    if (m_firstEditable && CloseNeedsQuestion(saved, m_first->GetValue(), m_openingFirst) &&
+        !AskYesNo(_(kLocalChangesQuestion), _("Confirm"), wxYES_NO | wxICON_QUESTION))
+        return;
+    event.Skip();
 }

@@ -49,6 +49,7 @@ public:
 private:
     void Build(bool twoSections);
     void Apply(const COrderTextCheck& check, wxTextCtrl* text, CMultilineLimit& limit);
+    void OnOk(wxCommandEvent& event);
 
     wxTextCtrl* m_first = nullptr;
     wxStaticBox* m_firstBox = nullptr;
@@ -57,6 +58,7 @@ private:
     wxTextCtrl* m_second = nullptr;
     wxStaticBox* m_secondBox = nullptr;
     wxString m_openingText;
+    wxString m_openingFirst;
     IOrderInfoPanel* m_panel;
     std::unique_ptr<COrderTextsModel> m_model;
     COrderTextWriters m_writers;

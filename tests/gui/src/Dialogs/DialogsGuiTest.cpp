@@ -315,6 +315,24 @@ TEST_F(DialogsGuiTest, TheOneTextFormKeepsTheInvoiceReadOnlyWithoutTheRightAndNe
         EXPECT_EQ(panel.shown, "manus:Tulips and roses");
     }
 
+    // OK with typed text not saved asks first, as Close of the other form
+    // does; the answer No keeps it open.
+    {
+        COrderInfoDlg dialog(nullptr);
+        OnceShown act([&] {
+            ASSERT_TRUE(dialog.IsFirstEditable());
+            dialog.GetFirstText()->AppendText(" and roses");
+            Press(dynamic_cast<wxButton*>(dialog.FindWindow(wxID_OK)));
+            ASSERT_EQ(m_prompt->Shown().size(), 1u);
+            EXPECT_EQ(m_prompt->Shown()[0].message, "Local changes may be Lost.Do you want to Continue?");
+            EXPECT_TRUE(dialog.IsShown());
+            dialog.GetFirstText()->ChangeValue("Tulips");
+            Press(dynamic_cast<wxButton*>(dialog.FindWindow(wxID_OK)));  // as it opened: closes without asking
+        });
+        dialog.SetupFields("0000000982-01", "Ad Manus Text", "Tulips", false, false, "", "");
+        EXPECT_EQ(m_prompt->Shown().size(), 1u);
+    }
+
     COrderInfoDlg invoice(nullptr);
     OnceShown act([&] {
         EXPECT_FALSE(invoice.IsFirstEditable());
