@@ -32,6 +32,9 @@ const antlr = need('antlr4ts');
 const atn = need('antlr4ts/atn');
 const { CaseChangingStream } = need('antlr4ts-sql/dist/src/models/CaseChangingStream');
 const oracle = dialect === 'oracle';
+// The T-SQL parser's rule for one SELECT block, as the parser names it (PL/SQL's is
+// query_block): the one place that name is written.
+const TSQL_SELECT_BLOCK = 'query_specification';
 const grammar = 'antlr4ts-sql/dist/src/grammar-output/' + (oracle ? 'plsql/PlSql' : 'tsql/TSql');
 const Lexer = need(grammar + 'Lexer')[oracle ? 'PlSqlLexer' : 'TSqlLexer'];
 const Parser = need(grammar + 'Parser')[oracle ? 'PlSqlParser' : 'TSqlParser'];
@@ -377,7 +380,7 @@ function checkSqlServer(tree, stream) {
         node.parent.parent.parent && rule(node.parent.parent.parent) === 'insert_statement_value';
       const picked = terminals(ruleChildren(node, 'order_by_clause')[0]).some((leaf) => /^OFFSET$/i.test(textOf(leaf))) ||
         ruleChildren(node, 'for_clause').length ||
-        ruleChildren(node, 'query_expression').some((query) => ruleChildren(query, 'query_specification')
+        ruleChildren(node, 'query_expression').some((query) => ruleChildren(query, TSQL_SELECT_BLOCK)
           .some((spec) => ruleChildren(spec, 'top_clause').length));
       if (!inserting && !picked) {
         throw new Refusal('The ORDER BY clause is invalid in views, inline functions, derived tables, subqueries, ' +
@@ -403,7 +406,7 @@ function checkSqlServer(tree, stream) {
 // tables each statement block names. A literal is given by where it starts
 // (the service finds the same literal in every statement of the shape); a
 // column by its name and qualifier.
-const BLOCKS = new Set(['query_block', 'query_specification', 'update_statement', 'delete_statement',
+const BLOCKS = new Set(['query_block', TSQL_SELECT_BLOCK, 'update_statement', 'delete_statement',
   'insert_statement']);
 const unquote = (name) => (/^["[]/.test(name) ? name.slice(1, -1) : name);
 const NAME = '("[^"]+"|\\[[^\\]]+\\]|[A-Za-z_][\\w$#]*)';
@@ -572,7 +575,7 @@ const AGGREGATE_NAMES = words(`
 const DATE_PART_CALLS = words('DATEPART DATENAME DATEADD DATEDIFF DATEDIFF_BIG');
 // Names that are no column (pseudo-columns, values).
 const NOT_COLUMNS = words('ROWNUM ROWID LEVEL SYSDATE SYSTIMESTAMP USER UID NULL TRUE FALSE CURRENT_TIMESTAMP CURRENT_DATE');
-const NESTED = new Set(['subquery', 'query_block', 'query_specification', 'select_only_statement', 'select_statement',
+const NESTED = new Set(['subquery', 'query_block', TSQL_SELECT_BLOCK, 'select_only_statement', 'select_statement',
   'derived_table']);
 const norm = (node) => textOf(node).replace(/\s+/g, '').toUpperCase();
 
@@ -709,7 +712,7 @@ function clausesOf(block) {
   }
   // The ORDER BY of a select that is no UNION belongs to its block.
   const expression = block.parent;
-  if (rule(expression) === 'query_expression' && ruleChildren(expression, 'query_specification').length === 1 &&
+  if (rule(expression) === 'query_expression' && ruleChildren(expression, TSQL_SELECT_BLOCK).length === 1 &&
       !ruleChildren(expression, 'sql_union').length && expression.parent && rule(expression.parent) === 'select_statement') {
     const order = ruleChildren(expression.parent, 'order_by_clause')[0];
     if (order) out.push(['order', order]);
@@ -967,7 +970,7 @@ function nameFacts(tree, idOf) {
   duplicateColumns(tree);
   const names = [];
   walk(tree, (node) => {
-    if (rule(node) === 'query_block' || rule(node) === 'query_specification') {
+    if (rule(node) === 'query_block' || rule(node) === TSQL_SELECT_BLOCK) {
       names.push(Object.assign({ b: idOf(node) }, blockNames(node, idOf)));
     }
   });
