@@ -38,13 +38,16 @@ configure() {
   fi
 }
 # Line tables only: what a failure's or a sanitizer's report needs, at a
-# fraction of the compile time of full debug information.
+# fraction of the compile time of full debug information. The program's own
+# libraries are shared ones here (CMakeLists.txt, KV_SHARED_LIBS): every test
+# program holding a copy of them took gigabytes of disk.
 # These trees are only ever built whole, so their sources are compiled a few
 # files at a time in one unit (a unity build): the shared headers are parsed
 # once per batch instead of once per file. Names private to a file must
 # therefore be distinct from those of the files beside it.
 light_flags() {  # light_flags OPT: the flags of a tree optimised at OPT
-  flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=$1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=$1 -g1" -DCMAKE_UNITY_BUILD=ON)
+  flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=$1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=$1 -g1" -DCMAKE_UNITY_BUILD=ON
+         -DKV_SHARED_LIBS=ON)
 }
 # The address sanitizer's instrumentation doubles the optimiser's work, so
 # that tree is not optimised; the thread sanitizer's tests run too slowly
