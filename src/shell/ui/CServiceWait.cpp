@@ -162,6 +162,11 @@ bool CServiceWait::Waiting(std::chrono::milliseconds waited)
 void CServiceWait::WaitOver()
 {
     CloseWindow();
+    // A click or key given during the wait but not yet read when the answer
+    // came was given to what the window showed then, before the answer
+    // changes it: it is held with the rest, its click named now.
+    if (m_working)
+        CHeldInput::Take(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
     // Outside any handler (the start-up, a drop) the call is the work.
     if (m_working && m_workDepth == 0)
         EndWork();

@@ -289,16 +289,27 @@ TEST_F(SearchTreeGuiTest, AClickHeldByAReloadGoesToTheSearchItWasGivenTo)
         const char* otherWorkstation;  // what another workstation changes before the reload
         const char* taken;             // the selection after it
         bool told;
+        bool readLate;                 // the click is read only once the answer has come
     } cases[] = {
         // A new user search above it moves the group's search one row down.
-        {"add", "Team.kvx", false},
+        {"add", "Team.kvx", false, false},
         // The clicked search is gone: the click is told, and the search
         // selected before stays selected through the reload.
-        {"delete", "Late ads.kvx", true},
+        {"delete", "Late ads.kvx", true, false},
+        // Given during the wait, read after it: still the click the user gave.
+        {"delete", "Late ads.kvx", true, true},
     };
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.otherWorkstation);
+        SCOPED_TRACE(c.readLate ? "read late" : "read during the wait");
+        if (!Find(tree, group, "Team.kvx").IsOk())
+        {
+            ASSERT_EQ(StoreSavedSearch("Team.kvx", BuildSavedSearchXml(kSaveAdvanceSearch, "Team.kvx"), 1, false),
+                      SaveSearchResult::Saved);
+            wxCommandEvent reload(wxEVT_MENU, CTreeCntrlPane::kRefreshSearches);
+            tree->GetEventHandler()->ProcessEvent(reload);
+        }
         tree->SetFocus();
         tree->SelectItem(Find(tree, user, "Late ads.kvx"));
         m_frame->SetStatusText(wxString());
@@ -319,12 +330,29 @@ TEST_F(SearchTreeGuiTest, AClickHeldByAReloadGoesToTheSearchItWasGivenTo)
                 "WHERE lower(VARNAME) = 'team.kvx');"
                 "DELETE FROM SHAPPSETTINGS WHERE lower(VARNAME) = 'team.kvx';"));
 
-        ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 3));
         bool sent = false;
-        CServiceWait::SetShownHook([&](wxDialog& window) {
-            window.Move(500, 600);
-            sent = SendRawClick(at.x, at.y);
-        });
+        if (c.readLate)
+        {
+            // The reload's first call is kept; the click reaches the window's
+            // queue, then the answer comes before the wait reads it again.
+            ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Hold, 1));
+            CServiceWait::SetShownHook([&](wxDialog& window) {
+                window.Move(500, 600);
+                sent = SendRawClick(at.x, at.y) && m_service.ReleaseHeld();
+                // No event is read here: the click stays queued.
+                for (int n = 0; n < 200 && m_service.HeldCalls() != 0; ++n)
+                    wxMilliSleep(50);
+                wxMilliSleep(500);
+            });
+        }
+        else
+        {
+            ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 3));
+            CServiceWait::SetShownHook([&](wxDialog& window) {
+                window.Move(500, 600);
+                sent = SendRawClick(at.x, at.y);
+            });
+        }
         wxCommandEvent reload(wxEVT_MENU, CTreeCntrlPane::kRefreshSearches);
         tree->GetEventHandler()->ProcessEvent(reload);
         CServiceWait::SetShownHook(nullptr);
