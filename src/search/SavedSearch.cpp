@@ -470,8 +470,10 @@ bool ReadSavedSearchXml(const wxString& text)
                 break;
             }
         }
-        if (entry.key == "AllAds")
-            CSearchState::Instance().SetAllAdsSearch(entry.value == "1");
+        // "AllAds" stays a criterion only: the search that runs it sets the
+        // process-wide flag as it starts. Set here, an edit, a copy or a read
+        // that ends in no search left it on for the next search, or switched
+        // the running one.
         criteria.push_back(entry);
     }
     CSearchState::Instance().SetSearchCriteria(criteria);

@@ -48,8 +48,17 @@ wxString LastCriterionValue(const wxString& key)
     return value;
 }
 
+/// The search about to be built is not an All-Ads search, whatever an
+/// earlier read or refused start left; a running search keeps its own.
+void NotAllAds()
+{
+    if (!TreeSearchRuns())
+        CSearchState::Instance().SetAllAdsSearch(false);
+}
+
 void Start(const CSearchAdsHelper* helper)
 {
+    NotAllAds();
     if (const auto& start = CSearchTreeHooks::Instance().startSearch)
         start(helper);
     else
@@ -257,6 +266,8 @@ void RunSavedSearch(const wxString& storedName)
 
 void RunToDoDay(int32_t day)
 {
+    // The conditions added below read it.
+    NotAllAds();
     CSearchAdsHelper helper;
     const wxString basis = CReadPrefs::Instance()->GetTodoSearchOn();
     if (basis == "Start Date")
@@ -430,6 +441,8 @@ void RunDefaultSearch()
 {
     // One piece of work: a failed read is told once, by its box.
     CWebserviceErrorScope piece;
+    // The conditions added below read it.
+    NotAllAds();
     CSearchAdsHelper helper;
     CReadPrefs* prefs = CReadPrefs::Instance();
     const wxString name = prefs->GetSavedDefaultSearchName();
@@ -454,6 +467,12 @@ void RunDefaultSearch()
                                                                        "read, so no search was run."),
                                                      name),
                                     wxGetTranslation("Search Error"), wxOK | wxICON_ERROR);
+            return;
+        }
+        // An All-Ads search builds its own from the criteria.
+        if (LastCriterionValue("AllAds") == "1")
+        {
+            StartAllAds();
             return;
         }
         // A damaged stored value must not reach a query.
@@ -485,8 +504,5 @@ void RunDefaultSearch()
         // As a day of the To Do node, and as Shift+F5 runs it again.
         CSearchState::Instance().SetFetchPreprints(prefs->Flag(CReadPrefs::PrefsIsSearchPreprints));
     }
-    if (CSearchState::Instance().IsAllAdsSearch())
-        StartAllAds();
-    else
-        Start(&helper);
+    Start(&helper);
 }

@@ -210,6 +210,9 @@ bool StartQuickSearch(KvQuickSearchInputs in)
     const KvQuickSearchPlan plan = PlanQuickSearch(in);
     if (!plan.start || !PrepareSearchStart())
         return false;
+    // Only the plan of the All Ads kind makes it an All-Ads search: what an
+    // earlier search or read left does not carry over.
+    CSearchState::Instance().SetAllAdsSearch(false);
     CSearchAdsHelper search;
     ApplyQuickSearchPlan(plan, search);
     if (plan.searchInternet)

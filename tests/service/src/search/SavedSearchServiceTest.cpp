@@ -1260,6 +1260,63 @@ TEST_P(SearchTreeCommandsTest, EditHandsTheSearchToItsPanelAndDeleteRemovesTheDe
     EXPECT_FALSE(IsDefaultSearch("Adv.kvx"));
 }
 
+// A search runs as what it holds: reading an All-Ads search without running
+// it (an edit, a copy given up) leaves nothing that turns the next search
+// into an All-Ads one, whichever road starts it.
+TEST_P(SearchTreeCommandsTest, ASearchRunsAsWhatItHoldsWhateverWasReadBefore)
+{
+    CSearchState::Instance().SetSearchCriteria({{"AllAds", "", "", "", "1"}, {"CustomerName", "", "", "", "a"}});
+    ASSERT_TRUE(Stored("Every.kvx", BuildSavedSearchXml(kSaveNormalSearch, "Every.kvx"), 1, false));
+    CSearchState::Instance().SetSearchCriteria({{"CollectionAds", "", "", "", "1"}});
+    ASSERT_TRUE(Stored("Collection.kvx", BuildSavedSearchXml(kSaveNormalSearch, "Collection.kvx"), 1, false));
+    std::vector<wxString> starts;
+    auto& hooks = CSearchTreeHooks::Instance();
+    hooks.startSearch = [&](const CSearchAdsHelper*) {
+        starts.push_back(CSearchState::Instance().IsAllAdsSearch() ? "all-ads flag" : "normal");
+    };
+    hooks.startAllAdsSearch = [&](const CSearchAdsHelper*) { starts.push_back("all ads"); };
+
+    const std::pair<const char*, std::function<void()>> readFirst[] = {
+        {"edit", [] { EditSearch("Every.kvx", "Display Ads"); }},
+        {"copy given up",
+         [] {
+             wxString newName;
+             SearchFolder folder;
+             EXPECT_FALSE(CloneSearch("Every.kvx", "Display Ads", newName, folder));
+         }},
+    };
+    const std::pair<const char*, std::function<void()>> thenRun[] = {
+        {"saved", [] { RunSavedSearch("Collection.kvx"); }},
+        {"to-do day", [] { RunToDoDay(2); }},
+        {"default day",
+         [] {
+             CReadPrefs::Instance()->SetText(CReadPrefs::SavedDefaultSearchName, "3");
+             RunDefaultSearch();
+         }},
+        {"default saved",
+         [] {
+             CReadPrefs::Instance()->SetText(CReadPrefs::SavedDefaultSearchName, "Collection.kvx");
+             RunDefaultSearch();
+         }},
+    };
+    for (const auto& [read, readIt] : readFirst)
+        for (const auto& [run, runIt] : thenRun)
+        {
+            SCOPED_TRACE(std::string(read) + ", then " + run);
+            starts.clear();
+            readIt();
+            runIt();
+            EXPECT_EQ(starts, std::vector<wxString>{"normal"});
+        }
+    // The All-Ads search itself, by either road, is one.
+    starts.clear();
+    RunSavedSearch("Every.kvx");
+    CReadPrefs::Instance()->SetText(CReadPrefs::SavedDefaultSearchName, "Every.kvx");
+    RunDefaultSearch();
+    EXPECT_EQ(starts, (std::vector<wxString>{"all ads", "all ads"}));
+    EXPECT_TRUE(Messages().empty());
+}
+
 TEST_P(SearchTreeCommandsTest, ANameKeepsItsSpellingFromTheTreeToTheStoreAndBack)
 {
     // Saved from the panel under a typed name, listed by the tree, edited from

@@ -55,10 +55,14 @@ TEST_P(QuickSearchServiceTest, EachAdKindFindsItsAds)
          {"0000011000-01", "0000011002", "0000011003-01", "0000011004-02", "0000011400-01", "0000011403-01"}, {},
          ""},
     };
+    // Each kind finds the same, also after an All-Ads search or read that
+    // left the process-wide flag on.
+    for (const bool leftOn : {false, true})
     for (const auto& c : cases)
     {
-        SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.kind));
+        SCOPED_TRACE(std::string(c.text) + " " + std::to_string(c.kind) + (leftOn ? ", flag left on" : ""));
         Prepare();
+        CSearchState::Instance().SetAllAdsSearch(leftOn);
         KvQuickSearchInputs in;
         in.text = wxString::FromUTF8(c.text);
         in.searchBy = c.searchBy;

@@ -119,16 +119,9 @@ TEST_F(SavedSearchDocument, ReadsWhatOtherClientsWrite)
     const std::vector<std::pair<wxString, wxString>> expected = {
         {"VarName", "R&D.kvx"}, {"UserId", "7"}, {"AllAds", "1"}};
     EXPECT_EQ(Criteria(), expected);
-    EXPECT_TRUE(CSearchState::Instance().IsAllAdsSearch());
     EXPECT_EQ(GetLastSavedSearchType(), kSaveNormalSearch);
-
-    // AllAds other than "1" clears the flag; a document without it leaves it.
     ASSERT_TRUE(ReadSavedSearchXml(kHead + "<Kestrovan><Request><AllAds>0</AllAds></Request></Kestrovan>"));
-    EXPECT_FALSE(CSearchState::Instance().IsAllAdsSearch());
     EXPECT_EQ(GetLastSavedSearchType(), "");
-    CSearchState::Instance().SetAllAdsSearch(true);
-    ASSERT_TRUE(ReadSavedSearchXml(kHead + "<Kestrovan Type=\"X\"><Request><Deadline>2</Deadline></Request></Kestrovan>"));
-    EXPECT_TRUE(CSearchState::Instance().IsAllAdsSearch());
 }
 
 TEST_F(SavedSearchDocument, RejectsBrokenDocumentsAndForeignGroups)

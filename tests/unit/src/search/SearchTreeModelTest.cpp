@@ -258,11 +258,12 @@ TEST_F(SearchTreeModel, DefaultSearchOfDays)
         EXPECT_EQ(CSearchState::Instance().IsFetchPreprints(), preprints[0] == '1') << preprints;
     }
 
-    // In an All-Ads search the All-Ads start builds its own search.
+    // A day search is never an All-Ads search, whatever an earlier one left.
     m_started.clear();
     CSearchState::Instance().SetAllAdsSearch(true);
     RunDefaultSearch();
-    EXPECT_EQ(m_allAdsStarts, 1);
-    EXPECT_TRUE(m_started.empty());
+    EXPECT_EQ(m_allAdsStarts, 0);
+    EXPECT_EQ(m_started.size(), 1u);
+    EXPECT_FALSE(CSearchState::Instance().IsAllAdsSearch());
 }
 } // namespace
