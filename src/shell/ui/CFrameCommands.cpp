@@ -473,6 +473,9 @@ void CFrame::OnRemoveSearchFilter(wxCommandEvent&)
     if (CSearchPanel* quick = CSearchPanel::Instance())
         quick->ClearCriteria();
     m_quickSearchText->Clear();
+    // The box shows the kind of search the lists run with, and the list
+    // reads it when the default search's results arrive.
+    m_adKind->SetSelection(kQuickNormalAds);
     if (PrintList())
         RunDefaultSearchOfPrintList();
 }

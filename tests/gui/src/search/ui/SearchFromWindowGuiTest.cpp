@@ -198,6 +198,39 @@ TEST_P(SearchFromWindowGuiTest, QuickPanelAndToolbarFindTheMatchingAds)
         ADD_FAILURE() << prompt.caption << ": " << prompt.message;
 }
 
+// After Remove Search Filter the toolbar shows the search the lists now run
+// with: the default search of normal ads, no text; the kind of the quick
+// search before it does not stay on show (nor decide how the list opens
+// the new results).
+TEST_P(SearchFromWindowGuiTest, RemoveSearchFilterShowsTheSearchThatRuns)
+{
+    auto* kind = dynamic_cast<wxChoice*>(m_frame->FindWindow(KV_ID_AD_KIND));
+    ASSERT_NE(nullptr, kind);
+    kind->SetStringSelection(_("All Ads"));
+    wxChoice* searchBy = m_frame->GetSearchByChoice();
+    searchBy->SetStringSelection(_("All Customers"));
+    wxCommandEvent changed(wxEVT_CHOICE, KV_ID_SEARCH_BY);
+    changed.SetEventObject(searchBy);
+    searchBy->GetEventHandler()->ProcessEvent(changed);
+    Type(m_frame->GetQuickSearchText(), "o'brien");
+    m_handOversBefore = m_handOvers;
+    m_sim.Char(WXK_RETURN);
+    ASSERT_TRUE(WaitForSearchEnd());
+
+    wxCommandEvent removeFilter(wxEVT_TOOL, KV_ID_TOOL_REMOVE_FILTER);
+    removeFilter.SetEventObject(m_frame->GetMainToolBar());
+    m_handOversBefore = m_handOvers;
+    m_frame->GetEventHandler()->ProcessEvent(removeFilter);
+    ASSERT_TRUE(WaitForSearchEnd());
+    EXPECT_EQ(kind->GetStringSelection(), _("Normal Ads"));
+    EXPECT_EQ(m_frame->GetAdKindSelection(), 0);
+    EXPECT_EQ(m_frame->GetQuickSearchText()->GetValue(), "");
+    EXPECT_EQ(CSearchState::Instance().GetSearchOrigin(), -1);
+    SaveScreenshot(m_frame, std::string("remove_search_filter_") + GetParam());
+    for (const auto& prompt : m_prompt->Shown())
+        ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+}
+
 TEST_P(SearchFromWindowGuiTest, StopSearchEndsASlowSearchAndKeepsTheWindowAnswering)
 {
     CSearchPanel* panel = ShowQuickPanel();
