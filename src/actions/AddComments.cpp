@@ -3,17 +3,13 @@
 #include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
-#include "Common/Base/SessionState.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
-#include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/WriteResult.h"
 #include "src/actions/ProdActionIds.h"
 #include "src/dblayer/HistoryEntries.h"
-#include "platform/Clock.h"
 
-#include <wx/datetime.h>
 #include <wx/intl.h>
 
 #include <vector>
@@ -58,7 +54,6 @@ bool WriteComments(const std::vector<AdReference>& ads, const wxString& comment,
         return false;
     if (ads.empty())
         return CommentWriteFailed();
-    const wxString workStation = WorkStationName();
     const int32_t actionId = ProdActionIdOrNone(actionName);
     wxString adIds, preprints;
     std::vector<AdReference> printAds, preprintAds;
@@ -92,11 +87,11 @@ bool WriteComments(const std::vector<AdReference>& ads, const wxString& comment,
         return CommentWriteFailed();
     if (recorded)
         recorded->insert(recorded->end(), preprintAds.begin(), preprintAds.end());
-    if (ads.size() == 1 && ShownHistoryPage())
-    {
-        const CUsrUsersTbl* users = CUsrUsersTbl::Instance();
-        HistoryPage()->InsertLatestHistoryRow(CClock::Now(), users ? users->GetFirstLastName(LoggedInUserId) : wxString(),
-                                      workStation, actionName, comment, wxString(), wxString());
-    }
+    // The page shows the entry as stored, the status it was written at too;
+    // a read of it that fails keeps the page as it was (its box says so).
+    if (ads.size() == 1)
+        if (const auto history = ShownHistoryPage())
+            history->AppendLatestHistory(historyId > 0 ? static_cast<unsigned long>(historyId) : 0,
+                                         ads.front().print.preprint, ads.front().print.Field(PrintAdField::AdId));
     return true;
 }

@@ -378,6 +378,16 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     return imported;
 }
 
+bool IsJobJacketAd(const CJobJacketAd& ad, const AdReference& shown)
+{
+    if (!shown.IsAd())
+        return false;
+    if (ad.internet)
+        return shown.IsInternet() && static_cast<uint32_t>(shown.internet.campaignUnitId) == ad.campaignUnitId;
+    return shown.IsPrint() && (shown.kind == kAdRefPreprint) == (ad.preprintText == "1") &&
+           wxString::Format("%ld", static_cast<long>(shown.id)) == ad.adId;
+}
+
 bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, const OutsourceProgress& progress,
                      const PacketFileMeasure& measure, CAdRowChanges& changes)
 {

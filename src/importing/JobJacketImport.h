@@ -10,6 +10,7 @@
 #include "Common/Files/CFtpDownload.h"
 #include "src/components/ImportIntake.h"
 #include "src/importing/Outsourcing.h"
+#include "src/lists/AdReference.h"
 #include "src/lists/AdRowChange.h"
 
 #include <wx/string.h>
@@ -103,6 +104,9 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
 /// not known (the mail may have gone, so it is not sent again).
 WriteResult SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, const wxString& action,
                               bool internet);
+
+/// Whether `shown` (the ad a detail page shows) is the ad the import is for.
+bool IsJobJacketAd(const CJobJacketAd& ad, const AdReference& shown);
 
 /// The whole import. True when the final history row was written (the
 /// dialog then offers no second import); the user is told when the archive

@@ -391,7 +391,6 @@ void AddCommentByAdNumber(const CChangeStatusRequest* request)
         return;
 
     const wxString comment = Widen(request->m_prodComments);
-    const wxString workStation = WorkStationName();
     int32_t historyId = 0;
     // Sent again, a comment held past the time-out would be stored twice:
     // one that may still land is told as not known.
@@ -402,7 +401,12 @@ void AddCommentByAdNumber(const CChangeStatusRequest* request)
                           wxOK | wxCENTRE))
         return;
     SendAdCommentUpdate({ad.number}, wxString(), "NA", comment, Widen(request->m_action), CurrentDateText(), "NA");
-    PostPrintRowNotice(HistoryNotice(ad.number, ad.preprint, CClock::Now(), workStation, kComments, comment));
+    // The History page reads the entry back: as stored, it holds the status
+    // the ad had.
+    CPrintRowNotice notice(ad.number, ad.preprint);
+    notice.latestHistoryId = historyId > 0 ? static_cast<unsigned long>(historyId) : 0;
+    notice.recordId = ad.recordId;
+    PostPrintRowNotice(std::move(notice));
 }
 
 void WriteSkipProofHistory(const wxString& recordId, const wxString& adNumber, bool preprint)

@@ -339,6 +339,23 @@ void CComponentsPane::AddComponentRow(const CComponentFileInfo& info, const wxSt
     }
 }
 
+void CComponentsPane::ReloadShownAd()
+{
+    if (!m_ad.IsAd())
+        return;
+    const uint32_t unit = m_ad.IsInternet() ? static_cast<uint32_t>(m_ad.internet.campaignUnitId) : 0;
+    bool read = true;
+    const std::vector<CComponentRow> rows = LoadComponents(m_ad, unit, &read);
+    if (!read && m_model->RowsRead())
+    {
+        KVLOG("The components of the ad could not be read again; the page keeps what it showed", m_ad.adNumber);
+        return;
+    }
+    m_model->SetRows(rows, read);
+    ShowNotReadNote(m_notRead, m_model->NotReadText());
+    RefreshLists();
+}
+
 bool CComponentsPane::ShownAdListsComponent(const wxString& id) const
 {
     if (!m_ad.IsAd())

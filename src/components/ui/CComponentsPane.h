@@ -60,6 +60,10 @@ public:
     void FillMediumList();
     /// Fills the "Large" page once per rebuild.
     void FillLargeList();
+    /// Reads the components of the ad shown again, after work on it that may
+    /// have changed them. A read that fails keeps the rows shown, which an
+    /// empty page would deny; the read's box has said why.
+    void ReloadShownAd();
     /// Adds a component just imported, its picture made from `source`.
     void AddComponentRow(const CComponentFileInfo& info, const wxString& source);
     /// Takes a component away (after an unassociation) and refreshes.

@@ -1,5 +1,6 @@
 #include "src/importing/ui/CImportJobJacket.h"
 
+#include "src/components/ui/CComponentsPane.h"
 #include "src/components/ui/CImportDlg.h"
 #include "src/importing/ui/StepProgressBox.h"
 
@@ -97,7 +98,13 @@ CJobJacketChoice CImportJobJacket::Choice() const
 void CImportJobJacket::OnImport(wxCommandEvent&)
 {
     CStepProgressBox box(this, _("Importing JobJacket Process"), _("Import"));
-    if (ImportJobJacket(m_ad, Choice(), box.Steps(), &CImportDlg::MeasureWithPreview, m_rowChanges))
+    const bool imported = ImportJobJacket(m_ad, Choice(), box.Steps(), &CImportDlg::MeasureWithPreview, m_rowChanges);
+    // The components it made show on the ad's page at once, also those of
+    // an import that stopped at a later step.
+    CComponentsPane* components = CComponentsPane::Get();
+    if (components && components->IsShownOnScreen() && IsJobJacketAd(m_ad, components->ShownAd()))
+        components->ReloadShownAd();
+    if (imported)
     {
         // The focus leaves the button it disables, so Escape and Enter still
         // reach the dialog and end it as Close does.

@@ -369,8 +369,14 @@ TEST_P(StatusReportsServiceTest, CommentsAreRecordedWithoutAStatus)
                                         {"1002", "", "36", "Logo o'er the fold"},
                                         {"3000", "", "36", "Logo o'er the fold"}}));
     EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1002"), "1");
-    // Each ad's row is told; the History page shows it where that ad alone is selected.
-    EXPECT_EQ(Summary(m_notices.TakeFor("A1000")).insertedHistory, 1u);
+    // Each ad's row is told; the History page shows it where that ad alone is
+    // selected, read back as stored (the status the ad had is in it).
+    const std::vector<CPrintRowNotice> told = m_notices.TakeFor("A1000");
+    ASSERT_EQ(told.size(), 1u);
+    EXPECT_FALSE(told[0].historyEntry);
+    ASSERT_TRUE(told[0].latestHistoryId);
+    EXPECT_EQ(std::to_string(*told[0].latestHistoryId), One("SELECT MAX(ID) FROM AOADHISTORY WHERE ADINFOID = 1000"));
+    EXPECT_EQ(told[0].recordId, "1000");
 
     // The service refuses the write: the user is told. No answer comes and
     // the history does not have it: it may still land, and the user is told

@@ -4,12 +4,52 @@
 #include "Common/Db/InternetAdminProcedures.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
+#include "Common/Session/StartupLoaders.h"
+#include "src/actions/AddComments.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/panes/HistoryModel.h"
 
 namespace
 {
 const char* const kBuiltIn = "0,80#1,80#2,80#3,80#4,80#5,80#6,80#0,80#1,80#2,80#3,80#0,80#1,80#2,80#3,80#4,80#5,80#";
+
+/// The model as the History page in view: what the ad operations hand the
+/// page goes into its lists.
+class ModelAsPage : public IHistoryPage
+{
+public:
+    explicit ModelAsPage(CHistoryModel& model) : m_model(model) {}
+    bool IsShown() override { return true; }
+    void LoadSessions(int32_t key, bool preprint) override { m_model.LoadSessions(key, preprint); }
+    bool GetHistoryLines(const AdReference&, std::vector<std::string>&, std::vector<std::string>&,
+                         std::vector<std::string>&, std::vector<std::string>&, std::vector<std::string>&) override
+    {
+        return false;
+    }
+    void AppendLatestHistory(unsigned long historyId, bool preprint, const wxString& infoId) override
+    {
+        m_model.AppendLatestHistory(historyId, preprint, infoId);
+    }
+    void AppendLatestInternetHistory(unsigned long historyId, uint32_t unit, const wxString& campaignId) override
+    {
+        m_model.AppendLatestInternetHistory(historyId, wxString::Format("%u", unit), campaignId);
+    }
+    void InsertLatestHistoryRow(const wxDateTime& time, const wxString& userName, const wxString& workStation,
+                                const wxString& action, const wxString& comments, const wxString& previous,
+                                const wxString& next) override
+    {
+        m_model.InsertLatestHistoryRow(time, userName, workStation, action, comments, previous, next);
+    }
+    void InsertLatestHistoryRow(const CHistoryRow& row) override
+    {
+        m_model.InsertLatestHistoryRow(row.time, CUsrUsersTbl::Instance()->GetFirstLastName(row.userId),
+                                       row.workStation, row.action, row.comments,
+                                       ProdStatusName(row.previousStatusId), ProdStatusName(row.newStatusId));
+    }
+
+private:
+    CHistoryModel& m_model;
+};
 
 class HistoryServiceTest : public DbServiceFixture
 {
@@ -46,6 +86,16 @@ protected:
         if (kind == kAdRefInternet)
             ad.internet.campaignUnitId = 4100;
         return ad;
+    }
+
+    /// Every cell of the list's last item, in column order.
+    static wxString LastItem(CKvListData& list)
+    {
+        wxString out;
+        const int item = list.GetItemCount() - 1;
+        for (int c = 0; c < list.GetColumnCount(); ++c)
+            out << list.GetColumn(c).header << "=" << list.GetItemText(item, c) << ";";
+        return out;
     }
 
     wxString Column(CKvListData& list, const wxString& header)
@@ -155,6 +205,48 @@ TEST_P(HistoryServiceTest, NewestEntriesFollowTheListsDateOrder)
     EXPECT_EQ(Column(m_history, "New Status").AfterLast('|'), "Proof Sent");
     EXPECT_EQ(m_model.HistoryCount(), "4");
     EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// A comment added while the page shows the ad: its entry reads as the stored
+// one does when the ad is shown again, the status it was written at included.
+// A read of it that fails keeps the page as it was and says so.
+TEST_P(HistoryServiceTest, ACommentsEntryShowsAsItIsStored)
+{
+    ASSERT_TRUE(LoadProdActions());
+    const auto page = std::make_shared<ModelAsPage>(m_model);
+    const std::shared_ptr<IHistoryPage> previous = SetHistoryPage(page);
+    const struct
+    {
+        long kind;
+        const char* number;
+        const char* id;
+    } ads[] = {{kAdRefPrint, "A1000", "1000"}, {kAdRefPreprint, "PP3000", "3000"}};
+    for (const auto& ad : ads)
+    {
+        SCOPED_TRACE(ad.number);
+        m_model.LoadHistory(Ad(ad.kind, std::stoi(ad.id)));
+        const int before = m_history.GetItemCount();
+        EXPECT_TRUE(WriteComments({PrintAd(0, ad.number, ad.id, ad.kind == kAdRefPreprint)}, "Proof looks fine",
+                                  "Comments"));
+        ASSERT_EQ(m_history.GetItemCount(), before + 1);
+        const wxString shown = LastItem(m_history);
+        const wxString shownComment = LastItem(m_comments);
+        m_model.LoadHistory(Ad(ad.kind, std::stoi(ad.id)));
+        EXPECT_EQ(shown, LastItem(m_history));
+        EXPECT_EQ(shownComment, LastItem(m_comments));
+        EXPECT_TRUE(m_prompt->Shown().empty());
+
+        // The entry is stored but its read fails: the page keeps what it showed.
+        ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Http500, 1, 0,
+                                          "ORDER BY TIMESTAMP DESC"));
+        EXPECT_TRUE(WriteComments({PrintAd(0, ad.number, ad.id, ad.kind == kAdRefPreprint)}, "second look",
+                                  "Comments"));
+        EXPECT_EQ(m_history.GetItemCount(), before + 1);
+        EXPECT_EQ(LastItem(m_history), shown);
+        EXPECT_EQ(m_prompt->Shown().size(), 1u);
+        m_prompt->Clear();
+    }
+    SetHistoryPage(previous);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, HistoryServiceTest, ::testing::Values("oracle", "sqlserver"));

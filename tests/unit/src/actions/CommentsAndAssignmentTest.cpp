@@ -319,7 +319,7 @@ TEST_F(CommentsAndAssignmentTest, AWriteThatNeverLeftShowsTheOutageBoxAlone)
     }
 }
 
-TEST_F(CommentsAndAssignmentTest, AnEmptyCommentWritesNothingAndOneRowGoesOnTopOfTheHistory)
+TEST_F(CommentsAndAssignmentTest, AnEmptyCommentWritesNothingAndTheStoredEntryGoesOnTopOfTheHistory)
 {
     m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"60"});
     EXPECT_FALSE(WriteComments(Ads({0}), wxString(), "Comments"));
@@ -329,13 +329,14 @@ TEST_F(CommentsAndAssignmentTest, AnEmptyCommentWritesNothingAndOneRowGoesOnTopO
     for (const bool shown : {false, true})
     {
         m_lists->historyShown = shown;
-        m_lists->insertedHistory.clear();
+        m_lists->appendedHistory.clear();
         EXPECT_TRUE(WriteComments(Ads({2}), "new proof", "Comments"));
-        EXPECT_EQ(m_lists->insertedHistory.size(), shown ? 1u : 0u);
+        EXPECT_EQ(m_lists->appendedHistory.size(), shown ? 1u : 0u);
         EXPECT_TRUE(WriteComments(Ads({0, 2}), "new proof", "Comments"));
-        EXPECT_EQ(m_lists->insertedHistory.size(), shown ? 1u : 0u);
+        EXPECT_EQ(m_lists->appendedHistory.size(), shown ? 1u : 0u);
     }
-    EXPECT_TRUE(m_lists->insertedHistory.front().EndsWith("|ws-07|Comments|new proof||"));
+    EXPECT_EQ(m_lists->appendedHistory.front(), "60/0/101");
+    EXPECT_TRUE(m_lists->insertedHistory.empty());
 }
 
 TEST_F(CommentsAndAssignmentTest, CommentBytesCountTheLocalCodePage)

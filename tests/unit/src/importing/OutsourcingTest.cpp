@@ -579,3 +579,41 @@ TEST_F(OutsourcingTest, TheRequestFileIsXmlWhateverItsTextsHold)
                   c.readBack);
     }
 }
+
+// The Components page reloads after a job jacket import only when it shows
+// the ad the import was for.
+TEST(JobJacketAdTest, APageShowsTheImportsAdByKindAndId)
+{
+    const auto shown = [](long kind, int32_t id, int32_t unit) {
+        AdReference ad;
+        ad.kind = kind;
+        ad.row = 0;
+        ad.id = id;
+        ad.internet.campaignUnitId = unit;
+        return ad;
+    };
+    CJobJacketAd print;
+    print.Assign("1", "1000", "A1000", "Bakery", "0", 0, false);
+    CJobJacketAd preprint;
+    preprint.Assign("1", "1000", "PP1000", "Bakery", "1", 0, false);
+    CJobJacketAd internet;
+    internet.Assign("1", "4000", "W4000", "Bakery", "0", 0, true);
+    internet.campaignUnitId = 4100;
+    const struct
+    {
+        const CJobJacketAd* ad;
+        AdReference page;
+        bool same;
+    } cases[] = {
+        {&print, shown(kAdRefPrint, 1000, 0), true},
+        {&print, shown(kAdRefPrint, 1001, 0), false},
+        {&print, shown(kAdRefPreprint, 1000, 0), false},
+        {&print, shown(kAdRefNone, 1000, 0), false},
+        {&preprint, shown(kAdRefPreprint, 1000, 0), true},
+        {&internet, shown(kAdRefInternet, 4000, 4100), true},
+        {&internet, shown(kAdRefInternet, 4000, 4101), false},
+        {&internet, shown(kAdRefPrint, 4000, 0), false},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(IsJobJacketAd(*cases[i].ad, cases[i].page), cases[i].same) << i;
+}

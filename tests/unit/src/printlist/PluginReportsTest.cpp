@@ -298,18 +298,17 @@ TEST_F(PluginReportsTest, CommentReports)
         }
         else
             EXPECT_TRUE(calls.empty());
-        // The History entry goes to A1's row, shown while A1 alone is selected.
-        std::vector<CPrintRowNotice::HistoryEntry> entries;
+        // The stored entry goes to A1's row, shown while A1 alone is selected.
+        std::vector<wxString> entries;
         for (const CPrintRowNotice& notice : m_notices.TakeFor("A1"))
-            if (notice.historyEntry)
-                entries.push_back(*notice.historyEntry);
+        {
+            EXPECT_FALSE(notice.historyEntry);
+            if (notice.latestHistoryId)
+                entries.push_back(wxString::Format("%lu/", *notice.latestHistoryId) + notice.recordId);
+        }
         ASSERT_EQ(entries.size(), c.historyRows);
         if (c.historyRows)
-        {
-            EXPECT_EQ(entries[0].workStation, "ws-07");
-            EXPECT_EQ(entries[0].action, "Comments");
-            EXPECT_EQ(entries[0].comments, "call the customer");
-        }
+            EXPECT_EQ(entries[0], "55/100");
         EXPECT_EQ(m_prompt->Shown().size(), *c.message ? 1u : 0u);
         if (*c.message)
         {

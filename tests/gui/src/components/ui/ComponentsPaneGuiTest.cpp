@@ -202,6 +202,19 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     for (const auto& prompt : m_prompt->Shown())
         if (prompt.caption != "Skip Preflight")
             ADD_FAILURE() << prompt.caption << ": " << prompt.message;
+
+    // Read again after work on the ad, the page shows what is stored; a read
+    // that fails keeps the rows it showed, and its box says so.
+    ASSERT_TRUE(m_service.RunScript("DELETE FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1600 AND GRAPHICADLOGOID = 7006"));
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Http500, 1, 0,
+                                      "ORDER BY MGL.GraphicAdLogoID"));
+    m_prompt->Clear();
+    pane->ReloadShownAd();
+    EXPECT_EQ(small.Data().GetItemCount(), 4);
+    EXPECT_EQ(m_prompt->Shown().size(), 1u);
+    pane->ReloadShownAd();
+    EXPECT_EQ(small.Data().GetItemCount(), 3);
+    EXPECT_EQ(m_prompt->Shown().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, ComponentsPaneGuiTest, ::testing::Values("oracle", "sqlserver"));

@@ -374,8 +374,18 @@ TEST_P(DemoPeerRoadsGuiTest, ReadmeRoadsHoldInReadmeOrderOnOneDemo)
     ASSERT_GE(SelectPrintAd("A1000"), 0);
     EXPECT_TRUE(HistoryShows("Demo road comment"));
 
-    // Import JobJacket fetches A1000's job jacket; the row shows the status
-    // the import stored.
+    // Import JobJacket fetches A1000's job jacket with its Components page
+    // in view; the row shows the status the import stored, the page the
+    // component it brought.
+    CMainPropertySheet::Instance()->SetSelection(kDetailComponents);
+    SettleEvents(5);
+    ASSERT_GE(SelectPrintAd("A1000"), 0);
+    CComponentsPane* components = CComponentsPane::Get();
+    ASSERT_NE(components, nullptr);
+    const auto componentNames = [components] {
+        return ColumnTexts(components->List(kComponentsSmall)->Data(), "Name");
+    };
+    EXPECT_TRUE(WaitUntil([&] { return componentNames() == "Bakery logo"; }, 30000)) << componentNames();
     m_prompt->Clear();
     bool imported = false;
     WhenShown<CImportJobJacket> jacket([&](CImportJobJacket& dialog) {
@@ -390,6 +400,7 @@ TEST_P(DemoPeerRoadsGuiTest, ReadmeRoadsHoldInReadmeOrderOnOneDemo)
     EXPECT_TRUE(imported) << PromptsShown();
     EXPECT_EQ(m_service.RunSql("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1000").at(0).at(0), "3");
     EXPECT_EQ(Cell("A1000", "Status"), "Proof Sent");
+    EXPECT_EQ(componentNames(), "Bakery logo|logo.jpg");
 
     // Create Final Output on the Classified ad a station takes.
     ASSERT_GE(SelectPrintAd("0000011001-01"), 0);
@@ -466,8 +477,6 @@ TEST_P(DemoPeerRoadsGuiTest, ReadmeRoadsHoldInReadmeOrderOnOneDemo)
     ASSERT_GE(SelectPrintAd("0000000982-01"), 0);
     OpenMenus();
     EXPECT_TRUE(Enabled(KV_ID_MENU_VERSIONING));
-    CComponentsPane* components = CComponentsPane::Get();
-    ASSERT_NE(components, nullptr);
     EXPECT_TRUE(WaitUntil(
         [&] { return ColumnTexts(components->List(kComponentsSmall)->Data(), "ID") == "7001|7002|7003"; }, 30000))
         << ColumnTexts(components->List(kComponentsSmall)->Data(), "ID");
