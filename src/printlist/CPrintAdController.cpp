@@ -24,6 +24,7 @@
 #include "src/layoutapps/NetworkClient.h"
 #include "src/layoutapps/OpenDocLists.h"
 #include "src/search/CSearchAdsHelper.h"
+#include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
 #include "platform/Clock.h"
 
@@ -382,7 +383,10 @@ CPrintAdController::JointToggle CPrintAdController::ToggleJointRows(int32_t i)
     JointToggle change;
     if (!IsInside(i))
         return change;
-    CSearchState::Instance().SetAllAdsSearch(false);
+    // A search that runs meanwhile (a quick search leaves the rows on show)
+    // stays what it is: its worker reads the flag.
+    if (!IsSearchRunning())
+        CSearchState::Instance().SetAllAdsSearch(false);
     const int32_t shown = GetRow(i).m_nJointRowsShown;
     if (shown > 0)
     {

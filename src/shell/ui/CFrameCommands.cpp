@@ -15,6 +15,7 @@
 #include "src/lists/CommandNotAvailable.h"
 #include "src/lists/AdCommands.h"
 #include "src/printlist/ui/CPrintAdView.h"
+#include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
 #include "src/search/ui/CAdvanceSearchPane.h"
 #include "src/search/ui/CSearchPanel.h"
@@ -467,6 +468,10 @@ void CFrame::OnAdPreview(wxCommandEvent&)
 
 void CFrame::OnRemoveSearchFilter(wxCommandEvent&)
 {
+    // A click that came before the tool went off: the running search, its
+    // criteria and the kind the toolbar shows for it stay as they are.
+    if (IsSearchRunning())
+        return;
     CSearchState::Instance().SetSearchOrigin(-1);
     if (CAdvanceSearchPane* advanced = CAdvanceSearchPane::Instance())
         advanced->ClearCriteria();

@@ -4,6 +4,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/CUser.h"
+#include "src/printlist/CPrintAdController.h"
 #include "src/search/AllAdsSearch.h"
 #include "src/search/PrintAdSearchStep.h"
 #include "src/search/SearchRun.h"
@@ -502,6 +503,25 @@ TEST_F(SearchRunTest, AllAdsSearchLeavesTheJointAdsOutOfTheNormalAds)
             EXPECT_EQ(m_queries["joint"].Find(c.joint), m_queries["joint"].rfind(c.joint));
         EXPECT_NE(m_queries["joint"].Find(c.joint), wxNOT_FOUND);
     }
+}
+
+// The list's rows stay open to the user while a quick search runs: a
+// joint ad opened from them meanwhile leaves the running All-Ads search one.
+TEST_F(SearchRunTest, AJointAdOpenedWhileAnAllAdsSearchRunsLeavesItAllAds)
+{
+    m_cancelDuring = "catalog";
+    CPrintAdSearch parent(0);
+    parent.m_strAdNumber = "0000000012-01";
+    parent.m_bHasJointAds = true;
+    CPrintAdController::Instance()->TakeRows(std::vector<CPrintAdSearch>{parent});
+    CSearchAdsHelper search;
+    StartAllAdsSearch(&search);
+    m_entered.get_future().wait();
+    CPrintAdController::Instance()->ToggleJointRows(0);
+    EXPECT_TRUE(CSearchState::Instance().IsAllAdsSearch());
+    WaitForSearch();
+    EXPECT_EQ(Calls(), "catalog joint");
+    CPrintAdController::Instance()->TakeRows(std::vector<CPrintAdSearch>{});
 }
 
 // ---- The print step on its own -------------------------------------------

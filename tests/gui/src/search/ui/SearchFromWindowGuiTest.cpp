@@ -284,6 +284,9 @@ TEST_P(SearchFromWindowGuiTest, StopSearchEndsASlowSearchAndKeepsTheWindowAnswer
         click.SetEventObject(panel->FindWindow(id));
         panel->FindWindow(id)->GetEventHandler()->ProcessEvent(click);
     }
+    // So does the toolbar's Remove Search Filter, whose tool goes off only
+    // once the search has told the window it runs.
+    m_frame->GetEventHandler()->ProcessEvent(removeFilter);
     EXPECT_EQ(CSearchState::Instance().GetSearchOrigin(), origin);
     EXPECT_EQ(CSearchState::Instance().GetSearchCriteria().size(), criteria);
     EXPECT_EQ(adNumber->GetValue(), "11002");
