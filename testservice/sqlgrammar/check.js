@@ -32,9 +32,6 @@ const antlr = need('antlr4ts');
 const atn = need('antlr4ts/atn');
 const { CaseChangingStream } = need('antlr4ts-sql/dist/src/models/CaseChangingStream');
 const oracle = dialect === 'oracle';
-// The T-SQL parser's rule for one SELECT block, as the parser names it (PL/SQL's is
-// query_block): the one place that name is written.
-const TSQL_SELECT_BLOCK = 'query_specification';
 const grammar = 'antlr4ts-sql/dist/src/grammar-output/' + (oracle ? 'plsql/PlSql' : 'tsql/TSql');
 const Lexer = need(grammar + 'Lexer')[oracle ? 'PlSqlLexer' : 'TSqlLexer'];
 const Parser = need(grammar + 'Parser')[oracle ? 'PlSqlParser' : 'TSqlParser'];
@@ -96,6 +93,19 @@ const children = (node) => {
   return out;
 };
 const ruleChildren = (node, name) => children(node).filter((child) => rule(child) === name);
+
+// The T-SQL parser's rule for one SELECT block (PL/SQL's is query_block), read
+// from the parser itself: the rule that holds the SELECT keyword of a plain
+// select. No rule of PL/SQL's has that name, hence empty there.
+const TSQL_SELECT_BLOCK = oracle ? '' : selectBlockRule();
+function selectBlockRule() {
+  let found = '';
+  walk(parse('SELECT 1').tree, (node) => {
+    if (!found && children(node).some((child) => child.symbol && child.symbol.type === Parser.SELECT)) found = rule(node);
+  });
+  if (!found) throw new Error('the T-SQL parser holds no SELECT block rule');
+  return found;
+}
 
 function syntaxRefusal(near, expected) {
   const shown = near === '' ? 'the end' : near;
