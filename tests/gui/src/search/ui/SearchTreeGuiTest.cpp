@@ -90,6 +90,19 @@ protected:
         CReadPrefs::Reset();
     }
 
+    // The searches tree in a raised frame of its own, whose status bar it
+    // tells what it did not take.
+    CTreeCntrlPane* ShowTreeWithAStatusBar()
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Searches", wxPoint(40, 40), wxSize(360, 560));
+        m_frame->CreateStatusBar();
+        CTreeCntrlPane* tree = CTreeCntrlPane::Instance(m_frame);
+        m_frame->Show();
+        m_frame->Raise();
+        SettleEvents();
+        return tree;
+    }
+
     static wxTreeItemId Find(CTreeCntrlPane* tree, const wxTreeItemId& parent, const wxString& label)
     {
         wxTreeItemIdValue cookie;
@@ -270,12 +283,7 @@ TEST_F(SearchTreeGuiTest, AReloadWhoseReadsFailKeepsEveryFolderAndTheDefault)
 TEST_F(SearchTreeGuiTest, AClickHeldByAReloadGoesToTheSearchItWasGivenTo)
 {
     CServiceWait wait;
-    m_frame = new wxFrame(nullptr, wxID_ANY, "Searches", wxPoint(40, 40), wxSize(360, 560));
-    m_frame->CreateStatusBar();
-    CTreeCntrlPane* tree = CTreeCntrlPane::Instance(m_frame);
-    m_frame->Show();
-    m_frame->Raise();
-    SettleEvents();
+    CTreeCntrlPane* tree = ShowTreeWithAStatusBar();
     const wxTreeItemId user = Find(tree, tree->GetMySearchesNode(), "User Searches");
     const wxTreeItemId group = Find(tree, tree->GetMySearchesNode(), "Display Ads");
     ASSERT_TRUE(user.IsOk() && group.IsOk());
@@ -375,12 +383,7 @@ TEST_F(SearchTreeGuiTest, AClickHeldByAReloadGoesToTheSearchItWasGivenTo)
 // taken, and the status bar says so.
 TEST_F(SearchTreeGuiTest, AKeyGivenWhileASearchRunsGoesToTheSearchItWasGivenOn)
 {
-    m_frame = new wxFrame(nullptr, wxID_ANY, "Searches", wxPoint(40, 40), wxSize(360, 560));
-    m_frame->CreateStatusBar();
-    CTreeCntrlPane* tree = CTreeCntrlPane::Instance(m_frame);
-    m_frame->Show();
-    m_frame->Raise();
-    SettleEvents();
+    CTreeCntrlPane* tree = ShowTreeWithAStatusBar();
     const wxTreeItemId user = Find(tree, tree->GetMySearchesNode(), "User Searches");
     const wxTreeItemId group = Find(tree, tree->GetMySearchesNode(), "Display Ads");
     ASSERT_TRUE(user.IsOk() && group.IsOk());

@@ -105,6 +105,31 @@ private:
 class ServiceStallGuiTest : public ProgramGuiTest
 {
 protected:
+    struct DemoList
+    {
+        CPrintAdView* view = nullptr;
+        CPrintAdController* controller = nullptr;
+        wxFrame* frame = nullptr;
+        wxPoint a1001;  // where a click on A1001 lands
+    };
+    // The demo's ads listed, the main window raised and A1000 selected by a
+    // click.
+    void SelectA1000OnTheDemoList(DemoList& list)
+    {
+        ASSERT_TRUE(StartAndSearchDemoAds());
+        list.view = CPrintAdView::Instance();
+        ASSERT_NE(list.view, nullptr);
+        list.controller = CPrintAdController::Instance();
+        CPrintAdController& controller = *list.controller;
+        ASSERT_TRUE(WaitUntil([&] { return controller.FindRowByAdNumber("A1001") >= 0; }, 30000));
+        list.frame = m_app->GetMainFrame();
+        ASSERT_NE(list.frame, nullptr);
+        list.frame->Raise();
+        ClickMouse(CellPoint(*list.view, controller.FindRowByAdNumber("A1000"), 1));
+        SettleEvents(25);
+        ASSERT_EQ(list.view->CollectSelectedAdNumbers(), std::vector<wxString>{"A1000"});
+        list.a1001 = CellPoint(*list.view, controller.FindRowByAdNumber("A1001"), 1);
+    }
     // The boxes shown since `before`, their captions and texts.
     std::vector<wxString> ShownSince(size_t before)
     {
@@ -270,18 +295,12 @@ TEST_P(ServiceStallGuiTest, ARefreshARowClickAndADialogsOkEachEndByCancelWithNoB
 // on the one selected before the refresh.
 TEST_P(ServiceStallGuiTest, AClickAndAKeyDuringARefreshAreTakenAfterItInOrder)
 {
-    ASSERT_TRUE(StartAndSearchDemoAds());
-    CPrintAdView* view = CPrintAdView::Instance();
-    ASSERT_NE(view, nullptr);
-    CPrintAdController& controller = *CPrintAdController::Instance();
-    ASSERT_TRUE(WaitUntil([&] { return controller.FindRowByAdNumber("A1001") >= 0; }, 30000));
-    wxFrame* frame = m_app->GetMainFrame();
-    ASSERT_NE(frame, nullptr);
-    frame->Raise();
-    ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1000"), 1));
-    SettleEvents(25);
-    ASSERT_EQ(view->CollectSelectedAdNumbers(), std::vector<wxString>{"A1000"});
-    const wxPoint other = CellPoint(*view, controller.FindRowByAdNumber("A1001"), 1);
+    DemoList list;
+    ASSERT_NO_FATAL_FAILURE(SelectA1000OnTheDemoList(list));
+    CPrintAdView* view = list.view;
+    CPrintAdController& controller = *list.controller;
+    wxFrame* frame = list.frame;
+    const wxPoint other = list.a1001;
 
     // The refresh's first read is held a few seconds, then answered.
     ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 4));
@@ -319,18 +338,12 @@ TEST_P(ServiceStallGuiTest, AClickAndAKeyDuringARefreshAreTakenAfterItInOrder)
 // whole command, in order.
 TEST_P(ServiceStallGuiTest, InputGivenBetweenTwoWaitsOfOneCommandRunsAfterIt)
 {
-    ASSERT_TRUE(StartAndSearchDemoAds());
-    CPrintAdView* view = CPrintAdView::Instance();
-    ASSERT_NE(view, nullptr);
-    CPrintAdController& controller = *CPrintAdController::Instance();
-    ASSERT_TRUE(WaitUntil([&] { return controller.FindRowByAdNumber("A1001") >= 0; }, 30000));
-    wxFrame* frame = m_app->GetMainFrame();
-    ASSERT_NE(frame, nullptr);
-    frame->Raise();
-    ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1000"), 1));
-    SettleEvents(25);
-    ASSERT_EQ(view->CollectSelectedAdNumbers(), std::vector<wxString>{"A1000"});
-    const wxPoint other = CellPoint(*view, controller.FindRowByAdNumber("A1001"), 1);
+    DemoList list;
+    ASSERT_NO_FATAL_FAILURE(SelectA1000OnTheDemoList(list));
+    CPrintAdView* view = list.view;
+    CPrintAdController& controller = *list.controller;
+    wxFrame* frame = list.frame;
+    const wxPoint other = list.a1001;
 
     std::vector<wxString> commentedAds;
     int dialogs = 0;
@@ -382,19 +395,13 @@ TEST_P(ServiceStallGuiTest, InputGivenBetweenTwoWaitsOfOneCommandRunsAfterIt)
 // command's key after it acts on that ad.
 TEST_P(ServiceStallGuiTest, AClickInARefreshsFirstMomentGoesToTheAdItWasGivenTo)
 {
-    ASSERT_TRUE(StartAndSearchDemoAds());
-    CPrintAdView* view = CPrintAdView::Instance();
-    ASSERT_NE(view, nullptr);
-    CPrintAdController& controller = *CPrintAdController::Instance();
-    ASSERT_TRUE(WaitUntil([&] { return controller.FindRowByAdNumber("A1001") >= 0; }, 30000));
+    DemoList list;
+    ASSERT_NO_FATAL_FAILURE(SelectA1000OnTheDemoList(list));
+    CPrintAdView* view = list.view;
+    CPrintAdController& controller = *list.controller;
+    wxFrame* frame = list.frame;
     ASSERT_LT(controller.FindRowByAdNumber("A1000"), controller.FindRowByAdNumber("A1001"));
-    wxFrame* frame = m_app->GetMainFrame();
-    ASSERT_NE(frame, nullptr);
-    frame->Raise();
-    ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1000"), 1));
-    SettleEvents(25);
-    ASSERT_EQ(view->CollectSelectedAdNumbers(), std::vector<wxString>{"A1000"});
-    const wxPoint other = CellPoint(*view, controller.FindRowByAdNumber("A1001"), 1);
+    const wxPoint other = list.a1001;
 
     // Another workstation takes A1000 off the run: the refresh drops its row
     // and every row below it moves up one.
