@@ -98,9 +98,11 @@ def eps(width, height, colour):
 _drawn = {}
 
 
-def draw(gs, arguments, postscript, suffix, work):
-    """The bytes Ghostscript writes for `postscript` with `arguments` (its
-    output file added), or None when it fails."""
+def draw(gs, arguments, postscript, suffix):
+    """The bytes Ghostscript writes for `postscript` with `arguments`, or None
+    when it fails. It reads the PostScript from its input and writes to its
+    output, never a path: Ghostscript cannot open a file whose path is not
+    UTF-8 (a home folder named in Latin-1), where Python can."""
     key = hashlib.sha256(repr((arguments, postscript)).encode()).hexdigest() + suffix
     if key in _drawn:
         return _drawn[key]
@@ -112,17 +114,11 @@ def draw(gs, arguments, postscript, suffix, work):
             return _drawn[key]
         except OSError:
             pass
-    source = os.path.join(work, "draw.ps")
-    target = os.path.join(work, "draw" + suffix)
-    with open(source, "w") as f:
-        f.write(postscript)
-    done = subprocess.run([gs] + arguments + ["-sOutputFile=" + target, source],
-                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL).returncode == 0
-    if not done or not os.path.exists(target):
+    done = subprocess.run([gs] + arguments + ["-sOutputFile=-", "-"], input=postscript.encode(),
+                          stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+    if done.returncode != 0 or not done.stdout:
         return None
-    with open(target, "rb") as f:
-        data = f.read()
-    os.remove(target)
+    data = done.stdout
     _drawn[key] = data
     if cache:
         try:
@@ -137,7 +133,7 @@ def draw(gs, arguments, postscript, suffix, work):
     return data
 
 
-def jpeg(width, height, colour, work):
+def jpeg(width, height, colour):
     """JPEG bytes drawn by Ghostscript; PNG bytes without it."""
     gs = shutil.which("gs")
     if gs:
@@ -147,7 +143,7 @@ def jpeg(width, height, colour, work):
                       % (width, height, r, g, b, width // 6, height // 6, width * 2 // 3, height * 2 // 3,
                          width, height))
         data = draw(gs, ["-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=jpeg", "-r72",
-                         "-g%dx%d" % (width, height)], postscript, ".jpg", work)
+                         "-g%dx%d" % (width, height)], postscript, ".jpg")
         if data is not None:
             return data
     return png(width, height, colour)
@@ -182,8 +178,6 @@ def internet_ad_files(root):
 
 
 def main(root):
-    work = os.path.join(root, ".demo-work")
-    os.makedirs(work, exist_ok=True)
     internet_ad_files(root)
     for index, (cid, name, kind, group, _status, _attribute, file_status, _colour) in \
             enumerate(seed_demo.DEMO_COMPONENTS + (seed_demo.DEMO_COMPONENT_COPY, seed_demo.DEMO_PICKUP_COMPONENT)):
@@ -196,13 +190,13 @@ def main(root):
             if ext == "png":
                 return png(240, 160, colour)
             if ext == "jpg":
-                return jpeg(240, 160, colour, work)
+                return jpeg(240, 160, colour)
             if ext == "eps":
                 return eps(240, 160, colour)
             return ("%s\r\nTulips 5.00\r\nRoses 7.50\r\nDaffodils 3.20\r\n" % name).encode()
 
         def high_res(colour=colour):
-            return jpeg(240, 160, colour, work)
+            return jpeg(240, 160, colour)
 
         if file_status == 1:
             put(os.path.join(archive, "Original", str(cid), "%d.%s" % (cid, ext)), original)
@@ -216,11 +210,10 @@ def main(root):
         if ext in ("png", "jpg"):
             put(os.path.join(live, "LowRes", "%d.%s" % (cid, ext)), original)
         elif ext == "eps":
-            put(os.path.join(live, "LowRes", "%d.jpg" % cid), lambda colour=colour: jpeg(96, 64, colour, work))
+            put(os.path.join(live, "LowRes", "%d.jpg" % cid), lambda colour=colour: jpeg(96, 64, colour))
     # The florist logo was preflighted: its report lies beside its original.
     put(os.path.join(root, "S", "Comp", "Display", "7001", "Original", "7001_Success.log"),
         b"Preflight of component 7001: no problems found.\r\n")
-    shutil.rmtree(work, ignore_errors=True)
 
 
 # ------------------------------------------------------------ the demo ads' files
@@ -246,13 +239,13 @@ def card_postscript(title, subtitle):
             % (quoted(title), quoted(subtitle)))
 
 
-def pdf(title, subtitle, work):
+def pdf(title, subtitle):
     """A PDF of one card page made by Ghostscript; None without it."""
     gs = shutil.which("gs")
     if not gs:
         return None
     return draw(gs, ["-q", "-dSAFER", "-dBATCH", "-dNOPAUSE", "-sDEVICE=pdfwrite"], card_postscript(title, subtitle),
-                ".pdf", work)
+                ".pdf")
 
 
 def is_stand_in(path):
@@ -262,11 +255,11 @@ def is_stand_in(path):
     return head.startswith(b"%PDF-1.4 demo") and len(head) < 64
 
 
-def put_pdf(path, title, subtitle, work, skipped):
+def put_pdf(path, title, subtitle, skipped):
     """Writes a real PDF unless one is there (a one-line stand-in is replaced)."""
     if os.path.exists(path) and not is_stand_in(path):
         return
-    data = pdf(title, subtitle, work)
+    data = pdf(title, subtitle)
     if data is None:
         skipped.append(os.path.basename(path))
         return
@@ -282,7 +275,7 @@ def put_pdf(path, title, subtitle, work, skipped):
 RESTART_ROAD_AD = "0000011000-01"
 
 
-def ad_files(root, work):
+def ad_files(root):
     """The demo ads' documents, versions, outputs, proofs and previews."""
     skipped = []
     drive = os.path.join(root, "S")
@@ -302,32 +295,35 @@ def ad_files(root, work):
     bakery = os.path.join(drive, "Ads", "Display", "A1000", "A1000")
     put(os.path.join(bakery, "A1000.indd"), b"demo document\n")
     put(os.path.join(bakery, "A1000_1", "A1000.indd"), b"demo document, first version\n")
-    put_pdf(os.path.join(bakery, "A1000_Final.pdf"), "Harbour Bakery", "A1000 final output", work, skipped)
-    put_pdf(os.path.join(display, "ProofColor", "A1000.pdf"), "Harbour Bakery", "A1000 colour proof", work, skipped)
+    put_pdf(os.path.join(bakery, "A1000_Final.pdf"), "Harbour Bakery", "A1000 final output", skipped)
+    put_pdf(os.path.join(display, "ProofColor", "A1000.pdf"), "Harbour Bakery", "A1000 colour proof", skipped)
     put(os.path.join(display, "EProof", "A1000.jpg"), demo_preview)
     put_pdf(os.path.join(drive, "Archive", "Display", "A1000", "A1000", "A1000_old.pdf"), "Harbour Bakery",
-            "A1000 archived output", work, skipped)
+            "A1000 archived output", skipped)
 
     # The ad that is opened and restarted: its document, final output and proof.
     number = RESTART_ROAD_AD
     restart = os.path.join(drive, "Ads", "Display", number, number)
     put(os.path.join(restart, number + ".indd"), b"demo document\n")
-    put_pdf(os.path.join(restart, number + "_Final.pdf"), "O'Brien Motors", number + " final output", work, skipped)
-    put_pdf(os.path.join(display, "ProofColor", number + ".pdf"), "O'Brien Motors", number + " colour proof", work,
+    put_pdf(os.path.join(restart, number + "_Final.pdf"), "O'Brien Motors", number + " final output", skipped)
+    put_pdf(os.path.join(display, "ProofColor", number + ".pdf"), "O'Brien Motors", number + " colour proof",
             skipped)
 
     # Classified's 0000011001-01 creates its final output itself.
+    # The group's ad folder is there whether or not a picture could be drawn:
+    # Start Ad of a classified ad makes its own folder inside it.
     classified = os.path.join(drive, "Ads", "Classified", "0000011001-01", "0000011001-01")
+    os.makedirs(classified, exist_ok=True)
     if not os.path.exists(os.path.join(classified, "0000011001-01.pdf")):
         put_pdf(os.path.join(classified, "0000011001-01_Final.pdf"), "Smorrebrod Hus", "0000011001-01 final output",
-                work, skipped)
+                skipped)
 
     # A1002's preview in the Classified group's preview folder.
-    put_pdf(os.path.join(drive, "Previews", "A1002.pdf"), "Harbour Bakery", "A1002 preview", work, skipped)
+    put_pdf(os.path.join(drive, "Previews", "A1002.pdf"), "Harbour Bakery", "A1002 preview", skipped)
     return skipped
 
 
-def job_jacket(folder, work):
+def job_jacket(folder):
     """An outsourcer's job jacket for A1000: its document, a proof, notes and
     a logo, each a file that opens. Kept when one is waiting already."""
     os.makedirs(folder, exist_ok=True)
@@ -337,7 +333,7 @@ def job_jacket(folder, work):
             if "A1000/A1000.pdf" not in z.namelist() or len(z.read("A1000/A1000.pdf")) >= 64:
                 return []
         os.remove(os.path.join(folder, name))  # an earlier demo's stand-in proof
-    proof = pdf("Harbour Bakery", "A1000 proof from the outsourcer", work)
+    proof = pdf("Harbour Bakery", "A1000 proof from the outsourcer")
     if proof is None:
         return ["the job jacket"]
     name = "A1000_" + datetime.date.today().strftime("%m-%d-%Y") + ".zip"
@@ -345,7 +341,7 @@ def job_jacket(folder, work):
         z.writestr("A1000/A1000.indd", "demo document from the outsourcer\n")
         z.writestr("A1000/A1000.pdf", proof)
         z.writestr("A1000/A1000_notes.txt", "notes from the outsourcer\n")
-        z.writestr("A1000/logo.jpg", jpeg(240, 160, (150, 90, 40), work))
+        z.writestr("A1000/logo.jpg", jpeg(240, 160, (150, 90, 40)))
     return []
 
 
@@ -356,14 +352,11 @@ if __name__ == "__main__":
     parser.add_argument("--job-jacket")
     arguments = parser.parse_args()
     main(arguments.drives)
-    scratch = os.path.join(arguments.drives, ".demo-work")
-    os.makedirs(scratch, exist_ok=True)
     missing = []
     if arguments.ads:
-        missing += ad_files(arguments.drives, scratch)
+        missing += ad_files(arguments.drives)
     if arguments.job_jacket:
-        missing += job_jacket(arguments.job_jacket, scratch)
-    shutil.rmtree(scratch, ignore_errors=True)
+        missing += job_jacket(arguments.job_jacket)
     if missing:
         print("Skipped: %s: no %s." % ("Ghostscript (gs) is not installed" if not shutil.which("gs")
                                         else "Ghostscript failed", ", ".join(missing)))

@@ -42,11 +42,8 @@ class DemoPicturesTest(unittest.TestCase):
 
         with mock.patch.object(demo_files.subprocess, "run", counted):
             demo_files.main(root)
-            work = os.path.join(root, ".demo-work")
-            os.makedirs(work)
-            self.assertEqual(demo_files.ad_files(root, work), [])
-            self.assertEqual(demo_files.job_jacket(os.path.join(root, "jacket"), work), [])
-            shutil.rmtree(work)
+            self.assertEqual(demo_files.ad_files(root), [])
+            self.assertEqual(demo_files.job_jacket(os.path.join(root, "jacket")), [])
         return len(runs)
 
     def test_each_picture_is_drawn_once_and_the_next_run_takes_the_kept_one(self):
@@ -78,6 +75,16 @@ class DemoPicturesTest(unittest.TestCase):
             self.assertTrue(first["S/Previews/A1002.pdf"].startswith(b"%PDF"))
             # Nothing half written is left in the folder.
             self.assertFalse([name for name in kept if "." in name[65:]])
+
+    def test_a_home_whose_name_is_not_utf8_gets_every_file(self):
+        # A Latin-1 "é" in the folder's name: Ghostscript cannot open such a path.
+        with tempfile.TemporaryDirectory() as top, mock.patch.dict(os.environ, {"KV_DEMO_CACHE": ""}):
+            root = os.path.join(top, os.fsdecode(b"caf\xe9"), "drives")
+            self.lay_out(root)
+            laid_out = files(root)
+            self.assertTrue(laid_out["S/Comp/Display/7002/HighRes/7002.jpg"].startswith(b"\xff\xd8"))
+            self.assertTrue(laid_out["S/Previews/A1002.pdf"].startswith(b"%PDF"))
+            self.assertTrue(os.path.isdir(os.path.join(root, "S", "Ads", "Classified")))
 
 
 if __name__ == "__main__":
