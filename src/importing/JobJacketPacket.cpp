@@ -324,10 +324,12 @@ bool PacketFolderHoldsData(wxZipInputStream& zip, wxZipEntry& entry)
 }
 
 // The key of a target path among the targets of one archive: two spellings
-// of one path ("\\" or "/" between its parts, doubled or not) are one key.
+// of one path ("\\" or "/" between its parts, doubled or not) are one key,
+// and so are names the share takes for one file (ShareNameKey): the later
+// entry is not copied, and named.
 wxString PacketTargetKey(const wxString& target)
 {
-    wxString key = target;
+    wxString key = ShareNameKey(target);
     key.Replace("/", "\\");
     while (key.Replace("\\\\", "\\") > 0)
     {
