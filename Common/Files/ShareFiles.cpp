@@ -210,7 +210,7 @@ bool IsUnseen(wxUniChar c)
 }
 
 // The names a Windows file server gives its devices, with or without an
-// extension: "CON", "con.jpg" and "LPT1 .eps" open a device, never a file.
+// extension: "CON", "con.tif" and "LPT1 .eps" open a device, never a file.
 bool IsDeviceName(const wxString& name)
 {
     wxString base = name.BeforeFirst('.');

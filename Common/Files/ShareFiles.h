@@ -63,7 +63,7 @@ constexpr size_t kShareNameBytes = 255;
 wxString ShareNameRefusal(const wxString& name);
 
 /// What names one file on the share: names that differ only in case or in
-/// the Unicode form of their accents ("Logo.jpg", "LOGO.JPG"; "Mu\u0308ller",
+/// the Unicode form of their accents ("Logo.tif", "LOGO.TIF"; "Mu\u0308ller",
 /// "M\u00fcller") have one key, as a Windows file server takes them for one
 /// file. A road that writes several names in one piece of work compares
 /// these, so that a later name never writes over an earlier one's file.
