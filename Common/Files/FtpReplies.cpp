@@ -6,7 +6,10 @@
 
 int FtpReplyCode(std::string_view line)
 {
-    if (line.size() < 3 || !std::all_of(line.begin(), line.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }))
+    // Three digits, then a blank, a '-' (a reply of several lines) or nothing:
+    // "2131048576" is no reply 213.
+    if (line.size() < 3 || !std::all_of(line.begin(), line.begin() + 3, [](char c) { return c >= '0' && c <= '9'; }) ||
+        (line.size() > 3 && line[3] != ' ' && line[3] != '-'))
         return -1;
     int code = -1;
     ReadLeadingNumber(line.substr(0, 3), code);
@@ -39,8 +42,14 @@ bool FtpPassivePort(std::string_view reply, uint16_t& port)
 
 long long FtpReplySize(std::string_view reply)
 {
+    // "213 " and the size, whole: "213 1e6" or "213 12 34" gives none.
+    if (FtpReplyCode(reply) != 213 || reply.size() < 4 || reply[3] != ' ')
+        return -1;
+    std::string_view digits = reply.substr(4);
+    while (!digits.empty() && (digits.back() == ' ' || digits.back() == '\r' || digits.back() == '\n'))
+        digits.remove_suffix(1);
     long long size = -1;
-    if (reply.size() < 4 || !ReadLeadingNumber(reply.substr(4), size) || size < 0)
+    if (!ReadWholeNumber(digits, size) || size < 0)
         return -1;
     return size;
 }

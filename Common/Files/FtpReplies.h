@@ -8,7 +8,7 @@
 #include <vector>
 
 /// The code a reply's line begins with ("226 Transfer complete"): its three
-/// digits; -1 when it begins otherwise.
+/// digits, followed by a blank, a '-' or nothing; -1 when it begins otherwise.
 int FtpReplyCode(std::string_view line);
 
 /// The port a passive-mode reply names ("227 Entering Passive Mode
@@ -16,7 +16,8 @@ int FtpReplyCode(std::string_view line);
 /// port is read: the data connection goes to the control connection's host.
 bool FtpPassivePort(std::string_view reply, uint16_t& port);
 
-/// The size a SIZE reply gives ("213 1048576"); -1 when it gives none.
+/// The size a SIZE reply gives ("213 1048576"), whole; -1 when it gives none
+/// ("213 1e6", "213 12 34", "2131048576", another code).
 long long FtpReplySize(std::string_view reply);
 
 /// The names a listing (NLST) holds: its lines, ended by CR LF, LF or CR

@@ -1,6 +1,7 @@
 #include "Common/Files/ShareFiles.h"
 
 #include "Common/Log/CLogWriter.h"
+#include "platform/AsciiCase.h"
 #include "platform/AtomicFile.h"
 #include "platform/FolderWalk.h"
 #include "webservice/CWsCallContext.h"
@@ -15,6 +16,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <glib.h>
 #include <sys/stat.h>
 #include <ctime>
 #include <unistd.h>
@@ -192,6 +194,37 @@ bool IsControl(wxUniChar c)
     return v < 0x20 || (v >= 0x7f && v < 0xa0) || v == 0x2028 || v == 0x2029 || (v >= 0x202a && v <= 0x202e) ||
            (v >= 0x2066 && v <= 0x2069);
 }
+
+// A format character (Unicode's Cf: a zero-width space or joiner, a mark of
+// the reading order, a soft hyphen, a byte order mark...) shows as nothing:
+// a name of one looks empty, and two names that differ by one look alike.
+bool IsFormat(wxUniChar c)
+{
+    return g_unichar_type(static_cast<gunichar>(c.GetValue())) == G_UNICODE_FORMAT;
+}
+
+// Shown spelt out wherever a name is shown.
+bool IsUnseen(wxUniChar c)
+{
+    return IsControl(c) || IsFormat(c);
+}
+
+// The names a Windows file server gives its devices, with or without an
+// extension: "CON", "con.tif" and "LPT1 .eps" open a device, never a file.
+bool IsDeviceName(const wxString& name)
+{
+    wxString base = name.BeforeFirst('.');
+    base.Trim(true);
+    const wxString upper = AsciiUpper(base);
+    if (upper == "CON" || upper == "PRN" || upper == "AUX" || upper == "NUL" || upper == "CONIN$" ||
+        upper == "CONOUT$")
+        return true;
+    if (upper.length() != 4 || (!upper.StartsWith("COM") && !upper.StartsWith("LPT")))
+        return false;
+    const wxUint32 last = upper[3].GetValue();
+    // The digits, and the superscript ones the server takes for them.
+    return (last >= '0' && last <= '9') || last == 0xB9 || last == 0xB2 || last == 0xB3;
+}
 }  // namespace
 
 wxString ShareNameRefusal(const wxString& name)
@@ -202,11 +235,44 @@ wxString ShareNameRefusal(const wxString& name)
         return _("its name is one the program gives its unfinished files");
     if (std::any_of(name.begin(), name.end(), IsControl))
         return _("its name holds a line break or another control character");
+    if (std::any_of(name.begin(), name.end(), IsFormat))
+        return _("its name holds a character that shows as nothing (a zero-width space, a mark of the reading "
+                 "order or the like)");
+    // The share is a Windows file server: a name it cannot hold as it
+    // stands is refused here, before anything is written, rather than
+    // written under another name or not at all.
+    if (name.find_first_not_of('.') == wxString::npos)
+        return _("its name is only dots, which a Windows file server does not hold");
+    if (name.EndsWith(".") || name.EndsWith(" "))
+        return _("its name ends in a dot or a blank, which a Windows file server drops");
+    if (const size_t at = name.find_first_of("<>:\"|?*"); at != wxString::npos)
+        return wxString::Format(_("its name holds \"%s\", which a Windows file server does not take in a name"),
+                                wxString(name[at]));
+    if (IsDeviceName(name))
+        return _("its name is that of a device on a Windows file server (CON, PRN, AUX, NUL, COM1 to COM9, LPT1 to "
+                 "LPT9)");
     const size_t bytes = name.utf8_str().length();
     if (bytes > kShareNameBytes)
         return wxString::Format(_("its name is %zu bytes long, more than the %zu a file's name may have"), bytes,
                                 kShareNameBytes);
     return wxString();
+}
+
+wxString ShareNameKey(const wxString& name)
+{
+    // A Windows file server takes names that differ only in case, or only in
+    // how their accents are composed, for one file.
+    const wxScopedCharBuffer utf8 = name.utf8_str();
+    gchar* composed = g_utf8_normalize(utf8.data(), static_cast<gssize>(utf8.length()), G_NORMALIZE_NFC);
+    if (!composed)
+        return name;
+    gchar* folded = g_utf8_casefold(composed, -1);
+    gchar* key = folded ? g_utf8_normalize(folded, -1, G_NORMALIZE_NFC) : nullptr;
+    const wxString text = key ? wxString::FromUTF8(key) : name;
+    g_free(key);
+    g_free(folded);
+    g_free(composed);
+    return text;
 }
 
 wxString ReadableName(const wxString& name)
@@ -219,7 +285,7 @@ wxString ReadableName(const wxString& name)
     wxString shown;
     for (const wxUniChar c : name)
     {
-        if (!IsControl(c))
+        if (!IsUnseen(c))
             shown += c;
         else if (c == '\n')
             shown += "\\n";

@@ -48,21 +48,34 @@ bool IsPlainName(const wxString& name);
 /// name, in UTF-8).
 constexpr size_t kShareNameBytes = 255;
 
-/// Why a name from outside (an archive's entry, a file another program left)
-/// cannot be the name of a file of its own on the share, as a phrase a box or
-/// the ad's history shows after the name ("its name holds a line break or
-/// another control character"); empty when it can. Besides what IsPlainName refuses: a name of blanks only, one the
-/// program gives its unfinished files (CFilePart), one holding a line break
-/// or another control character (among them those that turn the reading
-/// order of what follows around), and one longer than kShareNameBytes.
+/// Why a name from outside (a web address's, an archive's entry, a dropped
+/// or requested file's, an FTP listing's) cannot be the name of a file of its
+/// own on the share, as a phrase a box or the ad's history shows after the
+/// name ("its name holds a line break or another control character"); empty
+/// when it can. Every road asks it before anything is written. Besides what
+/// IsPlainName refuses: a name of blanks only, one the program gives its
+/// unfinished files (CFilePart), one holding a line break or another control
+/// character (among them those that turn the reading order of what follows
+/// around) or a character that shows as nothing (Unicode's format
+/// characters), one the share, a Windows file server, cannot hold (only
+/// dots, a trailing dot or blank, one of < > : " | ? *, a device's name such
+/// as CON or LPT1.jpg), and one longer than kShareNameBytes.
 wxString ShareNameRefusal(const wxString& name);
+
+/// What names one file on the share: names that differ only in case or in
+/// the Unicode form of their accents ("Logo.tif", "LOGO.TIF"; "Mu\u0308ller",
+/// "M\u00fcller") have one key, as a Windows file server takes them for one
+/// file. A road that writes several names in one piece of work compares
+/// these, so that a later name never writes over an earlier one's file.
+wxString ShareNameKey(const wxString& name);
 
 /// How much of a long name ReadableName shows: its first and last characters.
 constexpr size_t kReadableNameHead = 200;
 constexpr size_t kReadableNameTail = 56;
 
 /// A name as a person reads it in a box, the history or the log: a line
-/// break, tab or other control character shown as \n, \r, \t or \xNN; one
+/// break, tab, other control or format character shown as \n, \r, \t or
+/// \xNN; one
 /// longer than any file's name may be (more than kReadableNameHead +
 /// kReadableNameTail + 1 characters) by its start and its end with an
 /// ellipsis between, however long it is.

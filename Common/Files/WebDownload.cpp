@@ -1,6 +1,7 @@
 #include "Common/Files/WebDownload.h"
 
 #include "Common/Files/ServerConnection.h"
+#include "Common/Files/WebBodyDecoder.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CodePage.h"
 #include "platform/AtomicFile.h"
@@ -9,23 +10,33 @@
 #include <wx/intl.h>
 
 #include <algorithm>
+#include <arpa/inet.h>
 #include <atomic>
 #include <cstdint>
 #include <cctype>
+#include <cstring>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <ifaddrs.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 
 #include <curl/curl.h>
-#include <zlib.h>
 
 namespace
 {
 std::atomic<int> g_timeoutSeconds{60};
+std::mutex g_settingsLock;
+// The authorities trusted, when a test names its own; else the system's.
+wxString g_authorities;
+WebInsideRule g_insideRule;
 
 constexpr long kMaxRedirects = 5;
 // What of a server's own words goes into a message.
 constexpr size_t kMostShown = 100;
+// The most bytes one answer's head may take, its lines together.
+constexpr size_t kMostHeadBytes = 256 * 1024;
 
 /// A letter of a protocol's word in lower case: A-Z alone change, whatever
 /// the user's language (a Turkish locale leaves "I" as it is).
@@ -93,107 +104,28 @@ public:
     bool GoOn() { return AskWait(Clock::now()); }
 };
 
-// A body's content coding undone as it comes. The library's own decoding
-// cannot tell a coded stream cut short from a whole one (a gzip body cut in
-// half under a Content-Length that says so was saved as the file), so the
-// body is taken as sent and decoded here, where the stream's end is seen.
-class CBodyDecoder
+wxString HeadTooLarge()
 {
-public:
-    ~CBodyDecoder()
-    {
-        if (m_open)
-            inflateEnd(&m_z);
-    }
-    /// For the coding an answer's Content-Encoding names; false for one that
-    /// is not read here.
-    bool Start(const std::string& coding)
-    {
-        std::string name;
-        for (char c : coding)
-            name += AsciiLowerChar(c);
-        if (name.empty() || name == "identity")
-            return true;
-        m_kind = name == "gzip" || name == "x-gzip" ? Kind::Gzip : name == "deflate" ? Kind::Deflate : Kind::None;
-        if (m_kind == Kind::None)
-            return false;
-        // gzip's own header, or deflate's zlib one (a raw stream is tried
-        // when that is not there, as some servers send it).
-        m_open = inflateInit2(&m_z, m_kind == Kind::Gzip ? 15 + 16 : 15) == Z_OK;
-        return m_open;
-    }
-    /// Decodes `n` bytes, handing each piece of the file to `put`; false
-    /// when the stream is not of its coding or `put` refused.
-    template <class Put>
-    bool Feed(const char* bytes, size_t n, Put&& put)
-    {
-        if (!m_open)
-            return put(bytes, n);
-        if (m_rest)
-            return true;
-        m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
-        m_z.avail_in = uInt(n);
-        for (;;)
-        {
-            if (m_ended)
-            {
-                // Another gzip member may follow; what follows a deflate
-                // stream's end is no part of it.
-                if (m_z.avail_in == 0)
-                    return true;
-                if (m_kind != Kind::Gzip || inflateReset(&m_z) != Z_OK)
-                    return m_rest = true;
-                m_ended = false;
-                m_member = false;
-            }
-            m_z.next_out = m_out;
-            m_z.avail_out = sizeof m_out;
-            const int status = inflate(&m_z, Z_NO_FLUSH);
-            if (status == Z_DATA_ERROR && !m_member && m_kind == Kind::Deflate && !m_raw)
-            {
-                // No zlib header: a raw deflate stream, from its first byte.
-                m_raw = true;
-                if (inflateEnd(&m_z) != Z_OK || inflateInit2(&m_z, -15) != Z_OK)
-                {
-                    m_open = false;
-                    return false;
-                }
-                m_z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes));
-                m_z.avail_in = uInt(n);
-                continue;
-            }
-            // Bytes after a whole gzip member that begin no other are
-            // passed over, as HTTP's readers do.
-            if (status == Z_DATA_ERROR && !m_member && m_whole)
-                return m_rest = true;
-            if (status != Z_OK && status != Z_STREAM_END && status != Z_BUF_ERROR)
-                return false;
-            m_member = true;
-            const size_t made = sizeof m_out - m_z.avail_out;
-            if (made > 0 && !put(reinterpret_cast<const char*>(m_out), made))
-                return false;
-            m_ended = status == Z_STREAM_END;
-            m_whole = m_whole || m_ended;
-            if (m_ended)
-                continue;
-            // All taken and nothing more to give, or more input needed.
-            if ((m_z.avail_in == 0 && m_z.avail_out > 0) || status == Z_BUF_ERROR)
-                return true;
-        }
-    }
-    /// Whether the coded stream came to its end (a body not coded always does).
-    bool Whole() const { return !m_open || m_ended || m_rest; }
+    return wxString::Format(_("the server's answer has a header larger than %zu KB, which no web server sends"),
+                            kMostHeadBytes >> 10);
+}
 
-private:
-    enum class Kind { None, Gzip, Deflate };
-    Kind m_kind = Kind::None;
-    z_stream m_z{};
-    bool m_open = false;
-    // A raw deflate stream; some of the current member was read; the current
-    // member ended; one member ended; the rest of the body is passed over.
-    bool m_raw = false, m_member = false, m_ended = false, m_whole = false, m_rest = false;
-    Bytef m_out[64 * 1024];
-};
+// The address `at` holds, as the system writes it; empty for another kind.
+std::string AddressText(const sockaddr* at)
+{
+    char text[INET6_ADDRSTRLEN] = "";
+    if (at->sa_family == AF_INET)
+        ::inet_ntop(AF_INET, &reinterpret_cast<const sockaddr_in*>(at)->sin_addr, text, sizeof text);
+    else if (at->sa_family == AF_INET6)
+        ::inet_ntop(AF_INET6, &reinterpret_cast<const sockaddr_in6*>(at)->sin6_addr, text, sizeof text);
+    return text;
+}
+
+bool InsideNow(const std::string& address)
+{
+    std::lock_guard<std::mutex> hold(g_settingsLock);
+    return g_insideRule ? g_insideRule(address) : WebAddressIsInside(address);
+}
 
 // One download: what the callbacks saw, and the part the body goes into.
 struct CTransfer
@@ -203,11 +135,13 @@ struct CTransfer
     wxString target;
     uint64_t most = 0;
     uint64_t received = 0;
+    // The body's bytes as sent, coded or not.
+    uint64_t sent = 0;
     CWebAnswerHead head;
     std::unique_ptr<CFilePart> part;
-    // The body's coding undone, from its first byte.
+    // The body's codings undone, from its first byte.
     std::unique_ptr<CBodyDecoder> decoder;
-    // Why the body was not taken, when a callback refused it.
+    // Why the body or a connection was not taken, when a callback refused it.
     wxString refused;
 
     long Status() const
@@ -237,7 +171,15 @@ struct CTransfer
 
     static size_t Header(char* bytes, size_t size, size_t count, void* self)
     {
-        static_cast<CTransfer*>(self)->head.Read(std::string_view(bytes, size * count));
+        auto* t = static_cast<CTransfer*>(self);
+        t->head.Read(std::string_view(bytes, size * count));
+        // A head without end is no answer: the library holds one line to
+        // its own bound, the lines together are held here.
+        if (t->head.bytes > kMostHeadBytes)
+        {
+            t->refused = HeadTooLarge();
+            return 0;
+        }
         return size * count;
     }
 
@@ -253,12 +195,20 @@ struct CTransfer
         }
         if (!t->decoder)
         {
-            t->decoder = std::make_unique<CBodyDecoder>();
+            t->decoder = std::make_unique<CBodyDecoder>(t->most);
             if (!t->decoder->Start(t->head.encoding))
             {
                 t->refused = _("the server sent it in an encoding that cannot be read");
                 return 0;
             }
+        }
+        // Coded, the body is held to the bound as sent too: a stream that
+        // decodes to nothing is no file coming.
+        t->sent += n;
+        if (t->sent > t->most)
+        {
+            t->refused = TooLarge(t->most);
+            return 0;
         }
         const bool fed = t->decoder->Feed(bytes, n, [t](const char* piece, size_t length) {
             // Decoded, the file is held to the bound as it comes.
@@ -278,7 +228,8 @@ struct CTransfer
             return true;
         });
         if (!fed && t->refused.empty())
-            t->refused = _("the server sent it in an encoding that cannot be read");
+            t->refused = t->decoder->TooLarge() ? TooLarge(t->most)
+                                                : _("the server sent it in an encoding that cannot be read");
         return fed ? n : 0;
     }
 
@@ -287,6 +238,28 @@ struct CTransfer
         // The user's wait is asked between the library's steps (Run); once
         // it was ended, the library ends the transfer at its next step.
         return static_cast<CTransfer*>(self)->wait->Cancelled() ? 1 : 0;
+    }
+
+    // Every connection of the download is opened here. The address the user
+    // typed is reached as typed; a server outside this machine's own
+    // networks may not send the download on to an address inside them,
+    // where it would reach a service that trusts its own network.
+    static curl_socket_t OpenSocket(void* self, curlsocktype, curl_sockaddr* address)
+    {
+        auto* t = static_cast<CTransfer*>(self);
+        const std::string to = AddressText(&address->addr);
+        // The last server connected to: none yet for the address typed.
+        const char* from = nullptr;
+        curl_easy_getinfo(t->easy, CURLINFO_PRIMARY_IP, &from);
+        if (from && *from && !InsideNow(from) && InsideNow(to))
+        {
+            t->refused = wxString::Format(_("the server at %s sent it on to %s (%s), an address of this machine or "
+                                            "its own network, which is not fetched from an outside server's word"),
+                                          from, ShownAddress(t->head.location), to);
+            KVLOG("Refused a redirect into the workstation's own network", t->refused);
+            return CURL_SOCKET_BAD;
+        }
+        return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
     }
 };
 
@@ -304,7 +277,10 @@ bool LeadsToWeb(std::string_view location)
     return StartsWithNoCase(location, "http:") || StartsWithNoCase(location, "https:");
 }
 
-// Why the library ended the transfer, in the user's words.
+// Why the library ended the transfer, in the user's words: each code the
+// options set in FetchWebFile let it end with (http and https only, no
+// upload, no proxy or client certificate of the program's own, the
+// callbacks here) has its cause; any other is named with the library's words.
 wxString Why(CURLcode code, const CTransfer& t, const char* detail)
 {
     switch (code)
@@ -328,6 +304,9 @@ wxString Why(CURLcode code, const CTransfer& t, const char* detail)
     case CURLE_COULDNT_RESOLVE_HOST:
     case CURLE_COULDNT_CONNECT:
         return _("the server was not found or did not take the connection");
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_PROXY:
+        return _("the proxy server set for this account was not found or refused the connection");
     case CURLE_OPERATION_TIMEDOUT:
         return wxString::Format(_("the server sent nothing worth waiting for in %d seconds"),
                                 static_cast<int>(t.wait->Timeout().count()));
@@ -345,13 +324,32 @@ wxString Why(CURLcode code, const CTransfer& t, const char* detail)
     case CURLE_SSL_CACERT_BADFILE:
     case CURLE_SSL_ISSUER_ERROR:
     case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
         return _("the server's certificate could not be verified");
     case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_SHUTDOWN_FAILED:
         return _("no secure connection could be made with the server");
+    case CURLE_SSL_CLIENTCERT:
+        return _("the server asks for a certificate of the user's own, which is not sent");
+    case CURLE_LOGIN_DENIED:
+    case CURLE_AUTH_ERROR:
+        return _("the server did not take the name and password of the address");
     case CURLE_WEIRD_SERVER_REPLY:
     case CURLE_HTTP2:
     case CURLE_HTTP2_STREAM:
         return _("the server's answer is not one of a web server");
+#if LIBCURL_VERSION_NUM >= 0x080600
+    case CURLE_TOO_LARGE:
+#endif
+    case CURLE_OUT_OF_MEMORY:
+        // The library's bound on one header line ends the answer so: before
+        // the body, the server's head is at fault, not the workstation.
+        if (!t.decoder)
+            return HeadTooLarge();
+        return _("the workstation had not enough memory for the download");
+    case CURLE_WRITE_ERROR:
+        return _("the file could not be written in the temporary folder");
     default:
         return wxString::Format(_("the download failed (%s)"),
                                 wxString::FromUTF8(detail && *detail ? detail : curl_easy_strerror(code)));
@@ -420,11 +418,16 @@ CURLcode Run(CURL* easy, CWebWait& wait)
 
 void CWebAnswerHead::Read(std::string_view line)
 {
+    const size_t size = line.size();
+    // A line that begins with a blank continues the field before it (an
+    // old server's folded line).
+    const bool folded = !line.empty() && (line.front() == ' ' || line.front() == '\t');
     line = Trimmed(line);
     if (StartsWithNoCase(line, "http/"))
     {
         // "HTTP/1.1 404 Not Found": the reason follows the code.
         *this = CWebAnswerHead();
+        bytes = size;
         const size_t code = line.find(' ');
         if (code == std::string_view::npos)
             return;
@@ -433,10 +436,34 @@ void CWebAnswerHead::Read(std::string_view line)
             this->reason = std::string(Trimmed(line.substr(reason)));
         return;
     }
-    if (StartsWithNoCase(line, "location:"))
-        location = std::string(Trimmed(line.substr(9)));
+    bytes += size;
+    if (line.empty())
+        return;
+    // A field sent on several lines is one list of their values, in the
+    // order sent (RFC 9110 5.3): two "Content-Encoding: gzip" lines are
+    // "gzip, gzip". Location names one address: the first is kept, as the
+    // library follows the first.
+    std::string* list = nullptr;
+    std::string_view value;
+    if (folded)
+    {
+        list = m_continued == Field::Encoding ? &encoding : nullptr;
+        value = line;
+    }
     else if (StartsWithNoCase(line, "content-encoding:"))
-        encoding = std::string(Trimmed(line.substr(17)));
+    {
+        list = &encoding;
+        value = Trimmed(line.substr(17));
+        m_continued = Field::Encoding;
+    }
+    else
+    {
+        m_continued = Field::None;
+        if (StartsWithNoCase(line, "location:") && location.empty())
+            location = std::string(Trimmed(line.substr(9)));
+    }
+    if (list && !value.empty())
+        *list += (list->empty() ? "" : ", ") + std::string(value);
 }
 
 wxString WebAddressShown(const wxString& url)
@@ -532,6 +559,17 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, kMaxRedirects);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(easy, CURLOPT_SSL_VERIFYHOST, 2L);
+        const std::string authorities = [] {
+            std::lock_guard<std::mutex> hold(g_settingsLock);
+            return std::string(g_authorities.fn_str());
+        }();
+        if (!authorities.empty())
+        {
+            curl_easy_setopt(easy, CURLOPT_CAINFO, authorities.c_str());
+            curl_easy_setopt(easy, CURLOPT_CAPATH, nullptr);
+        }
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &CTransfer::OpenSocket);
+        curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &t);
         // The codings decoded here (CBodyDecoder) are offered; the library
         // hands the body over as it came.
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
@@ -560,7 +598,8 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
         const long status = t.Status();
         if (code == CURLE_ABORTED_BY_CALLBACK && wait.Cancelled())
             ;
-        else if (code == CURLE_WRITE_ERROR && !t.refused.empty())
+        // A callback's refusal is the cause, whatever the library then made of it.
+        else if (code != CURLE_OK && !t.refused.empty())
             fetch.why = t.refused;
         else if (code != CURLE_OK)
             fetch.why = Why(code, t, detail);
@@ -594,6 +633,74 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
     if (fetch.end == WebFetchEnd::Failed)
         KVLOG("The file could not be downloaded from " + given, fetch.why);
     return fetch;
+}
+
+namespace
+{
+bool InsideV4(uint32_t a)
+{
+    const auto in = [a](uint32_t net, int bits) { return (a >> (32 - bits)) == (net >> (32 - bits)); };
+    return in(0x00000000, 8) || in(0x0A000000, 8) || in(0x64400000, 10) || in(0x7F000000, 8) ||
+           in(0xA9FE0000, 16) || in(0xAC100000, 12) || in(0xC0A80000, 16);
+}
+
+bool InsideV6(const in6_addr& a)
+{
+    const uint8_t* b = a.s6_addr;
+    if (IN6_IS_ADDR_V4MAPPED(&a))
+        return InsideV4(uint32_t(b[12]) << 24 | uint32_t(b[13]) << 16 | uint32_t(b[14]) << 8 | b[15]);
+    return IN6_IS_ADDR_UNSPECIFIED(&a) || IN6_IS_ADDR_LOOPBACK(&a) || (b[0] == 0xfe && (b[1] & 0xc0) == 0x80) ||
+           (b[0] == 0xfe && (b[1] & 0xc0) == 0xc0) || (b[0] & 0xfe) == 0xfc;
+}
+
+// Whether an interface of this machine has the address.
+bool OwnAddress(int family, const void* address)
+{
+    ifaddrs* list = nullptr;
+    if (::getifaddrs(&list) != 0)
+        return false;
+    bool own = false;
+    for (const ifaddrs* i = list; i && !own; i = i->ifa_next)
+    {
+        if (!i->ifa_addr || i->ifa_addr->sa_family != family)
+            continue;
+        if (family == AF_INET)
+            own = std::memcmp(&reinterpret_cast<const sockaddr_in*>(i->ifa_addr)->sin_addr, address,
+                              sizeof(in_addr)) == 0;
+        else
+            own = std::memcmp(&reinterpret_cast<const sockaddr_in6*>(i->ifa_addr)->sin6_addr, address,
+                              sizeof(in6_addr)) == 0;
+    }
+    ::freeifaddrs(list);
+    return own;
+}
+}  // namespace
+
+bool WebAddressIsInside(const std::string& address)
+{
+    in_addr v4;
+    in6_addr v6;
+    if (::inet_pton(AF_INET, address.c_str(), &v4) == 1)
+        return InsideV4(ntohl(v4.s_addr)) || OwnAddress(AF_INET, &v4);
+    if (::inet_pton(AF_INET6, address.c_str(), &v6) == 1)
+        return InsideV6(v6) || OwnAddress(AF_INET6, &v6);
+    // No address at all: never taken for an outside one.
+    return true;
+}
+
+WebInsideRule ReplaceWebInsideRule(WebInsideRule rule)
+{
+    std::lock_guard<std::mutex> hold(g_settingsLock);
+    std::swap(rule, g_insideRule);
+    return rule;
+}
+
+wxString ReplaceWebAuthorities(const wxString& caFile)
+{
+    std::lock_guard<std::mutex> hold(g_settingsLock);
+    wxString was = g_authorities;
+    g_authorities = caFile;
+    return was;
 }
 
 void SetWebTimeoutSeconds(int seconds)

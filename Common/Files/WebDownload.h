@@ -4,15 +4,20 @@
 /// shown with Cancel (IWsCallWait, as the service's calls are). The file is
 /// taken up to a size, a server that sends nothing worth waiting for
 /// (silence, a byte now and then) is given up after the time-out, a redirect
-/// is followed a few times and only to another web address; nothing is left
-/// behind of a download that did not end whole. A body the server encoded
+/// is followed a few times and only to another web address, never from a
+/// server outside this machine's own networks to an address inside them
+/// (WebAddressIsInside); nothing is left behind of a download that did not
+/// end whole. A body the server encoded
 /// (Content-Encoding gzip or deflate, the codings asked for) is saved
 /// decoded: the file the address names is the representation, whatever the
-/// server compressed it with on the way; one whose coded stream is cut
-/// short is no whole file, whatever length the server announced.
+/// server compressed it with on the way (CBodyDecoder); one whose coded
+/// stream is cut short is no whole file, whatever length the server
+/// announced. Whatever ends a download is told as its cause: the server's
+/// (a head too large, a certificate for another host) or the workstation's.
 #include <wx/string.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -51,15 +56,40 @@ wxString WebAddressFileName(const wxString& url);
 void SetWebTimeoutSeconds(int seconds);
 int WebTimeoutSeconds();
 
+/// Whether `address` (an IPv4 or IPv6 address as the system writes it) is
+/// one of this machine or of its own networks: loopback, the private and
+/// shared ranges, link-local and unique-local ones, none ("0.0.0.0", "::"),
+/// or one an interface of this machine has. A server outside them may not
+/// send a download on to one inside them.
+bool WebAddressIsInside(const std::string& address);
+
+/// Tests' seams: the rule that tells an address inside (none: the real
+/// one), and the file of the certificate authorities trusted (empty: the
+/// system's). Each returns what it replaced.
+using WebInsideRule = std::function<bool(const std::string& address)>;
+WebInsideRule ReplaceWebInsideRule(WebInsideRule rule);
+wxString ReplaceWebAuthorities(const wxString& caFile);
+
 /// What the download keeps of an answer's head: the reason phrase of its
-/// last status line, the address its Location header names and the coding
-/// its Content-Encoding names (as sent, blanks trimmed). Fed each line of
-/// the head as the server sent it (its line end included or not); a status
-/// line begins a new answer (an interim one, a redirect's).
+/// last status line, the address its first Location header names and the
+/// codings its Content-Encoding lines list (one list, in the order sent,
+/// blanks trimmed), and how many bytes the head took. Fed each line of the
+/// head as the server sent it (its line end included or not); a status line
+/// begins a new answer (an interim one, a redirect's).
 struct CWebAnswerHead
 {
     std::string reason;
     std::string location;
     std::string encoding;
+    size_t bytes = 0;
     void Read(std::string_view line);
+
+private:
+    enum class Field
+    {
+        None,
+        Encoding
+    };
+    /// The field a folded line continues.
+    Field m_continued = Field::None;
 };

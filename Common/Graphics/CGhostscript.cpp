@@ -206,14 +206,14 @@ bool MediaBoxSize(const CPdfObjects& objects, const std::string& text, double& w
     return !referred.empty() && BoxSize(referred, 0, width, height);
 }
 
-// The page size the file itself declares, in points: the EPS comment or the
-// PDF page box. False when it declares none that can be read.
+}  // namespace
+
 bool DeclaredPageSize(const wxString& source, double& width, double& height)
 {
     const wxString ext = AsciiLower(source.AfterLast('.'));
     if (ext == "eps")
     {
-        int h = 0, w = 0;
+        double h = 0, w = 0;
         if (!ReadEpsBoundingBox(source, h, w))
             return false;
         width = std::abs(w);
@@ -249,7 +249,6 @@ bool DeclaredPageSize(const wxString& source, double& width, double& height)
         }
     }
     return any;
-}
 }
 
 wxString CGhostscript::LibraryPath()
@@ -538,6 +537,16 @@ bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page, wxSt
     return true;
 }
 
+namespace
+{
+// Whether a measured side is one number, read whole.
+bool IsWholeNumber(const wxString& text)
+{
+    double number = 0;
+    return ReadWholeNumber(std::string_view(text.To8BitData().data()), number);
+}
+}  // namespace
+
 void GetBoundingBoxWithGhostscript(const wxString& path, wxString& width, wxString& height)
 {
     FILE* file = std::fopen(path.fn_str(), "rb");
@@ -560,8 +569,8 @@ void GetBoundingBoxWithGhostscript(const wxString& path, wxString& width, wxStri
         wxArrayString pieces;
         if (open != std::string::npos && close != std::string::npos && close > open)
             pieces = wxStringTokenize(wxString::From8BitData(rest.data() + open + 1, close - open - 1), " \t\r\n");
-        width = pieces.size() >= 4 ? pieces[2] : wxString("-1");
-        height = pieces.size() >= 4 ? pieces[3] : wxString("-1");
+        width = pieces.size() == 4 && IsWholeNumber(pieces[2]) ? pieces[2] : wxString("-1");
+        height = pieces.size() == 4 && IsWholeNumber(pieces[3]) ? pieces[3] : wxString("-1");
         return;
     }
 
@@ -588,9 +597,16 @@ void GetBoundingBoxWithGhostscript(const wxString& path, wxString& width, wxStri
     height = pieces[4];
     width.Trim();
     height.Trim();
+    if (!IsWholeNumber(width) || !IsWholeNumber(height))
+        width = height = "-1";
 }
 
-bool ReadEpsBoundingBox(const wxString& path, int& height, int& width)
+wxString WholePoints(double points)
+{
+    return wxString::Format("%.0f", std::trunc(points));
+}
+
+bool ReadEpsBoundingBox(const wxString& path, double& height, double& width)
 {
     FILE* file = std::fopen(path.fn_str(), "rb");
     if (!file)
@@ -598,12 +614,16 @@ bool ReadEpsBoundingBox(const wxString& path, int& height, int& width)
     // The comment stands in the file's first lines as a rule: the file is
     // read a block at a time up to it, never whole, and what is kept is the
     // block it was found in (a line too long for the kept bytes counts as
-    // cut there).
+    // cut there). One that says "(atend)" stands for the one the trailer
+    // gives: the last in the file.
     static const char kComment[] = "%%BoundingBox:";
-    const size_t keep = sizeof kComment - 2;
+    const size_t length = sizeof kComment - 1;
+    const size_t keep = length - 1;
     constexpr size_t kBlock = 1 << 20;
-    std::string data;
-    size_t start = std::string::npos;
+    std::string data, box;
+    // Where in `data` the next comment is looked for.
+    size_t from = 0;
+    bool found = false, atEnd = false;
     uint64_t total = 0;
     std::vector<char> block(kBlock);
     size_t n;
@@ -611,46 +631,54 @@ bool ReadEpsBoundingBox(const wxString& path, int& height, int& width)
     // sees the file and may end the read, which finds no box.
     CLocalWorkWait wait(ShareWaitSubject("Checking %s...", path));
     bool ended = false;
-    while (start == std::string::npos && total <= kMaxScanBytes && !(ended = !wait.GoOn()) &&
+    while (!(found && !atEnd) && total <= kMaxScanBytes && !(ended = !wait.GoOn()) &&
            (n = std::fread(block.data(), 1, kBlock, file)) > 0)
     {
         total += n;
         // What may begin the comment stays for the next block.
-        data.erase(0, data.size() > keep ? data.size() - keep : 0);
+        const size_t cut = data.size() > keep ? data.size() - keep : 0;
+        data.erase(0, cut);
+        from = from > cut ? from - cut : 0;
         data.append(block.data(), n);
-        const size_t at = data.find(kComment);
-        if (at != std::string::npos)
+        for (size_t at; !(found && !atEnd) && (at = data.find(kComment, from)) != std::string::npos;)
         {
-            start = at + sizeof kComment - 1;
+            const size_t start = at + length;
             // The rest of its line, when the block ends within it.
             while (data.find_first_of("\r\n", start) == std::string::npos && data.size() - start < 4096 &&
                    (n = std::fread(block.data(), 1, 4096, file)) > 0)
+            {
+                total += n;
                 data.append(block.data(), n);
+            }
+            const size_t end = data.find_first_of("\r\n", start);
+            const std::string value = data.substr(start, (end == std::string::npos ? data.size() : end) - start);
+            from = start;
+            if (wxString::From8BitData(value.data(), value.size()).Trim().Trim(false) == "(atend)")
+            {
+                atEnd = true;
+                continue;
+            }
+            box = value;
+            found = true;
         }
     }
     std::fclose(file);
-    if (ended || start == std::string::npos)
+    if (ended || !found)
         return false;
-    // The numbers stand apart by blanks, spaces or tabs.
-    const size_t end = data.find_first_of("\r\n", start);
-    const wxArrayString pieces = wxStringTokenize(
-        wxString::From8BitData(data.data() + start, (end == std::string::npos ? data.size() : end) - start), " \t");
-    // Whole numbers, as the comment is written ("0 0 612.5 792" counts 612):
-    // one past the range, or a side no int holds, is no box.
-    std::vector<int64_t> numbers;
-    for (const wxString& piece : pieces)
-    {
-        int32_t number = 0;
-        if (!piece.empty() && !ReadLeadingNumber(std::string_view(piece.To8BitData().data()), number))
+    // Four numbers, each read whole, apart by blanks, spaces or tabs: one
+    // that is no number is no box; one of any size is the size it says
+    // ("0 0 612.5 792" is 612.5 wide), for the size checks to judge.
+    const wxArrayString pieces = wxStringTokenize(wxString::From8BitData(box.data(), box.size()), " \t");
+    double numbers[4];
+    if (pieces.size() != 4)
+        return false;
+    for (size_t i = 0; i < 4; ++i)
+        if (!ReadWholeNumber(std::string_view(pieces[i].To8BitData().data()), numbers[i]))
             return false;
-        numbers.push_back(number);
-    }
-    if (numbers.size() < 4)
+    const double w = numbers[2] - numbers[0], h = numbers[3] - numbers[1];
+    if (!std::isfinite(w) || !std::isfinite(h))
         return false;
-    const int64_t w = numbers[2] - numbers[0], h = numbers[3] - numbers[1];
-    if (w < INT_MIN || w > INT_MAX || h < INT_MIN || h > INT_MAX)
-        return false;
-    width = int(w);
-    height = int(h);
+    width = w;
+    height = h;
     return true;
 }

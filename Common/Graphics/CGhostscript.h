@@ -34,9 +34,20 @@ bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page, wxSt
 /// cannot be opened, "-1"/"-1" when the measurement failed.
 void GetBoundingBoxWithGhostscript(const wxString& path, wxString& width, wxString& height);
 
-/// Size of an EPS from its own "%%BoundingBox:" comment. False also when
-/// the user ended its reading in the thread's wait (ShareCancelled tells it).
-bool ReadEpsBoundingBox(const wxString& path, int& height, int& width);
+/// Size of an EPS from its own "%%BoundingBox:" comment (the trailer's when
+/// it says "(atend)"), its four numbers each read whole and of any size.
+/// False when there is none or it is no four numbers, and when the user
+/// ended its reading in the thread's wait (ShareCancelled tells it).
+bool ReadEpsBoundingBox(const wxString& path, double& height, double& width);
+
+/// The page size an EPS or PDF file itself declares, in points: the EPS
+/// comment or the PDF page box (the largest of the page tree's where the
+/// page inherits one). False when it declares none that can be read.
+bool DeclaredPageSize(const wxString& source, double& width, double& height);
+
+/// A box's side as a component's record and the import dialog write it: its
+/// whole points, the fraction dropped (612.5 is "612").
+wxString WholePoints(double points);
 
 /// The located installation and the seams tests use.
 class CGhostscript

@@ -1,9 +1,10 @@
 #include "Common/Text/MachineForms.h"
 
 #include "Common/Text/CUtils.h"
+#include "Common/Text/NumberText.h"
 
-#include <charconv>
 #include <cstring>
+#include <string_view>
 
 wxString MachineDate(const wxDateTime& date)
 {
@@ -23,18 +24,22 @@ std::string MachineFloat8(double value)
 
 bool ReadMachineNumbers(const std::string& text, double* values, int count)
 {
-    const char* at = text.data();
-    const char* const end = text.data() + text.size();
+    std::string_view rest(text);
+    const auto skipBlanks = [&rest] {
+        while (!rest.empty() && std::strchr(" \t\r\n", rest.front()))
+            rest.remove_prefix(1);
+    };
     for (int i = 0; i < count; ++i)
     {
-        while (at < end && std::strchr(" \t\r\n", *at) && *at)
-            ++at;
-        if (at < end && *at == '+')
-            ++at;
-        const auto read = std::from_chars(at, end, values[i]);
-        if (read.ec != std::errc())
+        skipBlanks();
+        if (!rest.empty() && rest.front() == '+')
+            rest.remove_prefix(1);
+        size_t used = 0;
+        if (!ReadLeadingNumber(rest, values[i], &used))
             return false;
-        at = read.ptr;
+        rest.remove_prefix(used);
     }
-    return true;
+    // As many as there are: a fifth is no part of four.
+    skipBlanks();
+    return rest.empty();
 }

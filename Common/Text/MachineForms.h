@@ -16,6 +16,7 @@ wxString MachineDate(const wxDateTime& date);
 wxString MachineDateTime(const wxDateTime& time);
 /// Eight decimals of the value narrowed to single precision, with a full stop.
 std::string MachineFloat8(double value);
-/// Reads `count` numbers separated by blanks, each with a full stop as its
-/// decimal separator, from the start of `text`; false when fewer are there.
+/// Reads the `count` numbers `text` holds, separated by blanks, each whole
+/// (ReadLeadingNumber) with a full stop as its decimal separator; false when
+/// there are fewer or more, or one is no number.
 bool ReadMachineNumbers(const std::string& text, double* values, int count);

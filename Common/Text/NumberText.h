@@ -26,12 +26,22 @@ bool ParseDbInteger(const wxString& text, int32_t& value);
 /// what a result limit or a count read from a setting must be to be used.
 bool IsPositiveCount(const wxString& text);
 
+/// Whether `c` may continue a number's text: a digit, a letter (an
+/// exponent, a hex digit, a unit), a point or a sign.
+constexpr bool ContinuesNumber(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '.' || c == '+' ||
+           c == '-' || c == '_';
+}
+
 /// The number that begins `text`, as a server's answer or a file writes it
 /// (digits, a '-' where T may be negative, for a floating T a decimal point
-/// and an exponent; no blanks, no '+'): false when none begins it or it is
-/// past T's range (a floating one: not finite), `value` then unchanged.
-/// `used`, when given, gets the count of characters read. The C locale's
-/// way, whatever the user's.
+/// and an exponent; no blanks, no '+'), read whole: false when none begins
+/// it, when what follows it could continue a number's text ("1e6" or "612.5"
+/// for an integer, "12abc") or when it is past T's range (a floating one:
+/// not finite); `value` then unchanged. `used`, when given, gets the count
+/// of characters read. The one reader of numbers from a peer or a file; the
+/// C locale's way, whatever the user's.
 template <class T>
 bool ReadLeadingNumber(std::string_view text, T& value, size_t* used = nullptr)
 {
@@ -43,11 +53,25 @@ bool ReadLeadingNumber(std::string_view text, T& value, size_t* used = nullptr)
         result = std::from_chars(text.data(), text.data() + text.size(), read, 10);
     if (result.ec != std::errc())
         return false;
+    if (result.ptr != text.data() + text.size() && ContinuesNumber(*result.ptr))
+        return false;
     if constexpr (std::is_floating_point_v<T>)
         if (!std::isfinite(read))
             return false;
     value = read;
     if (used)
         *used = static_cast<size_t>(result.ptr - text.data());
+    return true;
+}
+
+/// The number `text` is, whole (ReadLeadingNumber with nothing after it).
+template <class T>
+bool ReadWholeNumber(std::string_view text, T& value)
+{
+    size_t used = 0;
+    T read{};
+    if (!ReadLeadingNumber(text, read, &used) || used != text.size())
+        return false;
+    value = read;
     return true;
 }

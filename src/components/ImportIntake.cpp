@@ -196,15 +196,6 @@ wxString UnreadableFileText(const wxString& fileName)
     return wxString::Format(_("%s was not imported: it could not be read."), fileName);
 }
 
-wxString ImportCopyName(const wxString& given)
-{
-    wxString name = given;
-    // Trailing dots are no part of a Windows name: "dot.jpg." is a jpg.
-    while (name.EndsWith("."))
-        name.RemoveLast();
-    return name;
-}
-
 wxString ImportComponentName(const wxString& fileName)
 {
     return fileName.Left(kImportNameLength);
@@ -222,11 +213,10 @@ CImportSource::CImportSource(const wxString& path, const wxString& given)
     // one is in the name, which the share's path mapping would split.
     const bool local = path.StartsWith("/");
     const wxString leaf = local ? path.AfterLast('/') : path.AfterLast('\\').AfterLast('/');
-    m_shownName = given.empty() ? ImportCopyName(leaf) : given;
+    m_shownName = given.empty() ? leaf : given;
     // The name the file came by: the address's own for a download (its copy's
     // made-up name means nothing to anyone), else the file's.
-    const wxString cameBy = given.empty() ? leaf : WebAddressFileName(given);
-    m_fileName = ImportCopyName(cameBy);
+    m_fileName = given.empty() ? leaf : WebAddressFileName(given);
     if (local && leaf.Contains("\\"))
     {
         m_refusal = wxString::Format(
@@ -245,7 +235,7 @@ CImportSource::CImportSource(const wxString& path, const wxString& given)
     // another control character would be the component's name as it stands.
     // A web address's name is decoded from its escapes, and may then hold a
     // separator ("%2F") or be dots only: it is held by the rule too.
-    if (IsPlainName(m_fileName) || (!given.empty() && !cameBy.empty()))
+    if (IsPlainName(m_fileName) || (!given.empty() && !m_fileName.empty()))
         if (const wxString why = ShareNameRefusal(m_fileName); !why.empty())
         {
             m_refusal = wxString::Format(_("%s was not imported: %s."),
@@ -261,13 +251,12 @@ CImportSource::CImportSource(const wxString& path, const wxString& given)
         localPaths.emplace();
     // The copy keeps the name the file was given by, which the component
     // is named after, even where a link of the user's own led to it.
-    const wxString taken = ImportCopyName(leaf);
     wxString name;
     const CShareFolder folder = CShareFolder::OpenParent(path, name);
-    if (folder.IsOpen() && IsPlainName(taken) &&
-        folder.CopyTo(name, CShareFolder::Open(m_folder.Path()), taken, true, kShareCopyBound))
+    if (folder.IsOpen() && IsPlainName(leaf) &&
+        folder.CopyTo(name, CShareFolder::Open(m_folder.Path()), leaf, true, kShareCopyBound))
     {
-        m_copy = m_folder.Path() + "/" + taken;
+        m_copy = m_folder.Path() + "/" + leaf;
         return;
     }
     // The copy left no part behind; the user knows why there is no file.
@@ -295,8 +284,6 @@ CImportSource::CImportSource(const wxString& path, const wxString& given)
         why = _("its path names no file of its own (a part \"..\" is not followed)");
     else if (link)
         why = _("a link stands on the way to it, and such a link is not followed");
-    else if (!IsPlainName(taken))
-        why = _("its name is only dots");
     else if (const ShareBlock block = ShareCopyBlock(path, kShareCopyBound); block.why == ShareRefusal::TooLarge)
         why = wxString::Format(_("it is larger than %llu MB, the most a file taken in may be"),
                                static_cast<unsigned long long>(block.bound >> 20));
@@ -346,11 +333,16 @@ WebImport DownloadImportFile(const wxString& url, wxString& localPath)
     // The extension is the address's file's, never a part of its host or query.
     const wxString name = WebAddressFileName(url);
     const wxString extension = name.Contains('.') ? name.AfterLast('.') : wxString();
-    const wxString made = CSystemPaths::NewTempFileName("CL");
     CWebFetch fetch;
+    // A name the share cannot hold would be refused once fetched: it is
+    // refused before anything is asked or written.
+    const wxString why = name.empty() ? wxString() : ShareNameRefusal(name);
+    const wxString made = why.empty() ? CSystemPaths::NewTempFileName("CL") : wxString();
     wxFileName target(made);
     target.SetExt(extension);
-    if (made.empty())
+    if (!why.empty())
+        fetch.why = why;
+    else if (made.empty())
         fetch.why = _("the file could not be written in the temporary folder");
     // The copy keeps the extension, which tells the file's kind: one that
     // makes the name longer than a name may be here is refused unfetched.
@@ -360,12 +352,6 @@ WebImport DownloadImportFile(const wxString& url, wxString& localPath)
         fetch.why = wxString::Format(_("the extension of the file it names (%zu characters) is longer than a file's "
                                        "name may be"),
                                      extension.length());
-    }
-    // A name the share cannot hold would be refused once fetched.
-    else if (const wxString why = name.empty() ? wxString() : ShareNameRefusal(ImportCopyName(name)); !why.empty())
-    {
-        wxRemoveFile(made);
-        fetch.why = why;
     }
     else
     {

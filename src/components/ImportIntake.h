@@ -113,10 +113,6 @@ private:
     bool m_cancelled = false;
 };
 
-/// The name a file given by `given` is taken in by: trailing dots dropped
-/// (as Windows drops them), so that "dot.jpg." keeps its extension.
-wxString ImportCopyName(const wxString& given);
-
 /// The most characters a component's name and description hold.
 constexpr size_t kImportNameLength = 64;
 /// A file's name as a component's name: cut to kImportNameLength, since the

@@ -324,10 +324,12 @@ bool PacketFolderHoldsData(wxZipInputStream& zip, wxZipEntry& entry)
 }
 
 // The key of a target path among the targets of one archive: two spellings
-// of one path ("\\" or "/" between its parts, doubled or not) are one key.
+// of one path ("\\" or "/" between its parts, doubled or not) are one key,
+// and so are names the share takes for one file (ShareNameKey): the later
+// entry is not copied, and named.
 wxString PacketTargetKey(const wxString& target)
 {
-    wxString key = target;
+    wxString key = ShareNameKey(target);
     key.Replace("/", "\\");
     while (key.Replace("\\\\", "\\") > 0)
     {
@@ -634,6 +636,14 @@ void RemovePacketPreviewsIn(const CShareFolder& folder, const wxString& adNumber
 }
 }  // namespace
 
+PacketStop CheckPacketArchive(int archive, CLocalWorkWait& wait, uint64_t& directoryEntries)
+{
+    directoryEntries = 0;
+    const bool endsWithItsEnd = archive >= 0 && PacketArchiveEnd(archive, directoryEntries);
+    const PacketStop stop = ReadPacketDirectory(archive, endsWithItsEnd, directoryEntries);
+    return stop == PacketStop::None ? ReadPacketData(archive, wait) : stop;
+}
+
 wxString PacketCustomerKey(const wxString& customerName)
 {
     wxString key = customerName;
@@ -769,12 +779,9 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     wxLogNull quiet;  // the caller tells what was wrong with the archive
     const int archive = OpenPacketArchive(archivePath);
     uint64_t directoryEntries = 0;
-    const bool endsWithItsEnd = archive >= 0 && PacketArchiveEnd(archive, directoryEntries);
     // Proven whole before anything is removed or written: an archive still
     // being uploaded, or damaged, changes nothing and is left for another try.
-    *stop = ReadPacketDirectory(archive, endsWithItsEnd, directoryEntries);
-    if (*stop == PacketStop::None)
-        *stop = ReadPacketData(archive, wait);
+    *stop = CheckPacketArchive(archive, wait, directoryEntries);
     if (*stop != PacketStop::None)
     {
         JobJacketLog(*stop == PacketStop::NotWhole   ? "The job jacket is not whole and is not unpacked."
@@ -922,7 +929,7 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
     // read on hides entries never reached), the archive's end record closes
     // the file, and as many entries were read as the directory holds.
     const auto directoryBroken = [&] {
-        if (zip->GetLastError() == wxSTREAM_EOF && endsWithItsEnd && entriesRead == directoryEntries)
+        if (zip->GetLastError() == wxSTREAM_EOF && entriesRead == directoryEntries)
             return;
         everyEntryCopied = false;
         history(kZipCorrupted);

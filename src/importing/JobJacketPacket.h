@@ -11,6 +11,8 @@
 #include <cstdint>
 #include <vector>
 
+class CLocalWorkWait;
+
 /// The folder under the ad folder that collects the entries meant to become
 /// components.
 extern const char* const kJobJacketCompTemp;  // "JobJacketCompTemp"
@@ -70,6 +72,14 @@ enum class PacketStop
     TooLarge,   ///< its entries together claim more than the archive may unpack to
     Cancelled   ///< the user ended the wait
 };
+
+/// Whether the archive open at `archive` (-1: none) is whole and within its
+/// bounds, before anything is written for it: its end record closes the
+/// file, its directory holds the entries the end record counts, and every
+/// entry's data reads through to the size and checksum the directory gives.
+/// The user may end the reading in `wait` (Cancelled). `directoryEntries`
+/// gets the count of the directory's entries.
+PacketStop CheckPacketArchive(int archive, CLocalWorkWait& wait, uint64_t& directoryEntries);
 
 /// An entry of a job jacket that was not taken, named as the archive names
 /// it (or the target it could not be written to), and why, as a phrase:

@@ -10,7 +10,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     size_t offset = 0, length = 0;
     FindEpsTiffSection(data, size, offset, length);
     const FuzzFile file(data, size, "eps");
-    int height = 0, width = 0;
+    double height = 0, width = 0;
     ReadEpsBoundingBox(file.Path(), height, width);
     GetEpsColorContent(file.Path());
     return 0;

@@ -6,8 +6,13 @@
 // compressed on the way (Content-Encoding: gzip or deflate, whole or cut
 // short, or br though not asked for) or compressed without end,
 // an interim answer (100 Continue) before the file, a redirect to an address
-// that carries a password, or bytes with no status line (HTTP/0.9). Each connection has a thread of its own;
-// all end when the object goes.
+// that carries a password, or bytes with no status line (HTTP/0.9), a coding
+// named on two lines, a head of megabytes or without end, a raw deflate body
+// whose first piece is one byte, or a redirect a test names. It listens on
+// 127.0.0.1 unless told another loopback address. Each connection has a
+// thread of its own; all end when the object goes.
+#include "tests/support/Deflated.h"
+
 #include <arpa/inet.h>
 #include <atomic>
 #include <cerrno>
@@ -28,12 +33,12 @@
 class HostileWebServer
 {
 public:
-    HostileWebServer()
+    explicit HostileWebServer(const std::string& address = "127.0.0.1") : m_address(address)
     {
         m_listen = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
         sockaddr_in at{};
         at.sin_family = AF_INET;
-        at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::inet_pton(AF_INET, address.c_str(), &at.sin_addr);
         socklen_t size = sizeof at;
         if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&at), size) != 0 ||
             ::listen(m_listen, 16) != 0 || ::getsockname(m_listen, reinterpret_cast<sockaddr*>(&at), &size) != 0)
@@ -55,7 +60,16 @@ public:
     HostileWebServer& operator=(const HostileWebServer&) = delete;
 
     int Port() const { return m_port; }
-    std::string Url(const std::string& path) const { return "http://127.0.0.1:" + std::to_string(m_port) + path; }
+    std::string Url(const std::string& path) const
+    {
+        return "http://" + m_address + ":" + std::to_string(m_port) + path;
+    }
+    /// `path` answered with a redirect to `location`.
+    void Redirect(const std::string& path, const std::string& location)
+    {
+        std::lock_guard<std::mutex> hold(m_lock);
+        m_redirects[path] = location;
+    }
     /// The file served at `path`.
     void Serve(const std::string& path, const std::string& bytes)
     {
@@ -132,7 +146,7 @@ private:
         }
         const size_t space = request.find(' ');
         const std::string path = request.substr(space + 1, request.find(' ', space + 1) - space - 1);
-        std::string file;
+        std::string file, location;
         bool found = false;
         {
             std::lock_guard<std::mutex> hold(m_lock);
@@ -142,9 +156,42 @@ private:
                 found = true;
                 file = it->second;
             }
+            if (auto it = m_redirects.find(path); it != m_redirects.end())
+                location = it->second;
         }
         if (found)
             Send(fd, "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(file.size()) + "\r\n\r\n" + file);
+        else if (!location.empty())
+            Send(fd, "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
+        else if (path.rfind("/gzip-two-lines", 0) == 0 || path.rfind("/gzip-listed-twice", 0) == 0)
+        {
+            // Coded twice, named on two lines or in one list: one and the same answer.
+            const std::string twice = Deflated(Deflated(Served("/art.pdf"), 15 + 16), 15 + 16);
+            const std::string codings = path.rfind("/gzip-two-lines", 0) == 0
+                                            ? "Content-Encoding: gzip\r\nContent-Type: application/pdf\r\n"
+                                              "Content-Encoding: gzip\r\n"
+                                            : "Content-Encoding: gzip, gzip\r\n";
+            Send(fd, "HTTP/1.1 200 OK\r\n" + codings + "Content-Length: " + std::to_string(twice.size()) +
+                         "\r\nConnection: close\r\n\r\n" + twice);
+        }
+        else if (path.rfind("/raw-deflate-in-pieces", 0) == 0)
+        {
+            // The body's first piece is shorter than a zlib header.
+            const std::string raw = Deflated(Served("/art.pdf"), -15);
+            Send(fd, "HTTP/1.1 200 OK\r\nContent-Encoding: deflate\r\nContent-Length: " + std::to_string(raw.size()) +
+                         "\r\nConnection: close\r\n\r\n" + raw.substr(0, 1));
+            std::this_thread::sleep_for(std::chrono::milliseconds(200));
+            Send(fd, raw.substr(1));
+        }
+        else if (path.rfind("/long-head", 0) == 0)
+            Send(fd, "HTTP/1.1 200 OK\r\nX-Long: " + std::string(3 << 20, 'a') + "\r\n\r\n");
+        else if (path.rfind("/endless-head", 0) == 0)
+        {
+            Send(fd, "HTTP/1.1 200 OK\r\n");
+            for (int i = 0; i < 100000 && !m_stop && Send(fd, "X-More: " + std::to_string(i) + "\r\n"); ++i)
+            {
+            }
+        }
         else if (path.rfind("/moved", 0) == 0)
             Send(fd, "HTTP/1.0 302 Found\r\nLocation: /art.pdf\r\nContent-Length: 0\r\n\r\n");
         else if (path.rfind("/dir/up", 0) == 0)
@@ -191,7 +238,7 @@ private:
         else if (path.rfind("/shouted-gzip", 0) == 0)
         {
             // Header names and codings are the same words in any case.
-            const std::string packed = Packed(Served("/art.pdf"), 15 + 16);
+            const std::string packed = Deflated(Served("/art.pdf"), 15 + 16);
             Send(fd, "HTTP/1.1 200 OK\r\nCONTENT-ENCODING: GZIP\r\nCONTENT-LENGTH: " + std::to_string(packed.size()) +
                          "\r\nCONNECTION: close\r\n\r\n" + packed);
         }
@@ -200,15 +247,15 @@ private:
         else if (path.rfind("/gzip-cut", 0) == 0)
         {
             // Half the coded stream, under a length that says so.
-            const std::string packed = Packed(Served("/art.pdf"), 15 + 16);
+            const std::string packed = Deflated(Served("/art.pdf"), 15 + 16);
             SendCoded(fd, "gzip", packed.substr(0, packed.size() / 2));
         }
         else if (path.rfind("/gzip", 0) == 0)
-            SendCoded(fd, "gzip", Packed(Served("/art.pdf"), 15 + 16));
+            SendCoded(fd, "gzip", Deflated(Served("/art.pdf"), 15 + 16));
         else if (path.rfind("/deflate", 0) == 0)
-            SendCoded(fd, "deflate", Packed(Served("/art.pdf"), 15));
+            SendCoded(fd, "deflate", Deflated(Served("/art.pdf"), 15));
         else if (path.rfind("/raw-deflate", 0) == 0)
-            SendCoded(fd, "deflate", Packed(Served("/art.pdf"), -15));
+            SendCoded(fd, "deflate", Deflated(Served("/art.pdf"), -15));
         else if (path.rfind("/brotli", 0) == 0)
             SendCoded(fd, "br", Served("/art.pdf"));
         else if (path.rfind("/continue", 0) == 0)
@@ -256,23 +303,7 @@ private:
                      std::to_string(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
     }
 
-    // `bytes` deflated: gzip (15 + 16), zlib (15) or raw (-15).
-    static std::string Packed(const std::string& bytes, int windowBits)
-    {
-        z_stream z{};
-        std::string out(compressBound(uLong(bytes.size())) + 64, '\0');
-        if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, windowBits, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-            return std::string();
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.data()));
-        z.avail_in = uInt(bytes.size());
-        z.next_out = reinterpret_cast<Bytef*>(&out[0]);
-        z.avail_out = uInt(out.size());
-        deflate(&z, Z_FINISH);
-        out.resize(z.total_out);
-        deflateEnd(&z);
-        return out;
-    }
-
+    const std::string m_address;
     int m_listen = -1;
     int m_port = 0;
     std::atomic<bool> m_stop{false};
@@ -280,5 +311,6 @@ private:
     std::vector<std::thread> m_connections;
     std::mutex m_lock;
     std::map<std::string, std::string> m_files;
+    std::map<std::string, std::string> m_redirects;
     std::vector<std::string> m_requests;
 };

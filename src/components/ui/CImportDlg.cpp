@@ -1055,9 +1055,9 @@ bool CImportDlg::ShowPreview()
         m_sizeLabel->SetLabelText(tooLarge);
     else if (extension == "eps")
     {
-        int h = 0, w = 0;
+        double h = 0, w = 0;
         ReadEpsBoundingBox(m_filePath, h, w);
-        m_sizeLabel->SetLabel(FormatComponentSizeText("eps", wxString::Format("%d", w), wxString::Format("%d", h)));
+        m_sizeLabel->SetLabel(FormatComponentSizeText("eps", WholePoints(w), WholePoints(h)));
     }
     else if (extension == "pdf")
         m_sizeLabel->SetLabel(FormatComponentSizeText("pdf", width, height));
@@ -1180,12 +1180,12 @@ bool CImportDlg::MeasureFile(const wxString& filePath, const wxString& extension
         LoadImageFromFile(colourContent == 4 ? previewPath : filePath, picture);
     else if (extension == "eps")
     {
-        int h = 0, w = 0;
+        double h = 0, w = 0;
         // A read the user ended measures nothing.
         if (!ReadEpsBoundingBox(filePath, h, w) && ShareCancelled())
             return false;
-        record.width = wxString::Format("%d", w);
-        record.depth = wxString::Format("%d", h);
+        record.width = WholePoints(w);
+        record.depth = WholePoints(h);
         return true;
     }
     else if (extension == "pdf")
@@ -1194,11 +1194,12 @@ bool CImportDlg::MeasureFile(const wxString& filePath, const wxString& extension
         GetBoundingBoxWithGhostscript(filePath, w, h);
         if (ShareCancelled())
             return false;
-        long wi = 0, hi = 0;
-        w.ToLong(&wi);
-        h.ToLong(&hi);
-        record.width = wxString::Format("%ld", wi);
-        record.depth = wxString::Format("%ld", hi);
+        // Each read whole by the measurement ("612.5" is 612 points wide).
+        double wd = 0, hd = 0;
+        w.ToCDouble(&wd);
+        h.ToCDouble(&hd);
+        record.width = WholePoints(wd);
+        record.depth = WholePoints(hd);
         return true;
     }
     else if (extension == "psd")

@@ -7,6 +7,7 @@
 #include "tests/support/CancellingWait.h"
 #include "tests/support/LocalPaths.h"
 #include "tests/support/LoopbackFtpServer.h"
+#include "tests/support/ShareNameCases.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
 
@@ -580,6 +581,30 @@ TEST_F(FtpHostileServerTest, ArchivesAllPassedOverForTheirNamesAreNamedWithTheir
             EXPECT_TRUE(told.Contains(part)) << part << " in " << told;
         for (const wxString& part : c.untold)
             EXPECT_FALSE(told.Contains(part)) << part << " in " << told;
+    }
+}
+
+// The share's one rule for names holds for an FTP listing as on every other
+// road: an archive named so that the share cannot hold it (a pattern of the
+// settings may take in any name ending ".zip") is not fetched, and the box
+// says why.
+TEST_F(FtpHostileServerTest, AnArchiveTheShareCannotHoldIsNotFetched)
+{
+    for (const ShareNameCase& c : RefusedShareNames())
+    {
+        // No name that ends in ".zip" is only dots, or ends in a dot or a blank.
+        if (std::string(c.why) == "only dots" || std::string(c.why) == "ends in a dot or a blank")
+            continue;
+        const std::string name = c.name + ".zip";
+        SCOPED_TRACE(name);
+        m_prompt->Clear();
+        const auto server = Serve({{name, "an archive"}});
+        bool ok = true;
+        Download(*server, ok, nullptr, "*.zip");
+        EXPECT_FALSE(ok);
+        EXPECT_TRUE(LocalNames().empty());
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_TRUE(m_prompt->Shown()[0].message.Contains(c.why)) << m_prompt->Shown()[0].message;
     }
 }
 

@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <csignal>
 #include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <thread>
@@ -86,6 +87,16 @@ TEST_F(WebDownloadTest, EachServerEndsWithinItsBoundsAndLeavesOnlyAWholeFile)
         // Bytes with no status line are no web server's answer (HTTP/0.9).
         {"/nine.pdf", 1 << 20, false, "the server's answer is not one of a web server"},
         {"/continue.pdf", 1 << 20, true, ""},
+        // A field sent on two lines is one list (RFC 9110 5.3): coded twice is
+        // decoded twice, however the codings were named.
+        {"/gzip-two-lines.pdf", 1 << 20, true, ""},
+        {"/gzip-listed-twice.pdf", 1 << 20, true, ""},
+        // Decoding does not hang on how the network cut the body.
+        {"/raw-deflate-in-pieces.pdf", 1 << 20, true, ""},
+        // A head of megabytes, in one line or without end, is the server's fault.
+        {"/long-head.pdf", 1 << 20, false, "the server's answer has a header larger than 256 KB, which no web server sends"},
+        {"/endless-head.pdf", 1 << 20, false,
+         "the server's answer has a header larger than 256 KB, which no web server sends"},
         {"/dir/up.pdf", 1 << 20, true, ""},
         {"/loop.pdf", 1 << 20, false, "the server sent it on more than 5 times"},
         // A redirect may lead to web addresses only, and says where it led.
@@ -133,18 +144,18 @@ TEST_F(WebDownloadTest, EachServerEndsWithinItsBoundsAndLeavesOnlyAWholeFile)
 
 namespace
 {
-// openssl's own test server on 127.0.0.1, with a certificate made for it
-// that no authority signed.
-class SelfSignedServer
+// Runs `command` with the shell, its output out of sight; true when it ended well.
+bool Run(const std::string& command)
+{
+    return std::system((command + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// openssl's own test server on 127.0.0.1, showing the certificate `cert`.
+class TlsServer
 {
 public:
-    explicit SelfSignedServer(const TempDir& dir)
+    TlsServer(const std::string& cert, const std::string& key)
     {
-        const std::string key = std::string(dir.File("key.pem").fn_str()), cert = std::string(dir.File("cert.pem").fn_str());
-        const std::string made = "openssl req -x509 -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes "
-                                 "-subj /CN=127.0.0.1 -days 2 -keyout " + key + " -out " + cert + " 2>/dev/null";
-        if (std::system(made.c_str()) != 0)
-            return;
         int out[2];
         if (::pipe(out) != 0)
             return;
@@ -179,7 +190,7 @@ public:
         }
         ::close(out[0]);
     }
-    ~SelfSignedServer()
+    ~TlsServer()
     {
         if (m_pid > 0)
         {
@@ -193,10 +204,37 @@ private:
     pid_t m_pid = -1;
     int m_port = 0;
 };
+
+const char kNewKey[] = "openssl req -newkey ec -pkeyopt ec_paramgen_curve:prime256v1 -nodes -days 2 ";
+
+// A certificate of its own for 127.0.0.1 that no authority signed.
+bool MakeSelfSigned(const TempDir& dir)
+{
+    return Run(std::string(kNewKey) + "-x509 -subj /CN=127.0.0.1 -keyout " + std::string(dir.File("key.pem").fn_str()) +
+               " -out " + std::string(dir.File("cert.pem").fn_str()));
+}
+
+// An authority (ca.pem) and a certificate it signed for `name` (a
+// subjectAltName such as "IP:127.0.0.1"), in NAME.pem and NAME.key.
+bool MakeSigned(const TempDir& dir, const std::string& file, const std::string& name)
+{
+    const std::string at = std::string(dir.Path().fn_str()) + "/";
+    if (!wxFileExists(dir.File("ca.pem")) &&
+        !Run(std::string(kNewKey) + "-x509 -subj /CN=Kestrovan-Test-Authority -addext basicConstraints=critical,CA:TRUE "
+             "-addext keyUsage=critical,keyCertSign -keyout " + at + "ca.key -out " + at + "ca.pem"))
+        return false;
+    std::FILE* ext = std::fopen((at + file + ".ext").c_str(), "w");
+    if (!ext)
+        return false;
+    std::fprintf(ext, "subjectAltName=%s\n", name.c_str());
+    std::fclose(ext);
+    return Run(std::string(kNewKey) + "-subj /CN=" + file + " -keyout " + at + file + ".key -out " + at + file +
+               ".csr") &&
+           Run("openssl x509 -req -days 2 -in " + at + file + ".csr -CA " + at + "ca.pem -CAkey " + at +
+               "ca.key -CAcreateserial -extfile " + at + file + ".ext -out " + at + file + ".pem");
+}
 }  // namespace
 
-// A secure server is taken only with a certificate an authority the system
-// trusts signed for it.
 // Header names and content codings are case-insensitive (RFC 9110): a
 // server that writes them in capitals is followed and decoded in a Turkish
 // user's locale too, whose case rules leave "I" no "i".
@@ -213,9 +251,12 @@ TEST_F(WebDownloadTest, HeadersInCapitalsAreReadInATurkishLocale)
     EXPECT_TRUE(ReadFileBytes(target) == art) << "the file is not the decoded artwork";
 }
 
+// A secure server is taken only with a certificate an authority the system
+// trusts signed for it.
 TEST_F(WebDownloadTest, AnHttpsServerMustShowACertificateThatIsTrusted)
 {
-    const SelfSignedServer tls(folder);
+    ASSERT_TRUE(MakeSelfSigned(folder));
+    const TlsServer tls(std::string(folder.File("cert.pem").fn_str()), std::string(folder.File("key.pem").fn_str()));
     ASSERT_GT(tls.Port(), 0);
     // Nothing here waits on a silent server: the handshake of a busy machine
     // may take longer than the one second the other cases bound.
@@ -227,6 +268,96 @@ TEST_F(WebDownloadTest, AnHttpsServerMustShowACertificateThatIsTrusted)
     std::vector<wxString> left = FilesIn(folder.Path());
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<wxString>{folder.File("cert.pem"), folder.File("key.pem")}));
+}
+
+// A certificate a trusted authority signed is taken only from the host it
+// was made out to: one made out to another host is refused as any other
+// that cannot be verified.
+TEST_F(WebDownloadTest, ATrustedCertificateForAnotherHostIsRefused)
+{
+    TempDir certs;
+    ASSERT_TRUE(MakeSigned(certs, "here", "IP:127.0.0.1"));
+    ASSERT_TRUE(MakeSigned(certs, "other", "DNS:other.example"));
+    const wxString was = ReplaceWebAuthorities(certs.File("ca.pem"));
+    SetWebTimeoutSeconds(30);
+    const std::pair<const char*, const char*> cases[] = {
+        {"here", ""},
+        {"other", "the server's certificate could not be verified"},
+    };
+    for (const auto& [name, why] : cases)
+    {
+        SCOPED_TRACE(name);
+        const TlsServer tls(std::string(certs.File(std::string(name) + ".pem").fn_str()),
+                            std::string(certs.File(std::string(name) + ".key").fn_str()));
+        ASSERT_GT(tls.Port(), 0);
+        const CWebFetch fetch = FetchWebFile("https://127.0.0.1:" + std::to_string(tls.Port()) + "/art.pdf",
+                                             folder.File("x.pdf"), 1 << 20);
+        EXPECT_EQ(fetch.why, why);
+        EXPECT_EQ(fetch.end, *why ? WebFetchEnd::Failed : WebFetchEnd::Whole);
+        wxRemoveFile(folder.File("x.pdf"));
+    }
+    ReplaceWebAuthorities(was);
+}
+
+// A server outside the workstation's networks may not send the download on
+// to an address inside them; one inside may, and an address the user typed
+// is fetched as typed. Here 127.0.0.2 plays the outside server.
+TEST_F(WebDownloadTest, AnOutsideServerCannotSendTheDownloadIntoTheWorkstationsOwnNetwork)
+{
+    const std::string art = "%PDF-1.4 artwork\n";
+    server.Serve("/art.pdf", art);
+    HostileWebServer outside("127.0.0.2");
+    ASSERT_GT(outside.Port(), 0);
+    outside.Serve("/art.pdf", art);
+    const WebInsideRule was = ReplaceWebInsideRule([](const std::string& address) { return address != "127.0.0.2"; });
+    const std::string inside = server.Url("/art.pdf");
+    outside.Redirect("/to-inside.pdf", inside);
+    outside.Redirect("/to-own-v6.pdf", "http://[::1]:" + std::to_string(server.Port()) + "/art.pdf");
+    outside.Redirect("/to-itself.pdf", "/art.pdf");
+    server.Redirect("/inside-to-outside.pdf", outside.Url("/art.pdf"));
+    server.Redirect("/inside-to-inside.pdf", "/art.pdf");
+    const std::pair<std::string, std::string> cases[] = {
+        {outside.Url("/to-inside.pdf"), "the server at 127.0.0.2 sent it on to " + inside +
+                                            " (127.0.0.1), an address of this machine or its own network, which is "
+                                            "not fetched from an outside server's word"},
+        {outside.Url("/to-own-v6.pdf"), "the server at 127.0.0.2 sent it on to http://[::1]:" +
+                                            std::to_string(server.Port()) +
+                                            "/art.pdf (::1), an address of this machine or its own network, which "
+                                            "is not fetched from an outside server's word"},
+        {outside.Url("/to-itself.pdf"), ""},
+        {outside.Url("/art.pdf"), ""},
+        {server.Url("/inside-to-outside.pdf"), ""},
+        {server.Url("/inside-to-inside.pdf"), ""},
+    };
+    // A machine without IPv6 refuses such an address before any socket is asked for.
+    const int v6 = ::socket(AF_INET6, SOCK_STREAM, 0);
+    for (const auto& [url, why] : cases)
+    {
+        SCOPED_TRACE(url);
+        if (v6 < 0 && url.find("v6") != std::string::npos)
+            continue;
+        const CWebFetch fetch = FetchWebFile(url, folder.File("CL4.pdf"), 1 << 20);
+        EXPECT_EQ(fetch.why, why);
+        EXPECT_EQ(fetch.end, why.empty() ? WebFetchEnd::Whole : WebFetchEnd::Failed);
+        wxRemoveFile(folder.File("CL4.pdf"));
+    }
+    if (v6 >= 0)
+        ::close(v6);
+    ReplaceWebInsideRule(was);
+    // The inside server was never asked by the outside one's word.
+    const std::vector<std::string> asked = server.Requests();
+    EXPECT_EQ(std::count(asked.begin(), asked.end(), "/art.pdf"), 1);
+}
+
+TEST(WebAddressIsInside, LoopbackPrivateLinkLocalAndOwnAddressesAreInside)
+{
+    for (const char* inside : {"127.0.0.1", "127.8.9.10", "10.1.2.3", "172.16.0.1", "172.31.255.255", "192.168.1.1",
+                               "169.254.169.254", "100.64.0.1", "0.0.0.0", "::1", "::", "fe80::1", "fd00::5",
+                               "fc12::1", "::ffff:127.0.0.1", "::ffff:10.0.0.1", "not an address"})
+        EXPECT_TRUE(WebAddressIsInside(inside)) << inside;
+    for (const char* outside : {"93.184.216.34", "172.32.0.1", "172.15.255.255", "192.169.0.1", "100.128.0.1",
+                                "11.0.0.1", "2001:db8::1", "2a00:1450::1", "::ffff:93.184.216.34"})
+        EXPECT_FALSE(WebAddressIsInside(outside)) << outside;
 }
 
 TEST_F(WebDownloadTest, ACancelEndsTheWaitAtOnceAndSaysNothing)

@@ -7,7 +7,8 @@
 TEST(FtpReplies, NumbersAreReadWholeOrRefused)
 {
     const std::pair<const char*, int> codes[] = {
-        {"226 Transfer complete", 226}, {"150-Opening", 150}, {"22", -1}, {"2x6 no", -1}, {"", -1}, {"-26 no", -1},
+        {"226 Transfer complete", 226}, {"150-Opening", 150}, {"226", 226}, {"22", -1}, {"2x6 no", -1}, {"", -1},
+        {"-26 no", -1}, {"2131048576", -1}, {"226Transfer complete", -1},
     };
     for (const auto& [line, code] : codes)
         EXPECT_EQ(FtpReplyCode(line), code) << line;
@@ -20,6 +21,8 @@ TEST(FtpReplies, NumbersAreReadWholeOrRefused)
         {"227 Entering Passive Mode (127,0,0,1,99999999999999999999,80)", -1},
         {"227 Entering Passive Mode (127,0,0,1,195)", -1},
         {"227 Entering Passive Mode (127,0,0,1,-1,80)", -1},
+        {"227 Entering Passive Mode (127,0,0,1,195.5,80)", -1},
+        {"227 Entering Passive Mode (127,0,0,1,195,80x)", -1},
         {"227", -1},
     };
     for (const auto& [reply, port] : ports)
@@ -37,8 +40,17 @@ TEST(FtpReplies, NumbersAreReadWholeOrRefused)
         {"213 9223372036854775807", 9223372036854775807LL},
         {"213 9223372036854775808", -1},
         {"213 -5", -1},
+        {"213 1048576 ", 1048576},
         {"213 ", -1},
         {"213", -1},
+        // A number is read whole or not at all.
+        {"213 1e6", -1},
+        {"213 12 34", -1},
+        {"2131048576", -1},
+        {"213 0x10", -1},
+        {"213 +5", -1},
+        {"213 12.5", -1},
+        {"550 12", -1},
     };
     for (const auto& [reply, size] : sizes)
         EXPECT_EQ(FtpReplySize(reply), size) << reply;

@@ -7,6 +7,7 @@
 #include "tests/support/CancellingWait.h"
 #include "tests/support/FakeShellOpen.h"
 #include "tests/support/LocalPaths.h"
+#include "tests/support/ShareNameCases.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -96,9 +97,18 @@ TEST(ShareNamesTest, ANameFromOutsideIsTakenOrRefusedByOneRule)
     ASSERT_EQ(cjk85.utf8_str().length(), 255u);
     const wxString ascii254(254, 'a');
     for (const wxString& taken : {wxString::FromUTF8("M\xC3\xBCller.jpg"), wxString::FromUTF8("Mu\xCC\x88ller.jpg"),
-                                  cjk85, ascii254 + "b", wxString("a..b.zip"), wxString(" x"),
-                                  wxString::FromUTF8("\xE2\x80\x8F\xD7\xA9.jpg")})
+                                  cjk85, ascii254 + "b", wxString(" x"), wxString::FromUTF8("\xD7\xA9.jpg")})
         EXPECT_EQ(ShareNameRefusal(taken), wxString()) << taken;
+    for (const std::string& taken : TakenShareNames())
+        EXPECT_EQ(ShareNameRefusal(wxString::FromUTF8(taken)), wxString()) << taken;
+    // What the share cannot hold, or what would show as something else.
+    for (const ShareNameCase& c : RefusedShareNames())
+    {
+        const wxString name = wxString::FromUTF8(c.name);
+        EXPECT_NE(ShareNameRefusal(name).Find(c.why), wxNOT_FOUND) << c.name << ": " << ShareNameRefusal(name);
+    }
+    // A character that shows as nothing is spelt out wherever the name is shown.
+    EXPECT_EQ(ReadableName(wxString::FromUTF8("\xE2\x80\x8B.jpg")), "\\x200B.jpg");
     const struct
     {
         wxString name;
@@ -123,6 +133,23 @@ TEST(ShareNamesTest, ANameFromOutsideIsTakenOrRefusedByOneRule)
         EXPECT_NE(ShareNameRefusal(c.name).Find(c.why), wxNOT_FOUND) << c.name << ": " << ShareNameRefusal(c.name);
         EXPECT_EQ(ReadableName(c.name), c.shown);
     }
+}
+
+// Names a Windows file server takes for one file have one key: those that
+// differ in case or in how their accents are composed; others stay apart.
+TEST(ShareNamesTest, NamesTheShareTakesForOneFileHaveOneKey)
+{
+    const std::pair<const char*, const char*> same[] = {
+        {"Logo.jpg", "LOGO.JPG"},
+        {"M\xC3\xBCller.pdf", "Mu\xCC\x88ller.pdf"},
+        {"M\xC3\x9CLLER.PDF", "mu\xCC\x88ller.pdf"},
+        {"S:\\Ads\\4711\\Logo.tif", "S:\\ADS\\4711\\logo.TIF"},
+    };
+    for (const auto& [one, other] : same)
+        EXPECT_EQ(ShareNameKey(wxString::FromUTF8(one)), ShareNameKey(wxString::FromUTF8(other))) << one;
+    for (const auto& [one, other] : {std::pair<const char*, const char*>{"logo.jpg", "logo.jpeg"},
+                                     {"logo1.jpg", "logo2.jpg"}, {"Muller.pdf", "M\xC3\xBCller.pdf"}})
+        EXPECT_NE(ShareNameKey(wxString::FromUTF8(one)), ShareNameKey(wxString::FromUTF8(other))) << one;
 }
 
 TEST_F(ShareFilesTest, ARootOrAPartThatStepsOutNamesNothingToRemove)

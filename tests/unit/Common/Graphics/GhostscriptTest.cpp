@@ -333,27 +333,39 @@ TEST_F(GhostscriptTest, EpsBoundingBoxComment)
     {
         std::string text;
         bool ok;
-        int width, height;
+        double width, height;
     };
+    const std::string eps = "%!PS-Adobe-3.0 EPSF-3.0\n";
     const std::vector<Case> cases = {
         {BoxEps(10, 20, 110, 220), true, 100, 200},
         {"%!PS-Adobe-3.0 EPSF-3.0\r\n%%BoundingBox: -5 -5 95 45\r\n", true, 100, 50},
-        {"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: (atend)\n", false, 0, 0},
-        {"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 1 2 3\n", false, 0, 0},
+        // The trailer's box stands for one that says "(atend)".
+        {eps + "%%BoundingBox: (atend)\n", false, 0, 0},
+        {eps + "%%BoundingBox: (atend)\n%%Page: 1 1\nshowpage\n%%Trailer\n%%BoundingBox: 0 0 300 400\n%%EOF\n", true,
+         300, 400},
+        {eps + "%%BoundingBox:  (atend) \n" + std::string(2 << 20, '%') + "\n%%Trailer\n%%BoundingBox: 1 2 3 4\n", true,
+         2, 2},
+        {eps + "%%BoundingBox: 1 2 3\n", false, 0, 0},
         {"%!PS\nshowpage\n", false, 0, 0},
-        // Numbers past the range, or sides no int holds, are no box, never a wrapped one.
-        {"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 99999999999999999999 10\n", false, 0, 0},
-        {"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: -2147483648 0 2147483647 10\n", false, 0, 0},
-        {"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 -2000000000 10 2000000000\n", false, 0, 0},
-        {"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0 0 612.5 792\n", true, 612, 792},
+        // Numbers of any size are the size they say, for the size checks to
+        // judge; none is wrapped or cut.
+        {eps + "%%BoundingBox: 0 0 99999999999999999999 10\n", true, 1e20, 10},
+        {eps + "%%BoundingBox: -2147483648 0 2147483647 10\n", true, 4294967295.0, 10},
+        {eps + "%%BoundingBox: 0 -2000000000 10 2000000000\n", true, 10, 4e9},
+        {eps + "%%BoundingBox: 0 0 612.5 792\n", true, 612.5, 792},
+        // A number is read whole or the box is none.
+        {eps + "%%BoundingBox: 0 0 1e3 792\n", true, 1000, 792},
+        {eps + "%%BoundingBox: 0 0 612x 792\n", false, 0, 0},
+        {eps + "%%BoundingBox: 0 0 612 792 5\n", false, 0, 0},
+        {eps + "%%BoundingBox: 0 0 1e999 792\n", false, 0, 0},
         // Blanks are spaces or tabs.
-        {"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox:\t0 0 612 792\n", true, 612, 792},
-        {"%!PS-Adobe-3.0 EPSF-3.0\n%%BoundingBox: 0\t0\t612 \t792\n", true, 612, 792},
+        {eps + "%%BoundingBox:\t0 0 612 792\n", true, 612, 792},
+        {eps + "%%BoundingBox: 0\t0\t612 \t792\n", true, 612, 792},
     };
     for (const Case& c : cases)
     {
-        SCOPED_TRACE(c.text);
-        int width = -7, height = -7;
+        SCOPED_TRACE(c.text.substr(0, 200));
+        double width = -7, height = -7;
         EXPECT_EQ(ReadEpsBoundingBox(Write("a.eps", c.text), height, width), c.ok);
         if (c.ok)
         {
@@ -361,7 +373,14 @@ TEST_F(GhostscriptTest, EpsBoundingBoxComment)
             EXPECT_EQ(height, c.height);
         }
     }
-    int width, height;
+    // A box past any picture's size is refused by its size, not taken for none.
+    double declaredWidth = 0, declaredHeight = 0;
+    EXPECT_TRUE(DeclaredPageSize(Write("wide.eps", eps + "%%BoundingBox: 0 0 99999999999 10\n"), declaredWidth,
+                                 declaredHeight));
+    EXPECT_EQ(declaredWidth, 99999999999.0);
+    EXPECT_EQ(WholePoints(612.5), "612");
+    EXPECT_EQ(WholePoints(-0.5), "-0");
+    double width, height;
     EXPECT_FALSE(ReadEpsBoundingBox(m_dir.File("missing.eps"), height, width));
 
     // Read up to the comment, not whole: one in a file larger than a scan

@@ -341,7 +341,7 @@ TEST(PictureBoundsFileTest, ALongWalkShowsItsFileAndEndsAtCancel)
         {"picture walk", "Checking", jpeg, [&] { return PictureFileWhole(jpeg); }},
         {"bounding box", "Checking", eps,
          [&] {
-             int h = 0, w = 0;
+             double h = 0, w = 0;
              return ReadEpsBoundingBox(eps, h, w);
          }},
         {"colour scan", "Checking", eps, [&] { return GetEpsColorContent(eps) != -2; }},

@@ -403,7 +403,7 @@ TEST_F(ComponentShareRoadsTest, AnImportFromTheShareSaysWhatItDidNotTake)
          [&] { return m_share->Local("ads/4711/art.tif") + "/"; },
          "its path ends in a folder's separator and names no file"},
         {"a name of dots only", [&] { m_share->Put("ads/4711/...", "II*"); },
-         [] { return wxString("S:\\ads\\4711\\..."); }, "its name is only dots"},
+         [] { return wxString("S:\\ads\\4711\\..."); }, "its name is only dots, which a Windows file server does not hold"},
     };
     for (const Case& c : cases)
     {

@@ -14,8 +14,10 @@
 #include "src/components/ImportAssociations.h"
 #include "src/components/ImportIntake.h"
 #include "src/components/ImportSave.h"
+#include "platform/PathMap.h"
 #include "tests/support/CancellingWait.h"
 #include "tests/support/FakeWsBackend.h"
+#include "tests/support/ShareNameCases.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
 #include "tests/unit/Common/Graphics/PsdTestFile.h"
@@ -25,6 +27,7 @@
 #include <wx/filename.h>
 #include <wx/ffile.h>
 
+#include <cctype>
 #include <cstdio>
 #include <set>
 
@@ -45,6 +48,23 @@ struct ImportLogicTest : ::testing::Test
     TempDir dir;
     ScopedTestPrompt prompt;
 };
+
+// Each byte of a name outside letters, digits and "._-" as a web address
+// writes it.
+std::string WebEscaped(const std::string& name)
+{
+    std::string escaped;
+    for (const unsigned char c : name)
+        if (std::isalnum(c) || c == '.' || c == '_' || c == '-')
+            escaped += static_cast<char>(c);
+        else
+        {
+            char hex[4];
+            std::snprintf(hex, sizeof hex, "%%%02X", c);
+            escaped += hex;
+        }
+    return escaped;
+}
 
 CIntakeGroupRules Rules(bool assetOk, bool typeOk)
 {
@@ -109,8 +129,8 @@ TEST_F(ImportLogicTest, IntakeRefusesMissingEmptyAndUnwantedFiles)
 // UTF-8 or that the share's rule refuses (a line break, a turn of the reading
 // order, a part file's name, blanks only) is refused by name, shown as read,
 // whatever Unicode form it is in; a gone file is told apart from a refused
-// one, trailing dots go before the extension is taken, and a long name
-// is cut to what the Name field holds rather than left out.
+// one, and a long name is cut to what the Name field holds rather than left
+// out.
 TEST_F(ImportLogicTest, NamesThatComeInAreTakenWhole)
 {
     const std::string folder(dir.Path().fn_str());
@@ -129,7 +149,8 @@ TEST_F(ImportLogicTest, NamesThatComeInAreTakenWhole)
         {long70, "", wxString(long70), false, "pdf"},
         {long255, "", wxString(long255), false, "pdf"},
         {"caf\xe9 cr\xe8me.pdf", "", "", false, ""},
-        {"dot.pdf.", "", "dot.pdf", false, "pdf"},
+        // A Windows file server would drop the trailing dot: refused as it stands.
+        {"dot.pdf.", "", "", false, ""},
         {"...", "", "", false, ""},
         // By the share's one rule for names from outside.
         {"bad\nname.pdf", "", "", false, ""},
@@ -175,6 +196,51 @@ TEST_F(ImportLogicTest, NamesThatComeInAreTakenWhole)
         EXPECT_LE(name.length(), 64u);
     }
     EXPECT_TRUE(ImportGoneText("/x/gone.pdf").StartsWith("/x/gone.pdf"));
+}
+
+// The share's one rule for names holds on every road a file comes in by:
+// dropped or chosen on the desktop, requested by a plug-in from the share, or
+// named by a web address (refused before anything is fetched). The refusal
+// names the file as the user gave it, with the rule's reason, once.
+TEST_F(ImportLogicTest, EveryRoadRefusesANameTheShareCannotHold)
+{
+    TempDir share;
+    CPathMap::SetTable({{"S:", share.Path()}});
+    for (const ShareNameCase& c : RefusedShareNames())
+    {
+        SCOPED_TRACE(c.name);
+        const wxString name = wxString::FromUTF8(c.name);
+        for (const wxString& folder : {dir.Path() + "/", share.Path() + "/"})
+        {
+            FILE* file = std::fopen((folder + name).fn_str(), "wb");
+            ASSERT_NE(file, nullptr);
+            std::fputs("%PDF-1.4 bytes", file);
+            std::fclose(file);
+        }
+        // Dropped or chosen on the desktop; requested from the share.
+        for (const wxString& path : {dir.Path() + "/" + name, "S:\\" + name})
+        {
+            const CImportSource source(path);
+            EXPECT_TRUE(source.Path().empty()) << path;
+            EXPECT_NE(source.Refusal().Find(" was not imported: its name"), wxNOT_FOUND) << source.Refusal();
+            EXPECT_NE(source.Refusal().Find(c.why), wxNOT_FOUND) << source.Refusal();
+        }
+        // Named by a web address: nothing is asked of any server.
+        const wxString url = "http://127.0.0.1:9/art/" + wxString::FromUTF8(WebEscaped(c.name));
+        wxString local;
+        prompt->Clear();
+        EXPECT_EQ(DownloadImportFile(url, local), WebImport::Failed);
+        EXPECT_TRUE(local.empty());
+        ASSERT_EQ(prompt->Shown().size(), 1u);
+        EXPECT_NE(prompt->Shown()[0].message.Find(c.why), wxNOT_FOUND) << prompt->Shown()[0].message;
+        // With the address's name, a file fetched is refused by the same rule.
+        const CImportSource fetched(dir.Path() + "/" + name, url);
+        EXPECT_TRUE(fetched.Path().empty());
+        EXPECT_NE(fetched.Refusal().Find(c.why), wxNOT_FOUND) << fetched.Refusal();
+        wxRemoveFile(dir.Path() + "/" + name);
+        wxRemoveFile(share.Path() + "/" + name);
+    }
+    CPathMap::SetTable({});
 }
 
 // A folder of the desktop's path whose name holds a "\\" is that folder,

@@ -1,5 +1,6 @@
 #include "src/importing/JobJacketPacket.h"
 
+#include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/LoginState.h"
@@ -9,6 +10,7 @@
 #include "tests/support/CancellingWait.h"
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/DbTestFixture.h"
+#include "tests/support/ShareNameCases.h"
 #include "tests/unit/src/importing/FolderSnapshot.h"
 #include "tests/unit/Common/Graphics/PostScriptTestFiles.h"
 
@@ -888,6 +890,37 @@ TEST_F(JobJacketPacketTest, AFileEntryWithoutAFileNameOfItsOwnIsNotCopied)
         EXPECT_NE(log.find(told), std::string::npos) << told << " in " << log;
 }
 
+// The share's one rule for names holds for a job jacket's entries as on
+// every other road: an entry the share cannot hold as it stands is not
+// written anywhere, and the log names it with the rule's reason.
+TEST_F(JobJacketPacketTest, AnEntryTheShareCannotHoldIsNotWritten)
+{
+    m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"77"});
+    std::vector<std::pair<wxString, std::string>> entries{{"job/4711.indd", "layout"}};
+    for (const ShareNameCase& c : RefusedShareNames())
+        entries.emplace_back("4711/" + wxString::FromUTF8(c.name), "a logo");
+    for (const std::string& name : TakenShareNames())
+        entries.emplace_back("4711/" + wxString::FromUTF8(name), "a logo");
+    MakeZip(entries);
+    EXPECT_TRUE(Unpack("S:\\ad\\4711_20261213.zip", "Output"));
+    EXPECT_FALSE(m_everyEntryCopied);
+    std::vector<wxString> taken;
+    for (const std::string& name : TakenShareNames())
+        taken.push_back(wxString::FromUTF8(name));
+    std::sort(taken.begin(), taken.end());
+    EXPECT_EQ(FilesIn("ad/JobJacketCompTemp"), taken);
+    const std::string log = LogText();
+    for (const ShareNameCase& c : RefusedShareNames())
+    {
+        const std::string told = "The file 4711/" +
+                                 std::string(ReadableName(wxString::FromUTF8(c.name)).utf8_str()) +
+                                 " is not copied: its name";
+        const size_t at = log.find(told);
+        ASSERT_NE(at, std::string::npos) << told << " in " << log;
+        EXPECT_NE(log.substr(at, log.find('\n', at) - at).find(c.why), std::string::npos) << told;
+    }
+}
+
 // An entry's name may be 65,535 bytes long: the row and the log lines that
 // name it show its start and its end, not all of it.
 TEST_F(JobJacketPacketTest, AnEntryOfAHugeNameIsToldInARowOfBoundedLength)
@@ -924,6 +957,11 @@ TEST_F(JobJacketPacketTest, AnEntryAnotherEntryWouldReplaceOrANamedFolderWithDat
         {"one name behind either separator",
          {{"4711\\a\\logo.tif", "first"}, {"4711/b/logo.tif", "second"}}, {}, "ad/JobJacketCompTemp/logo.tif",
          "first", "The file 4711/b/logo.tif is not copied: 4711\\a\\logo.tif of the same job jacket has its name."},
+        // The share, a Windows file server, takes these for one file (and
+        // names in two Unicode forms: ShareNameKey).
+        {"one name in another case",
+         {{"4711/Links/Logo.tif", "first"}, {"4711/LOGO.TIF", "second"}}, {}, "ad/JobJacketCompTemp/Logo.tif",
+         "first", "The file 4711/LOGO.TIF is not copied: 4711/Links/Logo.tif of the same job jacket has its name."},
         {"two layouts named after the ad",
          {{"job/4711.indd", "current"}, {"old/4711 v1.indd", "older"}}, {}, "ad/4711.indd", "current",
          "The file old/4711 v1.indd is not copied: job/4711.indd of the same job jacket has its name."},

@@ -9,13 +9,16 @@
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "src/panes/PanesState.h"
+#include "tests/support/DecimalCommaLocale.h"
 #include "tests/support/FakeWsBackend.h"
+#include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
 
 #include <gtest/gtest.h>
 
 #include <clocale>
 #include <memory>
+#include <string>
 
 namespace
 {
@@ -514,7 +517,7 @@ TEST_F(HistoryModelTest, NewEntriesGoOnlyOntoTheirOwnAdsReadPage)
 // The plug-ins read every text of their messages in the Windows code page,
 // whatever the workstation's locale: in the "C" locale a letter outside
 // ASCII is no reason to lose a comment, in a UTF-8 one no reason to send
-// other bytes.
+// other bytes; and the times in one form, never the locale's.
 TEST_F(HistoryModelTest, HistoryLinesAreInThePlugInsCodePageInEveryLocale)
 {
     CUsrUsersRow jose;
@@ -523,11 +526,17 @@ TEST_F(HistoryModelTest, HistoryLinesAreInThePlugInsCodePageInEveryLocale)
     CUsrUsersTbl::Instance()->Insert(8, jose);
     CAoAdProdStatusTbl::Instance()->Insert(9, {wxString(L"\u00c9preuve")}, 2);
     Show({Entry(At(1), 8, L"Comment \u20ac", L"Caf\u00e9 cr\u00e8me", 5, 9)});
-    for (const char* locale : {"C", "C.UTF-8"})
+    TempDir locales;
+    for (const char* locale : {"C", "C.UTF-8", "decimal comma"})
     {
-        ASSERT_TRUE(std::setlocale(LC_ALL, locale)) << locale;
+        if (std::string(locale) == "decimal comma")
+            ASSERT_TRUE(UseDecimalCommaLocale(locales.Path()));
+        else
+            ASSERT_TRUE(std::setlocale(LC_ALL, locale)) << locale;
         const CHistoryLines lines = m_model.GetHistoryLines();
         std::setlocale(LC_ALL, "C");
+        ASSERT_EQ(lines.times.size(), 1u) << locale;
+        EXPECT_EQ(lines.times[0], "2024-03-01 10:00:00") << locale;
         ASSERT_EQ(lines.users.size(), 1u) << locale;
         EXPECT_EQ(lines.users[0], "Jos\xe9 P\xe9rez") << locale;
         EXPECT_EQ(lines.actions[0], "Comment \x80") << locale;

@@ -337,6 +337,7 @@ protected:
         row.m_strCustomerName = "Bakery";
         row.m_dProducedWidth = 2880;  // 144 points
         row.m_dProducedDepth = 2880;
+        row.m_dtStart = wxDateTime(21, wxDateTime::Dec, 2026);
         return row;
     }
     void Touch(const wxString& windowsPath)
@@ -680,6 +681,8 @@ TEST_F(StartAdTest, ASuccessfulStartRecordsTheDocumentAndSendsTheRequest)
     EXPECT_EQ(request.m_order, "0000123456-01");
     EXPECT_EQ(request.m_prodWidth, "144.00000000");
     EXPECT_EQ(request.m_userId, "1");
+    // The plug-in reads the start date in one form, whatever the workstation's language.
+    EXPECT_EQ(request.m_startDate, "2026-12-21");
     // The ad folder exists for the plug-in to save into.
     EXPECT_TRUE(wxDirExists(LocalPathOf("M:\\ads\\0000123456-01")));
 }
