@@ -3,9 +3,11 @@
 #include "Common/DialogCommon/HeldRows.h"
 
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/intl.h>
+#include <wx/modalhook.h>
 #include <wx/thread.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -413,6 +415,27 @@ bool Settle(HeldEvent& held)
     return held.click ? SettleClick(held, *found.rows) : SettleKey(held, *found.rows);
 }
 
+// A modal window opened by input handed on takes the input held behind it
+// while it shows: without the wait that input would have come while it
+// showed (a second Alt+X reaches the question the first one asked, which
+// does nothing with it), not after it was answered.
+class CHandOnToModal : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (g_handing && !g_held.empty() && wxTheApp)
+        {
+            const wxWeakRef<wxDialog> shown(dialog);
+            wxTheApp->CallAfter([shown] {
+                if (shown && shown->IsModal())
+                    CHeldInput::Release();
+            });
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
 }  // namespace
 
 void CHeldInput::Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& loop)
@@ -496,6 +519,9 @@ void CHeldInput::Take(wxWindow* worked)
 
 void CHeldInput::Release()
 {
+    static CHandOnToModal handOn;
+    static const bool registered = (handOn.Register(), true);
+    (void)registered;
     // One at a time from the front: a handler it runs that waits holds
     // what comes meanwhile behind the rest, and hands on the rest first.
     while (!g_held.empty())

@@ -28,7 +28,10 @@ public:
     /// each click named by what was under it then; input for other windows
     /// stays queued for them, and nothing is drawn.
     static void Take(wxWindow* worked);
-    /// Hands the held input to its windows, in order.
+    /// Hands the held input to its windows, in order. A modal window the
+    /// handling of one opens takes what was held behind it while it shows,
+    /// as that input would have reached it had there been no wait: a command
+    /// given twice asks its question once.
     static void Release();
     static bool Holding();
     /// Drops what is held (the program ends).
