@@ -1,17 +1,25 @@
 #include "Common/DialogCommon/HeldInput.h"
 
+#include "Common/DialogCommon/HeldRows.h"
+
 #include <wx/app.h>
+#include <wx/dialog.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/intl.h>
+#include <wx/modalhook.h>
 #include <wx/thread.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <deque>
 #include <map>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -20,18 +28,50 @@ namespace
 struct HeldEvent
 {
     GdkEvent* event = nullptr;
-    bool named = false;
-    wxString target;
+    // The list or tree whose rows name it; null: none.
+    wxWeakRef<wxWindow> rows;
+    bool click = false;
+    // A click: the row it was given to (empty: none) and the point of the
+    // rows' window it was given at. A key: the row it was given on.
+    wxString row;
+    int rowIndex = -1;
+    wxString name;
+    wxPoint at;
+    // A key that moves the selection: the row it moved to, as the user saw
+    // the rows.
+    int moveKey = 0;
+    int modifiers = 0;
+    wxString movedTo;
+    wxString movedToName;
+    // The rows it passed on the way (a Shift click, a Shift key, a move the
+    // rows only come near), as the user saw them, with `margin` rows more
+    // on either side.
+    std::vector<wxString> passed;
+    int margin = 0;
 };
 
 std::deque<HeldEvent> g_held;
 const HeldEvent* g_handing = nullptr;
 
-std::map<wxWindow*, CHeldInput::WhatIsAt>& ClickTargets()
+std::map<wxWindow*, IHeldRows*>& RegisteredRows()
 {
-    static std::map<wxWindow*, CHeldInput::WhatIsAt> targets;
-    return targets;
+    static std::map<wxWindow*, IHeldRows*> rows;
+    return rows;
 }
+
+// The row each list or tree has the focus on as the user sees it while
+// input is held: where the input held so far leaves it.
+struct SeenRow
+{
+    wxString key;
+    int index = -1;
+    wxString name;
+};
+std::map<const wxWindow*, SeenRow> g_seen;
+// The window the keys held go to: the one with the focus when the hold
+// began, or the one clicked since.
+wxWeakRef<wxWindow> g_keysTo;
+bool g_keysToTaken = false;
 
 // What the user does, as the toolkit counts it: keys, buttons, wheel, touch.
 bool IsUserInput(GdkEventType type)
@@ -90,27 +130,312 @@ GdkWindow* GdkWindowOf(wxWindow* window)
     return widget ? gtk_widget_get_window(widget) : nullptr;
 }
 
-// The registered window under a button's press or release, and what it
-// says is there.
-void NameClickTarget(HeldEvent& held)
+// The rows a window shows, its own or those of the list or tree it is a
+// part of.
+struct FoundRows
+{
+    wxWindow* owner = nullptr;
+    IHeldRows* rows = nullptr;
+    std::unique_ptr<IHeldRows> made;
+};
+FoundRows RowsOf(wxWindow* window)
+{
+    FoundRows found;
+    for (wxWindow* at = window; at; at = at->GetParent())
+    {
+        if (const auto known = RegisteredRows().find(at); known != RegisteredRows().end())
+        {
+            found.owner = at;
+            found.rows = known->second;
+            return found;
+        }
+        if ((found.made = ToolkitRows(at)))
+        {
+            found.owner = at;
+            found.rows = found.made.get();
+            return found;
+        }
+        if (at->IsTopLevel())
+            break;
+    }
+    return found;
+}
+
+wxWindow* TopLevelOf(GdkWindow* top)
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (ToplevelOf(GdkWindowOf(window)) == top)
+            return window;
+    return nullptr;
+}
+
+wxWindow* DeepestAt(wxWindow* window, const wxPoint& at)
+{
+    for (wxWindow* child : window->GetChildren())
+        if (!child->IsTopLevel() && child->IsShownOnScreen() && child->GetScreenRect().Contains(at))
+            return DeepestAt(child, at);
+    return window;
+}
+
+// The row a list or tree has the focus on as the user sees it now.
+SeenRow Seen(const wxWindow* owner, const IHeldRows& rows)
+{
+    if (const auto seen = g_seen.find(owner); seen != g_seen.end())
+        return seen->second;
+    const int row = rows.FocusedRow();
+    if (row < 0)
+        return {};
+    return {rows.RowKey(row), row, rows.RowName(row)};
+}
+
+// The keys of the rows from `from` to `to`, `margin` more on either side.
+std::vector<wxString> Passed(const IHeldRows& rows, int from, int to, int margin)
+{
+    std::vector<wxString> keys;
+    if (from < 0 || to < 0)
+        return keys;
+    const int first = std::max(0, std::min(from, to) - margin);
+    const int last = std::min(rows.RowCount() - 1, std::max(from, to) + margin);
+    for (int row = first; row <= last; ++row)
+        keys.push_back(rows.RowKey(row));
+    return keys;
+}
+
+wxString Quoted(const wxString& name, const wxString& unnamed)
+{
+    return name.empty() ? unnamed : "\"" + name + "\"";
+}
+
+// A button's press or release, named by the row under it then.
+void NameClick(HeldEvent& held)
 {
     const GdkEventType type = held.event->type;
     if (type != GDK_BUTTON_PRESS && type != GDK_2BUTTON_PRESS && type != GDK_3BUTTON_PRESS &&
         type != GDK_BUTTON_RELEASE)
         return;
     const GdkEventButton& button = held.event->button;
-    const wxPoint at(static_cast<int>(button.x_root), static_cast<int>(button.y_root));
-    GdkWindow* top = ToplevelOf(button.window);
-    for (const auto& [window, what] : ClickTargets())
-    {
-        if (!window->IsShownOnScreen() || ToplevelOf(GdkWindowOf(window)) != top ||
-            !window->GetScreenRect().Contains(at))
-            continue;
-        held.named = true;
-        held.target = what(window->ScreenToClient(at));
+    const wxPoint root(static_cast<int>(button.x_root), static_cast<int>(button.y_root));
+    wxWindow* top = TopLevelOf(ToplevelOf(button.window));
+    if (!top)
         return;
+    FoundRows found = RowsOf(DeepestAt(top, root));
+    if (!found.rows)
+        return;
+    const IHeldRows& rows = *found.rows;
+    held.rows = found.owner;
+    held.click = true;
+    held.at = rows.PointsWindow()->ScreenToClient(root);
+    const IHeldRows::Seen seen = rows.SeenAt(held.at);
+    if (seen.row < 0)
+        return;
+    const int row = seen.row;
+    held.row = seen.key;
+    held.rowIndex = row;
+    held.name = seen.name;
+    if (type != GDK_BUTTON_PRESS || button.button != 1)
+        return;
+    // With Shift it takes the rows from the one with the focus to it.
+    if (button.state & GDK_SHIFT_MASK)
+    {
+        const SeenRow seen = Seen(found.owner, rows);
+        held.passed = Passed(rows, seen.key.empty() ? -1 : rows.FindRow(seen.key, seen.index), row, 0);
+    }
+    g_seen[found.owner] = {held.row, row, held.name};
+    g_keysTo = rows.PointsWindow();
+}
+
+// The key that moves a selection, as the toolkit's key events give it; 0:
+// another key.
+int MoveKeyCode(guint keyval)
+{
+    switch (keyval)
+    {
+    case GDK_KEY_Up: return WXK_UP;
+    case GDK_KEY_Down: return WXK_DOWN;
+    case GDK_KEY_Page_Up: return WXK_PAGEUP;
+    case GDK_KEY_Page_Down: return WXK_PAGEDOWN;
+    case GDK_KEY_Home: return WXK_HOME;
+    case GDK_KEY_End: return WXK_END;
+    case GDK_KEY_KP_Up: return WXK_NUMPAD_UP;
+    case GDK_KEY_KP_Down: return WXK_NUMPAD_DOWN;
+    case GDK_KEY_KP_Page_Up: return WXK_NUMPAD_PAGEUP;
+    case GDK_KEY_KP_Page_Down: return WXK_NUMPAD_PAGEDOWN;
+    case GDK_KEY_KP_Home: return WXK_NUMPAD_HOME;
+    case GDK_KEY_KP_End: return WXK_NUMPAD_END;
+    default: return 0;
     }
 }
+
+int ModifiersOf(guint state)
+{
+    return ((state & GDK_SHIFT_MASK) ? wxMOD_SHIFT : 0) | ((state & GDK_CONTROL_MASK) ? wxMOD_CONTROL : 0) |
+           ((state & GDK_MOD1_MASK) ? wxMOD_ALT : 0);
+}
+
+// A key given to a list or tree, named by the row it was given on and,
+// when it moves the selection, by the row it moved to.
+void NameKey(HeldEvent& held)
+{
+    const GdkEventKey& key = held.event->key;
+    // Tab moves on from the list, whatever its rows.
+    if (held.event->type != GDK_KEY_PRESS || key.is_modifier || key.keyval == GDK_KEY_Tab ||
+        key.keyval == GDK_KEY_ISO_Left_Tab || key.keyval == GDK_KEY_KP_Tab)
+        return;
+    wxWindow* focus = g_keysTo.get();
+    if (!focus || ToplevelOf(GdkWindowOf(focus)) != ToplevelOf(key.window))
+        return;
+    FoundRows found = RowsOf(focus);
+    if (!found.rows)
+        return;
+    const IHeldRows& rows = *found.rows;
+    const SeenRow seen = Seen(found.owner, rows);
+    const int from = seen.key.empty() ? -1 : rows.FindRow(seen.key, seen.index);
+    held.rows = found.owner;
+    held.row = seen.key;
+    held.rowIndex = seen.index;
+    held.name = seen.name;
+    const int code = MoveKeyCode(key.keyval);
+    if (!code)
+        return;
+    held.modifiers = ModifiersOf(key.state);
+    const int to = rows.RowKeyMovesTo(code, held.modifiers, from);
+    if (to < 0)
+        return;
+    held.moveKey = code;
+    held.movedTo = rows.RowKey(to);
+    held.movedToName = rows.RowName(to);
+    if (rows.MovesRoughly(code) || (held.modifiers & wxMOD_SHIFT))
+    {
+        held.margin = rows.MovesRoughly(code) ? 1 : 0;
+        held.passed = Passed(rows, from, to, held.margin);
+    }
+    g_seen[found.owner] = {held.movedTo, to, held.movedToName};
+}
+
+void Hold(GdkEvent* event)
+{
+    HeldEvent held;
+    held.event = event;
+    if (IsKey(event->type))
+        NameKey(held);
+    else
+        NameClick(held);
+    g_held.push_back(std::move(held));
+}
+
+// The hold begins: the keys go where the focus is.
+void TakeKeysFocus()
+{
+    if (g_keysToTaken)
+        return;
+    g_keysToTaken = true;
+    g_keysTo = wxWindow::FindFocus();
+}
+
+// A held click goes to its row where the rows are now: its point moves with
+// the row. False: not taken, and the user told so.
+bool SettleClick(HeldEvent& held, IHeldRows& rows)
+{
+    if (held.row.empty())
+        return true;
+    const bool press = held.event->type == GDK_BUTTON_PRESS;
+    const int row = rows.FindRow(held.row, held.rowIndex);
+    if (row < 0)
+    {
+        // Only the press tells it: the rest of the click goes with it.
+        if (press)
+            CHeldInput::TellNotTaken(rows.PointsWindow(),
+                                     wxString::Format(_("%s was taken away meanwhile: the click was not taken."),
+                                                      Quoted(held.name, _("The row you clicked"))));
+        return false;
+    }
+    if (!held.passed.empty() && Passed(rows, rows.FocusedRow(), row, 0) != held.passed)
+    {
+        if (press)
+            CHeldInput::TellNotTaken(rows.PointsWindow(),
+                                     wxString::Format(_("The rows up to %s changed meanwhile: the click was not "
+                                                        "taken."),
+                                                      Quoted(held.name, _("the row you clicked"))));
+        return false;
+    }
+    if (rows.RowAt(held.at) == row)
+        return true;
+    const wxPoint now = rows.ShowRow(row, held.at);
+    if (now == wxDefaultPosition)
+        return false;
+    GdkEventButton& button = held.event->button;
+    const wxPoint by = now - held.at;
+    button.x += by.x;
+    button.y += by.y;
+    button.x_root += by.x;
+    button.y_root += by.y;
+    return true;
+}
+
+// A held key is taken from the row it was given on, and one that moves the
+// selection only onto the row it moved to as the user saw the rows.
+bool SettleKey(const HeldEvent& held, IHeldRows& rows)
+{
+    wxWindow* window = rows.PointsWindow();
+    const int focused = rows.FocusedRow();
+    if ((focused >= 0 ? rows.RowKey(focused) : wxString()) != held.row)
+    {
+        if (held.row.empty())
+            CHeldInput::TellNotTaken(window, _("The rows changed meanwhile: the key was not taken."));
+        else if (rows.FindRow(held.row, held.rowIndex) < 0)
+            CHeldInput::TellNotTaken(window, wxString::Format(_("%s was taken away meanwhile: the key given on it "
+                                                                "was not taken."),
+                                                              Quoted(held.name, _("The row"))));
+        else
+            CHeldInput::TellNotTaken(window, wxString::Format(_("%s is no longer the row you were on: the key given "
+                                                                "on it was not taken."),
+                                                              Quoted(held.name, _("The row"))));
+        return false;
+    }
+    if (!held.moveKey)
+        return true;
+    const int to = rows.RowKeyMovesTo(held.moveKey, held.modifiers, focused);
+    if (to >= 0 && rows.RowKey(to) == held.movedTo &&
+        (held.passed.empty() || Passed(rows, focused, to, held.margin) == held.passed))
+        return true;
+    CHeldInput::TellNotTaken(window, wxString::Format(_("The rows moved meanwhile: the key would not have gone to "
+                                                        "%s, and was not taken."),
+                                                      Quoted(held.movedToName, _("the row below"))));
+    return false;
+}
+
+// Whether held input goes on as given, or moved to its row.
+bool Settle(HeldEvent& held)
+{
+    if (!held.rows)
+        return true;
+    FoundRows found = RowsOf(held.rows.get());
+    if (!found.rows)
+        return true;
+    return held.click ? SettleClick(held, *found.rows) : SettleKey(held, *found.rows);
+}
+
+// A modal window opened by input handed on takes the input held behind it
+// while it shows: without the wait that input would have come while it
+// showed (a second Alt+X reaches the question the first one asked, which
+// does nothing with it), not after it was answered.
+class CHandOnToModal : public wxModalDialogHook
+{
+protected:
+    int Enter(wxDialog* dialog) override
+    {
+        if (g_handing && !g_held.empty() && wxTheApp)
+        {
+            const wxWeakRef<wxDialog> shown(dialog);
+            wxTheApp->CallAfter([shown] {
+                if (shown && shown->IsModal())
+                    CHeldInput::Release();
+            });
+        }
+        return wxID_NONE;
+    }
+    void Exit(wxDialog*) override {}
+};
 }  // namespace
 
 void CHeldInput::Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& loop)
@@ -124,6 +449,7 @@ void CHeldInput::Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& 
     GdkDisplay* display = gdk_display_get_default();
     if (!display)
         return;
+    TakeKeysFocus();
     GdkWindow* own = ToplevelOf(GdkWindowOf(answering));
     GdkWindow* keysWindow = ToplevelOf(GdkWindowOf(keysFor));
     // Bounded: events that keep coming wait for the next pass.
@@ -148,10 +474,7 @@ void CHeldInput::Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& 
         }
         if (IsUserInput(event->type))
         {
-            HeldEvent held;
-            held.event = event;
-            NameClickTarget(held);
-            g_held.push_back(std::move(held));
+            Hold(event);
             continue;
         }
         gtk_main_do_event(event);
@@ -167,6 +490,7 @@ void CHeldInput::Take(wxWindow* worked)
     GdkWindow* top = ToplevelOf(GdkWindowOf(worked));
     if (!display || !top)
         return;
+    TakeKeysFocus();
     // Left for their windows, in their order, behind what comes meanwhile
     // (which is later input).
     std::vector<GdkEvent*> left;
@@ -182,12 +506,7 @@ void CHeldInput::Take(wxWindow* worked)
             gdk_event_free(event);
         }
         else if (ToplevelOf(event->any.window) == top)
-        {
-            HeldEvent held;
-            held.event = event;
-            NameClickTarget(held);
-            g_held.push_back(std::move(held));
-        }
+            Hold(event);
         else
             left.push_back(event);
     }
@@ -200,17 +519,28 @@ void CHeldInput::Take(wxWindow* worked)
 
 void CHeldInput::Release()
 {
+    static CHandOnToModal handOn;
+    static const bool registered = (handOn.Register(), true);
+    (void)registered;
     // One at a time from the front: a handler it runs that waits holds
     // what comes meanwhile behind the rest, and hands on the rest first.
     while (!g_held.empty())
     {
-        const HeldEvent held = std::move(g_held.front());
+        HeldEvent held = std::move(g_held.front());
         g_held.pop_front();
         const HeldEvent* outer = g_handing;
         g_handing = &held;
-        gtk_main_do_event(held.event);
+        if (Settle(held))
+            gtk_main_do_event(held.event);
         g_handing = outer;
         gdk_event_free(held.event);
+    }
+    // The hold is over: the rows are seen as they are from now on.
+    if (!g_handing)
+    {
+        g_seen.clear();
+        g_keysTo = nullptr;
+        g_keysToTaken = false;
     }
 }
 
@@ -224,31 +554,34 @@ void CHeldInput::Drop()
     for (HeldEvent& held : g_held)
         gdk_event_free(held.event);
     g_held.clear();
+    g_seen.clear();
+    g_keysTo = nullptr;
+    g_keysToTaken = false;
 }
 
-void CHeldInput::SetClickTarget(wxWindow* window, WhatIsAt what)
+void CHeldInput::SetRows(wxWindow* window, IHeldRows* rows)
 {
     if (!window)
         return;
-    auto& targets = ClickTargets();
-    if (!what)
+    auto& registered = RegisteredRows();
+    if (!rows)
     {
-        targets.erase(window);
+        registered.erase(window);
         return;
     }
-    const bool known = targets.count(window) != 0;
-    targets[window] = std::move(what);
+    const bool known = registered.count(window) != 0;
+    registered[window] = rows;
     if (!known)
         window->Bind(wxEVT_DESTROY, [window](wxWindowDestroyEvent& event) {
             if (event.GetEventObject() == window)
-                ClickTargets().erase(window);
+                RegisteredRows().erase(window);
             event.Skip();
         });
 }
 
-const wxString* CHeldInput::ClickTarget()
+bool CHeldInput::NamesRows(wxWindow* window)
 {
-    return g_handing && g_handing->named ? &g_handing->target : nullptr;
+    return RowsOf(window).rows != nullptr;
 }
 
 void CHeldInput::TellNotTaken(wxWindow* window, const wxString& text)

@@ -3,14 +3,14 @@
 /// service, a program, a file) is held, neither lost nor run inside the
 /// wait: the wait's own window takes its input, every other window's input
 /// is kept in the order given and handed to its window once the work that
-/// waited is over, as if it came then. A click held on a window whose content
-/// the work may replace (a list refilled by a refresh) goes to what was under
-/// it when it was given, which the window names (SetClickTarget).
-#include <wx/gdicmn.h>
+/// waited is over, as if it came then. What the work may have changed under
+/// it is named as the user saw it: a click on a list or a tree by the row it
+/// was given to, a key given on one by the row it was given on and the row
+/// it moved to (see HeldRows.h). Once the work is over it goes to that row
+/// wherever the work moved it, or is not taken, with a sign.
 #include <wx/string.h>
 
-#include <functional>
-
+class IHeldRows;
 class wxEventLoopBase;
 class wxWindow;
 
@@ -28,22 +28,22 @@ public:
     /// each click named by what was under it then; input for other windows
     /// stays queued for them, and nothing is drawn.
     static void Take(wxWindow* worked);
-    /// Hands the held input to its windows, in order.
+    /// Hands the held input to its windows, in order. A modal window the
+    /// handling of one opens takes what was held behind it while it shows,
+    /// as that input would have reached it had there been no wait: a command
+    /// given twice asks its question once.
     static void Release();
     static bool Holding();
     /// Drops what is held (the program ends).
     static void Drop();
 
-    /// What the user clicked at a point of the window (a row's ad; empty:
-    /// nothing there), asked when a click on it is held.
-    using WhatIsAt = std::function<wxString(const wxPoint& clientPoint)>;
-    /// Until the window is destroyed; null `what` withdraws.
-    static void SetClickTarget(wxWindow* window, WhatIsAt what);
-    /// While a held click is handed on: what its window said was under it
-    /// when it was given; null for input that was not held, or a window that
-    /// names nothing.
-    static const wxString* ClickTarget();
-    /// A held click whose target is gone is not taken, and the user is told:
+    /// The rows `window` (a list control of the program's own) shows, until
+    /// it is destroyed or withdraws them (null). The toolkit's trees, lists
+    /// and list boxes need none: they are read as they are.
+    static void SetRows(wxWindow* window, IHeldRows* rows);
+    /// Whether a click on `window`, or a key given to it, is named by a row.
+    static bool NamesRows(wxWindow* window);
+    /// Input held on a row that is gone is not taken, and the user is told:
     /// a bell, and `text` in the status bar of the window's frame.
     static void TellNotTaken(wxWindow* window, const wxString& text);
 };

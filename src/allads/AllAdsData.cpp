@@ -1,5 +1,6 @@
 #include "src/allads/AllAdsData.h"
 
+#include "Common/Db/PrintAdFields.h"
 #include "src/internetads/CInternetAdController.h"
 #include "src/printlist/CPrintAdController.h"
 
@@ -104,4 +105,43 @@ CKvListCell CAllAdsData::GetCell(int row, int col) const
         cell.backColour = status.back;
     }
     return cell;
+}
+
+wxString CAllAdsData::RowKey(int row) const
+{
+    const int own = GetPageRow(row);
+    switch (GetKind(row))
+    {
+    case kAdRefInternet:
+    {
+        const CInternetAdController* internet = CInternetAdController::Instance();
+        return internet && internet->GetRow(own)
+                   ? wxString::Format("%ld:%d", static_cast<long>(kAdRefInternet),
+                                      static_cast<int>(internet->GetCampaignUnitId(own)))
+                   : wxString();
+    }
+    case kAdRefPrint:
+    case kAdRefPreprint:
+    {
+        const CPrintAdController* print = CPrintAdController::Instance();
+        return print ? print->AdKeyOf(own) : wxString();
+    }
+    default:
+        return wxString();
+    }
+}
+
+wxString CAllAdsData::RowName(int row) const
+{
+    const int own = GetPageRow(row);
+    if (GetKind(row) == kAdRefInternet)
+    {
+        const CInternetAdController* internet = CInternetAdController::Instance();
+        const CInternetAdSearch* ad = internet ? internet->GetRow(own) : nullptr;
+        return ad ? CInternetAdController::AdNumberOf(*ad) : wxString();
+    }
+    const CPrintAdController* print = CPrintAdController::Instance();
+    return GetKind(row) != kAdRefNone && print && print->IsInside(own)
+               ? print->GetColumnText(own, PrintAdField::AdNumber)
+               : wxString();
 }

@@ -46,6 +46,9 @@ public:
     const ResultListSettings& GetSettings() const { return m_settings; }
 
     CKvListCell GetCell(int row, int col) const override;
+    /// A row is named by its kind and its ad, and known by its ad number.
+    wxString RowKey(int row) const override;
+    wxString RowName(int row) const override;
 
 private:
     std::vector<AllAdsEntry> m_rows;

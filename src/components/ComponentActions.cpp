@@ -128,6 +128,18 @@ bool CameraReadyStepFailed(const wxString& step)
 }
 } // namespace
 
+wxString UnassociateQuestion(const std::vector<CComponentRow>& rows)
+{
+    constexpr size_t kNamed = 10;
+    wxString question = _("Are you sure you want to unassociate component ?");
+    question += "\n";
+    for (size_t i = 0; i < rows.size() && i < kNamed; ++i)
+        question += "\n" + rows[i].name;
+    if (rows.size() > kNamed)
+        question += wxString::Format(_("\n... and %zu more."), rows.size() - kNamed);
+    return question;
+}
+
 bool UnassociateFromPrintAd(const std::vector<wxString>& componentIds, const wxString& adId, bool preprint)
 {
     // A lost answer is read back: the failure box tells a removal not made,

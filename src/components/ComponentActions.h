@@ -11,6 +11,9 @@
 #include <cstdint>
 #include <vector>
 
+/// The question asked before the components `rows` are unassociated: it
+/// names each of them under the question, the first few when there are many.
+wxString UnassociateQuestion(const std::vector<CComponentRow>& rows);
 /// Removes the links of the components with one print ad or preprint in one
 /// call; false (after the message) when the database refused.
 bool UnassociateFromPrintAd(const std::vector<wxString>& componentIds, const wxString& adId, bool preprint);

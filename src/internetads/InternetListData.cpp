@@ -194,3 +194,17 @@ CKvListCell CInternetListData::GetCell(int row, int col) const
     }
     return cell;
 }
+
+wxString CInternetListData::RowKey(int row) const
+{
+    const CInternetAdController* rows = CInternetAdController::Instance();
+    return rows && rows->GetRow(row) ? wxString::Format("%d", static_cast<int>(rows->GetCampaignUnitId(row)))
+                                     : wxString();
+}
+
+wxString CInternetListData::RowName(int row) const
+{
+    const CInternetAdController* rows = CInternetAdController::Instance();
+    const CInternetAdSearch* ad = rows ? rows->GetRow(row) : nullptr;
+    return ad ? CInternetAdController::AdNumberOf(*ad) : wxString();
+}

@@ -71,6 +71,9 @@ public:
     void ClearOverrides() { m_overrides.clear(); }
 
     CKvListCell GetCell(int row, int col) const override;
+    /// A row is named by its campaign unit, and known by its campaign number.
+    wxString RowKey(int row) const override;
+    wxString RowName(int row) const override;
 
 private:
     std::vector<int> m_columnIds;

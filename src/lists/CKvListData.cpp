@@ -224,3 +224,21 @@ CKvListCell CKvListData::GetCell(int row, int col) const
         cell.backColour = r.backColour;
     return cell;
 }
+
+wxString CKvListData::RowKey(int row) const
+{
+    if (!ValidRow(row))
+        return wxString();
+    wxString key;
+    for (int col = 0; col < GetColumnCount(); ++col)
+        key += (col ? "\t" : "") + GetCell(row, col).text;
+    return key;
+}
+
+wxString CKvListData::RowName(int row) const
+{
+    for (int col = 0; ValidRow(row) && col < GetColumnCount(); ++col)
+        if (const wxString text = GetCell(row, col).text; !text.empty())
+            return text;
+    return wxString();
+}

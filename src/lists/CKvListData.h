@@ -120,6 +120,14 @@ public:
     /// reads every cell it paints through here, and nothing else.
     virtual CKvListCell GetCell(int row, int col) const;
 
+    /// What names a row whatever becomes of the rows around it, so that a
+    /// click or key given to it while the window waited finds it again after
+    /// the work moved it: by default its texts, as the user read them; a
+    /// list of ads names the ad. Empty for a row out of range.
+    virtual wxString RowKey(int row) const;
+    /// What the user reads of a row to know it: by default its first text.
+    virtual wxString RowName(int row) const;
+
 private:
     struct Row
     {

@@ -1,6 +1,7 @@
 #include "src/printlist/PrintListData.h"
 
 #include "Common/Base/SessionState.h"
+#include "Common/Db/PrintAdFields.h"
 #include "Common/Db/CPrintAdSearch.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoColorsTbl.h"
@@ -315,4 +316,18 @@ CKvListCell CPrintListData::GetCell(int row, int col) const
         cell.backColour = RowBackgroundColour(RowLookOf(row), m_settings.colours);
     }
     return cell;
+}
+
+wxString CPrintListData::RowKey(int row) const
+{
+    const CPrintAdController* controller = CPrintAdController::Instance();
+    return controller && !m_rowsBusy ? controller->AdKeyOf(row) : wxString();
+}
+
+wxString CPrintListData::RowName(int row) const
+{
+    const CPrintAdController* controller = CPrintAdController::Instance();
+    return controller && !m_rowsBusy && controller->IsInside(row)
+               ? controller->GetColumnText(row, PrintAdField::AdNumber)
+               : wxString();
 }

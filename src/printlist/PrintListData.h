@@ -124,6 +124,9 @@ public:
     bool AreRowsBusy() const { return m_rowsBusy; }
 
     CKvListCell GetCell(int row, int col) const override;
+    /// A row is named by its ad (or preprint), and known by its ad number.
+    wxString RowKey(int row) const override;
+    wxString RowName(int row) const override;
 
     /// How many cells were worked out from the rows since the last reset.
     long GetCellReads() const { return m_cellReads; }

@@ -37,6 +37,7 @@
 #include "Common/Base/SessionState.h"
 #include "tracelog/clog.h"
 
+#include <wx/filefn.h>
 #include <wx/intl.h>
 #include <wx/utils.h>
 
@@ -98,16 +99,47 @@ wxString CAppStartup::SingleInstanceFolder()
     return CSystemPaths::HomeFolder();
 }
 
-bool CAppStartup::RemoveLeftoverInstanceFile(const wxString& folder, const wxString& name)
+namespace
 {
-    const wxString path = (folder.empty() ? wxGetHomeDir() : folder) + "/" + name;
-    std::string bytes;
-    if (!ReadLocalPlainFile(path, 64, bytes))
-        return false;
+wxString InstanceFilePath(const wxString& folder, const wxString& name)
+{
+    return (folder.empty() ? wxGetHomeDir() : folder) + "/" + name;
+}
+
+// The process id the file names; 0: none.
+long InstanceFileId(const std::string& bytes)
+{
     long pid = 0;
     // The toolkit writes the id with its terminating NUL.
     const wxString text = wxString::FromUTF8(bytes.c_str()).Trim().Trim(false);
-    if (!text.ToLong(&pid) || pid <= 0)
+    return text.ToLong(&pid) && pid > 0 ? pid : 0;
+}
+}  // namespace
+
+bool CAppStartup::InstanceFileHeld(const wxString& folder, const wxString& name)
+{
+    const wxString path = InstanceFilePath(folder, name);
+    return wxFileExists(path) && LocalFileRecordLocked(path);
+}
+
+bool CAppStartup::RemoveLeftoverInstanceFile(const wxString& folder, const wxString& name)
+{
+    const wxString path = InstanceFilePath(folder, name);
+    std::string bytes;
+    if (!ReadLocalPlainFile(path, 64, bytes))
+        return false;
+    // A copy starting at this moment has made its file and writes its id a
+    // moment later: an empty file is read again before it counts as left
+    // over.
+    constexpr int kIdWaits = 10;
+    for (int wait = 0; wait < kIdWaits && bytes.empty(); ++wait)
+    {
+        wxMilliSleep(50);
+        if (!ReadLocalPlainFile(path, 64, bytes))
+            return false;
+    }
+    const long pid = InstanceFileId(bytes);
+    if (pid == 0)
     {
         // No process id at all (a run that ended while it wrote, a damaged
         // file): the toolkit would take it as a copy that runs, or start
@@ -116,7 +148,7 @@ bool CAppStartup::RemoveLeftoverInstanceFile(const wxString& folder, const wxStr
         if (LocalFileRecordLocked(path) || ::unlink(path.fn_str()) != 0)
             return false;
         KVLOG("The single-instance file named no process; it was left by a run that ended, and is removed",
-              path + ": " + text);
+              path + ": " + wxString::FromUTF8(bytes.c_str()));
         return true;
     }
     if (pid == static_cast<long>(::getpid()))
@@ -129,7 +161,7 @@ bool CAppStartup::RemoveLeftoverInstanceFile(const wxString& folder, const wxStr
         return false;
     KVLOG("The single-instance file named a process of another program; it was left by a run that ended, and is "
           "removed",
-          path + ": " + text);
+          path + ": " + wxString::Format("%ld", pid));
     return true;
 }
 

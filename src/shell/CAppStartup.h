@@ -71,10 +71,15 @@ public:
     /// Before the single-instance check: a file there whose process id now
     /// belongs to another program (the one that wrote it ended, and the id
     /// was taken again) is left over, and goes; one of a running copy of this
-    /// program stays. So does one that names no process, unless a process
-    /// holds its lock. Only a plain file is read. `folder` empty: the home
-    /// folder. True when a file was removed.
+    /// program stays. A file without an id is read again for a moment (a
+    /// copy starting now makes it, locks it, then writes its id): one that
+    /// stays without, and that no process holds locked, goes too. Only a
+    /// plain file is read. `folder` empty: the home folder. True when a file
+    /// was removed.
     static bool RemoveLeftoverInstanceFile(const wxString& folder, const wxString& name);
+    /// Whether another process holds the file locked: a copy of the program
+    /// still starting, whose id the file may not name yet.
+    static bool InstanceFileHeld(const wxString& folder, const wxString& name);
 
     /// From the configuration file to the end of start-up (after the
     /// single-instance check and the toolkit's own set-up). False ends the

@@ -4,8 +4,32 @@
 // event it sends, which inside a wait would let the test, not the program,
 // decide what becomes of the input. The program meets it when its own loop
 // reads it. GUI tests only.
+#include <atomic>
+#include <chrono>
+#include <functional>
+#include <thread>
 
-/// A left click at a screen point; false when the server cannot take it.
-bool SendRawClick(int x, int y);
+/// A left click at a screen point, with Shift held when `shift`; false when
+/// the server cannot take it.
+bool SendRawClick(int x, int y, bool shift = false);
 /// One key, with Alt held when `alt`; `key` is a lower-case letter.
 bool SendRawKey(char key, bool alt);
+/// Two left clicks at a screen point, as quick as a double click.
+bool SendRawDoubleClick(int x, int y);
+/// One key named as the X server names it ("Down", "Delete", "Home"), with
+/// Shift held when `shift`.
+bool SendRawNamedKey(const char* name, bool shift = false);
+
+/// Runs `work` here while another thread gives `input` (raw input, above)
+/// `afterMs` into it; whether the input was sent.
+inline bool GiveInputDuring(const std::function<void()>& work, int afterMs, const std::function<bool()>& input)
+{
+    std::atomic<bool> sent{false};
+    std::thread hand([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(afterMs));
+        sent = input();
+    });
+    work();
+    hand.join();
+    return sent;
+}

@@ -187,6 +187,11 @@ void CAllAdView::OnLeftDoubleClick(wxGridEvent& event)
     event.Skip();
 }
 
+int CAllAdView::RowKeyMovesTo(int keyCode, int, int from) const
+{
+    return ResultListMoveRow(*this, keyCode, from);
+}
+
 void CAllAdView::OnColEndDrag(wxGridSizeEvent& event)
 {
     event.Skip();

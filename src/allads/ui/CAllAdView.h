@@ -24,6 +24,8 @@ public:
     /// The process's view; made with `parent` on the first call.
     static CAllAdView* Instance(wxWindow* parent = nullptr, IAllAdsHost* host = nullptr);
     ~CAllAdView() override;
+    /// Its keys move as a result list's (ResultListMoveRow).
+    int RowKeyMovesTo(int keyCode, int modifiers, int from) const override;
 
     CAllAdsData& ListData() { return *m_data; }
     IAdListView* GetPane() { return m_pane.get(); }

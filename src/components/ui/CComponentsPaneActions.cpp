@@ -28,7 +28,7 @@ void CComponentsPane::UnassociateFromInternetAd()
     const std::vector<CComponentRow> rows = GetSelectedComponents();
     if (!m_ad.IsAd() || rows.empty())
         return;
-    if (!AskYesNo(_("Are you sure you want to unassociate component ?"), _("Warning"), wxYES_NO | wxICON_QUESTION))
+    if (!AskYesNo(UnassociateQuestion(rows), _("Warning"), wxYES_NO | wxICON_QUESTION))
         return;
     const wxString campaign = wxString::Format("%d", m_ad.id);
     const wxString unit = wxString::Format("%u", static_cast<uint32_t>(m_ad.internet.campaignUnitId));
@@ -43,7 +43,7 @@ void CComponentsPane::UnassociateFromPrintAd()
     const std::vector<CComponentRow> rows = GetSelectedComponents();
     if (!m_ad.IsAd() || rows.empty())
         return;
-    if (!AskYesNo(_("Are you sure you want to unassociate component ?"), _("Warning"), wxYES_NO | wxICON_QUESTION))
+    if (!AskYesNo(UnassociateQuestion(rows), _("Warning"), wxYES_NO | wxICON_QUESTION))
         return;
     std::vector<wxString> ids;
     for (const CComponentRow& row : rows)

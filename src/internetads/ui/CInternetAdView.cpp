@@ -145,17 +145,6 @@ CInternetAdView::CInternetAdView(wxWindow* parent, CInternetAdController& contro
     SetName("listCtrl");
     // A report list with horizontal and vertical rules.
     EnableGridLines(true);
-    // A refresh may move the rows under a click held during it.
-    SetRowKeys(
-        [this](int row) {
-            return m_controller.IsInside(row)
-                       ? wxString::Format("%d", static_cast<int>(m_controller.GetCampaignUnitId(row)))
-                       : wxString();
-        },
-        [this](const wxString& key) {
-            long unit = 0;
-            return key.ToLong(&unit) ? static_cast<int>(m_controller.FindRowByUnit(static_cast<int32_t>(unit))) : -1;
-        });
     if (InternetColumnSet.empty())
         LoadInternetColumnHeaders();
     InsertColumns();
@@ -508,6 +497,11 @@ wxString CInternetAdView::SelectedCampaignNumbersText() const
     wxArrayString numbers;
     GetSelectedCampaignNumbers(numbers);
     return ResultListKeys::JoinLines(std::vector<wxString>(numbers.begin(), numbers.end()));
+}
+
+int CInternetAdView::RowKeyMovesTo(int keyCode, int, int from) const
+{
+    return ResultListMoveRow(*this, keyCode, from);
 }
 
 void CInternetAdView::OnKeyDown(wxKeyEvent& event)

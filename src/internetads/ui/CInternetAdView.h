@@ -37,6 +37,8 @@ public:
     /// window `host` (none: on its own). Null without a parent when none exists.
     static CInternetAdView* Instance(wxWindow* parent = nullptr, IPrintListHost* host = nullptr);
     ~CInternetAdView() override;
+    /// Its keys move as a result list's (ResultListMoveRow).
+    int RowKeyMovesTo(int keyCode, int modifiers, int from) const override;
 
     CInternetListData& ListData() { return *m_data; }
     /// The list as the main window sees it.

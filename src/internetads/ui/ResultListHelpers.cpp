@@ -19,12 +19,34 @@ int ListRowsPerPage(const CKvListCtrl& list)
     return std::max(1, list.GetGridWindow()->GetClientSize().y / std::max(1, list.GetDefaultRowSize()));
 }
 
+int ResultListMoveRow(const CKvListCtrl& list, int key, int from)
+{
+    const int count = list.Data().GetItemCount();
+    if (count <= 0)
+        return -1;
+    switch (key)
+    {
+    case WXK_PAGEUP:
+        return std::min(ListTopRow(list), count - 1);
+    case WXK_PAGEDOWN:
+        return ResultListKeys::PageDownRow(ListTopRow(list), ListRowsPerPage(list), count);
+    case WXK_HOME:
+        return 0;
+    case WXK_END:
+        return count - 1;
+    case WXK_UP:
+    case WXK_DOWN:
+        return list.GetSelectedItems().size() == 1 && from >= 0 ? ResultListKeys::StepRow(from, key == WXK_UP, count)
+                                                               : -1;
+    default:
+        return -1;
+    }
+}
+
 void HandleResultListKey(CKvListCtrl& list, wxKeyEvent& event, const std::function<void(int row)>& selectAlone,
                          const std::function<wxString()>& copiedText)
 {
     const int key = event.GetKeyCode();
-    const int count = list.Data().GetItemCount();
-    const std::vector<int> selected = list.GetSelectedItems();
     if (event.ControlDown() && (key == 'C' || key == 'c'))
     {
         if (wxTheClipboard->Open())
@@ -34,29 +56,21 @@ void HandleResultListKey(CKvListCtrl& list, wxKeyEvent& event, const std::functi
         }
         return;
     }
+    const int from = list.RowKeysActOn();
+    const int row = ResultListMoveRow(list, key, from);
     switch (key)
     {
     case WXK_PAGEUP:
-        if (count > 0)
-            selectAlone(std::min(ListTopRow(list), count - 1));
-        return;
     case WXK_PAGEDOWN:
-        if (count > 0)
-            selectAlone(ResultListKeys::PageDownRow(ListTopRow(list), ListRowsPerPage(list), count));
-        return;
     case WXK_END:
     case WXK_HOME:
-        if (count > 0)
-            selectAlone(key == WXK_HOME ? 0 : count - 1);
+        if (row >= 0)
+            selectAlone(row);
         return;
     case WXK_UP:
     case WXK_DOWN:
-        if (selected.size() == 1)
-        {
-            const int row = ResultListKeys::StepRow(selected.front(), key == WXK_UP, count);
-            if (row != selected.front())
-                selectAlone(row);
-        }
+        if (row >= 0 && row != from)
+            selectAlone(row);
         ScrollListByPixels(list, 0, key == WXK_UP ? -50 : 50);
         return;
     case WXK_LEFT:

@@ -12,9 +12,12 @@
 void ScrollListByPixels(CKvListCtrl& list, int dx, int dy);
 int ListTopRow(const CKvListCtrl& list);
 int ListRowsPerPage(const CKvListCtrl& list);
+/// The row a key of a result list selects, given on row `from`: Page Up the
+/// first row on screen, Page Down the last, Home and End the first and the
+/// last row, Up and Down the next row from a single selection; -1: none.
+int ResultListMoveRow(const CKvListCtrl& list, int key, int from);
 /// The keys of a result list: Ctrl+C puts `copiedText` on the clipboard;
-/// Page Up and Down, Home and End, and Up and Down on a single selection
-/// select one row alone through `selectAlone`; Up and Down also scroll by
+/// the rows ResultListMoveRow names are selected alone through `selectAlone`; Up and Down also scroll by
 /// 50 pixels, Left and Right by 5. Keys with a modifier and function keys
 /// go on to the main window; the rest stop here.
 void HandleResultListKey(CKvListCtrl& list, wxKeyEvent& event, const std::function<void(int row)>& selectAlone,

@@ -1,6 +1,7 @@
 #include "src/lists/ui/CKvListCtrl.h"
 
 #include "Common/DialogCommon/HeldInput.h"
+#include "Common/DialogCommon/HeldRows.h"
 #include "src/lists/ui/CKvListCellRenderer.h"
 #include "src/lists/ui/CKvListTable.h"
 #include "src/lists/ColumnRoom.h"
@@ -17,7 +18,54 @@ namespace
 // arrow takes (the toolkit's generic header contents).
 constexpr int kHeaderMargin = 6;
 constexpr int kHeaderArrowRoom = 20;
+
 }  // namespace
+
+// The list's rows as the held input reads them.
+class CKvListCtrl::HeldRows : public IHeldRows
+{
+public:
+    explicit HeldRows(CKvListCtrl& list) : m_list(list) {}
+    int RowCount() const override { return m_list.GetNumberRows(); }
+    wxString RowKey(int row) const override { return m_list.Data().RowKey(row); }
+    wxString RowName(int row) const override { return m_list.Data().RowName(row); }
+    wxWindow* PointsWindow() const override { return m_list.GetGridWindow(); }
+    int RowAt(const wxPoint& at) const override
+    {
+        const int row = m_list.YToRow(m_list.CalcUnscrolledPosition(at).y);
+        return row >= 0 && row < m_list.GetNumberRows() ? row : -1;
+    }
+    Seen SeenAt(const wxPoint& at) const override
+    {
+        // What was drawn there, whatever the rows are now.
+        for (const DrawnRow& drawn : m_list.m_drawn)
+            if (at.y >= drawn.top && at.y < drawn.bottom)
+                return {drawn.row, drawn.key, drawn.name};
+        return m_list.m_drawn.empty() ? IHeldRows::SeenAt(at) : Seen();
+    }
+    int FocusedRow() const override { return m_list.RowKeysActOn(); }
+    int RowKeyMovesTo(int keyCode, int modifiers, int from) const override
+    {
+        return m_list.RowKeyMovesTo(keyCode, modifiers, from);
+    }
+    wxPoint ShowRow(int row, const wxPoint& near) override
+    {
+        if (row < 0 || row >= m_list.GetNumberRows() || m_list.GetNumberCols() <= 0)
+            return wxDefaultPosition;
+        const wxPoint unscrolled = m_list.CalcUnscrolledPosition(near);
+        const int col = m_list.XToCol(unscrolled.x);
+        m_list.MakeCellVisible(row, col >= 0 ? col : m_list.GetColAt(0));
+        const wxRect cell = m_list.CellToRect(row, col >= 0 ? col : m_list.GetColAt(0));
+        return m_list.CalcScrolledPosition(wxPoint(unscrolled.x, cell.y + cell.height / 2));
+    }
+
+private:
+    CKvListCtrl& m_list;
+};
+
+wxBEGIN_EVENT_TABLE(CKvListCtrl, wxGrid)
+    EVT_KEY_DOWN(CKvListCtrl::OnMoveKey)
+wxEND_EVENT_TABLE()
 
 CKvListCtrl::CKvListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size,
                          std::unique_ptr<CKvListData> data, long border)
@@ -44,10 +92,25 @@ CKvListCtrl::CKvListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
 
     Bind(wxEVT_GRID_COL_MOVE, &CKvListCtrl::OnColumnMove, this);
     Bind(wxEVT_GRID_COL_SIZE, &CKvListCtrl::OnColumnSize, this);
+    // A plain click starts a Shift key's selection.
+    Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& event) {
+        event.Skip();
+        if (!event.ShiftDown())
+            m_anchor = event.GetRow();
+    });
+    // Every list: a click or key held while the window waits goes to the
+    // row it was given to, as the user saw it drawn.
+    m_heldRows = std::make_unique<HeldRows>(*this);
+    CHeldInput::SetRows(this, m_heldRows.get());
+    GetGridWindow()->Bind(wxEVT_PAINT, [this](wxPaintEvent& event) {
+        event.Skip();
+        RememberDrawnRows();
+    });
 }
 
 CKvListCtrl::~CKvListCtrl()
 {
+    CHeldInput::SetRows(this, nullptr);
     m_data->SetListener(nullptr);
 }
 
@@ -117,22 +180,6 @@ void CKvListCtrl::SelectOneRowAtMost()
         }
         SetFocus();
         SelectOnly(event.GetRow());
-    });
-    // A key that moves the cursor selects the row it lands on alone; Shift
-    // adds no rows.
-    Bind(wxEVT_KEY_DOWN, [this](wxKeyEvent& event) {
-        event.Skip();
-        switch (event.GetKeyCode())
-        {
-            case WXK_UP: case WXK_DOWN: case WXK_PAGEUP: case WXK_PAGEDOWN: case WXK_HOME: case WXK_END:
-            case WXK_NUMPAD_UP: case WXK_NUMPAD_DOWN: case WXK_NUMPAD_PAGEUP: case WXK_NUMPAD_PAGEDOWN:
-            case WXK_NUMPAD_HOME: case WXK_NUMPAD_END:
-                event.SetShiftDown(false);
-                CallAfter([this] { SelectOnly(GetGridCursorRow()); });
-                break;
-            default:
-                break;
-        }
     });
     // Any other way to several rows (select all, a drag) ends with the
     // cursor's row alone.
@@ -396,45 +443,86 @@ void MoveListColumn(CKvListCtrl& list, int col, int newIndex)
     list.ResetColPos();
 }
 
-void CKvListCtrl::SetRowKeys(std::function<wxString(int row)> keyOf, std::function<int(const wxString& key)> rowOf)
+void CKvListCtrl::RememberDrawnRows()
 {
-    const bool bound = static_cast<bool>(m_keyOf);
-    m_keyOf = std::move(keyOf);
-    m_rowOf = std::move(rowOf);
-    CHeldInput::SetClickTarget(GetGridWindow(), [this](const wxPoint& at) {
-        const int row = YToRow(CalcUnscrolledPosition(at).y);
-        return row >= 0 && row < GetNumberRows() && m_keyOf ? m_keyOf(row) : wxString();
-    });
-    if (bound)
+    m_drawn.clear();
+    const int rows = GetNumberRows();
+    if (rows <= 0 || GetNumberCols() <= 0)
         return;
-    for (const auto& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN,
-                                   wxEVT_RIGHT_UP, wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP})
-        GetGridWindow()->Bind(type, &CKvListCtrl::OnHeldClick, this);
+    const int height = GetGridWindow()->GetClientSize().y;
+    const int first = std::max(0, YToRow(CalcUnscrolledPosition(wxPoint(0, 0)).y));
+    int last = YToRow(CalcUnscrolledPosition(wxPoint(0, height - 1)).y);
+    if (last < 0)
+        last = rows - 1;
+    for (int row = first; row <= last && row < rows; ++row)
+    {
+        const wxRect cell = CellToRect(row, GetColAt(0));
+        const int top = CalcScrolledPosition(wxPoint(0, cell.y)).y;
+        m_drawn.push_back({top, top + cell.height, row, Data().RowKey(row), Data().RowName(row)});
+    }
 }
 
-void CKvListCtrl::OnHeldClick(wxMouseEvent& event)
+int CKvListCtrl::RowKeysActOn() const
 {
-    event.Skip();
-    const wxString* given = CHeldInput::ClickTarget();
-    if (!given || given->empty() || !m_rowOf)
-        return;
-    const int row = m_rowOf(*given);
-    if (row < 0 || row >= GetNumberRows())
+    const int focused = GetFocusedItem();
+    if (focused >= 0)
+        return focused;
+    const std::vector<int> selected = GetSelectedItems();
+    return selected.empty() ? -1 : selected.front();
+}
+
+int CKvListCtrl::RowKeyMovesTo(int keyCode, int, int from) const
+{
+    const int count = GetNumberRows();
+    if (count <= 0)
+        return -1;
+    const int perPage = std::max(1, GetGridWindow()->GetClientSize().y / std::max(1, GetDefaultRowSize()));
+    int step = 0;
+    switch (keyCode)
     {
-        event.Skip(false);
-        // Only the press tells it: its release goes with it.
-        if (event.GetEventType() != wxEVT_LEFT_UP && event.GetEventType() != wxEVT_RIGHT_UP &&
-            event.GetEventType() != wxEVT_MIDDLE_UP)
-            CHeldInput::TellNotTaken(GetGridWindow(), _("The row you clicked was taken off the list meanwhile: the "
-                                                        "click was not taken."));
+    case WXK_HOME: case WXK_NUMPAD_HOME:
+        return 0;
+    case WXK_END: case WXK_NUMPAD_END:
+        return count - 1;
+    case WXK_UP: case WXK_NUMPAD_UP:
+        step = -1;
+        break;
+    case WXK_DOWN: case WXK_NUMPAD_DOWN:
+        step = 1;
+        break;
+    case WXK_PAGEUP: case WXK_NUMPAD_PAGEUP:
+        step = -std::max(1, perPage - 1);
+        break;
+    case WXK_PAGEDOWN: case WXK_NUMPAD_PAGEDOWN:
+        step = std::max(1, perPage - 1);
+        break;
+    default:
+        return -1;
+    }
+    return from < 0 ? 0 : std::clamp(from + step, 0, count - 1);
+}
+
+void CKvListCtrl::OnMoveKey(wxKeyEvent& event)
+{
+    const int to = RowKeyMovesTo(event.GetKeyCode(), event.GetModifiers(), RowKeysActOn());
+    if (to < 0)
+    {
+        event.Skip();
         return;
     }
-    const wxPoint at = event.GetPosition();
-    const wxPoint unscrolled = CalcUnscrolledPosition(at);
-    if (YToRow(unscrolled.y) == row)
+    // With Shift the rows from where the selection started; one row alone
+    // where the list takes no more.
+    if (!event.ShiftDown() || m_oneRowAtMost)
+    {
+        SelectOnly(to);
+        m_anchor = to;
         return;
-    const int col = XToCol(unscrolled.x);
-    MakeCellVisible(row, col >= 0 ? col : GetColAt(0));
-    const wxRect cell = CellToRect(row, col >= 0 ? col : GetColAt(0));
-    event.SetPosition(wxPoint(at.x, CalcScrolledPosition(wxPoint(0, cell.y + cell.height / 2)).y));
+    }
+    const int anchor = m_anchor >= 0 && m_anchor < GetNumberRows() ? m_anchor : to;
+    ClearSelection();
+    if (GetNumberCols() > 0)
+        SetGridCursor(to, GetColAt(0));
+    for (int row = std::min(anchor, to); row <= std::max(anchor, to); ++row)
+        SelectItem(row, true);
+    EnsureVisible(to);
 }

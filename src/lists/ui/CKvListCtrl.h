@@ -11,6 +11,13 @@
 /// display position. The view answers with MoveListColumn, which moves the
 /// column in the data so that index order and display order agree again.
 ///
+/// A click or key held while the window waited (see HeldInput.h) goes to the
+/// row it was given to as the user saw it, each row named by its data's
+/// RowKey, wherever the work moved it: every list has that of the control.
+/// The keys that move the selection (Up, Down, Page Up, Page Down, Home, End,
+/// with Shift: as far as they go) follow RowKeyMovesTo, the one rule a
+/// held key is checked against.
+///
 /// Header clicks reach the views as wxEVT_GRID_COL_SORT (sent when a header
 /// is clicked without being dragged; the arrows are the views' to set, see
 /// CKvListData::SetColumnArrow). A view must not handle
@@ -19,11 +26,11 @@
 #include "Common/Base/CommandIds.h"
 
 #include <wx/grid.h>
-#include <functional>
 #include <memory>
 #include <vector>
 
 class CKvListCellRenderer;
+class IHeldRows;
 class wxImageList;
 
 class CKvListCtrl : public wxGrid, private CKvListData::Listener
@@ -84,18 +91,39 @@ public:
     void KeepSelectionAtHeaderPress() { m_selectionAtHeaderPress = GetSelectedItems(); }
     std::vector<int> TakeSelectionForHeaderClick();
 
-    /// Names each row by what it shows (an ad's key) and finds it again: a
-    /// click held while the window waited goes to the row it was given to,
-    /// wherever the work that waited moved it, and one given to a row that
-    /// work took away goes nowhere, with a beep.
-    void SetRowKeys(std::function<wxString(int row)> keyOf, std::function<int(const wxString& key)> rowOf);
+    /// The row the keys act on: the cursor's row when it is selected, else
+    /// the first selected row; -1: none.
+    int RowKeysActOn() const;
+    /// The row a key that moves the selection selects, given on row `from`
+    /// (-1: none), as the list's keys take it; -1: the key selects no row (it
+    /// is no such key, or it scrolls). A list whose keys move otherwise
+    /// gives its own rule here and follows it.
+    virtual int RowKeyMovesTo(int keyCode, int modifiers, int from) const;
 
 protected:
     void DrawColLabel(wxDC& dc, int col) override;
 
 private:
+    class HeldRows;
+    // A row as last drawn, where it was in the grid window: a click held
+    // while the window waited was given to what the user saw, though the
+    // work may have emptied or refilled the list before the click is read.
+    struct DrawnRow
+    {
+        int top = 0;
+        int bottom = 0;
+        int row = -1;
+        wxString key;
+        wxString name;
+    };
+    void RememberDrawnRows();
+
     std::vector<int> m_selectionAtHeaderPress;
+    std::vector<DrawnRow> m_drawn;
     bool m_oneRowAtMost = false;
+    // Where a Shift key's selection starts: the row a plain move or click
+    // last went to.
+    int m_anchor = -1;
     void OnItemsInserted(int pos, int count) override;
     void OnItemsDeleted(int pos, int count) override;
     void OnColumnsInserted(int pos, int count) override;
@@ -108,7 +136,7 @@ private:
     void ShowCutTextsInFreeRoom();
     void OnColumnMove(wxGridEvent& event);
     void OnColumnSize(wxGridSizeEvent& event);
-    void OnHeldClick(wxMouseEvent& event);
+    void OnMoveKey(wxKeyEvent& event);
 
     std::unique_ptr<CKvListData> m_data;
     wxImageList* m_images = nullptr;
@@ -117,8 +145,9 @@ private:
     bool m_takingUserWidth = false;
     bool m_pictureTextsWhole = false;
     bool m_freeRoomForCutTexts = false;
-    std::function<wxString(int row)> m_keyOf;
-    std::function<int(const wxString& key)> m_rowOf;
+    std::unique_ptr<IHeldRows> m_heldRows;
+
+    wxDECLARE_EVENT_TABLE();
 };
 
 /// Moves list column `col` with its header, width and every row's text and

@@ -236,9 +236,6 @@ CPrintAdView::CPrintAdView(wxWindow* parent, CPrintAdController& controller, IPr
     SetName("listCtrl");
     // A report list with horizontal and vertical rules.
     EnableGridLines(true);
-    // A refresh may move the rows under a click held during it.
-    SetRowKeys([this](int row) { return m_controller.IsInside(row) ? m_controller.AdKeyOf(row) : wxString(); },
-               [this](const wxString& key) { return static_cast<int>(m_controller.FindRowByAdKey(key)); });
     m_data->SetSettings(PrintListSettings::FromPrefs());
     m_componentTimer = new wxTimer(this, kComponentTimerId);
     m_importTimer = MakeImportTimer(*m_componentTimer);

@@ -197,6 +197,10 @@ public:
     /// 0 QuarkXPress, 1 InDesign.
     bool FindAdDocument(int32_t row, int32_t& application);
     std::vector<int> GetSelectedItems() const override { return CKvListCtrl::GetSelectedItems(); }
+    /// Up and Down step from a row selected alone (with several selected they
+    /// scroll), Page Up and Page Down select the top or the bottom row on
+    /// screen, Home and End the first or the last.
+    int RowKeyMovesTo(int keyCode, int modifiers, int from) const override;
     bool RunAssignPriorityDlg(int32_t& priority, const wxString& adNumber, wxString& comment) override;
     bool RunChangeProdMethodDlg(wxString& methodName, const wxString& adNumber, wxString& comment) override;
 

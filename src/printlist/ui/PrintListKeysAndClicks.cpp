@@ -149,35 +149,21 @@ void CPrintAdView::OnKeyDown(wxKeyEvent& event)
         Scroll(std::max(0, x + (key == WXK_RIGHT ? 1 : -1) * std::max(1, 5 / std::max(1, unitX))), -1);
         return;
     }
+    if (const int row = RowKeyMovesTo(key, event.GetModifiers(), RowKeysActOn()); row >= 0)
+    {
+        SelectOnly(row);
+        return;
+    }
     if (key == WXK_UP || key == WXK_DOWN)
     {
-        if (selected.size() == 1)
-        {
-            const int row = std::clamp(selected.front() + (key == WXK_UP ? -1 : 1), 0, Data().GetItemCount() - 1);
-            SelectOnly(row);
-        }
-        else
-        {
-            int x = 0, y = 0;
-            GetViewStart(&x, &y);
-            int unitX = 1, unitY = 1;
-            GetScrollPixelsPerUnit(&unitX, &unitY);
-            Scroll(-1, std::max(0, y + (key == WXK_UP ? -1 : 1) * std::max(1, 50 / std::max(1, unitY))));
-        }
+        // Several rows selected: the list scrolls.
+        int x = 0, y = 0;
+        GetViewStart(&x, &y);
+        int unitX = 1, unitY = 1;
+        GetScrollPixelsPerUnit(&unitX, &unitY);
+        Scroll(-1, std::max(0, y + (key == WXK_UP ? -1 : 1) * std::max(1, 50 / std::max(1, unitY))));
         return;
     }
-    const int last = Data().GetItemCount() - 1;
-    if (last >= 0 && (key == WXK_PAGEUP || key == WXK_PAGEDOWN))
-    {
-        // The top or the bottom row on screen.
-        const wxSize window = GetGridWindow()->GetClientSize();
-        const int top = YToRow(CalcUnscrolledPosition(wxPoint(0, 0)).y);
-        const int bottom = YToRow(CalcUnscrolledPosition(wxPoint(0, window.y - 1)).y);
-        SelectOnly(key == WXK_PAGEUP ? std::max(0, top) : (bottom < 0 ? last : bottom));
-        return;
-    }
-    if (last >= 0 && (key == WXK_HOME || key == WXK_END))
-        SelectOnly(key == WXK_HOME ? 0 : last);
     // The grid underneath would act on these; the list ignores them.
     if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_TAB || key == WXK_ESCAPE || key == WXK_SPACE)
         return;
@@ -191,6 +177,36 @@ void CPrintAdView::OnKeyDown(wxKeyEvent& event)
     // Every other key goes on: the main window's accelerators (F5, Alt-X,
     // ...) see only what the list passes on.
     event.Skip();
+}
+
+int CPrintAdView::RowKeyMovesTo(int keyCode, int, int from) const
+{
+    const int last = Data().GetItemCount() - 1;
+    if (last < 0)
+        return -1;
+    switch (keyCode)
+    {
+    case WXK_UP:
+    case WXK_DOWN:
+        return GetSelectedItems().size() == 1 && from >= 0 ? std::clamp(from + (keyCode == WXK_UP ? -1 : 1), 0, last)
+                                                          : -1;
+    case WXK_PAGEUP:
+    case WXK_PAGEDOWN:
+    {
+        // The top or the bottom row on screen.
+        const wxSize window = GetGridWindow()->GetClientSize();
+        const int top = YToRow(CalcUnscrolledPosition(wxPoint(0, 0)).y);
+        const int bottom = YToRow(CalcUnscrolledPosition(wxPoint(0, window.y - 1)).y);
+        return keyCode == WXK_PAGEUP ? std::max(0, top) : (bottom < 0 ? last : bottom);
+    }
+    case WXK_HOME:
+        return 0;
+    case WXK_END:
+        return last;
+    default:
+        // The keypad's keys move as the list control's own.
+        return CKvListCtrl::RowKeyMovesTo(keyCode, 0, from);
+    }
 }
 
 // ---- Comments and assignment -----------------------------------------------------

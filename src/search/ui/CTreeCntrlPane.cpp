@@ -65,9 +65,6 @@ CTreeCntrlPane::CTreeCntrlPane(wxWindow* parent)
                  "treeCtrl"),
       m_searchEndCheck(this)
 {
-    // A click held while the window waited goes to the item it was given to,
-    // also when a reload of the saved searches refilled the tree meanwhile.
-    CHeldInput::SetClickTarget(this, [this](const wxPoint& at) { return KeyAt(at); });
     Bind(wxEVT_TIMER, &CTreeCntrlPane::OnSearchEndCheck, this, m_searchEndCheck.GetId());
     auto& hooks = CSearchTreeHooks::Instance();
     if (!hooks.askText)
@@ -377,15 +374,15 @@ void CTreeCntrlPane::OnRebuildTree(wxCommandEvent&)
 
 void CTreeCntrlPane::OnMouseClick(wxMouseEvent& event)
 {
-    const wxString* given = CHeldInput::ClickTarget();
     // While a search runs the click waits for its end, named by the item it
-    // was given to; so does one given behind input still held.
+    // was given to; so does one given behind input still held. One held
+    // while the window waited comes here moved onto its item already.
     if (!m_taking && (TreeSearchRuns() || !m_held.empty()))
     {
         HeldInput held;
         held.type = event.GetEventType();
         held.at = event.GetPosition();
-        held.key = given ? *given : KeyAt(event.GetPosition());
+        held.key = KeyAt(event.GetPosition());
         m_held.push_back(held);
         if (!m_searchEndCheck.IsRunning())
             m_searchEndCheck.Start(100);
@@ -397,8 +394,6 @@ void CTreeCntrlPane::OnMouseClick(wxMouseEvent& event)
         if (IsPress(event.GetEventType()))
             m_droppedAt = taken ? wxString() : m_taking->key;
     }
-    else if (given)
-        TakeClick(event, *given);
     else
         event.Skip();
 }

@@ -96,7 +96,9 @@ bool CApp::OnInit()
     const wxString instanceFolder = CAppStartup::SingleInstanceFolder();
     CAppStartup::RemoveLeftoverInstanceFile(instanceFolder, CAppStartup::SingleInstanceName());
     m_instanceChecker = new wxSingleInstanceChecker(CAppStartup::SingleInstanceName(), instanceFolder);
-    if (m_instanceChecker->IsAnotherRunning())
+    // A copy still starting holds its file before the file names it.
+    if (m_instanceChecker->IsAnotherRunning() ||
+        CAppStartup::InstanceFileHeld(instanceFolder, CAppStartup::SingleInstanceName()))
     {
         ShowMessage(_("Another Program Instance Is Already Running, Aborting Application..."),
                     _("Application Error"), wxOK | wxCENTRE);

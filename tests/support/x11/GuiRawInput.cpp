@@ -12,35 +12,68 @@ Display* Server()
     static Display* display = XOpenDisplay(nullptr);
     return display;
 }
-}  // namespace
 
-bool SendRawClick(int x, int y)
+// Sends what `act` sends with `modifier` (a key symbol; NoSymbol: none)
+// held around it; false when the server has no such key.
+template <typename Act>
+bool Holding(Display* display, KeySym modifier, Act act)
+{
+    const KeyCode held = modifier == NoSymbol ? 0 : XKeysymToKeycode(display, modifier);
+    if (modifier != NoSymbol && held == 0)
+        return false;
+    if (held)
+        XTestFakeKeyEvent(display, held, True, CurrentTime);
+    const bool sent = act();
+    if (held)
+        XTestFakeKeyEvent(display, held, False, CurrentTime);
+    XSync(display, False);
+    return sent;
+}
+
+bool Clicks(int x, int y, int clicks, KeySym modifier)
 {
     Display* display = Server();
     if (!display)
         return false;
     XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
-    XSync(display, False);
-    return true;
+    return Holding(display, modifier, [&] {
+        for (int click = 0; click < clicks; ++click)
+        {
+            XTestFakeButtonEvent(display, 1, True, CurrentTime);
+            XTestFakeButtonEvent(display, 1, False, CurrentTime);
+        }
+        return true;
+    });
+}
+
+bool PressKey(KeySym key, KeySym modifier)
+{
+    Display* display = Server();
+    const KeyCode code = display && key != NoSymbol ? XKeysymToKeycode(display, key) : 0;
+    return code != 0 && Holding(display, modifier, [&] {
+               XTestFakeKeyEvent(display, code, True, CurrentTime);
+               XTestFakeKeyEvent(display, code, False, CurrentTime);
+               return true;
+           });
+}
+}  // namespace
+
+bool SendRawClick(int x, int y, bool shift)
+{
+    return Clicks(x, y, 1, shift ? XK_Shift_L : NoSymbol);
+}
+
+bool SendRawDoubleClick(int x, int y)
+{
+    return Clicks(x, y, 2, NoSymbol);
 }
 
 bool SendRawKey(char key, bool alt)
 {
-    Display* display = Server();
-    if (!display)
-        return false;
-    const KeyCode code = XKeysymToKeycode(display, static_cast<KeySym>(key));
-    const KeyCode altCode = XKeysymToKeycode(display, XK_Alt_L);
-    if (code == 0 || (alt && altCode == 0))
-        return false;
-    if (alt)
-        XTestFakeKeyEvent(display, altCode, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, False, CurrentTime);
-    if (alt)
-        XTestFakeKeyEvent(display, altCode, False, CurrentTime);
-    XSync(display, False);
-    return true;
+    return PressKey(static_cast<KeySym>(key), alt ? XK_Alt_L : NoSymbol);
+}
+
+bool SendRawNamedKey(const char* name, bool shift)
+{
+    return PressKey(XStringToKeysym(name), shift ? XK_Shift_L : NoSymbol);
 }

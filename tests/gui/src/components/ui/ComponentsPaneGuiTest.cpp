@@ -69,23 +69,14 @@ TEST_P(ComponentsPaneGuiTest, TheFloristsAdShowsItsComponents)
     ASSERT_EQ(wxExecute(wxString(KV_PYTHON) + " \"" + script + "\" \"" + LocalDrivesRoot() + "\"", output, errors, wxEXEC_SYNC),
               0);
 
-    CMainPropertySheet* details = CMainPropertySheet::Instance();
-    ASSERT_NE(details, nullptr);
-    details->SetSelection(kDetailComponents);
-    SettleEvents();
-    CComponentsPane* pane = CComponentsPane::Get();
+    CComponentsPane* pane = ShowComponentsPage();
     ASSERT_NE(pane, nullptr);
-    EXPECT_EQ(details->GetPage(kDetailComponents), pane);
+    EXPECT_EQ(CMainPropertySheet::Instance()->GetPage(kDetailComponents), pane);
     ASSERT_EQ(pane->Notebook()->GetPageCount(), 3u);
     EXPECT_EQ(pane->Notebook()->GetPageText(2), "Large");
 
     // The print list hands the page the ad 0000000982-01.
-    AdReference ad;
-    ad.kind = kAdRefPrint;
-    ad.id = 1600;
-    ad.adNumber = "0000000982-01";
-    ad.row = 0;
-    pane->LoadAd(ad);
+    pane->LoadAd(FloristsPrintAd());
     SettleEvents();
     CKvListCtrl& small = *pane->List(kComponentsSmall);
     EXPECT_EQ(ColumnTexts(small.Data(), "ID"), "7001|7002|7003");

@@ -461,3 +461,53 @@ TEST_F(SearchTreeGuiTest, AKeyGivenWhileASearchRunsGoesToTheSearchItWasGivenOn)
     }
     SaveScreenshot(m_frame, "SearchTreeHeldKey");
 }
+
+// A click held by a reload while a search runs: the reload moved the search
+// clicked, and the tree holds the click again until the search ends, named
+// by that search; another reload meanwhile moves it once more, and the
+// click still goes to it.
+TEST_F(SearchTreeGuiTest, AClickHeldByAReloadWhileASearchRunsGoesToTheSearchItWasGivenTo)
+{
+    CServiceWait wait;
+    CTreeCntrlPane* tree = ShowTreeWithAStatusBar();
+    const wxTreeItemId user = Find(tree, tree->GetMySearchesNode(), "User Searches");
+    const wxTreeItemId group = Find(tree, tree->GetMySearchesNode(), "Display Ads");
+    ASSERT_TRUE(user.IsOk() && group.IsOk());
+    tree->SetFocus();
+    tree->SelectItem(Find(tree, user, "Late ads.kvx"));
+    SettleEvents(3);
+    const wxTreeItemId team = Find(tree, group, "Team.kvx");
+    ASSERT_TRUE(team.IsOk());
+    tree->EnsureVisible(team);
+    SettleEvents(3);
+    wxRect rect;
+    ASSERT_TRUE(tree->GetBoundingRect(team, rect, true));
+    const wxPoint at = tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+
+    // A user search above it comes: the group's search moves one row down.
+    ASSERT_EQ(StoreSavedSearch("Aaa.kvx", BuildSavedSearchXml(kSaveNormalSearch, "Aaa.kvx"), -1, false),
+              SaveSearchResult::Saved);
+    m_running = true;
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 3));
+    bool sent = false;
+    CServiceWait::SetShownHook([&](wxDialog& window) {
+        window.Move(500, 600);
+        sent = SendRawClick(at.x, at.y);
+    });
+    wxCommandEvent reload(wxEVT_MENU, CTreeCntrlPane::kRefreshSearches);
+    tree->GetEventHandler()->ProcessEvent(reload);
+    CServiceWait::SetShownHook(nullptr);
+    SettleEvents(10);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(tree->GetItemText(tree->GetSelection()), "Late ads.kvx") << "taken while the search ran";
+
+    // Another comes while the search still runs, and the search ends.
+    ASSERT_EQ(StoreSavedSearch("Aab.kvx", BuildSavedSearchXml(kSaveNormalSearch, "Aab.kvx"), -1, false),
+              SaveSearchResult::Saved);
+    tree->ReloadSearches();
+    SettleEvents();
+    m_running = false;
+    WaitUntil([&] { return tree->GetItemText(tree->GetSelection()) != "Late ads.kvx"; }, 3000);
+    SettleEvents();
+    EXPECT_EQ(tree->GetItemText(tree->GetSelection()), "Team.kvx");
+}

@@ -3,26 +3,44 @@
 // input), whose Cancel ends it with no box of a failure, and the program
 // goes on.
 #include "Common/Base/CommandIds.h"
+#include "Common/Base/Prompt.h"
+#include "Common/DialogCommon/HandlerWork.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/actions/ui/CAddCommentDlg.h"
+#include "src/allads/ui/CAllAdView.h"
+#include "src/components/ui/CComponentsPane.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
+#include "src/search/AllAdsSearch.h"
+#include "src/search/SearchRun.h"
+#include "src/search/SearchState.h"
+#include "src/shell/ShellRules.h"
+#include "src/shell/ui/CCatalogNoteBook.h"
+#include "src/shell/ui/CGuiPromptHandler.h"
 #include "src/shell/ui/CServiceWait.h"
+#include "src/shell/ui/ShellPanes.h"
+#include "tests/support/ComponentsPaneGui.h"
 #include "tests/support/GuiDialogs.h"
 #include "tests/support/GuiListClicks.h"
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiRawInput.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
+#include "tests/support/ListColumns.h"
+#include "tests/support/TestPrompt.h"
 
 #include <gtest/gtest.h>
 #include <wx/app.h>
 #include <wx/arrstr.h>
+#include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/dnd.h>
 #include <wx/stattext.h>
 #include <wx/gdicmn.h>
+#include <wx/msgdlg.h>
+#include <wx/generic/msgdlgg.h>
 #include <wx/image.h>
+#include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -31,6 +49,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <memory>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -102,9 +122,43 @@ private:
     wxUIActionSimulator m_sim;
 };
 
+// Each Add Comment dialog that shows is cancelled: the ads it was opened
+// for, in order.
+class CommentsOpened
+{
+public:
+    explicit CommentsOpened(CPrintAdView& view)
+        : m_when([this, &view](CAddCommentDlg& dialog) {
+              ++dialogs;
+              for (const AdReference& ad : view.SelectedAds())
+                  ads.push_back(ad.adNumber);
+              dialog.EndModal(wxID_CANCEL);
+          })
+    {
+    }
+    int dialogs = 0;
+    std::vector<wxString> ads;
+
+private:
+    WhenShown<CAddCommentDlg> m_when;
+};
+
 class ServiceStallGuiTest : public ProgramGuiTest
 {
 protected:
+    // Runs `work` with the service holding its first call a little less than
+    // the wait's window takes to show, and `input` given early in that wait;
+    // whether the input was sent.
+    bool GiveInputInAWaitsFirstMoment(const std::function<void()>& work, const std::function<bool()>& input)
+    {
+        return m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 0.6) &&
+               GiveInputDuring(work, 200, input);
+    }
+    static void RefreshAll(wxFrame* frame)
+    {
+        wxCommandEvent refresh(wxEVT_MENU, KV_ID_REFRESH_ALL);
+        frame->GetEventHandler()->ProcessEvent(refresh);
+    }
     struct DemoList
     {
         CPrintAdView* view = nullptr;
@@ -310,25 +364,18 @@ TEST_P(ServiceStallGuiTest, AClickAndAKeyDuringARefreshAreTakenAfterItInOrder)
         ++shown;
         sent = SendRawClick(other.x, other.y) && SendRawKey('y', true);
     });
-    std::vector<wxString> commentedAds;
-    int dialogs = 0;
-    WhenShown<CAddCommentDlg> comment([&](CAddCommentDlg& dialog) {
-        ++dialogs;
-        for (const AdReference& ad : view->SelectedAds())
-            commentedAds.push_back(ad.adNumber);
-        dialog.EndModal(wxID_CANCEL);
-    });
+    CommentsOpened comments(*view);
     const size_t before = m_prompt->Shown().size();
     wxCommandEvent refresh(wxEVT_MENU, KV_ID_REFRESH_ALL);
     frame->GetEventHandler()->ProcessEvent(refresh);
     CServiceWait::SetShownHook(nullptr);
-    WaitUntil([&] { return dialogs > 0; }, 5000);
+    WaitUntil([&] { return comments.dialogs > 0; }, 5000);
     SettleEvents(10);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(sent);
     EXPECT_TRUE(ShownSince(before).empty()) << ShownSince(before).front();
-    EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(commentedAds, std::vector<wxString>{"A1001"});
+    EXPECT_EQ(comments.dialogs, 1);
+    EXPECT_EQ(comments.ads, std::vector<wxString>{"A1001"});
     EXPECT_EQ(view->CollectSelectedAdNumbers(), std::vector<wxString>{"A1001"});
 }
 
@@ -345,14 +392,7 @@ TEST_P(ServiceStallGuiTest, InputGivenBetweenTwoWaitsOfOneCommandRunsAfterIt)
     wxFrame* frame = list.frame;
     const wxPoint other = list.a1001;
 
-    std::vector<wxString> commentedAds;
-    int dialogs = 0;
-    WhenShown<CAddCommentDlg> comment([&](CAddCommentDlg& dialog) {
-        ++dialogs;
-        for (const AdReference& ad : view->SelectedAds())
-            commentedAds.push_back(ad.adNumber);
-        dialog.EndModal(wxID_CANCEL);
-    });
+    CommentsOpened comments(*view);
     int shown = 0;
     bool sent = false;
     CServiceWait::SetShownHook([&](wxDialog&) {
@@ -368,7 +408,7 @@ TEST_P(ServiceStallGuiTest, InputGivenBetweenTwoWaitsOfOneCommandRunsAfterIt)
         ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 4));
         wxCommandEvent first(wxEVT_MENU, KV_ID_REFRESH_ALL);
         frame->GetEventHandler()->ProcessEvent(first);
-        dialogsBetween = dialogs;
+        dialogsBetween = comments.dialogs;
         selectedBetween = view->CollectSelectedAdNumbers();
         wxCommandEvent second(wxEVT_MENU, KV_ID_REFRESH_ALL);
         frame->GetEventHandler()->ProcessEvent(second);
@@ -377,15 +417,15 @@ TEST_P(ServiceStallGuiTest, InputGivenBetweenTwoWaitsOfOneCommandRunsAfterIt)
     wxCommandEvent command(wxEVT_MENU, kTwoWaits);
     frame->GetEventHandler()->ProcessEvent(command);
     CServiceWait::SetShownHook(nullptr);
-    WaitUntil([&] { return dialogs > 0; }, 5000);
+    WaitUntil([&] { return comments.dialogs > 0; }, 5000);
     SettleEvents(10);
     EXPECT_EQ(shown, 1);
     EXPECT_TRUE(sent);
     EXPECT_TRUE(ShownSince(before).empty()) << ShownSince(before).front();
     EXPECT_EQ(dialogsBetween, 0) << "the key's command ran between the command's two waits";
     EXPECT_EQ(selectedBetween, std::vector<wxString>{"A1000"});
-    EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(commentedAds, std::vector<wxString>{"A1001"});
+    EXPECT_EQ(comments.dialogs, 1);
+    EXPECT_EQ(comments.ads, std::vector<wxString>{"A1001"});
     EXPECT_EQ(view->CollectSelectedAdNumbers(), std::vector<wxString>{"A1001"});
 }
 
@@ -409,33 +449,19 @@ TEST_P(ServiceStallGuiTest, AClickInARefreshsFirstMomentGoesToTheAdItWasGivenTo)
                                     "DELETE FROM AOADRUNSCHEDULE WHERE ADID = 1000;"));
     // The refresh's first read is held a little less than the wait's window
     // takes to show; the click and the key come early in it.
-    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 0.6));
     int shown = 0;
     CServiceWait::SetShownHook([&](wxDialog&) { ++shown; });
-    std::vector<wxString> commentedAds;
-    int dialogs = 0;
-    WhenShown<CAddCommentDlg> comment([&](CAddCommentDlg& dialog) {
-        ++dialogs;
-        for (const AdReference& ad : view->SelectedAds())
-            commentedAds.push_back(ad.adNumber);
-        dialog.EndModal(wxID_CANCEL);
-    });
-    std::atomic<bool> sent{false};
-    std::thread hand([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        sent = SendRawClick(other.x, other.y) && SendRawKey('y', true);
-    });
-    wxCommandEvent refresh(wxEVT_MENU, KV_ID_REFRESH_ALL);
-    frame->GetEventHandler()->ProcessEvent(refresh);
-    hand.join();
+    CommentsOpened comments(*view);
+    const bool sent = GiveInputInAWaitsFirstMoment(
+        [&] { RefreshAll(frame); }, [&] { return SendRawClick(other.x, other.y) && SendRawKey('y', true); });
     CServiceWait::SetShownHook(nullptr);
-    WaitUntil([&] { return dialogs > 0; }, 5000);
+    WaitUntil([&] { return comments.dialogs > 0; }, 5000);
     SettleEvents(10);
     ASSERT_TRUE(sent);
     EXPECT_EQ(shown, 0);
     ASSERT_LT(controller.FindRowByAdNumber("A1000"), 0);
-    EXPECT_EQ(dialogs, 1);
-    EXPECT_EQ(commentedAds, std::vector<wxString>{"A1001"});
+    EXPECT_EQ(comments.dialogs, 1);
+    EXPECT_EQ(comments.ads, std::vector<wxString>{"A1001"});
     EXPECT_EQ(view->CollectSelectedAdNumbers(), std::vector<wxString>{"A1001"});
 }
 
@@ -458,15 +484,8 @@ TEST_P(ServiceStallGuiTest, AClickOnARowARefreshTakesOffIsToldNotTaken)
 
     ASSERT_TRUE(m_service.RunScript("DELETE FROM AOADRUNDATES WHERE ADRUNSCHEDULEID IN (2000, 2001);"
                                     "DELETE FROM AOADRUNSCHEDULE WHERE ADID = 1000;"));
-    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 0.6));
-    std::atomic<bool> sent{false};
-    std::thread hand([&] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
-        sent = SendRawClick(gone.x, gone.y);
-    });
-    wxCommandEvent refresh(wxEVT_MENU, KV_ID_REFRESH_ALL);
-    frame->GetEventHandler()->ProcessEvent(refresh);
-    hand.join();
+    const bool sent = GiveInputInAWaitsFirstMoment([&] { RefreshAll(frame); },
+                                                   [&] { return SendRawClick(gone.x, gone.y); });
     SettleEvents(10);
     ASSERT_TRUE(sent);
     ASSERT_LT(controller.FindRowByAdNumber("A1000"), 0);
@@ -475,6 +494,282 @@ TEST_P(ServiceStallGuiTest, AClickOnARowARefreshTakesOffIsToldNotTaken)
     EXPECT_TRUE(frame->GetStatusBar()->GetStatusText(0).Contains("the click was not taken"))
         << frame->GetStatusBar()->GetStatusText(0);
     SaveScreenshot(frame, "HeldClickOnARowTakenOff");
+}
+
+// Down and a command's key given in a refresh's first moment: Down goes to
+// the ad the user saw below the selected one, and the command acts on it.
+// When the refresh took that ad away, Down is not taken (it would select an
+// ad the user never saw there), nor is the command given after it, and the
+// status bar says so.
+TEST_P(ServiceStallGuiTest, AHeldDownGoesToTheAdTheUserSawBelowOrIsNotTaken)
+{
+    DemoList list;
+    ASSERT_NO_FATAL_FAILURE(SelectA1000OnTheDemoList(list));
+    CPrintAdView* view = list.view;
+    CPrintAdController& controller = *list.controller;
+    ASSERT_EQ(controller.FindRowByAdNumber("A1001"), controller.FindRowByAdNumber("A1000") + 1);
+    const struct
+    {
+        const char* otherWorkstation;
+        std::vector<wxString> commented;
+        std::vector<wxString> selected;
+        bool told;
+    } cases[] = {
+        {"", {"A1001"}, {"A1001"}, false},
+        {"DELETE FROM AOADRUNDATES WHERE ADRUNSCHEDULEID = 2002; DELETE FROM AOADRUNSCHEDULE WHERE ADID = 1001;",
+         {},
+         {"A1000"},
+         true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.otherWorkstation);
+        ClickMouse(CellPoint(*view, controller.FindRowByAdNumber("A1000"), 1));
+        SettleEvents(10);
+        ASSERT_EQ(view->CollectSelectedAdNumbers(), std::vector<wxString>{"A1000"});
+        list.frame->SetStatusText(wxString());
+        if (*c.otherWorkstation)
+        {
+            ASSERT_TRUE(m_service.RunScript(c.otherWorkstation));
+        }
+        CommentsOpened comments(*view);
+        const bool sent = GiveInputInAWaitsFirstMoment(
+            [&] { RefreshAll(list.frame); }, [] { return SendRawNamedKey("Down") && SendRawKey('y', true); });
+        WaitUntil([&] { return comments.dialogs > 0; }, c.commented.empty() ? 1500 : 5000);
+        SettleEvents(10);
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(comments.ads, c.commented);
+        EXPECT_EQ(view->CollectSelectedAdNumbers(), c.selected);
+        const wxString status = list.frame->GetStatusBar()->GetStatusText(0);
+        EXPECT_EQ(status.Contains("\"A1001\""), c.told) << status;
+    }
+}
+
+// A double click on the All Ads page given in a refresh's first moment, the
+// refresh taking an ad above it away: it opens the ad it was given to in
+// that ad's own list, not the one the refresh moved under the pointer.
+TEST_P(ServiceStallGuiTest, AHeldDoubleClickOnTheAllAdsPageOpensTheAdItWasGivenTo)
+{
+    ASSERT_TRUE(StartProgram());
+    SettleEvents(25);
+    CSearchState::Instance().SetSearchCriteria({{"Deadline", "", "", "", "1"}, {"Dates", "", "", "", "-3,+1"}});
+    StartAllAdsSearch();
+    WaitForSearch();
+    SettleEvents(25);
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    CCatalogNoteBook* catalog = CCatalogNoteBook::Instance();
+    ASSERT_NE(catalog, nullptr);
+    catalog->SetSelection(kCatalogAllAds);
+    SettleEvents();
+    CAllAdView* all = CAllAdView::Instance();
+    ASSERT_NE(all, nullptr);
+    const auto rowOf = [&](const wxString& number) {
+        for (int row = 0; row < all->Data().GetItemCount(); ++row)
+            if (all->ListData().GetAdReference(row).adNumber == number)
+                return row;
+        return -1;
+    };
+    ASSERT_GE(rowOf("A1000"), 0);
+    ASSERT_GT(rowOf("A1001"), rowOf("A1000"));
+    frame->Raise();
+    ClickMouse(CellPoint(*all, rowOf("A1000"), 1));
+    SettleEvents(10);
+    const wxPoint a1001 = CellPoint(*all, rowOf("A1001"), 1);
+
+    ASSERT_TRUE(m_service.RunScript("DELETE FROM AOADRUNDATES WHERE ADRUNSCHEDULEID IN (2000, 2001);"
+                                    "DELETE FROM AOADRUNSCHEDULE WHERE ADID = 1000;"));
+    const bool sent = GiveInputInAWaitsFirstMoment([&] { RefreshAll(frame); },
+                                                   [&] { return SendRawDoubleClick(a1001.x, a1001.y); });
+    WaitUntil([&] { return catalog->GetCurrentPage() == kCatalogPrintAds; }, 3000);
+    SettleEvents(10);
+    ASSERT_TRUE(sent);
+    ASSERT_LT(rowOf("A1000"), 0);
+    EXPECT_EQ(catalog->GetCurrentPage(), kCatalogPrintAds);
+    EXPECT_EQ(CPrintAdView::Instance()->CollectSelectedAdNumbers(), std::vector<wxString>{"A1001"});
+}
+
+// A click on a component and Delete, given as the page reads the ad's
+// components again: after another workstation unassociated a component
+// above it, they go to the component clicked, whose name the question says;
+// after it unassociated the one clicked, neither is taken (nothing is
+// unassociated in its place) and the status bar says so.
+TEST_P(ServiceStallGuiTest, AHeldClickAndDeleteOnTheComponentsPageGoToTheComponentClicked)
+{
+    ASSERT_TRUE(StartProgram());
+    SettleEvents(25);
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    CComponentsPane* pane = ShowComponentsPage();
+    ASSERT_NE(pane, nullptr);
+    CKvListCtrl& small = *pane->List(kComponentsSmall);
+    const AdReference ad = FloristsPrintAd();
+    // The page's reading of the ad, as a refresh of the ad runs it.
+    constexpr int kReload = wxID_HIGHEST + 733;
+    frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { pane->LoadAd(ad); }, kReload);
+    const auto associated = [&](const char* id) {
+        return m_service.RunSql(std::string("SELECT COUNT(*) FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1600 AND "
+                                            "GRAPHICADLOGOID = ") + id);
+    };
+    const struct
+    {
+        const char* otherWorkstation;  // the component it unassociates
+        bool asked;
+        bool told;
+    } cases[] = {{"7001", true, false}, {"7002", false, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.otherWorkstation);
+        ASSERT_TRUE(m_service.Reset());
+        pane->LoadAd(ad);
+        SettleEvents();
+        ASSERT_EQ(ColumnTexts(small.Data(), "ID"), "7001|7002|7003");
+        frame->Raise();
+        small.SetFocus();
+        small.ClearSelection();
+        frame->SetStatusText(wxString());
+        m_prompt->Clear();
+        m_prompt->Answer(wxNO);
+        const wxPoint tulip = CellPoint(small, 1, 1);
+        ASSERT_TRUE(m_service.RunScript(std::string("DELETE FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1600 AND "
+                                                    "GRAPHICADLOGOID = ") + c.otherWorkstation));
+        const bool sent = GiveInputInAWaitsFirstMoment(
+            [&] {
+                wxCommandEvent reload(wxEVT_MENU, kReload);
+                frame->GetEventHandler()->ProcessEvent(reload);
+            },
+            [&] { return SendRawClick(tulip.x, tulip.y) && SendRawNamedKey("Delete"); });
+        SettleEvents(25);
+        ASSERT_TRUE(sent);
+        std::vector<wxString> questions;
+        for (const RecordedPrompt& shown : m_prompt->Shown())
+            questions.push_back(shown.message);
+        if (c.asked)
+        {
+            ASSERT_EQ(questions.size(), 1u);
+            EXPECT_EQ(questions.front(), "Are you sure you want to unassociate component ?\n\nTulip photo");
+        }
+        else
+            EXPECT_TRUE(questions.empty()) << questions.front();
+        const wxString status = frame->GetStatusBar()->GetStatusText(0);
+        EXPECT_EQ(status.Contains("\"7002\""), c.told) << status;
+        // Nothing was unassociated in the clicked one's place.
+        EXPECT_EQ(associated("7003"), TestServiceProcess::Rows{{"1"}});
+    }
+}
+
+// Exit given twice while a refresh waits, with an ad document open: the
+// first asks whether to quit; the second reaches that question as it would
+// have without the wait, which does nothing with it. The user's No is the
+// answer: nothing asks again, and the program goes on.
+TEST_P(ServiceStallGuiTest, ACommandGivenTwiceDuringAWaitAsksItsQuestionOnce)
+{
+    DemoList list;
+    ASSERT_NO_FATAL_FAILURE(SelectA1000OnTheDemoList(list));
+    // The boxes as the program shows them, each answered No after a moment.
+    struct Restore
+    {
+        std::shared_ptr<IPromptHandler> prompt;
+        ~Restore()
+        {
+            IPromptHandler::Replace(prompt);
+            KvShellPanes().services.hasOpenDocuments = nullptr;
+        }
+    } const restore{IPromptHandler::Replace(std::make_shared<CGuiPromptHandler>())};
+    KvShellPanes().services.hasOpenDocuments = [] { return true; };
+    class AnswerNo : public wxTimer
+    {
+    public:
+        AnswerNo() { Start(100); }
+        void Notify() override
+        {
+            auto* box = ::Shown<wxGenericMessageDialog>();
+            if (!box || !box->IsModal())
+            {
+                m_open = false;
+                return;
+            }
+            if (!m_open)
+            {
+                m_open = true;
+                m_since = Clock::now();
+                questions.push_back(box->GetMessage());
+            }
+            else if (Clock::now() - m_since > std::chrono::milliseconds(600))
+            {
+                m_open = false;
+                box->EndModal(wxID_NO);
+            }
+        }
+        std::vector<wxString> questions;
+
+    private:
+        bool m_open = false;
+        Clock::time_point m_since;
+    } answer;
+    const bool sent = GiveInputInAWaitsFirstMoment([&] { RefreshAll(list.frame); },
+                                                   [] { return SendRawKey('x', true) && SendRawKey('x', true); });
+    WaitUntil([&] { return !answer.questions.empty(); }, 5000);
+    // Long enough for a second question to come and be answered.
+    WaitUntil([] { return false; }, 2500);
+    ASSERT_TRUE(sent);
+    ASSERT_EQ(answer.questions.size(), 1u);
+    EXPECT_TRUE(answer.questions.front().StartsWith("Some Ad Documents are still open")) << answer.questions.front();
+    EXPECT_EQ(m_app->GetMainFrame(), list.frame);
+    EXPECT_TRUE(list.frame->IsShown());
+}
+
+// A wait outside any handler (the start-up's, a drop's): the input given
+// during it is taken once its call is over, not held for the next work.
+TEST_P(ServiceStallGuiTest, InputGivenDuringAWaitOutsideAnyHandlerIsTakenAfterIt)
+{
+    DemoList list;
+    ASSERT_NO_FATAL_FAILURE(SelectA1000OnTheDemoList(list));
+    ASSERT_EQ(EventHandlerDepth(), 0);
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 2.5));
+    bool sent = false;
+    CServiceWait::SetShownHook([&](wxDialog&) { sent = SendRawClick(list.a1001.x, list.a1001.y); });
+    std::vector<CPrintAdSearch> scratch;
+    list.controller->RefreshRow(list.controller->FindRowByAdNumber("A1000"), scratch);
+    CServiceWait::SetShownHook(nullptr);
+    SettleEvents(10);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(list.view->CollectSelectedAdNumbers(), std::vector<wxString>{"A1001"});
+}
+
+// A click on another window (the preview) in a wait's first moment is
+// neither run inside the wait nor lost: that window takes it after.
+TEST_P(ServiceStallGuiTest, AClickOnAnotherWindowInAWaitsFirstMomentIsTakenThereAfterIt)
+{
+    DemoList list;
+    ASSERT_NO_FATAL_FAILURE(SelectA1000OnTheDemoList(list));
+    auto* other = new wxFrame(nullptr, wxID_ANY, "Preview", wxPoint(900, 700), wxSize(260, 140));
+    auto* next = new wxButton(other, wxID_ANY, "Next Page", wxPoint(20, 20), wxSize(160, 40));
+    bool waiting = false;
+    int pressed = 0;
+    int pressedInTheWait = 0;
+    next->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
+        ++pressed;
+        if (waiting)
+            ++pressedInTheWait;
+    });
+    other->Show();
+    other->Raise();
+    SettleEvents();
+    const wxPoint at = next->GetScreenRect().GetPosition() + wxPoint(80, 20);
+    const bool sent = GiveInputInAWaitsFirstMoment(
+        [&] {
+            waiting = true;
+            RefreshAll(list.frame);
+            waiting = false;
+        },
+        [&] { return SendRawClick(at.x, at.y); });
+    WaitUntil([&] { return pressed > 0; }, 3000);
+    other->Destroy();
+    SettleEvents(3);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(pressed, 1);
+    EXPECT_EQ(pressedInTheWait, 0);
 }
 
 // The quit's writes held: its note stands drawn until the wait takes its

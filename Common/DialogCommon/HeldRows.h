@@ -1,0 +1,60 @@
+#pragma once
+/// A window that shows rows (a list, a tree, a list box) as the held input
+/// reads it (CHeldInput): a click or key held while the window waited is
+/// named by the row it was given to, as the user saw it, and is taken once
+/// the work is over by that row wherever the work moved it, or not at all.
+/// The program's list control gives its own; the toolkit's trees, lists and
+/// list boxes are read here, so no window has to join.
+#include <wx/gdicmn.h>
+#include <wx/string.h>
+
+#include <memory>
+
+class wxWindow;
+
+class IHeldRows
+{
+public:
+    virtual ~IHeldRows() = default;
+    /// The rows in the order the keys move through them (a tree: its items
+    /// on show, folders opened).
+    virtual int RowCount() const = 0;
+    /// What names a row whatever becomes of the rows around it.
+    virtual wxString RowKey(int row) const = 0;
+    /// What the user reads of the row, for the sign that input on it was
+    /// not taken.
+    virtual wxString RowName(int row) const = 0;
+    /// The window whose client points RowAt and ShowRow take and give.
+    virtual wxWindow* PointsWindow() const = 0;
+    /// The row at a point of PointsWindow; -1: none.
+    virtual int RowAt(const wxPoint& at) const = 0;
+    /// The row the user saw at a point of PointsWindow: by default the one
+    /// there now; a window may still show rows its work has since taken away.
+    struct Seen
+    {
+        int row = -1;
+        wxString key;
+        wxString name;
+    };
+    virtual Seen SeenAt(const wxPoint& at) const;
+    /// The row the keys act on, the one with the focus; -1: none.
+    virtual int FocusedRow() const = 0;
+    /// The row a key that moves the selection goes to when given on row
+    /// `from` (-1: none): the window's own rule, the one its keys follow;
+    /// `keyCode` and `modifiers` as the toolkit's key events give them.
+    /// -1: the key moves to no row (it is no such key, or it scrolls).
+    virtual int RowKeyMovesTo(int keyCode, int modifiers, int from) const = 0;
+    /// Whether RowKeyMovesTo only comes near where the key goes (the
+    /// toolkit's own page moves): the rows on the way are compared too.
+    virtual bool MovesRoughly(int /*keyCode*/) const { return false; }
+    /// Brings `row` on show and gives a point of PointsWindow on it, as near
+    /// `near` as it can be; wxDefaultPosition when it cannot be shown.
+    virtual wxPoint ShowRow(int row, const wxPoint& near) = 0;
+
+    /// The row named `key`, among several the one nearest `near`; -1: none.
+    int FindRow(const wxString& key, int near) const;
+};
+
+/// The rows of one of the toolkit's trees, lists or list boxes, read from
+/// the control itself; null for any other window.
+std::unique_ptr<IHeldRows> ToolkitRows(wxWindow* window);

@@ -1,0 +1,398 @@
+// A click or key given to a list while the window waits on the service is
+// held and goes, once the work is over, to the row it was given to as the
+// user saw it, wherever the work moved it; one on a row the work took away,
+// or a key that would now move to another row than the user saw, is not
+// taken, and the status bar says so. Every kind of list, tree and list box
+// the program makes has it, none of them by a call of its own.
+#include "Common/Base/SessionState.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/DialogCommon/HeldInput.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "src/lists/ui/CKvListCtrl.h"
+#include "src/shell/ui/CServiceWait.h"
+#include "tests/support/GuiListClicks.h"
+#include "tests/support/GuiRawInput.h"
+#include "tests/support/GuiSettle.h"
+#include "tests/support/TestPrompt.h"
+#include "tests/support/TestServiceProcess.h"
+
+#include <gtest/gtest.h>
+#include <wx/checklst.h>
+#include <wx/frame.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
+#include <wx/sizer.h>
+#include <wx/statusbr.h>
+#include <wx/treectrl.h>
+#include <wx/uiaction.h>
+
+#include <algorithm>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+using Names = std::vector<wxString>;
+const Names kRows = {"Ada", "Bea", "Cal", "Dan", "Eve", "Fay"};
+
+// One kind of list as a user meets it: its rows (refilled as a refresh does,
+// keeping the selected one where it still is), the row selected and where
+// a row is on the screen.
+class ListKind
+{
+public:
+    virtual ~ListKind() = default;
+    virtual wxWindow* Make(wxWindow* parent) = 0;
+    virtual void Fill(const Names& names) = 0;
+    virtual void Select(const wxString& name) = 0;
+    virtual wxString Selected() const = 0;
+    virtual wxPoint ScreenPointOf(const wxString& name) = 0;
+
+    void Refill(const Names& names)
+    {
+        const wxString selected = Selected();
+        Fill(names);
+        if (std::find(names.begin(), names.end(), selected) != names.end())
+            Select(selected);
+    }
+    static int IndexOf(const Names& names, const wxString& name)
+    {
+        const auto at = std::find(names.begin(), names.end(), name);
+        return at == names.end() ? -1 : static_cast<int>(at - names.begin());
+    }
+    Names shown;
+};
+
+class ListControlKind : public ListKind
+{
+public:
+    wxWindow* Make(wxWindow* parent) override
+    {
+        m_list = new CKvListCtrl(parent, wxID_ANY);
+        m_list->Data().InsertColumn(0, "Name", KvAlign::Left, 150);
+        return m_list;
+    }
+    void Fill(const Names& names) override
+    {
+        shown = names;
+        m_list->Data().DeleteAllItems();
+        for (const wxString& name : names)
+            m_list->Data().InsertItem(m_list->Data().GetItemCount(), name);
+    }
+    void Select(const wxString& name) override { m_list->SelectOnly(IndexOf(shown, name)); }
+    wxString Selected() const override
+    {
+        const int row = m_list->RowKeysActOn();
+        return row < 0 ? wxString() : m_list->Data().GetItemText(row);
+    }
+    wxPoint ScreenPointOf(const wxString& name) override { return CellPoint(*m_list, IndexOf(shown, name), 0); }
+
+private:
+    CKvListCtrl* m_list = nullptr;
+};
+
+class TreeKind : public ListKind
+{
+public:
+    wxWindow* Make(wxWindow* parent) override
+    {
+        m_tree = new wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_SINGLE);
+        m_tree->AddRoot("root");
+        return m_tree;
+    }
+    void Fill(const Names& names) override
+    {
+        shown = names;
+        m_tree->DeleteChildren(m_tree->GetRootItem());
+        for (const wxString& name : names)
+            m_tree->AppendItem(m_tree->GetRootItem(), name);
+    }
+    void Select(const wxString& name) override { m_tree->SelectItem(Item(name)); }
+    wxString Selected() const override
+    {
+        const wxTreeItemId item = m_tree->GetSelection();
+        return item.IsOk() ? m_tree->GetItemText(item) : wxString();
+    }
+    wxPoint ScreenPointOf(const wxString& name) override
+    {
+        wxRect rect;
+        m_tree->GetBoundingRect(Item(name), rect, true);
+        return m_tree->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    }
+
+private:
+    wxTreeItemId Item(const wxString& name) const
+    {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = m_tree->GetFirstChild(m_tree->GetRootItem(), cookie); item.IsOk();
+             item = m_tree->GetNextChild(m_tree->GetRootItem(), cookie))
+            if (m_tree->GetItemText(item) == name)
+                return item;
+        return wxTreeItemId();
+    }
+    wxTreeCtrl* m_tree = nullptr;
+};
+
+class ToolkitListKind : public ListKind
+{
+public:
+    explicit ToolkitListKind(long style) : m_style(style) {}
+    wxWindow* Make(wxWindow* parent) override
+    {
+        m_list = new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, m_style | wxLC_SINGLE_SEL);
+        if (m_style & wxLC_REPORT)
+            m_list->InsertColumn(0, "Name", wxLIST_FORMAT_LEFT, 150);
+        return m_list;
+    }
+    void Fill(const Names& names) override
+    {
+        shown = names;
+        m_list->DeleteAllItems();
+        for (const wxString& name : names)
+            m_list->InsertItem(m_list->GetItemCount(), name);
+    }
+    void Select(const wxString& name) override
+    {
+        const long item = IndexOf(shown, name);
+        m_list->SetItemState(item, wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    }
+    wxString Selected() const override
+    {
+        const long item = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        return item < 0 ? wxString() : m_list->GetItemText(item);
+    }
+    wxPoint ScreenPointOf(const wxString& name) override
+    {
+        wxRect rect;
+        m_list->GetItemRect(IndexOf(shown, name), rect, wxLIST_RECT_LABEL);
+        return m_list->ClientToScreen(wxPoint(rect.x + rect.width / 2, rect.y + rect.height / 2));
+    }
+
+private:
+    long m_style;
+    wxListCtrl* m_list = nullptr;
+};
+
+class ListBoxKind : public ListKind
+{
+public:
+    explicit ListBoxKind(bool checks) : m_checks(checks) {}
+    wxWindow* Make(wxWindow* parent) override
+    {
+        m_list = m_checks ? new wxCheckListBox(parent, wxID_ANY) : new wxListBox(parent, wxID_ANY);
+        return m_list;
+    }
+    void Fill(const Names& names) override
+    {
+        shown = names;
+        m_list->Set(wxArrayString(names.size(), names.data()));
+    }
+    void Select(const wxString& name) override { m_list->SetSelection(IndexOf(shown, name)); }
+    wxString Selected() const override { return m_list->GetStringSelection(); }
+    wxPoint ScreenPointOf(const wxString& name) override
+    {
+        const int row = IndexOf(shown, name);
+        for (int y = 0; y < m_list->GetClientSize().y; ++y)
+            if (m_list->HitTest(wxPoint(40, y)) == row)
+                return m_list->ClientToScreen(wxPoint(40, y + 6));
+        return wxDefaultPosition;
+    }
+
+private:
+    bool m_checks;
+    wxListBox* m_list = nullptr;
+};
+
+class HeldRowsGuiTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(m_service.Start()) << m_service.Error();
+        CReadPrefs::Reset();
+        CReadPrefs::Instance()->SetWebserviceUrl(m_service.Url());
+        IsOracleDialect = true;
+    }
+    void TearDown() override
+    {
+        if (m_frame)
+            m_frame->Destroy();
+        SettleEvents(2);
+        wxTheApp->SetTopWindow(nullptr);
+        CReadPrefs::Reset();
+    }
+
+    // `kind` alone in a raised window with a status bar, showing kRows with
+    // `selected` selected and the keyboard's focus.
+    wxWindow* Show(ListKind& kind, const wxString& selected)
+    {
+        if (m_frame)
+            m_frame->Destroy();
+        SettleEvents(2);
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Held rows", wxPoint(40, 40), wxSize(420, 360));
+        m_frame->CreateStatusBar();
+        wxWindow* list = kind.Make(m_frame);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(list, 1, wxEXPAND);
+        m_frame->SetSizer(sizer);
+        // The work's wait holds the input of the application's window from
+        // its first moment.
+        wxTheApp->SetTopWindow(m_frame);
+        m_frame->Show();
+        m_frame->Raise();
+        kind.Fill(kRows);
+        kind.Select(selected);
+        list->SetFocus();
+        SettleEvents();
+        // Without a window manager the keys go where the pointer is.
+        const wxRect at = m_frame->GetScreenRect();
+        wxUIActionSimulator().MouseMove(at.x + at.width / 2, at.y + at.height - 30);
+        SettleEvents(3);
+        m_frame->SetStatusText(wxString());
+        return list;
+    }
+
+    // A piece of work that waits on the service and then shows `after` in
+    // `kind`, with `input` given a moment into its wait, before its window
+    // shows.
+    void WorkWithInputGiven(ListKind& kind, const Names& after, const std::function<bool()>& input)
+    {
+        ASSERT_LT(std::chrono::milliseconds(500), CServiceWait::kShowAfter);
+        ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 0.5));
+        constexpr int kWork = wxID_HIGHEST + 411;
+        m_frame->Bind(
+            wxEVT_MENU,
+            [&](wxCommandEvent&) {
+                wxString count;
+                RunScalarQuery("SELECT COUNT(*) AS COL FROM SHAPPSETTINGS", count);
+                kind.Refill(after);
+            },
+            kWork);
+        const bool sent = GiveInputDuring(
+            [&] {
+                wxCommandEvent work(wxEVT_MENU, kWork);
+                m_frame->GetEventHandler()->ProcessEvent(work);
+            },
+            150, input);
+        SettleEvents(10);
+        EXPECT_TRUE(sent);
+    }
+    wxString Status() const { return m_frame->GetStatusBar()->GetStatusText(); }
+
+    static std::vector<std::pair<const char*, std::function<std::unique_ptr<ListKind>()>>> Kinds()
+    {
+        return {
+            {"list control", [] { return std::make_unique<ListControlKind>(); }},
+            {"tree", [] { return std::make_unique<TreeKind>(); }},
+            {"report list", [] { return std::make_unique<ToolkitListKind>(wxLC_REPORT); }},
+            {"icon list", [] { return std::make_unique<ToolkitListKind>(wxLC_ICON); }},
+            {"list box", [] { return std::make_unique<ListBoxKind>(false); }},
+            {"check list box", [] { return std::make_unique<ListBoxKind>(true); }},
+        };
+    }
+
+    TestServiceProcess m_service{"oracle"};
+    ScopedTestPrompt m_prompt;
+    CServiceWait m_wait;
+    wxFrame* m_frame = nullptr;
+};
+}  // namespace
+
+TEST_F(HeldRowsGuiTest, EveryKindOfListTakesAHeldClickOnTheRowItWasGivenTo)
+{
+    for (const auto& [name, make] : Kinds())
+    {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<ListKind> kind = make();
+        const struct
+        {
+            const char* work;
+            Names after;
+            wxString selected;  // once the work is over
+            bool told;
+        } cases[] = {
+            // Another workstation took a row above away: the rows below move up.
+            {"moved", {"Ada", "Cal", "Dan", "Eve", "Fay"}, "Dan", false},
+            // The row clicked is gone: nothing else is selected in its place.
+            {"gone", {"Ada", "Bea", "Cal", "Eve", "Fay"}, "Ada", true},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.work);
+            wxWindow* list = Show(*kind, "Ada");
+            ASSERT_TRUE(CHeldInput::NamesRows(list));
+            const wxPoint dan = kind->ScreenPointOf("Dan");
+            ASSERT_NE(dan, wxDefaultPosition);
+            WorkWithInputGiven(*kind, c.after, [&] { return SendRawClick(dan.x, dan.y); });
+            EXPECT_EQ(kind->Selected(), c.selected) << Status();
+            EXPECT_EQ(Status().Contains("\"Dan\""), c.told) << Status();
+        }
+    }
+}
+
+TEST_F(HeldRowsGuiTest, AHeldKeyMovesOnlyToTheRowTheUserSawBelow)
+{
+    for (const auto& [name, make] : Kinds())
+    {
+        if (std::string(name) == "icon list")
+            continue;  // Down goes by the icons' layout
+        SCOPED_TRACE(name);
+        const std::unique_ptr<ListKind> kind = make();
+        const struct
+        {
+            const char* work;
+            Names after;
+            wxString selected;
+            bool told;
+        } cases[] = {
+            // A row above went: the row below "Bea" is still "Cal".
+            {"above", {"Bea", "Cal", "Dan", "Eve", "Fay"}, "Cal", false},
+            // "Dan" moved between them: Down would select a row the user
+            // never saw below "Bea".
+            {"between", {"Ada", "Bea", "Dan", "Cal", "Eve", "Fay"}, "Bea", true},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.work);
+            Show(*kind, "Bea");
+            WorkWithInputGiven(*kind, c.after, [] { return SendRawNamedKey("Down"); });
+            EXPECT_EQ(kind->Selected(), c.selected) << Status();
+            EXPECT_EQ(Status().Contains("\"Cal\""), c.told) << Status();
+        }
+    }
+}
+
+// Shift with a click on the list control takes the rows from the one
+// selected to the one clicked: only those the user saw between them.
+TEST_F(HeldRowsGuiTest, AHeldShiftClickTakesOnlyTheRowsTheUserSaw)
+{
+    ListControlKind kind;
+    const struct
+    {
+        const char* work;
+        Names after;
+        Names selected;
+        bool told;
+    } cases[] = {
+        {"below", {"Ada", "Bea", "Cal", "Dan", "Fay"}, {"Bea", "Cal", "Dan"}, false},
+        // A row came between them: it would be taken with them.
+        {"between", {"Ada", "Bea", "Bob", "Cal", "Dan", "Eve", "Fay"}, {"Bea"}, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.work);
+        auto* list = static_cast<CKvListCtrl*>(Show(kind, "Bea"));
+        const wxPoint dan = kind.ScreenPointOf("Dan");
+        WorkWithInputGiven(kind, c.after, [&] { return SendRawClick(dan.x, dan.y, true); });
+        Names selected;
+        for (int row : list->GetSelectedItems())
+            selected.push_back(list->Data().GetItemText(row));
+        EXPECT_EQ(selected, c.selected) << Status();
+        EXPECT_EQ(Status().Contains("\"Dan\""), c.told) << Status();
+    }
+}
