@@ -1,4 +1,5 @@
 #include "src/search/ui/CTreeCntrlPane.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/Base/SessionState.h"
 #include "Common/DialogCommon/HeldInput.h"
@@ -65,6 +66,7 @@ CTreeCntrlPane::CTreeCntrlPane(wxWindow* parent)
                  "treeCtrl"),
       m_searchEndCheck(this)
 {
+    NameControl(this, _("Searches"));
     // A click held while the window waited goes to the item it was given to,
     // also when a reload of the saved searches refilled the tree meanwhile.
     CHeldInput::SetClickTarget(this, [this](const wxPoint& at) { return KeyAt(at); });
