@@ -29,6 +29,7 @@
 #include <wx/gbsizer.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
@@ -143,13 +144,23 @@ CPrefsDlg::CPrefsDlg(wxWindow* parent)
         entry.first->InvalidateBestSize();
         entry.first->SetMinSize(wxSize(std::max(entry.second, entry.first->GetBestSize().x), -1));
     }
-    // Wide enough for every tab, tall enough for the e-proof page (its
-    // controls and the notebook's tabs).
+    // Wide enough for every tab, tall enough for every page's controls and
+    // the notebook's tabs where the screen has room. The e-proof page scrolls:
+    // on a lower work area (a small screen less its desktop panel) it gives
+    // up the room the screen lacks, down to the tallest page of fixed controls.
     int pageHeight = 600;
-    if (m_eproofPage && m_eproofPage->GetSizer())
-        pageHeight = std::max(pageHeight, m_eproofPage->GetSizer()->GetMinSize().y + 60);
+    int leastHeight = 0;
+    for (size_t i = 0; i < m_notebook->GetPageCount(); ++i)
+        if (wxWindow* page = m_notebook->GetPage(i); page->GetSizer())
+        {
+            const int need = page->GetSizer()->GetMinSize().y + 60;
+            pageHeight = std::max(pageHeight, need);
+            if (!dynamic_cast<wxScrolledWindow*>(page))
+                leastHeight = std::max(leastHeight, need);
+        }
     m_notebook->SetMinSize(wxSize(kPrefsBookWidth, pageHeight));
     FitToSizer(this);
+    YieldHeightOnLowScreens(this, m_notebook, leastHeight);
     CentreOnParent();
 }
 

@@ -1,7 +1,8 @@
 // Every dialog and preferences page of the program, opened over the main
 // window with the demo data: each control gets at least its best size, lies
 // inside its parent and over no other, and the dialog is centred on the main
-// window. A clipped or collapsed window fails here by name. Each dialog is
+// window, on a 1024x768 screen less a desktop panel. A clipped or collapsed
+// window fails here by name. Each dialog is
 // also opened first in a fresh program under a window manager, where the
 // toolkit does not know the window manager's frames yet.
 #include "Common/DialogCommon/BusyNote.h"
@@ -225,8 +226,24 @@ class DialogFitGuiTest : public ProgramGuiTest
 };
 }  // namespace
 
+// The smallest screen the program is used on, less a desktop panel along its
+// bottom (which a window manager keeps windows off): a dialog taller than
+// that work area is fitted to it as it shows, and must still show every
+// control whole or scroll to it.
+constexpr const char* kSmallScreenLessPanel = "1024x768 less a panel";
+
+TEST(DialogFitOnSmallScreenGuiTest, EveryDialogAndPageShowsEveryControlWhole)
+{
+    for (const FreshRun& run :
+         RunFreshProgramsOnScreens("Dialects/DialogFitGuiTest.EveryDialogAndPageShowsEveryControlWhole/*",
+                                   {{kSmallScreenLessPanel, "1024x768x24", 40}}))
+        EXPECT_EQ(run.status, 0) << run.value << ":\n" << FreshRunFailures(run);
+}
+
 TEST_P(DialogFitGuiTest, EveryDialogAndPageShowsEveryControlWhole)
 {
+    if (FreshProgramCase() != kSmallScreenLessPanel)
+        GTEST_SKIP() << "runs as a fresh program, started by DialogFitOnSmallScreenGuiTest";
     ASSERT_TRUE(StartAndSearchDemoAds());
     wxFrame* frame = m_app->GetMainFrame();
     ASSERT_NE(frame, nullptr);
