@@ -1,4 +1,5 @@
 #include "Common/DialogCommon/BusyNote.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include <wx/app.h>
 #include <wx/apptrait.h>
@@ -33,7 +34,7 @@ CBusyNote::CBusyNote(const wxString& text, wxWindow* parent) : m_text(text)
                            "BusyNote");
     auto* panel = new wxPanel(m_window);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(panel, wxID_ANY, text), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 24);
+    sizer->Add(new CPlainText(panel, wxID_ANY, text), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 24);
     panel->SetSizer(sizer);
     auto* frameSizer = new wxBoxSizer(wxVERTICAL);
     frameSizer->Add(panel, 1, wxEXPAND);

@@ -195,6 +195,24 @@ void FitTitle(wxTopLevelWindow* window)
         window->Centre();
 }
 
+void YieldHeightOnLowScreens(wxTopLevelWindow* window, wxWindow* part, int least)
+{
+    // After the application's filter has fitted the window to the work area.
+    window->Bind(wxEVT_SHOW, [window, part, least](wxShowEvent& event) {
+        event.Skip();
+        wxSizer* sizer = window->GetSizer();
+        if (!event.IsShown() || !sizer)
+            return;
+        const int lack = sizer->GetMinSize().y - window->GetClientSize().y;
+        const wxSize partLeast = part->GetMinSize();
+        if (lack <= 0 || partLeast.y <= least)
+            return;
+        part->SetMinSize(wxSize(partLeast.x, std::max(least, partLeast.y - lack)));
+        window->SetMinClientSize(sizer->GetMinSize());
+        window->Layout();
+    });
+}
+
 void FitToWorkArea(wxTopLevelWindow* window)
 {
     if (!window || window->IsMaximized() || window->IsFullScreen() || window->IsIconized())

@@ -64,6 +64,12 @@ int TitleWidth(wxTopLevelWindow* window);
 /// this as it shows, the toolkit's own boxes among them.
 void FitTitle(wxTopLevelWindow* window);
 
+/// Lets `part` of `window` (a book or pane whose pages scroll) give up height,
+/// down to `least`, when FitToWorkArea makes the window lower than its
+/// controls need as it shows: the other controls keep their room and `part`
+/// scrolls what it no longer shows.
+void YieldHeightOnLowScreens(wxTopLevelWindow* window, wxWindow* part, int least);
+
 /// Keeps a dialog being shown, its window manager's frame included, within
 /// the work area of its screen: made smaller where it is larger, moved where
 /// it reaches past an edge (centred on a screen of its own height, a

@@ -1,4 +1,5 @@
 #include "src/Dialogs/CAdNumLookupDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/Base/CommandIds.h"
 #include "Common/DialogCommon/ImageLoading.h"
@@ -59,16 +60,18 @@ CAdNumLookupDlg::CAdNumLookupDlg(wxWindow* parent, bool oracle, bool multiple, l
 void CAdNumLookupDlg::CreateControls()
 {
     auto* searchRow = new wxBoxSizer(wxHORIZONTAL);
-    searchRow->Add(new wxStaticText(this, wxID_ANY, _("Search")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     wxArrayString fields;
     for (const char* field : kLookupSearchFields)
         fields.Add(wxGetTranslation(field));
     m_field = new wxComboBox(this, wxID_ANY, fields[0], wxDefaultPosition, wxDefaultSize, fields, wxCB_READONLY);
     m_field->SetSelection(0);
+    searchRow->Add(LabelFor(m_field, _("Search")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     searchRow->Add(m_field, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     m_text = new wxTextCtrl(this, ID_TEXT, wxEmptyString, wxDefaultPosition, wxSize(200, -1), wxTE_PROCESS_ENTER);
+    NameControl(m_text, _("Search For"));
     searchRow->Add(m_text, 1, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     m_searchButton = new wxBitmapButton(this, ID_SEARCH, LoadProgramBitmap("go.gif", 16));
+    NameControl(m_searchButton, _("Find"));
     searchRow->Add(m_searchButton, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
     m_clear = new wxButton(this, ID_CLEAR, _("Clear"));
     searchRow->Add(m_clear, 0, wxALIGN_CENTER_VERTICAL);

@@ -1,4 +1,5 @@
 #include "src/Dialogs/CCommentDetailDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/DialogCommon/MultiLineText.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
@@ -30,18 +31,18 @@ CCommentDetailDlg::CCommentDetailDlg(wxWindow* parent)
                wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* box = new wxStaticBoxSizer(wxVERTICAL, this);
+    auto* box = GroupSizer(wxVERTICAL, this);
     const auto row = [&](const char* a, wxStaticText*& va, const char* b, wxStaticText*& vb, const char* c,
                          wxStaticText*& vc) {
         auto* line = new wxFlexGridSizer(6, 5, 10);
         for (auto caption : {std::make_pair(a, &va), std::make_pair(b, &vb), std::make_pair(c, &vc)})
         {
-            line->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY,
-                                       wxControl::EscapeMnemonics(wxGetTranslation(caption.first)) + " :"),
+            line->Add(new CPlainText(box->GetStaticBox(), wxID_ANY,
+                                     wxControl::EscapeMnemonics(wxGetTranslation(caption.first)) + " :"),
                       0,
                       wxALIGN_CENTER_VERTICAL);
-            *caption.second = new wxStaticText(box->GetStaticBox(), wxID_ANY, wxString(), wxDefaultPosition,
-                                               wxSize(140, -1));
+            *caption.second = new CPlainText(box->GetStaticBox(), wxID_ANY, wxString(), wxDefaultPosition,
+                                             wxSize(140, -1));
             line->Add(*caption.second, 0, wxALIGN_CENTER_VERTICAL);
         }
         box->Add(line, 0, wxEXPAND | wxALL, 5);
@@ -49,13 +50,13 @@ CCommentDetailDlg::CCommentDetailDlg(wxWindow* parent)
     row("Date & Time", m_time, "User", m_user, "Work Station", m_workStation);
     box->Add(new wxStaticLine(box->GetStaticBox()), 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     row("Action", m_action, "Previous Status", m_previousStatus, "New Status", m_newStatus);
-    box->Add(new wxStaticText(box->GetStaticBox(), wxID_ANY, _("Comments") + " :-"), 0, wxALL, 5);
     m_comment = new CMultiLineText(box->GetStaticBox(), kCommentId, wxString(), wxDefaultPosition, wxSize(-1, 200),
                                wxTE_MULTILINE | wxTE_READONLY);
+    box->Add(LabelFor(m_comment, _("Comments") + " :-"), 0, wxALL, 5);
     box->Add(m_comment, 1, wxEXPAND | wxALL, 5);
     top->Add(box, 1, wxEXPAND | wxALL, 5);
 
-    auto* buttons = new wxStaticBoxSizer(wxHORIZONTAL, this);
+    auto* buttons = GroupSizer(wxHORIZONTAL, this);
     m_markAsRead = new wxCheckBox(buttons->GetStaticBox(), wxID_ANY, _("Mark As Read"));
     m_markAsRead->Hide();
     buttons->Add(m_markAsRead, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);

@@ -1,4 +1,5 @@
 #include "src/Dialogs/CEProofMailDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/DialogCommon/ImageLoading.h"
@@ -35,6 +36,8 @@ enum
     kPageCc = 1,
     kPageBcc = 2
 };
+/// The pages' tabs, which also name what each page holds.
+const char* const kPageTitles[] = {"To", "Cc", "Bcc"};
 constexpr size_t kCommentLimit = 255;
 /// The addresses a list shows without scrolling.
 constexpr int kAddressesInView = 6;
@@ -81,19 +84,20 @@ void CEProofMailDlg::CreateControls()
     auto* top = new wxBoxSizer(wxVERTICAL);
     m_notebook = new wxNotebook(this, ID_MAIL_NOTEBOOK, wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
     KeepPagesAtBookSize(m_notebook);
-    m_notebook->AddPage(CreatePage(kPageTo, 15), _("To"), true);
-    m_notebook->AddPage(CreatePage(kPageCc, 15), _("Cc"));
-    m_notebook->AddPage(CreatePage(kPageBcc, 20), _("Bcc"));
+    m_notebook->AddPage(CreatePage(kPageTo, 15), wxGetTranslation(kPageTitles[kPageTo]), true);
+    m_notebook->AddPage(CreatePage(kPageCc, 15), wxGetTranslation(kPageTitles[kPageCc]));
+    m_notebook->AddPage(CreatePage(kPageBcc, 20), wxGetTranslation(kPageTitles[kPageBcc]));
     top->Add(m_notebook, 0, wxALL | wxEXPAND, 5);
-    m_throughCustomer = new wxStaticText(this, wxID_ANY, wxEmptyString);
+    m_throughCustomer = new CPlainText(this, wxID_ANY, wxEmptyString);
     top->Add(m_throughCustomer, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 5);
     m_throughCustomer->Hide();
 
     m_comment = new CMultiLineText(this, ID_MAIL_COMMENT, wxEmptyString, wxDefaultPosition, wxSize(320, 200),
                                wxTE_MULTILINE);
     m_limit.Attach(m_comment, kCommentLimit);
+    NameControl(m_comment, _("Comment"));
     top->Add(m_comment, 1, wxLEFT | wxRIGHT | wxEXPAND, 5);
-    m_counter = new wxStaticText(this, wxID_ANY, "0/255");
+    m_counter = new CPlainText(this, wxID_ANY, "0/255");
     top->Add(m_counter, 0, wxLEFT | wxRIGHT | wxTOP | wxALIGN_LEFT, 5);
 
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -137,6 +141,12 @@ wxWindow* CEProofMailDlg::CreatePage(int page, int entryHeight)
     p.list->SetMinSize(wxSize(-1, std::max({70, rows, ToolkitMinimumSize(p.list).GetHeight()})));
     p.list->Clear();
     ShowScrollbarsWhenNeeded(p.list);
+    // The page's tab names what its controls hold.
+    const wxString title = wxGetTranslation(kPageTitles[page]);
+    NameControl(p.entry, wxString::Format(_("%s Address"), title));
+    NameControl(p.add, wxString::Format(_("Add %s Address"), title));
+    NameControl(p.remove, wxString::Format(_("Remove %s Address"), title));
+    NameControl(p.list, wxString::Format(_("%s Addresses"), title));
     column->Add(p.list, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 3);
     p.add->Disable();
     p.remove->Disable();

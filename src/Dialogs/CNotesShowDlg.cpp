@@ -1,4 +1,5 @@
 #include "src/Dialogs/CNotesShowDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/DialogCommon/MultiLineText.h"
@@ -32,10 +33,12 @@ CNotesShowDlg::CNotesShowDlg(wxWindow* parent)
       m_writer(DatabaseAccountNotesWriter())
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    m_box = new wxStaticBox(this, wxID_ANY, _("Static"));
+    auto* frame = new CGroupBox(this, wxID_ANY, _("Static"));
+    m_box = frame;
     auto* box = new wxStaticBoxSizer(m_box, wxVERTICAL);
     top->Add(box, 1, wxALL | wxEXPAND, 5);
     m_text = new CMultiLineText(m_box, ID_NOTES, wxEmptyString, wxDefaultPosition, wxSize(400, 300), wxTE_MULTILINE);
+    frame->Names(m_text);
     m_limit.Attach(m_text, kNotesInputLimit);
     box->Add(m_text, 1, wxALL | wxEXPAND, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

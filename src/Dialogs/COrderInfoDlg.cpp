@@ -1,4 +1,5 @@
 #include "src/Dialogs/COrderInfoDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/DialogCommon/MultiLineText.h"
@@ -53,20 +54,24 @@ void COrderInfoDlg::Build(bool twoSections)
     auto* top = new wxBoxSizer(wxVERTICAL);
     const wxSize textSize = twoSections ? wxSize(400, 200) : wxSize(400, 300);
 
-    m_firstBox = new wxStaticBox(this, wxID_ANY, _("Static"));
+    auto* firstFrame = new CGroupBox(this, wxID_ANY, _("Static"));
+    m_firstBox = firstFrame;
     auto* first = new wxStaticBoxSizer(m_firstBox, wxVERTICAL);
     m_first = new CMultiLineText(m_firstBox, ID_ORDERINFO_FIRST, wxEmptyString, wxDefaultPosition, textSize,
                              wxTE_MULTILINE | wxTE_READONLY);
+    firstFrame->Names(m_first);
     m_firstLimit.Attach(m_first, 160);
     first->Add(m_first, 1, wxALL | wxEXPAND, 5);
     top->Add(first, 1, wxALL | wxEXPAND, 5);
 
     if (twoSections)
     {
-        m_secondBox = new wxStaticBox(this, wxID_ANY, _("Static"));
+        auto* secondFrame = new CGroupBox(this, wxID_ANY, _("Static"));
+        m_secondBox = secondFrame;
         auto* second = new wxStaticBoxSizer(m_secondBox, wxVERTICAL);
         m_second = new CMultiLineText(m_secondBox, ID_ORDERINFO_SECOND, wxEmptyString, wxDefaultPosition, textSize,
                                   wxTE_MULTILINE | wxTE_READONLY);
+        secondFrame->Names(m_second);
         m_secondLimit.Attach(m_second, 0);
         second->Add(m_second, 1, wxALL | wxEXPAND, 5);
         top->Add(second, 1, wxLEFT | wxRIGHT | wxBOTTOM | wxEXPAND, 5);

@@ -1,4 +1,5 @@
 #include "src/Dialogs/CReverttoVersionDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 #include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
@@ -34,15 +35,16 @@ CReverttoVersionDlg::CReverttoVersionDlg(wxWindow* parent, const wxString& title
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* numberRow = new wxBoxSizer(wxHORIZONTAL);
-    numberRow->Add(new wxStaticText(this, ID_AD_NUMBER, "Adnumber: "), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
-    m_adNumber = new wxStaticText(this, ID_AD_NUMBER, wxEmptyString);
+    numberRow->Add(new CPlainText(this, ID_AD_NUMBER, "Adnumber: "), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    m_adNumber = new CPlainText(this, ID_AD_NUMBER, wxEmptyString);
     numberRow->Add(m_adNumber, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     top->Add(numberRow, 0, wxEXPAND | wxLEFT | wxRIGHT | wxTOP, 5);
 
     auto* versionRow = new wxBoxSizer(wxHORIZONTAL);
-    versionRow->Add(new wxStaticText(this, ID_VERSION_LABEL, "Select Version to Revert :"), 0,
-                    wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    auto* versionLabel = new CFieldLabel(this, ID_VERSION_LABEL, "Select Version to Revert :");
+    versionRow->Add(versionLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_versions = new wxChoice(this, ID_VERSIONS, wxDefaultPosition, wxSize(200, -1));
+    versionLabel->Names(m_versions);
     versionRow->Add(m_versions, 1, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     top->Add(versionRow, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
 

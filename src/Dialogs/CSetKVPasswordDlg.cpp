@@ -1,4 +1,5 @@
 #include "src/Dialogs/CSetKVPasswordDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/DialogCommon/ToolkitSizes.h"
 
@@ -29,16 +30,16 @@ CSetKVPasswordDlg::CSetKVPasswordDlg(wxWindow* parent)
       m_resetter(SetPasswordThroughService)
 {
     auto* column = new wxBoxSizer(wxVERTICAL);
-    column->Add(new wxStaticText(this, wxID_STATIC, _("Enter Password")), 0, wxLEFT | wxRIGHT | wxTOP, 5);
     m_first = new wxTextCtrl(this, ID_FIRST_PASSWORD, wxEmptyString, wxDefaultPosition, wxSize(175, -1),
                              wxTE_PASSWORD);
+    column->Add(LabelFor(m_first, _("Enter Password")), 0, wxLEFT | wxRIGHT | wxTOP, 5);
     column->Add(m_first, 0, wxALL, 5);
     column->Add(5, 5);
-    column->Add(new wxStaticText(this, wxID_STATIC, _("Re-Enter Password")), 0, wxLEFT | wxRIGHT, 5);
     m_second = new wxTextCtrl(this, ID_SECOND_PASSWORD, wxEmptyString, wxDefaultPosition, wxSize(175, -1),
                               wxTE_PASSWORD);
+    column->Add(LabelFor(m_second, _("Re-Enter Password")), 0, wxLEFT | wxRIGHT, 5);
     column->Add(m_second, 0, wxALL, 5);
-    m_message = new wxStaticText(this, wxID_STATIC, wxEmptyString);
+    m_message = new CPlainText(this, wxID_STATIC, wxEmptyString);
     m_message->SetForegroundColour(*wxRED);
     column->Add(m_message, 0, wxALL, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

@@ -9,6 +9,7 @@
 //   if (!FreshProgramCase().empty()) ... the case this process was started for
 //   RunFreshPrograms("Suite.Case", {"a", "b"})   the case once per value
 //   RunFreshProgramsOnScreens("Suite.Case", {{"a", "1024x768x24"}, {"b", "1600x1000x24"}})
+//   RunFreshProgramsOnScreens("Suite.Case", {{"a", "1024x768x24", 40}})   a 40-pixel panel at the bottom
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
@@ -41,11 +42,13 @@ inline std::string FreshProgramCase()
 }
 
 /// One fresh run: the case's value and the screen it runs on
-/// (WIDTHxHEIGHTxDEPTH; empty: the default one).
+/// (WIDTHxHEIGHTxDEPTH; empty: the default one), with a desktop panel of
+/// `panel` pixels at its bottom, which the work area leaves out.
 struct FreshCase
 {
     std::string value;
     std::string screen;
+    int panel = 0;
 };
 
 /// Runs the test `test` ("Suite.Name") once per case, `parallel` at a time,
@@ -78,6 +81,8 @@ inline std::vector<FreshRun> RunFreshProgramsOnScreens(const std::string& test, 
         env.push_back("KV_XVFB_WM=openbox");
         if (!screen.empty())
             env.push_back("KV_XVFB_SCREEN=" + screen);
+        if (cases[i].panel > 0)
+            env.push_back("KV_XVFB_PANEL=" + std::to_string(cases[i].panel));
         std::vector<char*> envp;
         for (std::string& entry : env)
             envp.push_back(entry.data());

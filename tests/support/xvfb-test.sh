@@ -4,6 +4,8 @@
 # which does not race the way xvfb-run -a does when several start at once.
 # KV_XVFB_SCREEN (WIDTHxHEIGHTxDEPTH) sets the screen, KV_XVFB_WM names a
 # window manager to run on it (openbox): a run that looks as a desktop does.
+# KV_XVFB_PANEL (pixels) keeps that much of the screen's bottom off the work
+# area, as a desktop's panel does, through openbox's margins.
 #
 # The test program runs in a process group of its own, and whatever it
 # started and left running when it ended (a crash skips its own clean-up)
@@ -20,6 +22,7 @@ Xvfb -displayfd 4 -screen 0 "${KV_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -ext
 server=$!
 wm=""
 group=""
+config=""
 end_group() {
   [ -n "$group" ] || return 0
   kill -TERM -- "-$group" 2>/dev/null || return 0
@@ -29,7 +32,7 @@ end_group() {
   done
   kill -KILL -- "-$group" 2>/dev/null || true
 }
-trap 'end_group; kill $wm "$server" 2>/dev/null || true; wait $wm "$server" 2>/dev/null || true; rm -f "$fifo"' EXIT
+trap 'end_group; kill $wm "$server" 2>/dev/null || true; wait $wm "$server" 2>/dev/null || true; rm -f "$fifo" $config' EXIT
 display=""
 read -r -t 30 display <"$fifo" || true
 if [ -z "$display" ]; then
@@ -38,7 +41,18 @@ if [ -z "$display" ]; then
 fi
 export DISPLAY=":$display"
 if [ -n "${KV_XVFB_WM:-}" ]; then
-  "$KV_XVFB_WM" >/dev/null 2>&1 &
+  wm_args=()
+  if [ -n "${KV_XVFB_PANEL:-}" ]; then
+    config="$(mktemp "${TMPDIR:-/tmp}/kvopenbox.XXXXXX")"
+    cat >"$config" <<EOF
+<?xml version="1.0" encoding="UTF-8"?>
+<openbox_config xmlns="http://openbox.org/3.4/rc">
+  <margins><top>0</top><bottom>${KV_XVFB_PANEL}</bottom><left>0</left><right>0</right></margins>
+</openbox_config>
+EOF
+    wm_args=(--config-file "$config")
+  fi
+  "$KV_XVFB_WM" "${wm_args[@]}" >/dev/null 2>&1 &
   wm=$!
   sleep 1
 fi

@@ -3,7 +3,8 @@
 cycle, code without windows includes a windowing header, a window holds SQL
 or reaches the service's operations, a file takes the name of a friend of the path mapping (CPathMap) away from
 that friend's home, or a raw reader of files, streams, sockets, archives or pictures reads away from the intake
-(INTAKE_HOMES) and the places that keep the program's own files.
+(INTAKE_HOMES) and the places that keep the program's own files, or a window makes a text, frame or radio box
+round the helper that names each control by its own label (CONTROL_NAME_HOMES).
 
 Every folder has a layer (LAYERS, bottom to top). A file may include its own
 layer and anything below it. Windowed code (ui/ folders, src/Dialogs,
@@ -416,6 +417,27 @@ def drop_gate_errors(rel, text):
             f'with DragOut: Common/DialogCommon/DropGate.h)']
 
 
+# A screen reader tells a control by the label the window shows for it. The
+# toolkit names a control after the text, frame or radio box made just before
+# it among its siblings, so windows make their texts, frames and radio boxes
+# through one helper, whose kinds name no control by their place.
+CONTROL_NAME_HOMES = ('Common/DialogCommon/ControlNames.h', 'Common/DialogCommon/ControlNames.cpp')
+RAW_LABEL = re.compile(r'\bnew\s+wx(?:StaticText|StaticBox|RadioBox)\s*\(|\bpublic\s+wx(?:StaticText|StaticBox|RadioBox)\b|'
+                       r'\bwxStaticBoxSizer\s*\(\s*(?:wxVERTICAL|wxHORIZONTAL|orient)\b')
+
+
+def control_name_errors(rel, text):
+    """A text, frame or radio box made round the control-name helper."""
+    if rel in CONTROL_NAME_HOMES or rel.startswith('tests/'):
+        return []
+    found = RAW_LABEL.search(COMMENT.sub('', text))
+    if not found:
+        return []
+    return [f'{rel} makes {" ".join(found.group(0).split())[:40]} round the control-name helper (a label names its '
+            f'control by its place: use CFieldLabel, CPlainText, GroupSizer or CRadioBox, '
+            f'Common/DialogCommon/ControlNames.h)']
+
+
 def friend_errors(rel, text):
     """A friend of the path mapping defined away from its home, or the access keywords redefined."""
     errors = []
@@ -470,6 +492,7 @@ def check(root):
                 errors.append(f'{rel} calls {runner.group(0).rstrip("( ")}, a query runner, in a window')
         errors.extend(friend_errors(rel, texts[rel]))
         errors.extend(drop_gate_errors(rel, texts[rel]))
+        errors.extend(control_name_errors(rel, texts[rel]))
         if not rel.startswith('webservice/'):
             for name in sorted(set(SERVICE_CALL.findall(COMMENT.sub('', texts[rel])))):
                 if rel not in SERVICE_CALL_HOMES[name]:

@@ -203,6 +203,22 @@ CASES = [
     }, ['src/components/ui/Drop.h uses public wxFileDropTarget round the drop gate',
         'src/printlist/ui/Drag.cpp uses DoDragDrop( round the drop gate',
         'src/panes/ui/Target.h uses public   wxDropTarget round the drop gate']),
+    ('a text, frame or radio box round the control-name helper', {
+        'src/search/ui/Pane.cpp': 'void P(wxWindow* p) { new wxStaticText(p, wxID_ANY, "Ad Number"); }\n',
+        'src/prefs/ui/Page.cpp': 'void G(wxWindow* p) { auto* s = new wxStaticBoxSizer( wxVERTICAL, p, "Files"); }\n',
+        'src/prefs/ui/Roles.cpp': 'void R(wxWindow* p) { new wxRadioBox (p, 1, "Role", pos, size, 2, c, 1, 0); }\n',
+        'src/panes/ui/Note.h': 'class CNote : public wxStaticText {};\n',
+        'src/shell/ui/Fine.cpp': '#include "Common/DialogCommon/ControlNames.h"\n'
+                                 '// not a new wxStaticText(p) of its own\n'
+                                 'void F(wxWindow* p, wxWindow* c) { LabelFor(c, "Name"); new CPlainText(p, 1, "x"); '
+                                 'new wxStaticBoxSizer(new CGroupBox(p, 1, "t"), wxVERTICAL); GroupSizer(wxVERTICAL, p); }\n',
+        'Common/DialogCommon/ControlNames.h': 'class CFieldLabel : public wxStaticText {};\n',
+        'Common/DialogCommon/ControlNames.cpp': 'void L(wxWindow* p) { new wxStaticText(p, 1, "x"); }\n',
+        'tests/gui/Probe.cpp': 'void T(wxWindow* p) { new wxStaticText(p, 1, "x"); }\n',
+    }, ['src/search/ui/Pane.cpp makes new wxStaticText( round the control-name helper',
+        'src/prefs/ui/Page.cpp makes wxStaticBoxSizer( wxVERTICAL round the control-name helper',
+        'src/prefs/ui/Roles.cpp makes new wxRadioBox ( round the control-name helper',
+        'src/panes/ui/Note.h makes public wxStaticText round the control-name helper']),
     ('area without a layer', {
         'src/newarea/Thing.h': '',
     }, ['src/newarea/Thing.h: its folder has no layer']),

@@ -1,4 +1,5 @@
 #include "src/actions/ui/CAdLockStatusDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "src/actions/AdLockStatus.h"
 
@@ -11,7 +12,7 @@ CAdLockStatusDlg::CAdLockStatusDlg(wxWindow* parent, const CAdLock& shown)
     : wxDialog(parent, wxID_ANY, _("Ad is locked"))
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* notice = new wxStaticText(this, wxID_STATIC, wxString());
+    auto* notice = new CPlainText(this, wxID_STATIC, wxString());
     notice->SetLabelText(AdLockNoticeText(shown));  // a reason's "&" is shown, not taken as a mnemonic
     top->Add(notice, 0, wxALL, 10);
     top->Add(new wxButton(this, wxID_OK, _("&Details")), 0, wxALL | wxALIGN_CENTER_HORIZONTAL, 5);
@@ -30,12 +31,12 @@ CAdLockStatusDetailDlg::CAdLockStatusDetailDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, _("Ad Lock Details"))
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* box = new wxStaticBoxSizer(wxVERTICAL, this);
+    auto* box = GroupSizer(wxVERTICAL, this);
     auto* grid = new wxFlexGridSizer(2, 5, 10);
     wxWindow* inside = box->GetStaticBox();
     const auto row = [inside, grid](const wxString& label) {
-        grid->Add(new wxStaticText(inside, wxID_STATIC, label), 0, wxALIGN_CENTER_VERTICAL);
-        auto* value = new wxStaticText(inside, wxID_STATIC, wxString(), wxDefaultPosition, wxSize(180, -1));
+        grid->Add(new CPlainText(inside, wxID_STATIC, label), 0, wxALIGN_CENTER_VERTICAL);
+        auto* value = new CPlainText(inside, wxID_STATIC, wxString(), wxDefaultPosition, wxSize(180, -1));
         grid->Add(value, 1, wxALIGN_CENTER_VERTICAL | wxEXPAND);
         return value;
     };

@@ -1,4 +1,5 @@
 #include "src/actions/ui/CBleedInfoDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/actions/BleedMargins.h"
@@ -26,13 +27,14 @@ CBleedInfoDlg::CBleedInfoDlg(wxWindow* parent)
     : wxDialog(parent, wxID_ANY, _("Bleed Info"))
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* box = new wxStaticBoxSizer(wxHORIZONTAL, this, _("Bleed Info"));
+    auto* box = GroupSizer(wxHORIZONTAL, this, _("Bleed Info"));
     wxWindow* inside = box->GetStaticBox();
 
     auto* labels = new wxBoxSizer(wxVERTICAL);
-    labels->Add(new wxStaticText(inside, wxID_STATIC, wxString()), 1, wxALL, 3);
-    for (const char* label : {"Bleed Ad Margins :", "Page Bleed Margins :", "Ad Trim Margins :"})
-        labels->Add(new wxStaticText(inside, wxID_STATIC, wxGetTranslation(label)), 1, wxALL | wxALIGN_RIGHT, 3);
+    labels->Add(new CPlainText(inside, wxID_STATIC, wxString()), 1, wxALL, 3);
+    const char* const rows[3] = {"Bleed Ad Margins :", "Page Bleed Margins :", "Ad Trim Margins :"};
+    for (const char* label : rows)
+        labels->Add(new CPlainText(inside, wxID_STATIC, wxGetTranslation(label)), 1, wxALL | wxALIGN_RIGHT, 3);
     box->Add(labels, 0, wxALL | wxEXPAND, 3);
 
     // 40 pixels, or as wide as a value needs where the toolkit pads its boxes more.
@@ -41,23 +43,25 @@ CBleedInfoDlg::CBleedInfoDlg(wxWindow* parent)
     for (size_t side = 0; side < 4; ++side)
     {
         auto* column = new wxBoxSizer(wxVERTICAL);
-        column->Add(new wxStaticText(inside, wxID_STATIC, wxGetTranslation(sides[side])), 1,
+        column->Add(new CPlainText(inside, wxID_STATIC, wxGetTranslation(sides[side])), 1,
                     wxALL | wxALIGN_CENTER_HORIZONTAL, 3);
         for (size_t row = 0; row < 3; ++row)
         {
             const size_t k = row * 4 + side;
             m_boxes[k] = new wxTextCtrl(inside, kBoxIds[k], wxString(), wxDefaultPosition, wxSize(boxWidth, -1));
             m_boxes[k]->SetEditable(false);
+            // A box of the table is told by its row and its column.
+            NameControl(m_boxes[k], wxGetTranslation(rows[row]) + " " + wxGetTranslation(sides[side]));
             column->Add(m_boxes[k], 1, wxALL, 3);
         }
         box->Add(column, 0, wxALL | wxEXPAND, 3);
     }
 
     auto* units = new wxBoxSizer(wxVERTICAL);
-    units->Add(new wxStaticText(inside, wxID_STATIC, wxString()), 1, wxALL, 3);
+    units->Add(new CPlainText(inside, wxID_STATIC, wxString()), 1, wxALL, 3);
     for (wxStaticText*& unit : m_units)
     {
-        unit = new wxStaticText(inside, ID_UNIT_LABEL, "Millimeters");
+        unit = new CPlainText(inside, ID_UNIT_LABEL, "Millimeters");
         units->Add(unit, 1, wxALL, 3);
     }
     box->Add(units, 0, wxALL | wxEXPAND, 3);

@@ -1,4 +1,5 @@
 #include "src/actions/ui/CChoiceCommentDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/DialogCommon/MultiLineText.h"
 #include "src/actions/ChoiceDlgModel.h"
@@ -24,19 +25,21 @@ CChoiceCommentDlg::CChoiceCommentDlg(wxWindow* parent, const wxString& caption, 
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* adRow = new wxBoxSizer(wxHORIZONTAL);
-    adRow->Add(new wxStaticText(this, wxID_STATIC, _("Enter Comments for Ad :")), 0, wxALIGN_CENTER_VERTICAL);
-    m_adLabel = new wxStaticText(this, ids.adLabel, wxString());
+    auto* commentLabel = new CFieldLabel(this, wxID_STATIC, _("Enter Comments for Ad :"));
+    adRow->Add(commentLabel, 0, wxALIGN_CENTER_VERTICAL);
+    m_adLabel = new CPlainText(this, ids.adLabel, wxString());
     adRow->Add(m_adLabel, 1, wxLEFT | wxALIGN_CENTER_VERTICAL, 5);
     top->Add(adRow, 0, wxALL | wxEXPAND, 5);
 
     m_comment = new CMultiLineText(this, ids.comment, wxString(), wxDefaultPosition, wxSize(280, 80), wxTE_MULTILINE);
+    commentLabel->Names(m_comment);
     top->Add(m_comment, 1, wxLEFT | wxRIGHT | wxEXPAND, 5);
-    m_counter = new wxStaticText(this, ids.counter, CommentCounterText(wxString()));
+    m_counter = new CPlainText(this, ids.counter, CommentCounterText(wxString()));
     top->Add(m_counter, 0, wxLEFT | wxRIGHT | wxTOP, 5);
 
     auto* choiceRow = new wxBoxSizer(wxHORIZONTAL);
-    choiceRow->Add(new wxStaticText(this, wxID_STATIC, choiceLabel), 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
     m_choice = new wxChoice(this, ids.choice);
+    choiceRow->Add(LabelFor(m_choice, choiceLabel), 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 5);
     choiceRow->Add(m_choice, 1, wxALIGN_CENTER_VERTICAL);
     top->Add(choiceRow, 0, wxALL | wxEXPAND, 5);
 

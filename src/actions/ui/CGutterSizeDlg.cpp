@@ -1,4 +1,5 @@
 #include "src/actions/ui/CGutterSizeDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/lists/ui/StatusIcons.h"
@@ -20,6 +21,7 @@ CGutterSizeDlg::CGutterSizeDlg(wxWindow* parent)
     auto* listRow = new wxBoxSizer(wxHORIZONTAL);
     m_list = new wxListCtrl(this, ID_LIST, wxDefaultPosition, wxSize(360, 175),
                             wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_HRULES);
+    NameControl(m_list, _("Gutter Sizes"));
     listRow->Add(m_list, 1, wxALL | wxEXPAND, 5);
     top->Add(listRow, 1, wxEXPAND);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);

@@ -1,4 +1,5 @@
 #include "src/actions/ui/CProdComplexityDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 #include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
@@ -34,17 +35,19 @@ CProdComplexityDlg::CProdComplexityDlg(wxWindow* parent)
     const int border = 5;
     wxBoxSizer* main = new wxBoxSizer(wxVERTICAL);
     wxBoxSizer* adRow = new wxBoxSizer(wxHORIZONTAL);
-    adRow->Add(new wxStaticText(this, wxID_ANY, _("Enter Comments for Ad :")), 0, wxALIGN_CENTER_VERTICAL);
-    m_adLabel = new wxStaticText(this, wxID_ANY, wxString());
+    auto* commentLabel = new CFieldLabel(this, wxID_ANY, _("Enter Comments for Ad :"));
+    adRow->Add(commentLabel, 0, wxALIGN_CENTER_VERTICAL);
+    m_adLabel = new CPlainText(this, wxID_ANY, wxString());
     adRow->Add(m_adLabel, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, border);
     main->Add(adRow, 0, wxALL, border);
     m_comment = new CMultiLineText(this, ID_COMMENT, wxString(), wxDefaultPosition, wxSize(280, 80), wxTE_MULTILINE);
+    commentLabel->Names(m_comment);
     main->Add(m_comment, 0, wxLEFT | wxRIGHT, border);
-    m_counter = new wxStaticText(this, wxID_ANY, "0/255");
+    m_counter = new CPlainText(this, wxID_ANY, "0/255");
     main->Add(m_counter, 0, wxALL, border);
     wxBoxSizer* choiceRow = new wxBoxSizer(wxHORIZONTAL);
-    choiceRow->Add(new wxStaticText(this, wxID_ANY, _("Complexity:")), 0, wxALIGN_CENTER_VERTICAL);
     m_choice = new wxChoice(this, ID_COMPLEXITY);
+    choiceRow->Add(LabelFor(m_choice, _("Complexity:")), 0, wxALIGN_CENTER_VERTICAL);
     choiceRow->Add(m_choice, 1, wxALIGN_CENTER_VERTICAL | wxLEFT, border);
     main->Add(choiceRow, 0, wxEXPAND | wxALL, border);
     wxBoxSizer* buttons = new wxBoxSizer(wxHORIZONTAL);

@@ -1,4 +1,5 @@
 #include "src/actions/ui/CResizeAdDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/Base/Prompt.h"
 
@@ -58,21 +59,27 @@ void CResizeAdDlg::BuildControls()
         text->SetMaxLength(kMaxBoxLength);
     m_ok = new wxButton(this, wxID_OK, _("&OK"));
     wxButton* cancel = new wxButton(this, wxID_CANCEL, _("&Cancel"));
-    m_widthUnit = new wxStaticText(this, ID_WIDTH_UNIT, wxString());
-    m_depthUnit = new wxStaticText(this, ID_DEPTH_UNIT, wxString());
-    m_gutterUnit = new wxStaticText(this, ID_GUTTER_UNIT, wxString());
+    m_widthUnit = new CPlainText(this, ID_WIDTH_UNIT, wxString());
+    m_depthUnit = new CPlainText(this, ID_DEPTH_UNIT, wxString());
+    m_gutterUnit = new CPlainText(this, ID_GUTTER_UNIT, wxString());
     m_columnsChoice = new wxRadioButton(this, ID_COLUMNS_CHOICE, wxString(), wxDefaultPosition, wxDefaultSize,
                                         wxRB_GROUP);
     m_widthChoice = new wxRadioButton(this, ID_WIDTH_CHOICE, wxString());
+    // The two ways to give the width: each a button without a caption and a
+    // box, which the text after the box or the unit alone would not name.
+    NameControl(m_columnsChoice, _("By Columns"));
+    NameControl(m_columns, _("Columns"));
+    NameControl(m_widthChoice, _("By Width"));
+    NameControl(m_width, _("Width"));
 
     const int border = 5;
     wxBoxSizer* main = new wxBoxSizer(wxVERTICAL);
 
-    wxStaticBoxSizer* widthGroup = new wxStaticBoxSizer(wxVERTICAL, this, _("Production Width"));
+    wxStaticBoxSizer* widthGroup = GroupSizer(wxVERTICAL, this, _("Production Width"));
     wxFlexGridSizer* widthRows = new wxFlexGridSizer(3, border, border);
     widthRows->Add(m_columnsChoice, 0, wxALIGN_CENTER_VERTICAL);
     widthRows->Add(m_columns, 0, wxALIGN_CENTER_VERTICAL);
-    widthRows->Add(new wxStaticText(this, wxID_ANY, _("Columns")), 0, wxALIGN_CENTER_VERTICAL);
+    widthRows->Add(new CPlainText(this, wxID_ANY, _("Columns")), 0, wxALIGN_CENTER_VERTICAL);
     widthRows->Add(m_widthChoice, 0, wxALIGN_CENTER_VERTICAL);
     widthRows->Add(m_width, 0, wxALIGN_CENTER_VERTICAL);
     widthRows->Add(m_widthUnit, 0, wxALIGN_CENTER_VERTICAL);
@@ -81,7 +88,8 @@ void CResizeAdDlg::BuildControls()
 
     // The spacer lines the boxes up with those above.
     auto lengthGroup = [&](const wxString& caption, wxTextCtrl* text, wxStaticText* unit) {
-        wxStaticBoxSizer* group = new wxStaticBoxSizer(wxHORIZONTAL, this, caption);
+        wxStaticBoxSizer* group = GroupSizer(wxHORIZONTAL, this, caption);
+        NameByFrame(group, text);
         group->Add(22, 5);
         group->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxALL, border);
         group->Add(unit, 0, wxALIGN_CENTER_VERTICAL | wxALL, border);

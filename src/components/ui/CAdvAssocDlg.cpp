@@ -1,4 +1,5 @@
 #include "src/components/ui/CAdvAssocDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/DialogCommon/ImageLoading.h"
@@ -59,15 +60,17 @@ CAdvAssocDlg::CAdvAssocDlg(wxWindow* parent, bool oracle)
     auto* content = new wxBoxSizer(wxHORIZONTAL);
     auto* inputs = new wxBoxSizer(wxVERTICAL);
     auto label = [&](const wxString& text) {
-        auto* l = new wxStaticText(this, wxID_STATIC, text);
+        auto* l = new CFieldLabel(this, wxID_STATIC, text);
         l->SetFont(bold);
         // At least 90 pixels, more where the bold caption needs it.
         l->SetMinSize(wxSize(std::max(90, l->GetTextExtent(text).x + 4), -1));
         return l;
     };
     auto* adRow = new wxBoxSizer(wxHORIZONTAL);
-    adRow->Add(label(_("Ad Number :")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    CFieldLabel* adLabel = label(_("Ad Number :"));
+    adRow->Add(adLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_adNumber = new wxTextCtrl(this, ID_ASSOC_AD_NUMBER);
+    adLabel->Names(m_adNumber);
     adRow->Add(m_adNumber, 0, wxALL, 5);
     m_adLookup = new wxBitmapButton(this, ID_ASSOC_AD_LOOKUP, lookup, wxDefaultPosition, wxDefaultSize,
                                     wxBU_AUTODRAW | wxBU_EXACTFIT);
@@ -76,8 +79,10 @@ CAdvAssocDlg::CAdvAssocDlg(wxWindow* parent, bool oracle)
     adRow->Add(m_addAd, 0, wxALL, 5);
     inputs->Add(adRow, 0, wxALL, 5);
     auto* customerRow = new wxBoxSizer(wxHORIZONTAL);
-    customerRow->Add(label(_("Customer :")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
+    CFieldLabel* customerLabel = label(_("Customer :"));
+    customerRow->Add(customerLabel, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_customer = new wxTextCtrl(this, ID_ASSOC_CUSTOMER, wxString(), wxDefaultPosition, wxDefaultSize, wxTE_READONLY);
+    customerLabel->Names(m_customer);
     customerRow->Add(m_customer, 0, wxLEFT | wxRIGHT, 5);
     m_customerLookup = new wxBitmapButton(this, ID_ASSOC_CUSTOMER_LOOKUP, lookup, wxDefaultPosition, wxDefaultSize,
                                           wxBU_AUTODRAW | wxBU_EXACTFIT);
@@ -95,16 +100,22 @@ CAdvAssocDlg::CAdvAssocDlg(wxWindow* parent, bool oracle)
         button->SetBitmapDisabled(lookupDisabled);
         button->SetToolTip(_("Lookup for matching values"));
     }
+    NameControl(m_adLookup, _("Look Up Ad Number"));
+    NameControl(m_customerLookup, _("Look Up Customer"));
+    NameControl(m_addAd, _("Add Ad"));
+    NameControl(m_addCustomer, _("Add Customer"));
     content->Add(inputs, 0, wxEXPAND | wxRIGHT, 5);
     content->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_VERTICAL), 0,
                  wxEXPAND | wxTOP | wxBOTTOM | wxRIGHT, 5);
     m_tree = new wxTreeCtrl(this, ID_ASSOC_TREE, wxDefaultPosition, wxSize(200, 150),
                             wxTR_HAS_BUTTONS | wxTR_SINGLE | wxTR_DEFAULT_STYLE);
     content->Add(m_tree, 1, wxEXPAND | wxALL, 5);
+    NameControl(m_tree, _("Associations"));
     m_remove = new wxBitmapButton(this, ID_ASSOC_REMOVE, LoadProgramBitmap("TRASH_EN.gif", 16), wxDefaultPosition,
                                   wxDefaultSize, wxBU_AUTODRAW | wxBU_EXACTFIT);
     m_remove->SetBitmapDisabled(LoadProgramBitmap("TrashDisabled.gif", 16));
     m_remove->Disable();
+    NameControl(m_remove, _("Remove Association"));
     content->Add(m_remove, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     sizer->Add(content, 1, wxEXPAND | wxALL, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
@@ -333,6 +344,7 @@ void CAdvAssocDlg::OnTreeSelChanged(wxTreeEvent&)
     else
     {
         m_remove->Disable();
+    NameControl(m_remove, _("Remove Association"));
         m_cameraReady->Disable();
     }
 }
@@ -367,6 +379,7 @@ void CAdvAssocDlg::OnRemove(wxCommandEvent&)
     else
         return;
     m_remove->Disable();
+    NameControl(m_remove, _("Remove Association"));
     m_cameraReady->Disable();
 }
 

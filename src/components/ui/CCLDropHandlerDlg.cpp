@@ -1,4 +1,5 @@
 #include "src/components/ui/CCLDropHandlerDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 #include "platform/AsciiCase.h"
 
 #include "Common/DialogCommon/CImageUtils.h"
@@ -81,9 +82,10 @@ void CCLDropHandlerDlg::CreateControls()
     right->Add(associationTitle, 0, wxEXPAND | wxBOTTOM, 5);
     auto field = [this, right](const wxString& label) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(new wxStaticText(this, wxID_ANY, label, wxDefaultPosition, wxSize(100, -1)), 0,
-                 wxALIGN_CENTER_VERTICAL);
+        auto* caption = new CFieldLabel(this, wxID_ANY, label, wxDefaultPosition, wxSize(100, -1));
+        row->Add(caption, 0, wxALIGN_CENTER_VERTICAL);
         auto* text = new wxTextCtrl(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(120, -1), wxTE_READONLY);
+        caption->Names(text);
         row->Add(text, 1);
         right->Add(row, 0, wxEXPAND | wxBOTTOM, 3);
         return text;
@@ -93,7 +95,7 @@ void CCLDropHandlerDlg::CreateControls()
     m_customer = field(_("Customer :"));
     m_cameraReady = new wxCheckBox(this, wxID_ANY, _("Camera Ready"));
     right->Add(m_cameraReady, 0, wxBOTTOM, 5);
-    right->Add(new wxStaticText(this, wxID_ANY, _("Are you sure you want to associate component:")), 0, wxBOTTOM, 5);
+    right->Add(new CPlainText(this, wxID_ANY, _("Are you sure you want to associate component:")), 0, wxBOTTOM, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     m_ok = new wxButton(this, kDropOkId, _("&OK"));
     m_cancel = new wxButton(this, kDropCancelId, _("&Cancel"));

@@ -1,4 +1,5 @@
 #include "src/components/ui/CComponentChangeStatusDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/Base/CommandIds.h"
 #include "Common/Base/Prompt.h"
@@ -37,21 +38,22 @@ CComponentChangeStatusDlg::CComponentChangeStatusDlg(wxWindow* parent, std::vect
 {
     auto* box = new wxBoxSizer(wxVERTICAL);
     auto* nameRow = new wxBoxSizer(wxHORIZONTAL);
-    nameRow->Add(new wxStaticText(this, kCommentsLabelId, _("Enter comments for component: ")), 0,
-                 wxALIGN_CENTER_VERTICAL);
-    m_name = new wxStaticText(this, wxID_ANY, wxString());
+    auto* commentsLabel = new CFieldLabel(this, kCommentsLabelId, _("Enter comments for component: "));
+    nameRow->Add(commentsLabel, 0, wxALIGN_CENTER_VERTICAL);
+    m_name = new CPlainText(this, wxID_ANY, wxString());
     nameRow->Add(m_name, 1, wxALIGN_CENTER_VERTICAL);
     box->Add(nameRow, 0, wxEXPAND | wxALL, 5);
 
     m_comments = new CMultiLineText(this, wxID_ANY, wxString(), wxDefaultPosition, wxSize(280, 60), wxTE_MULTILINE);
+    commentsLabel->Names(m_comments);
     // GTK's multi-line box has no length limit of its own.
     m_commentLimit.Attach(m_comments, kCommentLimit);
     m_comments->Bind(wxEVT_TEXT, &CComponentChangeStatusDlg::OnCommentsChanged, this);
     box->Add(m_comments, 1, wxEXPAND | wxLEFT | wxRIGHT, 5);
 
     auto* statusRow = new wxBoxSizer(wxHORIZONTAL);
-    statusRow->Add(new wxStaticText(this, wxID_ANY, _("Status:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     m_status = new wxChoice(this, kStatusChoiceId);
+    statusRow->Add(LabelFor(m_status, _("Status:")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     std::vector<const wxString*> names;
     CKVComponentStatusTbl::Instance()->GetNamesAndIds(names, m_statusIds);
     for (const wxString* name : names)

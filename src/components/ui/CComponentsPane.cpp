@@ -1,4 +1,5 @@
 #include "src/components/ui/CComponentsPane.h"
+#include "Common/DialogCommon/ControlNames.h"
 #include "platform/AsciiCase.h"
 #include "Common/Db/PrintAdFields.h"
 
@@ -164,6 +165,7 @@ void CComponentsPane::CreateControls()
     }
     m_large = new wxListCtrl(m_notebook, kLargeId, wxDefaultPosition, wxDefaultSize, wxLC_ICON);
     m_notebook->AddPage(m_large, _("Large"), false);
+    NameControl(m_large, _("Large Components"));
     // The tabs as GTK draws them count too; its answer is the notebook's
     // own until the notebook is first laid out.
     wxSize least = m_notebook->CalcSizeFromPage(kListLeast);

@@ -1,4 +1,5 @@
 #include "src/components/ui/CImportDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 #include "platform/AsciiCase.h"
 #include "Common/Db/WebserviceErrors.h"
 
@@ -209,7 +210,7 @@ void CImportDlg::CreateControls()
     // Captions take their own width: GTK's fonts are wider than the fixed
     // layout allows, so each field starts after its caption.
     auto caption = [&](const wxString& text, int x, int y, bool isBold = true) {
-        auto* label = new wxStaticText(page, wxID_STATIC, text, wxPoint(x, y));
+        auto* label = new CFieldLabel(page, wxID_STATIC, text, wxPoint(x, y));
         if (isBold)
         {
             label->SetFont(bold);
@@ -220,7 +221,7 @@ void CImportDlg::CreateControls()
     };
     auto rightOf = [](wxWindow* w, int gap) { return w->GetPosition().x + w->GetSize().x + gap; };
     auto value = [&](int x, int y, int w) {
-        return new wxStaticText(page, wxID_STATIC, wxString(), wxPoint(x, y), wxSize(w, -1), wxST_NO_AUTORESIZE);
+        return new CPlainText(page, wxID_STATIC, wxString(), wxPoint(x, y), wxSize(w, -1), wxST_NO_AUTORESIZE);
     };
     auto section = [&](const wxString& text, const char* image, int x, int y, int w) {
         wxIcon icon;
@@ -231,13 +232,15 @@ void CImportDlg::CreateControls()
         new wxOvalBitmapLabel(page, wxID_STATIC, text, icon, wxPoint(x, y), w - 5, 15, wxBORDER_NONE, bold);
     };
 
-    wxStaticText* nameCaption = caption(_("Name :"), 10, 9, false);
+    CFieldLabel* nameCaption = caption(_("Name :"), 10, 9, false);
     m_nameText = new wxTextCtrl(page, wxID_ANY, wxString(), wxPoint(rightOf(nameCaption, 5), 5), wxSize(140, -1));
+    nameCaption->Names(m_nameText);
     m_nameText->SetMaxLength(kImportNameLength);
-    wxStaticText* descriptionCaption = caption(_("Description :"), rightOf(m_nameText, 12), 9, false);
+    CFieldLabel* descriptionCaption = caption(_("Description :"), rightOf(m_nameText, 12), 9, false);
     const int descriptionX = rightOf(descriptionCaption, 5);
     m_descriptionText =
         new wxTextCtrl(page, wxID_ANY, wxString(), wxPoint(descriptionX, 5), wxSize(675 - descriptionX, -1));
+    descriptionCaption->Names(m_descriptionText);
     m_descriptionText->SetMaxLength(kImportNameLength);
     new wxStaticLine(page, wxID_STATIC, wxPoint(10, 40), wxSize(665, 2));
     section(_("Component Information"), "Comp_Info.gif", 10, 46, 420);
@@ -265,20 +268,24 @@ void CImportDlg::CreateControls()
         userValueX = std::max(userValueX, rightOf(label, 6));
     for (int i = 0; i < 4; ++i)
         *userValues[i] = value(userValueX, 68 + 20 * i, std::max(430 - userValueX, 60));
-    wxStaticText* statusCaption = caption(_("Status:"), 435, 72);
-    wxStaticText* neverCaption = caption(_("Never Delete"), 435, 106);
+    CFieldLabel* statusCaption = caption(_("Status:"), 435, 72);
+    CFieldLabel* neverCaption = caption(_("Never Delete"), 435, 106);
     const int attributeX = std::max(rightOf(statusCaption, 8), rightOf(neverCaption, 8));
     m_statusCombo = new wxComboBox(page, wxID_ANY, wxString(), wxPoint(attributeX, 66), wxSize(675 - attributeX, -1),
                                    0, nullptr, wxCB_READONLY | wxCB_SORT);
     m_neverDeleteCheck = new wxCheckBox(page, ID_IMPORT_NEVER_DELETE, wxString(), wxPoint(attributeX, 104));
+    statusCaption->Names(m_statusCombo);
+    neverCaption->Names(m_neverDeleteCheck);
     new wxStaticLine(page, wxID_STATIC, wxPoint(10, 152), wxSize(665, 2));
     section(_("Component Associations"), "Association.gif", 10, 160, 380);
     section(_("Component Preview"), "Preview.gif", 390, 160, 290);
-    caption(_("Ad Number :"), 15, 188);
+    CFieldLabel* adNumberCaption = caption(_("Ad Number :"), 15, 188);
     m_adNumberText = new wxTextCtrl(page, wxID_ANY, wxString(), wxPoint(140, 182), wxSize(140, -1));
-    caption(_("Customer :"), 15, 220);
+    adNumberCaption->Names(m_adNumberText);
+    CFieldLabel* customerCaption = caption(_("Customer :"), 15, 220);
     m_customerText =
         new wxTextCtrl(page, wxID_ANY, wxString(), wxPoint(140, 214), wxSize(140, -1), wxTE_READONLY);
+    customerCaption->Names(m_customerText);
     const wxBitmap lookup = LoadProgramBitmap("Lookup.gif", 16);
     const wxBitmap lookupDisabled = LoadProgramBitmap("Lookupdisable.gif", 16);
     m_adLookupButton = new wxBitmapButton(page, ID_IMPORT_AD_LOOKUP, lookup, wxPoint(290, 182), wxSize(30, 28),
@@ -290,6 +297,8 @@ void CImportDlg::CreateControls()
         button->SetBitmapDisabled(lookupDisabled);
         button->SetToolTip(_("Lookup for matching values"));
     }
+    NameControl(m_adLookupButton, _("Look Up Ad Number"));
+    NameControl(m_customerLookupButton, _("Look Up Customer"));
     m_cameraReadyCheck = new wxCheckBox(page, ID_IMPORT_CAMERA_READY, _("Camera Ready"), wxPoint(15, 252));
     m_cameraReadyCheck->SetFont(bold);
     m_cameraReadyCheck->SetSize(CheckBoxWidth(m_cameraReadyCheck), -1);
@@ -297,12 +306,15 @@ void CImportDlg::CreateControls()
                                                wxPoint(std::max(140, rightOf(m_cameraReadyCheck, 10)), 248));
     section(_("Notes"), "notes.gif", 10, 282, 380);
     m_notesText = new wxTextCtrl(page, wxID_ANY, wxString(), wxPoint(15, 302), wxSize(360, 50));
+    // Under its section's heading.
+    NameControl(m_notesText, _("Notes"));
     m_previewBitmap = new wxStaticBitmap(page, wxID_ANY, wxBitmap(m_noPreview.IsOk() ? m_noPreview : wxImage(1, 1)),
                                          wxPoint(395, 190), wxSize(270, 160));
     new wxStaticLine(page, wxID_STATIC, wxPoint(10, 360), wxSize(665, 2));
-    wxStaticText* groupCaption = caption(_("Production Groups :"), 10, 374, false);
+    CFieldLabel* groupCaption = caption(_("Production Groups :"), 10, 374, false);
     m_productionGroupChoice =
         new wxChoice(page, ID_IMPORT_GROUP, wxPoint(rightOf(groupCaption, 5), 368), wxSize(150, -1));
+    groupCaption->Names(m_productionGroupChoice);
     m_importButton = new wxButton(page, wxID_OK, _("Import"), wxPoint(300, 368), wxSize(85, -1));
     m_cancelButton = new wxButton(page, wxID_CANCEL, _("&Cancel"), wxPoint(390, 368), wxSize(85, -1));
     m_importAllButton = new wxButton(page, ID_IMPORT_ALL, _("Import All"), wxPoint(480, 368), wxSize(85, -1));

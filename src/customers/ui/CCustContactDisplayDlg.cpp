@@ -1,4 +1,5 @@
 #include "src/customers/ui/CCustContactDisplayDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/DialogCommon/MultiLineText.h"
@@ -67,13 +68,15 @@ CCustContactDisplayDlg::CCustContactDisplayDlg(wxWindow* parent)
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(4, wxSize(8, 4));
     const auto label = [&](const wxString& text) {
-        auto* caption = new wxStaticText(this, wxID_STATIC, text);
+        auto* caption = new CFieldLabel(this, wxID_STATIC, text);
         caption->SetFont(labelFont);
         grid->Add(caption, 0, wxALIGN_CENTER_VERTICAL);
+        return caption;
     };
     const auto text = [&](const wxString& caption, int id, int limit, int width = -1) {
-        label(caption);
+        CFieldLabel* made = label(caption);
         auto* field = new wxTextCtrl(this, id, wxEmptyString, wxDefaultPosition, wxSize(width, -1));
+        made->Names(field);
         if (limit > 0)
             field->SetMaxLength(limit);
         grid->Add(field, 0, wxEXPAND);
@@ -86,13 +89,15 @@ CCustContactDisplayDlg::CCustContactDisplayDlg(wxWindow* parent)
     m_fields[kFirstName] = text(_("First Name*"), wxID_ANY, CContactFieldLimits::kFirstName);
     m_fields[kMiddleInitial] = text(_("MI"), wxID_ANY, CContactFieldLimits::kMiddleInitial);
     m_fields[kLastName] = text(_("Last Name*"), wxID_ANY, CContactFieldLimits::kLastName);
-    label(_("Sex :"));
+    CFieldLabel* sexLabel = label(_("Sex :"));
     m_sex = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                            wxCB_READONLY);
+    sexLabel->Names(m_sex);
     grid->Add(m_sex, 0, wxEXPAND);
-    label(_("Business Area Type"));
+    CFieldLabel* areaLabel = label(_("Business Area Type"));
     m_businessArea = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                     wxCB_READONLY);
+    areaLabel->Names(m_businessArea);
     grid->Add(m_businessArea, 0, wxEXPAND);
     ShowChoices(CContactRecordFields());
     m_fields[kTitle] = text(_("Title"), wxID_ANY, CContactFieldLimits::kTitle);
@@ -106,12 +111,13 @@ CCustContactDisplayDlg::CCustContactDisplayDlg(wxWindow* parent)
 
     auto* middle = new wxBoxSizer(wxHORIZONTAL);
     auto* notes = new wxBoxSizer(wxVERTICAL);
-    auto* notesLabel = new wxStaticText(this, wxID_STATIC, _("Notes"));
+    auto* notesLabel = new CFieldLabel(this, wxID_STATIC, _("Notes"));
     notesLabel->SetFont(labelFont);
     notes->Add(notesLabel, 0, wxBOTTOM, 4);
     m_notesText = new CMultiLineText(this, ID_NOTES_TEXT, wxEmptyString, wxDefaultPosition, wxSize(320, 150),
                                  wxTE_MULTILINE);
     m_notesText->SetEditable(false);
+    notesLabel->Names(m_notesText);
     m_notesLimit.Attach(m_notesText, kContactNoteLimit);
     notes->Add(m_notesText, 1, wxEXPAND);
     auto* noteButtons = new wxBoxSizer(wxHORIZONTAL);
@@ -124,11 +130,13 @@ CCustContactDisplayDlg::CCustContactDisplayDlg(wxWindow* parent)
     m_deleteNote->Disable();
     m_newer->Disable();
     m_older->Disable();
+    NameControl(m_newer, _("Newer Note"));
+    NameControl(m_older, _("Older Note"));
     notes->Add(noteButtons);
     middle->Add(notes, 1, wxEXPAND | wxRIGHT, 8);
 
-    auto* rolesBox = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, wxEmptyString), wxVERTICAL);
-    auto* rolesLabel = new wxStaticText(rolesBox->GetStaticBox(), wxID_STATIC, _("Kestrovan  Roles"));
+    auto* rolesBox = GroupSizer(wxVERTICAL, this);
+    auto* rolesLabel = new CPlainText(rolesBox->GetStaticBox(), wxID_STATIC, _("Kestrovan  Roles"));
     wxFont bold = GetFont();
     bold.MakeBold();
     rolesLabel->SetFont(bold);
@@ -317,6 +325,8 @@ void CCustContactDisplayDlg::OnNewNote(wxCommandEvent&)
     m_deleteNote->Disable();
     m_newer->Disable();
     m_older->Disable();
+    NameControl(m_newer, _("Newer Note"));
+    NameControl(m_older, _("Older Note"));
     if (hadText)
         m_notesText->SetValue(wxString());
     m_notesText->SetFocus();

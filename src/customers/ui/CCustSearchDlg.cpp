@@ -1,4 +1,5 @@
 #include "src/customers/ui/CCustSearchDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/Base/CommandIds.h"
 #include "Common/DialogCommon/ImageLoading.h"
@@ -41,13 +42,13 @@ CCustSearchDlg::CCustSearchDlg(wxWindow* parent, bool multiple)
     }
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* top = new wxBoxSizer(wxHORIZONTAL);
-    top->Add(new wxStaticText(this, wxID_STATIC, _("Customer Name :")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     // Enter searches instead of pressing the default button.
     m_name = new wxTextCtrl(this, ID_CUST_NAME, wxString(), wxDefaultPosition, wxSize(150, -1), wxTE_PROCESS_ENTER);
+    top->Add(LabelFor(m_name, _("Customer Name :")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     top->Add(m_name, 0, wxALL, 5);
-    top->Add(new wxStaticText(this, wxID_STATIC, _("Account Number :")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_account =
         new wxTextCtrl(this, ID_CUST_ACCOUNT, wxString(), wxDefaultPosition, wxSize(100, -1), wxTE_PROCESS_ENTER);
+    top->Add(LabelFor(m_account, _("Account Number :")), 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     top->Add(m_account, 0, wxALL, 5);
     // Wide enough for the caption in GTK's fonts.
     m_go = new wxButton(this, ID_CUST_GO, _("Go"), wxDefaultPosition, wxSize(50, -1));
@@ -65,6 +66,7 @@ CCustSearchDlg::CCustSearchDlg(wxWindow* parent, bool multiple)
         const int width = std::max(kCustSearchColumns[i].width, m_list->GetTextExtent(header).x + 24);
         m_list->InsertColumn(i, header, wxLIST_FORMAT_LEFT, width);
     }
+    NameControl(m_list, _("Customers"));
     sizer->Add(m_list, 1, wxEXPAND | wxALL, 5);
     auto* buttons = new wxBoxSizer(wxHORIZONTAL);
     buttons->Add(new wxButton(this, wxID_OK, _("&OK")), 0, wxALL, 5);

@@ -1,4 +1,5 @@
 #include "src/customers/ui/CCustomerNotesDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/DialogCommon/ImageLoading.h"
@@ -57,7 +58,7 @@ CCustomerNotesDlg::CCustomerNotesDlg(wxWindow* parent)
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* heading = new wxBoxSizer(wxHORIZONTAL);
     const auto caption = [&](int id, const wxString& text, const wxFont& font) {
-        auto* label = new wxStaticText(this, id, text);
+        auto* label = new CPlainText(this, id, text);
         label->SetFont(font);
         heading->Add(label, 0, wxRIGHT | wxALIGN_CENTER_VERTICAL, 6);
         return label;
@@ -72,15 +73,17 @@ CCustomerNotesDlg::CCustomerNotesDlg(wxWindow* parent)
     auto* boxes = new wxFlexGridSizer(2, wxSize(8, 8));
     for (int category = 0; category < kAccountNoteCount; ++category)
     {
-        auto* box = new wxStaticBoxSizer(wxHORIZONTAL, this, AccountNoteCaption(category));
+        auto* box = GroupSizer(wxHORIZONTAL, this, AccountNoteCaption(category));
         wxWindow* owner = box->GetStaticBox();
         auto* edit = new wxBitmapButton(owner, ID_FIRST_EDIT + category, LoadProgramBitmap("add.gif", 16));
         edit->SetBitmapDisabled(LoadProgramBitmap("adddisable.gif", 16));
         m_edit[category] = edit;
+        NameControl(edit, wxString::Format(_("Edit %s"), AccountNoteCaption(category)));
         box->Add(edit, 0, wxALL | wxALIGN_TOP, 3);
         m_texts[category] = new CMultiLineText(owner, ID_FIRST_TEXT + category, wxEmptyString, wxDefaultPosition,
                                            wxSize(260, 90), wxTE_MULTILINE);
         m_limits[category].Attach(m_texts[category], kAccountNoteLimit);
+        NameByFrame(box, m_texts[category]);
         box->Add(m_texts[category], 1, wxEXPAND | wxALL, 3);
         boxes->Add(box, 1, wxEXPAND);
     }

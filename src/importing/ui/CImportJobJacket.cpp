@@ -1,4 +1,5 @@
 #include "src/importing/ui/CImportJobJacket.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "src/components/ui/CComponentsPane.h"
 #include "src/components/ui/CImportDlg.h"
@@ -38,7 +39,8 @@ CImportJobJacket::CImportJobJacket(wxWindow* parent)
     auto* top = new wxBoxSizer(wxVERTICAL);
     top->AddSpacer(10);
     auto* reason = new wxBoxSizer(wxHORIZONTAL);
-    reason->Add(new wxStaticText(this, wxID_STATIC, _("Reason for Import : ")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
+    // The caption of the two buttons, each told by its own caption.
+    reason->Add(new CPlainText(this, wxID_STATIC, _("Reason for Import : ")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_proof = new wxRadioButton(this, ID_JJ_PROOF, _("Proof"), wxDefaultPosition, wxDefaultSize, wxRB_GROUP);
     m_output = new wxRadioButton(this, ID_JJ_OUTPUT, _("Output"));
     m_proof->SetValue(true);
@@ -48,8 +50,8 @@ CImportJobJacket::CImportJobJacket(wxWindow* parent)
     m_eproof = new wxCheckBox(this, ID_JJ_EPROOF, _("Eproof"));
     top->Add(m_eproof, 0, wxALL, 10);
     auto* status = new wxBoxSizer(wxHORIZONTAL);
-    status->Add(new wxStaticText(this, wxID_STATIC, _("Status : ")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_status = new wxChoice(this, ID_JJ_STATUS, wxDefaultPosition, wxSize(160, -1));
+    status->Add(LabelFor(m_status, _("Status : ")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     status->Add(m_status, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     top->Add(status, 0, wxLEFT | wxRIGHT, 5);
     top->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 5);

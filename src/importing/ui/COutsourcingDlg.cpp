@@ -1,4 +1,5 @@
 #include "src/importing/ui/COutsourcingDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/DialogCommon/MultiLineText.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
@@ -39,20 +40,20 @@ void COutsourcingDlg::CreateControls()
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
     auto* grid = new wxFlexGridSizer(2, 5, 5);
-    grid->Add(new wxStaticText(this, wxID_STATIC, _("Choose Outsourcer: ")), 0, wxALIGN_CENTER_VERTICAL);
     m_outsourcer = new CMultiLineText(this, ID_OS_OUTSOURCER, wxEmptyString, wxDefaultPosition, wxSize(230, -1),
                                   wxTE_MULTILINE);
+    grid->Add(LabelFor(m_outsourcer, _("Choose Outsourcer: ")), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(m_outsourcer);
     grid->AddSpacer(30);
     grid->AddSpacer(30);
-    grid->Add(new wxStaticText(this, wxID_STATIC, _("Choose Action: ")), 0, wxALIGN_CENTER_VERTICAL);
     m_action = new wxChoice(this, ID_OS_ACTION, wxDefaultPosition, wxSize(225, -1));
+    grid->Add(LabelFor(m_action, _("Choose Action: ")), 0, wxALIGN_CENTER_VERTICAL);
     grid->Add(m_action);
     grid->AddSpacer(18);
     grid->AddSpacer(18);
-    grid->Add(new wxStaticText(this, wxID_STATIC, _("Manual Comment: ")), 0, wxALIGN_TOP);
     m_comment = new CMultiLineText(this, ID_OS_COMMENT, wxEmptyString, wxDefaultPosition, wxSize(230, 150),
                                wxTE_MULTILINE);
+    grid->Add(LabelFor(m_comment, _("Manual Comment: ")), 0, wxALIGN_TOP);
     m_limit.Attach(m_comment, kOutsourceCommentLimit);
     m_comment->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
         if (m_limit.TakeBackTypedExcess() || m_comment->GetValue().length() <= kOutsourceCommentLimit)

@@ -1,4 +1,5 @@
 #include "src/lists/ui/DetailListColumns.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "src/lists/ui/CKvListCtrl.h"
 
@@ -40,7 +41,7 @@ void BindHeaderClicks(CKvListCtrl& list, std::function<void(int col)> onClick, s
 
 wxStaticText* MakeNotReadNote(wxWindow* parent)
 {
-    auto* note = new wxStaticText(parent, wxID_ANY, wxString());
+    auto* note = new CPlainText(parent, wxID_ANY, wxString());
     note->SetFont(note->GetFont().Bold());
     note->Hide();
     return note;

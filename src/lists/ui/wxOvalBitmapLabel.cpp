@@ -1,4 +1,5 @@
 #include "src/lists/ui/wxOvalBitmapLabel.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
@@ -32,6 +33,12 @@ wxOvalBitmapLabel::wxOvalBitmapLabel(wxWindow* parent, wxWindowID id, const wxSt
     SetLabel(label);
     Init();
     RecalcSize();
+}
+
+void wxOvalBitmapLabel::SetLabel(const wxString& label)
+{
+    wxControl::SetLabel(label);
+    NameControl(this, GetLabelText());
 }
 
 void wxOvalBitmapLabel::Init()

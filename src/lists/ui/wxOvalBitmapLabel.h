@@ -27,6 +27,8 @@ public:
     virtual void RecalcSize();
 
     bool Enable(bool enable = true) override;
+    /// Shows `label`, by which a screen reader tells the heading too.
+    void SetLabel(const wxString& label) override;
 
     int GetHorizontalMargin() const { return m_horizontalMargin; }
     int GetVerticalMargin() const { return m_verticalMargin; }

@@ -1,4 +1,5 @@
 #include "src/panes/ui/CHistoryPane.h"
+#include "Common/DialogCommon/ControlNames.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/Dialogs/CCommentDetailDlg.h"
@@ -95,8 +96,8 @@ void CHistoryPane::CreateControls()
     const auto countRow = [](wxWindow* page, wxSizer* pageSizer, const wxString& caption, int flags,
                              int rowFlags) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
-        row->Add(new wxStaticText(page, wxID_ANY, caption), 0, flags, 5);
-        auto* value = new wxStaticText(page, wxID_ANY, wxString());
+        row->Add(new CPlainText(page, wxID_ANY, caption), 0, flags, 5);
+        auto* value = new CPlainText(page, wxID_ANY, wxString());
         row->Add(value, 0, flags, 5);
         pageSizer->Add(row, 0, rowFlags, 5);
         return value;

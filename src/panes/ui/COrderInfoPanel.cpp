@@ -1,4 +1,5 @@
 #include "src/panes/ui/COrderInfoPanel.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/DialogCommon/MultiLineText.h"
@@ -102,15 +103,16 @@ void COrderInfoPanel::BuildLayout()
     const wxBitmap add = LoadProgramBitmap("add.gif", 16);
     const wxBitmap addDisabled = LoadProgramBitmap("adddisable.gif", 16);
 
+    // A caption of a value shown names no control; a note's names its box.
     const auto caption = [&](const wxString& text, int width) {
-        auto* made = new wxStaticText(page, wxID_ANY, text, wxDefaultPosition, wxSize(width, -1));
+        auto* made = new CFieldLabel(page, wxID_ANY, text, wxDefaultPosition, wxSize(width, -1));
         made->SetFont(bold);
         FitCaption(made, width);
         return made;
     };
     const auto value = [&](int width) {
-        auto* made = new wxStaticText(page, wxID_ANY, wxString(), wxDefaultPosition, wxSize(width, -1),
-                                      wxST_NO_AUTORESIZE);
+        auto* made = new CPlainText(page, wxID_ANY, wxString(), wxDefaultPosition, wxSize(width, -1),
+                                    wxST_NO_AUTORESIZE);
         made->SetFont(normal);
         return made;
     };
@@ -161,8 +163,10 @@ void COrderInfoPanel::BuildLayout()
     wxSizer* customerRow = personRow(_("Customer :"), kPersonCustomer, 150);
     auto* contacts = new wxBitmapButton(page, kContactsId, LoadProgramBitmap("contacts.png", 16));
     contacts->SetToolTip(_("Contacts"));
+    NameControl(contacts, _("Contacts"));
     auto* customerNotes = new wxBitmapButton(page, kCustomerNotesId, LoadProgramBitmap("customernotes.png", 16));
     customerNotes->SetToolTip(_("Customer Notes"));
+    NameControl(customerNotes, _("Customer Notes"));
     customerRow->Add(contacts, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     customerRow->Add(customerNotes, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     personRow(_("Contact Person:"), kPersonContact, 150);
@@ -187,7 +191,7 @@ void COrderInfoPanel::BuildLayout()
                                                _("Ad Manus Text")};
     for (int note = 0; note < kNoteCount; ++note)
     {
-        wxStaticText* noteCaption = caption(noteCaptions[note], kNoteCaptionWidth);
+        CFieldLabel* noteCaption = caption(noteCaptions[note], kNoteCaptionWidth);
         if (note == kNoteProdComments)
             m_prodCommentsCaption = noteCaption;
         if (note == kNoteOrderNotes)
@@ -203,13 +207,15 @@ void COrderInfoPanel::BuildLayout()
                                                  wxBORDER_NONE | wxBU_EXACTFIT);
         m_noteButtons[note]->SetBitmapDisabled(addDisabled);
         m_noteButtons[note]->Disable();
+        noteCaption->Names(m_notes[note]);
+        NameNoteButton(note, noteCaptions[note]);
         row->Add(m_notes[note], 1, wxLEFT | wxRIGHT, 2);
         row->Add(m_noteButtons[note], 0, wxTOP, 2);
         notesColumn->Add(row, 0, wxEXPAND | wxLEFT | (note == kNoteProdComments ? wxBOTTOM : 0), 2);
     }
     top->Add(notesColumn, 1, wxRIGHT | wxTOP | wxBOTTOM, 5);
     auto* outer = new wxBoxSizer(wxVERTICAL);
-    m_notRead = new wxStaticText(page, wxID_ANY, wxString());
+    m_notRead = new CPlainText(page, wxID_ANY, wxString());
     m_notRead->SetFont(bold);
     m_notRead->Hide();
     outer->Add(m_notRead, 0, wxLEFT | wxTOP, 10);
@@ -243,11 +249,22 @@ void COrderInfoPanel::ShowModel()
     }
     m_prodCommentsCaption->SetLabel(m_model.ProdCommentsCaption());
     m_orderNotesCaption->SetLabel(m_model.OrderNotesCaption());
+    NameNoteButton(kNoteProdComments, m_model.ProdCommentsCaption());
+    NameNoteButton(kNoteOrderNotes, m_model.OrderNotesCaption());
     for (int i = 0; i < 12; ++i)
         FitCaption(m_captions[i], kAdCaptionWidth);
     FitCaption(m_prodCommentsCaption, kNoteCaptionWidth);
     FitCaption(m_orderNotesCaption, kNoteCaptionWidth);
     FitScrollArea();
+}
+
+void COrderInfoPanel::NameNoteButton(int note, const wxString& caption)
+{
+    wxString name = caption;
+    name.Trim();
+    if (name.EndsWith(":"))
+        name.RemoveLast().Trim();
+    NameControl(m_noteButtons[note], wxString::Format(_("Edit %s"), name));
 }
 
 void COrderInfoPanel::FitScrollArea()

@@ -60,6 +60,8 @@ private:
     void BuildLayout();
     /// Copies the model into the controls.
     void ShowModel();
+    /// Names the button of `note` after the note's caption.
+    void NameNoteButton(int note, const wxString& caption);
     /// The scrolled area: 1000 x 1000 pixels, or the controls' least size
     /// where that is more, so that a narrow page scrolls instead of squeezing
     /// the columns.

@@ -1,4 +1,5 @@
 #include "src/prefs/ui/CEproofAdminPanel.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/DialogCommon/ImageLoading.h"
@@ -113,10 +114,11 @@ CEproofAdminPanel::CEproofAdminPanel(wxWindow* parent) : wxScrolledWindow(parent
     auto* top = new wxBoxSizer(wxVERTICAL);
 
     auto* customerRow = new wxBoxSizer(wxHORIZONTAL);
-    customerRow->Add(new wxStaticText(this, wxID_STATIC, _("Customer Name :")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     m_customerName = new CTextControl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(200, -1), wxTE_READONLY);
+    customerRow->Add(LabelFor(m_customerName, _("Customer Name :")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     customerRow->Add(m_customerName, 0, wxALIGN_CENTER_VERTICAL);
     auto* lookup = new wxBitmapButton(this, ID_LOOKUP, LoadProgramBitmap("Lookup.gif", 20));
+    NameControl(lookup, _("Look Up Customer"));
     customerRow->Add(lookup, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
     customerRow->Add(new wxButton(this, ID_SHOW_CONTACTS, _("Show Contacts")), 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 5);
     top->Add(customerRow, 0, wxALL, 5);
@@ -124,6 +126,7 @@ CEproofAdminPanel::CEproofAdminPanel(wxWindow* parent) : wxScrolledWindow(parent
     auto* contactRow = new wxBoxSizer(wxHORIZONTAL);
     m_contacts = new wxCheckListBox(this, ID_CONTACTS, wxDefaultPosition, wxSize(-1, 200), 0, nullptr,
                                     wxLB_SINGLE | wxLB_HSCROLL);
+    NameControl(m_contacts, _("Contacts"));
     contactRow->Add(m_contacts, 1, wxEXPAND | wxALL, 5);
     auto* details = new wxFlexGridSizer(2, 2, 8);
     const wxString ext = _("Ext") + " :";
@@ -132,10 +135,10 @@ CEproofAdminPanel::CEproofAdminPanel(wxWindow* parent) : wxScrolledWindow(parent
                                 _("Fax Number :"),       _("Cellphone Number :"),    _("Sex :")};
     for (int i = 0; i < 9; ++i)
     {
-        auto* label = new wxStaticText(this, wxID_STATIC, labels[i]);
+        auto* label = new CPlainText(this, wxID_STATIC, labels[i]);
         label->SetMinSize(wxSize(std::max(100, label->GetBestSize().x), -1));
         details->Add(label);
-        m_values[i] = new wxStaticText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(130, -1));
+        m_values[i] = new CPlainText(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(130, -1));
         details->Add(m_values[i]);
     }
     auto* detailColumn = new wxBoxSizer(wxVERTICAL);
@@ -146,36 +149,42 @@ CEproofAdminPanel::CEproofAdminPanel(wxWindow* parent) : wxScrolledWindow(parent
     top->Add(contactRow, 0, wxEXPAND);
     top->Add(new wxStaticLine(this), 0, wxEXPAND | wxALL, 5);
 
-    auto* rolesFrame = new wxStaticBoxSizer(wxHORIZONTAL, this, wxEmptyString);
-    auto* roles = new wxStaticBoxSizer(wxVERTICAL, this, _("Roles"));
+    auto* rolesFrame = GroupSizer(wxHORIZONTAL, this);
+    auto* roles = GroupSizer(wxVERTICAL, this, _("Roles"));
     m_approveProof = new wxCheckBox(this, ID_APPROVE_PROOF, _("Approve Proof"), wxDefaultPosition, wxDefaultSize,
                                     wxCHK_3STATE | wxALIGN_RIGHT);
     m_readOnly = new wxCheckBox(this, ID_READ_ONLY, _("Read Only"), wxDefaultPosition, wxDefaultSize,
                                 wxCHK_3STATE | wxALIGN_RIGHT);
+    // With its caption on its left, the toolkit keeps the caption apart from the box.
+    NameControl(m_approveProof, _("Approve Proof"));
+    NameControl(m_readOnly, _("Read Only"));
     roles->Add(m_approveProof, 0, wxALL, 3);
     roles->Add(m_readOnly, 0, wxALL, 3);
     rolesFrame->Add(roles, 0, wxALL, 5);
     const wxString choices[] = {_("Do Not Allow"), _("Allow"), _("Use Default")};
-    m_salesRep = new wxRadioBox(this, ID_SALES_REP, _("Sales Rep Role"), wxDefaultPosition, wxDefaultSize, 3, choices,
-                                1, wxRA_SPECIFY_ROWS);
+    m_salesRep = new CRadioBox(this, ID_SALES_REP, _("Sales Rep Role"), wxDefaultPosition, wxDefaultSize, 3, choices,
+                               1, wxRA_SPECIFY_ROWS);
     rolesFrame->Add(m_salesRep, 0, wxALL, 5);
     m_apply = new wxButton(this, ID_APPLY, _("Apply"));
     rolesFrame->Add(m_apply, 0, wxALIGN_BOTTOM | wxALL, 5);
     top->Add(rolesFrame, 0, wxEXPAND | wxALL, 5);
 
-    auto* emailFrame = new wxStaticBoxSizer(wxVERTICAL, this, wxEmptyString);
+    auto* emailFrame = GroupSizer(wxVERTICAL, this);
     auto* emailRow = new wxBoxSizer(wxHORIZONTAL);
-    emailRow->Add(new wxStaticText(this, wxID_STATIC, _("Eproof Email")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     m_email = new wxTextCtrl(this, ID_EMAIL, wxEmptyString, wxDefaultPosition, wxSize(390, -1));
+    emailRow->Add(LabelFor(m_email, _("Eproof Email")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     emailRow->Add(m_email, 0, wxALIGN_CENTER_VERTICAL);
     m_add = new wxBitmapButton(this, ID_ADD_EMAIL, LoadProgramBitmap("addEmail.gif", 20));
     m_remove = new wxBitmapButton(this, ID_REMOVE_EMAIL, LoadProgramBitmap("removeEmail.gif", 20));
+    NameControl(m_add, _("Add Email"));
+    NameControl(m_remove, _("Remove Email"));
     emailRow->Add(m_add, 0, wxLEFT, 5);
     emailRow->Add(m_remove, 0, wxLEFT, 3);
     emailFrame->Add(emailRow, 0, wxALL, 5);
     m_emails = new wxListCtrl(this, ID_EMAIL_LIST, wxDefaultPosition, wxSize(540, 75),
                               wxLC_REPORT | wxLC_NO_HEADER | wxLC_SINGLE_SEL);
     m_emails->InsertColumn(0, wxEmptyString, wxLIST_FORMAT_LEFT, 400);
+    NameControl(m_emails, _("Eproof Emails"));
     emailFrame->Add(m_emails, 0, wxALL, 5);
     m_save = new wxButton(this, ID_SAVE, _("Save"));
     emailFrame->Add(m_save, 0, wxALL, 5);

@@ -1,4 +1,5 @@
 #include "src/prefs/ui/CPrefsDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -28,6 +29,7 @@
 #include <wx/gbsizer.h>
 #include <wx/panel.h>
 #include <wx/radiobut.h>
+#include <wx/scrolwin.h>
 #include <wx/sizer.h>
 #include <wx/statbox.h>
 #include <wx/statline.h>
@@ -70,7 +72,7 @@ wxEND_EVENT_TABLE()
 
 wxStaticBoxSizer* Box(wxWindow* parent, const wxString& title, int orient = wxVERTICAL)
 {
-    return new wxStaticBoxSizer(orient, parent, title);
+    return GroupSizer(orient, parent, title);
 }
 
 std::vector<wxString> Items(std::initializer_list<const char*> items)
@@ -142,13 +144,23 @@ CPrefsDlg::CPrefsDlg(wxWindow* parent)
         entry.first->InvalidateBestSize();
         entry.first->SetMinSize(wxSize(std::max(entry.second, entry.first->GetBestSize().x), -1));
     }
-    // Wide enough for every tab, tall enough for the e-proof page (its
-    // controls and the notebook's tabs).
+    // Wide enough for every tab, tall enough for every page's controls and
+    // the notebook's tabs where the screen has room. The e-proof page scrolls:
+    // on a lower work area (a small screen less its desktop panel) it gives
+    // up the room the screen lacks, down to the tallest page of fixed controls.
     int pageHeight = 600;
-    if (m_eproofPage && m_eproofPage->GetSizer())
-        pageHeight = std::max(pageHeight, m_eproofPage->GetSizer()->GetMinSize().y + 60);
+    int leastHeight = 0;
+    for (size_t i = 0; i < m_notebook->GetPageCount(); ++i)
+        if (wxWindow* page = m_notebook->GetPage(i); page->GetSizer())
+        {
+            const int need = page->GetSizer()->GetMinSize().y + 60;
+            pageHeight = std::max(pageHeight, need);
+            if (!dynamic_cast<wxScrolledWindow*>(page))
+                leastHeight = std::max(leastHeight, need);
+        }
     m_notebook->SetMinSize(wxSize(kPrefsBookWidth, pageHeight));
     FitToSizer(this);
+    YieldHeightOnLowScreens(this, m_notebook, leastHeight);
     CentreOnParent();
 }
 
@@ -189,13 +201,14 @@ void CPrefsDlg::BuildPages()
             m_notebook->AddPage(m_eproofPage, _("EProof Admin"));
     }
     top->Add(m_notebook, 1, wxEXPAND | wxALL, 5);
-    m_unlistedNote = new wxStaticText(this, wxID_ANY, wxString());
+    m_unlistedNote = new CPlainText(this, wxID_ANY, wxString());
     m_unlistedNote->Hide();
     top->Add(m_unlistedNote, 0, wxEXPAND | wxLEFT | wxRIGHT, 10);
 
     auto* bottom = new wxBoxSizer(wxHORIZONTAL);
     m_groupChoice = new wxChoice(this, PREFS_ID_GROUP_CHOICE, wxDefaultPosition, wxSize(200, -1));
     m_controls[PREFS_ID_GROUP_CHOICE] = m_groupChoice;
+    NameControl(m_groupChoice, _("Production Group"));
     bottom->Add(m_groupChoice, 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     bottom->AddStretchSpacer();
     bottom->Add(new wxButton(this, PREFS_ID_OK, _("&OK")), 0, wxALL, 5);
@@ -210,8 +223,6 @@ wxComboBox* CPrefsDlg::AddList(wxWindow* parent, wxSizer* sizer, const wxString&
                                int width)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    if (!label.empty())
-        row->Add(new wxStaticText(parent, wxID_STATIC, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     // At least `width`; wider where the items need it (a fixed width cuts them).
     auto* list = new wxComboBox(parent, id, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                 editable ? wxCB_DROPDOWN : wxCB_DROPDOWN | wxCB_READONLY);
@@ -219,6 +230,10 @@ wxComboBox* CPrefsDlg::AddList(wxWindow* parent, wxSizer* sizer, const wxString&
     // A list without a caption of its own is named by its frame's.
     auto* frame = dynamic_cast<wxStaticBoxSizer*>(sizer);
     m_listLabels[id] = label.empty() && frame ? frame->GetStaticBox()->GetLabel() : label;
+    if (!label.empty())
+        row->Add(LabelFor(list, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    else if (frame)
+        NameByFrame(frame, list);
     row->Add(list, 0, wxALIGN_CENTER_VERTICAL);
     sizer->Add(row, 0, wxALL, 3);
     m_controls[id] = list;
@@ -236,10 +251,13 @@ wxCheckBox* CPrefsDlg::AddCheck(wxWindow* parent, wxSizer* sizer, const wxString
 wxTextCtrl* CPrefsDlg::AddText(wxWindow* parent, wxSizer* sizer, const wxString& label, int id, bool readOnly)
 {
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    if (!label.empty())
-        row->Add(new wxStaticText(parent, wxID_STATIC, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     auto* text = new wxTextCtrl(parent, id, wxEmptyString, wxDefaultPosition, wxSize(300, -1),
                                 readOnly ? wxTE_READONLY : 0);
+    // A box without a caption of its own is named by its frame's.
+    if (!label.empty())
+        row->Add(LabelFor(text, label), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    else if (auto* frame = dynamic_cast<wxStaticBoxSizer*>(sizer))
+        NameByFrame(frame, text);
     row->Add(text, 1, wxALIGN_CENTER_VERTICAL);
     sizer->Add(row, 0, wxEXPAND | wxALL, 3);
     m_controls[id] = text;
@@ -258,7 +276,7 @@ wxPanel* CPrefsDlg::BuildFilesPage()
     AddList(page, folders, wxEmptyString, PREFS_ID_AD_FOLDER_STRUCT, false, 320);
     auto* grouping = new wxBoxSizer(wxHORIZONTAL);
     AddList(page, grouping, _("Digits to group by:"), PREFS_ID_GROUP_BY_DIGITS, false, 60);
-    m_groupBySample = new wxStaticText(page, PREFS_ID_GROUP_BY_SAMPLE, "(...00000000xxx)");
+    m_groupBySample = new CPlainText(page, PREFS_ID_GROUP_BY_SAMPLE, "(...00000000xxx)");
     m_controls[PREFS_ID_GROUP_BY_SAMPLE] = m_groupBySample;
     grouping->Add(m_groupBySample, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 10);
     folders->Add(grouping);
@@ -336,8 +354,8 @@ wxPanel* CPrefsDlg::BuildOutputPage()
     for (const auto& entry : {std::make_pair(PREFS_ID_TIFF_PREVIEW, _("Tiff Preview")),
                               std::make_pair(PREFS_ID_OUTPUT_TO_AD_FOLDER, _("Output to Ad folder"))})
     {
-        checks->Add(new wxStaticText(page, wxID_STATIC, entry.second), 0, wxALIGN_CENTER_VERTICAL);
         auto* check = new wxCheckBox(page, entry.first, wxEmptyString);
+        checks->Add(LabelFor(check, entry.second), 0, wxALIGN_CENTER_VERTICAL);
         m_controls[entry.first] = check;
         checks->Add(check);
     }
@@ -363,8 +381,9 @@ wxPanel* CPrefsDlg::BuildConfigPage()
     overrideRow->Add(overrideSwitch, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 3);
     auto* maxResults = new wxTextCtrl(page, PREFS_ID_MAX_RESULTS, wxEmptyString, wxDefaultPosition, wxSize(70, -1));
     m_controls[PREFS_ID_MAX_RESULTS] = maxResults;
-    overrideRow->Add(new wxStaticText(page, wxID_STATIC, _("Override Max Search Results")), 0,
-                     wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    // The caption after the box names the count it turns on, and the box.
+    overrideRow->Add(LabelFor(maxResults, _("Override Max Search Results")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    NameControl(overrideSwitch, _("Override Max Search Results"));
     overrideRow->Add(maxResults, 0, wxALIGN_CENTER_VERTICAL);
     search->Add(overrideRow, 0, wxALL, 3);
     m_defaultSearch = AddList(page, search, _("Set as Default Search"), PREFS_ID_DEFAULT_SEARCH, false, 260);
@@ -381,8 +400,8 @@ wxPanel* CPrefsDlg::BuildConfigPage()
     auto* refresh = Box(page, _("Refresh"), wxHORIZONTAL);
     AddCheck(page, refresh, _("Auto Refresh"), PREFS_ID_AUTO_REFRESH);
     refresh->AddSpacer(50);
-    refresh->Add(new wxStaticText(page, wxID_STATIC, _("Time Interval (Min)")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     auto* interval = new wxTextCtrl(page, PREFS_ID_REFRESH_INTERVAL, wxEmptyString, wxDefaultPosition, wxSize(60, -1));
+    refresh->Add(LabelFor(interval, _("Time Interval (Min)")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     m_controls[PREFS_ID_REFRESH_INTERVAL] = interval;
     refresh->Add(interval, 0, wxALIGN_CENTER_VERTICAL);
     lower->Add(refresh, 1, wxEXPAND | wxALL, 5);
@@ -407,8 +426,8 @@ wxPanel* CPrefsDlg::BuildViewPage()
     AddList(page, view, _("Depth units"), PREFS_ID_DEPTH_UNITS, false, 130);
     AddList(page, view, _("Decimal Positions"), PREFS_ID_DECIMAL_POS, false, 60);
     const wxString choices[] = {_("Yes"), _("No")};
-    m_validateCalendar = new wxRadioBox(page, PREFS_ID_VALIDATE_CALENDAR, _("Validate Calendar Dates"),
-                                        wxDefaultPosition, wxDefaultSize, 2, choices, 1, wxRA_SPECIFY_ROWS);
+    m_validateCalendar = new CRadioBox(page, PREFS_ID_VALIDATE_CALENDAR, _("Validate Calendar Dates"),
+                                       wxDefaultPosition, wxDefaultSize, 2, choices, 1, wxRA_SPECIFY_ROWS);
     m_controls[PREFS_ID_VALIDATE_CALENDAR] = m_validateCalendar;
     view->Add(m_validateCalendar, 0, wxALL, 3);
     sizer->Add(view, 0, wxEXPAND | wxALL, 5);
@@ -434,10 +453,10 @@ wxPanel* CPrefsDlg::BuildColumnsPage()
 {
     auto* page = new wxPanel(m_notebook, PREFS_ID_PAGE_COLUMNS);
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    sizer->Add(new wxStaticText(page, wxID_STATIC,
-                                _("Check the columns that you would like visible in catalog view. ") +
-                                    _("\nUse the Move Up and Move Down buttons to reorder the columns however you "
-                                      "like.")),
+    sizer->Add(new CPlainText(page, wxID_STATIC,
+                              _("Check the columns that you would like visible in catalog view. ") +
+                                  _("\nUse the Move Up and Move Down buttons to reorder the columns however you "
+                                    "like.")),
                0, wxALL, 5);
     m_columnsBook = new wxNotebook(page, wxID_ANY);
     KeepPagesAtBookSize(m_columnsBook);
@@ -455,6 +474,8 @@ wxPanel* CPrefsDlg::BuildColumnsPage()
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         auto* list = new wxCheckListBox(panel, p.list, wxDefaultPosition, wxSize(260, 260), 0, nullptr, wxLB_SINGLE);
         m_controls[p.list] = list;
+        // Under its page's tab.
+        NameControl(list, wxString::Format(_("%s Columns"), wxGetTranslation(p.title)));
         row->Add(list, 1, wxEXPAND | wxALL, 5);
         auto* buttons = new wxBoxSizer(wxVERTICAL);
         for (const auto& b : {std::make_pair(p.up, _("Move Up")), std::make_pair(p.down, _("Move Down")),
@@ -491,9 +512,11 @@ wxPanel* CPrefsDlg::BuildStatusesPage()
                   {PREFS_ID_PROOF_EDIT_LABEL, PREFS_ID_PROOF_EDIT, "Proof Edit"}};
     for (const auto& p : proofs)
     {
-        proofGrid->Add(new wxStaticText(page, p.label, wxGetTranslation(p.text)), 0, wxALIGN_CENTER_VERTICAL);
+        auto* caption = new CFieldLabel(page, p.label, wxGetTranslation(p.text));
+        proofGrid->Add(caption, 0, wxALIGN_CENTER_VERTICAL);
         auto* list = new wxComboBox(page, p.list, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                     wxCB_DROPDOWN | wxCB_READONLY);
+        caption->Names(list);
         m_controls[p.list] = list;
         proofGrid->Add(list);
     }
@@ -520,6 +543,8 @@ wxPanel* CPrefsDlg::BuildStatusesPage()
         grid->Add(check, 0, wxALIGN_CENTER_VERTICAL);
         auto* list = new wxComboBox(page, a.list, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0, nullptr,
                                     wxCB_DROPDOWN | wxCB_READONLY);
+        // The status the action sets, beside the box that turns it on.
+        NameControl(list, wxGetTranslation(a.text));
         m_controls[a.list] = list;
         grid->Add(list);
     }
@@ -527,13 +552,14 @@ wxPanel* CPrefsDlg::BuildStatusesPage()
     AddCheck(page, archive, _("Stop Auto Status After Create Output"), PREFS_ID_STOP_AUTO_STATUS);
     sizer->Add(archive, 0, wxEXPAND | wxALL, 5);
 
-    auto* other = new wxStaticBoxSizer(wxVERTICAL, page, wxEmptyString);
+    auto* other = Box(page, wxEmptyString);
     AddCheck(page, other, _("Assign Ad to current logged in user on Start Ad."), PREFS_ID_AUTO_ASSIGNED_TO);
     auto* pickupRow = new wxBoxSizer(wxHORIZONTAL);
-    pickupRow->Add(new wxStaticText(page, PREFS_ID_AUTO_PICKUP_FAIL_LABEL, _("AutoPickup Fail")), 0,
-                   wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
+    auto* pickupLabel = new CFieldLabel(page, PREFS_ID_AUTO_PICKUP_FAIL_LABEL, _("AutoPickup Fail"));
+    pickupRow->Add(pickupLabel, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     auto* pickup = new wxComboBox(page, PREFS_ID_AUTO_PICKUP_FAIL, wxEmptyString, wxDefaultPosition, wxDefaultSize, 0,
                                   nullptr, wxCB_DROPDOWN | wxCB_READONLY);
+    pickupLabel->Names(pickup);
     m_controls[PREFS_ID_AUTO_PICKUP_FAIL] = pickup;
     pickupRow->Add(pickup);
     other->Add(pickupRow, 0, wxALL, 3);
@@ -548,9 +574,8 @@ wxPanel* CPrefsDlg::BuildProofOutputPage()
     auto* sizer = new wxBoxSizer(wxVERTICAL);
     auto* proof = Box(page, _("Proof Information"));
     auto* folderRow = new wxBoxSizer(wxHORIZONTAL);
-    folderRow->Add(new wxStaticText(page, wxID_STATIC, _("Proof Output to Ad Folder")), 0,
-                   wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     auto* toFolder = new wxCheckBox(page, PREFS_ID_PROOF_TO_AD_FOLDER, wxEmptyString);
+    folderRow->Add(LabelFor(toFolder, _("Proof Output to Ad Folder")), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 5);
     m_controls[PREFS_ID_PROOF_TO_AD_FOLDER] = toFolder;
     folderRow->Add(toFolder);
     proof->Add(folderRow, 0, wxALL, 3);

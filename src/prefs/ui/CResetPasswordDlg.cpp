@@ -1,4 +1,5 @@
 #include "src/prefs/ui/CResetPasswordDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/DialogCommon/ImageLoading.h"
@@ -20,11 +21,11 @@ CResetPasswordDlg::CResetPasswordDlg(wxWindow* parent)
         SetIcon(icon);
     auto* fields = new wxFlexGridSizer(2, wxSize(8, 6));
     fields->AddGrowableCol(1);
-    fields->Add(new wxStaticText(this, wxID_STATIC, _("Enter New Password :")), 0, wxALIGN_CENTER_VERTICAL);
     m_password = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(160, -1), wxTE_PASSWORD);
+    fields->Add(LabelFor(m_password, _("Enter New Password :")), 0, wxALIGN_CENTER_VERTICAL);
     fields->Add(m_password, 1, wxEXPAND);
-    fields->Add(new wxStaticText(this, wxID_STATIC, _("Re-Enter Password :")), 0, wxALIGN_CENTER_VERTICAL);
     m_again = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxDefaultPosition, wxSize(160, -1), wxTE_PASSWORD);
+    fields->Add(LabelFor(m_again, _("Re-Enter Password :")), 0, wxALIGN_CENTER_VERTICAL);
     fields->Add(m_again, 1, wxEXPAND);
     m_password->SetMaxLength(30);
     m_again->SetMaxLength(30);

@@ -2,6 +2,7 @@
 
 #include "Common/Session/CUser.h"
 #include "src/search/ui/CSaveSearchDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/DialogCommon/StoredText.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
@@ -140,9 +141,10 @@ void CAdvanceSearchPane::BuildControls()
     auto* criteria = new wxBoxSizer(wxVERTICAL);
     auto labelled = [&](int id, const wxString& label, unsigned long maxLength) {
         auto* line = new wxBoxSizer(wxHORIZONTAL);
-        line->Add(new wxStaticText(page, ID_ADV_LABEL, label, wxDefaultPosition, wxSize(120, -1)), 0,
-                  wxALIGN_CENTER_VERTICAL);
+        auto* caption = new CFieldLabel(page, ID_ADV_LABEL, label, wxDefaultPosition, wxSize(120, -1));
+        line->Add(caption, 0, wxALIGN_CENTER_VERTICAL);
         auto* box = new wxTextCtrl(page, id, wxString(), wxDefaultPosition, wxSize(120, -1));
+        caption->Names(box);
         box->SetMaxLength(maxLength);
         line->Add(box, 0, wxALIGN_CENTER_VERTICAL);
         criteria->Add(line, 0, wxALL, 2);
@@ -153,14 +155,15 @@ void CAdvanceSearchPane::BuildControls()
     m_customerNumber = labelled(ID_ADV_CUSTOMER_NUMBER, _("Customer No."), kAdvCustomerNumberLimit);
 
     auto* groupLine = new wxBoxSizer(wxHORIZONTAL);
-    groupLine->Add(new wxStaticText(page, ID_ADV_LABEL, _("Prod Group"), wxDefaultPosition, wxSize(120, -1)), 0,
-                   wxALIGN_CENTER_VERTICAL);
+    auto* groupLabel = new CFieldLabel(page, ID_ADV_LABEL, _("Prod Group"), wxDefaultPosition, wxSize(120, -1));
+    groupLine->Add(groupLabel, 0, wxALIGN_CENTER_VERTICAL);
     wxArrayString groups;
     for (const wxString& item : m_model.m_groupItems)
         groups.Add(item);
     m_group = new wxComboBox(page, ID_ADV_PROD_GROUP, groups.IsEmpty() ? wxString() : groups[0], wxDefaultPosition,
                              wxSize(120, -1), groups, wxCB_READONLY);
     FitChoiceToEntries(m_group, 120);
+    groupLabel->Names(m_group);
     groupLine->Add(m_group, 0, wxALIGN_CENTER_VERTICAL);
     criteria->Add(groupLine, 0, wxALL, 2);
 
@@ -187,7 +190,9 @@ void CAdvanceSearchPane::BuildControls()
         b->SetBitmapDisabled(LoadGif(disabled));
         b->SetToolTip(tip);
         column->Add(b, 0, wxALIGN_CENTER_HORIZONTAL);
-        column->Add(new wxStaticText(page, ID_ADV_LABEL, caption), 0, wxALIGN_CENTER_HORIZONTAL);
+        // The caption under the picture names the button.
+        column->Add(new CPlainText(page, ID_ADV_LABEL, caption), 0, wxALIGN_CENTER_HORIZONTAL);
+        NameControl(b, caption);
         buttons->Add(column, 0, wxALL, 4);
         return b;
     };
@@ -198,7 +203,7 @@ void CAdvanceSearchPane::BuildControls()
                      _("Used for clearing the selected criteria"));
     m_search->SetDefault();
     criteria->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
-    m_loadedLabel = new wxStaticText(page, ID_ADV_LOADED_NAME, wxString(), wxDefaultPosition, wxDefaultSize,
+    m_loadedLabel = new CPlainText(page, ID_ADV_LOADED_NAME, wxString(), wxDefaultPosition, wxDefaultSize,
                                      wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
     criteria->Add(m_loadedLabel, 0, wxEXPAND | wxALL, 2);
     row->Add(criteria, 0, wxALL, 4);
@@ -211,27 +216,31 @@ void CAdvanceSearchPane::BuildControls()
         if (c != kAdvOrderTaker || m_model.m_orderTakerShown)
             m_categoryItems[c] = m_tree->AppendItem(m_root, wxGetTranslation(AdvancedCategoryLabel(c)));
     m_tree->SetMinSize(wxSize(180, 150));
+    NameControl(m_tree, _("Criteria"));
     row->Add(m_tree, 1, wxEXPAND | wxALL, 4);
     m_list = new wxListCtrl(page, ID_ADV_LIST, wxDefaultPosition, wxDefaultSize,
                             wxLC_REPORT | wxLC_SINGLE_SEL | wxLC_NO_HEADER | wxSUNKEN_BORDER);
     m_list->InsertColumn(0, wxString(), wxLIST_FORMAT_LEFT, 250);
     m_list->SetMinSize(wxSize(180, 150));
+    NameControl(m_list, _("Chosen Criteria"));
     row->Add(m_list, 1, wxEXPAND | wxALL, 4);
     m_trash = new wxBitmapButton(page, ID_ADV_TRASH, LoadGif("TRASH_EN.gif"), wxDefaultPosition, wxSize(30, 30));
     m_trash->SetBitmapDisabled(LoadGif("TRASH_EN_DISABLED.gif"));
+    NameControl(m_trash, _("Delete Criterion"));
     row->Add(m_trash, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
 
     // 5. The date range.
-    auto* dates = new wxStaticBoxSizer(wxVERTICAL, page, _("Date"));
+    auto* dates = GroupSizer(wxVERTICAL, page, _("Date"));
     auto* byLine = new wxBoxSizer(wxHORIZONTAL);
-    byLine->Add(new wxStaticText(page, ID_ADV_LABEL, _("Search by :"), wxDefaultPosition, wxSize(100, -1)), 0,
-                wxALIGN_CENTER_VERTICAL);
+    auto* byLabel = new CFieldLabel(page, ID_ADV_LABEL, _("Search by :"), wxDefaultPosition, wxSize(100, -1));
+    byLine->Add(byLabel, 0, wxALIGN_CENTER_VERTICAL);
     wxArrayString kinds;
     for (const char* kind : {"Start Date", "Deadline", "Proof Deadline", "Pub Date"})
         kinds.Add(wxGetTranslation(kind));
     m_searchBy = new wxComboBox(page, ID_ADV_SEARCH_BY, kinds[0], wxDefaultPosition, wxDefaultSize, kinds,
                                 wxCB_READONLY);
     m_searchBy->SetMinSize(wxSize(std::max(110, m_searchBy->GetBestSize().x), -1));
+    byLabel->Names(m_searchBy);
     byLine->Add(m_searchBy, 0, wxALIGN_CENTER_VERTICAL);
     dates->Add(byLine, 0, wxALL, 2);
     dates->Add(check(kAdvSearchFrom, ID_ADV_SEARCH_FROM, _("Search From"), wxDefaultCoord), 0, wxALL, 2);
@@ -242,6 +251,9 @@ void CAdvanceSearchPane::BuildControls()
     m_to = new wxDatePickerCtrl(page, ID_ADV_TO_DATE, m_model.m_toDate, wxDefaultPosition, wxDefaultSize,
                                 wxDP_DROPDOWN);
     dates->Add(m_to, 0, wxALL, 2);
+    // Each date stands under the box that turns it on.
+    NameControl(m_from, _("From Date"));
+    NameControl(m_to, _("To Date"));
     row->Add(dates, 0, wxALL, 4);
 
     page->SetSizer(row);

@@ -2,6 +2,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "src/search/SaveSearchModel.h"
+#include "Common/DialogCommon/ControlNames.h"
 #include "Common/DialogCommon/ImageLoading.h"
 
 #include <wx/button.h>
@@ -36,15 +37,15 @@ CSaveSearchDlg::CSaveSearchDlg(wxWindow* parent)
         SetIcon(icon);
 
     auto* top = new wxBoxSizer(wxVERTICAL);
-    top->Add(new wxStaticText(this, wxID_STATIC, _("Enter a Search Name :")), 0, wxALL, 5);
     m_name = new wxTextCtrl(this, ID_SEARCH_NAME);
+    top->Add(LabelFor(m_name, _("Enter a Search Name :")), 0, wxALL, 5);
     m_name->SetMaxLength(25);
     top->Add(m_name, 0, wxEXPAND | wxLEFT | wxRIGHT, 5);
     top->Add(new wxStaticLine(this, wxID_STATIC), 0, wxEXPAND | wxALL, 5);
 
     auto* row = new wxBoxSizer(wxHORIZONTAL);
-    row->Add(new wxStaticText(this, wxID_STATIC, _("Production Group : ")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     m_folders = new wxChoice(this, ID_FOLDERS);
+    row->Add(LabelFor(m_folders, _("Production Group : ")), 0, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     row->Add(m_folders, 1, wxALIGN_CENTER_VERTICAL | wxALL, 5);
     auto* ok = new wxButton(this, ID_OK, _("&OK"));
     ok->SetDefault();

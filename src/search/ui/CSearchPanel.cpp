@@ -1,5 +1,6 @@
 #include "src/search/ui/CSearchPanel.h"
 
+#include "Common/DialogCommon/ControlNames.h"
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/DialogCommon/StoredText.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
@@ -179,7 +180,8 @@ void CSearchPanel::CreateControls()
     auto* column1 = new wxBoxSizer(wxVERTICAL);
     auto labelled = [page, column1](const char* label, wxWindow* control) {
         auto* line = new wxBoxSizer(wxHORIZONTAL);
-        auto* text = new wxStaticText(page, wxID_STATIC, wxGetTranslation(label), wxDefaultPosition, wxSize(110, -1));
+        auto* text = new CFieldLabel(page, wxID_STATIC, wxGetTranslation(label), wxDefaultPosition, wxSize(110, -1));
+        text->Names(control);
         text->SetMinSize(wxSize(std::max(110, text->GetBestSize().x), -1));
         line->Add(text, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
         line->Add(control, 1, wxALIGN_CENTER_VERTICAL | wxALL, 2);
@@ -211,7 +213,9 @@ void CSearchPanel::CreateControls()
         b->SetToolTip(wxGetTranslation(tip));
         auto* stack = new wxBoxSizer(wxVERTICAL);
         stack->Add(b, 0, wxALIGN_CENTER_HORIZONTAL);
-        stack->Add(new wxStaticText(page, wxID_STATIC, wxGetTranslation(caption)), 0, wxALIGN_CENTER_HORIZONTAL);
+        // The caption under the picture names the button.
+        stack->Add(new CPlainText(page, wxID_STATIC, wxGetTranslation(caption)), 0, wxALIGN_CENTER_HORIZONTAL);
+        NameControl(b, wxGetTranslation(caption));
         buttons->Add(stack, 0, wxALL, 4);
         return b;
     };
@@ -221,13 +225,13 @@ void CSearchPanel::CreateControls()
     m_clearButton = button(ID_CLEAR, "clearsearch.gif", "clearsearchDisabled.gif", "Clear",
                            "Used for clearing the selected criteria");
     column1->Add(buttons, 0, wxALIGN_CENTER_HORIZONTAL);
-    m_loadedLabel = new wxStaticText(page, ID_LOADED_SEARCH, wxString(), wxDefaultPosition, wxDefaultSize,
+    m_loadedLabel = new CPlainText(page, ID_LOADED_SEARCH, wxString(), wxDefaultPosition, wxDefaultSize,
                                      wxALIGN_CENTRE_HORIZONTAL | wxST_NO_AUTORESIZE);
     column1->Add(m_loadedLabel, 0, wxEXPAND | wxALL, 2);
     row->Add(column1, 0, wxALL, 5);
 
     // Column 2: the filters, a list and a box per row.
-    m_filtersBox = new wxStaticBox(page, ID_FILTERS, _("Filters:"));
+    m_filtersBox = new CGroupBox(page, ID_FILTERS, _("Filters:"));
     auto* filters = new wxStaticBoxSizer(m_filtersBox, wxVERTICAL);
     struct FilterRow
     {
@@ -255,11 +259,12 @@ void CSearchPanel::CreateControls()
     grid->AddGrowableCol(1);
     for (const FilterRow& r : rows)
     {
-        auto* label = new wxStaticText(page, wxID_STATIC, wxGetTranslation(r.label), wxDefaultPosition, wxSize(92, -1));
+        auto* label = new CFieldLabel(page, wxID_STATIC, wxGetTranslation(r.label), wxDefaultPosition, wxSize(92, -1));
         label->SetMinSize(wxSize(std::max(92, label->GetBestSize().x), -1));
         grid->Add(label, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
         m_filters[r.filter] = new wxChoice(page, r.listId, wxDefaultPosition, wxSize(kFilterListWidth, -1));
         FitChoiceToEntries(m_filters[r.filter], kFilterListWidth);
+        label->Names(m_filters[r.filter]);
         grid->Add(m_filters[r.filter], 1, wxEXPAND | wxALL, 2);
         m_checks[r.check] = new wxCheckBox(page, r.checkId, wxGetTranslation(r.checkLabel));
         // The stated width, or more where this toolkit's box and label need it.
@@ -272,14 +277,15 @@ void CSearchPanel::CreateControls()
     row->Add(filters, 1, wxALL, 5);
 
     // Column 3: the date range.
-    auto* dates = new wxStaticBoxSizer(wxVERTICAL, page, _("Date"));
+    auto* dates = GroupSizer(wxVERTICAL, page, _("Date"));
     auto* byLine = new wxBoxSizer(wxHORIZONTAL);
-    byLine->Add(new wxStaticText(page, wxID_STATIC, _("Search by :"), wxDefaultPosition, wxSize(100, -1)), 0,
-                wxALIGN_CENTER_VERTICAL | wxALL, 2);
+    auto* byLabel = new CFieldLabel(page, wxID_STATIC, _("Search by :"), wxDefaultPosition, wxSize(100, -1));
+    byLine->Add(byLabel, 0, wxALIGN_CENTER_VERTICAL | wxALL, 2);
     wxArrayString by;
     for (const char* e : M::kSearchByEntries)
         by.Add(wxGetTranslation(e));
     m_searchBy = new wxChoice(page, ID_SEARCH_BY, wxDefaultPosition, wxSize(110, -1), by);
+    byLabel->Names(m_searchBy);
     byLine->Add(m_searchBy, 0, wxALL, 2);
     dates->Add(byLine, 0);
     m_checks[M::SearchFrom] = new wxCheckBox(page, ID_SEARCH_FROM, _("Search From"));
@@ -288,6 +294,9 @@ void CSearchPanel::CreateControls()
     m_checks[M::SearchTo] = new wxCheckBox(page, ID_SEARCH_TO, _("Search To"));
     m_toDate = new wxDatePickerCtrl(page, ID_TO_DATE, wxDefaultDateTime, wxDefaultPosition, wxDefaultSize,
                                     wxDP_DROPDOWN | wxDP_SHOWCENTURY);
+    // Each date stands under the box that turns it on.
+    NameControl(m_fromDate, _("From Date"));
+    NameControl(m_toDate, _("To Date"));
     for (wxWindow* w : {static_cast<wxWindow*>(m_checks[M::SearchFrom]), static_cast<wxWindow*>(m_fromDate),
                         static_cast<wxWindow*>(m_checks[M::SearchTo]), static_cast<wxWindow*>(m_toDate)})
         dates->Add(w, 0, wxALL, 2);

@@ -1,4 +1,5 @@
 #include "src/search/ui/CTreeCntrlPane.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/Base/SessionState.h"
 #include "Common/DialogCommon/HeldInput.h"
@@ -65,6 +66,7 @@ CTreeCntrlPane::CTreeCntrlPane(wxWindow* parent)
                  "treeCtrl"),
       m_searchEndCheck(this)
 {
+    NameControl(this, _("Searches"));
     Bind(wxEVT_TIMER, &CTreeCntrlPane::OnSearchEndCheck, this, m_searchEndCheck.GetId());
     auto& hooks = CSearchTreeHooks::Instance();
     if (!hooks.askText)

@@ -1,4 +1,5 @@
 #include "src/shell/ui/CFrame.h"
+#include "Common/DialogCommon/ControlNames.h"
 #include "Common/DialogCommon/BusyNote.h"
 #include "src/lists/ui/RefreshWork.h"
 #include "Common/DialogCommon/ImageLoading.h"
@@ -78,6 +79,14 @@ wxBitmap ToolBitmap(const char* file)
 wxString ToolTipText(const char* tooltip)
 {
     return wxStripMenuCodes(wxGetTranslation(tooltip), wxStrip_Mnemonics);
+}
+
+// A tool's caption, which a screen reader tells: its label without the key
+// the label shows after a tab, or the tip of a tool without a label.
+wxString ToolCaption(const KvToolEntry& tool)
+{
+    const wxString caption = wxGetTranslation(tool.label).BeforeFirst('\t');
+    return caption.empty() ? ToolTipText(tool.tooltip) : caption;
 }
 
 // Column of a print row with its production status name.
@@ -364,6 +373,8 @@ void CFrame::BuildToolBar()
     m_quickBar = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_FLAT);
     m_quickBar->SetToolBitmapSize(wxSize(24, 24));
     wxToolBar* bar = m_toolbar;
+    // A label names the control that follows it on the bar.
+    CFieldLabel* label = nullptr;
     size_t count = 0;
     const KvToolEntry* tools = MainToolbarTable(&count);
     for (size_t i = 0; i < count; ++i)
@@ -374,7 +385,7 @@ void CFrame::BuildToolBar()
         switch (t.kind)
         {
         case KvToolEntry::Tool:
-            bar->AddTool(t.id, wxGetTranslation(t.label), ToolBitmap(t.image), ToolBitmap(t.disabledImage),
+            bar->AddTool(t.id, ToolCaption(t), ToolBitmap(t.image), ToolBitmap(t.disabledImage),
                                wxITEM_NORMAL, ToolTipText(t.tooltip),
                                *t.longHelp ? wxGetTranslation(t.longHelp) : wxString());
             break;
@@ -383,14 +394,14 @@ void CFrame::BuildToolBar()
             break;
         case KvToolEntry::Label:
         {
-            auto* label = new wxStaticText(bar, t.id, wxGetTranslation(t.label));
+            label = new CFieldLabel(bar, t.id, wxGetTranslation(t.label));
             if (t.id == KV_ID_PROD_GROUP_LABEL)
                 m_prodGroupLabel = label;
             bar->AddControl(label);
             break;
         }
         case KvToolEntry::Spacer:
-            m_spacer = new wxStaticText(bar, t.id, wxString());
+            m_spacer = new CPlainText(bar, t.id, wxString());
             bar->AddControl(m_spacer);
             break;
         case KvToolEntry::Choice:
@@ -407,11 +418,17 @@ void CFrame::BuildToolBar()
             if (t.id == KV_ID_AD_KIND)
                 m_adKind = choice;
             else if (t.id == KV_ID_SEARCH_BY)
+            {
                 m_searchBy = choice;
+                NameControl(choice, _("Search By"));
+            }
             else
                 m_prodGroup = choice;
             if (!items.IsEmpty())
                 choice->SetSelection(0);
+            if (label)
+                label->Names(choice);
+            label = nullptr;
             bar->AddControl(choice);
             break;
         }
@@ -419,6 +436,7 @@ void CFrame::BuildToolBar()
             m_quickSearchText = new wxTextCtrl(bar, t.id, wxString(), wxDefaultPosition, wxDefaultSize,
                                                wxTE_PROCESS_ENTER);
             m_quickSearchText->SetMaxLength(m_quickSearchLimit);
+            NameControl(m_quickSearchText, _("Search For"));
             bar->AddControl(m_quickSearchText);
             break;
         }

@@ -1,4 +1,5 @@
 #include "src/shell/ui/CLogPathDlg.h"
+#include "Common/DialogCommon/ControlNames.h"
 #include "Common/DialogCommon/ImageLoading.h"
 
 #include <wx/bmpbuttn.h>
@@ -6,9 +7,7 @@
 #include <wx/dirdlg.h>
 #include <wx/image.h>
 #include <wx/sizer.h>
-#include <wx/statbox.h>
 #include <wx/statline.h>
-#include <wx/stattext.h>
 #include <wx/textctrl.h>
 
 namespace
@@ -38,17 +37,19 @@ CLogPathDlg::CLogPathDlg(wxWindow* parent)
                wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX)
 {
     auto* top = new wxBoxSizer(wxVERTICAL);
-    auto* box = new wxStaticBoxSizer(new wxStaticBox(this, wxID_ANY, _("Select Log Path")), wxVERTICAL);
+    auto* box = GroupSizer(wxVERTICAL, this, _("Select Log Path"));
     top->Add(box, 0, wxALL | wxEXPAND, 5);
     auto* row = new wxBoxSizer(wxHORIZONTAL);
     box->Add(row, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 5);
-    auto* label = new wxStaticText(this, wxID_STATIC, _("Log Path"), wxDefaultPosition, wxSize(50, -1));
+    auto* label = new CFieldLabel(this, wxID_STATIC, _("Log Path"), wxDefaultPosition, wxSize(50, -1));
     label->SetMinSize(label->GetBestSize());
     row->Add(label, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_path = new wxTextCtrl(this, ID_PATH, wxEmptyString, wxDefaultPosition, wxSize(200, -1));
+    label->Names(m_path);
     row->Add(m_path, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     m_folderButton = new wxBitmapButton(this, ID_CHOOSE_FOLDER, FolderImage(), wxDefaultPosition, wxDefaultSize,
                                         wxBU_AUTODRAW | wxBU_EXACTFIT);
+    NameControl(m_folderButton, _("Choose Folder"));
     row->Add(m_folderButton, 0, wxALL | wxALIGN_CENTER_VERTICAL, 5);
     top->Add(new wxStaticLine(this, wxID_STATIC, wxDefaultPosition, wxDefaultSize, wxLI_HORIZONTAL), 0,
              wxALL | wxEXPAND, 5);

@@ -1,5 +1,6 @@
 #include "src/shell/ui/CLoginDlg.h"
 #include "src/shell/ui/KeepSizeWhenShown.h"
+#include "Common/DialogCommon/ControlNames.h"
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/DialogCommon/StoredText.h"
 
@@ -47,9 +48,9 @@ wxSize DialogSize()
     return wxSize(width, height);
 }
 
-wxStaticText* Label(wxWindow* parent, const wxString& text, const wxPoint& at)
+CFieldLabel* Label(wxWindow* parent, const wxString& text, const wxPoint& at)
 {
-    auto* label = new wxStaticText(parent, wxID_STATIC, text, at, wxSize(75, 20));
+    auto* label = new CFieldLabel(parent, wxID_STATIC, text, at, wxSize(75, 20));
     label->SetBackgroundColour(wxColour(59, 59, 59));
     label->SetForegroundColour(*wxWHITE);
     return label;
@@ -75,7 +76,7 @@ wxSize ButtonAtLeast(const wxSize& stated, wxButton* button)
 /// bottom-right corner (w x h). A control whose text needs more room grows,
 /// and what stands to its left moves left, so that nothing is cut off and
 /// the right margin stays 20 pixels.
-void FitToText(const wxSize& size, wxStaticText* const labels[2], wxTextCtrl* const fields[2], wxCheckBox* remember,
+void FitToText(const wxSize& size, CFieldLabel* const labels[2], wxTextCtrl* const fields[2], wxCheckBox* remember,
                wxButton* login, wxButton* cancel, wxButton* webservice)
 {
     const int w = size.GetWidth();
@@ -135,7 +136,7 @@ CLoginDlg::CLoginDlg(wxWindow* parent)
     const int w = size.GetWidth();
     const int h = size.GetHeight();
 
-    wxStaticText* const labels[2] = {Label(this, _("Username:"), wxPoint(w - 220, h - 150)),
+    CFieldLabel* const labels[2] = {Label(this, _("Username:"), wxPoint(w - 220, h - 150)),
                                      Label(this, _("Password:"), wxPoint(w - 220, h - 120))};
     const CReadPrefs* prefs = CReadPrefs::Instance();
     m_user = new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxPoint(w - 140, h - 150), wxSize(120, 20));
@@ -143,6 +144,8 @@ CLoginDlg::CLoginDlg(wxWindow* parent)
     m_password =
         new wxTextCtrl(this, wxID_ANY, wxEmptyString, wxPoint(w - 140, h - 120), wxSize(120, 20), wxTE_PASSWORD);
     m_password->SetMaxLength(kLoginTextLimit);
+    labels[0]->Names(m_user);
+    labels[1]->Names(m_password);
     m_remember = new wxCheckBox(this, wxID_OK, _("Remember Password"), wxPoint(w - 140, h - 90), wxSize(120, 20));
     m_remember->SetBackgroundColour(wxColour(59, 59, 59));
     m_remember->SetForegroundColour(*wxWHITE);

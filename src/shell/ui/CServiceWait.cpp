@@ -1,4 +1,5 @@
 #include "src/shell/ui/CServiceWait.h"
+#include "Common/DialogCommon/ControlNames.h"
 
 #include "Common/DialogCommon/BoxText.h"
 #include "Common/DialogCommon/BusyNote.h"
@@ -205,7 +206,7 @@ void CServiceWait::ShowWindow()
     if (m_note)
     {
         m_note->StepAside();
-        sizer->Add(new wxStaticText(m_window, wxID_ANY, m_note->GetText()), 0,
+        sizer->Add(new CPlainText(m_window, wxID_ANY, m_note->GetText()), 0,
                    wxLEFT | wxRIGHT | wxTOP | wxALIGN_CENTER_HORIZONTAL, 12);
     }
     const std::string& subject = CWaitSubject::Current();
@@ -217,7 +218,7 @@ void CServiceWait::ShowWindow()
     // screen.
     const wxString lines = FitBoxText(text, parent);
     // A name's "&" is shown as it is, not taken as a mnemonic.
-    sizer->Add(new wxStaticText(m_window, wxID_ANY, wxControl::EscapeMnemonics(lines)), 0,
+    sizer->Add(new CPlainText(m_window, wxID_ANY, wxControl::EscapeMnemonics(lines)), 0,
                wxALL | wxALIGN_CENTER_HORIZONTAL, 12);
     auto* cancel = new wxButton(m_window, wxID_CANCEL, _("Cancel"));
     sizer->Add(cancel, 0, wxLEFT | wxRIGHT | wxBOTTOM | wxALIGN_CENTER_HORIZONTAL, 12);

@@ -1,4 +1,5 @@
 #include "src/shell/ui/CStatusBar.h"
+#include "Common/DialogCommon/ControlNames.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Base/CommandIds.h"
 #include "src/shell/ShellRules.h"
@@ -37,8 +38,12 @@ CStatusBar::CStatusBar(wxWindow* parent, wxWindowID id, long style, const wxStri
     SetFieldsCount(kStatusFieldCount, m_widths);
     const wxBitmap running = MakeStatusIcon(kServiceRunning);
     for (int k = 0; k < kServiceCount; ++k)
+    {
         m_buttons[k] = new wxBitmapButton(this, KV_ID_SERVICE_BUTTON_FIRST + k, running, wxDefaultPosition,
                                           wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
+        // Told by its service; its tip tells the service's state.
+        NameControl(m_buttons[k], wxGetTranslation(ServiceName(k + 1)));
+    }
     SetCameraReadyServiceStatus(kServiceRunning, wxString());
     SetSetupServiceStatus(kServiceRunning, wxString());
     SetAdChangeServiceStatus(kServiceRunning, wxString());

@@ -1,4 +1,5 @@
 #include "src/shell/ui/ShellPanes.h"
+#include "Common/DialogCommon/ControlNames.h"
 #include "Common/Base/SessionState.h"
 #include "src/shell/ShellRules.h"
 
@@ -28,7 +29,7 @@ CPlaceholderPane::CPlaceholderPane(wxWindow* parent, const wxString& name)
 {
     SetBackgroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_WINDOW));
     auto* sizer = new wxBoxSizer(wxVERTICAL);
-    auto* label = new wxStaticText(this, wxID_ANY, name);
+    auto* label = new CPlainText(this, wxID_ANY, name);
     label->SetForegroundColour(wxSystemSettings::GetColour(wxSYS_COLOUR_GRAYTEXT));
     sizer->AddStretchSpacer();
     sizer->Add(label, 0, wxALIGN_CENTER);

@@ -1,53 +1,20 @@
 // Every dialog and preferences page of the program, opened over the main
 // window with the demo data: each control gets at least its best size, lies
 // inside its parent and over no other, and the dialog is centred on the main
-// window. A clipped or collapsed window fails here by name. Each dialog is
+// window, on a 1024x768 screen less a desktop panel. A clipped or collapsed
+// window fails here by name. Each dialog is
 // also opened first in a fresh program under a window manager, where the
 // toolkit does not know the window manager's frames yet.
 #include "Common/DialogCommon/BusyNote.h"
-#include "Common/DialogCommon/ImageLoading.h"
-#include "Common/DialogCommon/ToolkitSizes.h"
-#include "src/Dialogs/CAdNumLookupDlg.h"
-#include "src/Dialogs/CCommentDetailDlg.h"
-#include "src/Dialogs/CEProofMailDlg.h"
-#include "src/Dialogs/CNotesShowDlg.h"
-#include "src/Dialogs/COrderInfoDlg.h"
-#include "src/Dialogs/CPrevDlg.h"
-#include "src/Dialogs/CReverttoVersionDlg.h"
-#include "src/Dialogs/CSetKVPasswordDlg.h"
-#include "src/actions/ui/CAdLockStatusDlg.h"
-#include "src/actions/ui/CAddCommentDlg.h"
-#include "src/actions/ui/CAssignPriorityDlg.h"
-#include "src/actions/ui/CAssignedToDlg.h"
-#include "src/actions/ui/CBleedInfoDlg.h"
-#include "src/actions/ui/CChangeProdMethodDlg.h"
-#include "src/actions/ui/CChangeStatusDlg.h"
-#include "src/actions/ui/CGutterSizeDlg.h"
-#include "src/actions/ui/CProdComplexityDlg.h"
-#include "src/actions/ui/CResizeAdDlg.h"
-#include "src/components/ui/CAdvAssocDlg.h"
-#include "src/components/ui/CCLDropHandlerDlg.h"
-#include "src/components/ui/CComponentChangeStatusDlg.h"
-#include "src/components/ui/CImportDlg.h"
-#include "src/customers/ui/CCustContactDisplayDlg.h"
-#include "src/customers/ui/CCustContactDlg.h"
-#include "src/customers/ui/CCustSearchDlg.h"
-#include "src/customers/ui/CCustomerNotesDlg.h"
 #include "src/customers/ui/CCustomerInfoView.h"
-#include "src/dblayer/AdLocks.h"
-#include "src/importing/ui/CImportJobJacket.h"
-#include "src/importing/ui/COutsourcingDlg.h"
 #include "src/panes/HistoryModel.h"
 #include "src/panes/ui/CHistoryPane.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/prefs/ui/CPrefsDlg.h"
-#include "src/prefs/ui/CResetPasswordDlg.h"
-#include "src/search/ui/CSaveSearchDlg.h"
-#include "src/shell/ui/CAboutDlg.h"
 #include "src/shell/ui/CGuiPromptHandler.h"
-#include "src/shell/ui/CLogPathDlg.h"
 #include "src/shell/ui/CLoginDlg.h"
+#include "tests/gui/src/shell/ui/DialogCases.h"
 #include "src/shell/ui/CMainPropertySheet.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "Common/Base/CommandIds.h"
@@ -62,16 +29,13 @@
 #include "tests/support/GuiProgramFixture.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
-#include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
-#include "tests/unit/Common/Graphics/JpegTestFiles.h"
 
 #include <gtest/gtest.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
-#include <wx/choicdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/generic/progdlgg.h>
 #include <wx/modalhook.h>
@@ -86,99 +50,6 @@
 
 namespace
 {
-/// A JPEG preview of 12000 x 9000 pixels, made once per program.
-wxString HugePreview()
-{
-    static TempDir dir;
-    const wxString path = dir.File("hugeP1.jpg");
-    if (!wxFileExists(path))
-    {
-        EXPECT_TRUE(WriteTestJpeg(std::string(path.fn_str()), 12000, 9000, JCS_GRAYSCALE, {180}, 30));
-    }
-    return path;
-}
-
-struct DialogCase
-{
-    const char* name;
-    std::function<wxDialog*(wxWindow* parent)> make;
-    bool onScreen = false;  ///< centred on the screen rather than on the main window
-};
-
-const DialogCase kDialogs[] = {
-    {"Ad Number Lookup", [](wxWindow* p) { return new CAdNumLookupDlg(p, true, false, wxDEFAULT_DIALOG_STYLE); }},
-    {"Comment Detail", [](wxWindow* p) { return new CCommentDetailDlg(p); }},
-    {"Email as Eproof", [](wxWindow* p) { return new CEProofMailDlg(p, wxDEFAULT_DIALOG_STYLE, 0); }},
-    {"Notes", [](wxWindow* p) { return new CNotesShowDlg(p); }},
-    {"Order Info", [](wxWindow* p) { return new COrderInfoDlg(p, "660"); }},
-    {"Ad Preview",
-     [](wxWindow* p) {
-         auto* preview = new CPrevDlg(p);
-         wxImage page(300, 200);
-         page.Clear(0xff);
-         preview->FitImage(page);
-         return preview;
-     },
-     true},
-    // A preview of more pixels than a picture may have (12000 x 9000): shown
-    // scaled into the window's room, not as a type icon of 32 x 32.
-    {"Full View of a huge preview",
-     [](wxWindow* p) {
-         auto* preview = new CPrevDlg(p);
-         wxImage picture;
-         EXPECT_TRUE(LoadShareImageToFit(HugePreview(), preview->PictureRoom(), picture));
-         const wxSize room = preview->PictureRoom();
-         EXPECT_TRUE(picture.IsOk() && (picture.GetWidth() >= room.x || picture.GetHeight() >= room.y))
-             << picture.GetWidth() << " x " << picture.GetHeight();
-         preview->FitImage(picture);
-         const wxSize shown = preview->GetPicture()->GetSize();
-         EXPECT_TRUE(shown.x == room.x || shown.y == room.y) << shown.x << " x " << shown.y;
-         return preview;
-     },
-     true},
-    {"Revert to Version", [](wxWindow* p) { return new CReverttoVersionDlg(p); }},
-    {"Password", [](wxWindow* p) { return new CSetKVPasswordDlg(p); }},
-    {"Ad Lock Status", [](wxWindow* p) { return new CAdLockStatusDlg(p, AdLockOf("2", "2026-12-13 08:00:00", "Ad is Opened")); }},
-    {"Add Comment", [](wxWindow* p) { return new CAddCommentDlg(p); }},
-    {"Assign Priority", [](wxWindow* p) { return new CAssignPriorityDlg(p); }},
-    {"Modify AssignedTo", [](wxWindow* p) { return new CAssignedToDlg(p, "1"); }},
-    {"Bleed Info", [](wxWindow* p) { return new CBleedInfoDlg(p); }},
-    {"Change Production Method", [](wxWindow* p) { return new CChangeProdMethodDlg(p); }},
-    {"Modify Status", [](wxWindow* p) { return new CChangeStatusDlg(p, "Modify Status", "Change Status"); }},
-    {"Gutter Size", [](wxWindow* p) { return new CGutterSizeDlg(p); }},
-    {"Assign Complexity", [](wxWindow* p) { return new CProdComplexityDlg(p); }},
-    {"Resize Ad", [](wxWindow* p) { return new CResizeAdDlg(p); }},
-    {"Advanced Association", [](wxWindow* p) { return new CAdvAssocDlg(p, true); }},
-    {"Component Drop", [](wxWindow* p) { return new CCLDropHandlerDlg(p, [](const AdReference&) {}); }},
-    {"Component Status", [](wxWindow* p) { return new CComponentChangeStatusDlg(p, {}); }},
-    {"Import Component", [](wxWindow* p) { return new CImportDlg(p, {}, 0, wxDEFAULT_DIALOG_STYLE); }},
-    {"Contact", [](wxWindow* p) { return new CCustContactDisplayDlg(p); }},
-    {"Contacts", [](wxWindow* p) { return new CCustContactDlg(p); }},
-    {"Customer Search", [](wxWindow* p) { return new CCustSearchDlg(p, false); }},
-    {"Customer Notes", [](wxWindow* p) { return new CCustomerNotesDlg(p); }},
-    {"Outsourcing", [](wxWindow* p) { return new COutsourcingDlg(p); }},
-    {"Import JobJacket", [](wxWindow* p) { return new CImportJobJacket(p); }},
-    {"Reset Password", [](wxWindow* p) { return new CResetPasswordDlg(p); }},
-    {"Save Search", [](wxWindow* p) { return new CSaveSearchDlg(p); }},
-    {"About", [](wxWindow* p) { return new CAboutDlg(p); }, true},
-    {"Login", [](wxWindow* p) { return new CLoginDlg(p); }, true},
-    {"Log Path", [](wxWindow* p) { return new CLogPathDlg(p); }},
-    {"Ad Lock Status Detail", [](wxWindow* p) { return new CAdLockStatusDetailDlg(p); }},
-    {"Component Properties",
-     [](wxWindow* p) {
-         return new CImportDlg(p, {}, kImportModeProperties, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
-     }},
-    // The toolkit's choice, as Start Ad asks which layout application to launch.
-    {"Select Launch Application",
-     [](wxWindow* p) {
-         const wxString choices[] = {_("Quark Xpress"), _("InDesign Application")};
-         auto* dialog = new wxSingleChoiceDialog(p, _("Application :- "), _("Select Launch Application"), 2, choices,
-                                                 nullptr, wxCHOICEDLG_STYLE);
-         FitListBoxesToToolkit(*dialog);
-         return dialog;
-     }},
-};
-
 /// The boxes of the prompt seam with the program's longest captions, as the
 /// seam shows them: a title is cut where the box is narrower than it.
 const struct
@@ -355,8 +226,24 @@ class DialogFitGuiTest : public ProgramGuiTest
 };
 }  // namespace
 
+// The smallest screen the program is used on, less a desktop panel along its
+// bottom (which a window manager keeps windows off): a dialog taller than
+// that work area is fitted to it as it shows, and must still show every
+// control whole or scroll to it.
+constexpr const char* kSmallScreenLessPanel = "1024x768 less a panel";
+
+TEST(DialogFitOnSmallScreenGuiTest, EveryDialogAndPageShowsEveryControlWhole)
+{
+    for (const FreshRun& run :
+         RunFreshProgramsOnScreens("Dialects/DialogFitGuiTest.EveryDialogAndPageShowsEveryControlWhole/*",
+                                   {{kSmallScreenLessPanel, "1024x768x24", 40}}))
+        EXPECT_EQ(run.status, 0) << run.value << ":\n" << FreshRunFailures(run);
+}
+
 TEST_P(DialogFitGuiTest, EveryDialogAndPageShowsEveryControlWhole)
 {
+    if (FreshProgramCase() != kSmallScreenLessPanel)
+        GTEST_SKIP() << "runs as a fresh program, started by DialogFitOnSmallScreenGuiTest";
     ASSERT_TRUE(StartAndSearchDemoAds());
     wxFrame* frame = m_app->GetMainFrame();
     ASSERT_NE(frame, nullptr);
