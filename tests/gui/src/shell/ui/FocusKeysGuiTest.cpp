@@ -1,0 +1,172 @@
+// Where the keys go, as a keyboard user meets it: a refresh leaves the focus
+// where it was, and every modal window gives it back when it closes.
+#include "Common/Base/CommandIds.h"
+#include "src/actions/ui/CAddCommentDlg.h"
+#include "src/prefs/PrefsApply.h"
+#include "src/prefs/PrefsHost.h"
+#include "src/printlist/CPrintAdController.h"
+#include "src/printlist/CommandProgress.h"
+#include "src/printlist/ui/CPrintAdView.h"
+#include "src/shell/CAppTimers.h"
+#include "src/shell/ui/CFrame.h"
+#include "tests/support/GuiProgramFixture.h"
+#include "tests/support/GuiScreenshot.h"
+#include "tests/support/GuiSettle.h"
+
+#include <gtest/gtest.h>
+#include <wx/print.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace
+{
+class FocusKeysGuiTest : public ProgramGuiTest
+{
+protected:
+    void SetUp() override
+    {
+        ProgramGuiTest::SetUp();
+        ASSERT_TRUE(StartAndSearchDemoAds());
+        m_frame = dynamic_cast<CFrame*>(m_app->GetMainFrame());
+        ASSERT_NE(m_frame, nullptr);
+        ASSERT_TRUE(WaitUntil([] { return CPrintAdController::Instance()->FindRowByAdNumber("A1001") >= 0; }, 30000));
+        m_quick = m_frame->GetQuickSearchText();
+        ASSERT_NE(m_quick, nullptr);
+    }
+
+    /// Keyboard input follows the pointer where no window manager gives the
+    /// keyboard to a window.
+    void PointAt(wxWindow* window)
+    {
+        const wxRect r = window->GetScreenRect();
+        m_sim.MouseMove(r.x + r.width / 2, r.y + r.height / 2);
+        SettleEvents(3);
+    }
+
+    /// The user typing in the toolbar's quick search: `text` in it, the
+    /// cursor at its end.
+    void TypingInQuickSearch(const wxString& text)
+    {
+        m_frame->Raise();
+        m_quick->ChangeValue(text);
+        m_quick->SetFocus();
+        m_quick->SetInsertionPointEnd();
+        PointAt(m_quick);
+        ASSERT_EQ(wxWindow::FindFocus(), m_quick);
+    }
+
+    void Command(int id)
+    {
+        wxCommandEvent command(wxEVT_MENU, id);
+        m_frame->GetEventHandler()->ProcessEvent(command);
+    }
+
+    CFrame* m_frame = nullptr;
+    wxTextCtrl* m_quick = nullptr;
+    wxUIActionSimulator m_sim;
+};
+
+}  // namespace
+
+// The focus stays in the field the user is typing in, the text as it was,
+// through every road that refreshes the lists (the minute's automatic
+// refresh too), and comes back there when a modal window closes: the print
+// preview, a dialog a wait showed over, a progress box.
+TEST_P(FocusKeysGuiTest, TheFocusStaysWhereTheUserHadItThroughRefreshesAndModalWindows)
+{
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    const auto preview = [] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* frame = dynamic_cast<wxPreviewFrame*>(window); frame && !frame->IsBeingDeleted())
+                return frame;
+        return static_cast<wxPreviewFrame*>(nullptr);
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void()> act;
+    } roads[] = {
+        {"Refresh Kestrovan", [&] { Command(KV_ID_REFRESH_ALL); }},
+        {"Refresh Selected Ads", [&] { Command(KV_ID_REFRESH_SELECTED); }},
+        {"a preference change's refill",
+         [&] {
+             CPrefsChanges changes;
+             changes.listOptions = true;
+             RefreshListsAfterPrefs(changes, CPrefsHost::Instance().lists);
+         }},
+        {"the print preview",
+         [&] {
+             Command(KV_ID_PRINT_PREVIEW);
+             ASSERT_TRUE(WaitUntil([&] { return preview() != nullptr; }, 10000));
+             SettleEvents(5);
+             SaveScreenshot(preview(), "FocusPrintPreview");
+             preview()->Close(true);
+         }},
+        {"a dialog a wait showed over",
+         [&] {
+             OnceShown add([&] {
+                 CAddCommentDlg* dialog = nullptr;
+                 for (wxWindow* window : wxTopLevelWindows)
+                     if (auto* shown = dynamic_cast<CAddCommentDlg*>(window); shown && shown->IsModal())
+                         dialog = shown;
+                 ASSERT_NE(dialog, nullptr);
+                 dialog->GetComment()->SetValue("called the customer");
+                 ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 1.5));
+                 wxCommandEvent ok(wxEVT_BUTTON, wxID_OK);
+                 ok.SetEventObject(dialog->FindWindow(wxID_OK));
+                 dialog->GetEventHandler()->ProcessEvent(ok);
+                 if (dialog->IsModal())
+                     dialog->EndModal(wxID_CANCEL);
+             });
+             Command(KV_ID_ADD_COMMENT);
+         }},
+        // The list commands' box (Restart Ad's, Export PDF's), which takes
+        // the whole program while it shows.
+        {"a progress box",
+         [&] {
+             std::unique_ptr<ICommandProgress> progress = ICommandProgress::Open("Restarting Ad");
+             ASSERT_NE(progress, nullptr);
+             progress->Update(50, "Cleaning Ad Folder.....");
+             SettleEvents(5);
+             EXPECT_FALSE(m_frame->IsEnabled());
+             progress->Update(100, "Done");
+         }},
+        // Last: another workstation takes A1000 off the run, which tells
+        // when the timer's refresh has read.
+        {"the automatic refresh",
+         [&] {
+             ASSERT_TRUE(m_service.RunScript("DELETE FROM AOADRUNDATES WHERE ADRUNSCHEDULEID IN (2000, 2001);"
+                                             "DELETE FROM AOADRUNSCHEDULE WHERE ADID = 1000;"));
+             const int minute = CAppTimers::Intervals().minuteMs;
+             CAppTimers::Intervals().minuteMs = 300;
+             CPrefsHost::Instance().restartAutoRefresh(1);
+             EXPECT_TRUE(WaitUntil([&] { return rows.FindRowByAdNumber("A1000") < 0; }, 15000));
+             CPrefsHost::Instance().stopAutoRefresh();
+             CAppTimers::Intervals().minuteMs = minute;
+         }},
+    };
+    for (const auto& road : roads)
+    {
+        SCOPED_TRACE(road.name);
+        const int row = rows.FindRowByAdNumber("A1001");
+        CPrintAdView::Instance()->SelectOnly(row);
+        CPrintAdView::Instance()->OnRowSelected(row);
+        ASSERT_NO_FATAL_FAILURE(TypingInQuickSearch("A10"));
+        road.act();
+        // A window manager gives the main window the keyboard back after a
+        // window of its own.
+        m_frame->Raise();
+        PointAt(m_quick);
+        SettleEvents(10);
+        EXPECT_EQ(wxWindow::FindFocus(), m_quick);
+        m_sim.Text("0");
+        SettleEvents(5);
+        EXPECT_EQ(m_quick->GetValue(), "A100");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Dialects, FocusKeysGuiTest, ::testing::Values("oracle"));
