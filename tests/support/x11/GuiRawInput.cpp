@@ -12,6 +12,18 @@ Display* Server()
     static Display* display = XOpenDisplay(nullptr);
     return display;
 }
+
+// One key pressed and released, with `held` (a modifier's key; 0: none)
+// down around it.
+void Tap(Display* display, KeyCode code, KeyCode held)
+{
+    if (held)
+        XTestFakeKeyEvent(display, held, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, True, CurrentTime);
+    XTestFakeKeyEvent(display, code, False, CurrentTime);
+    if (held)
+        XTestFakeKeyEvent(display, held, False, CurrentTime);
+}
 }  // namespace
 
 bool SendRawClick(int x, int y)
@@ -35,12 +47,24 @@ bool SendRawKey(char key, bool alt)
     const KeyCode altCode = XKeysymToKeycode(display, XK_Alt_L);
     if (code == 0 || (alt && altCode == 0))
         return false;
-    if (alt)
-        XTestFakeKeyEvent(display, altCode, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, True, CurrentTime);
-    XTestFakeKeyEvent(display, code, False, CurrentTime);
-    if (alt)
-        XTestFakeKeyEvent(display, altCode, False, CurrentTime);
+    Tap(display, code, alt ? altCode : 0);
+    XSync(display, False);
+    return true;
+}
+
+bool SendRawKeys(const std::vector<std::string>& names)
+{
+    Display* display = Server();
+    if (!display)
+        return false;
+    for (const std::string& name : names)
+    {
+        const KeySym symbol = XStringToKeysym(name.c_str());
+        const KeyCode code = symbol == NoSymbol ? 0 : XKeysymToKeycode(display, symbol);
+        if (code == 0)
+            return false;
+        Tap(display, code, 0);
+    }
     XSync(display, False);
     return true;
 }

@@ -1,5 +1,7 @@
-// Where the keys go, as a keyboard user meets it: a refresh leaves the focus
-// where it was, and every modal window gives it back when it closes.
+// Where the keys go, as a keyboard user meets it: typed on while the window
+// waits, they land in order in the field they were typed in, which keeps
+// the focus, and only Escape ends the wait; a refresh leaves the focus where
+// it was, and every modal window gives it back when it closes.
 #include "Common/Base/CommandIds.h"
 #include "src/actions/ui/CAddCommentDlg.h"
 #include "src/prefs/PrefsApply.h"
@@ -9,17 +11,23 @@
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/shell/CAppTimers.h"
 #include "src/shell/ui/CFrame.h"
+#include "src/shell/ui/CServiceWait.h"
 #include "tests/support/GuiProgramFixture.h"
+#include "tests/support/GuiRawInput.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
+#include "tests/support/TestPrompt.h"
 
 #include <gtest/gtest.h>
+#include <wx/dialog.h>
 #include <wx/print.h>
+#include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
 
 #include <functional>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -71,6 +79,78 @@ protected:
 };
 
 }  // namespace
+
+// Keys typed on while a refresh waits on the service, into the main window
+// or into the wait's window the user clicked: neither Enter nor Space ends
+// the wait; they land in order in the field they were typed in, which has
+// the focus again. Escape, typed in any window, is the wait's Cancel.
+TEST_P(FocusKeysGuiTest, KeysTypedDuringAWaitLandInTheirFieldAndOnlyEscapeEndsIt)
+{
+    const struct
+    {
+        const char* name;
+        bool intoTheWait;
+        std::vector<std::string> keys;
+        wxString typed;  // the field's text after the wait
+        bool searched;   // the Enter ran the quick search
+        bool cancelled;
+    } cases[] = {
+        {"typed in the main window", false, {"1", "space", "BackSpace"}, "A1001", false, false},
+        {"Escape in the main window", false, {"Escape"}, "A100", false, true},
+        // Last: its search lists A1001 alone.
+        {"typed in the wait's window", true, {"1", "space", "BackSpace", "Return"}, "A1001", true, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ASSERT_NO_FATAL_FAILURE(TypingInQuickSearch("A100"));
+        ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 3));
+        int shown = 0;
+        bool sent = false;
+        CServiceWait::SetShownHook([&](wxDialog& wait) {
+            ++shown;
+            if (c.intoTheWait)
+            {
+                // The user clicks the wait's text: its window has the keyboard.
+                wait.Raise();
+                wxWindow* text = nullptr;
+                for (wxWindow* child : wait.GetChildren())
+                    if (dynamic_cast<wxStaticText*>(child))
+                        text = child;
+                ASSERT_NE(text, nullptr);
+                const wxRect at = text->GetScreenRect();
+                ASSERT_TRUE(SendRawClick(at.x + at.width / 2, at.y + at.height / 2));
+            }
+            sent = SendRawKeys(c.keys);
+        });
+        const size_t before = m_prompt->Shown().size();
+        Command(KV_ID_REFRESH_ALL);
+        CServiceWait::SetShownHook(nullptr);
+        EXPECT_EQ(shown, 1);
+        EXPECT_TRUE(sent);
+        EXPECT_EQ(m_quick->GetValue(), c.typed);
+        // The one box a cancelled refresh gives, and none else.
+        const std::vector<RecordedPrompt> boxes = m_prompt->Shown();
+        const wxString last = boxes.size() > before ? boxes.back().message : wxString();
+        ASSERT_EQ(boxes.size(), before + (c.cancelled ? 1 : 0)) << last;
+        if (c.cancelled)
+            EXPECT_TRUE(last.StartsWith("The refresh was cancelled")) << last;
+        if (!c.searched)
+        {
+            EXPECT_EQ(wxWindow::FindFocus(), m_quick);
+            SettleEvents(5);
+            wxString shot = c.name;
+            shot.Replace(" ", "_");
+            SaveScreenArea(m_frame->GetQuickSearchToolBar()->GetScreenRect(), "KeysAfterAWait_" + shot);
+            continue;
+        }
+        WaitForSearch();
+        SettleEvents(10);
+        const CPrintAdController& rows = *CPrintAdController::Instance();
+        EXPECT_GE(rows.FindRowByAdNumber("A1001"), 0);
+        EXPECT_LT(rows.FindRowByAdNumber("A1000"), 0);
+    }
+}
 
 // The focus stays in the field the user is typing in, the text as it was,
 // through every road that refreshes the lists (the minute's automatic
