@@ -1,9 +1,11 @@
 // Where the keys go, as a keyboard user meets it: typed on while the window
 // waits, they land in order in the field they were typed in, which keeps
 // the focus, and only Escape ends the wait; a refresh leaves the focus where
-// it was, and every modal window gives it back when it closes.
+// it was, every modal window gives it back when it closes, and Tab leaves
+// every list.
 #include "Common/Base/CommandIds.h"
 #include "src/actions/ui/CAddCommentDlg.h"
+#include "src/lists/ui/CKvListCtrl.h"
 #include "src/prefs/PrefsApply.h"
 #include "src/prefs/PrefsHost.h"
 #include "src/printlist/CPrintAdController.h"
@@ -19,15 +21,20 @@
 #include "tests/support/TestPrompt.h"
 
 #include <gtest/gtest.h>
+#include <wx/bookctrl.h>
 #include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/listctrl.h>
 #include <wx/print.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
 #include <functional>
 #include <memory>
 #include <string>
+#include <typeinfo>
 #include <vector>
 
 namespace
@@ -78,6 +85,14 @@ protected:
     wxUIActionSimulator m_sim;
 };
 
+// Whether the focus is in `window` or in a window inside it.
+bool FocusIn(wxWindow* window)
+{
+    for (wxWindow* focus = wxWindow::FindFocus(); focus; focus = focus->GetParent())
+        if (focus == window)
+            return true;
+    return false;
+}
 }  // namespace
 
 // Keys typed on while a refresh waits on the service, into the main window
@@ -246,6 +261,48 @@ TEST_P(FocusKeysGuiTest, TheFocusStaysWhereTheUserHadItThroughRefreshesAndModalW
         m_sim.Text("0");
         SettleEvents(5);
         EXPECT_EQ(m_quick->GetValue(), "A100");
+    }
+}
+
+// Tab and Shift+Tab (Ctrl+Tab too) leave every list of the main window, on
+// every page, for the next or the previous control.
+TEST_P(FocusKeysGuiTest, TabLeavesEveryListOfTheMainWindow)
+{
+    std::vector<wxWindow*> lists;
+    std::function<void(wxWindow*)> collect = [&](wxWindow* window) {
+        if (dynamic_cast<CKvListCtrl*>(window) || dynamic_cast<wxListCtrl*>(window) ||
+            dynamic_cast<wxTreeCtrl*>(window) || dynamic_cast<wxListBox*>(window))
+            lists.push_back(window);
+        for (wxWindow* child : window->GetChildren())
+            collect(child);
+    };
+    collect(m_frame);
+    ASSERT_GE(lists.size(), 8u);
+    for (wxWindow* list : lists)
+    {
+        // The pages it stands on shown.
+        for (wxWindow* page = list; page->GetParent(); page = page->GetParent())
+            if (auto* book = dynamic_cast<wxBookCtrlBase*>(page->GetParent()))
+                book->SetSelection(book->FindPage(page));
+        SettleEvents(5);
+        // Named by its class and those of the windows it stands in.
+        wxString name = typeid(*list).name();
+        for (wxWindow* up = list->GetParent(); up && !up->IsTopLevel(); up = up->GetParent())
+            name += wxString(" < ") + typeid(*up).name();
+        SCOPED_TRACE(name);
+        // One schedule list shows at a time, the flights of an internet ad.
+        if (!list->IsShownOnScreen())
+            continue;
+        for (const int modifiers : {wxMOD_NONE, wxMOD_SHIFT, wxMOD_CONTROL})
+        {
+            list->SetFocus();
+            PointAt(list);
+            ASSERT_TRUE(FocusIn(list));
+            m_sim.Char(WXK_TAB, modifiers);
+            SettleEvents(5);
+            EXPECT_FALSE(FocusIn(list)) << "modifiers " << modifiers;
+            EXPECT_NE(wxWindow::FindFocus(), nullptr) << "modifiers " << modifiers;
+        }
     }
 }
 
