@@ -3,12 +3,14 @@
 #include <wx/button.h>
 #include <wx/dialog.h>
 #include <wx/event.h>
+#include <wx/grid.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/textctrl.h>
 #include <wx/toplevel.h>
 #include <wx/window.h>
 
+#include <algorithm>
 #include <vector>
 
 namespace
@@ -35,27 +37,53 @@ bool TakesEnter(wxWindow* focus)
     return wxDynamicCast(focus, wxListBox) != nullptr;
 }
 
+/// The row of a list that Enter activates: the focused one (on a grid, the
+/// cursor's when it is selected), else the first selected one; -1 for none.
+long RowOf(const wxListCtrl& list)
+{
+    const long row = list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
+    return row >= 0 ? row : list.GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+}
+
+long RowOf(const wxGrid& grid)
+{
+    const int cursor = grid.GetGridCursorRow();
+    const int col = std::max(0, grid.GetGridCursorCol());
+    if (cursor >= 0 && cursor < grid.GetNumberRows() && grid.IsInSelection(cursor, col))
+        return cursor;
+    const wxArrayInt rows = grid.GetSelectedRows();
+    return rows.empty() ? -1 : *std::min_element(rows.begin(), rows.end());
+}
+
 /// Enter on a list control's row is that row's activation, as a double
-/// click is: answers whether the dialog took it (a picker's choice). A list
-/// whose rows nothing activates leaves Enter to the default button.
+/// click is: answers whether the dialog took it (a picker's choice, a
+/// contact shown). A list whose rows nothing activates leaves Enter to the
+/// default button. The program's lists on a grid are activated with the
+/// list control's event too: Enter closed their dialogs through the default
+/// button.
 bool ActivateRow(wxWindow* focus)
 {
-    // The rows of a list drawn by the toolkit itself are a window inside it.
-    wxListCtrl* list = wxDynamicCast(focus, wxListCtrl);
-    if (!list && focus && focus->GetParent())
-        list = wxDynamicCast(focus->GetParent(), wxListCtrl);
-    if (!list)
+    // The rows are a window inside the list.
+    wxWindow* control = nullptr;
+    long row = -1;
+    for (wxWindow* window : {focus, focus ? focus->GetParent() : nullptr})
+    {
+        if (auto* list = wxDynamicCast(window, wxListCtrl))
+            row = RowOf(*list);
+        else if (auto* grid = wxDynamicCast(window, wxGrid))
+            row = RowOf(*grid);
+        else
+            continue;
+        control = window;
+        break;
+    }
+    if (!control || row < 0)
         return false;
-    long row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_FOCUSED);
-    if (row < 0)
-        row = list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
-    if (row < 0)
-        return false;
-    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, list->GetId());
-    activated.SetEventObject(list);
+    wxListEvent activated(wxEVT_LIST_ITEM_ACTIVATED, control->GetId());
+    activated.SetEventObject(control);
     activated.SetIndex(row);
     activated.m_item.SetId(row);
-    return list->GetEventHandler()->ProcessEvent(activated);
+    return control->GetEventHandler()->ProcessEvent(activated);
 }
 
 /// The button Escape and the close box stand for in `dialog` (its escape

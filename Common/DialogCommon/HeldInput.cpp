@@ -100,23 +100,21 @@ bool IsKey(GdkEventType type)
     return type == GDK_KEY_PRESS || type == GDK_KEY_RELEASE;
 }
 
-// What a small window with one button answers: its press and its moves.
+// The wait's own key: Escape, its Cancel. Enter, Space and Tab are not: a
+// user typing on (a search's Enter, a space between two words) meant them
+// for the field they typed in, and they ended the wait instead.
 bool AnsweringKey(const GdkEventKey& key)
 {
-    if (key.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK))
-        return false;
-    switch (key.keyval)
-    {
-    case GDK_KEY_Escape:
-    case GDK_KEY_Return:
-    case GDK_KEY_KP_Enter:
-    case GDK_KEY_space:
-    case GDK_KEY_Tab:
-    case GDK_KEY_ISO_Left_Tab:
-        return true;
-    default:
-        return false;
-    }
+    return key.keyval == GDK_KEY_Escape &&
+           !(key.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK));
+}
+
+// A key event given to another top-level window (the toolkit hands it to
+// that window's focused control).
+void Retarget(GdkEvent* event, GdkWindow* window)
+{
+    g_object_unref(event->key.window);
+    event->key.window = GDK_WINDOW(g_object_ref(window));
 }
 
 GdkWindow* ToplevelOf(GdkWindow* window)
@@ -459,12 +457,26 @@ void CHeldInput::Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& 
         if (!event)
             break;
         const bool forOwn = own && ToplevelOf(event->any.window) == own;
-        // A key the answering window has the focus for but does not use
-        // was typed for the window the user worked in: it goes there.
-        if (forOwn && IsKey(event->type) && !AnsweringKey(event->key) && keysWindow)
+        // Escape is the wait's, whichever of the windows the user typed it in.
+        if (own && IsKey(event->type) && AnsweringKey(event->key))
         {
-            g_object_unref(event->key.window);
-            event->key.window = GDK_WINDOW(g_object_ref(keysWindow));
+            if (!forOwn)
+                Retarget(event, own);
+            gtk_main_do_event(event);
+            gdk_event_free(event);
+            continue;
+        }
+        // Any other key the answering window has the focus for was typed for
+        // the window the user worked in: it is held for that, or dropped
+        // where there is none.
+        if (forOwn && IsKey(event->type))
+        {
+            if (!keysWindow)
+            {
+                gdk_event_free(event);
+                continue;
+            }
+            Retarget(event, keysWindow);
         }
         else if (forOwn)
         {

@@ -17,11 +17,12 @@ class wxWindow;
 class CHeldInput
 {
 public:
-    /// Runs what `loop` has for drawing, and the input for `answering` (the
-    /// wait's window; null: none); every other click and key is held. A key
-    /// `answering` has the focus for but does not use (one other than
-    /// Escape, Enter, Space, Tab) is held for `keysFor`, the window the user
-    /// typed in before.
+    /// Runs what `loop` has for drawing, and the clicks on `answering` (the
+    /// wait's window; null: none) and Escape, its Cancel, typed in any
+    /// window; every other click and key is held. A key other than Escape
+    /// that `answering` has the focus for (Enter, Space, Tab among them) is
+    /// held for `keysFor`, the window the user typed in before, or dropped
+    /// where there is none.
     static void Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& loop);
     /// Before a wait's window shows: the clicks and keys given to the
     /// top-level window of `worked` (and its close) are held as they come,

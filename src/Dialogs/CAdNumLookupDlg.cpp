@@ -10,6 +10,7 @@
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/listctrl.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
@@ -97,7 +98,8 @@ void CAdNumLookupDlg::CreateControls()
 
     m_list->Bind(wxEVT_GRID_COL_SORT, &CAdNumLookupDlg::OnHeaderClick, this);
     m_list->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, &CAdNumLookupDlg::OnCellDoubleClick, this);
-    m_list->Bind(wxEVT_KEY_DOWN, &CAdNumLookupDlg::OnListKey, this);
+    // Enter on a row (a dialog's Enter goes to its focused list's rows).
+    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, [this](wxListEvent&) { OnItemActivated(true); });
 }
 
 void CAdNumLookupDlg::SetupColumns()
@@ -228,14 +230,6 @@ void CAdNumLookupDlg::OnHeaderClick(wxGridEvent& event)
 void CAdNumLookupDlg::OnCellDoubleClick(wxGridEvent&)
 {
     OnItemActivated(false);
-}
-
-void CAdNumLookupDlg::OnListKey(wxKeyEvent& event)
-{
-    if (event.GetKeyCode() == WXK_RETURN || event.GetKeyCode() == WXK_NUMPAD_ENTER)
-        OnItemActivated(true);
-    else
-        event.Skip();
 }
 
 void CAdNumLookupDlg::OnColumnMoved(wxCommandEvent& event)

@@ -57,7 +57,6 @@ private:
     void OnCancel(wxCommandEvent& event);
     void OnHeaderClick(wxGridEvent& event);
     void OnCellDoubleClick(wxGridEvent& event);
-    void OnListKey(wxKeyEvent& event);
     void OnColumnMoved(wxCommandEvent& event);
 
     wxComboBox* m_field = nullptr;

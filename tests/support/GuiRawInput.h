@@ -7,7 +7,9 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <string>
 #include <thread>
+#include <vector>
 
 /// A left click at a screen point, with Shift held when `shift`; false when
 /// the server cannot take it.
@@ -33,3 +35,7 @@ inline bool GiveInputDuring(const std::function<void()>& work, int afterMs, cons
     hand.join();
     return sent;
 }
+/// Keys typed one after another, each named as the X server names its key
+/// ("a", "1", "space", "BackSpace", "Return", "Tab", "Escape"); false when
+/// the server cannot take one.
+bool SendRawKeys(const std::vector<std::string>& names);

@@ -9,6 +9,7 @@
 #include "src/lists/ui/CKvListCtrl.h"
 
 #include <wx/button.h>
+#include <wx/listctrl.h>
 #include <wx/sizer.h>
 
 namespace
@@ -69,6 +70,17 @@ CCustContactDlg::CCustContactDlg(wxWindow* parent)
     };
     m_list->Bind(wxEVT_GRID_SELECT_CELL, follow);
     m_list->Bind(wxEVT_GRID_RANGE_SELECTED, follow);
+    // Enter on a contact, or a double click, views it as "View" does; Enter
+    // closed the window through its Close.
+    const auto view = [this](wxEvent&) {
+        if (!m_view->IsEnabled())
+            return;
+        wxCommandEvent click(wxEVT_BUTTON, ID_VIEW_CONTACT);
+        click.SetEventObject(m_view);
+        OnContactButton(click);
+    };
+    m_list->Bind(wxEVT_LIST_ITEM_ACTIVATED, view);
+    m_list->Bind(wxEVT_GRID_CELL_LEFT_DCLICK, view);
 }
 
 void CCustContactDlg::UpdateViewButton()

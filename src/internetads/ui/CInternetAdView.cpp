@@ -240,7 +240,6 @@ void CInternetAdView::FillList(bool loadFirst)
         return;
     }
     SelectAlone(0, loadFirst);
-    SetFocus();
     CSearchState::Instance().SetListStateBits(2);
 }
 
@@ -694,6 +693,10 @@ StatusDialogEnd CInternetAdView::ShowChangeStatus(const wxString& statusName, co
 void CInternetAdView::OnSearchDone(wxCommandEvent&)
 {
     FillList();
+    // A search's results take the focus; a refresh's, a column reset's or a
+    // preference change's refill leaves it where the user has it.
+    if (Data().GetItemCount() > 0)
+        SetFocus();
 }
 
 // ---- Wiring ---------------------------------------------------------------------

@@ -53,7 +53,8 @@ public:
     /// Rebuilds the columns from the internet column set.
     void InsertColumns();
     /// Rebuilds columns and rows from the model; selects the first row, or
-    /// clears the detail pages when there is none.
+    /// clears the detail pages when there is none. The focus stays where the
+    /// user has it.
     void FillList();
     /// Rebuilds as FillList does for a caller that selects its own rows next
     /// (SelectByUnitKeys): the first row is selected without loading the

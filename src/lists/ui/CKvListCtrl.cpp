@@ -106,6 +106,22 @@ CKvListCtrl::CKvListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
         event.Skip();
         RememberDrawnRows();
     });
+
+    // Tab and Shift+Tab (with Ctrl too, as the toolkit has it) leave the list
+    // for the next or the previous control, as everywhere else: the grid took
+    // them to walk its cells, and a view that ignored them left the keyboard
+    // user shut in the list. Its other keys stay the list's and its views'.
+    // The grid's own frame takes no focus: it would stop the next Tab, and
+    // the keys given it never reached the rows.
+    SetCanFocus(false);
+    Bind(wxEVT_CHAR_HOOK, [this](wxKeyEvent& event) {
+        if (event.GetKeyCode() != WXK_TAB || event.AltDown() || event.MetaDown())
+        {
+            event.Skip();
+            return;
+        }
+        NavigateIn(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
+    });
 }
 
 CKvListCtrl::~CKvListCtrl()

@@ -542,11 +542,11 @@ void CPrintAdView::RefillRows()
         Data().SetColumnArrow(col, direction ? KvSortArrow::Down : KvSortArrow::Up);
     SyncItemCount();
     FitColumnsToRows();
+    // The focus stays where the user has it: the refill is a refresh's (the
+    // automatic one's too), a column reset's or a preference change's, never
+    // what the user asked to see next.
     if (Data().GetItemCount() > 0)
-    {
         SelectOnly(0);
-        SetFocus();
-    }
     else
         RefreshDetailPanes(-1);
 }

@@ -93,7 +93,8 @@ public:
     /// Gives the emptied list one item per controller row.
     void SyncItemCount();
     /// Rebuilds every item from the controller, sorted unless a joint ad is
-    /// open, with the sort column's arrow.
+    /// open, with the sort column's arrow. The focus stays where the user
+    /// has it.
     void RefillRows();
     /// Rebuilds as RefillRows does for a caller that selects its own rows
     /// next (SelectRowsLoadingOnce): the refill's pick of the first row

@@ -164,8 +164,9 @@ void CPrintAdView::OnKeyDown(wxKeyEvent& event)
         Scroll(-1, std::max(0, y + (key == WXK_UP ? -1 : 1) * std::max(1, 50 / std::max(1, unitY))));
         return;
     }
-    // The grid underneath would act on these; the list ignores them.
-    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_TAB || key == WXK_ESCAPE || key == WXK_SPACE)
+    // The grid underneath would act on these; the list ignores them. (Tab
+    // never comes here: it leaves the list for the next control.)
+    if (key == WXK_RETURN || key == WXK_NUMPAD_ENTER || key == WXK_ESCAPE || key == WXK_SPACE)
         return;
     // The grid would take Ctrl-A as its own select-all; it is the main
     // window's "Select All Ads".

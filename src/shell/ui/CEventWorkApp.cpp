@@ -2,6 +2,7 @@
 
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/DialogCommon/DialogKeys.h"
+#include "Common/DialogCommon/FocusKeeper.h"
 #include "Common/DialogCommon/HandlerWork.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/lists/AdCommands.h"
@@ -116,6 +117,9 @@ void CEventWorkApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& func
 
 int CEventWorkApp::FilterEvent(wxEvent& event)
 {
+    // The focus comes back to where the user had it after every modal
+    // window, preview and wait, whichever window it was.
+    FocusKeeper::Watch(event);
     // Run outside any handler, a Cancel in its wait on the service would
     // refuse every later call of the session, and each failure would get a
     // box of its own.

@@ -3,6 +3,7 @@
 
 #include "Common/DialogCommon/BoxText.h"
 #include "Common/DialogCommon/BusyNote.h"
+#include "Common/DialogCommon/FocusKeeper.h"
 #include "Common/DialogCommon/HandlerWork.h"
 #include "Common/DialogCommon/HeldInput.h"
 #include "src/shell/ui/CGuiPromptHandler.h"
@@ -231,7 +232,7 @@ void CServiceWait::ShowWindow()
     });
     m_window->CentreOnParent();
     // The keys stay where the user typed them, held for that window; the
-    // wait's own keys are its once the user clicks it.
+    // wait's own key, Escape, is its wherever it is typed.
     m_window->ShowWithoutActivating();
     m_disabler = std::make_unique<wxWindowDisabler>(m_window);
     cancel->SetFocus();
@@ -248,6 +249,10 @@ void CServiceWait::CloseWindow()
     m_disabler.reset();
     if (m_window)
     {
+        // The window the user typed in lost its focus as it was disabled:
+        // the control that had it takes it back before the keys held for it
+        // land.
+        FocusKeeper::GiveBack(m_keysFor.get());
         m_window->Hide();
         m_window->Destroy();
         m_window = nullptr;

@@ -4,10 +4,11 @@
 /// call that waits more than a moment shows a small window saying so, with
 /// Cancel, while the other windows stay drawn but take no input: a click or
 /// key given them meanwhile is held and handed on, in order, when the work
-/// that waited is over (CHeldInput), never run inside the wait nor lost.
-/// Cancel ends the call (it fails as cancelled, a program is killed) and
-/// every further call of the same event handler at once, so the work fails
-/// as one piece with its one box.
+/// that waited is over (CHeldInput), never run inside the wait nor lost,
+/// and the control that had the focus has it again for them. Cancel (its
+/// button, or Escape) ends the call (it fails as cancelled, a program is
+/// killed) and every further call of the same event handler at once, so the
+/// work fails as one piece with its one box.
 #include "platform/ChildProcess.h"
 #include "webservice/CWsCallContext.h"
 

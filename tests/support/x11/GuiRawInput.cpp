@@ -77,3 +77,11 @@ bool SendRawNamedKey(const char* name, bool shift)
 {
     return PressKey(XStringToKeysym(name), shift ? XK_Shift_L : NoSymbol);
 }
+
+bool SendRawKeys(const std::vector<std::string>& names)
+{
+    for (const std::string& name : names)
+        if (!PressKey(XStringToKeysym(name.c_str()), NoSymbol))
+            return false;
+    return true;
+}

@@ -114,12 +114,21 @@ TEST_F(DialogsGuiTest, TheLookupSearchesAtOnceSortsAndHandsBackTheChosenRows)
         EXPECT_EQ(list->Data().GetCell(3, 0).text, "0000000983-01");
         EXPECT_FALSE(LookupSortAscending);
 
-        // Enter with three rows selected hands back all three.
+        // By keyboard: Tab leaves the list for OK, Shift+Tab comes back, and
+        // Enter on it with three rows selected hands back all three.
         for (int row : {0, 1, 2})  // descending by date: 4608, 4607, 982-01
             list->SelectItem(row, true);
-        wxKeyEvent enter(wxEVT_KEY_DOWN);
-        enter.m_keyCode = WXK_RETURN;
-        list->GetEventHandler()->ProcessEvent(enter);
+        wxUIActionSimulator keys;
+        keys.MouseMove(CellPoint(*list, 0, 0));
+        list->SetFocus();
+        SettleEvents();
+        keys.Char(WXK_TAB);
+        SettleEvents();
+        EXPECT_EQ(wxWindow::FindFocus(), dialog.FindWindow(1002));
+        keys.Char(WXK_TAB, wxMOD_SHIFT);
+        SettleEvents();
+        EXPECT_EQ(wxWindow::FindFocus(), list);
+        keys.Char(WXK_RETURN);
     });
     EXPECT_EQ(dialog.Search(items), wxID_OK);
     ASSERT_EQ(ran.size(), 1u);
@@ -177,9 +186,7 @@ TEST_F(DialogsGuiTest, TheSingleRowLookupKeepsOneRowWhateverKeyIsHeld)
         SettleEvents();
         EXPECT_EQ(list->GetSelectedItems(), std::vector<int>{1});
         chosen = list->Data().GetCell(1, 0).text;
-        wxKeyEvent enter(wxEVT_KEY_DOWN);
-        enter.m_keyCode = WXK_RETURN;
-        list->GetEventHandler()->ProcessEvent(enter);
+        wxUIActionSimulator().Char(WXK_RETURN);
     });
     EXPECT_EQ(dialog.Search(items), wxID_OK);
     ASSERT_EQ(items.size(), 1u);

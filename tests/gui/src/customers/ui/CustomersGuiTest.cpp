@@ -226,6 +226,26 @@ TEST_F(CustomersGuiTest, ContactsOpenUnderTheCustomerLockAndARecordIsViewedFromT
             EXPECT_EQ(opened, std::vector<int>{step.row});
             opened.clear();
         }
+
+        // By keyboard alone: Enter on a contact views it, the window stays;
+        // Tab goes on from the list to View, Create New Contact and Close,
+        // Shift+Tab back.
+        wxUIActionSimulator keys;
+        keys.Char(WXK_RETURN);
+        SettleEvents();
+        EXPECT_EQ(opened, std::vector<int>{1});
+        EXPECT_TRUE(contacts->IsModal());
+        for (wxWindow* next : {static_cast<wxWindow*>(contacts->GetViewButton()),
+                               static_cast<wxWindow*>(contacts->GetNewButton()), contacts->FindWindow(wxID_OK)})
+        {
+            keys.Char(WXK_TAB);
+            SettleEvents();
+            EXPECT_EQ(wxWindow::FindFocus(), next);
+        }
+        for (int back = 0; back < 3; ++back)
+            keys.Char(WXK_TAB, wxMOD_SHIFT);
+        SettleEvents();
+        EXPECT_EQ(wxWindow::FindFocus(), grid);
         contacts->EndModal(wxID_OK);
     });
     OnContacts(m_frame, FloristPrintAd(), 1, "160");

@@ -1,0 +1,103 @@
+#include "Common/DialogCommon/FocusKeeper.h"
+
+#include <wx/app.h>
+#include <wx/event.h>
+#include <wx/textentry.h>
+#include <wx/thread.h>
+#include <wx/toplevel.h>
+#include <wx/weakref.h>
+#include <wx/window.h>
+
+#include <gtk/gtk.h>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace
+{
+// Each top-level window's control that had the focus last.
+struct LastFocus
+{
+    wxWeakRef<wxWindow> top;
+    wxWeakRef<wxWindow> control;
+};
+
+std::vector<LastFocus>& Kept()
+{
+    static std::vector<LastFocus> kept;
+    return kept;
+}
+
+void Note(wxWindow* control)
+{
+    wxWindow* top = control && !control->IsTopLevel() ? wxGetTopLevelParent(control) : nullptr;
+    if (!top)
+        return;
+    auto& kept = Kept();
+    kept.erase(std::remove_if(kept.begin(), kept.end(),
+                              [top](const LastFocus& last) { return !last.top || !last.control || last.top == top; }),
+               kept.end());
+    kept.push_back({top, control});
+}
+
+wxWindow* LastIn(wxWindow* top)
+{
+    for (const LastFocus& last : Kept())
+        if (last.top == top)
+            return last.control;
+    return nullptr;
+}
+
+// Whether anything in the window has the focus, as the toolkit keeps it for
+// the window whether or not it is the active one.
+bool HasFocus(wxWindow* top)
+{
+    auto* widget = static_cast<GtkWidget*>(top->GetHandle());
+    return !widget || !GTK_IS_WINDOW(widget) || gtk_window_get_focus(GTK_WINDOW(widget)) != nullptr;
+}
+}  // namespace
+
+void FocusKeeper::Watch(const wxEvent& event)
+{
+    if (!wxThread::IsMain())
+        return;
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_SET_FOCUS)
+        Note(wxDynamicCast(event.GetEventObject(), wxWindow));
+    // Once each time the program has done what came: the window the user is
+    // in now has its focus back.
+    else if (type == wxEVT_IDLE && wxTheApp && event.GetEventObject() == wxTheApp)
+        for (wxWindow* window : wxTopLevelWindows)
+            if (auto* top = wxDynamicCast(window, wxTopLevelWindow); top && top->IsActive())
+            {
+                GiveBack(top);
+                break;
+            }
+}
+
+bool FocusKeeper::GiveBack(wxWindow* top)
+{
+    if (!wxThread::IsMain() || !top || !top->IsShown() || !top->IsEnabled() || HasFocus(top))
+        return false;
+    wxWindow* control = LastIn(top);
+    if (!control || !control->IsShownOnScreen() || !control->IsEnabled())
+        return false;
+    // Taking the focus selects a text field's whole text: the next key typed
+    // would replace it.
+    auto* text = dynamic_cast<wxTextEntry*>(control);
+    long from = 0;
+    long to = 0;
+    long at = 0;
+    if (text)
+    {
+        text->GetSelection(&from, &to);
+        at = text->GetInsertionPoint();
+    }
+    control->SetFocus();
+    if (text && from != to)
+        text->SetSelection(from, to);
+    else if (text)
+        text->SetInsertionPoint(at);
+    return true;
+}

@@ -1,0 +1,22 @@
+#pragma once
+/// The keyboard focus stays where the user put it, in every window. This
+/// toolkit takes the focus from a window that is disabled while it has it
+/// (a wait's window, a print preview or an application-modal progress box
+/// disables the others) and gives it to nothing when the window is enabled
+/// again: no key worked there until a click. Each window's control that had
+/// the focus last gets it back, once the window is enabled and active again
+/// (after a modal window, a preview, a wait) and nothing in it has the focus.
+class wxEvent;
+class wxWindow;
+
+namespace FocusKeeper
+{
+/// Notes where the focus goes, and gives it back in the active window that
+/// lost it: the application's event filter hands every event here.
+void Watch(const wxEvent& event);
+/// Gives the focus back to the control of `top` (a top-level window) that
+/// had it last, when `top` is enabled, nothing in it has the focus and that
+/// control can take it; a text keeps its cursor and selection. True when
+/// given back.
+bool GiveBack(wxWindow* top);
+}  // namespace FocusKeeper
