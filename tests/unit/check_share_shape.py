@@ -163,7 +163,9 @@ def probe_file(bodies):
     """One file holding every probe, each in a namespace of its own, and the
     lines each spans: parsing the headers for each probe on its own cost
     more than a minute of a test run. The compiler goes on past an access
-    error, so each probe still gets its own errors."""
+    error, so each probe still gets its own errors, once its limit on
+    errors is lifted (clang stops after 20, and the probes after that would
+    seem to compile)."""
     text = HEADERS
     spans = []
     for i, body in enumerate(bodies):
@@ -195,6 +197,8 @@ def errors_by_probe(source, stderr, spans):
 
 def main():
     compiler, flags = sys.argv[1], sys.argv[2:]
+    version = subprocess.run([compiler, '--version'], capture_output=True, text=True).stdout
+    flags = [*flags, '-ferror-limit=0' if 'clang' in version else '-fmax-errors=0']
     failures = []
     tried = [(what, body, reason) for what, body, reason in BYPASSES if reason is not LAYER_RULE]
     text, spans = probe_file([body for _, body, _ in tried])
