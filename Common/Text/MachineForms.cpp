@@ -1,18 +1,19 @@
 #include "Common/Text/MachineForms.h"
 
 #include "Common/Text/CUtils.h"
+#include "platform/WallTime.h"
 
 #include <charconv>
 #include <cstring>
 
 wxString MachineDate(const wxDateTime& date)
 {
-    return date.IsValid() ? date.FormatISODate() : wxString();
+    return WallTime::Format(date, "%Y-%m-%d");
 }
 
 wxString MachineDateTime(const wxDateTime& time)
 {
-    return time.IsValid() ? time.FormatISOCombined(' ') : wxString();
+    return WallTime::Format(time, "%Y-%m-%d %H:%M:%S");
 }
 
 std::string MachineFloat8(double value)
