@@ -347,7 +347,8 @@ void CApp::OnRequestTimer(wxTimerEvent&)
 
 void CApp::OnServiceStatusTimer(wxTimerEvent&)
 {
-    UpdateServiceStatus();
+    if (m_startup)
+        m_startup->ServiceStatusRound();
 }
 
 void CApp::OnAutoRefreshTimer(wxTimerEvent&)
