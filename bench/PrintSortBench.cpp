@@ -1,7 +1,8 @@
 // Sorts 20,000 print rows by one column of each key kind and prints each
 // time beside a std::stable_sort of the same keys, bare (already reduced to
 // what is compared: folded texts, integers, milliseconds). Fails when a sort
-// takes more than twice its bare sort.
+// takes more than twice its bare sort, or a sort by a time (the run dates,
+// the deadline, the time left on the service's clock) more than 1.3 times.
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
@@ -127,6 +128,7 @@ int main()
         const char* header;
         const char* kind;
         double bare;
+        bool time = false;  ///< a sort by a time: its target is 1.3
     };
     const Line lines[] = {
         {"Ad Number", "text", BareSort(KeysOf<wxString>(rows, [](const CPrintAdSearch& r) {
@@ -151,13 +153,13 @@ int main()
         {"Customer No.", "unsigned in text", BareSort(KeysOf<uint32_t>(rows, [](const CPrintAdSearch& r) {
                                                   return static_cast<uint32_t>(wxAtol(r.m_strCustomerNumber));
                                               }))},
-        {"Start Date", "run date", BareSort(KeysOf<int64_t>(rows, [&](const CPrintAdSearch& r) { return ms(r.m_dtStart); }))},
-        {"Deadline", "deadline", BareSort(KeysOf<int64_t>(rows, [&](const CPrintAdSearch& r) { return ms(r.m_dtDeadline); }))},
+        {"Start Date", "run date", BareSort(KeysOf<int64_t>(rows, [&](const CPrintAdSearch& r) { return ms(r.m_dtStart); })), true},
+        {"Deadline", "deadline", BareSort(KeysOf<int64_t>(rows, [&](const CPrintAdSearch& r) { return ms(r.m_dtDeadline); })), true},
         {"Time Left", "minutes left", BareSort(KeysOf<int64_t>(rows, [&](const CPrintAdSearch& r) {
                                           return r.m_dtDelivery.IsValid()
                                                      ? (r.m_dtDelivery - now).GetValue().GetValue() / 60000
                                                      : static_cast<int64_t>(wxAtol(r.m_strTimeLeft));
-                                      }))},
+                                      })), true},
         {"Double Truck", "text", BareSort(KeysOf<wxString>(rows, [](const CPrintAdSearch& r) {
                                      return r.m_bPreprint ? wxString() : wxString(r.m_bDoubleTruck ? "yes" : "no");
                                  }))},
@@ -172,6 +174,7 @@ int main()
     std::printf("%d rows; best of %d rounds\n", kRows, kRounds);
     std::printf("%-16s %-18s %10s %10s %7s\n", "column", "key kind", "sort ms", "bare ms", "ratio");
     double worst = 0;
+    double worstTime = 0;
     for (const Line& line : lines)
     {
         for (uint8_t d : {1, 0})
@@ -179,14 +182,17 @@ int main()
             const double sort = BestOf([&] { controller->SortByColumn(line.header, d); }, reload);
             const double ratio = sort / line.bare;
             worst = std::max(worst, ratio);
+            if (line.time)
+                worstTime = std::max(worstTime, ratio);
             std::printf("%-16s %-18s %10.3f %10.3f %7.2f  (direction %d)\n", line.header, line.kind, sort * 1e3,
                         line.bare * 1e3, ratio, d);
         }
     }
     std::printf("worst ratio %.2f (target: at most 2)\n", worst);
+    std::printf("worst ratio of the times %.2f (target: at most 1.3)\n", worstTime);
     CPrintAdController::Reset();
     CUsrUsersTbl::Reset();
     CAoAdProdStatusTbl::Reset();
     CReadPrefs::Reset();
-    return worst <= 2.0 ? 0 : 1;
+    return worst <= 2.0 && worstTime <= 1.3 ? 0 : 1;
 }

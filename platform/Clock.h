@@ -4,10 +4,11 @@
 /// Every time the program shows, compares, counts or labels is the service's:
 /// the database server's wall clock, in which every stored date was written
 /// (its SYSDATE or GETDATE()). Workstations stand in other time zones and
-/// their clocks drift, so the server's clock is kept here as an offset from
-/// the workstation's, taken whenever the server's time is read, and read
-/// back as a wall time of the same kind as the dates the service sends (a
-/// wxDateTime whose local fields are the server's). The workstation's own
+/// their clocks drift or are stepped, and the server's own clock changes to
+/// and from summer time, so the server's clock is kept here as an offset from
+/// the workstation's, taken whenever the server's time is read (at start-up,
+/// with every refresh of the lists and every few minutes while the program
+/// runs), and read back as a wall time (WallTime.h). The workstation's own
 /// clock serves only what the workstation keeps itself (its log files).
 #include <wx/datetime.h>
 #include <wx/string.h>
@@ -18,13 +19,16 @@
 class CClock
 {
 public:
-    /// The service's time now: the workstation's until the service's time
-    /// has been read.
+    /// The service's wall time now; the workstation's wall time until the
+    /// service's time has been read.
     static wxDateTime Now();
-    /// The workstation's own time now.
+    /// A moment of the workstation's (a file's time, read from its clock) as
+    /// the service's wall time then, by the same offset as Now().
+    static wxDateTime ServiceTimeOf(const wxDateTime& moment);
+    /// The workstation's own time now: a moment, not a wall time.
     static wxDateTime WorkstationNow();
-    /// Milliseconds from `from` to `to`, two wall times of the service's
-    /// calendar: the workstation's time zone and its summer time play no part.
+    /// Milliseconds from `from` to `to`, two wall times: the workstation's
+    /// time zone and its summer time play no part.
     static int64_t MillisecondsBetween(const wxDateTime& from, const wxDateTime& to);
 
     /// Keeps the server's time `serverTime` ("yyyy-mm-dd hh:mm:ss", a

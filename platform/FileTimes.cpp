@@ -1,5 +1,9 @@
 #include "platform/FileTimes.h"
 
+#include "platform/Clock.h"
+
+#include <wx/filename.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 
@@ -20,4 +24,14 @@ bool GetFileCreationTime(const wxString& localPath, int64_t& nanoseconds)
         return false;
     nanoseconds = static_cast<int64_t>(plain.st_mtim.tv_sec) * 1000000000 + plain.st_mtim.tv_nsec;
     return true;
+}
+
+bool GetFileTimesOnServiceClock(const wxFileName& file, wxDateTime* accessed, wxDateTime* modified,
+                                wxDateTime* created)
+{
+    const bool read = file.GetTimes(accessed, modified, created);
+    for (wxDateTime* time : {accessed, modified, created})
+        if (time)
+            *time = read ? CClock::ServiceTimeOf(*time) : wxDateTime();
+    return read;
 }

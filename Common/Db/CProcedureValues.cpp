@@ -1,5 +1,6 @@
 #include "Common/Db/CProcedureValues.h"
 #include "Common/Db/DbText.h"
+#include "platform/WallTime.h"
 
 namespace
 {
@@ -45,7 +46,7 @@ CProcedureValues& CProcedureValues::Date(const wxDateTime& date)
 {
     if (!date.IsValid())
         return Add(kDbNull, DbNull::Never);
-    return Add(date.Format("%m-%d-%Y").ToStdString(), DbNull::Never);
+    return Add(WallTime::Format(date, "%m-%d-%Y").ToStdString(), DbNull::Never);
 }
 
 CProcedureValues& CProcedureValues::Constant(const char* text)

@@ -1,6 +1,7 @@
 #include "Common/Db/CUtilsSql.h"
 
 #include "Common/Db/DbSession.h"
+#include "platform/WallTime.h"
 
 #include <wx/arrstr.h>
 #include <wx/intl.h>
@@ -611,8 +612,8 @@ void LowerCaseOutsideQuotes(wxString& text)
 wxString FormatSqlDateLiteral(const wxDateTime& date)
 {
     if (IsOracleDialect)
-        return "TO_DATE('" + date.Format("%m/%d/%Y") + "', 'MM/DD/YYYY')";
-    return "CONVERT(datetime, '" + date.Format("%m-%d-%Y") + "', 110)";
+        return "TO_DATE('" + WallTime::Format(date, "%m/%d/%Y") + "', 'MM/DD/YYYY')";
+    return "CONVERT(datetime, '" + WallTime::Format(date, "%m-%d-%Y") + "', 110)";
 }
 
 int LocalizeDecimalSeparator(wxString& text)

@@ -1,5 +1,7 @@
 #include "Common/Db/DbRowReader.h"
 
+#include "platform/WallTime.h"
+
 namespace
 {
 int HexDigit(char c)
@@ -36,14 +38,12 @@ void DbRow::Colour(const char* text, int32_t& red, int32_t& green, int32_t& blue
     blue = HexPair(text, length, 4);
 }
 
-void DbRow::Date(const tinyxml2::XMLElement* row, const char* name, const char* format, wxDateTime& field)
+void DbRow::Date(const tinyxml2::XMLElement* row, const char* name, wxDateTime& field)
 {
-    const char* raw = Raw(row, name);
-    if (!raw)
-        return;
-    const wxString text = DecodeDbText(raw);
-    wxDateTime date;
-    wxString::const_iterator end;
-    if (date.ParseFormat(text, format, &end))
-        field = date;
+    WallTime::Parse(Raw(row, name), false, field);
+}
+
+void DbRow::DateTime(const tinyxml2::XMLElement* row, const char* name, wxDateTime& field)
+{
+    WallTime::Parse(Raw(row, name), true, field);
 }

@@ -36,9 +36,11 @@ inline void Text(const tinyxml2::XMLElement* row, const char* name, wxString& fi
     if (const char* text = Raw(row, name))
         DecodeDbTextInto(text, field);
 }
-/// A local date (and time) read with `format` from the start of the text;
+/// The service's wall date ("yyyy-mm-dd", what follows not read) or date
+/// and time ("yyyy-mm-dd hh:mm:ss") at the start of the text (WallTime.h);
 /// the field is untouched when the column is absent or does not match.
-void Date(const tinyxml2::XMLElement* row, const char* name, const char* format, wxDateTime& field);
+void Date(const tinyxml2::XMLElement* row, const char* name, wxDateTime& field);
+void DateTime(const tinyxml2::XMLElement* row, const char* name, wxDateTime& field);
 /// Red, green and blue from "RRGGBB"; a missing or broken pair gives 0.
 void Colour(const char* text, int32_t& red, int32_t& green, int32_t& blue);
 }

@@ -4,6 +4,7 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/RefData/CUsrUsersTbl.h"
+#include "platform/WallTime.h"
 #include "webservice/WsSettlingCalls.h"
 
 #include <wx/datetime.h>
@@ -119,9 +120,9 @@ void ReadFirstRowTextAndDate(const CResultXml& xml, wxString& text, wxString& da
         return;
     }
     wxDateTime when;
-    wxString::const_iterator end;
-    if (when.ParseFormat(raw, "%Y-%m-%d %H:%M:%S", &end) && end == raw.end())
-        dateText = when.Format("%c");
+    size_t used = 0;
+    if (WallTime::Parse(raw, true, when, &used) && used == raw.length())
+        dateText = WallTime::Format(when, "%c");
     else
         dateText = raw;  // not in the service's form: shown as it came
 }

@@ -11,6 +11,7 @@
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/RefData/CKVAttributeTbl.h"
 #include "Common/RefData/CKVComponentStatusTbl.h"
+#include "platform/WallTime.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +20,6 @@ using tinyxml2::XMLElement;
 
 namespace
 {
-const char* const kDateTime = "%Y-%m-%d %H:%M:%S";
-const char* const kDate = "%Y-%m-%d";
 
 /// Parses the answer; on a usable one hands every row to `onRow`.
 template <class OnRow>
@@ -169,9 +168,8 @@ bool ParseLockedAdRows(const std::string& xml, wxString& userName, wxString& tel
         if (storedLockTime)
             *storedLockTime = lockTime;
         wxDateTime when;
-        wxString::const_iterator end;
-        if (!lockTime.empty() && when.ParseFormat(lockTime, kDateTime, &end))
-            lockTime = when.Format("%c");
+        if (WallTime::Parse(lockTime, true, when))
+            lockTime = WallTime::Format(when, "%c");
         userId = DbRow::Text(r, "COL4");
         reason = DbRow::Text(r, "COL5");
     });
@@ -182,8 +180,8 @@ bool ParseSessionHistoryRows(const std::string& xml, std::vector<CSessionRow>& r
     rows.clear();
     return ForEachRow(xml, "ParseSessionHistoryRows", [&](const XMLElement* r) {
         CSessionRow session;
-        DbRow::Date(r, "COL1", kDateTime, session.start);
-        DbRow::Date(r, "COL2", kDateTime, session.end);
+        DbRow::DateTime(r, "COL1", session.start);
+        DbRow::DateTime(r, "COL2", session.end);
         Int(r, "COL3", session.duration);
         Int(r, "COL4", session.userId);
         Int(r, "COL5", session.idleTime);
@@ -201,7 +199,7 @@ bool ParseHistoryPaneRows(const std::string& xml, std::vector<CHistoryRow>& rows
         Int(r, "COL5", entry.userId);
         DbRow::Text(r, "COL6", entry.workStation);
         DbRow::Text(r, "COL7", entry.action);
-        DbRow::Date(r, "COL8", kDateTime, entry.time);
+        DbRow::DateTime(r, "COL8", entry.time);
         DbRow::Text(r, "COL9", entry.comments);
         DbRow::Text(r, "COL10", entry.customerId);
         Int(r, "COL11", entry.previousStatusId);
@@ -216,8 +214,8 @@ bool ParseScheduleRows(const std::string& xml, std::vector<CScheduleRow>& rows)
     return ForEachRow(xml, "ParseScheduleRows", [&](const XMLElement* r) {
         CScheduleRow run;
         DbRow::Text(r, "COL1", run.adNumber);
-        DbRow::Date(r, "COL2", kDate, run.startDate);
-        DbRow::Date(r, "COL3", kDate, run.endDate);
+        DbRow::Date(r, "COL2", run.startDate);
+        DbRow::Date(r, "COL3", run.endDate);
         DbRow::Text(r, "COL4", run.placement);
         Int(r, "COL5", run.positionId);
         DbRow::Text(r, "COL6", run.sortText);
@@ -235,8 +233,8 @@ bool ParseInternetScheduleRows(const std::string& xml, std::vector<CFlightRow>& 
         CFlightRow flight;
         DbRow::Text(r, "COL1", flight.campaignNumber);
         Int(r, "COL2", flight.internetUnitId);
-        DbRow::Date(r, "COL3", kDate, flight.startDate);
-        DbRow::Date(r, "COL4", kDate, flight.endDate);
+        DbRow::Date(r, "COL3", flight.startDate);
+        DbRow::Date(r, "COL4", flight.endDate);
         Int(r, "COL5", flight.siteId);
         Int(r, "COL6", flight.sectionId);
         Int(r, "COL7", flight.pageId);
@@ -249,7 +247,7 @@ bool ParseEproofInfoRows(const std::string& xml, std::vector<CEProofRow>& rows)
 {
     return ForEachRow(xml, "ParseEproofInfoRows", [&](const XMLElement* r) {
         CEProofRow proof;
-        DbRow::Date(r, "COL1", kDate, proof.deliveryDate);
+        DbRow::Date(r, "COL1", proof.deliveryDate);
         DbRow::Text(r, "COL2", proof.deliveryMedia);
         DbRow::Text(r, "COL3", proof.deliveryMethod);
         DbRow::Text(r, "COL4", proof.customerEmail);
@@ -328,9 +326,9 @@ bool ParseComponentRows(const std::string& xml, CComponentFileInfo& info)
 {
     return FirstRow(xml, "ParseComponentRows", [&](const XMLElement* r) {
         info.notes = DbRow::Text(r, "COL1");
-        DbRow::Date(r, "COL2", kDate, info.dateCreated);
-        DbRow::Date(r, "COL3", kDate, info.dateLastModified);
-        DbRow::Date(r, "COL4", kDate, info.dateLastAccessed);
+        DbRow::Date(r, "COL2", info.dateCreated);
+        DbRow::Date(r, "COL3", info.dateLastModified);
+        DbRow::Date(r, "COL4", info.dateLastAccessed);
         Bytes(r, "COL5", info.width);
         Bytes(r, "COL6", info.depth);
         ComponentUserId(r, "COL7", info.creatingUserId);
@@ -374,8 +372,8 @@ bool ParseComponentDetailsRows(const std::string& xml, std::vector<CComponentRow
         }
         Int(r, "COL13", component.isCameraReady);
         Int(r, "COL14", component.isProcessed);
-        DbRow::Date(r, "COL15", kDateTime, component.dateCreated);
-        DbRow::Date(r, "COL16", kDateTime, component.dateLastEdit);
+        DbRow::DateTime(r, "COL15", component.dateCreated);
+        DbRow::DateTime(r, "COL16", component.dateLastEdit);
         if (DbRow::Has(r, "COL17"))
         {
             component.colorContentTypeId = DbRow::Int(r, "COL17", 0);

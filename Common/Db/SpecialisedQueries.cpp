@@ -28,11 +28,11 @@ const wxString kSpecificJobTypeUsers =
 const wxString kAllUsers =
     "select COALESCE(u.userfname, '') + ' ' + COALESCE(u.UserMName, '') + ' ' + COALESCE(u.userlname, '')  AS COL1 , u.userid AS COL2 from usrusers u \t\t                                         inner join kv_ProdGroupUsers kvp on u.userid = kvp.userid \t\t\t\t                                 and u.LoginDisabledFlag = 0 and kvp.ProductionGroupId = ";
 
-/// "%Y-%m-%d" at the start of the text, as a local date; anything after the
-/// day (the service sends a time) is not read. Unreadable: field untouched.
+/// The service's date at the start of the text; anything after the day
+/// (the service sends a time) is not read. Unreadable: field untouched.
 void ReadDate(const XMLElement* row, const char* column, wxDateTime& field)
 {
-    DbRow::Date(row, column, "%Y-%m-%d", field);
+    DbRow::Date(row, column, field);
 }
 
 CComponentFileInfo ReadComponent(const XMLElement* row)

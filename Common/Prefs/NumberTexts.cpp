@@ -4,6 +4,7 @@
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/Text/CUtils.h"
 #include "platform/Clock.h"
+#include "platform/WallTime.h"
 
 #include <charconv>
 #include <cmath>
@@ -29,22 +30,6 @@ double LeadingNumber(const wxString& text)
     double value = 0;
     std::from_chars(narrow.data() + start, narrow.data() + narrow.size(), value);
     return value;
-}
-
-/// Days since 1 March of year 0 of the proleptic Gregorian calendar.
-long DayNumber(int year, int month, int day)
-{
-    year -= month <= 2;
-    const long era = (year >= 0 ? year : year - 399) / 400;
-    const long yoe = year - era * 400;
-    const long doy = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-    const long doe = yoe * 365 + yoe / 4 - yoe / 100 + doy;
-    return era * 146097 + doe;
-}
-
-long DayNumber(const wxDateTime& date)
-{
-    return DayNumber(date.GetYear(), date.GetMonth() + 1, date.GetDay());
 }
 }  // namespace
 
@@ -80,7 +65,7 @@ wxString FormatFileSizeKb(double size)
 
 wxString FormatDayOffsetFromToday(const wxDateTime& date)
 {
-    const long offset = DayNumber(date) - DayNumber(CClock::Now());
+    const long offset = WallTime::DayNumber(date) - WallTime::DayNumber(CClock::Now());
     wxString text = offset >= 0 ? "+" : "";
     text << offset;
     return text;

@@ -14,7 +14,7 @@ double RoundToDecimals(double value, int n);
 wxString TruncateToDecimalPos(const wxString& text, int n);
 /// "12.35 KB" with the user's decimals.
 wxString FormatFileSizeKb(double size);
-/// Calendar days from today's local date: "+0", "+3", "-2".
+/// Calendar days from the service's today to the wall date `date`: "+0", "+3", "-2".
 wxString FormatDayOffsetFromToday(const wxDateTime& date);
 /// The value at the position of the first key equal to `key`; empty when absent.
 wxString FindParallelValue(const std::vector<wxString>& values, const std::vector<wxString>& keys,

@@ -22,6 +22,21 @@ namespace
 {
 // Numbers in SQL, files and size texts always use the full stop, whatever the
 // user's locale says; the buffer holds any double in fixed notation.
+/// An integer's decimal digits, written directly: read for every row of an
+/// answer, the toolkit's printf cost ten times the digits.
+template <class Integer>
+wxString& DigitsInto(wxString& out, Integer value)
+{
+    char digits[16];
+    const char* const end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+    wchar_t wide[16];
+    size_t n = 0;
+    for (const char* c = digits; c != end; ++c)
+        wide[n++] = static_cast<wchar_t>(*c);
+    out.assign(wide, n);
+    return out;
+}
+
 wxString FixedText(double value, int decimals)
 {
     std::array<char, 400> buf{};
@@ -33,8 +48,7 @@ wxString FixedText(double value, int decimals)
 
 wxString& LongToString(wxString& out, int32_t value)
 {
-    out = wxString::Format("%ld", static_cast<long>(value));
-    return out;
+    return DigitsInto(out, value);
 }
 
 wxString JoinWindowsPath(const wxString& folder, const wxString& name)
@@ -50,8 +64,7 @@ wxString DecimalText(int32_t value)
 
 wxString& ULongToString(wxString& out, uint32_t value)
 {
-    out = wxString::Format("%lu", static_cast<unsigned long>(value));
-    return out;
+    return DigitsInto(out, value);
 }
 
 wxString& DoubleToString8(wxString& out, double value)

@@ -2,18 +2,19 @@
 
 #include "Common/Text/CUtils.h"
 #include "Common/Text/NumberText.h"
+#include "platform/WallTime.h"
 
 #include <cstring>
 #include <string_view>
 
 wxString MachineDate(const wxDateTime& date)
 {
-    return date.IsValid() ? date.FormatISODate() : wxString();
+    return WallTime::Format(date, "%Y-%m-%d");
 }
 
 wxString MachineDateTime(const wxDateTime& time)
 {
-    return time.IsValid() ? time.FormatISOCombined(' ') : wxString();
+    return WallTime::Format(time, "%Y-%m-%d %H:%M:%S");
 }
 
 std::string MachineFloat8(double value)

@@ -10,7 +10,7 @@
 
 #include <string>
 
-/// "2026-12-21"; empty for an invalid date.
+/// "2026-12-21" of a wall time (WallTime.h); empty for an invalid date.
 wxString MachineDate(const wxDateTime& date);
 /// "2026-12-21 08:56:00"; empty for an invalid time.
 wxString MachineDateTime(const wxDateTime& time);

@@ -6,6 +6,7 @@
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "src/dialogmodels/CommentMarks.h"
+#include "platform/WallTime.h"
 
 #include <wx/statbox.h>
 #include <wx/checkbox.h>
@@ -71,7 +72,7 @@ int CCommentDetailDlg::ShowComments(const CHistoryRow& row, const AdReference& a
 {
     m_adToMark = adToMark;
     // Texts from the data: an "&" in them is shown, not taken as a mnemonic.
-    m_time->SetLabelText(row.time.IsValid() ? row.time.Format("%c") : wxString());
+    m_time->SetLabelText(WallTime::Format(row.time, "%c"));
     m_user->SetLabelText(CUsrUsersTbl::Instance()->GetFirstLastName(row.userId));
     m_workStation->SetLabelText(row.workStation);
     m_action->SetLabelText(row.action);

@@ -27,6 +27,7 @@
 #include "src/components/ImportIntake.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "webservice/WsSettlingCalls.h"
+#include "platform/Clock.h"
 
 #include <wx/arrstr.h>
 #include <wx/filefn.h>
@@ -473,9 +474,10 @@ bool UpdateChecksumOf(const CTakenFile& taken, const wxString& componentId, cons
     ULongToString(checksum, crc);
     const wxFileName file(taken.Held());
     wxDateTime accessed, modified, created;
-    file.GetTimes(&accessed, &modified, nullptr);
+    GetFileTimesOnServiceClock(file, &accessed, &modified, nullptr);
     int64_t birth = 0;
-    created = GetFileCreationTime(taken.Held(), birth) ? wxDateTime(wxLongLong(birth / 1000000)) : modified;
+    created = GetFileCreationTime(taken.Held(), birth) ? CClock::ServiceTimeOf(wxDateTime(wxLongLong(birth / 1000000)))
+                                                       : modified;
     const wxULongLong length = file.GetSize();
     size = wxString::Format("%u", StoredComponentSize((length == wxInvalidSize ? 0.0 : length.ToDouble()) / 1024.0));
     const wxString kind = AsciiLower(extension);

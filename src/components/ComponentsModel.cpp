@@ -7,6 +7,7 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "Common/Text/NumberText.h"
+#include "platform/WallTime.h"
 
 #include <wx/intl.h>
 
@@ -52,7 +53,7 @@ wxString Upper(const wxString& text)
 
 wxString DateCell(const wxDateTime& date)
 {
-    return date.IsValid() ? date.Format("%c") : wxString();
+    return WallTime::Format(date, "%c");
 }
 
 bool RowBefore(const CComponentRow& a, const CComponentRow& b, int id, bool ascending)

@@ -21,6 +21,7 @@
 #include "src/components/ImportEngineCalls.h"
 #include "src/components/ImportIntake.h"
 #include "src/components/ImportSave.h"
+#include "platform/FileTimes.h"
 
 #include <wx/filefn.h>
 #include <wx/filename.h>
@@ -267,7 +268,7 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
     }
     record.extension = record.extensionUpper = extension;
     record.graphicTypeId = typeId;
-    file.GetTimes(&record.dateLastAccessed, &record.dateLastModified, &record.dateCreated);
+    GetFileTimesOnServiceClock(file, &record.dateLastAccessed, &record.dateLastModified, &record.dateCreated);
     record.statusId = settings.statusId;
     record.productionGroupName = settings.productionGroupName;
     record.colorContentType = colourContent;

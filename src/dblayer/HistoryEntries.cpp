@@ -43,6 +43,15 @@ wxString ReadServerTime()
     return time;
 }
 
+void RereadServerTime()
+{
+    // Beside the work it is part of: a clock not read fails neither the
+    // refresh nor anything else, and shows no box.
+    CQuietReads quiet;
+    if (ReadServerTime().empty())
+        KVLOG("The server's clock was not read again", "the program's clock keeps its last reading");
+}
+
 WriteCall InsertAdHistoryCall(int32_t adId, int32_t userId, const wxString& actionName, const wxString& reason,
                               int32_t revision, const wxString& workStation, int32_t customerId)
 {

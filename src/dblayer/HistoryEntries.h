@@ -31,8 +31,15 @@ WriteResult CompleteAdHistoryEntry(int32_t historyId, int32_t previousStatusId, 
                                    const wxString& actionId);
 
 /// The database server's time as "date time" (the "T" between them made a
-/// blank, the fraction of a second cut); empty when the query failed.
+/// blank, the fraction of a second cut); empty when the query failed. Every
+/// reading sets the program's clock (CClock) by the server's.
 wxString ReadServerTime();
+/// Reads the server's time again, without a box of its own: the program's
+/// clock follows the server's through its summer-time changes and a
+/// workstation clock that was stepped. Unread, the clock keeps its last
+/// reading. Every refresh of the lists runs it, and the program every few
+/// minutes while it runs.
+void RereadServerTime();
 
 /// The newest entry of the print ads' (or the preprints') history now: "0"
 /// when there is none, empty when it can't be read (no box: the caller's

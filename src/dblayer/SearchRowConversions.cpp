@@ -6,11 +6,11 @@
 #include "Common/RefData/CAoPositionsTbl.h"
 #include "Common/RefData/CKvPreprintSizeTbl.h"
 #include "Common/Text/CUtils.h"
+#include "platform/WallTime.h"
 
 #include "soapH.h"
 
 #include <charconv>
-#include <unordered_map>
 
 namespace
 {
@@ -63,56 +63,21 @@ SearchRowSettings SearchRowSettings::Current()
     return shown;
 }
 
-namespace
-{
-/// Parses a date text of the answer. The toolkit asks the system for the time
-/// zone (a file look-up) several times per parse, and an answer repeats the
-/// same few days in every row, so each thread keeps what it has parsed.
-template <class Parse>
-wxDateTime ParsedOnce(const char* text, int kind, Parse parse)
-{
-    thread_local std::unordered_map<std::string, wxDateTime> parsed[2];
-    thread_local std::string key;  // reused: no allocation per look-up
-    key.assign(text);
-    auto& known = parsed[kind];
-    const auto found = known.find(key);
-    if (found != known.end())
-        return found->second;
-    if (known.size() >= 4096)
-        known.clear();
-    const wxDateTime date = parse(key);
-    known.emplace(key, date);
-    return date;
-}
-} // namespace
-
 wxDateTime ReadSearchDate(const char* text)
 {
-    if (!text || !*text)
+    // The day's midnight plus two hours, on the service's calendar.
+    wxDateTime date;
+    if (!text || !WallTime::Parse(text, false, date))
         return wxDateTime();
-    return ParsedOnce(text, 0, [](const std::string& t) {
-        wxDateTime date;
-        wxString::const_iterator end;
-        const wxString wide = wxString::FromUTF8(t.c_str());
-        if (!date.ParseFormat(wide, "%Y-%m-%d", &end))
-            return wxDateTime();
-        date.Add(wxTimeSpan::Milliseconds(7200000));
-        return date;
-    });
+    return date + wxTimeSpan::Milliseconds(7200000);
 }
 
 wxDateTime ReadSearchDateTime(const char* text)
 {
-    if (!text || !*text)
+    wxDateTime time;
+    if (!text || !WallTime::Parse(text, true, time))
         return wxDateTime();
-    return ParsedOnce(text, 1, [](const std::string& t) {
-        wxDateTime date;
-        wxString::const_iterator end;
-        const wxString wide = wxString::FromUTF8(t.c_str());
-        if (!date.ParseFormat(wide, "%Y-%m-%d %H:%M:%S", &end))
-            return wxDateTime();
-        return date;
-    });
+    return time;
 }
 
 double ReadSearchNumber(const char* text)

@@ -9,6 +9,7 @@
 #include "Common/Session/CUser.h"
 #include "Common/Text/CUtils.h"
 #include "webservice/WsSettlingCalls.h"
+#include "platform/WallTime.h"
 
 #include <wx/datetime.h>
 #include <wx/intl.h>
@@ -417,10 +418,10 @@ void OrderByNumber(std::vector<uint32_t>& order, const std::function<int64_t(uin
 double DateKey(const CAdLookupRow& row)
 {
     wxDateTime date;
-    wxString::const_iterator end;
-    if (row.date.empty() || !date.ParseDate(row.date, &end))
+    if (!WallTime::ParseAnyDate(row.date, date))
         return -1;
-    return date.GetJDN();
+    // Counted from the Julian days' start, as every date is later than that.
+    return static_cast<double>(WallTime::DayNumber(date)) + 2440588.0;
 }
 }  // namespace
 

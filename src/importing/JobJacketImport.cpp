@@ -27,6 +27,7 @@
 #include "platform/AtomicFile.h"
 #include "src/importing/JobJacketPacket.h"
 #include "webservice/WsSettlingCalls.h"
+#include "platform/FileTimes.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -352,7 +353,7 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
         record.attributeId = CKVAttributeTbl::Instance()->FindIdByName("Template");
     record.notes = "Component Imported via JobJacket Import request.";
     record.size = static_cast<double>(file.GetSize().ToDouble()) / 1024.0;
-    file.GetTimes(&record.dateLastAccessed, &record.dateLastModified, &record.dateCreated);
+    GetFileTimesOnServiceClock(file, &record.dateLastAccessed, &record.dateLastModified, &record.dateCreated);
     record.creatingUserId = record.lastModifyUserId = LoggedInUserId.load();
     long status = 0;
     prefs.GetPrefsImportedCompStatus().ToLong(&status);

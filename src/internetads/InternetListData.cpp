@@ -17,6 +17,7 @@
 #include "Common/Text/CUtils.h"
 #include "src/internetads/CInternetAdController.h"
 #include "src/printlist/PrintListTexts.h"
+#include "platform/WallTime.h"
 
 #include <wx/intl.h>
 #include <algorithm>
@@ -25,7 +26,7 @@ namespace
 {
 wxString DateText(const wxDateTime& date, const char* format)
 {
-    return date.IsValid() ? date.Format(format) : wxString();
+    return WallTime::Format(date, format);
 }
 
 /// The table's name for a non-zero id; empty for 0.

@@ -12,6 +12,7 @@
 #include "src/panes/HistorySql.h"
 #include "src/panes/PanesState.h"
 #include "Common/Text/MachineForms.h"
+#include "platform/WallTime.h"
 
 #include <wx/intl.h>
 #include <wx/strconv.h>
@@ -57,7 +58,7 @@ std::vector<wxString> Translated(std::initializer_list<const char*> titles)
 
 wxString TimeText(const wxDateTime& time)
 {
-    return time.IsValid() ? time.Format("%c") : wxString();
+    return WallTime::Format(time, "%c");
 }
 
 wxString UserName(int32_t id)

@@ -13,6 +13,7 @@
 #include "src/layoutapps/OpenAdRequest.h"
 #include "src/panes/PanesState.h"
 #include "src/dialogmodels/DialogsState.h"
+#include "platform/WallTime.h"
 
 #include <wx/intl.h>
 
@@ -150,7 +151,7 @@ void COrderInfoModel::ShowPrintAd(const CPrintRowFacts& facts)
 
 void COrderInfoModel::ShowInternetAd(const CInternetRowFacts& facts)
 {
-    const wxString startDate = facts.rowDate.IsValid() ? facts.rowDate.Format("%x") : wxString();
+    const wxString startDate = WallTime::Format(facts.rowDate, "%x");
     const wxString size = facts.unitWidth > 0 && facts.unitHeight > 0
                               ? wxString::Format("%ld x %ld", static_cast<long>(facts.unitWidth),
                                                  static_cast<long>(facts.unitHeight)) +
@@ -159,7 +160,7 @@ void COrderInfoModel::ShowInternetAd(const CInternetRowFacts& facts)
     const wxString status = NameOf<CAoAdProdStatusTbl>(facts.statusId);
     CurrentCustomerAccountId.Set(wxString::Format("%ld", static_cast<long>(facts.customerAccountId)));
     SetStatusColour(status, 2);
-    const wxString created = facts.createDate.IsValid() ? facts.createDate.Format("%x") : wxString();
+    const wxString created = WallTime::Format(facts.createDate, "%x");
 
     CSevenColumnRow info;
     m_orderFactsRead = m_orderInfo(0, facts.customerAccountId, facts.orderNumber,

@@ -14,6 +14,7 @@
 #include "src/dblayer/NamedSelects.h"
 #include "src/panes/PanesState.h"
 #include "src/search/SearchTemplates.h"
+#include "platform/WallTime.h"
 
 #include <algorithm>
 
@@ -95,7 +96,7 @@ void ApplyLayout(CDetailColumns& columns, const wxString& text, size_t count)
 
 wxString DetailDateText(const wxDateTime& date)
 {
-    return date.IsValid() ? date.Format("%x") : wxString();
+    return WallTime::Format(date, "%x");
 }
 
 CScheduleModel::CScheduleModel(CKvListData& schedule, CKvListData& flights, const wxString& scheduleLayout,

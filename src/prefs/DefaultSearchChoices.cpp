@@ -3,6 +3,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Text/NumberText.h"
 #include "src/search/SavedSearch.h"
+#include "platform/WallTime.h"
 
 namespace
 {
@@ -14,7 +15,8 @@ const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 
 wxString DatePart(const wxDateTime& date)
 {
-    return wxString::Format("%d-%s-%d )", date.GetDay(), kMonths[date.GetMonth()], date.GetYear());
+    const wxDateTime::Tm day = WallTime::Fields(date);
+    return wxString::Format("%d-%s-%d )", day.mday, kMonths[day.mon], day.year);
 }
 }  // namespace
 
@@ -24,8 +26,8 @@ std::vector<wxString> BuildDefaultSearchChoices(const wxDateTime& today, bool pu
     std::vector<wxString> entries{"None"};
     for (int i = 0; i < 8; ++i)
     {
-        const wxDateTime date = today + wxDateSpan::Days(i);
-        wxString label = i == 0 ? wxString("> Today           (") : wxString(kWeekdayLabels[date.GetWeekDay()]);
+        const wxDateTime date = WallTime::AddDays(today, i);
+        wxString label = i == 0 ? wxString("> Today           (") : wxString(kWeekdayLabels[WallTime::WeekDay(date)]);
         if (pubDate)
             label[0] = '=';
         entries.push_back(label + DatePart(date));

@@ -142,8 +142,11 @@ int ApplyPrefsSettings(const CPrefsUserValues& values, const CPrefsUserValues& s
         prefs.SetText(CReadPrefs::DepthUnits, values.depthUnits);
     if (changed(&V::decimalPos))
         prefs.SetText(CReadPrefs::DecimalPos, values.decimalPos);
-    if (changed(&V::maxResults))
-        prefs.SetText(CReadPrefs::MaxResults, values.maxResults);
+    // The maximum is stored as the searches use it: one that is no positive
+    // number, typed or left as stored, becomes 100 (the dialog shows it).
+    const wxString maxResults = PrefsRules::CorrectedMaxResults(values.maxResults);
+    if (changed(&V::maxResults) || maxResults != values.maxResults)
+        prefs.SetText(CReadPrefs::MaxResults, maxResults);
 
     const struct
     {
@@ -161,9 +164,6 @@ int ApplyPrefsSettings(const CPrefsUserValues& values, const CPrefsUserValues& s
         if (changed(flag.field))
             prefs.SetFlag(flag.key, values.*flag.field);
 
-    const wxString maxResults = PrefsRules::CorrectedMaxResults(values.maxResults);
-    if (values.overrideMaxResults && maxResults != values.maxResults)
-        NameStoredValueOnce("MaxResults", values.maxResults, maxResults);
     EffectiveMaxResults.Set(values.overrideMaxResults ? maxResults : prefs.GetGlobalMaxResults());
 
     const struct
@@ -184,15 +184,12 @@ int ApplyPrefsSettings(const CPrefsUserValues& values, const CPrefsUserValues& s
     return 0;
 }
 
-UserValueCorrections CorrectTypedUserValues(const CPrefsUserValues& values, const CPrefsUserValues& shown)
+UserValueCorrections CorrectUserValues(const CPrefsUserValues& values, const CPrefsUserValues& shown)
 {
     UserValueCorrections corrections;
-    if (values.maxResults != shown.maxResults)
-    {
-        const wxString corrected = PrefsRules::CorrectedMaxResults(values.maxResults);
-        if (corrected != values.maxResults)
-            corrections.maxResults = corrected;
-    }
+    const wxString corrected = PrefsRules::CorrectedMaxResults(values.maxResults);
+    if (corrected != values.maxResults)
+        corrections.maxResults = corrected;
     const bool refreshChanged =
         values.autoRefresh != shown.autoRefresh || values.refreshInterval != shown.refreshInterval;
     if (refreshChanged && values.autoRefresh && PrefsRules::NumberOf(values.refreshInterval) <= 0)

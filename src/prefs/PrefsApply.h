@@ -77,18 +77,19 @@ AutoRefreshChange SaveAutoRefresh(const CPrefsUserValues& values, const CPrefsUs
 int ApplyPrefsSettings(const CPrefsUserValues& values, const CPrefsUserValues& shown,
                        const CColumnWorkingCopy& print, const CColumnWorkingCopy& internet);
 
-/// What OK corrects in the numbers the user typed (changed from `shown`),
-/// before anything is applied; the dialog shows the corrections in their
-/// fields. A maximum of search results that is no positive number (empty,
-/// 0, -5) becomes "100"; with "Auto Refresh" checked and the refresh pair
-/// changed, an interval that is no positive number becomes "1" (minute).
-/// Values left as shown are not corrected (what another client stored stays).
+/// What OK corrects in the numbers of the user's pages, before anything is
+/// applied; the dialog shows the corrections in their fields, and what they
+/// show is stored and used. A maximum of search results that is no positive
+/// number (empty, 0, -5), typed or left as stored, becomes "100"; with "Auto
+/// Refresh" checked and the refresh pair changed from `shown`, an interval
+/// that is no positive number becomes "1" (minute): an unchanged pair stays
+/// as stored.
 struct UserValueCorrections
 {
     std::optional<wxString> maxResults;
     std::optional<wxString> refreshInterval;
 };
-UserValueCorrections CorrectTypedUserValues(const CPrefsUserValues& values, const CPrefsUserValues& shown);
+UserValueCorrections CorrectUserValues(const CPrefsUserValues& values, const CPrefsUserValues& shown);
 
 /// The user's values as the dialog would load them, for applying without a
 /// window.

@@ -27,6 +27,7 @@
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
 #include "platform/Clock.h"
+#include "platform/WallTime.h"
 
 #include <wx/datetime.h>
 #include <wx/intl.h>
@@ -108,7 +109,7 @@ AuditRead LastEditTime(const wxString& sql, wxString& time)
     if (value.empty())
         return AuditRead::Read;
     wxDateTime when;
-    if (!when.ParseFormat(value, "%Y-%m-%d %H:%M:%S"))
+    if (!WallTime::Parse(value, true, when))
         return AuditRead::Unusable;
     // The audit's readers are other programs: the service's own form, not
     // the user's language's.

@@ -22,6 +22,7 @@
 #include "src/dblayer/NamedSelects.h"
 #include "src/printlist/PrintListTexts.h"
 #include "src/printlist/UnitsAndAdSize.h"
+#include "platform/WallTime.h"
 
 #include <cmath>
 #include <optional>
@@ -30,12 +31,12 @@ namespace
 {
 wxString DateText(const wxDateTime& date)
 {
-    return date.IsValid() ? date.Format("%x") : wxString();
+    return WallTime::Format(date, "%x");
 }
 
 wxString DateTimeText(const wxDateTime& date)
 {
-    return date.IsValid() ? date.Format("%c") : wxString();
+    return WallTime::Format(date, "%c");
 }
 
 /// Four decimals, cut to the user's decimals.

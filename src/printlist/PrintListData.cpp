@@ -9,6 +9,7 @@
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/AdFoldersAndTimeLeft.h"
+#include "platform/WallTime.h"
 
 #include <wx/intl.h>
 #include <algorithm>
@@ -23,7 +24,7 @@ const wxString kCollapse = "[-] ";
 
 wxString DateText(const wxDateTime& date, const char* format)
 {
-    return date.IsValid() ? date.Format(format) : wxString();
+    return WallTime::Format(date, format);
 }
 
 wxString Name(const ACorvexTable* table, int32_t id)

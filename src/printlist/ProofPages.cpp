@@ -7,6 +7,7 @@
 #include "Common/Text/CodePage.h"
 #include "src/dblayer/NamedSelects.h"
 #include "src/printlist/CPrintAdController.h"
+#include "platform/WallTime.h"
 
 #include <wx/translation.h>
 #include <algorithm>
@@ -116,7 +117,7 @@ wxString BuildProofPageHtml(const KvProofPageData& data, const wxString& imagePa
         html += wxString(kTableOpen) + "<tr>" + Th("Insertion Date") + Th("Publication") + Th("Class Code") + "</tr>";
         for (const CScheduleRow& run : data.schedule)
         {
-            const wxString date = run.endDate.IsValid() ? run.endDate.Format("%c").Left(10) : wxString();
+            const wxString date = WallTime::Format(run.endDate, "%c").Left(10);
             html += "<tr>" + Th(Escaped(date)) + Th(Escaped(run.product)) + Th(" ") + "</tr>";
         }
         html += "</Table>";
@@ -178,5 +179,5 @@ KvProofJob BuildProofJob(const std::vector<wxString>& images, const std::functio
 
 wxString ResultsPageHeader(const wxDateTime& now)
 {
-    return "Kestrovan Search Results\nDate: " + now.Format("%c") + "(@PAGENUM@/@PAGESCNT@)<hr>";
+    return "Kestrovan Search Results\nDate: " + WallTime::Format(now, "%c") + "(@PAGENUM@/@PAGESCNT@)<hr>";
 }

@@ -9,6 +9,7 @@
 #include "src/search/SavedSearch.h"
 #include "src/search/SearchState.h"
 #include "src/search/SearchTreeModel.h"
+#include "platform/WallTime.h"
 
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
@@ -467,8 +468,8 @@ bool CAdvancedSearchModel::ValidateDates(bool searchRunning)
     CReadPrefs* prefs = CReadPrefs::Instance();
     if (prefs && ReadLong(prefs->GetValidateCalender()) != 0)
         return true;
-    const wxDateTime from = m_fromDate.GetDateOnly();
-    const wxDateTime to = m_toDate.GetDateOnly();
+    const wxDateTime from = WallTime::Day(m_fromDate);
+    const wxDateTime to = WallTime::Day(m_toDate);
     if (from == to || !from.IsLaterThan(to))
         return true;
     ShowMessage(_("Search From should be less than or equal to Search To"), _("Message"), wxOK | wxCENTRE);
@@ -614,7 +615,7 @@ void CAdvancedSearchModel::RestoreSearch(const wxString& folder)
     auto setDate = [](const wxString& offset, Check& check, wxDateTime& date) {
         if (offset.empty())
             return;
-        date = CClock::Now() + wxDateSpan::Days(static_cast<int>(ReadLong(offset)));
+        date = WallTime::AddDays(CClock::Now(), static_cast<int>(ReadLong(offset)));
         check.checked = true;
     };
     for (const CSearchCriterion& entry : criteria)

@@ -7,6 +7,7 @@
 #include "src/search/SavedSearch.h"
 #include "src/search/SearchPanelModel.h"
 #include "src/search/SearchState.h"
+#include "platform/WallTime.h"
 
 #include <wx/intl.h>
 
@@ -86,7 +87,7 @@ wxString RestoreQuickSearch(CSearchPanelModel& model, const wxString& folder)
     auto setDate = [&model](const wxString& offset, bool from) {
         if (offset.empty())
             return;
-        const wxDateTime date = CClock::Now() + wxDateSpan::Days(static_cast<int>(ReadLong(offset)));
+        const wxDateTime date = WallTime::AddDays(CClock::Now(), static_cast<int>(ReadLong(offset)));
         if (from)
             model.SetFromDate(date);
         else

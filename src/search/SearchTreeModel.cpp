@@ -14,6 +14,7 @@
 #include "src/search/SavedSearch.h"
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
+#include "platform/WallTime.h"
 
 #include <wx/intl.h>
 
@@ -125,16 +126,17 @@ wxString ToDoDayLabel(const wxDateTime& today, int offset)
                                             "Saturday      ("};
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    const wxDateTime day = today + wxDateSpan::Days(offset);
+    const wxDateTime day = WallTime::AddDays(today, offset);
+    const wxDateTime::Tm fields = WallTime::Fields(day);
     wxString prefix;
     if (offset == 0)
         prefix = wxGetTranslation("Today           (");
     else if (offset == 1)
         prefix = wxGetTranslation("Tomorrow     (");
     else
-        prefix = wxGetTranslation(kWeekdays[day.GetWeekDay()]);
-    return prefix + wxString::Format("%d-", day.GetDay()) + wxGetTranslation(kMonths[day.GetMonth()]) +
-           wxString::Format("-%04d )", day.GetYear());
+        prefix = wxGetTranslation(kWeekdays[WallTime::WeekDay(day)]);
+    return prefix + wxString::Format("%d-", fields.mday) + wxGetTranslation(kMonths[fields.mon]) +
+           wxString::Format("-%04d )", fields.year);
 }
 
 CSearchTreeLayout BuildSearchTreeLayout(const wxDateTime& today)

@@ -453,6 +453,13 @@ void CAppStartup::UpdateServiceStatus()
     m_host.ShowServiceStatus(m_serviceStatus.Read());
 }
 
+void CAppStartup::ServiceStatusRound()
+{
+    UpdateServiceStatus();
+    if (!m_serviceStatus.InOutage())
+        RereadServerTime();
+}
+
 void CAppStartup::SaveOnExit()
 {
     if (CReadPrefs* prefs = CReadPrefs::Instance())

@@ -113,6 +113,10 @@ public:
     CServiceStatus& ServiceStatus() { return m_serviceStatus; }
     /// Reads the services and hands them to the host's status bar.
     void UpdateServiceStatus();
+    /// The service-status timer's round, every few minutes: the status bar's
+    /// services, then the server's clock again, so that the program's clock
+    /// follows the server's also while no list is refreshed.
+    void ServiceStatusRound();
 
 private:
     bool LoadSession();

@@ -5,6 +5,7 @@
 // differ, and ad types are mapped for group 3 only.
 #include "Common/RefData/LookupTables.h"
 #include "platform/Clock.h"
+#include "platform/WallTime.h"
 
 inline void FillSearchPaneTables()
 {
@@ -61,8 +62,16 @@ inline void FillSearchPaneTables()
     users->m_jobFunctionIds = {5};
 }
 
-/// A fixed "now": 2026-03-10 14:00 local time.
-inline wxDateTime SearchPaneNow()
+/// The workstation's clock of the search panes' tests: 2026-03-10 14:00 on
+/// its own calendar.
+inline wxDateTime SearchPaneClock()
 {
     return wxDateTime(10, wxDateTime::Mar, 2026, 14, 0, 0);
+}
+
+/// The same "now" as the program holds it (the service's time not read: the
+/// workstation's calendar stands in), a wall time.
+inline wxDateTime SearchPaneNow()
+{
+    return WallTime::Make(2026, 3, 10, 14);
 }

@@ -3,8 +3,9 @@
 cycle, code without windows includes a windowing header, a window holds SQL
 or reaches the service's operations, a file takes the name of a friend of the path mapping (CPathMap) away from
 that friend's home, or a raw reader of files, streams, sockets, archives or pictures reads away from the intake
-(INTAKE_HOMES) and the places that keep the program's own files, or a window makes a text, frame or radio box
-round the helper that names each control by its own label (CONTROL_NAME_HOMES).
+(INTAKE_HOMES) and the places that keep the program's own files, a window makes a text, frame or radio box
+round the helper that names each control by its own label (CONTROL_NAME_HOMES), or a time is read, written or
+stepped in the workstation's time zone away from the wall-time module (WALL_TIME_HOMES).
 
 Every folder has a layer (LAYERS, bottom to top). A file may include its own
 layer and anything below it. Windowed code (ui/ folders, src/Dialogs,
@@ -436,6 +437,55 @@ def control_name_errors(rel, text):
     return [f'{rel} makes {" ".join(found.group(0).split())[:40]} round the control-name helper (a label names its '
             f'control by its place: use CFieldLabel, CPlainText, GroupSizer or CRadioBox, '
             f'Common/DialogCommon/ControlNames.h)']
+# The times the program holds are the service's wall times (platform/WallTime.h).
+# The toolkit's own readers, writers, fields and calendar steps of a wxDateTime
+# work in the workstation's time zone, and would move a service time by it (a
+# time in the workstation's spring-forward hour an hour later, a day picked
+# near midnight another day): they are refused away from the wall-time module.
+# The logs keep the workstation's own calendar, and a file's times become the
+# service's where they are read.
+WALL_TIME_HOMES = ('platform/WallTime.cpp', 'platform/Clock.cpp', 'platform/FileTimes.cpp', 'Common/Log/', 'tracelog/')
+ZONE_CALLS = [
+    ('a date\'s text in the workstation\'s zone (WallTime::Format)',
+     re.compile(r'(?:\.|->)\s*Format(?:Date|Time|ISODate|ISOTime|ISOCombined)?\s*\(\s*[^)\s]|'
+                r'(?:\.|->)\s*Format(?:Date|Time|ISODate|ISOTime|ISOCombined)\s*\(')),
+    ('a date read in the workstation\'s zone (WallTime::Parse)',
+     re.compile(r'(?:\.|->)\s*Parse(?:Format|Date|DateTime|ISODate|ISOTime|ISOCombined|Rfc822Date|Time)\s*\(')),
+    ('a date\'s fields or calendar step in the workstation\'s zone (WallTime::Fields, Day, AddDays, DayNumber)',
+     re.compile(r'(?:\.|->)\s*(?:GetYear|GetMonth|GetDay|GetHour|GetMinute|GetSecond|GetWeekDay|GetTm|GetDateOnly|'
+                r'GetDayOfYear|GetWeekOfYear|GetWeekOfMonth|GetJDN|GetJulianDayNumber|GetModifiedJulianDayNumber|'
+                r'GetRataDie|GetTicks|ResetTime|IsSameDate|IsDST|SetDay|SetMonth|SetYear|SetHour|SetMinute|'
+                r'SetSecond|SetToWeekDay\w*|SetToLastMonthDay|SetToCurrent|MakeTimezone|MakeFromTimezone|'
+                r'ToTimezone|FromTimezone|MakeUTC|ToUTC|MakeFromUTC|FromUTC|MakeGMT|ToGMT)\s*\(|'
+                r'\bwxDateSpan\b|\bwxDateTime\s*::\s*(?:Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec)\b')),
+    ('the workstation\'s clock or calendar (CClock::Now, WallTime.h)',
+     re.compile(r'\bwxDateTime\s*::\s*(?:Now|UNow|Today|GetTimeNow|GetCurrentYear|GetCurrentMonth)\s*\(|'
+                r'(?<![\w.>])(?:std\s*::\s*|::\s*)?(?:localtime(?:_r)?|mktime|timelocal)\s*\(')),
+    ('a file\'s times in the workstation\'s zone (GetFileTimesOnServiceClock)',
+     re.compile(r'(?:\.|->)\s*GetTimes\s*\(|\b(?:wxFileModificationTime|GetModificationTime)\s*\(')),
+]
+
+
+# A date control shows and gives a day of the workstation's calendar: a window
+# that makes one hands it wall days and takes them back through the module.
+DATE_CONTROL = re.compile(r'\bnew\s+wx(?:Generic)?(?:DatePickerCtrl|CalendarCtrl)\b')
+
+
+def wall_time_errors(rel, text):
+    """A service time converted through the workstation's zone, away from the wall-time module."""
+    if rel.startswith(WALL_TIME_HOMES) or rel.startswith('tests/'):
+        return []
+    code = STRING_LITERAL.sub('""', COMMENT.sub('', text))
+    errors = []
+    for what, pattern in ZONE_CALLS:
+        found = pattern.search(code)
+        if found:
+            errors.append(f'{rel} uses {found.group(0).strip()[:40]}, {what}: a time the program holds is the '
+                          f'service\'s wall time (platform/WallTime.h)')
+    if DATE_CONTROL.search(code) and not ('WallTime::ToControlDay' in code and 'WallTime::FromControlDay' in code):
+        errors.append(f'{rel} makes a date control without WallTime::ToControlDay and FromControlDay: its days are '
+                      f'the workstation\'s calendar\'s')
+    return errors
 
 
 def friend_errors(rel, text):
@@ -493,6 +543,7 @@ def check(root):
         errors.extend(friend_errors(rel, texts[rel]))
         errors.extend(drop_gate_errors(rel, texts[rel]))
         errors.extend(control_name_errors(rel, texts[rel]))
+        errors.extend(wall_time_errors(rel, texts[rel]))
         if not rel.startswith('webservice/'):
             for name in sorted(set(SERVICE_CALL.findall(COMMENT.sub('', texts[rel])))):
                 if rel not in SERVICE_CALL_HOMES[name]:

@@ -219,6 +219,26 @@ CASES = [
         'src/prefs/ui/Page.cpp makes wxStaticBoxSizer( wxVERTICAL round the control-name helper',
         'src/prefs/ui/Roles.cpp makes new wxRadioBox ( round the control-name helper',
         'src/panes/ui/Note.h makes public wxStaticText round the control-name helper']),
+    ('service time through the workstation\'s zone', {
+        'src/printlist/Cells.cpp': 'wxString Text(const wxDateTime& d) { return d.Format("%c"); }\n',
+        'src/search/Days.cpp': 'wxDateTime Next(const wxDateTime& d) { return d + wxDateSpan::Days(1); }\n',
+        'src/search/Labels.cpp': 'int Day(const wxDateTime& d) { return d.GetDay(); }\n',
+        'Common/Db/Rows.cpp': 'void Read(wxDateTime& d, const wxString& t) { d.ParseFormat(t, "%Y-%m-%d"); }\n',
+        'src/shell/ui/Print.cpp': 'wxString Stamp() { return wxDateTime::Now().FormatDate(); }\n',
+        'src/components/Import.cpp': 'void Times(wxFileName& f, wxDateTime* m) { f.GetTimes(nullptr, m, nullptr); }\n',
+        'src/search/ui/Panel.cpp': 'void Make() { m_from = new wxDatePickerCtrl(this, 1, m_model.from); }\n',
+    }, ['src/printlist/Cells.cpp uses .Format("', 'src/search/Days.cpp uses wxDateSpan', 'src/search/Labels.cpp uses .GetDay(',
+        'Common/Db/Rows.cpp uses .ParseFormat(', 'src/shell/ui/Print.cpp uses wxDateTime::Now(',
+        'src/shell/ui/Print.cpp uses .FormatDate(', 'src/components/Import.cpp uses .GetTimes(',
+        'src/search/ui/Panel.cpp makes a date control without']),
+    ('wall times kept on the service\'s calendar', {
+        'src/printlist/Cells.cpp': '// d.Format("%c") would name the workstation\'s zone\n'
+                                   'wxString Text(const wxDateTime& d) { return WallTime::Format(d, "%c"); }\n'
+                                   'wxString Title() { return wxString::Format("%d rows", 3); }\n',
+        'src/search/ui/Panel.cpp': 'void Make() { m_from = new wxDatePickerCtrl(this, 1, WallTime::ToControlDay(f)); }\n'
+                                   'void Take() { f = WallTime::FromControlDay(m_from->GetValue()); }\n',
+        'Common/Log/Writer.cpp': 'int Today() { return wxDateTime::Now().GetWeekDay(); }\n',
+    }, []),
     ('area without a layer', {
         'src/newarea/Thing.h': '',
     }, ['src/newarea/Thing.h: its folder has no layer']),

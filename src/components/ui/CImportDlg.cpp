@@ -49,6 +49,8 @@
 #include "src/layoutapps/PluginRequests.h"
 #include "src/lists/ui/StatusIcons.h"
 #include "src/lists/ui/wxOvalBitmapLabel.h"
+#include "platform/WallTime.h"
+#include "platform/FileTimes.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/button.h>
@@ -472,7 +474,7 @@ bool CImportDlg::ShowComponent(const CComponentFileInfo& comp)
     m_userCreatedLabel->SetLabelText(ImportUserName(comp.creatingUserId));
     m_userModifiedLabel->SetLabelText(ImportUserName(comp.lastModifyUserId));
     m_userAccessedLabel->SetLabelText(ImportUserName(comp.lastAccessUserId));
-    auto date = [](const wxDateTime& d) { return d.IsValid() ? d.FormatDate() : wxString(); };
+    auto date = [](const wxDateTime& d) { return WallTime::Format(d, "%x"); };
     m_dateCreatedLabel->SetLabel(date(comp.dateCreated));
     m_dateModifiedLabel->SetLabel(date(comp.dateLastModified));
     m_dateAccessedLabel->SetLabel(date(comp.dateLastAccessed));
@@ -960,16 +962,16 @@ bool CImportDlg::ShowPreview()
     wxFileName file(m_filePath);
     file.Normalize(wxPATH_NORM_DOTS | wxPATH_NORM_ABSOLUTE);
     wxDateTime accessed, modified, created;
-    file.GetTimes(&accessed, &modified, &created);
+    GetFileTimesOnServiceClock(file, &accessed, &modified, &created);
     // Named after the file as it came, not after the copy read here.
     const wxString name = ImportComponentName(wxFileName(m_cameBy).GetName());
     m_nameText->ChangeValue(name);
     m_descriptionText->ChangeValue(name);
     for (wxStaticText* label : {m_userCreatedLabel, m_userModifiedLabel, m_userAccessedLabel})
         label->SetLabelText(user);
-    m_dateCreatedLabel->SetLabel(created.IsValid() ? created.FormatDate() : wxString());
-    m_dateModifiedLabel->SetLabel(modified.IsValid() ? modified.FormatDate() : wxString());
-    m_dateAccessedLabel->SetLabel(accessed.IsValid() ? accessed.FormatDate() : wxString());
+    m_dateCreatedLabel->SetLabel(WallTime::Format(created, "%x"));
+    m_dateModifiedLabel->SetLabel(WallTime::Format(modified, "%x"));
+    m_dateAccessedLabel->SetLabel(WallTime::Format(accessed, "%x"));
     const wxULongLong length = file.GetSize();
     m_fileSizeLabel->SetLabel(
         FormatFileSizeKb(length == wxInvalidSize ? 0.0 : static_cast<double>(length.GetValue() / 1024)));
@@ -1179,7 +1181,7 @@ bool CImportDlg::MeasureFile(const wxString& filePath, const wxString& extension
         const wxULongLong length = file.GetSize();
         record.size = length == wxInvalidSize ? 0.0 : length.ToDouble() / 1024.0;
     }
-    file.GetTimes(&record.dateLastAccessed, &record.dateLastModified, &record.dateCreated);
+    GetFileTimesOnServiceClock(file, &record.dateLastAccessed, &record.dateLastModified, &record.dateCreated);
     record.width = "0";
     record.depth = "0";
     wxImage picture;

@@ -1,6 +1,7 @@
 #include "src/lists/ui/RefreshWork.h"
 
 #include "Common/Base/Prompt.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "webservice/WsSettlingCalls.h"
 
 #include <wx/intl.h>
@@ -19,6 +20,8 @@ CRefreshWork::CRefreshWork(const wxString& note, wxWindow* parent, const wxStrin
     // Its reads' failure is told once, when the refresh is over.
     m_quiet.emplace();
     m_note = std::make_unique<CBusyNote>(note, parent);
+    // What a refresh shows counts from the server's clock as it is now.
+    RereadServerTime();
 }
 
 CRefreshWork::~CRefreshWork()

@@ -3,7 +3,8 @@
 /// while it runs (the service's wait says it in its stead), a failure of its
 /// reads is told once when it is over, and when the user ended its wait the
 /// one box says what was left as it was rather than the outage. A refresh
-/// run within another is a part of it: no note or box of its own.
+/// run within another is a part of it: no note or box of its own. Every
+/// refresh reads the server's clock again first (RereadServerTime).
 #include "Common/DialogCommon/BusyNote.h"
 #include "Common/Db/WebserviceErrors.h"
 

@@ -1032,9 +1032,9 @@ int CPrefsDlg::ApplySettings()
 
 void CPrefsDlg::OnOK(wxCommandEvent&)
 {
-    // A typed number that is none of its field's is corrected before anything
-    // is applied, and the field shows what is stored.
-    const UserValueCorrections corrections = CorrectTypedUserValues(ReadUserValues(), m_shownValues);
+    // A number that is none of its field's is corrected before anything is
+    // applied, and the field shows what is stored.
+    const UserValueCorrections corrections = CorrectUserValues(ReadUserValues(), m_shownValues);
     if (corrections.maxResults)
         static_cast<wxTextCtrl*>(Control(PREFS_ID_MAX_RESULTS))->ChangeValue(*corrections.maxResults);
     if (corrections.refreshInterval)

@@ -6,6 +6,7 @@
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/DialogCommon/StoredText.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
+#include "platform/WallTime.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/bookctrl.h>
@@ -244,12 +245,12 @@ void CAdvanceSearchPane::BuildControls()
     byLine->Add(m_searchBy, 0, wxALIGN_CENTER_VERTICAL);
     dates->Add(byLine, 0, wxALL, 2);
     dates->Add(check(kAdvSearchFrom, ID_ADV_SEARCH_FROM, _("Search From"), wxDefaultCoord), 0, wxALL, 2);
-    m_from = new wxDatePickerCtrl(page, ID_ADV_FROM_DATE, m_model.m_fromDate, wxDefaultPosition, wxDefaultSize,
-                                  wxDP_DROPDOWN);
+    m_from = new wxDatePickerCtrl(page, ID_ADV_FROM_DATE, WallTime::ToControlDay(m_model.m_fromDate),
+                                  wxDefaultPosition, wxDefaultSize, wxDP_DROPDOWN);
     dates->Add(m_from, 0, wxALL, 2);
     dates->Add(check(kAdvSearchTo, ID_ADV_SEARCH_TO, _("Search To"), wxDefaultCoord), 0, wxALL, 2);
-    m_to = new wxDatePickerCtrl(page, ID_ADV_TO_DATE, m_model.m_toDate, wxDefaultPosition, wxDefaultSize,
-                                wxDP_DROPDOWN);
+    m_to = new wxDatePickerCtrl(page, ID_ADV_TO_DATE, WallTime::ToControlDay(m_model.m_toDate), wxDefaultPosition,
+                                wxDefaultSize, wxDP_DROPDOWN);
     dates->Add(m_to, 0, wxALL, 2);
     // Each date stands under the box that turns it on.
     NameControl(m_from, _("From Date"));
@@ -271,8 +272,8 @@ void CAdvanceSearchPane::CopyToModel()
         m_model.m_checks[c].checked = m_checks[c]->GetValue();
     m_model.m_groupSelection = m_group->GetSelection();
     m_model.m_searchBy = m_searchBy->GetSelection();
-    m_model.m_fromDate = m_from->GetValue();
-    m_model.m_toDate = m_to->GetValue();
+    m_model.m_fromDate = WallTime::FromControlDay(m_from->GetValue());
+    m_model.m_toDate = WallTime::FromControlDay(m_to->GetValue());
 }
 
 void CAdvanceSearchPane::ShowModel()
@@ -291,8 +292,8 @@ void CAdvanceSearchPane::ShowModel()
         m_group->SetSelection(m_model.m_groupSelection);
     m_group->Enable(m_model.m_groupEnabled);
     m_searchBy->SetSelection(m_model.m_searchBy);
-    m_from->SetValue(m_model.m_fromDate);
-    m_to->SetValue(m_model.m_toDate);
+    m_from->SetValue(WallTime::ToControlDay(m_model.m_fromDate));
+    m_to->SetValue(WallTime::ToControlDay(m_model.m_toDate));
     m_from->Enable(m_model.m_checks[kAdvSearchFrom].checked);
     m_to->Enable(m_model.m_checks[kAdvSearchTo].checked);
     ShowTree();

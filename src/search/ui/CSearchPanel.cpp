@@ -12,6 +12,7 @@
 #include "src/search/QuickPanelSearches.h"
 #include "src/search/SearchRun.h"
 #include "src/search/SearchState.h"
+#include "platform/WallTime.h"
 
 #include <wx/bmpbuttn.h>
 #include <wx/bookctrl.h>
@@ -339,8 +340,8 @@ void CSearchPanel::ShowModel()
     m_prodGroup->Enable(m.IsProdGroupEnabled());
     if (m_searchBy->GetSelection() != m.GetSearchBy())
         m_searchBy->SetSelection(m.GetSearchBy());
-    m_fromDate->SetValue(m.GetFromDate());
-    m_toDate->SetValue(m.GetToDate());
+    m_fromDate->SetValue(WallTime::ToControlDay(m.GetFromDate()));
+    m_toDate->SetValue(WallTime::ToControlDay(m.GetToDate()));
     m_fromDate->Enable(m.IsFromPickerEnabled());
     m_toDate->Enable(m.IsToPickerEnabled());
     for (wxWindow* b : {m_searchButton, m_saveButton, m_clearButton})
@@ -396,8 +397,8 @@ int CSearchPanel::GetFiltersHeight() const
 
 bool CSearchPanel::ValidateDates()
 {
-    m_model->SetFromDate(m_fromDate->GetValue());
-    m_model->SetToDate(m_toDate->GetValue());
+    m_model->SetFromDate(WallTime::FromControlDay(m_fromDate->GetValue()));
+    m_model->SetToDate(WallTime::FromControlDay(m_toDate->GetValue()));
     if (m_model->ValidateDates(IsSearchRunning()))
         return true;
     ShowMessage(_("Search From should be less than or equal to Search To"), _("Message"), wxOK | wxCENTRE);
@@ -407,8 +408,8 @@ bool CSearchPanel::ValidateDates()
 
 void CSearchPanel::CollectCriteria()
 {
-    m_model->SetFromDate(m_fromDate->GetValue());
-    m_model->SetToDate(m_toDate->GetValue());
+    m_model->SetFromDate(WallTime::FromControlDay(m_fromDate->GetValue()));
+    m_model->SetToDate(WallTime::FromControlDay(m_toDate->GetValue()));
     CSearchState::Instance().SetSearchCriteria(m_model->CollectCriteria());
 }
 
@@ -499,6 +500,6 @@ void CSearchPanel::OnDateChanged(wxDateEvent&)
 {
     if (m_showing)
         return;
-    m_model->SetFromDate(m_fromDate->GetValue());
-    m_model->SetToDate(m_toDate->GetValue());
+    m_model->SetFromDate(WallTime::FromControlDay(m_fromDate->GetValue()));
+    m_model->SetToDate(WallTime::FromControlDay(m_toDate->GetValue()));
 }

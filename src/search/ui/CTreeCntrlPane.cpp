@@ -6,6 +6,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "platform/Clock.h"
 #include "src/search/SearchTreeModel.h"
+#include "platform/WallTime.h"
 
 #include <wx/textdlg.h>
 
@@ -101,7 +102,7 @@ CTreeCntrlPane::~CTreeCntrlPane()
 
 void CTreeCntrlPane::BuildTree()
 {
-    const CSearchTreeLayout layout = BuildSearchTreeLayout(CClock::Now().GetDateOnly());
+    const CSearchTreeLayout layout = BuildSearchTreeLayout(WallTime::Day(CClock::Now()));
     const wxTreeItemId root = AddRoot(wxString());
     const wxTreeItemId toDo = AppendItem(root, layout.toDoLabel);
     SetItemBold(toDo);

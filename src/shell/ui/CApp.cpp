@@ -349,7 +349,8 @@ void CApp::OnRequestTimer(wxTimerEvent&)
 
 void CApp::OnServiceStatusTimer(wxTimerEvent&)
 {
-    UpdateServiceStatus();
+    if (m_startup)
+        m_startup->ServiceStatusRound();
 }
 
 void CApp::OnAutoRefreshTimer(wxTimerEvent&)

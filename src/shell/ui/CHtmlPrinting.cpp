@@ -1,6 +1,8 @@
 #include "src/shell/ui/CHtmlPrinting.h"
 
 #include "Common/DialogCommon/ToolkitSizes.h"
+#include "platform/WallTime.h"
+#include "platform/Clock.h"
 
 #include <wx/datetime.h>
 #include <wx/dcmemory.h>
@@ -368,9 +370,9 @@ private:
         wxString r = text;
         r.Replace("@PAGENUM@", wxString::Format("%i", page));
         r.Replace("@PAGESCNT@", wxString::Format("%lu", static_cast<unsigned long>(m_breaks.size() - 1)));
-        const wxDateTime now = wxDateTime::Now();
-        r.Replace("@DATE@", now.FormatDate());
-        r.Replace("@TIME@", now.FormatTime());
+        const wxDateTime now = CClock::Now();
+        r.Replace("@DATE@", WallTime::Format(now, "%x"));
+        r.Replace("@TIME@", WallTime::Format(now, "%X"));
         r.Replace("@TITLE@", GetTitle());
         return r;
     }

@@ -14,6 +14,7 @@
 #include "src/search/SavedSearch.h"
 #include "src/search/SearchState.h"
 #include "tests/support/SearchPaneTables.h"
+#include "platform/WallTime.h"
 
 namespace
 {
@@ -30,7 +31,7 @@ protected:
         CKvProdGroupUsersTbl::Instance()->BuildGroupList();
         CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsDisableIgnorePG, "0");
         FillSearchPaneTables();
-        CClock::Replace([] { return SearchPaneNow(); });
+        CClock::Replace([] { return SearchPaneClock(); });
         g_bPrintListConstructing = false;
         CSearchState::Instance().SetSearchOrigin(3);
         SetGroupLinkWriter(SaveProdGroupShAppSettings);
@@ -87,7 +88,7 @@ void Compose(CAdvancedSearchModel& model)
     model.m_searchBy = 1;
     model.m_checks[kAdvRecentAds].checked = true;
     model.m_checks[kAdvSearchFrom].checked = true;
-    model.m_fromDate = SearchPaneNow() - wxDateSpan::Days(2);
+    model.m_fromDate = WallTime::AddDays(SearchPaneNow(), -2);
     model.AddCriterion(kAdvStatus, 31, "Final");
     model.AddCriterion(kAdvStatus, 12, "Proofed");
     model.AddCriterion(kAdvSalesRep, 202, "bob");
@@ -172,7 +173,7 @@ TEST_P(SaveSearchServiceTest, ClashesCancelsAndEditedSearches)
 
     // A refused date range stops before the dialog.
     model.m_checks[kAdvSearchTo].checked = true;
-    model.m_fromDate = SearchPaneNow() + wxDateSpan::Days(4);
+    model.m_fromDate = WallTime::AddDays(SearchPaneNow(), 4);
     EXPECT_EQ(model.Save(false, true, Dialog("User Searches", "Other")), SaveSearchOutcome::Cancelled);
     EXPECT_EQ(m_asked, 3);
     m_prompt->Clear();
@@ -261,9 +262,9 @@ TEST_P(SaveSearchServiceTest, QuickPanelSearchesComeBackAsSaved)
              m.Select(CSearchPanelModel::Zone, IndexOf(m, CSearchPanelModel::Zone, "East"));
              m.Select(CSearchPanelModel::BookingStatus, IndexOf(m, CSearchPanelModel::BookingStatus, "Cancelled"));
              m.SetSearchBy(2);
-             m.SetFromDate(SearchPaneNow() - wxDateSpan::Days(2));
+             m.SetFromDate(WallTime::AddDays(SearchPaneNow(), -2));
              m.SetChecked(CSearchPanelModel::SearchFrom, true);
-             m.SetToDate(SearchPaneNow() + wxDateSpan::Days(5));
+             m.SetToDate(WallTime::AddDays(SearchPaneNow(), 5));
              m.SetChecked(CSearchPanelModel::SearchTo, true);
          },
          true},
@@ -301,7 +302,7 @@ TEST_P(SaveSearchServiceTest, QuickPanelSearchesComeBackAsSaved)
         if (n == 1)
         {
             EXPECT_TRUE(restored.IsFromPickerEnabled());
-            EXPECT_EQ(restored.GetToDate(), SearchPaneNow() + wxDateSpan::Days(5));
+            EXPECT_EQ(restored.GetToDate(), WallTime::AddDays(SearchPaneNow(), 5));
         }
         else
         {

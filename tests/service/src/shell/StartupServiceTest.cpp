@@ -7,6 +7,7 @@
 #include "Common/Db/CDbSelect.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Session/StartupLoaders.h"
+#include "platform/Clock.h"
 #include "src/lists/AdCommands.h"
 #include "src/shell/CAppStartup.h"
 #include "src/shell/CAppTimers.h"
@@ -192,6 +193,28 @@ TEST_P(StartupServiceTest, MissingPasswordPolicyEndsStartWithAMessage)
     ASSERT_FALSE(Messages().empty());
     EXPECT_EQ(0u, Messages().back().find("Login Error: ")) << Messages().back();
     EXPECT_FALSE(HasDatabaseWrites(m_service.RequestLog()));
+}
+
+// Every few minutes, also while no list is refreshed, the program's clock
+// is set by the service's again: here an hour on (its summer time begins).
+// In an outage the clock keeps its last reading and tells nothing.
+TEST_P(StartupServiceTest, TheServiceStatusRoundSetsTheProgramsClockByTheServices)
+{
+    ASSERT_TRUE(Run());
+    m_prompt->Clear();
+    const wxDateTime before = CClock::Now();
+    ASSERT_TRUE(m_service.AdvanceClock(3600));
+    m_startup->ServiceStatusRound();
+    const int64_t moved = CClock::MillisecondsBetween(before, CClock::Now());
+    EXPECT_GE(moved, 3599 * 1000);
+    EXPECT_LT(moved, 3720 * 1000);
+
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteSelect", TestServiceProcess::FaultMode::Http500));
+    const wxDateTime kept = CClock::Now();
+    m_startup->ServiceStatusRound();
+    EXPECT_LT(CClock::MillisecondsBetween(kept, CClock::Now()), 120 * 1000);
+    EXPECT_EQ(1u, m_prompt->Shown().size()) << "the outage's one box";
+    m_service.ClearFaults();
 }
 
 TEST_P(StartupServiceTest, AnOutageIsReportedOnceUntilTheServiceIsBack)

@@ -108,3 +108,22 @@ TEST_F(UserDirectoryTest, AFailedSettingsReadKeepsTheSwitches)
     EXPECT_TRUE(CUsrUsersTbl::Instance()->m_bLimitByJobType);
     EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
 }
+
+// A limit that could not be read is no "no limit": the directory counts as
+// not read (Assigned To then refuses rather than offer every user).
+TEST_F(UserDirectoryTest, AJobFunctionLimitNotReadLeavesTheDirectoryUnread)
+{
+    LoggedInUserId = 5;
+    const std::string limitSql = "Select varvalue From ShappSettings where ProgramId = 163 AND VarName = "
+                                 "'PrefsKVSpecificJobFunction' AND Varvalue like '4-%'";
+    for (const std::string& unread : {kJobFunctionOf5, limitSql})
+    {
+        SCOPED_TRACE(unread);
+        CUsrUsersTbl::Reset();
+        Settings({{"PrefsIsLimitByJobTypeCheck", "1"}, {"PrefsIsLimitBySpecJobType", "1"}});
+        m_service->Answer(kJobFunctionOf5, ResultXml({{{"JOBFUNCTIONID", "4"}}}));
+        m_service->Answer(limitSql, ResultXml({{{"VARVALUE", "4-2,5"}}}));
+        m_service->Fail(unread);
+        EXPECT_FALSE(LoadUsers());
+    }
+}

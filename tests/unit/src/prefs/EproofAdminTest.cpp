@@ -390,6 +390,48 @@ TEST_F(EproofAdminService, ARoleWriteRefusedOrUnsettledIsReportedAndCostsNoRole)
     }
 }
 
+// Holders that could not be read are no "none": a lost withdrawal is not
+// taken for done, nor a grant that changed no row for one refused.
+TEST_F(EproofAdminService, RoleHoldersNotReadLeaveALostRoleWriteNotKnown)
+{
+    const std::string holders = "Select CONTACTPERSONID as COL from KV_CONTACTPERSONIDASROLES where "
+                                "CONTACTPERSONID IN(7,9) and CONTACTPERSONROLEID = ";
+    const std::string withdraw =
+        "DELETE FROM KV_CONTACTPERSONIDASROLES WHERE CONTACTPERSONID IN(9) AND CONTACTPERSONROLEID = 4";
+    const wxString notKnown = "The service did not answer: whether the contacts' roles were saved is not known. Look "
+                              "in the contacts' roles before doing it again.";
+    const struct
+    {
+        const char* what;
+        bool approve;        // grant "Approve Proof" to 7, else take "Read Only" from 9
+        const char* unread;  // the holders' read that settles the write
+    } cases[] = {
+        {"withdrawal lost", false,
+         "Select CONTACTPERSONID as COL from KV_CONTACTPERSONIDASROLES where CONTACTPERSONID IN(9) and "
+         "CONTACTPERSONROLEID = 4"},
+        {"grant that changed no row", true,
+         "Select CONTACTPERSONID as COL from KV_CONTACTPERSONIDASROLES where CONTACTPERSONID IN(7) and "
+         "CONTACTPERSONROLEID = 1"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        Fresh();
+        m_service->Answer(holders + "1", ResultXml({{{"COL", "9"}}}));
+        m_service->Answer(holders + "4", ResultXml({{{"COL", "9"}}}));
+        m_service->AnswerWrite(Grant(7, 1), 0, false);
+        m_service->AnswerWrite(withdraw, 28, false);
+        m_service->Fail(c.unread);
+        // The other role is left as shown.
+        EXPECT_FALSE(ApplyContactRoles({"7", "9"}, c.approve, c.approve,
+                                       c.approve ? RoleBox::Undetermined : RoleBox::Unchecked,
+                                       c.approve ? RoleBox::Checked : RoleBox::Undetermined));
+        const std::vector<wxString> boxes = Boxes();
+        EXPECT_NE(std::find(boxes.begin(), boxes.end(), notKnown), boxes.end());
+        EXPECT_EQ(std::find(boxes.begin(), boxes.end(), "Unable to Update Roles in Database"), boxes.end());
+    }
+}
+
 // Another administrator takes the role between the read of its holders and
 // the withdrawal: the delete changes no row, and no contact holds the role,
 // as the page asked. That is no failure to tell.

@@ -85,11 +85,6 @@ TEST_F(PrefsApply, StoredValuesLeftAloneAreNotWrittenBack)
         CReadPrefs::Key key;
         const char* stored;
     } cases[] = {
-        {CReadPrefs::MaxResults, "0"},
-        {CReadPrefs::MaxResults, "abc"},
-        {CReadPrefs::MaxResults, "-5"},
-        {CReadPrefs::MaxResults, ""},
-        {CReadPrefs::MaxResults, "99999999999"},
         {CReadPrefs::ValidateCalender, "5"},
         {CReadPrefs::ValidateCalender, ""},
         {CReadPrefs::ValidateCalender, "01"},
@@ -120,23 +115,53 @@ TEST_F(PrefsApply, StoredValuesLeftAloneAreNotWrittenBack)
                 ApplyPrefsSettings(shown, shown, m_print, m_internet);
             }
             EXPECT_EQ(Prefs().Text(c.key), c.stored);
-            if (c.key == CReadPrefs::MaxResults)
-            {
-                EXPECT_EQ(EffectiveMaxResults.Get(), "100") << "the searches' default is used";
-            }
             Prefs().SetText(c.key, CReadPrefs::Info(c.key).defaultText);
+        }
+}
+
+// What the field shows is what the searches use: a stored maximum that is no
+// positive number becomes 100, stored and used, by OK with the pages left
+// alone and by a list's reset of its columns alike.
+TEST_F(PrefsApply, AStoredMaximumThatIsNoPositiveNumberIsStoredAsTheOneUsed)
+{
+    const struct
+    {
+        const char* stored;
+        const char* after;
+    } cases[] = {{"0", "100"}, {"abc", "100"}, {"-5", "100"}, {"", "100"}, {"99999999999", "100"}, {"250", "250"}};
+    Prefs().SetFlag(CReadPrefs::PrefsOverWriteMaxSrchReslt, true);
+    for (const auto& c : cases)
+        for (bool listReset : {false, true})
+        {
+            SCOPED_TRACE(wxString(c.stored) + (listReset ? " (list reset)" : ""));
+            Prefs().SetText(CReadPrefs::MaxResults, c.stored);
+            if (listReset)
+                ResetAndApplyColumns(false);
+            else
+            {
+                // The dialog's OK with nothing touched: the field is corrected first.
+                const CPrefsUserValues shown = UserValuesAsStored();
+                CPrefsUserValues values = shown;
+                const UserValueCorrections corrected = CorrectUserValues(values, shown);
+                EXPECT_EQ(corrected.maxResults.value_or(c.stored), c.after);
+                values.maxResults = corrected.maxResults.value_or(values.maxResults);
+                ApplyPrefsSettings(values, shown, m_print, m_internet);
+            }
+            EXPECT_EQ(Prefs().GetMaxResults(), c.after);
+            EXPECT_EQ(EffectiveMaxResults.Get(), c.after);
         }
 }
 
 TEST_F(PrefsApply, TypedNumbersThatAreNoneOfTheirFieldsAreCorrected)
 {
     CPrefsUserValues shown;
-    shown.maxResults = "0";  // stored so by another client: left alone
-    shown.refreshInterval = "0";
+    shown.maxResults = "0";
+    shown.refreshInterval = "0";  // stored so, the pair left as it was: stays
     shown.overrideMaxResults = true;
     shown.autoRefresh = true;
-    const UserValueCorrections none = CorrectTypedUserValues(shown, shown);
-    EXPECT_FALSE(none.maxResults || none.refreshInterval);
+    const UserValueCorrections untouched = CorrectUserValues(shown, shown);
+    EXPECT_EQ(untouched.maxResults.value_or("-"), "100");
+    EXPECT_FALSE(untouched.refreshInterval);
     const struct
     {
         const char* maxResults;
@@ -163,7 +188,7 @@ TEST_F(PrefsApply, TypedNumbersThatAreNoneOfTheirFieldsAreCorrected)
         values.overrideMaxResults = c.overrideOn;
         values.refreshInterval = c.interval;
         values.autoRefresh = c.autoRefresh;
-        const UserValueCorrections corrected = CorrectTypedUserValues(values, shown);
+        const UserValueCorrections corrected = CorrectUserValues(values, shown);
         EXPECT_EQ(corrected.maxResults.value_or("-"), c.maxCorrected ? c.maxCorrected : "-") << c.maxResults;
         EXPECT_EQ(corrected.refreshInterval.value_or("-"), c.intervalCorrected ? c.intervalCorrected : "-")
             << c.interval;
@@ -171,7 +196,7 @@ TEST_F(PrefsApply, TypedNumbersThatAreNoneOfTheirFieldsAreCorrected)
     // The refresh switched on over a stored interval of 0: one minute.
     CPrefsUserValues off = shown;
     off.autoRefresh = false;
-    EXPECT_EQ(CorrectTypedUserValues(shown, off).refreshInterval.value_or("-"), "1");
+    EXPECT_EQ(CorrectUserValues(shown, off).refreshInterval.value_or("-"), "1");
 }
 
 TEST_F(PrefsApply, ApplyStoresChangedValuesAndWritesThePluginFile)
@@ -224,8 +249,8 @@ TEST_F(PrefsApply, ListResetAppliesWithoutAWindow)
     ResetAndApplyColumns(false);
     EXPECT_TRUE(PrintColumnSet[7].m_shown) << "the print list is back to its defaults";
     EXPECT_FALSE(InternetColumnSet[3].m_shown) << "the other list keeps its layout";
-    EXPECT_EQ(Prefs().GetMaxResults(), "0") << "the user's other preferences stay as stored";
-    EXPECT_EQ(Prefs().GetPreferenceLastPageSelected(), "12");
+    EXPECT_EQ(Prefs().GetMaxResults(), "100") << "the maximum the searches use, as OK stores it";
+    EXPECT_EQ(Prefs().GetPreferenceLastPageSelected(), "12") << "the user's other preferences stay as stored";
     EXPECT_EQ(Prefs().GetDepthUnits(), "Points");
     EXPECT_EQ(Prefs().GetCurrentGroupIndex(), 0);
     EXPECT_TRUE(wxFileName::FileExists(CReadPrefs::PluginPrefFilePath()));

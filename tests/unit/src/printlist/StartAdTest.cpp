@@ -1420,6 +1420,20 @@ TEST_F(StartAdTest, APickupThatCouldNotReadItsSourceOrSettingTakesNothingOver)
     }
 }
 
+// A rebill source that could not be read is no "no source": the start stops
+// where the failure box told why, rather than go on without the old material.
+TEST_F(StartAdTest, ARebillWhoseSourceCouldNotBeReadStopsTheStart)
+{
+    Touch("M:\\ads\\0000000888-01\\0000000888-01.indd");
+    m_backend->failByPrefix.push_back("select distinct AI.AssignedProductionGroup AS COL1,AI.AdNumber");
+    CPrintAdController::Instance()->GetRow(0).m_nRebillSourceOrderId = 600;
+    EXPECT_FALSE(ApplyPickup("0000123456-01", 0, 1, 1));
+    EXPECT_FALSE(wxFileExists(LocalPathOf("M:\\ads\\0000123456-01\\0000123456-01.indd")));
+    EXPECT_EQ(Messages(), std::vector<wxString>{"Problem with Webservice, Please contact your network administrator"});
+    for (const CProcedureCall& call : m_service->Procedures())
+        EXPECT_EQ(std::count(call.values.begin(), call.values.end(), "Order Rebilled"), 0);
+}
+
 TEST_F(StartAdTest, APickupOfTheAdsOwnNumberKeepsItsDocument)
 {
     Touch("M:\\ads\\0000123456-01\\0000123456-01.indd");

@@ -10,6 +10,7 @@
 #include "tests/support/SearchTestSetup.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
+#include "platform/WallTime.h"
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@ protected:
         ResetSearchEnvironment("oracle", m_config.Path());
         CReadPrefs::Instance()->SetText(CReadPrefs::PrefsAppIsDisableIgnorePG, "0");
         FillSearchPaneTables();
-        CClock::Replace([] { return SearchPaneNow(); });
+        CClock::Replace([] { return SearchPaneClock(); });
     }
     void TearDown() override
     {
@@ -281,13 +282,13 @@ TEST_F(AdvancedSearchModelTest, SearchWritesTheCriteriaList)
         {"To five days ahead only",
          [](CAdvancedSearchModel& m) {
              m.m_checks[kAdvSearchTo].checked = true;
-             m.m_toDate = SearchPaneNow() + wxDateSpan::Days(5);
+             m.m_toDate = WallTime::AddDays(SearchPaneNow(), 5);
          },
          "Deadline=0;ProductionGroup=-1;Dates=,+5"},
         {"both dates",
          [](CAdvancedSearchModel& m) {
              m.m_checks[kAdvSearchFrom].checked = m.m_checks[kAdvSearchTo].checked = true;
-             m.m_fromDate = SearchPaneNow() - wxDateSpan::Days(3);
+             m.m_fromDate = WallTime::AddDays(SearchPaneNow(), -3);
          },
          "Deadline=0;ProductionGroup=-1;Dates=-3,+0"},
     };
@@ -336,7 +337,7 @@ TEST_F(AdvancedSearchModelTest, DateRangeCheck)
         CAdvancedSearchModel model;
         model.m_checks[kAdvSearchFrom].checked = c.from;
         model.m_checks[kAdvSearchTo].checked = c.to;
-        model.m_fromDate = SearchPaneNow() + wxDateSpan::Days(c.fromDays);
+        model.m_fromDate = WallTime::AddDays(SearchPaneNow(), c.fromDays);
         bool started = false;
         model.Search({[&] { return c.running; }, [&](bool) { started = true; }});
         EXPECT_EQ(started, !c.refused);
@@ -359,8 +360,8 @@ TEST_F(AdvancedSearchModelTest, RestoreFillsWhatWasCollected)
     saved.m_searchBy = 2;
     saved.m_checks[kAdvRecentAds].checked = true;
     saved.m_checks[kAdvSearchFrom].checked = saved.m_checks[kAdvSearchTo].checked = true;
-    saved.m_fromDate = SearchPaneNow() - wxDateSpan::Days(1);
-    saved.m_toDate = SearchPaneNow() + wxDateSpan::Days(1);
+    saved.m_fromDate = WallTime::AddDays(SearchPaneNow(), -1);
+    saved.m_toDate = WallTime::AddDays(SearchPaneNow(), 1);
     saved.AddCriterion(kAdvStatus, 7, "New");
     saved.AddCriterion(kAdvProduct, 3, "Beta Sunday");
     saved.AddCriterion(kAdvAssignedTo, 201, "anna");
@@ -383,8 +384,8 @@ TEST_F(AdvancedSearchModelTest, RestoreFillsWhatWasCollected)
     EXPECT_EQ(restored.m_searchBy, 2);
     EXPECT_TRUE(restored.m_checks[kAdvRecentAds].checked);
     EXPECT_TRUE(restored.m_checks[kAdvSearchFrom].checked);
-    EXPECT_EQ(restored.m_fromDate, SearchPaneNow() - wxDateSpan::Days(1));
-    EXPECT_EQ(restored.m_toDate, SearchPaneNow() + wxDateSpan::Days(1));
+    EXPECT_EQ(restored.m_fromDate, WallTime::AddDays(SearchPaneNow(), -1));
+    EXPECT_EQ(restored.m_toDate, WallTime::AddDays(SearchPaneNow(), 1));
     // The list comes back category by category.
     EXPECT_EQ(Entries(restored), "Status::New|Status::Proofed|Product::Beta Sunday|Assigned To::anna");
     EXPECT_EQ(restored.m_list[1].id, 12);
@@ -419,7 +420,7 @@ TEST_F(AdvancedSearchModelTest, RestoreEdgeCases)
     EXPECT_FALSE(m->m_checks[kAdvIgnorePG].checked);
     EXPECT_FALSE(m->m_checks[kAdvSearchFrom].checked);
     EXPECT_TRUE(m->m_checks[kAdvSearchTo].checked);
-    EXPECT_EQ(m->m_toDate, SearchPaneNow() + wxDateSpan::Days(3));
+    EXPECT_EQ(m->m_toDate, WallTime::AddDays(SearchPaneNow(), 3));
     EXPECT_EQ(m->m_searchBy, 0) << "an unknown date kind leaves the choice";
 
     // Group 4 offers product 2 only; the other product is dropped, ids of

@@ -19,6 +19,7 @@
 #include "platform/Clock.h"
 #include "platform/SystemPaths.h"
 #include "tests/support/TempDir.h"
+#include "platform/WallTime.h"
 
 #include <gtest/gtest.h>
 
@@ -261,14 +262,14 @@ TEST_F(SearchPanelModelTest, CriteriaWritten)
          [today](M& m) {
              m.SetChecked(M::SearchFrom, true);
              m.SetChecked(M::SearchTo, true);
-             m.SetFromDate(today - wxDateSpan::Days(3));
-             m.SetToDate(today + wxDateSpan::Days(1));
+             m.SetFromDate(WallTime::AddDays(today, -3));
+             m.SetToDate(WallTime::AddDays(today, 1));
          },
          "Deadline=0 ProductionGroup=-1 Dates=-3,+1"},
         {"to alone",
          [today](M& m) {
              m.SetChecked(M::SearchTo, true);
-             m.SetToDate(today + wxDateSpan::Days(5));
+             m.SetToDate(WallTime::AddDays(today, 5));
          },
          "Deadline=0 ProductionGroup=-1 Dates=,+5"},
     };
@@ -287,7 +288,7 @@ TEST_F(SearchPanelModelTest, DateRangeRefusal)
         M m(true);
         m.SetChecked(M::SearchFrom, true);
         m.SetChecked(M::SearchTo, true);
-        m.SetFromDate(today + wxDateSpan::Days(2));
+        m.SetFromDate(WallTime::AddDays(today, 2));
         m.SetToDate(today);
         return m;
     };

@@ -505,6 +505,23 @@ TEST_F(SearchRunTest, AllAdsSearchLeavesTheJointAdsOutOfTheNormalAds)
     }
 }
 
+// Joint ads that could not be read are no "none": an All-Ads search would
+// list their children as ads of their own. It does not start; the box says why.
+TEST_F(SearchRunTest, AnAllAdsSearchWhoseJointAdsCouldNotBeReadDoesNotStart)
+{
+    CSearchAdsHelper search;
+    wxString found;
+    search.GetJointAdNumberList(found);
+    m_backend->Fail(m_backend->Sent().back());
+    StartAllAdsSearch(&search);
+    EXPECT_FALSE(IsSearchRunning());
+    WaitForSearch();
+    EXPECT_EQ(Calls(), "");
+    EXPECT_FALSE(CSearchState::Instance().IsAllAdsSearch());
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown().front().caption, "Webservice Error");
+}
+
 // The list's rows stay open to the user while a quick search runs: a
 // joint ad opened from them meanwhile leaves the running All-Ads search one.
 TEST_F(SearchRunTest, AJointAdOpenedWhileAnAllAdsSearchRunsLeavesItAllAds)

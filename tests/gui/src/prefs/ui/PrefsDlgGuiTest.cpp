@@ -551,9 +551,11 @@ TEST(PrefsDlgGuiTest, StoredValuesAreShownWholeAndOkKeepsWhatTheUserLeftAlone)
         // Back on the page it opened on: the page on view is stored too.
         dialog.SelectPage(0);
         Press(dialog.FindWindow(PREFS_ID_OK));
-        // Nothing the user left alone is written back, corrected or not.
-        EXPECT_EQ(prefs.GetMaxResults(), maximum.stored);
-        EXPECT_EQ(EffectiveMaxResults.Get(), maximum.effective) << "the searches' default in its place";
+        // The maximum shows and is stored as the searches use it; nothing else
+        // the user left alone is written back, corrected or not.
+        EXPECT_EQ(text(PREFS_ID_MAX_RESULTS), maximum.effective);
+        EXPECT_EQ(prefs.GetMaxResults(), maximum.effective);
+        EXPECT_EQ(EffectiveMaxResults.Get(), maximum.effective);
         EXPECT_EQ(prefs.GetPrefsRefreshInterval(), "71583");
         EXPECT_EQ(prefs.GetQuickSearchOperator(), "");
         EXPECT_EQ(prefs.GetSearchOrderByOperator(), "");
