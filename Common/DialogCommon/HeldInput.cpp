@@ -412,6 +412,7 @@ bool Settle(HeldEvent& held)
     FoundRows found = RowsOf(held.rows.get());
     if (!found.rows)
         return true;
+    found.rows->LayOut();
     return held.click ? SettleClick(held, *found.rows) : SettleKey(held, *found.rows);
 }
 
