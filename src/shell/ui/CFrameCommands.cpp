@@ -9,6 +9,7 @@
 #include "Common/Base/CommandIds.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/ReentryGuard.h"
+#include "Common/DialogCommon/BusyNote.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
@@ -294,19 +295,32 @@ std::vector<wxString> CFrame::PrintProofPages(bool preview)
     return images;
 }
 
+namespace
+{
+/// The print-ad results (whatever page is shown) for an export: their text
+/// built, once the path is chosen, under a note that says so.
+KvResultsExport ResultsExport(bool (CPrintAdView::*build)(wxString&) const)
+{
+    CPrintAdView* view = PrintView();
+    KvResultsExport results;
+    results.rows = view ? view->Data().GetItemCount() : 0;
+    results.build = [view, build](wxString& text) {
+        const CBusyNote note(_("Exporting the search results..."), view);
+        return view && (view->*build)(text);
+    };
+    return results;
+}
+}  // namespace
+
 void CFrame::OnExportHtml(wxCommandEvent&)
 {
-    // The print-ad results whatever page is shown.
-    CPrintAdView* view = PrintView();
     ExportResultsHtml(FindExportScript(CSystemPaths::ExecutablePath(), wxGetCwd()),
-                      [view](wxString& text) { return view && view->BuildResultsHtml(text); },
-                      SavePathChooser(this));
+                      ResultsExport(&CPrintAdView::BuildResultsHtml), SavePathChooser(this));
 }
 
 void CFrame::OnExportCsv(wxCommandEvent&)
 {
-    CPrintAdView* view = PrintView();
-    ExportResultsCsv([view](wxString& text) { return view && view->BuildResultsCsv(text); }, SavePathChooser(this));
+    ExportResultsCsv(ResultsExport(&CPrintAdView::BuildResultsCsv), SavePathChooser(this));
 }
 
 // ---- The ad commands ---------------------------------------------------------------

@@ -71,9 +71,10 @@ TEST_F(ResultsPrintGuiTest, ExportsTheListAsItShowsThroughTheSaveDialog)
         return dir.File(request.defaultName);
     };
     CPrintAdView* view = m_view;
-    ASSERT_TRUE(ExportResultsCsv([view](wxString& t) { return view->BuildResultsCsv(t); }, ExportPathChooser()));
-    ASSERT_TRUE(ExportResultsHtml(dir.File("JavaScript.txt"), [view](wxString& t) { return view->BuildResultsHtml(t); },
-                                  ExportPathChooser()));
+    const int rows = view->Data().GetItemCount();
+    ASSERT_TRUE(ExportResultsCsv({rows, [view](wxString& t) { return view->BuildResultsCsv(t); }}, ExportPathChooser()));
+    ASSERT_TRUE(ExportResultsHtml(dir.File("JavaScript.txt"),
+                                  {rows, [view](wxString& t) { return view->BuildResultsHtml(t); }}, ExportPathChooser()));
     ASSERT_EQ(asked.size(), 2u);
 
     const std::string csv = ReadFileBytes(dir.File("KestrovanSearchResults.csv"));
