@@ -41,13 +41,12 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/generic/prntdlgg.h>
-#include <wx/html/htmprint.h>
-#include <wx/paper.h>
 #include <wx/prntbase.h>
 #include "platform/SystemPaths.h"
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <memory>
@@ -163,37 +162,25 @@ KvSavePathChooser SavePathChooser(wxWindow* parent)
     };
 }
 
-/// The width of the printer's page inside its margins, in the pixels the
-/// printed HTML is laid out in (the screen's, which the printout scales).
-int PrintedPageWidth(wxHtmlEasyPrinting* printer)
-{
-    const wxPageSetupDialogData* setup = printer->GetPageSetupData();
-    wxSize paper = setup->GetPaperSize();  // millimetres
-    if (paper.x <= 0 || paper.y <= 0)
-    {
-        const wxPrintPaperType* type =
-            wxThePrintPaperDatabase ? wxThePrintPaperDatabase->FindPaperType(printer->GetPrintData()->GetPaperId())
-                                    : nullptr;
-        // The database holds tenths of a millimetre.
-        paper = type ? type->GetSize() / 10 : wxSize(210, 297);
-    }
-    if (printer->GetPrintData()->GetOrientation() == wxLANDSCAPE)
-        paper = wxSize(paper.y, paper.x);
-    const int millimetres = paper.x - setup->GetMarginTopLeft().x - setup->GetMarginBottomRight().x;
-    return std::max(100, static_cast<int>(millimetres * 96 / 25.4));
-}
-
-/// The results table for printing; false (and the message) without rows.
-bool ResultsForPrinting(CHtmlPrinting* printer, wxString& table)
+/// The results as a print takes them, under their page header; null (and
+/// the message) without rows. Their columns are split for the paper once the
+/// print window (or, for the preview, the page setup) has given it.
+std::shared_ptr<const CPrintedResults> ResultsForPrinting(CHtmlPrinting* printer)
 {
     CPrintAdView* view = PrintView();
-    if (!view || !view->BuildResultsPrintHtml(PrintedPageWidth(printer), table, CHtmlPrinting::ColumnWidth))
+    std::shared_ptr<const CPrintedResults> results;
+    {
+        // A long list's texts take a moment to read.
+        const wxBusyCursor wait;
+        results = view ? view->PrintedResults() : nullptr;
+    }
+    if (!results)
     {
         ShowMessage(wxGetTranslation(kNoAdsMessage), _("Export Error"), wxOK | wxCENTRE);
-        return false;
+        return nullptr;
     }
     printer->SetHeader(ResultsPageHeader(CClock::Now()), wxPAGE_ALL);
-    return true;
+    return results;
 }
 
 /// The proof pages of the selected print ad; empty without a selection or
@@ -226,16 +213,14 @@ void CFrame::OnPageSetup(wxCommandEvent&)
 
 void CFrame::OnPrintAds(wxCommandEvent&)
 {
-    wxString table;
-    if (ResultsForPrinting(m_htmlPrinter, table))
-        m_htmlPrinter->PrintText(table);
+    if (const auto results = ResultsForPrinting(m_htmlPrinter))
+        m_htmlPrinter->PrintResults(results);
 }
 
 void CFrame::OnPrintPreview(wxCommandEvent&)
 {
-    wxString table;
-    if (ResultsForPrinting(m_htmlPrinter, table))
-        m_htmlPrinter->PreviewText(table);
+    if (const auto results = ResultsForPrinting(m_htmlPrinter))
+        m_htmlPrinter->PreviewResults(results);
 }
 
 wxString CFrame::BuildProofHtml(const wxString& imagePath, const wxString& tooLarge)
