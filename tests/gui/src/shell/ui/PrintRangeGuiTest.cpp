@@ -166,6 +166,30 @@ protected:
     }
 };
 
+/// The preview window open now, once it shows; null when none comes.
+wxPreviewFrame* ShownPreview()
+{
+    wxPreviewFrame* preview = nullptr;
+    WaitUntil([&] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if ((preview = dynamic_cast<wxPreviewFrame*>(window)) != nullptr && window->IsShownOnScreen())
+                return true;
+        return false;
+    });
+    return preview;
+}
+
+void ClosePreview(wxPreviewFrame* preview)
+{
+    preview->Close(true);
+    WaitUntil([] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (dynamic_cast<wxPreviewFrame*>(window))
+                return false;
+        return true;
+    });
+}
+
 wxString LongTable(int rows)
 {
     wxString html = "<table border=1>";
@@ -186,25 +210,17 @@ TEST(PrintRange, PrintOffersEveryPageAndPrintsThePagesThePreviewShows)
         RecordingPrinting printer("Kestrovan Ad Catalog", frame);
         // The preview as the user opens it, with its Print button's printout.
         ASSERT_TRUE(printer.PreviewText(html));
-        wxPreviewFrame* preview = nullptr;
-        ASSERT_TRUE(WaitUntil([&] {
-            for (wxWindow* window : wxTopLevelWindows)
-                if ((preview = dynamic_cast<wxPreviewFrame*>(window)) != nullptr && window->IsShownOnScreen())
-                    return true;
-            return false;
-        }));
+        wxPreviewFrame* preview = ShownPreview();
+        ASSERT_NE(preview, nullptr);
         SettleEvents(5);
         wxPreviewControlBar* bar = ControlBarOf(preview);
         ASSERT_TRUE(bar && bar->GetPrintPreview());
+        // Every page counted, as the preview goes on to while the user looks.
+        if (auto* pages = dynamic_cast<CPagePreview*>(bar->GetPrintPreview()))
+            pages->CountAll();
         const int shown = bar->GetPrintPreview()->GetMaxPage();
         const PrintedPages fromPreview = PrintAsTheToolkitDoes(*bar->GetPrintPreview()->GetPrintoutForPrinting());
-        preview->Close(true);
-        WaitUntil([] {
-            for (wxWindow* window : wxTopLevelWindows)
-                if (dynamic_cast<wxPreviewFrame*>(window))
-                    return false;
-            return true;
-        });
+        ClosePreview(preview);
 
         // File > Print.
         ASSERT_TRUE(printer.PrintText(html));
@@ -351,30 +367,6 @@ int PageWidth(CHtmlPrinting& printer, int paperWidth)
     const wxPageSetupDialogData& setup = *printer.GetPageSetupData();
     const int millimetres = paperWidth - setup.GetMarginTopLeft().x - setup.GetMarginBottomRight().x;
     return static_cast<int>(millimetres * 96 / 25.4);
-}
-
-/// The preview window open now, once it shows; null when none comes.
-wxPreviewFrame* ShownPreview()
-{
-    wxPreviewFrame* preview = nullptr;
-    WaitUntil([&] {
-        for (wxWindow* window : wxTopLevelWindows)
-            if ((preview = dynamic_cast<wxPreviewFrame*>(window)) != nullptr && window->IsShownOnScreen())
-                return true;
-        return false;
-    });
-    return preview;
-}
-
-void ClosePreview(wxPreviewFrame* preview)
-{
-    preview->Close(true);
-    WaitUntil([] {
-        for (wxWindow* window : wxTopLevelWindows)
-            if (dynamic_cast<wxPreviewFrame*>(window))
-                return false;
-        return true;
-    });
 }
 
 /// The pixels of the rows `top` to `top + height` of `page`.
