@@ -72,6 +72,7 @@
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
 #include <wx/choicdlg.h>
+#include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/generic/progdlgg.h>
 #include <wx/modalhook.h>
