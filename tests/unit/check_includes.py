@@ -476,15 +476,16 @@ def add_returns(returns, tokens):
     """The classes each function's declarations return a pointer to
     ("wxToolBar* GetToolBar(...)"); None for what may be a declaration
     returning anything else ("int GetSelection()", "wxString& Name()")."""
-    for i in range(1, len(tokens) - 3):
-        if tokens[i + 1] == '*' and tokens[i + 3] == '(' and is_word(tokens[i]) and \
-                is_word(tokens[i + 2]) and tokens[i] not in KEYWORDS and tokens[i + 2] not in KEYWORDS and \
-                tokens[i - 1] != '::':
-            returns.setdefault(tokens[i + 2], set()).add(tokens[i])
-        elif tokens[i + 1] == '(' and is_word(tokens[i]) and tokens[i] not in KEYWORDS and \
-                (tokens[i - 1] in ('&', '>') or tokens[i - 1] in VALUE_WORDS or
-                 (is_word(tokens[i - 1]) and tokens[i - 1] not in KEYWORDS)):
-            returns.setdefault(tokens[i], set()).add(None)
+    for j in [j for j, tok in enumerate(tokens) if tok == '(' and j > 0]:
+        name, prev = tokens[j - 1], tokens[j - 2] if j > 1 else ';'
+        if not is_word(name) or name in KEYWORDS:
+            continue
+        if prev == '*':
+            kind, before = (tokens[j - 3], tokens[j - 4]) if j > 3 else (';', ';')
+            if is_word(kind) and kind not in KEYWORDS and before != '::':
+                returns.setdefault(name, set()).add(kind)
+        elif prev in ('&', '>') or prev in VALUE_WORDS or (is_word(prev) and prev not in KEYWORDS):
+            returns.setdefault(name, set()).add(None)
 
 
 def dereferenced_calls(tokens, returning):
@@ -567,11 +568,11 @@ def undecorated(tokens, sites):
 def check(root, compiler=None):
     files = list(layered_sources(root, TOPS))
     resolved, tokens, declared, known, used, words, angled = {}, {}, {}, {}, {}, {}, {}
-    used_toolkit, whole, forwards = {}, {}, {}
+    used_toolkit, whole, forwards, include_lines = {}, {}, {}, {}
     for rel in files:
         with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as f:
             text = f.read()
-        includes = INCLUDE.findall(text)
+        includes = include_lines[rel] = INCLUDE.findall(text)
         resolved[rel] = [t for t in (resolve(root, rel, b, n) for b, n in includes) if t]
         angled[rel] = {n for b, n in includes if b == '<'} | {
             h for b, n in includes if b == '"' for h in GENERATED.get(n, ())}
@@ -670,26 +671,28 @@ def check(root, compiler=None):
             return set()
         return set().union(*(toolkit_start(h) for h in closure(header) | {header}))
 
-    errors += port_headers_first(root, files, toolkit, project_reach)
+    errors += port_headers_first(include_lines, toolkit, project_reach)
     return errors
 
 
-def port_headers_first(root, files, toolkit, project_reach):
+def port_headers_first(includes, toolkit, project_reach):
     """A file that includes a header of a port's own folder, which does not
-    compile alone, must include before it a header that includes it."""
+    compile alone, must include before it a header that includes it.
+    `includes`: each file's include lines, in order."""
     errors = []
-    for rel in files:
-        with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as f:
-            includes = INCLUDE.findall(f.read())
-        before = set()
-        for bracket, name in includes:
-            header = toolkit.resolve('<', name) if bracket == '<' else None
-            if header and name.count('/') >= 2 and toolkit.parents.get(header) and \
-                    not toolkit.reached(frozenset(before)) & toolkit.parents[header] and \
-                    not toolkit.compiles_alone(name):
+    for rel, lines in includes.items():
+        for at, (bracket, name) in enumerate(lines):
+            if bracket != '<' or name.count('/') < 2:
+                continue
+            header = toolkit.resolve('<', name)
+            if not header or not toolkit.parents.get(header):
+                continue
+            before = set()
+            for b, n in lines[:at]:
+                before |= {toolkit.resolve(b, n)} - {None} if b == '<' else project_reach(rel, b, n)
+            if not toolkit.reached(frozenset(before)) & toolkit.parents[header] and not toolkit.compiles_alone(name):
                 parents = sorted({toolkit.include_name(h) for h in toolkit.parents[header]})
                 errors.append(f'{rel} includes <{name}>, which needs {" or ".join(parents)} included before it')
-            before |= {header} if header else project_reach(rel, bracket, name)
     return errors
 
 
