@@ -171,6 +171,9 @@ TEST_F(OtherZoneTest, TimeLeftDeadlinesAndPickedDaysFollowTheServicesClockWithin
         // The workstation's clock stepped ten minutes back by a time service.
         {"workstation clock stepped", Utc(2027, 3, 14, 7, 2), "2027-03-14 03:12:00", "108", "Deadline has passed",
          "+0"},
+        // The service's clock set back an hour and more (corrected by hand):
+        // what had passed is ahead again.
+        {"service clock set back", Utc(2027, 3, 14, 7, 3), "2027-03-14 01:55:00", "185", "1 h 10 min", "+0"},
         // Half an hour after the service's midnight: its new day.
         {"the service's next day", Utc(2027, 3, 15, 4, 20), "2027-03-15 00:30:00", "-1170", "Deadline has passed",
          "+0"},
