@@ -19,6 +19,7 @@
 #include "src/printlist/PrintListRules.h"
 #include "tests/support/DecimalCommaLocale.h"
 #include "tests/support/FakeAdLists.h"
+#include "tests/support/WorkstationZone.h"
 #include "tests/unit/src/printlist/PrintListFixture.h"
 
 #include <wx/ffile.h>
@@ -30,33 +31,6 @@
 
 namespace
 {
-/// The workstation's time zone for one scope.
-class WorkstationZone
-{
-public:
-    explicit WorkstationZone(const char* zone)
-    {
-        const char* was = std::getenv("TZ");
-        m_had = was != nullptr;
-        if (was)
-            m_was = was;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~WorkstationZone()
-    {
-        if (m_had)
-            setenv("TZ", m_was.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had = false;
-    std::string m_was;
-};
-
 /// An instant given as UTC.
 wxDateTime Utc(int year, int month, int day, int hour, int minute)
 {
