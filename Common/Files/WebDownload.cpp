@@ -163,6 +163,23 @@ struct CTransfer
         return part->IsOpen();
     }
 
+    // The decoder of the answer's codings, made at the body's first byte.
+    bool StartDecoder()
+    {
+        if (decoder)
+            return true;
+        decoder = std::make_unique<CBodyDecoder>(most);
+        if (decoder->Start(head.Codings()))
+            return true;
+        refused = _("the server sent it in an encoding that cannot be read");
+        return false;
+    }
+
+    // Whether the body came whole, its codings undone. A body of no byte
+    // still has its codings: a coded stream is never empty, so such a body
+    // was cut before its first byte.
+    bool BodyWhole() { return StartDecoder() && decoder->Whole(); }
+
     wxString StatusText(long status) const
     {
         wxString text = wxString::Format(_("the server answered %ld %s"), status, Shown(head.reason));
@@ -193,15 +210,8 @@ struct CTransfer
             t->refused = t->StatusText(status);
             return 0;
         }
-        if (!t->decoder)
-        {
-            t->decoder = std::make_unique<CBodyDecoder>(t->most);
-            if (!t->decoder->Start(t->head.encoding))
-            {
-                t->refused = _("the server sent it in an encoding that cannot be read");
-                return 0;
-            }
-        }
+        if (!t->StartDecoder())
+            return 0;
         // Coded, the body is held to the bound as sent too: a stream that
         // decodes to nothing is no file coming.
         t->sent += n;
@@ -447,7 +457,7 @@ void CWebAnswerHead::Read(std::string_view line)
     std::string_view value;
     if (folded)
     {
-        list = m_continued == Field::Encoding ? &encoding : nullptr;
+        list = m_continued == Field::Encoding ? &encoding : m_continued == Field::Transfer ? &transfer : nullptr;
         value = line;
     }
     else if (StartsWithNoCase(line, "content-encoding:"))
@@ -455,6 +465,12 @@ void CWebAnswerHead::Read(std::string_view line)
         list = &encoding;
         value = Trimmed(line.substr(17));
         m_continued = Field::Encoding;
+    }
+    else if (StartsWithNoCase(line, "transfer-encoding:"))
+    {
+        list = &transfer;
+        value = Trimmed(line.substr(18));
+        m_continued = Field::Transfer;
     }
     else
     {
@@ -464,6 +480,25 @@ void CWebAnswerHead::Read(std::string_view line)
     }
     if (list && !value.empty())
         *list += (list->empty() ? "" : ", ") + std::string(value);
+}
+
+std::string CWebAnswerHead::Codings() const
+{
+    // A coding of the way that is not asked for ("gzip, chunked") reaches
+    // the body as sent, with only its chunks taken apart.
+    std::string all = encoding;
+    size_t at = 0;
+    while (at <= transfer.size())
+    {
+        size_t end = transfer.find(',', at);
+        if (end == std::string::npos)
+            end = transfer.size();
+        const std::string_view name = Trimmed(std::string_view(transfer).substr(at, end - at));
+        if (!name.empty() && !(name.size() == 7 && StartsWithNoCase(name, "chunked")))
+            all += (all.empty() ? "" : ", ") + std::string(name);
+        at = end + 1;
+    }
+    return all;
 }
 
 wxString WebAddressShown(const wxString& url)
@@ -605,8 +640,8 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
             fetch.why = Why(code, t, detail);
         else if (status != 200)
             fetch.why = t.StatusText(status);
-        else if (t.decoder && !t.decoder->Whole())
-            fetch.why = _("the server stopped sending before the whole file came");
+        else if (!t.BodyWhole())
+            fetch.why = t.refused.empty() ? _("the server stopped sending before the whole file came") : t.refused;
         // A whole answer without a body is an empty file.
         else if (t.OpenPart() && t.part->Commit())
             fetch.end = WebFetchEnd::Whole;

@@ -24,6 +24,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -249,6 +250,17 @@ private:
             // Half the coded stream, under a length that says so.
             const std::string packed = Deflated(Served("/art.pdf"), 15 + 16);
             SendCoded(fd, "gzip", packed.substr(0, packed.size() / 2));
+        }
+        else if (path.rfind("/gzip-empty", 0) == 0)
+            SendCoded(fd, "gzip", "");
+        else if (path.rfind("/transfer-gzip", 0) == 0)
+        {
+            // Coded for the way, not named as the file's coding.
+            const std::string packed = Deflated(Served("/art.pdf"), 15 + 16);
+            std::ostringstream size;
+            size << std::hex << packed.size();
+            Send(fd, "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\nConnection: close\r\n\r\n" +
+                         size.str() + "\r\n" + packed + "\r\n0\r\n\r\n");
         }
         else if (path.rfind("/gzip", 0) == 0)
             SendCoded(fd, "gzip", Deflated(Served("/art.pdf"), 15 + 16));

@@ -81,6 +81,9 @@ TEST_F(WebDownloadTest, EachServerEndsWithinItsBoundsAndLeavesOnlyAWholeFile)
         {"/raw-deflate.pdf", 1 << 20, true, ""},
         // A coded stream cut short is no whole file, whatever length was announced.
         {"/gzip-cut.pdf", 1 << 20, false, "the server stopped sending before the whole file came"},
+        // A coded body of no byte at all is cut too: gzip's own stream is never empty.
+        {"/gzip-empty.pdf", 1 << 20, false, "the server stopped sending before the whole file came"},
+        {"/transfer-gzip.pdf", 1 << 20, true, ""},
         {"/brotli.pdf", 1 << 20, false, "the server sent it in an encoding that cannot be read"},
         // Decoded, the body is held to the bound as it comes, never inflated whole.
         {"/bomb.pdf", 1 << 20, false, "the file is larger than 1 MB, the most a file taken in may be"},
