@@ -143,6 +143,8 @@ struct CTransfer
     std::unique_ptr<CBodyDecoder> decoder;
     // Why the body or a connection was not taken, when a callback refused it.
     wxString refused;
+    // The address of the server the last request went to.
+    std::string lastServer;
 
     long Status() const
     {
@@ -250,26 +252,39 @@ struct CTransfer
         return static_cast<CTransfer*>(self)->wait->Cancelled() ? 1 : 0;
     }
 
-    // Every connection of the download is opened here. The address the user
-    // typed is reached as typed; a server outside this machine's own
-    // networks may not send the download on to an address inside them,
-    // where it would reach a service that trusts its own network.
+    // The address the user typed is reached as typed; a server outside this
+    // machine's own networks may not send the download on to an address
+    // inside them, where it would reach a service that trusts its own
+    // network. Asked before each connection is opened and again before each
+    // request, which may go over a connection still open from an earlier one.
+    bool SentInside(const std::string& to)
+    {
+        // The server of the request before: none yet for the address typed.
+        if (lastServer.empty() || InsideNow(lastServer) || !InsideNow(to))
+            return false;
+        refused = wxString::Format(_("the server at %s sent it on to %s (%s), an address of this machine or "
+                                     "its own network, which is not fetched from an outside server's word"),
+                                   lastServer, ShownAddress(head.location), to);
+        KVLOG("Refused a redirect into the workstation's own network", refused);
+        return true;
+    }
+
     static curl_socket_t OpenSocket(void* self, curlsocktype, curl_sockaddr* address)
     {
         auto* t = static_cast<CTransfer*>(self);
-        const std::string to = AddressText(&address->addr);
-        // The last server connected to: none yet for the address typed.
-        const char* from = nullptr;
-        curl_easy_getinfo(t->easy, CURLINFO_PRIMARY_IP, &from);
-        if (from && *from && !InsideNow(from) && InsideNow(to))
-        {
-            t->refused = wxString::Format(_("the server at %s sent it on to %s (%s), an address of this machine or "
-                                            "its own network, which is not fetched from an outside server's word"),
-                                          from, ShownAddress(t->head.location), to);
-            KVLOG("Refused a redirect into the workstation's own network", t->refused);
+        if (t->SentInside(AddressText(&address->addr)))
             return CURL_SOCKET_BAD;
-        }
         return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    }
+
+    static int BeforeRequest(void* self, char* server, char*, int, int)
+    {
+        auto* t = static_cast<CTransfer*>(self);
+        const std::string to = server ? server : "";
+        if (t->SentInside(to))
+            return CURL_PREREQFUNC_ABORT;
+        t->lastServer = to;
+        return CURL_PREREQFUNC_OK;
     }
 };
 
@@ -605,6 +620,8 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
         }
         curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &CTransfer::OpenSocket);
         curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &t);
+        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &CTransfer::BeforeRequest);
+        curl_easy_setopt(easy, CURLOPT_PREREQDATA, &t);
         // The codings decoded here (CBodyDecoder) are offered; the library
         // hands the body over as it came.
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");

@@ -95,7 +95,10 @@ private:
             const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd >= 0)
                 m_connections.emplace_back([this, fd] {
-                    Answer(fd);
+                    // A redirect keeps its connection for the next request.
+                    while (Answer(fd))
+                    {
+                    }
                     ::close(fd);
                 });
         }
@@ -131,7 +134,8 @@ private:
         }
     }
 
-    void Answer(int fd)
+    // Answers one request; true when the connection is kept for another.
+    bool Answer(int fd)
     {
         std::string request;
         char buffer[4096];
@@ -142,9 +146,11 @@ private:
                 continue;
             const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
             if (n <= 0)
-                return;
+                return false;
             request.append(buffer, size_t(n));
         }
+        if (request.find("\r\n\r\n") == std::string::npos)
+            return false;
         const size_t space = request.find(' ');
         const std::string path = request.substr(space + 1, request.find(' ', space + 1) - space - 1);
         std::string file, location;
@@ -163,7 +169,7 @@ private:
         if (found)
             Send(fd, "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(file.size()) + "\r\n\r\n" + file);
         else if (!location.empty())
-            Send(fd, "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
+            return Send(fd, "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
         else if (path.rfind("/gzip-two-lines", 0) == 0 || path.rfind("/gzip-listed-twice", 0) == 0)
         {
             // Coded twice, named on two lines or in one list: one and the same answer.
@@ -216,7 +222,7 @@ private:
             Send(fd, "HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\n\r\n");
             z_stream z{};
             if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-                return;
+                return false;
             const std::string zeros(1 << 20, '\0');
             std::string out(1 << 16, '\0');
             bool taken = true;
@@ -301,6 +307,7 @@ private:
             Send(fd, "HTTP/1.0 500 Internal Server Error\r\n\r\n");
         else
             Send(fd, "HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found");
+        return false;
     }
 
     std::string Served(const std::string& path)

@@ -319,6 +319,10 @@ TEST_F(WebDownloadTest, AnOutsideServerCannotSendTheDownloadIntoTheWorkstationsO
     outside.Redirect("/to-itself.pdf", "/art.pdf");
     server.Redirect("/inside-to-outside.pdf", outside.Url("/art.pdf"));
     server.Redirect("/inside-to-inside.pdf", "/art.pdf");
+    // Sent out and back in, where the connection to the inside server is
+    // still open from the first request.
+    server.Redirect("/out-and-back.pdf", outside.Url("/back-in.pdf"));
+    outside.Redirect("/back-in.pdf", inside);
     const std::pair<std::string, std::string> cases[] = {
         {outside.Url("/to-inside.pdf"), "the server at 127.0.0.2 sent it on to " + inside +
                                             " (127.0.0.1), an address of this machine or its own network, which is "
@@ -327,6 +331,9 @@ TEST_F(WebDownloadTest, AnOutsideServerCannotSendTheDownloadIntoTheWorkstationsO
                                             std::to_string(server.Port()) +
                                             "/art.pdf (::1), an address of this machine or its own network, which "
                                             "is not fetched from an outside server's word"},
+        {server.Url("/out-and-back.pdf"), "the server at 127.0.0.2 sent it on to " + inside +
+                                              " (127.0.0.1), an address of this machine or its own network, which "
+                                              "is not fetched from an outside server's word"},
         {outside.Url("/to-itself.pdf"), ""},
         {outside.Url("/art.pdf"), ""},
         {server.Url("/inside-to-outside.pdf"), ""},
@@ -343,6 +350,27 @@ TEST_F(WebDownloadTest, AnOutsideServerCannotSendTheDownloadIntoTheWorkstationsO
         EXPECT_EQ(fetch.why, why);
         EXPECT_EQ(fetch.end, why.empty() ? WebFetchEnd::Whole : WebFetchEnd::Failed);
         wxRemoveFile(folder.File("CL4.pdf"));
+    }
+    // However the inside address is spelt (a name, one number, hex or octal
+    // parts, IPv4 within IPv6, "any"), and however many outside servers
+    // sent it on before, it is the address reached that is judged.
+    const std::string port = std::to_string(server.Port());
+    const std::string spellings[] = {"localhost", "2130706433", "0x7f.1", "0177.0.0.1", "127.1", "0.0.0.0",
+                                     "[::ffff:127.0.0.1]", "[::]"};
+    for (size_t i = 0; i < std::size(spellings); ++i)
+        outside.Redirect("/spelt-" + std::to_string(i) + ".pdf", "http://" + spellings[i] + ":" + port + "/art.pdf");
+    outside.Redirect("/chain.pdf", "/spelt-1.pdf");
+    for (size_t i = 0; i <= std::size(spellings); ++i)
+    {
+        const bool chain = i == std::size(spellings);
+        SCOPED_TRACE(chain ? "chain" : spellings[i]);
+        const CWebFetch fetch =
+            FetchWebFile(outside.Url(chain ? "/chain.pdf" : "/spelt-" + std::to_string(i) + ".pdf"),
+                         folder.File("CL5.pdf"), 1 << 20);
+        EXPECT_EQ(fetch.end, WebFetchEnd::Failed);
+        // A machine without IPv6 refuses an IPv6 address before any socket is asked for.
+        if (v6 >= 0 || chain || spellings[i][0] != '[')
+            EXPECT_NE(fetch.why.Find("an address of this machine or its own network"), wxNOT_FOUND) << fetch.why;
     }
     if (v6 >= 0)
         ::close(v6);
