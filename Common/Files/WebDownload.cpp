@@ -4,6 +4,7 @@
 #include "Common/Files/WebBodyDecoder.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CodePage.h"
+#include "Common/Text/NumberText.h"
 #include "platform/AtomicFile.h"
 #include "platform/SystemPaths.h"
 
@@ -192,6 +193,11 @@ struct CTransfer
     {
         auto* t = static_cast<CTransfer*>(self);
         t->head.Read(std::string_view(bytes, size * count));
+        if (!t->head.LengthWhole())
+        {
+            t->refused = _("the server's answer gives its length otherwise than as one number of bytes");
+            return 0;
+        }
         // A head without end is no answer: the library holds one line to
         // its own bound, the lines together are held here.
         if (t->head.bytes > kMostHeadBytes)
@@ -339,8 +345,15 @@ wxString Why(CURLcode code, const CTransfer& t, const char* detail)
         return TooLarge(t.most);
     case CURLE_PARTIAL_FILE:
         return _("the server stopped sending before the whole file came");
-    case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
+        // The library tells a body in chunks it could not read so ("... in
+        // chunked-encoding"): the answer's form is the server's fault, and
+        // what it could not hold is a line after the body, a head's line.
+        if (detail && std::strstr(detail, "in chunked-encoding"))
+            return std::strstr(detail, "Out of memory") ? HeadTooLarge()
+                                                        : _("the server's answer is not one of a web server");
+        return _("the server ended the connection before the whole answer came");
+    case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
         return _("the server ended the connection before the whole answer came");
     case CURLE_BAD_CONTENT_ENCODING:
@@ -472,7 +485,10 @@ void CWebAnswerHead::Read(std::string_view line)
     std::string_view value;
     if (folded)
     {
-        list = m_continued == Field::Encoding ? &encoding : m_continued == Field::Transfer ? &transfer : nullptr;
+        list = m_continued == Field::Encoding   ? &encoding
+               : m_continued == Field::Transfer ? &transfer
+               : m_continued == Field::Length   ? &length
+                                                : nullptr;
         value = line;
     }
     else if (StartsWithNoCase(line, "content-encoding:"))
@@ -487,6 +503,12 @@ void CWebAnswerHead::Read(std::string_view line)
         value = Trimmed(line.substr(18));
         m_continued = Field::Transfer;
     }
+    else if (StartsWithNoCase(line, "content-length:"))
+    {
+        list = &length;
+        value = Trimmed(line.substr(15));
+        m_continued = Field::Length;
+    }
     else
     {
         m_continued = Field::None;
@@ -495,6 +517,28 @@ void CWebAnswerHead::Read(std::string_view line)
     }
     if (list && !value.empty())
         *list += (list->empty() ? "" : ", ") + std::string(value);
+}
+
+bool CWebAnswerHead::LengthWhole() const
+{
+    // "5, 5" is 5; "5, 7", "1e6" or "12 34" is no length: the library would
+    // read a number from its start ("1e6" as 1) and take the file as whole
+    // there.
+    std::string_view first;
+    size_t at = 0;
+    while (at < length.size())
+    {
+        size_t end = length.find(',', at);
+        if (end == std::string::npos)
+            end = length.size();
+        const std::string_view given = Trimmed(std::string_view(length).substr(at, end - at));
+        uint64_t value = 0;
+        if (!ReadWholeNumber(given, value) || (!first.empty() && given != first))
+            return false;
+        first = given;
+        at = end + 1;
+    }
+    return length.empty() || length.back() != ',';
 }
 
 std::string CWebAnswerHead::Codings() const

@@ -72,9 +72,9 @@ wxString ReplaceWebAuthorities(const wxString& caFile);
 
 /// What the download keeps of an answer's head: the reason phrase of its
 /// last status line, the address its first Location header names, the
-/// codings its Content-Encoding lines list and those its Transfer-Encoding
-/// lines list (each one list, in the order sent, blanks trimmed), and how
-/// many bytes the head took. Fed each line of the head as the server sent it
+/// codings its Content-Encoding lines list, those its Transfer-Encoding
+/// lines list and the lengths its Content-Length lines give (each one list,
+/// in the order sent, blanks trimmed), and how many bytes the head took. Fed each line of the head as the server sent it
 /// (its line end included or not); a status line begins a new answer (an
 /// interim one, a redirect's).
 struct CWebAnswerHead
@@ -83,18 +83,23 @@ struct CWebAnswerHead
     std::string location;
     std::string encoding;
     std::string transfer;
+    std::string length;
     size_t bytes = 0;
     void Read(std::string_view line);
     /// Every coding the body as it comes holds, in the order applied: the
     /// file's own, then those of the way (the library takes "chunked" off).
     std::string Codings() const;
+    /// Whether the lengths given are none, or one whole number of bytes
+    /// however often it is given (RFC 9112 6.3: any other frames no answer).
+    bool LengthWhole() const;
 
 private:
     enum class Field
     {
         None,
         Encoding,
-        Transfer
+        Transfer,
+        Length
     };
     /// The field a folded line continues.
     Field m_continued = Field::None;

@@ -19,5 +19,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         head.Read(line);
     }
     head.Codings();
+    head.LengthWhole();
     return 0;
 }

@@ -257,6 +257,31 @@ private:
             const std::string packed = Deflated(Served("/art.pdf"), 15 + 16);
             SendCoded(fd, "gzip", packed.substr(0, packed.size() / 2));
         }
+        else if (path.rfind("/length-", 0) == 0)
+        {
+            // A length read whole, given twice alike, twice otherwise, or in
+            // a form no length has.
+            const std::string art = Served("/art.pdf");
+            const std::string size = std::to_string(art.size());
+            const std::string given = path.rfind("/length-twice-alike", 0) == 0 ? size + "\r\nContent-Length: " + size
+                                      : path.rfind("/length-listed-alike", 0) == 0 ? size + ", " + size
+                                      : path.rfind("/length-twice", 0) == 0      ? size + "\r\nContent-Length: 5"
+                                      : path.rfind("/length-listed", 0) == 0     ? "5, " + size
+                                      : path.rfind("/length-exponent", 0) == 0   ? "2e5"
+                                      : path.rfind("/length-two", 0) == 0        ? "20 0017"
+                                                                                 : size + "x";
+            Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + given + "\r\nConnection: close\r\n\r\n" + art);
+        }
+        else if (path.rfind("/long-trailer", 0) == 0)
+        {
+            const std::string art = Served("/art.pdf");
+            std::ostringstream size;
+            size << std::hex << art.size();
+            Send(fd, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + size.str() +
+                         "\r\n" + art + "\r\n0\r\nX-Long: " + std::string(3 << 20, 'a') + "\r\n\r\n");
+        }
+        else if (path.rfind("/bad-chunk", 0) == 0)
+            Send(fd, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\nzz\r\nhello\r\n0\r\n\r\n");
         else if (path.rfind("/gzip-empty", 0) == 0)
             SendCoded(fd, "gzip", "");
         else if (path.rfind("/transfer-gzip", 0) == 0)

@@ -100,6 +100,21 @@ TEST_F(WebDownloadTest, EachServerEndsWithinItsBoundsAndLeavesOnlyAWholeFile)
         {"/long-head.pdf", 1 << 20, false, "the server's answer has a header larger than 256 KB, which no web server sends"},
         {"/endless-head.pdf", 1 << 20, false,
          "the server's answer has a header larger than 256 KB, which no web server sends"},
+        // A length is one whole number: given twice, alike or in a list, it
+        // stands; given otherwise, the answer cannot be framed.
+        {"/length-twice-alike.pdf", 1 << 20, true, ""},
+        {"/length-listed-alike.pdf", 1 << 20, true, ""},
+        {"/length-twice.pdf", 1 << 20, false, "the server's answer gives its length otherwise than as one number of bytes"},
+        {"/length-listed.pdf", 1 << 20, false, "the server's answer gives its length otherwise than as one number of bytes"},
+        {"/length-exponent.pdf", 1 << 20, false,
+         "the server's answer gives its length otherwise than as one number of bytes"},
+        {"/length-two-numbers.pdf", 1 << 20, false,
+         "the server's answer gives its length otherwise than as one number of bytes"},
+        {"/length-letter.pdf", 1 << 20, false, "the server's answer gives its length otherwise than as one number of bytes"},
+        {"/bad-chunk.pdf", 1 << 20, false, "the server's answer is not one of a web server"},
+        // The head's bound holds for the lines after the body too.
+        {"/long-trailer.pdf", 1 << 20, false,
+         "the server's answer has a header larger than 256 KB, which no web server sends"},
         {"/dir/up.pdf", 1 << 20, true, ""},
         {"/loop.pdf", 1 << 20, false, "the server sent it on more than 5 times"},
         // A redirect may lead to web addresses only, and says where it led.
