@@ -146,6 +146,8 @@ struct CTransfer
     wxString refused;
     // The address of the server the last request went to.
     std::string lastServer;
+    // The bytes of every head the download was sent.
+    uint64_t headBytes = 0;
 
     long Status() const
     {
@@ -199,8 +201,11 @@ struct CTransfer
             return 0;
         }
         // A head without end is no answer: the library holds one line to
-        // its own bound, the lines together are held here.
-        if (t->head.bytes > kMostHeadBytes)
+        // its own bound, the lines together are held here, those of every
+        // answer of the download together (interim answers without end
+        // begin a head each).
+        t->headBytes += size * count;
+        if (t->headBytes > kMostHeadBytes)
         {
             t->refused = HeadTooLarge();
             return 0;
@@ -743,7 +748,10 @@ bool InsideV4(uint32_t a)
 bool InsideV6(const in6_addr& a)
 {
     const uint8_t* b = a.s6_addr;
-    if (IN6_IS_ADDR_V4MAPPED(&a))
+    // An IPv4 address within IPv6: mapped, or behind the well-known prefix
+    // of a translating gateway (64:ff9b::/96), which reaches it for the asker.
+    static const uint8_t kTranslated[12] = {0x00, 0x64, 0xff, 0x9b};
+    if (IN6_IS_ADDR_V4MAPPED(&a) || std::memcmp(b, kTranslated, sizeof kTranslated) == 0)
         return InsideV4(uint32_t(b[12]) << 24 | uint32_t(b[13]) << 16 | uint32_t(b[14]) << 8 | b[15]);
     return IN6_IS_ADDR_UNSPECIFIED(&a) || IN6_IS_ADDR_LOOPBACK(&a) || (b[0] == 0xfe && (b[1] & 0xc0) == 0x80) ||
            (b[0] == 0xfe && (b[1] & 0xc0) == 0xc0) || (b[0] & 0xfe) == 0xfc;

@@ -192,6 +192,13 @@ private:
         }
         else if (path.rfind("/long-head", 0) == 0)
             Send(fd, "HTTP/1.1 200 OK\r\nX-Long: " + std::string(3 << 20, 'a') + "\r\n\r\n");
+        else if (path.rfind("/endless-interim", 0) == 0)
+        {
+            // Interim answers without end, each a new head.
+            for (int i = 0; i < 1000000 && !m_stop && Send(fd, "HTTP/1.1 100 Continue\r\n\r\n"); ++i)
+            {
+            }
+        }
         else if (path.rfind("/endless-head", 0) == 0)
         {
             Send(fd, "HTTP/1.1 200 OK\r\n");

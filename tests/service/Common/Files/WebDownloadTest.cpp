@@ -115,6 +115,8 @@ TEST_F(WebDownloadTest, EachServerEndsWithinItsBoundsAndLeavesOnlyAWholeFile)
         // The head's bound holds for the lines after the body too.
         {"/long-trailer.pdf", 1 << 20, false,
          "the server's answer has a header larger than 256 KB, which no web server sends"},
+        {"/endless-interim.pdf", 1 << 20, false,
+         "the server's answer has a header larger than 256 KB, which no web server sends"},
         {"/dir/up.pdf", 1 << 20, true, ""},
         {"/loop.pdf", 1 << 20, false, "the server sent it on more than 5 times"},
         // A redirect may lead to web addresses only, and says where it led.
@@ -399,10 +401,12 @@ TEST(WebAddressIsInside, LoopbackPrivateLinkLocalAndOwnAddressesAreInside)
 {
     for (const char* inside : {"127.0.0.1", "127.8.9.10", "10.1.2.3", "172.16.0.1", "172.31.255.255", "192.168.1.1",
                                "169.254.169.254", "100.64.0.1", "0.0.0.0", "::1", "::", "fe80::1", "fd00::5",
-                               "fc12::1", "::ffff:127.0.0.1", "::ffff:10.0.0.1", "not an address"})
+                               "fc12::1", "::ffff:127.0.0.1", "::ffff:10.0.0.1", "64:ff9b::10.0.0.1", "64:ff9b::7f00:1",
+                               "not an address"})
         EXPECT_TRUE(WebAddressIsInside(inside)) << inside;
     for (const char* outside : {"93.184.216.34", "172.32.0.1", "172.15.255.255", "192.169.0.1", "100.128.0.1",
-                                "11.0.0.1", "2001:db8::1", "2a00:1450::1", "::ffff:93.184.216.34"})
+                                "11.0.0.1", "2001:db8::1", "2a00:1450::1", "::ffff:93.184.216.34",
+                                "64:ff9b::93.184.216.34"})
         EXPECT_FALSE(WebAddressIsInside(outside)) << outside;
 }
 
