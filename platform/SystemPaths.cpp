@@ -1,4 +1,5 @@
 #include "platform/SystemPaths.h"
+#include "platform/AtomicFile.h"
 
 #include <wx/filename.h>
 #include <wx/strconv.h>
@@ -174,7 +175,16 @@ wxString CSystemPaths::UserConfigFolder()
 
 wxString CSystemPaths::NewTempFileName(const wxString& prefix)
 {
-    return wxFileName::CreateTempFileName(TempFolder() + "/" + RunPrefix(prefix));
+    const wxString folder = TempFolder();
+    std::string name = ToSystemBytes(folder + "/" + RunPrefix(prefix)) + "XXXXXX";
+    const int fd = ::mkostemp(&name[0], O_CLOEXEC);
+    if (fd < 0)
+    {
+        NoteWriteFailure({folder, errno});
+        return wxString();
+    }
+    ::close(fd);
+    return FromSystemBytes(name.c_str());
 }
 
 wxString CSystemPaths::RunPrefix(const wxString& prefix)

@@ -1,6 +1,7 @@
 #include "Common/Files/WebDownload.h"
 
 #include "Common/Files/ServerConnection.h"
+#include "Common/Files/UnsavedFiles.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CodePage.h"
 #include "platform/AtomicFile.h"
@@ -225,8 +226,15 @@ struct CTransfer
         // start removes it if the run is killed while it comes.
         part = std::make_unique<CFilePart>(target, CSystemPaths::RunPrefix("CL"));
         if (!part->IsOpen())
-            refused = _("the file could not be written in the temporary folder");
+            refused = NotWritten();
         return part->IsOpen();
+    }
+
+    /// Why the file could not be written: a full disk as one, by its folder.
+    wxString NotWritten() const
+    {
+        return part && part->Failure().IsSet() ? WriteFailurePhrase(part->Failure())
+                                               : _("the file could not be written in the temporary folder");
     }
 
     wxString StatusText(long status) const
@@ -272,7 +280,7 @@ struct CTransfer
                 return false;
             if (!t->part->Write(piece, length))
             {
-                t->refused = _("the file could not be written in the temporary folder");
+                t->refused = t->NotWritten();
                 return false;
             }
             return true;
@@ -572,7 +580,7 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
         else if (t.OpenPart() && t.part->Commit())
             fetch.end = WebFetchEnd::Whole;
         else if (fetch.why.empty())
-            fetch.why = t.refused.empty() ? _("the file could not be written in the temporary folder") : t.refused;
+            fetch.why = t.refused.empty() ? t.NotWritten() : t.refused;
         long redirects = 0;
         curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
         if (redirects > 0)

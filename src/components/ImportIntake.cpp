@@ -3,6 +3,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Files/UnsavedFiles.h"
 #include "Common/Files/WebDownload.h"
 #include "Common/Graphics/CImageChecks.h"
 #include "Common/Graphics/CPSDDevice.h"
@@ -14,6 +15,7 @@
 #include "Common/Text/CUtils.h"
 #include "platform/FolderWalk.h"
 #include "platform/PathMap.h"
+#include "platform/AtomicFile.h"
 #include "platform/SystemPaths.h"
 
 #include <wx/filefn.h>
@@ -346,12 +348,14 @@ WebImport DownloadImportFile(const wxString& url, wxString& localPath)
     // The extension is the address's file's, never a part of its host or query.
     const wxString name = WebAddressFileName(url);
     const wxString extension = name.Contains('.') ? name.AfterLast('.') : wxString();
+    const CWriteWatch temporary;
     const wxString made = CSystemPaths::NewTempFileName("CL");
     CWebFetch fetch;
     wxFileName target(made);
     target.SetExt(extension);
     if (made.empty())
-        fetch.why = _("the file could not be written in the temporary folder");
+        fetch.why = temporary.Failed() ? WriteFailurePhrase(temporary.First())
+                                       : _("the file could not be written in the temporary folder");
     // The copy keeps the extension, which tells the file's kind: one that
     // makes the name longer than a name may be here is refused unfetched.
     else if (target.GetFullName().utf8_str().length() > NAME_MAX)
