@@ -475,7 +475,16 @@ std::unique_ptr<CFilePart> CShareFolder::NewFile(const wxString& name) const
 {
     if (!IsPlainName(name))
         return std::make_unique<CFilePart>(-1, name);
-    return std::make_unique<CFilePart>(m_fd, name);
+    // A full disk is told by the folder as the user knows it (opened for
+    // one entry, by that entry's path).
+    wxString shown = m_path;
+    if (!m_entry.empty() && shown.EndsWith(m_entry))
+    {
+        shown.RemoveLast(m_entry.length());
+        while (shown.length() > 1 && (shown.EndsWith("\\") || shown.EndsWith("/")))
+            shown.RemoveLast();
+    }
+    return std::make_unique<CFilePart>(m_fd, name, shown);
 }
 
 bool CShareFolder::Write(const wxString& name, const std::string& bytes) const

@@ -2,6 +2,7 @@
 
 #include "Common/Files/ServerConnection.h"
 #include "Common/Files/WebBodyDecoder.h"
+#include "Common/Files/UnsavedFiles.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CodePage.h"
 #include "Common/Text/NumberText.h"
@@ -164,7 +165,7 @@ struct CTransfer
         // start removes it if the run is killed while it comes.
         part = std::make_unique<CFilePart>(target, CSystemPaths::RunPrefix("CL"));
         if (!part->IsOpen())
-            refused = _("the file could not be written in the temporary folder");
+            refused = NotWritten();
         return part->IsOpen();
     }
 
@@ -184,6 +185,13 @@ struct CTransfer
     // still has its codings: a coded stream is never empty, so such a body
     // was cut before its first byte.
     bool BodyWhole() { return StartDecoder() && decoder->Whole(); }
+
+    /// Why the file could not be written: a full disk as one, by its folder.
+    wxString NotWritten() const
+    {
+        return part && part->Failure().IsSet() ? WriteFailurePhrase(part->Failure())
+                                               : _("the file could not be written in the temporary folder");
+    }
 
     wxString StatusText(long status) const
     {
@@ -245,7 +253,7 @@ struct CTransfer
                 return false;
             if (!t->part->Write(piece, length))
             {
-                t->refused = _("the file could not be written in the temporary folder");
+                t->refused = t->NotWritten();
                 return false;
             }
             return true;
@@ -712,7 +720,7 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
         else if (t.OpenPart() && t.part->Commit())
             fetch.end = WebFetchEnd::Whole;
         else if (fetch.why.empty())
-            fetch.why = t.refused.empty() ? _("the file could not be written in the temporary folder") : t.refused;
+            fetch.why = t.refused.empty() ? t.NotWritten() : t.refused;
         long redirects = 0;
         curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
         if (redirects > 0)
