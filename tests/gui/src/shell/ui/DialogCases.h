@@ -44,6 +44,7 @@
 #include <gtest/gtest.h>
 #include <wx/choicdlg.h>
 #include <wx/dialog.h>
+#include <wx/statbmp.h>
 
 #include <functional>
 

@@ -28,6 +28,7 @@
 #include <wx/print.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/toolbar.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 
