@@ -62,9 +62,12 @@ light_flags -O0; asan_flags=("${flags[@]}")
 # tests' build.
 test_flags+=(-DKV_TEST_CODE_OPTIONS=-O0); tsan_flags+=(-DKV_TEST_CODE_OPTIONS=-O0)
 asan_flags+=("-DKV_TEST_CODE_OPTIONS=-fno-sanitize=undefined;SHELL:-mllvm -asan-stack=0")
-# clang compiles the sanitized tree in half the CPU time GCC takes for the
-# same checks (CMakeLists.txt gives both compilers the same set).
-asan_flags+=("-DCMAKE_C_COMPILER=$(command -v clang)" "-DCMAKE_CXX_COMPILER=$(command -v clang++)")
+# clang compiles the sanitized trees in less CPU time than GCC for the same
+# checks (CMakeLists.txt gives both compilers the same set): the address-
+# sanitized one in half, the thread-sanitized one in three fifths. The normal
+# tree stays with GCC, the compiler the program is built with.
+clang=("-DCMAKE_C_COMPILER=$(command -v clang)" "-DCMAKE_CXX_COMPILER=$(command -v clang++)")
+asan_flags+=("${clang[@]}"); tsan_flags+=("${clang[@]}")
 windowless=(-DKV_BUILD_GUI=OFF -DKV_BUILD_BENCH=OFF)
 
 # tests NAME DIR ARGS...: runs ctest in DIR in the background, output to a log.
