@@ -29,8 +29,18 @@ trap 'rm -rf "$logs"' EXIT
 
 # configure DIR ARGS...: every time, so a tree made before a flag changed
 # takes it too.
+# A tree made with another compiler is made afresh: CMake would otherwise drop
+# its cache and with it every setting given here (the sanitizer among them).
 configure() {
   local dir="$1"; shift
+  local arg compiler=""
+  for arg in "$@"; do
+    case "$arg" in -DCMAKE_CXX_COMPILER=*) compiler="${arg#*=}" ;; esac
+  done
+  if [ -n "$compiler" ] && [ -f "$dir/CMakeCache.txt" ] &&
+     [ "$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$dir/CMakeCache.txt")" != "$compiler" ]; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$dir" "${generator[@]}" "$@" >/dev/null
   else
