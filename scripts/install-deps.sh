@@ -5,6 +5,7 @@ set -euo pipefail
 
 PACKAGES=(
   build-essential cmake pkg-config ninja-build ccache lld
+  clang  # compiles the sanitized test trees in a half and three fifths of the time
   libwxgtk3.2-dev libwxbase3.2-1
   libgtk-3-dev  # the toolkit under wx: input held while the window waits
   libtinyxml2-dev

@@ -29,8 +29,18 @@ trap 'rm -rf "$logs"' EXIT
 
 # configure DIR ARGS...: every time, so a tree made before a flag changed
 # takes it too.
+# A tree made with another compiler is made afresh: CMake would otherwise drop
+# its cache and with it every setting given here (the sanitizer among them).
 configure() {
   local dir="$1"; shift
+  local arg compiler=""
+  for arg in "$@"; do
+    case "$arg" in -DCMAKE_CXX_COMPILER=*) compiler="${arg#*=}" ;; esac
+  done
+  if [ -n "$compiler" ] && [ -f "$dir/CMakeCache.txt" ] &&
+     [ "$(sed -n 's/^CMAKE_CXX_COMPILER:[A-Z]*=//p' "$dir/CMakeCache.txt")" != "$compiler" ]; then
+    rm -rf "$dir/CMakeCache.txt" "$dir/CMakeFiles"
+  fi
   if [ ! -f "$dir/CMakeCache.txt" ]; then
     cmake -S "$root" -B "$dir" "${generator[@]}" "$@" >/dev/null
   else
@@ -61,7 +71,13 @@ light_flags -O0; asan_flags=("${flags[@]}")
 # instrumentation of the assertion macros' temporaries cost a fifth of the
 # tests' build.
 test_flags+=(-DKV_TEST_CODE_OPTIONS=-O0); tsan_flags+=(-DKV_TEST_CODE_OPTIONS=-O0)
-asan_flags+=("-DKV_TEST_CODE_OPTIONS=-fno-sanitize=undefined;--param=asan-stack=0")
+asan_flags+=("-DKV_TEST_CODE_OPTIONS=-fno-sanitize=undefined;SHELL:-mllvm -asan-stack=0")
+# clang compiles the sanitized trees in less CPU time than GCC for the same
+# checks (CMakeLists.txt gives both compilers the same set): the address-
+# sanitized one in half, the thread-sanitized one in three fifths. The normal
+# tree stays with GCC, the compiler the program is built with.
+clang=("-DCMAKE_C_COMPILER=$(command -v clang)" "-DCMAKE_CXX_COMPILER=$(command -v clang++)")
+asan_flags+=("${clang[@]}"); tsan_flags+=("${clang[@]}")
 windowless=(-DKV_BUILD_GUI=OFF -DKV_BUILD_BENCH=OFF)
 
 # tests NAME DIR ARGS...: runs ctest in DIR in the background, output to a log.

@@ -108,7 +108,7 @@ TEST(SystemPathsTest, TheTemporaryFolderIsTheUsersAlone)
         const char* name;
         bool had = false;
         std::string value;
-    } saved[] = {{"TMPDIR"}, {"XDG_CACHE_HOME"}};
+    } saved[] = {{"TMPDIR", false, {}}, {"XDG_CACHE_HOME", false, {}}};
     for (Saved& s : saved)
         if (const char* v = std::getenv(s.name))
             s.had = true, s.value = v;

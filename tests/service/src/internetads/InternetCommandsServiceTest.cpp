@@ -177,7 +177,7 @@ TEST_P(InternetCommandsServiceTest, TheStatusRuleTellsWhatTheDatabaseHolds)
         m_prompt->Clear();
         lists->appendedHistory.clear();
         // As the view's dialog does: OK on the group's status, the row changes applied.
-        m_view.changeStatus = [this](const wxString& statusName, const wxString& action) {
+        m_view.changeStatus = [](const wxString& statusName, const wxString& action) {
             CChangeStatusModel model(action, CAoAdProdStatusTbl::Instance()->GetAllStatusNames());
             model.SetInternetAds({Rows().AdReferenceOf(0)});
             model.Prepare(wxString(), action, true);

@@ -42,7 +42,7 @@ protected:
             if (m_onSleep)
                 m_onSleep(m_sleeps.size());
         });
-        CStatusTextGuard::SetSink({[this](int) { return wxString("idle"); },
+        CStatusTextGuard::SetSink({[](int) { return wxString("idle"); },
                                    [this](const wxString& text, int field) {
                                        m_statusTexts.push_back(wxString::Format("%d:", field) + text);
                                    }});

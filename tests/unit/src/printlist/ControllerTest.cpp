@@ -804,8 +804,8 @@ TEST_F(SelectionCommandsTest, WritesThatNeverLeftTellTheOutageOnly)
         std::string request;
         std::function<void()> run;
     } cases[] = {
-        {"production method", MethodUpdate(false), [this] { Rows().ChangeProdMethod(); }},
-        {"priority", "PDU_KV_UPDATEPRINTADPRIORITY", [this] { Rows().AssignPriority(); }},
+        {"production method", MethodUpdate(false), [] { Rows().ChangeProdMethod(); }},
+        {"priority", "PDU_KV_UPDATEPRINTADPRIORITY", [] { Rows().AssignPriority(); }},
     };
     for (const auto& c : cases)
     {
