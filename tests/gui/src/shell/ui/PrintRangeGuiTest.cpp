@@ -6,6 +6,7 @@
 #include "src/shell/ui/CHtmlPrinting.h"
 #include "src/shell/ui/CPagePreview.h"
 #include "src/shell/ui/PagedPrintouts.h"
+#include "tests/support/GuiAccessibleNames.h"
 #include "tests/support/GuiSettle.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/generic/prntdlgg.h>
 #include <wx/image.h>
 #include <wx/math.h>
 #include <wx/print.h>
@@ -569,4 +571,28 @@ TEST_F(ResultsPrinting, ThePreviewShowsItsFirstPageAtOnceAndItsCountStopsOnCance
     EXPECT_TRUE(preview->GetPrintout()->HasPage(counted));
     EXPECT_FALSE(preview->GetPrintout()->HasPage(counted + 1));
     ClosePreview(window);
+}
+
+// The preview's window and the page setup are the toolkit's, which names
+// none of their fields and picture buttons: each is told by a name, the
+// label it shows where it shows one.
+TEST_F(ResultsPrinting, ThePreviewAndThePageSetupTellEachControlByName)
+{
+    KeepingPrinting printer("Kestrovan Ad Catalog", m_frame);
+    ASSERT_TRUE(printer.PreviewResults(Results(3)));
+    wxPreviewFrame* window = ShownPreview();
+    ASSERT_NE(window, nullptr);
+    SettleEvents();
+    for (const wxString& problem : MisnamedControls(window))
+        ADD_FAILURE() << "Preview: " << problem;
+    ClosePreview(window);
+
+    wxPageSetupDialogData data;
+    const std::unique_ptr<wxGenericPageSetupDialog> setup = NewPageSetupDialog(m_frame, &data);
+    setup->Show();
+    ASSERT_TRUE(WaitUntil([&] { return setup->IsShownOnScreen(); }, 3000));
+    SettleEvents();
+    for (const wxString& problem : MisnamedControls(setup.get()))
+        ADD_FAILURE() << "Page Setup: " << problem;
+    setup->Hide();
 }
