@@ -1,5 +1,6 @@
 #include "Common/DialogCommon/ControlNames.h"
 
+#include <wx/bmpbuttn.h>
 #include <wx/datectrl.h>
 #include <wx/sizer.h>
 #include <wx/textctrl.h>
@@ -104,4 +105,19 @@ void NameByFrame(wxStaticBoxSizer* group, wxWindow* field)
 {
     if (auto* frame = dynamic_cast<CGroupBox*>(group->GetStaticBox()))
         frame->Names(field);
+}
+
+void NameToolkitControls(wxWindow* window, std::initializer_list<std::pair<wxWindowID, wxString>> fields)
+{
+    if (!window)
+        return;
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (dynamic_cast<wxBitmapButton*>(child) && child->GetLabel().empty() && !child->GetToolTipText().empty())
+            NameControl(child, child->GetToolTipText());
+        NameToolkitControls(child, {});
+    }
+    for (const auto& field : fields)
+        if (wxWindow* control = window->FindWindow(field.first))
+            NameControl(control, field.second);
 }

@@ -12,6 +12,9 @@
 #include <wx/statbox.h>
 #include <wx/stattext.h>
 
+#include <initializer_list>
+#include <utility>
+
 class wxStaticBoxSizer;
 
 /// A text that labels one control (see LabelFor and Names).
@@ -88,3 +91,9 @@ wxStaticBoxSizer* GroupSizer(int orient, wxWindow* parent, const wxString& title
 /// Names `field`, the one field in the frame of `group` (made by
 /// GroupSizer), by the frame's title.
 void NameByFrame(wxStaticBoxSizer* group, wxWindow* field);
+
+/// Names the controls of a window the toolkit makes and leaves unnamed (a
+/// preview's bar, the portable page setup): each picture button by its tip,
+/// and each of `fields` (a control's id, its name) by the name given, the
+/// label the window shows for it where it shows one.
+void NameToolkitControls(wxWindow* window, std::initializer_list<std::pair<wxWindowID, wxString>> fields);

@@ -276,18 +276,19 @@ wxString ShareNameRefusal(const wxString& name)
 wxString ShareNameKey(const wxString& name)
 {
     // A Windows file server takes names that differ only in case, or only in
-    // how their accents are composed, for one file.
+    // how their accents are composed, for one file. Its case is each letter's
+    // own capital, one for one ("\u0131" is "I", "\u00df" stays itself):
+    // Unicode's folding of whole words would make "Stra\u00dfe" and
+    // "Strasse", two files there, one, and keep "\u0131" apart from "i".
     const wxScopedCharBuffer utf8 = name.utf8_str();
     gchar* composed = g_utf8_normalize(utf8.data(), static_cast<gssize>(utf8.length()), G_NORMALIZE_NFC);
     if (!composed)
         return name;
-    gchar* folded = g_utf8_casefold(composed, -1);
-    gchar* key = folded ? g_utf8_normalize(folded, -1, G_NORMALIZE_NFC) : nullptr;
-    const wxString text = key ? wxString::FromUTF8(key) : name;
-    g_free(key);
-    g_free(folded);
+    wxString key;
+    for (const gchar* at = composed; *at; at = g_utf8_next_char(at))
+        key += wxUniChar(static_cast<wxUint32>(g_unichar_toupper(g_utf8_get_char(at))));
     g_free(composed);
-    return text;
+    return key;
 }
 
 wxString ReadableName(const wxString& name)

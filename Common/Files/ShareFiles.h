@@ -62,10 +62,11 @@ constexpr size_t kShareNameBytes = 255;
 /// as CON or LPT1.jpg), and one longer than kShareNameBytes.
 wxString ShareNameRefusal(const wxString& name);
 
-/// What names one file on the share: names that differ only in case or in
-/// the Unicode form of their accents ("Logo.tif", "LOGO.TIF"; "Mu\u0308ller",
-/// "M\u00fcller") have one key, as a Windows file server takes them for one
-/// file. A road that writes several names in one piece of work compares
+/// What names one file on the share: names that differ only in case (each
+/// letter against its own capital: "\u0131" and "I" are one, "\u00df" and
+/// "ss" two) or in the Unicode form of their accents ("Logo.tif", "LOGO.TIF";
+/// "Mu\u0308ller", "M\u00fcller") have one key, as a Windows file server
+/// takes them for one file. A road that writes several names in one piece of work compares
 /// these, so that a later name never writes over an earlier one's file.
 wxString ShareNameKey(const wxString& name);
 

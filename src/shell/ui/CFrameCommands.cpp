@@ -204,11 +204,11 @@ void CFrame::OnPageSetup(wxCommandEvent&)
     // No paper chosen yet is the A4 the printed width is reckoned with.
     if (data.GetPrintData().GetPaperId() == wxPAPER_NONE)
         data.GetPrintData().SetPaperId(wxPAPER_A4);
-    wxGenericPageSetupDialog dialog(this, &data);
-    if (dialog.ShowModal() != wxID_OK)
+    const std::unique_ptr<wxGenericPageSetupDialog> dialog = NewPageSetupDialog(this, &data);
+    if (dialog->ShowModal() != wxID_OK)
         return;
-    *m_htmlPrinter->GetPrintData() = dialog.GetPageSetupDialogData().GetPrintData();
-    *m_htmlPrinter->GetPageSetupData() = dialog.GetPageSetupDialogData();
+    *m_htmlPrinter->GetPrintData() = dialog->GetPageSetupDialogData().GetPrintData();
+    *m_htmlPrinter->GetPageSetupData() = dialog->GetPageSetupDialogData();
 }
 
 void CFrame::OnPrintAds(wxCommandEvent&)

@@ -1,11 +1,13 @@
 #include "src/shell/ui/CHtmlPrinting.h"
 
+#include "Common/DialogCommon/ControlNames.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/shell/ui/CPagePreview.h"
 #include "src/shell/ui/PagedPrintouts.h"
 
 #include <wx/display.h>
 #include <wx/frame.h>
+#include <wx/generic/prntdlgg.h>
 #include <wx/intl.h>
 #include <wx/print.h>
 #include <wx/toplevel.h>
@@ -83,6 +85,20 @@ private:
     bool m_owned;
 };
 }  // namespace
+
+std::unique_ptr<wxGenericPageSetupDialog> NewPageSetupDialog(wxWindow* parent, wxPageSetupDialogData* data)
+{
+    auto dialog = std::make_unique<wxGenericPageSetupDialog>(parent, data);
+    // Its margins' labels stand in a column of their own beside the fields,
+    // and its paper's in the frame's title: the toolkit names the fields by
+    // none of them.
+    NameToolkitControls(dialog.get(), {{wxPRINTID_PAPERSIZE, _("Paper size")},
+                                       {wxPRINTID_LEFTMARGIN, _("Left margin (mm):")},
+                                       {wxPRINTID_TOPMARGIN, _("Top margin (mm):")},
+                                       {wxPRINTID_RIGHTMARGIN, _("Right margin (mm):")},
+                                       {wxPRINTID_BOTTOMMARGIN, _("Bottom margin (mm):")}});
+    return dialog;
+}
 
 wxPrintout* CHtmlPrinting::WholePrintout(wxHtmlPrintout* printout, bool owned)
 {

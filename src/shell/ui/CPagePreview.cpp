@@ -33,6 +33,13 @@ class CPreviewBar : public wxPreviewControlBar
 public:
     using wxPreviewControlBar::wxPreviewControlBar;
 
+    /// The toolkit's bar names none of its controls for a screen reader.
+    void CreateButtons() override
+    {
+        wxPreviewControlBar::CreateButtons();
+        NameToolkitControls(this, {{wxID_PREVIEW_GOTO, _("Page")}, {wxID_PREVIEW_ZOOM, _("Zoom")}});
+    }
+
     void SetPageInfo(int minPage, int maxPage) override
     {
         auto* box = dynamic_cast<wxTextCtrl*>(wxWindow::FindWindowById(wxID_PREVIEW_GOTO, this));

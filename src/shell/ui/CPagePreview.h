@@ -1,8 +1,9 @@
 #pragma once
 /// The print preview of the program's printing, in the toolkit's preview
-/// window. It lays its pages out as the printer will, at the resolution the
-/// printer draws the page setup's paper in, so that page N of the preview is
-/// page N of the paper; it shows the first page at once and counts the
+/// window. It lays its pages out as the printer will (at the one resolution
+/// of printouts, on the page setup's paper), so that page N of the preview is
+/// page N of the paper, and draws them as the printer would at the page
+/// setup's resolution; it shows the first page at once and counts the
 /// others while the user looks, their progress under the pages with Cancel;
 /// its page box is as wide as the count's digits; its Print button prints
 /// as File > Print does.

@@ -7,6 +7,7 @@
 #include <wx/dcclient.h>
 #include <wx/html/htmlcell.h>
 #include <wx/intl.h>
+#include <wx/math.h>
 #include <wx/msgdlg.h>
 #include <wx/progdlg.h>
 #include <wx/utils.h>
@@ -227,17 +228,18 @@ bool CPagedPrintout::HasPage(int page)
 CPagedPrintout::Scale CPagedPrintout::PageScale()
 {
     Scale scale;
-    GetPageSizePixels(&scale.pageWidth, &scale.pageHeight);
+    // The page in the layout's pixels, from its size in whole millimetres,
+    // which the preview and the printer give alike.
     GetPageSizeMM(&scale.mmWidth, &scale.mmHeight);
+    scale.pageWidth = wxRound(scale.mmWidth * kPrintLayoutResolution / 25.4);
+    scale.pageHeight = wxRound(scale.mmHeight * kPrintLayoutResolution / 25.4);
     scale.ppmmH = static_cast<float>(scale.pageWidth) / scale.mmWidth;
     scale.ppmmV = static_cast<float>(scale.pageHeight) / scale.mmHeight;
     int x = 0;
-    int printerY = 0;
     int screenY = 0;
-    GetPPIPrinter(&x, &printerY);
     GetPPIScreen(&x, &screenY);
-    scale.pixels = printerY / kLayoutDpi;
-    scale.fonts = static_cast<double>(printerY) / screenY;
+    scale.pixels = kPrintLayoutResolution / kLayoutDpi;
+    scale.fonts = static_cast<double>(kPrintLayoutResolution) / screenY;
     return scale;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 /// The program's printouts of HTML. Each lays its text out on the layout
-/// device (PrintLayoutDC.h) for the printer's page and draws it page for
+/// device (PrintLayoutDC.h) for the paper's page and draws it page for
 /// page as the toolkit's HTML printout lays it out and draws it, under the
 /// header and over the footer of every page; so the preview and the paper,
 /// laid out alike, break their pages alike.
@@ -21,6 +21,15 @@
 #include <vector>
 
 class CPageWindow;
+
+/// The resolution, in dots an inch, every printout lays its text out at,
+/// whatever the device's; its pages are drawn scaled to the device. The print
+/// window answers with its printer's resolution (150 to 1200 dots an inch),
+/// known only once it closes, and a preview goes by the page setup's before
+/// it: laid out at each one's own, the rows' heights rounded otherwise and
+/// the pages broke otherwise (6,000 rows were 975 pages in a preview at the
+/// page setup's 1200 and 948 on paper at 300).
+constexpr int kPrintLayoutResolution = 600;
 
 /// What every page of a printout carries: the header and footer texts for
 /// even and odd pages (their @PAGENUM@ the page's number, @PAGESCNT@ the

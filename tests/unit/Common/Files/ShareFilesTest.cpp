@@ -138,7 +138,8 @@ TEST(ShareNamesTest, ANameFromOutsideIsTakenOrRefusedByOneRule)
 }
 
 // Names a Windows file server takes for one file have one key: those that
-// differ in case or in how their accents are composed; others stay apart.
+// differ in case (each letter against its own capital, as the server has
+// it) or in how their accents are composed; others stay apart.
 TEST(ShareNamesTest, NamesTheShareTakesForOneFileHaveOneKey)
 {
     const std::pair<const char*, const char*> same[] = {
@@ -146,11 +147,15 @@ TEST(ShareNamesTest, NamesTheShareTakesForOneFileHaveOneKey)
         {"M\xC3\xBCller.pdf", "Mu\xCC\x88ller.pdf"},
         {"M\xC3\x9CLLER.PDF", "mu\xCC\x88ller.pdf"},
         {"S:\\Ads\\4711\\Logo.tif", "S:\\ADS\\4711\\logo.TIF"},
+        {"\xC4\xB1zmir.eps", "Izmir.eps"},             // a dotless i is an I there
+        {"\xCE\xA3\xCE\xBF\xCF\x82.tif", "\xCF\x83\xCE\xBF\xCF\x83.tif"},  // a final sigma is a sigma
     };
     for (const auto& [one, other] : same)
         EXPECT_EQ(ShareNameKey(wxString::FromUTF8(one)), ShareNameKey(wxString::FromUTF8(other))) << one;
     for (const auto& [one, other] : {std::pair<const char*, const char*>{"logo.jpg", "logo.jpeg"},
-                                     {"logo1.jpg", "logo2.jpg"}, {"Muller.pdf", "M\xC3\xBCller.pdf"}})
+                                     {"logo1.jpg", "logo2.jpg"}, {"Muller.pdf", "M\xC3\xBCller.pdf"},
+                                     {"Stra\xC3\x9F" "e.eps", "Strasse.eps"},  // a sharp s has no capital there
+                                     {"\xEF\xAC\x81le.pdf", "file.pdf"}})
         EXPECT_NE(ShareNameKey(wxString::FromUTF8(one)), ShareNameKey(wxString::FromUTF8(other))) << one;
 }
 

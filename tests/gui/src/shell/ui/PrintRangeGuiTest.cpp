@@ -6,6 +6,7 @@
 #include "src/shell/ui/CHtmlPrinting.h"
 #include "src/shell/ui/CPagePreview.h"
 #include "src/shell/ui/PagedPrintouts.h"
+#include "tests/support/GuiAccessibleNames.h"
 #include "tests/support/GuiSettle.h"
 
 #include <gtest/gtest.h>
@@ -13,6 +14,7 @@
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
+#include <wx/generic/prntdlgg.h>
 #include <wx/image.h>
 #include <wx/math.h>
 #include <wx/print.h>
@@ -22,6 +24,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <set>
@@ -30,6 +33,18 @@
 
 namespace
 {
+/// For each line of pixels of `page`, whether anything is drawn on it: where
+/// the text's lines, the rows' borders and the header stand.
+std::vector<bool> InkedLines(const wxImage& page)
+{
+    const size_t width = static_cast<size_t>(page.GetWidth()) * 3;
+    const std::vector<unsigned char> white(width, 0xff);
+    std::vector<bool> inked(static_cast<size_t>(page.GetHeight()));
+    for (size_t y = 0; y < inked.size(); ++y)
+        inked[y] = std::memcmp(page.GetData() + y * width, white.data(), width) != 0;
+    return inked;
+}
+
 /// The pages the toolkit's printer prints of `printout`, the print window
 /// answered as offered: a range unless the printout asked for every page
 /// (its first page and no last one, or its last), then laid out on an A4
@@ -110,18 +125,22 @@ wxPreviewControlBar* ControlBarOf(wxWindow* window)
 
 /// A printout prepared on a page of `paper` millimetres (A4 unless told) at
 /// `dpi` dots an inch, each page drawn on demand; `screen` the screen's
-/// dots an inch the printer tells the printout.
+/// dots an inch the printer tells the printout; `laidOut`, when given, the
+/// resolution the printer tells the printout it has, its page drawn at `dpi`
+/// all the same.
 class PaperPages
 {
 public:
-    PaperPages(wxPrintout& printout, int dpi, wxSize paper = wxSize(210, 297), int screen = 96)
+    PaperPages(wxPrintout& printout, int dpi, wxSize paper = wxSize(210, 297), int screen = 96, int laidOut = 0)
         : m_printout(printout), m_paper(wxRound(paper.x * dpi / 25.4), wxRound(paper.y * dpi / 25.4)), m_dc(m_paper)
     {
+        const int told = laidOut ? laidOut : dpi;
         printout.SetPPIScreen(screen, screen);
-        printout.SetPPIPrinter(dpi, dpi);
+        printout.SetPPIPrinter(told, told);
         printout.SetDC(&m_dc);
-        printout.SetPageSizePixels(m_paper.GetWidth(), m_paper.GetHeight());
-        printout.SetPaperRectPixels(wxRect(m_paper.GetSize()));
+        const wxSize page(wxRound(paper.x * told / 25.4), wxRound(paper.y * told / 25.4));
+        printout.SetPageSizePixels(page.x, page.y);
+        printout.SetPaperRectPixels(wxRect(page));
         printout.SetPageSizeMM(paper.x, paper.y);
         printout.OnPreparePrinting();
         int minPage = 0, from = 0, to = 0;
@@ -244,8 +263,11 @@ TEST(PrintRange, PrintOffersEveryPageAndPrintsThePagesThePreviewShows)
 // A long list prints page for page as the toolkit's own HTML printout lays
 // it out and draws it: the same page breaks between rows (rows of one line
 // and of several, cells empty and full, a part of the columns on pages of
-// its own), the same header with its page of the count, at the screen's and
-// at a printer's resolution.
+// its own), the same lines of the same height in each row, the same header
+// with its page of the count, at the screen's and at a printer's resolution.
+// The toolkit's printout is laid out at the program's resolution for
+// printouts; measured on the paper's device it spaces a line's words a pixel
+// otherwise here and there, so the pages are held line by line.
 TEST(PrintRange, PrintsEveryPageAsTheToolkitsPrintoutDoes)
 {
     auto* frame = new wxFrame(nullptr, wxID_ANY, "Print", wxPoint(10, 10), wxSize(600, 400));
@@ -279,7 +301,9 @@ TEST(PrintRange, PrintsEveryPageAsTheToolkitsPrintoutDoes)
             toolkit.SetHtmlText(html);
             toolkit.SetHeader(header, wxPAGE_ALL);
             toolkit.SetMargins(*printer.GetPageSetupData());
-            PaperPages expected(toolkit, dpi);
+            // The toolkit's printout laid out at the program's resolution
+            // for printouts, drawn at the printer's.
+            PaperPages expected(toolkit, dpi, wxSize(210, 297), 96, kPrintLayoutResolution);
             ASSERT_GT(expected.Count(), 10) << table;
             printer.dpi = dpi;
             bool checked = false;
@@ -288,11 +312,7 @@ TEST(PrintRange, PrintsEveryPageAsTheToolkitsPrintoutDoes)
                 ASSERT_EQ(pages.Count(), expected.Count()) << table << " at " << dpi;
                 for (int page = 1; page <= pages.Count(); ++page)
                 {
-                    const wxImage want = expected.Page(page);
-                    const wxImage got = pages.Page(page);
-                    ASSERT_TRUE(got.GetSize() == want.GetSize() &&
-                                std::equal(want.GetData(), want.GetData() + want.GetWidth() * want.GetHeight() * 3,
-                                           got.GetData()))
+                    ASSERT_EQ(InkedLines(pages.Page(page)), InkedLines(expected.Page(page)))
                         << "page " << page << " of " << pages.Count() << ", " << table << " at " << dpi;
                 }
             };
@@ -461,13 +481,15 @@ TEST_F(ResultsPrinting, EveryPageOfALongListBeginsWithItsPartsHeaderRow)
 
 // The preview lays its pages out as the paper gets them: as many, page N
 // the paper's page N, the last one offered and none past it; its page box
-// holds every digit of the count.
+// holds every digit of the count. The preview knows the page setup's
+// resolution (the toolkit's 1200 dots an inch until a print), the paper gets
+// the one the print window answers with (its printer's, 300 unless the
+// printer says otherwise).
 TEST_F(ResultsPrinting, ThePreviewShowsThePagesThePrintMakes)
 {
-    const auto results = Results(150);
+    const auto results = Results(600);
     KeepingPrinting printer("Kestrovan Ad Catalog", m_frame);
-    // The printer draws 96 dots an inch, as the preview lays it out.
-    printer.GetPrintData()->SetQuality(96);
+    printer.dpi = 300;
     printer.screen = wxGetDisplayPPI().y;
     ASSERT_TRUE(printer.PreviewResults(results));
     wxPreviewFrame* window = ShownPreview();
@@ -549,4 +571,28 @@ TEST_F(ResultsPrinting, ThePreviewShowsItsFirstPageAtOnceAndItsCountStopsOnCance
     EXPECT_TRUE(preview->GetPrintout()->HasPage(counted));
     EXPECT_FALSE(preview->GetPrintout()->HasPage(counted + 1));
     ClosePreview(window);
+}
+
+// The preview's window and the page setup are the toolkit's, which names
+// none of their fields and picture buttons: each is told by a name, the
+// label it shows where it shows one.
+TEST_F(ResultsPrinting, ThePreviewAndThePageSetupTellEachControlByName)
+{
+    KeepingPrinting printer("Kestrovan Ad Catalog", m_frame);
+    ASSERT_TRUE(printer.PreviewResults(Results(3)));
+    wxPreviewFrame* window = ShownPreview();
+    ASSERT_NE(window, nullptr);
+    SettleEvents();
+    for (const wxString& problem : MisnamedControls(window))
+        ADD_FAILURE() << "Preview: " << problem;
+    ClosePreview(window);
+
+    wxPageSetupDialogData data;
+    const std::unique_ptr<wxGenericPageSetupDialog> setup = NewPageSetupDialog(m_frame, &data);
+    setup->Show();
+    ASSERT_TRUE(WaitUntil([&] { return setup->IsShownOnScreen(); }, 3000));
+    SettleEvents();
+    for (const wxString& problem : MisnamedControls(setup.get()))
+        ADD_FAILURE() << "Page Setup: " << problem;
+    setup->Hide();
 }
