@@ -9,6 +9,7 @@ import re
 import shutil
 import signal
 import socket
+import stat
 import sys
 import tempfile
 import threading
@@ -877,6 +878,14 @@ class DialectRulesTests(unittest.TestCase):
         self.assertEqual([[None]], db.query("SELECT SCOPE_IDENTITY()")[1])
 
 
+def _running(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as status:
+            return status.read().split()[2] != "Z"
+    except OSError:
+        return False
+
+
 class GrammarVerdictTests(unittest.TestCase):
     """Each statement text is parsed once on a machine, by one parser per
     dialect that every service shares: its verdict is kept beside the
@@ -987,6 +996,47 @@ class GrammarVerdictTests(unittest.TestCase):
         self.assertIsNotNone(second.started)
         self.end_of(second.started)
         first.check("SELECT USERID FROM USRUSERS WHERE USERID = 3 AND USERFNAME = 'y'")
+
+    def test_a_parser_past_its_memory_bound_is_ended_and_nothing_is_refused(self):
+        # Bound below any parser's size: each one ends once it has answered.
+        # Two services asking at once are both answered, by fresh parsers.
+        services = [self.grammar(), self.grammar()]
+        pids = set()
+        with mock.patch.dict(os.environ, {"KV_SQL_GRAMMAR_MEMORY_MB": "1"}):
+            for round_ in range(2):
+                answers = {}
+
+                def ask(number, service):
+                    # A statement of its own shape, so that no kept verdict answers it.
+                    columns = ("LOGINNAME", "USERFNAME", "USERLNAME", "USERMNAME")[:round_ * 2 + number + 1]
+                    answers[number] = service.check("SELECT %s FROM USRUSERS" % ", ".join(columns))
+                    pids.add(service.parser_pid)
+
+                threads = [threading.Thread(target=ask, args=(n, s)) for n, s in enumerate(services)]
+                for thread in threads:
+                    thread.start()
+                for thread in threads:
+                    thread.join()
+                self.assertEqual(2, len(answers), "every statement answered")
+        for service in services:
+            if service.started is not None:
+                self.end_of(service.started)
+        pids.discard(None)
+        self.assertGreater(len(pids), 1, "the parser was started again past its bound")
+        # Under the usual bound, a parser serves on.
+        services[0].check("SELECT USERID FROM USRUSERS WHERE USERID = 9")
+        serving = services[0].parser_pid
+        services[0].check("SELECT USERID FROM USRUSERS WHERE USERID = 9 AND LOGINNAME = 'z'")
+        self.assertEqual(serving, services[0].parser_pid)
+        self.assertEqual([], [pid for pid in pids if pid and pid != serving and _running(pid)],
+                         "the parsers past their bound ended")
+
+    def test_the_sockets_folder_is_the_machines_not_a_test_programs(self):
+        with mock.patch.dict(os.environ, {"XDG_RUNTIME_DIR": self.folder}):
+            del os.environ["KV_SQL_GRAMMAR_SOCKETS"]
+            folder = kvgrammar.socket_folder()
+        self.assertFalse(folder.startswith(self.folder), folder)
+        self.assertEqual(0o700, stat.S_IMODE(os.lstat(folder).st_mode))
 
     def test_without_the_parsers_no_service_starts(self):
         os.remove(os.path.join(self.folder, "installed"))
