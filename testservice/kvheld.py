@@ -267,6 +267,8 @@ class Gate:
                 depth -= tokens[at].text == ")"
                 if depth == 0 and tokens[at].is_word("FROM", "LEADING", "TRAILING", "BOTH", "USING", "AS"):
                     self.not_held("%s(... %s ...)" % (name, tokens[at].text.upper()))
+        if name in ("ROUND", "ABS", "CEIL") and arguments and self.family_of(tokens, *arguments[0]) == _DATE:
+            self.not_held("%s of a date" % name)
         if name == "ROUND" and len(arguments) == 2:
             start, end = arguments[1]
             places = "".join(token.text for token in tokens[start:end]).strip()
@@ -401,6 +403,25 @@ class Gate:
             for (start, end), family in zip(branches, families):
                 if family == _TEXT:
                     wraps[start] = (end, "datetime" if target == _DATE else number_type)
+        # A text compared with a number is read as a number, in both databases
+        # (an UPDATE's SET writes, it compares nothing: kvtypes judges it).
+        assignments = _set_lists(tokens)
+        for index, token in enumerate(tokens):
+            if token.kind != "op" or token.text not in ("=", "<>", "!=", "<", ">", "<=", ">=") or any(
+                    start <= index < end for start, end in assignments):
+                continue
+            sides = [_operand(tokens, index, -1), _operand(tokens, index, 1)]
+            if None in sides:
+                continue
+            families = [self.family_of(tokens, *side) for side in sides]
+            if sorted(families, key=str) != [_NUMBER, _TEXT]:
+                continue
+            other = sides[families.index(_NUMBER)]
+            written = "".join(token.text for token in tokens[other[0]:other[1]])
+            text = sides[families.index(_TEXT)]
+            if text[0] not in wraps:
+                wraps[text[0]] = (text[1], "NUMBER" if self.oracle else (
+                    "numeric(38, 10)" if "." in written else "int"))
         if not wraps:
             return None
         out = []
@@ -534,6 +555,24 @@ class Gate:
                             % (_ORACLE_TYPE_NAMES[first], _ORACLE_TYPE_NAMES[other], name))
             elif _DATE in known and _NUMBER in known:
                 self.not_held("%s of a date and a number (a number read as days since 1900)" % name)
+
+
+def _set_lists(tokens):
+    """The (start, end) ranges of the SET lists of an UPDATE."""
+    found = []
+    for index, token in enumerate(tokens):
+        if not token.is_word("SET"):
+            continue
+        depth = 0
+        end = len(tokens)
+        for at in range(index + 1, len(tokens)):
+            depth += tokens[at].text == "("
+            depth -= tokens[at].text == ")"
+            if depth < 0 or (depth == 0 and tokens[at].is_word("WHERE", "FROM", "RETURNING", "OUTPUT")):
+                end = at
+                break
+        found.append((index, end))
+    return found
 
 
 def _additive_split(tokens, items):

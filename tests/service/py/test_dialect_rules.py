@@ -710,6 +710,9 @@ ORACLE_TYPES = [
     ("SELECT NVL(JOBFUNCTIONID, 'x') FROM USRUSERS ORDER BY USERID", Refused("ORA-01722")),
     ("SELECT NVL(JOBFUNCTIONID, '-1') FROM USRUSERS ORDER BY USERID", ["5", "9", "-1"]),
     ("SELECT NVL(USERMNAME, 0) FROM USRUSERS ORDER BY USERID", ["0", "J", "0"]),
+    # A text compared with a number is read as a number, also between literals.
+    ("SELECT ID FROM AOZONES WHERE '5' = 5 AND ID = 5", ["5"]),
+    ("SELECT ID FROM AOZONES WHERE 'x' = 5", Refused("ORA-01722")),
     ("SELECT ID FROM AOZONES UNION SELECT NAME FROM AOZONES", Refused("ORA-01790")),
     ("SELECT ID, NAME FROM AOZONES WHERE ID = 5 UNION ALL SELECT 8, NULL FROM AOZONES WHERE ID = 5",
      ["5", "five", "8", None]),
@@ -731,6 +734,7 @@ ORACLE_TYPES = [
     ("SELECT GREATEST(ID, 6) FROM AOZONES", Refused(NOT_HELD + "the function GREATEST")),
     ("SELECT ROUND(1234.5, -2) FROM AOZONES", Refused(NOT_HELD + "ROUND to -2 places")),
     ("SELECT ROUND(ID / 2), ROUND(2.345, 2) FROM AOZONES WHERE ID = 5", ["3", "2.35"]),
+    ("SELECT ROUND(SYSDATE) FROM AOZONES", Refused(NOT_HELD + "ROUND of a date")),
     ("SELECT TRIM(LEADING 'f' FROM NAME) FROM AOZONES", Refused(NOT_HELD + "TRIM(... LEADING ...)")),
     ("SELECT DENSE_RANK(5) WITHIN GROUP (ORDER BY ID) FROM AOZONES", Refused(NOT_HELD + "DENSE_RANK")),
     ("SELECT ID FROM AOZONES WHERE ID ^= 5", Refused(NOT_HELD + "the operator ^")),
@@ -745,6 +749,9 @@ ORACLE_TYPES = [
     # Clauses SQLite has not, or runs otherwise: refused as not held, not by another rule.
     ("SELECT ID FROM AOZONES START WITH ID = 5 CONNECT BY PRIOR ID = ID - 1", Refused(NOT_HELD + "the clause")),
     ("SELECT ID, COUNT(*) FROM AOZONES GROUP BY ROLLUP(ID)", Refused(NOT_HELD + "the clause ROLLUP")),
+    # A SET writes a number into a text column as a text (and compares nothing).
+    ("UPDATE AOZONES SET NAME = 8 WHERE ID = '7'", 1),
+    ("SELECT NAME FROM AOZONES WHERE ID = 7", ["8"]),
 ]
 
 SQLSERVER_TYPES = [
@@ -771,6 +778,9 @@ SQLSERVER_TYPES = [
     ("SELECT CASE ID WHEN 5 THEN '2026-01-02' ELSE LASTPASSWORDCHANGE END FROM USRUSERS, AOZONES "
      "WHERE USERID = 1 ORDER BY ID", ["2026-01-02 00:00:00", "2026-01-15 00:00:00", "2026-01-15 00:00:00"]),
     ("SELECT ID FROM AOZONES UNION SELECT NAME FROM AOZONES", Refused(NOT_HELD + "a UNION whose column 1")),
+    ("SELECT ID FROM AOZONES WHERE '5' = 5 AND ID = 5", ["5"]),
+    ("SELECT ID FROM AOZONES WHERE 'x' = 5",
+     Refused("Conversion failed when converting the varchar value 'x' to data type int.")),
     # Functions: by their signature; the dialect's others refused as not held.
     ("SELECT LEN(NAME, 1) FROM AOZONES", Refused("The len function requires 1 argument(s).")),
     ("SELECT CHARINDEX('a') FROM AOZONES", Refused("The charindex function requires 2 to 3 arguments.")),
