@@ -21,6 +21,7 @@ import json
 import os
 import pwd
 import re
+import signal
 import socket
 import stat
 import subprocess
@@ -36,6 +37,29 @@ WARM_VERDICTS = 500
 
 # How long a service waits for a parser it started to take connections.
 START_SECONDS = 180
+
+
+def memory_bytes():
+    """The resident size past which a parser is ended once it has answered
+    (the next statement starts a fresh one): its prediction tables grow with
+    each new kind of statement, some megabytes each, to gigabytes over a
+    test run."""
+    return int(float(os.environ.get("KV_SQL_GRAMMAR_MEMORY_MB") or 1024) * 1024 * 1024)
+
+
+def _resident_bytes(pid, socket_path):
+    """The resident size of the parser `pid` serving on `socket_path`; 0 for another process."""
+    try:
+        with open("/proc/%d/cmdline" % pid, "rb") as command:
+            if socket_path.encode("utf-8", "surrogateescape") not in command.read().split(b"\0"):
+                return 0
+        with open("/proc/%d/status" % pid, "rb") as status:
+            for line in status:
+                if line.startswith(b"VmRSS:"):
+                    return int(line.split()[1]) * 1024
+    except (OSError, ValueError, IndexError):
+        pass
+    return 0
 
 
 def answer_seconds():
@@ -148,13 +172,26 @@ def install_folder():
     return folders[0]
 
 
+def _private(folder):
+    """Whether `folder` is a folder itself (no link), the user's, entered by nobody else."""
+    try:
+        info = os.lstat(folder)
+    except OSError:
+        return False
+    return stat.S_ISDIR(info.st_mode) and info.st_uid == os.getuid() and not info.st_mode & 0o077
+
+
 def socket_folder():
-    """The folder of the parsers' sockets: the user's own, entered by nobody
-    else (a socket there answers for every statement of every service)."""
+    """The folder of the parsers' sockets: one for the user on the machine
+    (so every test program and service of the machine shares one parser per
+    dialect), the user's own and entered by nobody else (a socket there
+    answers for every statement of every service). It is not under
+    XDG_RUNTIME_DIR as the environment names it: a test program points that
+    at a folder of its own, and would start parsers of its own."""
     folder = os.environ.get("KV_SQL_GRAMMAR_SOCKETS")
     if not folder:
-        runtime = os.environ.get("XDG_RUNTIME_DIR")
-        base = runtime if runtime and os.path.isdir(runtime) else "/tmp"
+        runtime = "/run/user/%d" % os.getuid()
+        base = runtime if _private(runtime) else "/tmp"
         folder = os.path.join(base, "kvgrammar-%d" % os.getuid())
     try:
         os.mkdir(folder, 0o700)
@@ -162,8 +199,7 @@ def socket_folder():
         pass
     except OSError as error:
         raise GrammarError("cannot make the SQL grammar's folder %s: %s" % (folder, error))
-    info = os.lstat(folder)
-    if not stat.S_ISDIR(info.st_mode) or info.st_uid != os.getuid() or info.st_mode & 0o077:
+    if not _private(folder):
         raise GrammarError("the SQL grammar's folder %s is not this user's alone" % folder)
     return folder
 
@@ -191,6 +227,7 @@ class Grammar:
         self.connection = None
         self.reader = None
         self.served_by = None
+        self.parser_pid = None
         self.started = None  # the parser this service started, if it did
         self.verdicts = {}
         self.read_up_to = 0
@@ -272,6 +309,12 @@ class Grammar:
             self.served_by = os.stat(self.socket_path).st_ino
         except OSError:
             self.served_by = None
+        try:
+            # The parser at the other end, whoever started it.
+            credentials = connection.getsockopt(socket.SOL_SOCKET, socket.SO_PEERCRED, 12)
+            self.parser_pid = int.from_bytes(credentials[:4], "little", signed=True)
+        except (OSError, AttributeError):
+            self.parser_pid = None
 
     def _start(self, warm):
         # Nothing answers on the socket: what is left there is a parser's
@@ -352,9 +395,23 @@ class Grammar:
             except OSError:
                 line = b""
             if line:
+                self._bound_memory()
                 return json.loads(line.decode("utf-8", "replace"))
             self._detach()
         raise GrammarError("the SQL grammar parser went away")
+
+    def _bound_memory(self):
+        """Ends the parser once it has grown past its bound: it has answered
+        this statement; a statement of another service it was reading is
+        asked again of the fresh parser the next statement starts (_ask), so
+        nothing is refused for it."""
+        pid = self.parser_pid
+        if pid and _resident_bytes(pid, self.socket_path) > memory_bytes():
+            self._abandon()
+            try:
+                os.kill(pid, signal.SIGTERM)
+            except OSError:
+                pass
 
     def check(self, sql):
         key = self._key(sql)

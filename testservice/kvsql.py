@@ -26,6 +26,7 @@ import threading
 import time
 
 import kvgrammar
+import kvheld
 import kvnames
 import kvtypes
 
@@ -250,7 +251,10 @@ def _fn_convert(type_name, value, style=None):
                 return julian_from_datetime(moment)
             except ValueError:
                 pass
-        julian = to_julian(value)
+        try:
+            julian = to_julian(value)
+        except SqlError:
+            _refuse_running("Conversion failed when converting date and/or time from character string.")
         return math.floor(julian + 0.5) - 0.5 if kind == "date" else julian
     if _NUMERIC_TYPE.match(kind):
         return _fn_cast_number("sqlserver")(value, type_name)
@@ -709,6 +713,24 @@ def _fn_cast_number(dialect):
     return cast
 
 
+def _fn_oracle_cast_text(value, type_name):
+    """CAST(x AS VARCHAR2(n)) as Oracle casts: a number in its shortest
+    form (.5, not 0.5), refused where the text is longer than the type."""
+    if value is None:
+        return None
+    if isinstance(value, bytes):
+        value = value.decode("latin-1")
+    if isinstance(value, (int, float)):
+        text = format_number(value)
+        text = re.sub(r"^(-?)0\.", r"\1.", text)
+    else:
+        text = str(value)
+    size = re.search(r"\((\d+)", type_name)
+    if size and len(text) > int(size.group(1)):
+        _refuse_running("ORA-25137: Data value out of range (%s into %s)" % (text, type_name))
+    return text
+
+
 def _rewrite_cast(tokens, dialect):
     """CAST(x AS a number type) as the database casts (SQLite reads a text
     that is no number as 0)."""
@@ -727,10 +749,15 @@ def _rewrite_cast(tokens, dialect):
                     if depth == 0 and tokens[at].is_word("AS"):
                         split = at
                 type_name = "".join(token.text for token in tokens[split + 1:closing]).strip() if split else ""
-                if split is not None and dialect != "oracle" and re.match(r"n?(var)?char\b", type_name, re.I):
+                if split is not None and dialect != "oracle" and re.match(
+                        r"(n?(var)?char|datetime|date|smalldatetime)\b", type_name, re.I):
                     tokens = (tokens[:index] + [Token("word", "KV_CONVERT"), Token("op", "("),
                                                 Token("string", "'%s'" % type_name.replace("'", "")), Token("op", ",")]
                               + tokens[opening + 1:split] + tokens[closing:])
+                elif split is not None and dialect == "oracle" and re.match(r"(var)?char2?\b", type_name, re.I):
+                    tokens = (tokens[:index] + [Token("word", "KV_CAST_TEXT")] + tokens[index + 1:split]
+                              + [Token("op", ","), Token("string", "'%s'" % type_name.replace("'", ""))]
+                              + tokens[closing:])
                 elif split is not None and _NUMERIC_TYPE.match(type_name):
                     tokens = (tokens[:index] + [Token("word", "KV_CAST_NUMBER")] + tokens[index + 1:split]
                               + [Token("op", ","), Token("string", "'%s'" % type_name.replace("'", ""))]
@@ -1186,6 +1213,9 @@ def register_dialect_functions(connection, dialect):
     connection.create_function("KV_DIVISOR", 1, _fn_divisor(dialect), deterministic=True)
     if dialect == "oracle":
         connection.create_function("ADD_MONTHS", 2, _fn_add_months, deterministic=True)
+        connection.create_function("KV_CAST_TEXT", 2, _fn_oracle_cast_text, deterministic=True)
+        connection.create_function("TO_NUMBER", 1, lambda value: _fn_cast_number("oracle")(value, "NUMBER"),
+                                   deterministic=True)
         connection.create_function("KV_CONCAT_PART", 1, _fn_concat_part, deterministic=True)
         connection.create_function("MOD", 2, _fn_oracle_mod, deterministic=True)
         connection.create_function("LPAD", 2, _fn_pad(True), deterministic=True)
@@ -1294,7 +1324,6 @@ def register_functions(connection, hidden=frozenset(), client=(False,)):
     connection.create_function("TO_CHAR", 2, _fn_to_char)
     connection.create_function("TO_DATE", 1, _fn_to_date)
     connection.create_function("TO_DATE", 2, _fn_to_date)
-    connection.create_function("TO_NUMBER", 1, lambda v: None if v is None else float(v))
     connection.create_function("TRUNC", 1, _fn_trunc)
     connection.create_function("TRUNC", 2, _fn_trunc)
     connection.create_function("NVL", 2, _fn_nvl)
@@ -1375,11 +1404,7 @@ def tokenize(sql):
     return tokens
 
 
-def _significant(tokens, index, step):
-    index += step
-    while 0 <= index < len(tokens) and tokens[index].kind in ("ws", "comment"):
-        index += step
-    return index
+_significant = kvheld.significant
 
 
 def _join_split_operators(tokens):
@@ -3155,7 +3180,31 @@ def _database_words(dialect, message, sql):
     unnamed = re.match(r"table \S+ has no column named (\S+)$", message)
     if unnamed:
         return _unknown_name(dialect, "no such column: " + unnamed.group(1))
-    return message
+    if message.startswith(("ORA-", "Invalid object name ", "Invalid column name ", "Arithmetic overflow ",
+                           "Conversion failed ")):
+        return message
+    # SQLite's own words ("no such function", "near ...: syntax error", a
+    # function of the service that met a value it has no rule for) are never
+    # a database's: the statement holds something the service does not.
+    sys.stderr.write("kvservice: SQLite refused a statement: %s\n" % message)
+    return kvheld.NOT_HELD + "a form of this statement the service has no rule for"
+
+
+def _constraint_words(dialect, message, sql):
+    """A constraint SQLite enforced, in the database's words; None for another message."""
+    failed = re.match(r"(NOT NULL|UNIQUE) constraint failed: (\w+)\.(\w+)", message)
+    if failed is None:
+        return None
+    kind, table, column = failed.groups()
+    if dialect == "oracle":
+        # '' is NULL in Oracle, so an empty text lands here too.
+        return ("ORA-01400: cannot insert NULL into (%s.%s)" % (table, column) if kind == "NOT NULL" else
+                "ORA-00001: unique constraint (%s.%s) violated" % (table, column))
+    if kind == "NOT NULL":
+        verb = "UPDATE" if re.match(r"\s*UPDATE\b", sql, re.I) else "INSERT"
+        return ("Cannot insert the value NULL into column '%s', table '%s'; column does not allow nulls. %s fails."
+                % (column, table, verb))
+    return "Violation of UNIQUE KEY constraint. Cannot insert duplicate key in object 'dbo.%s'." % table
 
 
 class Database:
@@ -3187,6 +3236,12 @@ class Database:
         except kvgrammar.GrammarError as error:
             raise SqlError(str(error))
         self.types = kvtypes.schema_types(schema_text.partition(OWN_STORES_MARK)[0])
+        gate = kvheld.Gate(dialect, self.types, SqlError)
+        # The client sends the same texts again and again.
+        self._gate_check = functools.lru_cache(maxsize=4096)(
+            lambda sql: gate.check(_join_split_operators(tokenize(sql))))
+        self._gate_converted = functools.lru_cache(maxsize=4096)(
+            lambda sql: gate.converted(_join_split_operators(tokenize(sql))) or sql)
         # SQL Server's identity columns: the keys the database numbers itself.
         self._identity_tables = frozenset(name.upper() for name in re.findall(
             r"CREATE TABLE (\w+) \([^;]*?\bAUTOINCREMENT\b", schema_text.partition(OWN_STORES_MARK)[0]))
@@ -3209,9 +3264,12 @@ class Database:
         except kvgrammar.GrammarError as error:
             raise SqlError(str(error))
         self.refuse_own_stores(sql)
+        # What the service does not hold is refused before any rule of its own reads it.
+        self._gate_check(sql)
         kvnames.check(facts, self.dialect, self.types, SqlError)
-        return kvtypes.typed(sql, facts, self.dialect, self.types, datetime_from_julian(now_julian()), SqlError,
-                             julian_from_datetime)
+        sql = kvtypes.typed(sql, facts, self.dialect, self.types, datetime_from_julian(now_julian()), SqlError,
+                            julian_from_datetime)
+        return self._gate_converted(sql)
 
     def _open(self):
         self.connection = sqlite3.connect(self.path, check_same_thread=False,
@@ -3294,11 +3352,9 @@ class Database:
         raised = getattr(_RAISED, "message", None)
         _RAISED.message = None
         if raised and message == "user-defined function raised exception":
-            message = raised
-        if self.dialect == "oracle" and message.startswith("NOT NULL constraint failed: "):
-            # '' is NULL in Oracle, so an empty text lands here too.
-            message = "ORA-01400: cannot insert NULL into (%s)" % message.split(": ", 1)[1]
-        return SqlError(_database_words(self.dialect, _unknown_name(self.dialect, message), sql))
+            return SqlError(raised)
+        return SqlError(_constraint_words(self.dialect, message, sql) or
+                        _database_words(self.dialect, _unknown_name(self.dialect, message), sql))
 
     def query(self, sql):
         """Runs a select: (column names as the database names them, rows)."""
@@ -3314,7 +3370,7 @@ class Database:
             except SqlError:
                 raise
             except (ValueError, TypeError, OverflowError) as error:
-                raise SqlError("a value did not convert: %s" % error)
+                raise SqlError(kvheld.NOT_HELD + "a value of a type the service has no rule for (%s)" % error)
         if cursor.description is None:
             raise SqlError("the statement returned no result set")
         self._row_count = len(rows)
@@ -3367,7 +3423,7 @@ class Database:
             except sqlite3.Error as error:
                 raise self._error(error, sql)
             except (ValueError, TypeError, OverflowError) as error:
-                raise SqlError("a value did not convert: %s" % error)
+                raise SqlError(kvheld.NOT_HELD + "a value of a type the service has no rule for (%s)" % error)
             finally:
                 self._client[0] = False
             self._row_count = cursor.rowcount

@@ -5,9 +5,11 @@ and either the rows it answers (flattened) or the start of the error the
 service raises (naming the real database's error where it has one)."""
 
 import os
+import re
 import shutil
 import signal
 import socket
+import stat
 import sys
 import tempfile
 import threading
@@ -20,6 +22,7 @@ SCRIPT = os.environ.get("KV_TESTSERVICE_SCRIPT") or os.path.join(
 sys.path.insert(0, os.path.dirname(os.path.abspath(SCRIPT)))
 
 import kvgrammar  # noqa: E402
+import kvheld  # noqa: E402
 import kvsql  # noqa: E402
 
 
@@ -691,6 +694,115 @@ SQLSERVER = [
 ]
 
 
+# Expressions by their types, from each database's manual: casts to each
+# type, the branches of CASE, COALESCE and NVL (ISNULL), the columns of a
+# UNION, and what the service does not hold, refused as not held.
+NOT_HELD = "not held by the test service: "
+
+ORACLE_TYPES = [
+    # A CASE's results are of one type: a text and a number are refused.
+    ("SELECT CASE WHEN ID = 5 THEN 'x' ELSE 1 END FROM AOZONES", Refused("ORA-00932: inconsistent datatypes")),
+    ("SELECT CASE WHEN ID = 5 THEN NAME ELSE ID END FROM AOZONES", Refused("expected CHAR got NUMBER")),
+    ("SELECT CASE WHEN ID = 5 THEN NAME END FROM AOZONES ORDER BY ID", ["five", None, None]),
+    ("SELECT COALESCE(NAME, 0) FROM AOZONES", Refused("ORA-00932")),
+    # NVL converts its second argument to the first's type: a text that is
+    # no number fails as it is read; a number is written as a text.
+    ("SELECT NVL(JOBFUNCTIONID, 'x') FROM USRUSERS ORDER BY USERID", Refused("ORA-01722")),
+    ("SELECT NVL(JOBFUNCTIONID, '-1') FROM USRUSERS ORDER BY USERID", ["5", "9", "-1"]),
+    ("SELECT NVL(USERMNAME, 0) FROM USRUSERS ORDER BY USERID", ["0", "J", "0"]),
+    # A text compared with a number is read as a number, also between literals.
+    ("SELECT ID FROM AOZONES WHERE '5' = 5 AND ID = 5", ["5"]),
+    ("SELECT ID FROM AOZONES WHERE 'x' = 5", Refused("ORA-01722")),
+    ("SELECT ID FROM AOZONES UNION SELECT NAME FROM AOZONES", Refused("ORA-01790")),
+    ("SELECT ID, NAME FROM AOZONES WHERE ID = 5 UNION ALL SELECT 8, NULL FROM AOZONES WHERE ID = 5",
+     ["5", "five", "8", None]),
+    # Casts: to a number as Oracle reads the text, to a text in Oracle's
+    # form and within its length, to a type Oracle lacks refused.
+    ("SELECT CAST('12.50' AS NUMBER(5,1)), CAST(0.5 AS VARCHAR2(5)), TO_NUMBER('7') FROM AOZONES WHERE ID = 5",
+     ["12.5", ".5", "7"]),
+    ("SELECT CAST('x' AS NUMBER) FROM AOZONES", Refused("ORA-01722")),
+    ("SELECT TO_NUMBER('abc') FROM AOZONES", Refused("ORA-01722")),
+    ("SELECT CAST(NAME AS VARCHAR2(3)) FROM AOZONES WHERE ID = 7", Refused("ORA-25137")),
+    ("SELECT CAST(ID AS VARCHAR2) FROM AOZONES", Refused("ORA-00906")),
+    ("SELECT CAST(ID AS datetime) FROM AOZONES", Refused("ORA-00902: invalid datatype")),
+    ("SELECT CAST(ID AS DATE) FROM AOZONES", Refused("ORA-00932: inconsistent datatypes: expected DATE got NUMBER")),
+    ("SELECT CAST('2026-01-02' AS DATE) FROM AOZONES", Refused(NOT_HELD + "a cast of a text to DATE")),
+    ("SELECT CAST(ID AS TIMESTAMP) FROM AOZONES", Refused(NOT_HELD + "a cast to TIMESTAMP")),
+    # Functions: by their signature; the dialect's others refused as not held.
+    ("SELECT NVL(ID) FROM AOZONES", Refused("ORA-00909: invalid number of arguments")),
+    ("SELECT SUBSTR(NAME, 1, 2, 3) FROM AOZONES", Refused("ORA-00909")),
+    ("SELECT GREATEST(ID, 6) FROM AOZONES", Refused(NOT_HELD + "the function GREATEST")),
+    ("SELECT ROUND(1234.5, -2) FROM AOZONES", Refused(NOT_HELD + "ROUND to -2 places")),
+    ("SELECT ROUND(ID / 2), ROUND(2.345, 2) FROM AOZONES WHERE ID = 5", ["3", "2.35"]),
+    ("SELECT ROUND(SYSDATE) FROM AOZONES", Refused(NOT_HELD + "ROUND of a date")),
+    ("SELECT TRIM(LEADING 'f' FROM NAME) FROM AOZONES", Refused(NOT_HELD + "TRIM(... LEADING ...)")),
+    ("SELECT DENSE_RANK(5) WITHIN GROUP (ORDER BY ID) FROM AOZONES", Refused(NOT_HELD + "DENSE_RANK")),
+    ("SELECT ID FROM AOZONES WHERE ID ^= 5", Refused(NOT_HELD + "the operator ^")),
+    ("SELECT CURRENT_DATE FROM AOZONES", Refused(NOT_HELD + "CURRENT_DATE")),
+    # Arithmetic on dates: a number of days added or between two dates; no other.
+    ("SELECT TRUNC(LASTPASSWORDCHANGE + 1), LASTPASSWORDCHANGE - LASTPASSWORDCHANGE FROM USRUSERS WHERE USERID = 1",
+     ["2026-01-16 00:00:00", "0"]),
+    ("SELECT LASTPASSWORDCHANGE + LASTPASSWORDCHANGE FROM USRUSERS", Refused("ORA-00975: date + date not allowed")),
+    ("SELECT (LASTPASSWORDCHANGE - 1) * 2 FROM USRUSERS", Refused("ORA-00932: inconsistent datatypes: expected NUMBER "
+                                                               "got DATE")),
+    ("SELECT 1 - LASTPASSWORDCHANGE FROM USRUSERS", Refused("ORA-00932")),
+    # Clauses SQLite has not, or runs otherwise: refused as not held, not by another rule.
+    ("SELECT ID FROM AOZONES START WITH ID = 5 CONNECT BY PRIOR ID = ID - 1", Refused(NOT_HELD + "the clause")),
+    ("SELECT ID, COUNT(*) FROM AOZONES GROUP BY ROLLUP(ID)", Refused(NOT_HELD + "the clause ROLLUP")),
+    # A SET writes a number into a text column as a text (and compares nothing).
+    ("UPDATE AOZONES SET NAME = 8 WHERE ID = '7'", 1),
+    ("SELECT NAME FROM AOZONES WHERE ID = 7", ["8"]),
+]
+
+SQLSERVER_TYPES = [
+    # A date text cast to datetime is that moment (not the leading number).
+    ("SELECT CAST('2026-01-02 10:00:00' AS datetime), CAST('2026-01-02 10:00:00' AS date) FROM AOZONES "
+     "WHERE ID = 5", ["2026-01-02 10:00:00", "2026-01-02 00:00:00"]),
+    ("SELECT CAST('garbage' AS datetime) FROM AOZONES", Refused("Conversion failed when converting date and/or time")),
+    ("SELECT CAST(ID AS number) FROM AOZONES", Refused("Type number is not a defined system type.")),
+    ("SELECT CONVERT(varchar2(5), ID) FROM AOZONES", Refused("Type varchar2(5) is not a defined system type.")),
+    ("SELECT CAST(ID AS datetime2) FROM AOZONES", Refused(NOT_HELD + "a cast to datetime2")),
+    ("SELECT CONVERT(money, ID) FROM AOZONES", Refused(NOT_HELD + "a cast to money")),
+    # CASE, COALESCE and ISNULL take the type of highest precedence: a
+    # number's, to which a text is converted as it is reached.
+    ("SELECT CASE WHEN ID = 5 THEN '7' ELSE 1 END FROM AOZONES ORDER BY ID", ["7", "1", "1"]),
+    ("SELECT CASE WHEN ID = 9 THEN 'x' ELSE 1 END FROM AOZONES ORDER BY ID", ["1", "1", "1"]),
+    ("SELECT CASE WHEN ID = 5 THEN 'x' ELSE 1 END FROM AOZONES ORDER BY ID",
+     Refused("Conversion failed when converting the varchar value 'x' to data type int.")),
+    ("SELECT COALESCE(USERMNAME, 0) FROM USRUSERS ORDER BY USERID",
+     Refused("Conversion failed when converting the varchar value 'J' to data type int.")),
+    ("SELECT ISNULL(JOBFUNCTIONID, '-1'), COALESCE(USERMNAME, '') FROM USRUSERS ORDER BY USERID",
+     ["5", "", "9", "J", "-1", ""]),
+    ("SELECT ISNULL(JOBFUNCTIONID, 'none') FROM USRUSERS ORDER BY USERID",
+     Refused("Conversion failed when converting the varchar value 'none' to data type int.")),
+    ("SELECT CASE ID WHEN 5 THEN '2026-01-02' ELSE LASTPASSWORDCHANGE END FROM USRUSERS, AOZONES "
+     "WHERE USERID = 1 ORDER BY ID", ["2026-01-02 00:00:00", "2026-01-15 00:00:00", "2026-01-15 00:00:00"]),
+    ("SELECT ID FROM AOZONES UNION SELECT NAME FROM AOZONES", Refused(NOT_HELD + "a UNION whose column 1")),
+    ("SELECT ID FROM AOZONES WHERE '5' = 5 AND ID = 5", ["5"]),
+    ("SELECT ID FROM AOZONES WHERE 'x' = 5",
+     Refused("Conversion failed when converting the varchar value 'x' to data type int.")),
+    # Functions: by their signature; the dialect's others refused as not held.
+    ("SELECT LEN(NAME, 1) FROM AOZONES", Refused("The len function requires 1 argument(s).")),
+    ("SELECT CHARINDEX('a') FROM AOZONES", Refused("The charindex function requires 2 to 3 arguments.")),
+    ("SELECT IIF(ID = 5, 1, 0) FROM AOZONES", Refused(NOT_HELD + "the function IIF")),
+    ("SELECT ROUND(ID, 1) FROM AOZONES", Refused(NOT_HELD + "the function ROUND")),
+    ("SELECT ROW_NUMBER() OVER (ORDER BY ID DESC) FROM AOZONES ORDER BY ID", ["3", "2", "1"]),
+    ("SELECT CURRENT_TIMESTAMP FROM AOZONES", Refused(NOT_HELD + "CURRENT_TIMESTAMP")),
+    # Arithmetic on dates: days added; a date minus a date is a date there, not held.
+    ("SELECT LASTPASSWORDCHANGE + 1 FROM USRUSERS WHERE USERID = 1", ["2026-01-16 00:00:00"]),
+    ("SELECT GETDATE() - 1 - LASTPASSWORDCHANGE FROM USRUSERS", Refused(NOT_HELD + "a date minus a date")),
+    ("SELECT (LASTPASSWORDCHANGE - GETDATE()) * 24 FROM USRUSERS",
+     Refused("Operand data type datetime is invalid for multiply operator.")),
+    ("SELECT ID FROM AOZONES FOR XML PATH", Refused(NOT_HELD + "the clause FOR XML")),
+    ("SELECT z.ID FROM AOZONES z CROSS APPLY (SELECT TOP 1 USERID FROM USRUSERS) u",
+     Refused(NOT_HELD + "the clause CROSS APPLY")),
+]
+
+# SQLite's own words: never a database's.
+SQLITE_WORDS = ("no such function", "user-defined function raised exception", "syntax error",
+                "wrong number of arguments", "no such column", "no such table", "constraint failed")
+
+
 class DialectRulesTests(unittest.TestCase):
     def make_db(self, dialect):
         with open(os.path.join(os.path.dirname(os.path.abspath(SCRIPT)), "schema.sql")) as schema:
@@ -724,6 +836,47 @@ class DialectRulesTests(unittest.TestCase):
     def test_sqlserver(self):
         self.run_table("sqlserver", SQLSERVER)
 
+    def test_expressions_by_their_types_in_oracle(self):
+        self.run_table("oracle", ORACLE_TYPES)
+
+    def test_expressions_by_their_types_in_sqlserver(self):
+        self.run_table("sqlserver", SQLSERVER_TYPES)
+
+    def test_every_function_is_held_or_refused_without_sqlites_words(self):
+        # Each built-in function name of the dialect's database, and each of
+        # SQLite's, called as a client would: a name the service holds runs
+        # by its rule or is refused in the database's words; any other is
+        # refused as not held (the dialect has it) or as the database refuses
+        # an unknown name; none reaches SQLite's own function of that name.
+        sqlite_names = {row[0].upper() for row in kvsql.sqlite3.connect(":memory:").execute(
+            "SELECT name FROM pragma_function_list")}
+        for dialect in ("oracle", "sqlserver"):
+            db = self.make_db(dialect)
+            held = kvheld.HELD_FUNCTIONS[dialect]
+            for name in sorted((kvheld.dialect_functions(dialect) | sqlite_names) - set(held)):
+                if not re.match(r"^[A-Z_][A-Z0-9_]*$", name) or name in ("CAST", "EXTRACT", "TRIM", "CURRENT_TIMESTAMP"):
+                    continue
+                with self.subTest(dialect=dialect, name=name):
+                    with self.assertRaises(kvsql.SqlError) as caught:
+                        db.query("SELECT %s(ID) FROM AOZONES" % name)
+                    message = str(caught.exception)
+                    if name in kvheld.dialect_functions(dialect):
+                        self.assertIn(NOT_HELD, message)
+                    for words in SQLITE_WORDS:
+                        self.assertNotIn(words, message)
+
+    def test_what_sqlite_alone_refuses_is_never_told_in_its_words(self):
+        db = self.make_db("sqlserver")
+        with mock.patch.object(kvsql, "translate", return_value="SELECT NOSUCHFN(1)"):
+            with self.assertRaises(kvsql.SqlError) as caught:
+                db.query("SELECT ID FROM AOZONES")
+        self.assertTrue(str(caught.exception).startswith(NOT_HELD), caught.exception)
+        for dialect, words in (("oracle", "ORA-00001: unique constraint (AOZONES.ID) violated"),
+                               ("sqlserver", "Cannot insert duplicate key in object 'dbo.AOZONES'")):
+            with self.assertRaises(kvsql.SqlError) as caught:
+                self.make_db(dialect).execute("INSERT INTO AOZONES (ID, NAME) VALUES (5, 'again')")
+            self.assertIn(words, str(caught.exception))
+
     def test_the_identity_of_this_scope(self):
         # One call of the service is one scope: its insert into an identity
         # column gives SCOPE_IDENTITY(), an insert into another table does not.
@@ -733,6 +886,14 @@ class DialectRulesTests(unittest.TestCase):
             db.execute("INSERT INTO AOZONES (ID, NAME) VALUES (70, 'x')")
             self.assertEqual([["1", "1"]], db.query("SELECT SCOPE_IDENTITY(), @@ROWCOUNT")[1])
         self.assertEqual([[None]], db.query("SELECT SCOPE_IDENTITY()")[1])
+
+
+def _running(pid):
+    try:
+        with open("/proc/%d/stat" % pid) as status:
+            return status.read().split()[2] != "Z"
+    except OSError:
+        return False
 
 
 class GrammarVerdictTests(unittest.TestCase):
@@ -845,6 +1006,47 @@ class GrammarVerdictTests(unittest.TestCase):
         self.assertIsNotNone(second.started)
         self.end_of(second.started)
         first.check("SELECT USERID FROM USRUSERS WHERE USERID = 3 AND USERFNAME = 'y'")
+
+    def test_a_parser_past_its_memory_bound_is_ended_and_nothing_is_refused(self):
+        # Bound below any parser's size: each one ends once it has answered.
+        # Two services asking at once are both answered, by fresh parsers.
+        services = [self.grammar(), self.grammar()]
+        pids = set()
+        with mock.patch.dict(os.environ, {"KV_SQL_GRAMMAR_MEMORY_MB": "1"}):
+            for round_ in range(2):
+                answers = {}
+
+                def ask(number, service):
+                    # A statement of its own shape, so that no kept verdict answers it.
+                    columns = ("LOGINNAME", "USERFNAME", "USERLNAME", "USERMNAME")[:round_ * 2 + number + 1]
+                    answers[number] = service.check("SELECT %s FROM USRUSERS" % ", ".join(columns))
+                    pids.add(service.parser_pid)
+
+                threads = [threading.Thread(target=ask, args=(n, s)) for n, s in enumerate(services)]
+                for thread in threads:
+                    thread.start()
+                for thread in threads:
+                    thread.join()
+                self.assertEqual(2, len(answers), "every statement answered")
+        for service in services:
+            if service.started is not None:
+                self.end_of(service.started)
+        pids.discard(None)
+        self.assertGreater(len(pids), 1, "the parser was started again past its bound")
+        # Under the usual bound, a parser serves on.
+        services[0].check("SELECT USERID FROM USRUSERS WHERE USERID = 9")
+        serving = services[0].parser_pid
+        services[0].check("SELECT USERID FROM USRUSERS WHERE USERID = 9 AND LOGINNAME = 'z'")
+        self.assertEqual(serving, services[0].parser_pid)
+        self.assertEqual([], [pid for pid in pids if pid and pid != serving and _running(pid)],
+                         "the parsers past their bound ended")
+
+    def test_the_sockets_folder_is_the_machines_not_a_test_programs(self):
+        with mock.patch.dict(os.environ, {"XDG_RUNTIME_DIR": self.folder}):
+            del os.environ["KV_SQL_GRAMMAR_SOCKETS"]
+            folder = kvgrammar.socket_folder()
+        self.assertFalse(folder.startswith(self.folder), folder)
+        self.assertEqual(0o700, stat.S_IMODE(os.lstat(folder).st_mode))
 
     def test_without_the_parsers_no_service_starts(self):
         os.remove(os.path.join(self.folder, "installed"))

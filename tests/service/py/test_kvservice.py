@@ -74,6 +74,8 @@ def in_dialect(sql, dialect):
         return sql
     sql = re.sub(r"to_char\(([\w.]+), 'yyyy-mm-dd hh24:mi:ss'\)", r"convert(varchar(19), \1, 120)", sql, flags=re.I)
     sql = re.sub(r"to_char\(([\w.]+), 'yyyy-mm-dd'\)", r"convert(varchar(10), \1, 120)", sql, flags=re.I)
+    # Minutes until a date: SQL Server's ROUND takes two arguments, and a date minus a date is a date there.
+    sql = re.sub(r"round\(\(([\w.]+) - sysdate\)\*24\*60\)", r"datediff(mi, GETDATE(), \1)", sql, flags=re.I)
     return re.sub(r"\bsysdate\b", "GETDATE()", sql, flags=re.I)
 
 
