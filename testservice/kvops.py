@@ -311,6 +311,25 @@ class Service:
         rows = self.db.raw("SELECT %s FROM KV_SERVICEADTEXTS WHERE %s" % (", ".join(BLOB_TEXTS), where),
                            (ad_number, internet))
         texts = list(rows[0] if rows else ("",) * len(BLOB_TEXTS))
+        # This system's order notes are the order's, as PI_KV_ORDERNOTES
+        # stored them under the order's number (or id): every ad of the order
+        # reads the text saved last.
+        if internet:
+            orders = self.db.raw("SELECT O.ID, O.ADORDERNUMBER FROM AOINCAMPAIGN C JOIN AOADORDER O ON O.ID = "
+                                 "C.ADORDERID WHERE C.CAMPAIGNNUMBER = ?", (ad_number,))
+        elif request.flag("IsDigital", record):
+            orders = self.db.raw("SELECT O.ID, O.ADORDERNUMBER FROM AOADINFO A JOIN AOADRUNSCHEDULE G ON G.ADID = "
+                                 "A.ID JOIN AOADORDER O ON O.ID = G.ADORDERID WHERE A.ADNUMBER = ?", (ad_number,))
+        else:
+            orders = self.db.raw("SELECT O.ID, O.ADORDERNUMBER FROM AOPREPRINTINFO P JOIN AOPRPRUNSCHEDULE G ON "
+                                 "G.PREPRINTID = P.ID JOIN AOADORDER O ON O.ID = G.ADORDERID WHERE P.PREPRINTNUMBER = ?",
+                                 (ad_number,))
+        keys = [str(key) for order in orders for key in order if key is not None]
+        if keys:
+            notes = self.db.raw("SELECT NOTES FROM KV_ORDERNOTES WHERE ORDERKEY IN (%s)" % ", ".join("?" * len(keys)),
+                                tuple(keys))
+            if notes:
+                texts[BLOB_TEXTS.index("adKVOrderNotes")] = notes[0][0] or ""
         if not internet:
             # The booking system's production comments are the ad's own, the
             # text its row in the ad lists shows: a print ad's, else a preprint's.

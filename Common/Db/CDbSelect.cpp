@@ -1,5 +1,6 @@
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/HeldWebserviceError.h"
+#include "Common/Db/WebserviceHoldSetAside.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
@@ -195,6 +196,18 @@ CQuietReads::CQuietReads() : m_outerHeld(t_held)
 CQuietReads::~CQuietReads()
 {
     --t_holding;
+    t_held = m_outerHeld;
+}
+
+CWebserviceHoldSetAside::CWebserviceHoldSetAside() : m_outerHolding(t_holding), m_outerHeld(t_held)
+{
+    t_holding = 0;
+    t_held = false;
+}
+
+CWebserviceHoldSetAside::~CWebserviceHoldSetAside()
+{
+    t_holding = m_outerHolding;
     t_held = m_outerHeld;
 }
 

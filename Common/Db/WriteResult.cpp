@@ -343,12 +343,23 @@ WriteResult RunWrite(const WriteCall& added, const Settle& addedSettle, const Wr
     return plainResult;
 }
 
+namespace
+{
+/// Who ended the wait on the answer: the user's Cancel is his, never told
+/// as the service's silence.
+wxString NotKnownCause()
+{
+    return CWsSettlingCalls::WorkCancelled()
+               ? wxGetTranslation("You ended the wait before the service answered")
+               : wxGetTranslation("The service did not answer");
+}
+}  // namespace
+
 wxString NotKnownText(const wxString& whether, const wxString& lookIn)
 {
     // Doing it again could do it twice: the user looks first.
-    return wxString::Format(wxGetTranslation("The service did not answer: whether %s is not known. Look in %s before "
-                                             "doing it again."),
-                            whether, lookIn);
+    return wxString::Format(wxGetTranslation("%s: whether %s is not known. Look in %s before doing it again."),
+                            NotKnownCause(), whether, lookIn);
 }
 
 void TellNotKnown(const wxString& whether, const wxString& lookIn)
@@ -358,7 +369,7 @@ void TellNotKnown(const wxString& whether, const wxString& lookIn)
 
 wxString NotKnownTextCheckingFirst(const wxString& whether, const wxString& checkFirst)
 {
-    return wxString::Format(wxGetTranslation("The service did not answer: whether %s is not known. %s"), whether,
+    return wxString::Format(wxGetTranslation("%s: whether %s is not known. %s"), NotKnownCause(), whether,
                             checkFirst);
 }
 

@@ -98,6 +98,9 @@ int COrderInfoDlg::SetupFields(const wxString& adNumber, const wxString& firstLa
     m_model = std::make_unique<COrderTextsModel>(adNumber, m_orderId, firstLabel, m_second ? secondLabel : wxString(),
                                                  isInternet, isPreprint, user && user->CanModifyAd());
     SetTitle(m_model->Title());
+    // What Save compares with what is stored: the texts as the page read
+    // them, not as a box gives them back.
+    m_model->Opened(firstText, m_second && !secondLabel.empty() ? secondText : wxString(), m_orderKey);
     // The texts go in before their boxes are labelled: as loaded they pass no
     // length check, only the user's edits do.
     m_first->ChangeValue(firstText);

@@ -31,6 +31,8 @@ public:
 
     /// How the texts are written (tests answer without a service).
     void SetWriters(COrderTextWriters writers) { m_writers = std::move(writers); }
+    /// The order key an internet ad's texts were read with (before SetupFields).
+    void SetOrderKey(int32_t orderKey) { m_orderKey = orderKey; }
 
     wxTextCtrl* GetFirstText() const { return m_first; }
     wxTextCtrl* GetSecondText() const { return m_second; }
@@ -66,6 +68,7 @@ private:
     CMultilineLimit m_secondLimit;
     bool m_firstEditable = false;
     bool m_secondEditable = false;
+    int32_t m_orderKey = 0;
 
     wxDECLARE_EVENT_TABLE();
 };

@@ -7,6 +7,7 @@
 #include "Common/Db/DbText.h"
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/ShownCopy.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Db/PrintAdFields.h"
@@ -32,9 +33,11 @@
 #include <wx/translation.h>
 
 #include <algorithm>
+#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
+#include <utility>
 
 const char* const kActionOpeningAnAd = "Opening an Ad";
 const char* const kActionRestartAnAd = "Restart an Ad";
@@ -79,7 +82,95 @@ bool IsOneOf(const wxString& action, std::initializer_list<const char*> names)
 {
     return std::any_of(names.begin(), names.end(), [&action](const char* n) { return action == n; });
 }
+
+wxString StatusIdText(int32_t statusId)
+{
+    return statusId >= 0 ? wxString::Format("%d", static_cast<int>(statusId)) : wxString();
+}
+
+/// The rows of `ads` with the statuses of `stored` ("key|status" lines, the
+/// key as `keyOf` gives it), for their list: the rows show what is stored.
+void ShowStoredStatuses(const std::vector<AdReference>& ads, const std::vector<wxString>& stored,
+                        const std::function<wxString(const AdReference&)>& keyOf, CAdRowChanges& changes)
+{
+    for (const AdReference& ad : ads)
+        for (const wxString& line : stored)
+        {
+            long status = -1;
+            if (line.BeforeFirst('|') != keyOf(ad) || !line.AfterFirst('|').ToLong(&status))
+                continue;
+            CAdRowChange change(ad);
+            change.statusId = static_cast<int32_t>(status);
+            change.statusName = ProdStatusName(static_cast<int32_t>(status));
+            changes.push_back(change);
+        }
+}
+
+wxString PrintKey(const AdReference& ad)
+{
+    wxString id;
+    return SqlCheckedInt(ad.print.Field(PrintAdField::AdId), id) ? id : wxString();
+}
+
+wxString InternetKey(const AdReference& ad)
+{
+    return wxString::Format("%d", static_cast<int>(ad.internet.campaignUnitId));
+}
+
+/// After a write whose outcome is not known: the rows show the statuses
+/// stored once the service answers, also after the user ended the wait.
+void ReadStatusesAgain(const CShownCopy& copy, const std::vector<AdReference>& ads,
+                       const std::function<wxString(const AdReference&)>& keyOf, CAdRowChanges& changes)
+{
+    const CWsSettlingCalls settling;
+    std::vector<wxString> stored;
+    if (copy.read(stored) == StoredRead::Read)
+        ShowStoredStatuses(ads, stored, keyOf, changes);
+}
 }  // namespace
+
+CShownCopy PrintStatusCopy(const std::vector<AdReference>& ads, bool preprint)
+{
+    CShownCopy copy;
+    copy.what = ads.size() == 1 ? wxGetTranslation("the status of this ad") : wxGetTranslation("the status of these ads");
+    copy.where = wxGetTranslation("the list");
+    wxString ids;
+    for (const AdReference& ad : ads)
+    {
+        const wxString id = PrintKey(ad);
+        if (id.empty())
+            continue;
+        ids << (ids.empty() ? "" : ",") << id;
+        copy.shown.push_back(ShownLine({id, StatusIdText(ad.print.statusId)}));
+    }
+    // Oracle takes at most 1000 ids in one IN.
+    copy.read = StatementReader(
+        preprint ? "SELECT PREPRINTINFOID AS COL1, PRODSTATUSID AS COL2 FROM KV_PREPRINTINFO WHERE " +
+                       SqlInList("PREPRINTINFOID", ids, IsOracleDialect)
+                 : "SELECT ID AS COL1, PRODSTATUSID AS COL2 FROM AOADINFO WHERE " + SqlInList("ID", ids, IsOracleDialect),
+        {"COL1", "COL2"});
+    return copy;
+}
+
+CShownCopy InternetStatusCopy(const std::vector<AdReference>& ads)
+{
+    CShownCopy copy;
+    copy.what = ads.size() == 1 ? wxGetTranslation("the status of this ad") : wxGetTranslation("the status of these ads");
+    copy.where = wxGetTranslation("the list");
+    wxString campaigns, units;
+    for (const AdReference& ad : ads)
+    {
+        campaigns << (campaigns.empty() ? "" : ",") << wxString::Format("%d", static_cast<int>(ad.internet.campaignId));
+        units << (units.empty() ? "" : ",") << InternetKey(ad);
+        copy.shown.push_back(ShownLine({InternetKey(ad), StatusIdText(ad.internet.statusId)}));
+    }
+    copy.read = StatementReader(
+        FillSqlTemplate("SELECT CAMPAIGNUNITID AS COL1, STATUSID AS COL2 FROM KV_INTERNETADINFO WHERE ^1 AND ^2",
+                        {SqlInList("CAMPAIGNID", campaigns, IsOracleDialect),
+                         SqlInList("CAMPAIGNUNITID", units, IsOracleDialect)}),
+        {"COL1", "COL2"});
+    return copy;
+}
 
 bool IsAutoStatusChangeAllowed(const wxString& actionName, const wxString& currentStatusName)
 {
@@ -319,6 +410,15 @@ bool CChangeStatusModel::Ok()
     m_chosenIds.push_back(CAoAdProdStatusTbl::Instance()->GetIndexedId(m_selected));
     if (m_internet)
     {
+        // Made from the rows' statuses: one another workstation changed
+        // meanwhile is not written over, and the rows show it.
+        const CShownCopy copy = InternetStatusCopy(m_internetAds);
+        std::vector<wxString> stored;
+        if (!m_internetAds.empty() && !WriteGoesOn(CheckShownCopy(copy, &stored)))
+        {
+            ShowStoredStatuses(m_internetAds, stored, InternetKey, m_rowChanges);
+            return true;
+        }
         // The dialog closes either way, as the print side's does; a refusal is told.
         const WriteResult outcome = ApplyInternetStatusChange();
         m_internetWritten = outcome.IsLanded();
@@ -344,6 +444,8 @@ bool CChangeStatusModel::Ok()
             }
         }
         TellWrite(outcome, words);
+        if (outcome.IsUnknown() && !m_internetStatusIn)
+            ReadStatusesAgain(copy, m_internetAds, InternetKey, m_rowChanges);
         return true;
     }
     if (m_action == kActionEProofSent)
@@ -354,11 +456,20 @@ bool CChangeStatusModel::Ok()
         (ad.print.preprint ? preprints : ads).push_back(ad);
     // Each kind of outcome is told once over both groups.
     std::optional<WriteResult> notSent, refused, notKnown;
+    std::vector<std::pair<const std::vector<AdReference>*, bool>> unknownKinds;
     for (const auto& group : {std::make_pair(&preprints, true), std::make_pair(&ads, false)})
     {
         const std::vector<AdReference>& kind = *group.first;
         if (kind.empty())
             continue;
+        // Made from the rows' statuses: one another workstation changed
+        // meanwhile is not written over, and the rows show it.
+        std::vector<wxString> stored;
+        if (!WriteGoesOn(CheckShownCopy(PrintStatusCopy(kind, group.second), &stored)))
+        {
+            ShowStoredStatuses(kind, stored, PrintKey, m_rowChanges);
+            continue;
+        }
         const WriteResult outcome = ApplyStatusChange(kind, group.second);
         if (!outcome.IsLanded())
         {
@@ -368,13 +479,15 @@ bool CChangeStatusModel::Ok()
                 outcome.IsUnknown() ? notKnown : outcome.IsRefused() ? refused : notSent;
             if (!slot)
                 slot = outcome;
+            if (outcome.IsUnknown())
+                unknownKinds.push_back(group);
             continue;
         }
         if (m_action == kActionMarkResolved && kind.size() == 1 &&
             CActionManager::Instance()->ClearAdChanges(kind.front().print.Field(PrintAdField::AdId)))
         {
             CAdRowChange change(kind.front());
-            change.adChangesCleared = true;
+            change.adChanges = 0;
             m_rowChanges.push_back(change);
         }
         UpdateListRow(kind);
@@ -383,6 +496,8 @@ bool CChangeStatusModel::Ok()
         if (outcome)
             TellHistoryWrite(*outcome, wxGetTranslation("Unable to Update Status in Database"),
                              wxGetTranslation("the status was changed"));
+    for (const auto& [kind, preprint] : unknownKinds)
+        ReadStatusesAgain(PrintStatusCopy(*kind, preprint), *kind, PrintKey, m_rowChanges);
     return true;
 }
 

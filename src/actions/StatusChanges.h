@@ -5,6 +5,7 @@
 /// layout applications learn of it) and the automatic-status rule the
 /// plug-ins' reports follow. The ads come as their list's references and
 /// their changed rows go back to it, so the rules run without a window.
+#include "Common/Db/ShownCopy.h"
 #include "Common/Db/WriteResult.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/lists/AdReference.h"
@@ -73,6 +74,13 @@ bool InternetActionRecorded(const wxString& campaigns, const wxString& units, si
 WriteResult WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,
                                 int32_t actionId, bool restart, int32_t& historyId, bool* statusWritten = nullptr);
 
+/// The production statuses of print ads of one kind (all preprints or all
+/// ads) as their rows show them, and as they are stored now: a status
+/// change is made from the rows.
+CShownCopy PrintStatusCopy(const std::vector<AdReference>& ads, bool preprint);
+/// The same for internet ads.
+CShownCopy InternetStatusCopy(const std::vector<AdReference>& ads);
+
 /// The state and the writes of one change-status dialog. The window mirrors
 /// the state after each call (OK's enabling, the selection, the labels).
 class CChangeStatusModel
@@ -92,7 +100,10 @@ public:
     void SetComment(const wxString& comment) { m_comment = comment; }
 
     /// OK pressed: checks the comment, writes, refreshes the rows. False
-    /// when the dialog must stay open (the comment is too long).
+    /// when the dialog must stay open (the comment is too long). Nothing is
+    /// written over a status another workstation stored since the rows were
+    /// read: the user is told and the rows show what is stored; so they do
+    /// after a write whose outcome is not known.
     bool Ok();
     /// Cancel pressed: records an opening or a resize of the selected print
     /// ad without a status change.

@@ -5,6 +5,7 @@
 #include "Common/Db/CProcedureValues.h"
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/ShownCopy.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/WebserviceErrors.h"
@@ -97,6 +98,29 @@ private:
     wxString m_notMade, m_madeSaid;
 };
 
+/// The status and file status of the components as the page showed them
+/// (`rows`), read again from `list` (their ids): a component without a row
+/// shown is one whose state the user did not see.
+CShownCopy ComponentStatusCopy(const std::vector<CComponentRow>& rows, const wxString& list)
+{
+    CShownCopy copy;
+    copy.what = wxGetTranslation("the status of these components");
+    copy.where = wxGetTranslation("the Components page");
+    for (const CComponentRow& row : rows)
+    {
+        wxString id;
+        if (SqlCheckedInt(row.id, id))
+            copy.shown.push_back(ShownLine(
+                {id, row.statusId >= 0 ? wxString::Format("%d", static_cast<int>(row.statusId)) : wxString(),
+                 row.fileStatus}));
+    }
+    copy.read = StatementReader("SELECT GRAPHICADLOGOID AS COL1, STATUSID AS COL2, FILESTATUS AS COL3 FROM "
+                                "KV_GRAPHICADLOGO WHERE " +
+                                    SqlInList("GRAPHICADLOGOID", list, IsOracleDialect),
+                                {"COL1", "COL2", "COL3"});
+    return copy;
+}
+
 bool RestoreArchivedFiles(const CComponentRow& row, CReactivationWords& words)
 {
     const wxString* groupName = CProductionGroupTbl::Instance()->GetName(DbToInt(row.productionGroupId));
@@ -142,10 +166,12 @@ bool IsComponentRestored(const CComponentRow& row)
 }
 
 bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vector<CComponentRow>& rows,
-                                const CComponentStatusChange& change, WriteResult* record)
+                                const CComponentStatusChange& change, WriteResult* record, ShownCheck* check)
 {
     if (record)
         *record = WriteResult::RefusedWith(std::string());
+    if (check)
+        *check = ShownCheck::AsShown;
     wxString list;
     for (const wxString& id : ids)
     {
@@ -156,6 +182,14 @@ bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vec
         }
     }
     if (list.empty())
+        return false;
+    // The change is made from the rows as the page shows them: one another
+    // workstation changed meanwhile (a reactivation, a status) is not done
+    // again over it.
+    const ShownCheck checked = CheckShownCopy(ComponentStatusCopy(rows, list));
+    if (check)
+        *check = checked;
+    if (!WriteGoesOn(checked))
         return false;
     const int32_t action = ProdActionIdOrNone(change.reactivate ? wxString("Reactivate Component") : change.actionName);
     const WriteResult recorded = RecordComponentStatus(list, change, action);

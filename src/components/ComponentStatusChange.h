@@ -4,6 +4,7 @@
 /// 'Default' (Mark Art Usable and plain status changes) or brings archived
 /// components back from the archive folders (Reactivate).
 #include "Common/Db/CComponentRow.h"
+#include "Common/Db/ShownCopy.h"
 #include "Common/Db/WriteResult.h"
 #include "Common/Text/StoredChoice.h"
 
@@ -15,6 +16,10 @@
 /// The mark on the pane's status-changed command (its int) when the
 /// database refused the status: the pane then leaves its rows as they are.
 constexpr int kComponentStatusNotRecorded = 1;
+/// The mark when what is stored is not what the rows show (another
+/// workstation changed them, or whether the change landed is not known):
+/// the pane reads its rows again.
+constexpr int kComponentStatusReadAgain = 2;
 
 struct CComponentStatusChange
 {
@@ -27,8 +32,12 @@ struct CComponentStatusChange
 };
 
 /// Records the change for `ids` and does the mode's follow-up on `rows` (the
-/// selected rows). False when the status or the follow-up's database write
-/// failed. A status whose answer got lost is not known (nothing the database
+/// selected rows, as the page shows them). False when the status or the
+/// follow-up's database write failed. Nothing is written when the status or
+/// file status stored for a component is not what its row shows (another
+/// workstation changed it, or no row of it was shown), nor when what is
+/// stored could not be read: the check told the user, and `check` (when
+/// given) says what it found. A status whose answer got lost is not known (nothing the database
 /// holds tells it from another workstation's identical change), and not
 /// asked again. A reactivated component is marked present again only when
 /// its files all came back from the archive; those that stayed are named in
@@ -36,7 +45,8 @@ struct CComponentStatusChange
 /// became of the status itself: landed with a failed follow-up (asked for
 /// again it would be recorded twice), refused, never sent, or not known.
 bool ApplyComponentStatusChange(const std::vector<wxString>& ids, const std::vector<CComponentRow>& rows,
-                                const CComponentStatusChange& change, WriteResult* record = nullptr);
+                                const CComponentStatusChange& change, WriteResult* record = nullptr,
+                                ShownCheck* check = nullptr);
 
 /// The status dialog's one word for a change that did not end as asked:
 /// the status not recorded, recorded without its follow-up, or not known.

@@ -499,7 +499,8 @@ bool CComponentsModel::AllSelectedArchivedRestorable(
     return filesFound && filesFound(GetSelectedComponents(page, items));
 }
 
-void CComponentsModel::MarkSelectedUsable(int page, const std::vector<int>& items, const wxString& statusName)
+void CComponentsModel::MarkSelectedUsable(int page, const std::vector<int>& items, const wxString& statusName,
+                                          int32_t statusId)
 {
     const CKVAttributeTbl* attributes = CKVAttributeTbl::Instance();
     const int32_t defaultId = attributes ? attributes->FindIdByName("Default") : -1;
@@ -510,10 +511,14 @@ void CComponentsModel::MarkSelectedUsable(int page, const std::vector<int>& item
             rows[item].row.attributeId = defaultId;
             rows[item].row.attributeName = "Default";
             rows[item].row.statusName = statusName;
+            // The id is what a later change compares with what is stored.
+            if (statusId >= 0)
+                rows[item].row.statusId = statusId;
         }
 }
 
 void CComponentsModel::MarkSelectedReactivated(int page, const std::vector<int>& items, const wxString& statusName,
+                                               int32_t statusId,
                                                const std::function<bool(const CComponentRow&)>& restored)
 {
     std::vector<CComponentItem>& rows = Rows(page);
@@ -521,6 +526,8 @@ void CComponentsModel::MarkSelectedReactivated(int page, const std::vector<int>&
         if (item >= 0 && item < static_cast<int>(rows.size()))
         {
             rows[item].row.statusName = statusName;
+            if (statusId >= 0)
+                rows[item].row.statusId = statusId;
             if (restored && restored(rows[item].row))
                 rows[item].row.fileStatus = "0";
         }

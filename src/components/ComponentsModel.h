@@ -173,11 +173,12 @@ public:
     /// selection (its originals lie in their archive folders).
     bool AllSelectedArchivedRestorable(int page, const std::vector<int>& items,
                                        const std::function<bool(const std::vector<CComponentRow>&)>& filesFound) const;
-    /// After a status change: the rows get attribute "Default" and the status.
-    void MarkSelectedUsable(int page, const std::vector<int>& items, const wxString& statusName);
-    /// After a reactivation: the rows get the status; those `restored` holds
-    /// for get file status "0" (the others stay archived).
-    void MarkSelectedReactivated(int page, const std::vector<int>& items, const wxString& statusName,
+    /// After a status change: the rows get attribute "Default" and the status
+    /// (its id, when one was chosen: -1 changed no status).
+    void MarkSelectedUsable(int page, const std::vector<int>& items, const wxString& statusName, int32_t statusId);
+    /// After a reactivation: the rows get the status (as above); those
+    /// `restored` holds for get file status "0" (the others stay archived).
+    void MarkSelectedReactivated(int page, const std::vector<int>& items, const wxString& statusName, int32_t statusId,
                                  const std::function<bool(const CComponentRow&)>& restored);
 
     /// Pending status-dialog outcomes, consumed by the status-changed command.

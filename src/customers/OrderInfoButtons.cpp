@@ -14,6 +14,7 @@ bool OrderNoteDialogArgs(int buttonId, const AdReference& ad, const COrderInfoTe
     args.adKey = args.internet && ad.adNumber.Find('-', true) != wxNOT_FOUND ? ad.adNumber.BeforeLast('-')
                                                                            : ad.adNumber;
     args.idText << ad.id;
+    args.orderKey = args.internet ? ad.internet.orderKey : 0;
     switch (buttonId)
     {
     case kOrderMessageButton:

@@ -7,6 +7,8 @@
 
 #include <wx/string.h>
 
+#include <cstdint>
+
 /// The panel's button ids.
 enum OrderInfoButtonId
 {
@@ -42,6 +44,8 @@ struct COrderNoteDialogArgs
     wxString idText;
     bool internet = false;
     bool preprint = false;
+    /// An internet ad's order key, which its texts are read with.
+    int32_t orderKey = 0;
     wxString editingCaption;
     wxString editingText;
     bool EditingVariant() const { return !editingCaption.empty(); }

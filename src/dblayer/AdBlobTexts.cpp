@@ -3,14 +3,15 @@
 #include "Common/Db/CDbSelect.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "webservice/WsOperations.h"
 
 #include <array>
 
-bool GetAdBlobData(bool isUpdate, const wxString& adNumber, bool isDigital, bool isInternet, int32_t internalNotesId,
-                   wxString& orderMessage, wxString& prodComment, wxString& kvProdComment, wxString& orderNotes,
-                   wxString& kvOrderNotes, wxString& invoiceText, wxString& contentText, wxString& manuscriptText,
-                   int32_t notesId, const wxString& notes)
+namespace
+{
+CBlobDataCall BlobCall(const wxString& adNumber, bool isDigital, bool isInternet, int32_t internalNotesId,
+                       bool isUpdate, int32_t notesId, const wxString& notes)
 {
     CBlobDataCall call;
     call.adNumber = adNumber.empty() ? std::string("DBNull") : SevenBitText(adNumber);
@@ -20,7 +21,16 @@ bool GetAdBlobData(bool isUpdate, const wxString& adNumber, bool isDigital, bool
     call.IsUpdate = isUpdate;
     call.NotesId = notesId;
     call.Notes = EncodeSqlText(notes);
+    return call;
+}
+}  // namespace
 
+bool GetAdBlobData(bool isUpdate, const wxString& adNumber, bool isDigital, bool isInternet, int32_t internalNotesId,
+                   wxString& orderMessage, wxString& prodComment, wxString& kvProdComment, wxString& orderNotes,
+                   wxString& kvOrderNotes, wxString& invoiceText, wxString& contentText, wxString& manuscriptText,
+                   int32_t notesId, const wxString& notes)
+{
+    const CBlobDataCall call = BlobCall(adNumber, isDigital, isInternet, internalNotesId, isUpdate, notesId, notes);
     const std::array<wxString*, 8> outputs = {&orderMessage, &prodComment,  &kvProdComment, &orderNotes,
                                               &kvOrderNotes, &invoiceText, &contentText,   &manuscriptText};
     CBlobTexts texts;
@@ -52,17 +62,41 @@ bool GetAdBlobData(bool isUpdate, const wxString& adNumber, bool isDigital, bool
     return ok;
 }
 
+StoredRead ReadAdBlobTexts(const wxString& adNumber, bool isDigital, bool isInternet, int32_t internalNotesId,
+                           std::array<wxString, 8>& texts)
+{
+    const CBlobDataCall call = BlobCall(adNumber, isDigital, isInternet, internalNotesId, false, 0, wxString());
+    CBlobTexts answer;
+    CWsErrorReport report;
+    const std::string url = SevenBitText(GetDbServiceUrl());
+    const int status = WsGetAdBlobData(url.c_str(), call, answer, std::to_string(LoggedInUserId.load()), &report);
+    CountServiceFailure(status);
+    const WriteResult read = WriteResultOf(status, &report);
+    if (read.IsRefused())
+        return StoredRead::Refused;
+    if (!read.IsLanded())
+    {
+        LogWebserviceFailure();
+        return StoredRead::Failed;
+    }
+    const std::string* const answers[] = {&answer.adOrderMsg,    &answer.adProdComment,  &answer.adKVProdComment,
+                                          &answer.adOrderNotes,  &answer.adKVOrderNotes, &answer.adOrderInvText,
+                                          &answer.adContentText, &answer.adManusText};
+    // Read as the page reads them, so that a text nobody changed compares equal.
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        texts[i].clear();
+        DecodeReplyTextInto(answers[i]->c_str(), texts[i]);
+        if (texts[i] == "null")
+            texts[i].clear();
+    }
+    return StoredRead::Read;
+}
+
 WriteResult UpdateAdBlobText(const wxString& adNumber, bool isDigital, bool isInternet, int32_t notesId,
                              const wxString& notes)
 {
-    CBlobDataCall call;
-    call.adNumber = adNumber.empty() ? std::string("DBNull") : SevenBitText(adNumber);
-    call.IsDigital = isDigital;
-    call.IsInternet = isInternet;
-    call.InternalNotesId = 0;
-    call.IsUpdate = true;
-    call.NotesId = notesId;
-    call.Notes = EncodeSqlText(notes);
+    const CBlobDataCall call = BlobCall(adNumber, isDigital, isInternet, 0, true, notesId, notes);
     const std::string url = SevenBitText(GetDbServiceUrl());
     const std::string userId = std::to_string(LoggedInUserId.load());
     return RunWrite(WriteCall::Request("WS_GetAdBlobData",

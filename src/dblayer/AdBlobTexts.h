@@ -1,9 +1,11 @@
 #pragma once
 /// The long texts of an ad order (read, or one of them updated) and the
 /// password reset of a contact person: typed requests of the service, no SQL.
+#include "Common/Db/ShownCopy.h"
 #include "Common/Db/WriteResult.h"
 
 #include <wx/string.h>
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -16,6 +18,12 @@ bool GetAdBlobData(bool isUpdate, const wxString& adNumber, bool isDigital, bool
                    wxString& orderMessage, wxString& prodComment, wxString& kvProdComment, wxString& orderNotes,
                    wxString& kvOrderNotes, wxString& invoiceText, wxString& contentText, wxString& manuscriptText,
                    int32_t notesId, const wxString& notes);
+
+/// The eight texts GetAdBlobData reads, in its order, as stored now, quietly
+/// (a check before a write tells). Refused when the service answered that it
+/// would not read them.
+StoredRead ReadAdBlobTexts(const wxString& adNumber, bool isDigital, bool isInternet, int32_t internalNotesId,
+                           std::array<wxString, 8>& texts);
 
 /// Stores `notes` as the text `notesId` names (1 production comments, 2
 /// invoice text, 3 manuscript) of the ad numbered `adNumber`, quietly. The

@@ -27,6 +27,8 @@
 const char* const kAdOpenedLockReason = "Ad is Opened";
 const char* const kRestartLockReason = "Restart Ad";
 const char* const kFinalOutputLockReason = "Create Final Output";
+const char* const kRevertLockReason = "Revert to Version";
+const char* const kJobJacketLockReason = "Import Job Jacket";
 
 namespace
 {
@@ -284,7 +286,8 @@ CAdLock AdLockOf(const wxString& userId, const wxString& lockTime, const wxStrin
 
 bool IsLockOfCommandOrEnding(const wxString& reason)
 {
-    return reason == kRestartLockReason || reason == kFinalOutputLockReason || reason == kClosingReason ||
+    return reason == kRestartLockReason || reason == kFinalOutputLockReason || reason == kRevertLockReason ||
+           reason == kJobJacketLockReason || reason == kClosingReason ||
            reason.StartsWith(wxString(kClosingReason) + kMarkedSince) || IsTakeOverMark(reason);
 }
 
@@ -334,6 +337,30 @@ bool ReadAdLocks(const CAdLockKey& key, std::vector<CAdLock>& locks)
     return false;
 }
 }  // namespace
+
+bool TakeAdLockForFiles(const CAdLockKey& key, const wxString& reason, CAdLock& taken)
+{
+    switch (TakeAdLock(key, reason, taken))
+    {
+    case AdLockResult::Locked:
+        return true;
+    case AdLockResult::AlreadyLocked:
+        ShowMessage(wxString::Format(_("Ad Is Currently Locked, So %s Is not possible"), wxGetTranslation(reason)),
+                    wxGetTranslation(reason), wxOK | wxCENTRE);
+        return false;
+    case AdLockResult::NotLocked:
+        break;
+    }
+    // The user ended the wait: nothing failed that he needs to hear of.
+    if (CWsSettlingCalls::WorkCancelled())
+    {
+        KVLOG("The ad's lock was not taken: the user ended the wait", reason);
+        return false;
+    }
+    ShowDatabaseFailure(_("Operation could not be completed due to database error"), _("Application Error"),
+                        wxOK | wxCENTRE);
+    return false;
+}
 
 bool ReadAdLock(const CAdLockKey& key, CAdLock& holder)
 {

@@ -47,11 +47,13 @@ CAdLock AdLockOf(const wxString& userId, const wxString& lockTime, const wxStrin
 
 /// The reason of the lock of an open document.
 extern const char* const kAdOpenedLockReason;  // "Ad is Opened"
-/// The reasons of the locks Restart Ad and Create Final Output hold while
-/// they work on the ad's files; nobody can take such a lock over until it
-/// is abandoned.
+/// The reasons of the locks Restart Ad, Create Final Output, Revert to
+/// Version and Import Job Jacket hold while they work on the ad's files;
+/// nobody can take such a lock over until it is abandoned.
 extern const char* const kRestartLockReason;      // "Restart Ad"
 extern const char* const kFinalOutputLockReason;  // "Create Final Output"
+extern const char* const kRevertLockReason;       // "Revert to Version"
+extern const char* const kJobJacketLockReason;    // "Import Job Jacket"
 
 /// Whether a lock with this reason is one a command holds while it works on
 /// the ad's files, or one whose session is being ended (its holder closing
@@ -76,6 +78,13 @@ CAdLockKey PrintAdLockKey(const wxString& adId, bool preprint);
 /// holds it on AlreadyLocked. An insert whose answer got lost is read back;
 /// one that reaches the database after the call gave up does nothing.
 AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& taken, CAdLock* holder = nullptr);
+/// A command that replaces the ad's files takes the ad's lock with `reason`
+/// (its name) first: a document someone has open would lose that user's
+/// work, and nobody may open it while its files change. True with `taken`;
+/// else it is told, "Ad Is Currently Locked, So <reason> Is not possible"
+/// (the ad held by anyone, the user's own open document too) or the
+/// database's failure (nothing after the user's Cancel), and nothing may be touched.
+bool TakeAdLockForFiles(const CAdLockKey& key, const wxString& reason, CAdLock& taken);
 /// Deletes the lock `lock` of the ad and no other (it is sent again once
 /// when no answer came). True when the service answered.
 bool ReleaseAdLock(const CAdLockKey& key, const CAdLock& lock);

@@ -9,6 +9,7 @@
 #include <wx/intl.h>
 
 #include <array>
+#include <vector>
 
 const char* const kLocalChangesQuestion = "Local changes may be Lost.Do you want to Continue?";
 const char* const kProductionCommentsLabel = "KV Production Comments:";
@@ -109,6 +110,9 @@ COrderTextWriters DatabaseOrderTextWriters()
         words.lookIn = _("the ad's order information");
         return TellWrite(UpdateAdBlobText(adNumber, kind == 0, kind == 2, updateType, text), words);
     };
+    writers.read = [](const wxString& adNumber, int kind, int32_t orderKey, std::array<wxString, 8>& texts) {
+        return ReadAdBlobTexts(adNumber, kind == 0, kind == 2, kind == 2 ? orderKey : 0, texts);
+    };
     writers.orderNotes = [](const wxString& orderId, const wxString& notes) {
         WriteWords words;
         // A refusal is told as a failing save is: in the service's words
@@ -194,39 +198,90 @@ COrderTextCheck COrderTextsModel::SecondTextChanged(const wxString& text) const
     return COrderTextCheck();
 }
 
+void COrderTextsModel::Opened(const wxString& firstText, const wxString& secondText, int32_t orderKey)
+{
+    m_shownFirst = firstText;
+    m_shownSecond = secondText;
+    m_orderKey = orderKey;
+}
+
 bool COrderTextsModel::Save(const wxString& firstText, const wxString& secondText, const COrderTextWriters& writers,
                             IOrderInfoPanel* panel)
 {
-    bool written = false;
-    std::function<void(IOrderInfoPanel&)> show;
+    // What the form's box stands for: its write, where the panel shows it,
+    // its place among the texts stored and what the dialog opened with.
+    std::function<bool(const wxString&)> write;
+    std::function<void(IOrderInfoPanel&, const wxString&)> show;
+    size_t storedAt = 0;
+    wxString* shown = &m_shownSecond;
+    const wxString* text = &secondText;
+    wxString label = m_secondLabel;
     if (!IsTwoSection())
     {
+        shown = &m_shownFirst;
+        text = &firstText;
+        label = m_firstLabel;
         if (LabelIs(m_firstLabel, kInvoiceTextLabel))
         {
-            written = writers.blob(m_adNumber, m_kind, 2, firstText);
-            show = [&firstText](IOrderInfoPanel& p) { p.SetInvoiceText(firstText); };
+            write = [&](const wxString& t) { return writers.blob(m_adNumber, m_kind, 2, t); };
+            show = [](IOrderInfoPanel& p, const wxString& t) { p.SetInvoiceText(t); };
+            storedAt = 5;
         }
         else if (LabelIs(m_firstLabel, kManuscriptLabel))
         {
             // The service stores no manuscript of an internet ad: it is only shown.
-            written = m_kind == 2 || writers.blob(m_adNumber, m_kind, 3, firstText);
-            show = [&firstText](IOrderInfoPanel& p) { p.SetAdManusText(firstText); };
+            if (m_kind != 2)
+                write = [&](const wxString& t) { return writers.blob(m_adNumber, m_kind, 3, t); };
+            show = [](IOrderInfoPanel& p, const wxString& t) { p.SetAdManusText(t); };
+            storedAt = 7;
         }
     }
     else if (LabelIs(m_secondLabel, kProductionCommentsLabel))
     {
-        written = writers.blob(m_adNumber, m_kind, 1, secondText);
-        show = [&secondText](IOrderInfoPanel& p) { p.SetProductionCommentsValue(secondText); };
+        write = [&](const wxString& t) { return writers.blob(m_adNumber, m_kind, 1, t); };
+        show = [](IOrderInfoPanel& p, const wxString& t) { p.SetProductionCommentsValue(t); };
+        storedAt = 2;
     }
     else if (LabelIs(m_secondLabel, kOrderNotesLabel))
     {
-        written = writers.orderNotes(m_orderId, secondText);
-        show = [&secondText](IOrderInfoPanel& p) { p.SetOrderNotesValue(secondText); };
+        write = [&](const wxString& t) { return writers.orderNotes(m_orderId, t); };
+        show = [](IOrderInfoPanel& p, const wxString& t) { p.SetOrderNotesValue(t); };
+        storedAt = 4;
     }
-    if (!written)
+    if (!show)
         return false;
+    if (write)
+    {
+        // The text is written whole: one another workstation saved since the
+        // page read it would be gone without a word.
+        CShownCopy copy;
+        wxString name = label;
+        if (name.EndsWith(":"))
+            name.RemoveLast();
+        copy.what = wxString::Format(_("the text \"%s\""), name);
+        copy.where = _("the Order Info page");
+        copy.shown = {*shown};
+        copy.read = [&](std::vector<wxString>& stored) {
+            std::array<wxString, 8> texts;
+            const StoredRead read = writers.read ? writers.read(m_adNumber, m_kind, m_orderKey, texts) : StoredRead::Refused;
+            stored = {texts[storedAt]};
+            return read;
+        };
+        std::vector<wxString> stored;
+        const ShownCheck check = CheckShownCopy(copy, &stored);
+        if (check == ShownCheck::Changed && !stored.empty())
+        {
+            // What the page shows now, and what a second Save writes over.
+            *shown = stored.front();
+            if (panel)
+                show(*panel, *shown);
+        }
+        if (!WriteGoesOn(check) || !write(*text))
+            return false;
+        *shown = *text;
+    }
     m_saved = true;
     if (panel)
-        show(*panel);
+        show(*panel, *text);
     return true;
 }

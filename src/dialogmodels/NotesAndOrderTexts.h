@@ -4,8 +4,12 @@
 /// (production comments, order notes, invoice and manuscript texts). What
 /// may be edited, how long a text may grow, what is written where, and when
 /// closing asks first.
+#include "Common/Db/ShownCopy.h"
+
 #include <wx/string.h>
 
+#include <array>
+#include <cstdint>
 #include <functional>
 
 // ---- Customer notes -------------------------------------------------------
@@ -53,14 +57,19 @@ public:
 };
 
 /// The writes of the order texts: the blob update (update type 1 production
-/// comments, 2 invoice text, 3 manuscript) and the order notes procedure.
+/// comments, 2 invoice text, 3 manuscript) and the order notes procedure;
+/// and the read of what is stored before either.
 struct COrderTextWriters
 {
     /// kind: 0 print ad, 1 preprint, 2 internet ad.
     std::function<bool(const wxString& adNumber, int kind, int updateType, const wxString& text)> blob;
     std::function<bool(const wxString& orderId, const wxString& notes)> orderNotes;
+    /// The ad's eight texts as stored now, in GetAdBlobData's order (the
+    /// page's read: an internet ad's with its order key), quietly.
+    std::function<StoredRead(const wxString& adNumber, int kind, int32_t orderKey, std::array<wxString, 8>& texts)>
+        read;
 };
-/// GetAdBlobData and SaveOrderNotes.
+/// GetAdBlobData (its update, and its read) and SaveOrderNotes.
 COrderTextWriters DatabaseOrderTextWriters();
 
 /// What a change of a text asks of the window.
@@ -102,10 +111,17 @@ public:
     COrderTextCheck FirstTextChanged(const wxString& text) const;
     COrderTextCheck SecondTextChanged(const wxString& text) const;
 
+    /// The texts the page showed when the dialog opened (as the page read
+    /// them, not as the boxes hold them) and the order key the page read an
+    /// internet ad's texts with: what Save compares with what is stored.
+    void Opened(const wxString& firstText, const wxString& secondText, int32_t orderKey);
+
     /// Writes what the form's box stands for and hands the text to the
     /// panel when it was written; true (Save then disabled, saved flag set)
     /// only after a successful write. An internet ad's manuscript is never
-    /// written.
+    /// written. A text another workstation saved since the page showed it
+    /// is not written over: the user is told, the panel shows what is stored
+    /// and a second Save writes over that, knowingly.
     bool Save(const wxString& firstText, const wxString& secondText, const COrderTextWriters& writers,
               IOrderInfoPanel* panel);
     bool IsSaved() const { return m_saved; }
@@ -118,4 +134,7 @@ private:
     int m_kind;
     bool m_canModifyAd;
     bool m_saved = false;
+    wxString m_shownFirst;
+    wxString m_shownSecond;
+    int32_t m_orderKey = 0;
 };

@@ -4,6 +4,7 @@
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/StoredProcedures.h"
+#include "src/dblayer/AdLocks.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Log/CLogWriter.h"
@@ -92,6 +93,14 @@ int RevertToVersion(const CRevertAd& ad, const wxString& versionName, const CRev
 {
     if (ad.adFolder.empty() || versionName.empty() || ad.adNumber.empty())
         return 0;
+    // Taken, not only looked at: the version is copied over the ad's
+    // document, which nobody may have open (its user's work would go) nor
+    // open while the copy runs.
+    const CAdLockKey key = PrintAdLockKey(ad.adId, ad.isPreprint);
+    CAdLock lock;
+    if (!TakeAdLockForFiles(key, kRevertLockReason, lock))
+        return 0;
+    const CHeldAdLock held(key, lock);
     // The version's name came from a listing of the ad folder: Sub takes it
     // only as one plain name.
     const CShareFolder adFolder = CShareFolder::Open(ad.adFolder);

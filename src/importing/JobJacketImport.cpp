@@ -25,6 +25,7 @@
 #include "src/components/ComponentAssociations.h"
 #include "src/components/ComponentImport.h"
 #include "src/components/ImportIntake.h"
+#include "src/dblayer/AdLocks.h"
 #include "platform/AtomicFile.h"
 #include "src/importing/JobJacketPacket.h"
 #include "webservice/WsSettlingCalls.h"
@@ -450,6 +451,21 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         return false;
     }
     directory = NormaliseInDirectory(directory);
+    // The archive's files replace the ad's document and outputs: taken
+    // under the ad's lock, before the archive is claimed on the server.
+    CAdLockKey key = PrintAdLockKey(ad.adId, ad.preprintText == "1");
+    if (ad.internet)
+    {
+        key.kind = 2;
+        key.unit = wxString::Format("%u", ad.campaignUnitId);
+    }
+    CAdLock lock;
+    if (!TakeAdLockForFiles(key, kJobJacketLockReason, lock))
+    {
+        stepText(100, " 100% ");
+        return false;
+    }
+    const CHeldAdLock held(key, lock);
     const wxString mask = adNumber + "_*" + ".zip";
     wxString fileName;
     bool failureTold = false;

@@ -7,6 +7,8 @@
 #include "Common/Db/DbText.h"
 #include "Common/Db/OutsourcingSettings.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/ShownCopy.h"
+#include "Common/Db/SqlText.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/AdFolderPaths.h"
@@ -118,6 +120,50 @@ COutsourceOutcome QueueOutsourceRequest(const COutsourceAd& ad, const wxString& 
     return {true, true};
 }
 
+/// What a "Change Ad" or "Killed Ad" request decides from, as the row showed
+/// it: a print ad's booking changes, an internet ad's order status. The
+/// request goes only while it is what is stored: a mail to kill a live
+/// order, or a refusal of a killed one, is never made from an old row.
+/// `outcome` gets what is stored when another workstation changed it.
+bool BookingAsShown(const COutsourceAd& ad, COutsourceOutcome& outcome)
+{
+    CShownCopy copy;
+    copy.where = _("the list");
+    wxString id;
+    if (!SqlCheckedInt(ad.adId, id))
+        return false;
+    wxString sql;
+    if (ad.internet)
+    {
+        copy.what = _("the order status of this ad");
+        copy.shown = {ad.orderStatusId >= 0 ? wxString::Format("%d", static_cast<int>(ad.orderStatusId)) : wxString()};
+        sql = FillSqlTemplate("SELECT AO.ORDERSTATUSID AS COL1 FROM AOADORDER AO INNER JOIN AOINCAMPAIGN A ON AO.ID = "
+                              "A.ADORDERID WHERE A.ID = ^1",
+                              {id});
+    }
+    else
+    {
+        copy.what = _("the booking changes of this ad");
+        copy.shown = {wxString::Format("%d", static_cast<int>(ad.adChange))};
+        sql = FillSqlTemplate("SELECT HASHADCHANGES AS COL1 FROM KV_ADCHANGES WHERE AOADINFOID = ^1 AND ISDIGITALAD = ^2",
+                              {id, ad.preprintText == "1" ? wxString("0") : wxString("1")});
+    }
+    const StoredReader rows = StatementReader(sql, {"COL1"});
+    copy.read = [rows, print = !ad.internet](std::vector<wxString>& lines) {
+        const StoredRead read = rows(lines);
+        // An ad without a row of changes has none, as its row reads it.
+        if (read == StoredRead::Read && print && (lines.empty() || lines.front().empty()))
+            lines = {"0"};
+        return read;
+    };
+    std::vector<wxString> now;
+    const ShownCheck check = CheckShownCopy(copy, &now);
+    long value = 0;
+    if (check == ShownCheck::Changed && !now.empty() && now.front().ToLong(&value))
+        outcome.storedBooking = static_cast<int32_t>(value);
+    return WriteGoesOn(check);
+}
+
 // A changed print ad: the manuscript and the request file go into the ad's
 // folder first; the outsourcer is not told of files that are not there.
 bool WriteOutsourceChangeFiles(const COutsourceAd& ad, const wxString& action, const ManuscriptReader& manuscript)
@@ -162,6 +208,12 @@ COutsourceOutcome PrintOutsourceRequest(const COutsourceAd& ad, const wxString& 
         }
         progress(5, OutsourceStep(" 5% "));
         bool sent = false;
+        COutsourceOutcome changed;
+        if (!BookingAsShown(ad, changed))
+        {
+            progress(100, OutsourceStep(" 100% "));
+            return changed;
+        }
         if (action == "Killed Ad")
         {
             if (IsAdKilled(ad.adChange))
@@ -233,6 +285,12 @@ COutsourceOutcome SendInternetRequest(const COutsourceAd& ad, const wxString& ac
         }
         // A read that failed tells no status: its box said why, and the ad
         // is not said to be other than killed.
+        COutsourceOutcome changed;
+        if (!BookingAsShown(ad, changed))
+        {
+            progress(100, OutsourceStep(" 100% "));
+            return changed;
+        }
         std::vector<wxString> killedIds;
         if (!RunListQuery(" Select id from AoAdOrderStatus where Lower(name) = 'killed' ", killedIds))
         {

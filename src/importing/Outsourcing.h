@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <vector>
 
 /// One mail to an outsourcer.
@@ -88,8 +89,13 @@ std::array<wxString, 8> OutsourceQueueTexts(const COutsourceAd& ad, const wxStri
 /// What the dialog disables after Send (nothing is enabled again).
 struct COutsourceOutcome
 {
+    COutsourceOutcome(bool inputs = false, bool send = false) : disableInputs(inputs), disableSend(send) {}
     bool disableInputs = false;
     bool disableSend = false;
+    /// What another workstation stored of what the request decides from (a
+    /// print ad's booking changes, an internet ad's order status) since the
+    /// row was read: nothing was sent, and the row and a next Send take it.
+    std::optional<int32_t> storedBooking;
 };
 
 /// The manuscript text of a print ad or preprint into `text` (empty when it

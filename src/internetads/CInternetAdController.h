@@ -154,6 +154,7 @@ public:
     // window nothing is selected.
     std::vector<int> GetSelectedRows();
     void SetComplexityId(int32_t i, int32_t complexityId);
+    void SetOrderStatusId(int32_t i, int32_t orderStatusId);
     void SetAssignedToId(int32_t i, int32_t userId);
     void SetPriority(int32_t i, int32_t priority);
     /// True when all selected rows share one production group (or none is selected).

@@ -63,6 +63,12 @@ void CInternetAdController::SetComplexityId(int32_t i, int32_t complexityId)
         m_model.GetRow(i).m_nComplexityId = complexityId;
 }
 
+void CInternetAdController::SetOrderStatusId(int32_t i, int32_t orderStatusId)
+{
+    if (IsInside(i))
+        m_model.GetRow(i).m_nOrderStatusId = orderStatusId;
+}
+
 void CInternetAdController::SetAssignedToId(int32_t i, int32_t userId)
 {
     if (IsInside(i))

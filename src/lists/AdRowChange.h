@@ -43,8 +43,10 @@ struct CAdRowChange
     /// The new complexity and the text of its cell.
     std::optional<int32_t> complexityId;
     wxString complexityName;
-    /// The row shows an ad without changes.
-    bool adChangesCleared = false;
+    /// The row shows the ad's booking changes as this code (0: none).
+    std::optional<int32_t> adChanges;
+    /// An internet row's order status.
+    std::optional<int32_t> orderStatusId;
     /// The ad was restarted: no document type, nobody assigned, no
     /// "Prod Icon" (after its new status).
     bool restarted = false;

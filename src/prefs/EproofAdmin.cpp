@@ -9,6 +9,7 @@
 #include "Common/Db/WriteResult.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/ShownCopy.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Text/NumberText.h"
 #include "src/dblayer/AdBlobTexts.h"
@@ -67,12 +68,19 @@ bool LoadContacts(int32_t customerId, std::vector<CContactDetailsRow>& rows)
     return true;
 }
 
+namespace
+{
+wxString SalesRepApprovalSql(int32_t customerId)
+{
+    return "SELECT SalesRepApprove as COL FROM KV_ALLOWSALESREPTOAPPROVE WHERE CUSTOMERID\t = " + SqlInt(customerId) +
+           " ";
+}
+}  // namespace
+
 bool LoadSalesRepApproval(int32_t customerId, int32_t& choice)
 {
     std::vector<wxString> values;
-    if (!RunListQuery("SELECT SalesRepApprove as COL FROM KV_ALLOWSALESREPTOAPPROVE WHERE CUSTOMERID\t = " +
-                          SqlInt(customerId) + " ",
-                      values))
+    if (!RunListQuery(SalesRepApprovalSql(customerId), values))
         return false;
     const wxString value = values.empty() ? wxString("2") : values.front();
     long number = 0;
@@ -357,22 +365,39 @@ bool SaveSalesRepApproval(int32_t customerId, int32_t choice)
     return TellWrite(saved, words);
 }
 
-bool ApplySalesRepApproval(int32_t customerId, int32_t shown, int32_t choice)
+bool ApplySalesRepApproval(int32_t customerId, int32_t shown, int32_t choice, int32_t* storedNow)
 {
-    // What is stored now decides, not what the page read: another
-    // workstation may have changed it since.
-    int32_t stored = 0;
-    if (!LoadSalesRepApproval(customerId, stored))
-        return false;  // the runner told the user; nothing written
-    if (stored == choice)
+    // What is stored now decides, not what the page read: a choice another
+    // workstation stored since is not replaced, and the page shows it.
+    CShownCopy copy;
+    copy.what = wxGetTranslation("the sales rep's approval of this customer");
+    copy.where = wxGetTranslation("the page");
+    copy.shown = {wxString::Format("%d", static_cast<int>(shown))};
+    copy.wanted = {wxString::Format("%d", static_cast<int>(choice))};
+    const StoredReader rows = FirstColumnReader(SalesRepApprovalSql(customerId));
+    copy.read = [rows](std::vector<wxString>& stored) {
+        const StoredRead read = rows(stored);
+        // A customer without a row reads as the third answer, as the page reads it.
+        if (read == StoredRead::Read && stored.empty())
+            stored = {"2"};
+        return read;
+    };
+    std::vector<wxString> stored;
+    switch (CheckShownCopy(copy, &stored))
+    {
+    case ShownCheck::AsShown:
+    case ShownCheck::NotChecked:
+        return shown == choice || SaveSalesRepApproval(customerId, choice);
+    case ShownCheck::AsWanted:
         return true;
-    if (!SaveSalesRepApproval(customerId, choice))
-        return false;
-    if (stored != shown)
-        ShowMessage(wxGetTranslation("Another workstation changed the sales rep's approval of this customer since it "
-                                     "was shown; your choice replaced it."),
-                    wxGetTranslation("Information Alert"), wxOK | wxICON_INFORMATION);
-    return true;
+    case ShownCheck::NotRead:
+        return false;  // told; nothing written
+    case ShownCheck::Changed:
+        break;
+    }
+    if (storedNow && !stored.empty())
+        *storedNow = DbToInt(stored.front());
+    return false;
 }
 
 EmailCheck CheckProofEmail(const wxString& v)

@@ -78,10 +78,11 @@ bool SaveSalesRepApproval(int32_t customerId, int32_t choice);
 
 /// Stores the choice the user made for the customer on a page that showed
 /// `shown` as stored. What is stored when this runs decides: a choice stored
-/// already is not sent again, and a choice another workstation stored since
-/// the page read it is replaced with a word to the user. False, told, when
-/// it could not be read or was not stored.
-bool ApplySalesRepApproval(int32_t customerId, int32_t shown, int32_t choice);
+/// already is not sent again, and one another workstation stored since the
+/// page read it is not replaced: the user is told, and `storedNow` (when
+/// given) gets it for the page. False, told, when it could not be read, was
+/// not stored or was changed elsewhere.
+bool ApplySalesRepApproval(int32_t customerId, int32_t shown, int32_t choice, int32_t* storedNow = nullptr);
 
 enum class EmailCheck
 {

@@ -4,6 +4,7 @@
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/ShownCopy.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
 #include "src/dblayer/HistoryEntries.h"
@@ -316,26 +317,45 @@ void CPrintAdController::ToggleReminder()
     if (numbers.size() != 1)
         return;
     const wxString number = SqlEscape(numbers.front());
+    const wxString read = FillSqlTemplate("SELECT REMINDEROVERRULE FROM KV_REMINDERQUEUE WHERE AOADINFOID = (SELECT ID "
+                                          "FROM AOADINFO WHERE ADNUMBER=  '^1')",
+                                          {number});
     wxString value;
-    RunScalarQuery(FillSqlTemplate("SELECT REMINDEROVERRULE FROM KV_REMINDERQUEUE WHERE AOADINFOID = (SELECT ID FROM "
-                                   "AOADINFO WHERE ADNUMBER=  '^1')",
-                                   {number}),
-                   value);
-    wxString question, newValue;
-    if (value == "1")
+    RunScalarQuery(read, value);
+    wxString newValue;
+    // The question shows the setting as it was read: one another
+    // workstation changed while it was open is not turned back, and the
+    // question is asked again from what is stored.
+    std::vector<wxString> stored;
+    for (;;)
     {
-        question = _("Reminder is disabled for for this Ad.\nAre you sure you want to enable it?");
-        newValue = "0";
+        wxString question;
+        if (value == "1")
+        {
+            question = _("Reminder is disabled for for this Ad.\nAre you sure you want to enable it?");
+            newValue = "0";
+        }
+        else if (value == "0")
+        {
+            question = _("Reminder is enabled for this Ad.\nAre you sure you want to disable it?");
+            newValue = "1";
+        }
+        else
+            return;
+        if (!AskYesNo(question, _("Reminder Service Error"), wxYES_NO))
+            return;
+        CShownCopy shown;
+        shown.what = _("the reminder setting of this Ad");
+        shown.where = _("the question that follows");
+        shown.shown = {value};
+        shown.read = FirstColumnReader(read);
+        const ShownCheck check = CheckShownCopy(shown, &stored);
+        if (WriteGoesOn(check))
+            break;
+        if (check != ShownCheck::Changed)
+            return;
+        value = stored.empty() ? wxString() : stored.front();
     }
-    else if (value == "0")
-    {
-        question = _("Reminder is enabled for this Ad.\nAre you sure you want to disable it?");
-        newValue = "1";
-    }
-    else
-        return;
-    if (!AskYesNo(question, _("Reminder Service Error"), wxYES_NO))
-        return;
     // The value is set, not flipped: sending it again does no harm.
     const WriteResult set = RunWrite(
         WriteCall::Statement(FillSqlTemplate("UPDATE KV_REMINDERQUEUE SET REMINDEROVERRULE=^2  WHERE AOADINFOID = "

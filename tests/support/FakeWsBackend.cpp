@@ -150,6 +150,8 @@ int FakeWsBackend::ExecuteSelect(const char* url, const std::string& sql, std::s
                 xml = prefixed.second;
                 return 0;
             }
+    if (it == m_selects.end() && answerBy && answerBy(sql, xml))
+        return 0;
     if (it == m_selects.end())
         return AdLockSelect(sql, xml) ? 0 : m_unknownStatus;
     if (it->second.status == 0)
@@ -164,6 +166,8 @@ int FakeWsBackend::DoDatabaseWrite(const char* url, const std::string& sql, bool
     std::lock_guard<std::mutex> guard(m_lock);
     m_sent.push_back(sql);
     m_urls.push_back(url ? url : "");
+    if (NotLeaving(sql))
+        return 28;
     const auto it = m_writes.find(sql);
     if (it == m_writes.end() && AdLockWrite(sql))
     {

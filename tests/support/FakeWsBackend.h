@@ -20,6 +20,9 @@ class FakeWsBackend : public IWsBackend
 public:
     /// The answer to one select (status 0) or its failure status.
     void Answer(const std::string& sql, const std::string& xml) { m_selects[sql] = {0, xml}; }
+    /// Answers a select neither named nor prefixed (a read whose answer
+    /// follows what the test's fakes hold): true with `xml` when it does.
+    std::function<bool(const std::string& sql, std::string& xml)> answerBy;
     /// Every select not named that starts with `prefix` (a read-back whose
     /// filters the test does not spell out) is answered with `xml`.
     void AnswerStartingWith(const std::string& prefix, const std::string& xml)

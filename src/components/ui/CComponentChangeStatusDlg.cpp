@@ -112,7 +112,7 @@ int32_t CComponentChangeStatusDlg::ChosenStatusId() const
 }
 
 bool CComponentChangeStatusDlg::ApplyStatusChange(const std::vector<wxString>& ids, wxString statusName,
-                                                  const wxString& comment, WriteResult& record)
+                                                  const wxString& comment, WriteResult& record, ShownCheck& check)
 {
     CComponentStatusChange change;
     change.statusId = statusName.empty() ? -1 : ChosenStatusId();
@@ -121,7 +121,7 @@ bool CComponentChangeStatusDlg::ApplyStatusChange(const std::vector<wxString>& i
     change.reactivate = m_reactivate;
     CComponentsPane* pane = CComponentsPane::Get();
     return ApplyComponentStatusChange(ids, pane ? pane->GetSelectedComponents() : std::vector<CComponentRow>(),
-                                      change, &record);
+                                      change, &record, &check);
 }
 
 void CComponentChangeStatusDlg::OnOK(wxCommandEvent&)
@@ -130,16 +130,21 @@ void CComponentChangeStatusDlg::OnOK(wxCommandEvent&)
     const std::vector<wxString> ids = pane ? pane->GetSelectedComponentIds() : std::vector<wxString>();
     const wxString status = m_status->GetStringSelection();
     bool recorded = false;
+    bool readAgain = false;
     if (!ids.empty())
     {
         WriteResult record = WriteResult::RefusedWith(std::string());
-        const bool done = ApplyStatusChange(ids, status, m_comments->GetValue(), record);
+        ShownCheck check = ShownCheck::AsShown;
+        const bool done = ApplyStatusChange(ids, status, m_comments->GetValue(), record, check);
         // A status recorded whose follow-up failed, or one whose outcome is
         // not known, is not told as a status not recorded: done again, it
         // might be recorded twice.
         recorded = record.IsLanded();
-        if (!done)
+        // The check before the write told what stopped it.
+        if (!done && WriteGoesOn(check))
             TellComponentStatusFailure(record);
+        // The rows show what is stored, not what they showed before.
+        readAgain = check == ShownCheck::Changed || record.IsUnknown();
     }
     // Always told, so that the pane's pending action ends; it marks its rows
     // with the new status only when it was recorded.
@@ -147,7 +152,10 @@ void CComponentChangeStatusDlg::OnOK(wxCommandEvent&)
     {
         wxCommandEvent changed(wxEVT_MENU, KV_ID_COMPONENT_ASSOCIATE_DONE);
         changed.SetString(status);
-        if (!recorded)
+        changed.SetExtraLong(status.empty() ? -1 : ChosenStatusId());
+        if (readAgain)
+            changed.SetInt(kComponentStatusReadAgain);
+        else if (!recorded)
             changed.SetInt(kComponentStatusNotRecorded);
         listener->GetEventHandler()->AddPendingEvent(changed);
     }

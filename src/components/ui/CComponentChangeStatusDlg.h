@@ -5,6 +5,7 @@
 /// After a recorded change the listeners (the pane) get command 8888 with
 /// the chosen status's name.
 #include "src/Dialogs/MultilineLimit.h"
+#include "Common/Db/ShownCopy.h"
 #include "Common/Db/WriteResult.h"
 #include "src/components/ComponentStatusChange.h"
 
@@ -34,9 +35,11 @@ public:
     /// modally; -1 without a components pane, else wxID_OK or 1 (Cancel).
     int RunForSelection(const wxString& comment, int mode);
     /// Records the change of `ids` to `statusName` and the mode's follow-up;
-    /// false when either could not be written (`record` tells which).
+    /// false when either could not be written (`record` tells which), or
+    /// nothing was because the rows are not what is stored or what is stored
+    /// could not be read (`check`, which told the user).
     bool ApplyStatusChange(const std::vector<wxString>& ids, wxString statusName, const wxString& comment,
-                           WriteResult& record);
+                           WriteResult& record, ShownCheck& check);
 
     wxChoice* StatusChoice() const { return m_status; }
     wxTextCtrl* Comments() const { return m_comments; }

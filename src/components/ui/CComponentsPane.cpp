@@ -727,14 +727,21 @@ void CComponentsPane::OnStatusChanged(wxCommandEvent& event)
 {
     const int page = CurrentPage();
     const std::vector<int> items = SelectedItems();
-    // A status the database refused is not shown on the rows.
-    const bool recorded = event.GetInt() != kComponentStatusNotRecorded;
+    // A status the database refused is not shown on the rows; rows that are
+    // not what is stored are read again.
+    const bool recorded = event.GetInt() == 0;
+    const int32_t statusId = static_cast<int32_t>(event.GetExtraLong());
     if (m_model->markUsablePending && recorded)
-        m_model->MarkSelectedUsable(page, items, event.GetString());
+        m_model->MarkSelectedUsable(page, items, event.GetString(), statusId);
     if (m_model->reactivatePending && recorded)
-        m_model->MarkSelectedReactivated(page, items, event.GetString(), IsComponentRestored);
+        m_model->MarkSelectedReactivated(page, items, event.GetString(), statusId, IsComponentRestored);
     m_model->markUsablePending = false;
     m_model->reactivatePending = false;
+    if (event.GetInt() == kComponentStatusReadAgain)
+    {
+        ReloadShownAd();
+        return;
+    }
     FillSmallList();
     FillMediumList();
     FillLargeList();

@@ -30,6 +30,7 @@ void OnNoteButton(wxWindow* parent, int buttonId, const AdReference& ad, const C
     std::unique_ptr<COrderInfoDlg> dialog = args.EditingVariant()
                                                 ? std::make_unique<COrderInfoDlg>(parent, texts.orderId, panel)
                                                 : std::make_unique<COrderInfoDlg>(parent, panel);
+    dialog->SetOrderKey(args.orderKey);
     dialog->SetupFields(args.adKey, args.caption, args.text, args.internet, args.preprint, args.editingCaption,
                         args.editingText);
 }

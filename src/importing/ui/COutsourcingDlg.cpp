@@ -104,6 +104,12 @@ void COutsourcingDlg::OnSend(wxCommandEvent&)
         outcome = SendOutsourceRequest(m_ad, action, m_outsourcer->GetValue(), m_comment->GetValue(), box.Steps(),
                                        m_manuscript);
     }
+    if (outcome.storedBooking)
+    {
+        // The user was told: a next Send decides from what is stored.
+        m_storedBooking = outcome.storedBooking;
+        (m_ad.internet ? m_ad.orderStatusId : m_ad.adChange) = *outcome.storedBooking;
+    }
     if (outcome.disableInputs)
     {
         m_outsourcer->Disable();

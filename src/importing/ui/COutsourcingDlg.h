@@ -6,6 +6,8 @@
 
 #include <wx/dialog.h>
 
+#include <optional>
+
 class wxButton;
 class wxChoice;
 class wxTextCtrl;
@@ -22,6 +24,9 @@ public:
 
     /// The row's details the request needs beyond Run's arguments.
     void SetAd(const COutsourceAd& ad) { m_ad = ad; }
+    /// What another workstation stored of what a Send decided from, when a
+    /// Send found it changed: the list's row shows it.
+    std::optional<int32_t> StoredBooking() const { return m_storedBooking; }
     /// How the manuscript text is read (tests answer without a service).
     void SetManuscriptReader(ManuscriptReader reader) { m_manuscript = std::move(reader); }
 
@@ -37,6 +42,7 @@ private:
     void CreateControls();
 
     COutsourceAd m_ad;
+    std::optional<int32_t> m_storedBooking;
     ManuscriptReader m_manuscript = ServiceManuscriptReader();
     wxTextCtrl* m_outsourcer = nullptr;
     wxChoice* m_action = nullptr;

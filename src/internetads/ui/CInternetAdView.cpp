@@ -16,6 +16,7 @@
 #include "src/internetads/InternetListState.h"
 #include "src/internetads/InternetProofMail.h"
 #include "Common/Base/Prompt.h"
+#include "Common/RefData/CAoAdOrderStatusTbl.h"
 #include "Common/RefData/CUsrUsersTbl.h"
 #include "src/Dialogs/CEProofMailDlg.h"
 #include "src/actions/OrderLockCheck.h"
@@ -665,6 +666,12 @@ void CInternetAdView::ApplyRowChanges(const CAdRowChanges& changes)
         {
             m_controller.SetComplexityId(row, *change.complexityId);
             SetCellByColumnTitle(row, _("Complexity"), change.complexityName);
+        }
+        if (change.orderStatusId)
+        {
+            m_controller.SetOrderStatusId(row, *change.orderStatusId);
+            const wxString* name = CAoAdOrderStatusTbl::Instance()->GetName(*change.orderStatusId);
+            SetCellByColumnTitle(row, _("Booking Status"), name ? *name : wxString());
         }
     }
 }

@@ -21,8 +21,11 @@
 #include "src/importing/ui/CImportJobJacket.h"
 #include "src/importing/ui/COutsourcingDlg.h"
 #include "src/internetads/InternetProofMail.h"
+#include "src/lists/AdRowChange.h"
 
 #include <wx/toplevel.h>
+
+#include <optional>
 
 namespace
 {
@@ -248,6 +251,14 @@ void CInternetAdView::OnOutsource()
     dialog.Run(wxString::Format("%ld", static_cast<long>(m_controller.GetProdGroupId(a))),
                wxString::Format("%ld", static_cast<long>(m_controller.GetCampaignId(a))),
                m_controller.GetCampaignNumber(a), m_controller.GetCustomerName(a), "0", a, true);
+    // The row shows the order status another workstation stored meanwhile.
+    if (const std::optional<int32_t> stored = dialog.StoredBooking())
+    {
+        CAdRowChange change;
+        change.campaignUnitId = static_cast<int32_t>(ad.campaignUnitId);
+        change.orderStatusId = *stored;
+        ApplyRowChanges({change});
+    }
 }
 
 void CInternetAdView::OnImportJobJacket()

@@ -466,11 +466,21 @@ void CEproofAdminPanel::OnApply()
     bool done = true;
     if (m_approvalKnown && (m_approvalPicked || choice != m_storedApproval))
     {
-        done = ApplySalesRepApproval(m_customerId, m_storedApproval, choice);
+        int32_t storedNow = -1;
+        done = ApplySalesRepApproval(m_customerId, m_storedApproval, choice, &storedNow);
         if (done)
         {
             m_storedApproval = choice;
             m_approvalPicked = false;
+        }
+        else if (storedNow >= 0)
+        {
+            // Another workstation's choice, as stored: the page shows it, and
+            // the user's choice is to be made again from it.
+            m_storedApproval = storedNow;
+            m_approvalPicked = false;
+            if (storedNow < 3)
+                m_salesRep->SetSelection(storedNow);
         }
     }
     if (!AnyRoleUndetermined())

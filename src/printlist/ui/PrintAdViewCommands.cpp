@@ -485,10 +485,10 @@ void CPrintAdView::ApplyRowChanges(const CAdRowChanges& changes)
             SetCellText(row, _("Locked By"),
                         *change.lockedById == 0 ? wxString() : m_controller.GetColumnText(row, PrintAdField::LockedBy));
         }
-        if (change.adChangesCleared)
+        if (change.adChanges)
         {
-            m_controller.SetAdChangesFlag(row, 0);
-            // The cell is painted from the row: an ad without changes.
+            m_controller.SetAdChangesFlag(row, *change.adChanges);
+            // The cell is painted from the row.
             FillRow(row, false);
         }
     }

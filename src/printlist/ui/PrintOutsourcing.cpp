@@ -3,8 +3,12 @@
 #include "src/importing/ui/COutsourcingDlg.h"
 #include "src/printlist/AdFileCommands.h"
 #include "src/printlist/OutsourceRows.h"
+#include "src/lists/AdRowChange.h"
+#include "src/printlist/ui/CPrintAdView.h"
 
 #include <wx/app.h>
+
+#include <optional>
 
 namespace
 {
@@ -17,6 +21,16 @@ public:
         COutsourcingDlg dialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
         dialog.SetAd(PrintOutsourceAd(row));
         dialog.Run(groupId, adId, adNumber, customerName, kind, row, flag != 0);
+        // The row shows what another workstation stored meanwhile.
+        CPrintAdView* view = CPrintAdView::Instance();
+        if (const std::optional<int32_t> stored = dialog.StoredBooking(); stored && view)
+        {
+            CAdRowChange change;
+            change.adNumber = adNumber;
+            change.preprint = kind == "1";
+            change.adChanges = *stored;
+            view->ApplyRowChanges({change});
+        }
     }
 };
 }  // namespace

@@ -15,6 +15,7 @@
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiListClicks.h"
 #include "tests/support/GuiSettle.h"
+#include "tests/support/RevertVersions.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
 
@@ -403,15 +404,9 @@ TEST_F(DialogsGuiTest, ThePreviewPagesThroughItsPageFilesAndShowsNoPreviewForAMi
 TEST_F(DialogsGuiTest, RevertOffersTheAdsVersionsAndNoCopiesNothing)
 {
     TempDir dir;
-    for (const char* version : {"0000000982-01_1", "0000000982-01_2"})
-        ASSERT_TRUE(wxFileName::Mkdir(dir.File(version)));
+    const CRevertAd ad = FloristAdWithAVersion(dir);
+    ASSERT_TRUE(wxFileName::Mkdir(dir.File("0000000982-01_2")));
     ASSERT_TRUE(WriteFileBytes(dir.File("0000000982-01_notes.txt"), "n"));
-    ASSERT_TRUE(WriteFileBytes(dir.File("0000000982-01.indd"), "current"));
-    ASSERT_TRUE(WriteFileBytes(dir.File("0000000982-01_1/0000000982-01.indd"), "saved"));
-    CRevertAd ad;
-    ad.adNumber = "0000000982-01";
-    ad.adId = "1600";
-    ad.adFolder = dir.Path();
 
     CReverttoVersionDlg none(nullptr);
     EXPECT_FALSE(none.Run(2, ad));  // two rows selected: nothing opens

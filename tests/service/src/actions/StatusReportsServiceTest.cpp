@@ -10,11 +10,13 @@
 #include "Common/Session/StartupLoaders.h"
 #include "src/actions/CActionManager.h"
 #include "src/actions/StatusChanges.h"
+#include "src/dblayer/HistoryEntries.h"
 #include "src/dblayer/AdLocks.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "platform/PathMap.h"
 #include "src/printlist/PluginReports.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/LocalPaths.h"
 #include "tests/support/NetworkBackend.h"
@@ -22,9 +24,12 @@
 #include "tests/support/TempDir.h"
 #include "webservice/WsOperations.h"
 
+#include <chrono>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 
 namespace
@@ -416,10 +421,100 @@ TEST_P(StatusReportsServiceTest, MarkResolvedRemovesTheChangeMarkers)
     // The markers go, then the row shows the new status.
     ASSERT_EQ(model.RowChanges().size(), 2u);
     EXPECT_EQ(model.RowChanges()[0].row, 0);
-    EXPECT_TRUE(model.RowChanges()[0].adChangesCleared);
+    EXPECT_EQ(model.RowChanges()[0].adChanges, 0);
     EXPECT_EQ(model.RowChanges()[1].statusName, "Approved");
     EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1600"), "4");
     EXPECT_EQ(One("SELECT SHOWINHISTORY FROM KV_HISTORY WHERE OBJECTID = 1600"), "1");
+}
+
+// Both workstations list A1000 as "New", the florist's preprint as
+// "Approved" and the florist's first unit as "Approved"; the other sets new
+// statuses of the ad and the unit. This one's Change Status, made from its
+// rows, writes nothing over them: it is told, the statuses stay the other's
+// and the rows show them; the preprint, as shown, takes the change.
+TEST_P(StatusReportsServiceTest, AStatusChangeFromAStaleRowKeepsTheOtherWorkstationsStatus)
+{
+    AdReference unit;
+    unit.kind = kAdRefInternet;
+    unit.id = 4600;
+    unit.row = 0;
+    unit.adNumber = "0000000982-01-4607";
+    unit.internet.campaignId = 4600;
+    unit.internet.campaignUnitId = 4607;
+    unit.internet.statusId = 4;
+    const int32_t action = GetProdActionId("Change Status");
+    LoggedInUserId = 2;
+    int32_t historyId = 0;
+    ASSERT_TRUE(ChangeAdStatusSettled(historyId, "1000,", 4, "theirs", action, 0, 1).IsLanded());
+    ASSERT_TRUE(WriteInternetStatus({unit}, 2, "theirs", action, false, historyId).IsLanded());
+    LoggedInUserId = 1;
+    const std::string entries = One("SELECT COUNT(*) FROM KV_HISTORY");
+    const char* const told = "Another workstation changed the status of this ad since it was shown, so nothing was "
+                             "written; the list now shows what is stored.";
+
+    m_lists->printRows.push_back({{{1, "0000000983-01"}, {27, "1"}, {30, "3600"}}, true});
+    m_lists->statusIds[1] = 4;
+    CChangeStatusModel print("Change Status", CChangeStatusModel::ChoiceStatusNames());
+    print.SetPrintAds({PrintAdOf(*m_lists, 0), PrintAdOf(*m_lists, 1)});
+    print.Prepare(wxString(), "Change Status", false);
+    print.ChooseStatus("Proof Sent");
+    EXPECT_TRUE(print.Ok());
+    EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1000"), "4");
+    EXPECT_EQ(One("SELECT PRODSTATUSID FROM KV_PREPRINTINFO WHERE PREPRINTINFOID = 3600"), "3");
+    std::map<int, int32_t> shown;
+    for (const CAdRowChange& change : print.RowChanges())
+        if (change.statusId)
+            shown[change.row] = *change.statusId;
+    EXPECT_EQ(shown, (std::map<int, int32_t>{{0, 4}, {1, 3}}));
+
+    CChangeStatusModel internet("Change Status", CChangeStatusModel::ChoiceStatusNames());
+    internet.SetInternetAds({unit});
+    internet.Prepare("Approved", "Change Status", true);
+    internet.ChooseStatus("Proof Sent");
+    EXPECT_TRUE(internet.Ok());
+    EXPECT_FALSE(internet.IsInternetWritten());
+    EXPECT_EQ(One("SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4607"), "2");
+    ASSERT_EQ(internet.RowChanges().size(), 1u);
+    EXPECT_EQ(internet.RowChanges()[0].statusId, 2);
+
+    ASSERT_EQ(m_prompt->Shown().size(), 2u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, told);
+    EXPECT_EQ(m_prompt->Shown()[1].message, told);
+    // The preprint's change alone went in.
+    EXPECT_EQ(std::stoi(One("SELECT COUNT(*) FROM KV_HISTORY")), std::stoi(entries) + 1);
+}
+
+// The user ends the wait while the service holds a status change: the box
+// says the user ended it before the answer came, not that the service did
+// not answer; once the service stored the change (while the box was read)
+// the row is read again and shows it.
+TEST_P(StatusReportsServiceTest, ACancelledStatusChangeIsToldAsTheUsersAndTheRowIsReadAgain)
+{
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::Hold, 1, 0,
+                                      "PDU_KV_CHANGESTATUS"));
+    m_prompt->WhileOpen([&] {
+        EXPECT_TRUE(m_service.ReleaseHeld());
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1000") != "3" &&
+               std::chrono::steady_clock::now() < until)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    });
+    CChangeStatusModel model("Change Status", CChangeStatusModel::ChoiceStatusNames());
+    model.SetPrintAds({PrintAdOf(*m_lists, 0)});
+    model.Prepare("New", "Change Status", false);
+    model.ChooseStatus("Proof Sent");
+    CancellingWait cancel(std::chrono::milliseconds(300));
+    {
+        const ScopedCallWait watched(&cancel);
+        EXPECT_TRUE(model.Ok());
+    }
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message,
+              "You ended the wait before the service answered: whether the status was changed is not known. Look in "
+              "the ad's history before doing it again.");
+    ASSERT_EQ(model.RowChanges().size(), 1u);
+    EXPECT_EQ(model.RowChanges()[0].statusId, 3);
+    EXPECT_EQ(model.RowChanges()[0].statusName, "Proof Sent");
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, StatusReportsServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -4,6 +4,7 @@
 // two workstations importing one file.
 #include "Common/Db/WriteResult.h"
 #include "Common/Db/ComponentProcedures.h"
+#include "Common/Db/DbText.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/SpecialisedQueries.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -15,6 +16,7 @@
 #include "src/components/ComponentActions.h"
 #include "src/components/ComponentAssociations.h"
 #include "src/components/ComponentImport.h"
+#include "src/components/ComponentQueries.h"
 #include "src/components/ComponentsModel.h"
 #include "src/components/ComponentSizeCheck.h"
 #include "src/components/ComponentStatusChange.h"
@@ -91,6 +93,15 @@ protected:
         EXPECT_TRUE(SaveComponentRecord(Record(name, checksum, group), id));
         return id;
     }
+    /// A component's row as a page shows it: its status and file status as stored.
+    static CComponentRow Shown(const wxString& id)
+    {
+        CComponentRow row;
+        row.id = id;
+        row.statusId = DbToInt(Scalar("SELECT STATUSID AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " + id));
+        row.fileStatus = Scalar("SELECT FILESTATUS AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " + id);
+        return row;
+    }
     /// The ids of the file's rows, lowest first.
     static std::vector<wxString> RowsOf(uint32_t checksum)
     {
@@ -126,13 +137,13 @@ TEST_P(ComponentCareServiceTest, MarkArtUsableRecordsTheStatusThenResetsTheAttri
     change.statusId = 2;
     change.actionName = "Mark Art Usable";
     change.comment = "checked";
-    ASSERT_TRUE(ApplyComponentStatusChange({"7001", "7005"}, {}, change));
+    ASSERT_TRUE(ApplyComponentStatusChange({"7001", "7005"}, {Shown("7001"), Shown("7005")}, change));
     EXPECT_EQ("2", Scalar("SELECT STATUSID AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = 7005"));
     EXPECT_EQ("6", Scalar("SELECT ATTRIBUTEID AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = 7001"));
 
     // A status the service refuses changes no attribute.
     change.statusId = 99;
-    EXPECT_FALSE(ApplyComponentStatusChange({"7002"}, {}, change));
+    EXPECT_FALSE(ApplyComponentStatusChange({"7002"}, {Shown("7002")}, change));
     EXPECT_EQ("4", Scalar("SELECT ATTRIBUTEID AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = 7002"));
 }
 
@@ -928,6 +939,69 @@ TEST_P(ComponentCareServiceTest, EveryRoadThatWritesTheSizeStoresBytes)
     ASSERT_TRUE(SaveComponentRecord(read[0], copy));
     EXPECT_EQ(Scalar(wxString::Format("SELECT COMPSIZE AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = %d", copy)),
               "115474");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// Both workstations' Components pages show the florist's archived artwork
+// as "New"; the other reactivates it as "Approved". This page's Reactivate,
+// its rows as they were, writes nothing over it: no second reactivation
+// entry, the status stays the other's, and the page is told so.
+TEST_P(ComponentCareServiceTest, AReactivationFromAStalePageKeepsTheOtherWorkstationsStatus)
+{
+    AdReference ad;
+    ad.kind = kAdRefPrint;
+    ad.id = 1600;
+    ad.row = 0;
+    std::vector<CComponentRow> shown;
+    for (const CComponentRow& row : LoadComponents(ad, 0))
+        if (row.id == "7003")
+            shown.push_back(row);
+    ASSERT_EQ(shown.size(), 1u);
+    ASSERT_EQ(shown[0].fileStatus, "1");
+    ASSERT_EQ(shown[0].statusId, 1);
+
+    // The other workstation's reactivation: its status and its files back.
+    int32_t historyId = 0;
+    ASSERT_TRUE(ChangeComponentStatus(historyId, "7003,", 2, "Component Reactivated", "ws-other", 5, 2, -1, -1, 0,
+                                      Settle::None())
+                    .IsLanded());
+    m_service.RunSql("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE GRAPHICADLOGOID = 7003");
+    // The service's own record of the procedure's entries.
+    const auto entries = [this] {
+        return m_service.RunSql("SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = 'PDU_KV_CLCHANGESTATUS' AND "
+                                "OBJECTID = 7003");
+    };
+    const TestServiceProcess::Rows before = entries();
+
+    for (const bool reactivate : {true, false})
+    {
+        SCOPED_TRACE(reactivate ? "Reactivate" : "Mark Art Usable");
+        m_prompt->Clear();
+        CComponentStatusChange change;
+        change.reactivate = reactivate;
+        change.statusId = 1;
+        change.actionName = reactivate ? "Change Status" : "Mark Art Usable";
+        WriteResult record = WriteResult::Done();
+        ShownCheck check = ShownCheck::AsShown;
+        EXPECT_FALSE(ApplyComponentStatusChange({"7003"}, shown, change, &record, &check));
+        EXPECT_EQ(check, ShownCheck::Changed);
+        EXPECT_EQ(Scalar("SELECT STATUSID AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = 7003"), "2");
+        EXPECT_EQ(entries(), before);
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_EQ(m_prompt->Shown()[0].message,
+                  "Another workstation changed the status of these components since it was shown, so nothing was "
+                  "written; the Components page now shows what is stored.");
+    }
+
+    // The page read again goes on from what is stored.
+    shown[0].statusId = 2;
+    shown[0].fileStatus = "0";
+    m_prompt->Clear();
+    CComponentStatusChange usable;
+    usable.statusId = 1;
+    usable.actionName = "Mark Art Usable";
+    EXPECT_TRUE(ApplyComponentStatusChange({"7003"}, shown, usable));
+    EXPECT_EQ(Scalar("SELECT STATUSID AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = 7003"), "1");
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 

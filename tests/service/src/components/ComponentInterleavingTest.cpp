@@ -402,7 +402,20 @@ private:
             change.comment = CommentOf(who);
             change.actionName = "Mark Art Usable";
             WriteResult record = WriteResult::RefusedWith(std::string());
-            const bool done = ApplyComponentStatusChange({"7006"}, {}, change, &record);
+            // Both pages showed the logo as seeded; the page of a change
+            // done again shows it as stored then (it read its rows again).
+            CComponentRow shown;
+            shown.id = "7006";
+            shown.statusId = 2;
+            shown.fileStatus = "0";
+            if (who == kAgain)
+            {
+                const TestServiceProcess::Rows now =
+                    Rows("SELECT STATUSID, FILESTATUS FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = 7006");
+                shown.statusId = std::stoi(now.at(0).at(0));
+                shown.fileStatus = wxString::FromUTF8(now.at(0).at(1).c_str());
+            }
+            const bool done = ApplyComponentStatusChange({"7006"}, {shown}, change, &record);
             // What the status dialog tells.
             if (!done)
                 TellComponentStatusFailure(record);

@@ -234,6 +234,13 @@ private:
             return Breach("the service did not start the order afresh: " + m_service.Error());
         for (const char* file : {"A1000.xml", "A1000_ManusText.txt"})
             wxRemoveFile(m_adFolder + "/" + file);
+        // The ad's booking changes as stored: what the outsourcing dialog's
+        // row shows (killed for its killed mail, changed for its change mail).
+        m_service.RunSql("DELETE FROM KV_ADCHANGES WHERE AOADINFOID = 1000");
+        if (m_road == Road::OutsourcerMail || m_road == Road::OutsourcerChangeMail)
+            m_service.RunSql(std::string("INSERT INTO KV_ADCHANGES (AOADINFOID, ISDIGITALAD, HASHADCHANGES) VALUES "
+                                         "(1000, 1, ") +
+                             (m_road == Road::OutsourcerMail ? "256" : "1") + ")");
         m_prompt->Clear();
         if (m_road == Road::ContactRecord)
         {
@@ -421,9 +428,16 @@ private:
             return notes.Save("100", texts, true, DatabaseAccountNotesWriter()) ? "saved" : "failed";
         }
         case Road::SalesRepApproval:
+        {
             // Both pages showed "Allow": the first lets the sales rep approve
-            // no more; the other administrator chose the third answer.
-            return EproofAdmin::ApplySalesRepApproval(100, 1, second ? 2 : 0) ? "saved" : "failed";
+            // no more; the other administrator chose the third answer. Done
+            // again, the page shows what is stored then.
+            const int32_t shown =
+                who == kAgain
+                    ? std::stoi(One("SELECT SALESREPAPPROVE FROM KV_ALLOWSALESREPTOAPPROVE WHERE CUSTOMERID = 100"))
+                    : 1;
+            return EproofAdmin::ApplySalesRepApproval(100, shown, second ? 2 : 0) ? "saved" : "failed";
+        }
         case Road::CameraReady:
         {
             CEProofMailRequest request;

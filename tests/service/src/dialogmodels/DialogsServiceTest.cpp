@@ -2,11 +2,14 @@
 
 #include "Common/Session/StartupLoaders.h"
 #include "src/dblayer/AdBlobTexts.h"
+#include "src/dblayer/AdLocks.h"
 #include "src/dialogmodels/AdNumLookup.h"
 #include "src/dialogmodels/DialogsState.h"
 #include "src/dialogmodels/NotesAndOrderTexts.h"
 #include "src/dialogmodels/RevertToVersion.h"
 #include "tests/support/CancellingWait.h"
+#include "tests/support/RevertVersions.h"
+#include "tests/support/TempDir.h"
 
 #include <array>
 #include <set>
@@ -191,6 +194,118 @@ TEST_P(DialogsServiceTest, ARevertIsRecordedAsItsActionInTheAdsHistory)
               "Ad File successfully revert to version: 0000000982-01_1");
     EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1600"), "2");
     EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// jdoe has the florist's ad open; admin's Revert to Version copies nothing
+// over the open document, writes no history and leaves jdoe's lock. Once
+// jdoe closed it the revert goes, and gives its own lock back.
+TEST_P(DialogsServiceTest, ARevertIsRefusedWhileAnotherUserHasTheAdOpen)
+{
+    LoadProdActions();
+    TempDir folder;
+    const CRevertAd ad = FloristAdWithAVersion(folder, "jdoe's work");
+    const CAdLockKey key = PrintAdLockKey("1600", false);
+    LoggedInUserId = 2;
+    CAdLock theirs;
+    ASSERT_EQ(TakeAdLock(key, kAdOpenedLockReason, theirs), AdLockResult::Locked);
+    LoggedInUserId = 1;
+    const std::string entries = One("SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1600");
+
+    EXPECT_EQ(RevertToVersion(ad, "0000000982-01_1", DatabaseRevertHistory()), 0);
+    EXPECT_EQ(ReadFileBytes(folder.File("0000000982-01.indd")), "jdoe's work");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_HISTORY WHERE OBJECTID = 1600"), entries);
+    EXPECT_EQ(One("SELECT USERID || '|' || REASON FROM KV_LOCKOBJECT WHERE OBJECTID = 1600"), "2|Ad is Opened");
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "Ad Is Currently Locked, So Revert to Version Is not possible");
+
+    LoggedInUserId = 2;
+    ASSERT_TRUE(ReleaseAdLock(key, theirs));
+    LoggedInUserId = 1;
+    EXPECT_EQ(RevertToVersion(ad, "0000000982-01_1", DatabaseRevertHistory()), 1);
+    EXPECT_EQ(ReadFileBytes(folder.File("0000000982-01.indd")), "saved");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE OBJECTID = 1600"), "0");
+    EXPECT_EQ(m_prompt->Shown().size(), 1u);
+}
+
+namespace
+{
+// What the Order Info page shows, as it reads it: the eight texts of an ad
+// (an internet ad's by its campaign number).
+std::array<wxString, 8> PageTexts(const wxString& number, bool internet)
+{
+    std::array<wxString, 8> t;
+    EXPECT_TRUE(GetAdBlobData(false, number, !internet, internet, 0, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], 0,
+                              ""));
+    return t;
+}
+
+// The page's fields as the note dialogs hand them texts.
+class RecordingOrderPanel : public IOrderInfoPanel
+{
+public:
+    void SetAdManusText(const wxString& text) override { shown = text; }
+    void SetInvoiceText(const wxString& text) override { shown = text; }
+    void SetOrderNotesValue(const wxString& text) override { shown = text; }
+    void SetProductionCommentsValue(const wxString& text) override { shown = text; }
+    wxString shown;
+};
+}  // namespace
+
+// Both workstations' Order Info pages show the florist's texts; the other
+// saves one. This one's note dialog, opened on the page's copy, writes
+// nothing over it: the user is told and the page shows what is stored; a
+// second Save writes knowingly. Each editable text, the internet list's
+// invoice text among them.
+TEST_P(DialogsServiceTest, ANoteSavedOverAnothersIsToldNotWritten)
+{
+    const COrderTextWriters writers = DatabaseOrderTextWriters();
+    const struct
+    {
+        const char* first;
+        const char* second;
+        bool internet;
+        size_t storedAt;
+    } cases[] = {{"Order Message", "KV Production Comments:", false, 2},
+                 {"Order Message", "KV Order Notes:", false, 4},
+                 {"Order Inv Text:", "", false, 5},
+                 {"Order Inv Text:", "", true, 5},
+                 {"Ad Manus Text", "", false, 7}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.first) + c.second + (c.internet ? " internet" : ""));
+        m_prompt->Clear();
+        const wxString number = "0000000982-01";
+        const std::array<wxString, 8> page = PageTexts(number, c.internet);
+        const bool two = *c.second != 0;
+        const auto model = [&] {
+            COrderTextsModel m(number, "0000000660", c.first, c.second, c.internet, false, true);
+            m.Opened(page[two ? 0 : c.storedAt], two ? page[c.storedAt] : wxString(), 0);
+            return m;
+        };
+        const auto save = [&](COrderTextsModel& m, const wxString& text, IOrderInfoPanel* panel) {
+            return m.Save(two ? wxString() : text, two ? text : wxString(), writers, panel);
+        };
+        COrderTextsModel theirs = model();
+        ASSERT_TRUE(save(theirs, "theirs", nullptr));
+        ASSERT_EQ(PageTexts(number, c.internet)[c.storedAt], "theirs");
+
+        RecordingOrderPanel panel;
+        COrderTextsModel ours = model();
+        EXPECT_FALSE(save(ours, "ours", &panel));
+        EXPECT_FALSE(ours.IsSaved());
+        EXPECT_EQ(PageTexts(number, c.internet)[c.storedAt], "theirs");
+        EXPECT_EQ(panel.shown, "theirs");
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_TRUE(m_prompt->Shown()[0].message.StartsWith("Another workstation changed the text \""))
+            << m_prompt->Shown()[0].message;
+        EXPECT_TRUE(m_prompt->Shown()[0].message.EndsWith(
+            "since it was shown, so nothing was written; the Order Info page now shows what is stored."));
+
+        // Told and shown, the user's Save again writes.
+        EXPECT_TRUE(save(ours, "ours", &panel));
+        EXPECT_EQ(PageTexts(number, c.internet)[c.storedAt], "ours");
+        EXPECT_EQ(m_prompt->Shown().size(), 1u);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, DialogsServiceTest, ::testing::Values("oracle", "sqlserver"));

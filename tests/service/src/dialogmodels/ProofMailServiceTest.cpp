@@ -137,6 +137,8 @@ TEST_P(ProofMailService, ACutAnswerIsToldNotKnownAndARefusalAFailure)
     ad.adId = "1000";
     ad.adNumber = "A1000";
     ad.adChange = 256;
+    // Killed as the row shows it.
+    m_service.RunSql("INSERT INTO KV_ADCHANGES (AOADINFOID, ISDIGITALAD, HASHADCHANGES) VALUES (1000, 1, 256)");
     for (const auto& [cut, to, disableSend] :
          {std::make_tuple(true, "studio@example.invalid", true), std::make_tuple(false, "studio", false)})
     {

@@ -10,6 +10,7 @@
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Session/LoginState.h"
 #include "platform/PathMap.h"
+#include "src/dblayer/AdLocks.h"
 #include "tests/support/DbServiceFixture.h"
 #include "tests/support/SendOnce.h"
 #include "tests/support/LoopbackFtpServer.h"
@@ -52,6 +53,18 @@ protected:
         OutsourcingSettingsList = {{"1", "OSConnectivityPath", "127.0.0.1"}, {"1", "OSftpPort", port},
                                    {"1", "OSftpUsername", kFtpTestUser},     {"1", "OSftpPassword", kFtpTestPassword},
                                    {"1", "OSFtpInProof", "in/proof"},        {"1", "OSJJProof", "3"}};
+    }
+    /// The bakery's print ad A1000, in its folder on the share.
+    static CJobJacketAd BakeryAd()
+    {
+        CJobJacketAd ad;
+        ad.groupId = "1";
+        ad.adId = "1000";
+        ad.adNumber = "A1000";
+        ad.customerName = "Bakery";
+        ad.adFolder = "S:\\Ads\\A1000";
+        ad.colourText = "Black";
+        return ad;
     }
     TempDir m_files;
     TempDir m_server;
@@ -115,13 +128,7 @@ TEST_P(JobJacketService, ArchiveArrivesWithStatusHistoryAndMail)
     LoopbackFtpServer server(m_server.Path());
     ASSERT_TRUE(server.Ok());
     Settings(server.Port());
-    CJobJacketAd ad;
-    ad.groupId = "1";
-    ad.adId = "1000";
-    ad.adNumber = "A1000";
-    ad.customerName = "Bakery";
-    ad.adFolder = "S:\\Ads\\A1000";
-    ad.colourText = "Black";
+    CJobJacketAd ad = BakeryAd();
     ad.row = 4;
     CAdRowChanges changes;
     EXPECT_TRUE(ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes));
@@ -144,6 +151,39 @@ TEST_P(JobJacketService, ArchiveArrivesWithStatusHistoryAndMail)
     ASSERT_EQ(mails.size(), 1u);
     EXPECT_EQ(mails[0][1], "WS_SendMailToOutsourcer");
     EXPECT_EQ(mails[0][2], "A1000");
+}
+
+// jdoe has the ad open: the import replaces nothing under the open
+// document, claims no archive and leaves jdoe's lock; once jdoe closed it the
+// import goes, under a lock of its own that it gives back.
+TEST_P(JobJacketService, AnImportIsRefusedWhileAnotherUserHasTheAdOpen)
+{
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    ASSERT_TRUE(WriteFileBytes(m_files.File("Ads/A1000/A1000.indd"), "jdoe's work"));
+    CJobJacketAd ad = BakeryAd();
+    const CAdLockKey key = PrintAdLockKey("1000", false);
+    LoggedInUserId = 2;
+    CAdLock theirs;
+    ASSERT_EQ(TakeAdLock(key, kAdOpenedLockReason, theirs), AdLockResult::Locked);
+    LoggedInUserId = 1;
+
+    CAdRowChanges changes;
+    EXPECT_FALSE(ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes));
+    EXPECT_EQ(ReadFileBytes(m_files.File("Ads/A1000/A1000.indd")), "jdoe's work");
+    EXPECT_TRUE(wxFileName::FileExists(m_server.File("in/proof/A1000_12-05-2026.zip")));
+    EXPECT_EQ(m_service.RunSql("SELECT USERID, REASON FROM KV_LOCKOBJECT WHERE OBJECTID = 1000"),
+              (TestServiceProcess::Rows{{"2", "Ad is Opened"}}));
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, "Ad Is Currently Locked, So Import Job Jacket Is not possible");
+
+    LoggedInUserId = 2;
+    ASSERT_TRUE(ReleaseAdLock(key, theirs));
+    LoggedInUserId = 1;
+    EXPECT_TRUE(ImportJobJacket(ad, {"Proof", false, 0}, nullptr, nullptr, changes));
+    EXPECT_EQ(ReadFileBytes(m_files.File("Ads/A1000/A1000.indd")), "new layout");
+    EXPECT_TRUE(m_service.RunSql("SELECT USERID FROM KV_LOCKOBJECT WHERE OBJECTID = 1000").empty());
 }
 
 // An archive found claimed on the server was left so by an earlier import
@@ -278,13 +318,7 @@ TEST_P(JobJacketService, EntriesTheServiceRefusesAreToldOnce)
     }
     ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::IsError, 0, 0,
                                       "PDU_KV_CHANGESTATUS"));
-    CJobJacketAd ad;
-    ad.groupId = "1";
-    ad.adId = "1000";
-    ad.adNumber = "A1000";
-    ad.customerName = "Bakery";
-    ad.adFolder = "S:\\Ads\\A1000";
-    ad.colourText = "Black";
+    CJobJacketAd ad = BakeryAd();
     CAdRowChanges changes;
     bool imported = true;
     {

@@ -56,6 +56,7 @@
 #include "tests/support/WalkHarness.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/Db/WebserviceHoldSetAside.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Base/WorkerMailbox.h"
 #include "Common/Db/LookupLoaders.h"
@@ -644,6 +645,9 @@ private:
 
     void RunOp(int who)
     {
+        // Each workstation's operation is work of its own, though the walk
+        // runs the second's within a call of the first's (its read-back too).
+        const CWebserviceHoldSetAside ownWork;
         const int previous = m_current;
         const int station = who == kAgain ? m_againOf : who;
         m_current = station;
@@ -664,6 +668,14 @@ private:
         CInternetAdController& rows = *CInternetAdController::Instance();
         // Every operation finds the ad's row afresh, as its list would after a search.
         m_view.selected = {0};
+        // Done again after its box, from the list as it reads the ad's status
+        // now (a write held past its time-out may have landed since).
+        if (who == kAgain)
+            rows.SetStatusId(rows.FindRowByUnit(kUnit),
+                             std::stoi(m_service.RunSql("SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = " +
+                                                        std::to_string(kUnit))
+                                           .at(0)
+                                           .at(0)));
         m_view.lockNotices.clear();
         bool succeeded = false;
         std::string answer;
@@ -827,6 +839,10 @@ private:
         model.Prepare(rows.GetStatusName(rows.GetStatusId(0)), action, true);
         model.ChooseStatus(statusName);
         model.Ok();
+        // The list shows the statuses the dialog hands it, as its view does.
+        for (const CAdRowChange& change : model.RowChanges())
+            if (change.statusId && *change.statusId >= 0)
+                rows.SetStatusId(rows.FindRowByUnit(change.campaignUnitId), *change.statusId);
         return model.IsInternetWritten();
     }
 

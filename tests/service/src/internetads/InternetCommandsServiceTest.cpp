@@ -360,8 +360,8 @@ TEST_P(InternetCommandsServiceTest, AStartThatTookTheLockOverAndDidNotOpenLeaves
 
 TEST_P(InternetCommandsServiceTest, AStatusChangeOrPriorityTheServiceRefusesIsTold)
 {
-    // Both units selected; the booking side removes one while the dialog is
-    // open, and the service answers with its error report.
+    // Both units selected; the service answers with its error report (the
+    // priority's: the booking side removed one while the dialog was open).
     struct Case
     {
         const char* what;
@@ -395,11 +395,17 @@ TEST_P(InternetCommandsServiceTest, AStatusChangeOrPriorityTheServiceRefusesIsTo
         }
         else
         {
+            // The rows show the units' statuses as stored.
+            Rows().SetStatusId(0, std::stoi(statusBefore));
+            Rows().SetStatusId(1, std::stoi(One("SELECT STATUSID FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4120")));
             CChangeStatusModel model(kActionChangeStatus, CAoAdProdStatusTbl::Instance()->GetAllStatusNames());
             model.SetInternetAds({Rows().AdReferenceOf(0), Rows().AdReferenceOf(1)});
             model.Prepare(wxString(), kActionChangeStatus, true);
             model.ChooseStatus("Final");
-            m_service.RunSql("DELETE FROM KV_INTERNETADINFO WHERE CAMPAIGNUNITID = 4120");
+            // The status is made from the rows: a unit gone meanwhile is told
+            // before anything is sent (a test of its own), so here the
+            // service refuses the change itself.
+            ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::IsError, 1));
             EXPECT_TRUE(model.Ok());
             written = model.IsInternetWritten();
             EXPECT_TRUE(model.RowChanges().empty());

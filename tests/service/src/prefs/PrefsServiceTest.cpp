@@ -302,8 +302,8 @@ TEST_P(PrefsServiceTest, AnAddressRemovedTwiceOrAddedAfterARefusalIsSavedOnce)
 }
 
 // Apply stores the choice the user made, measured against what is stored
-// when it runs: the choice the page read may have been changed by another
-// workstation since, and the user hears when theirs replaced it.
+// when it runs: a choice another workstation stored since the page read it
+// is not replaced; the user is told and the page gets what is stored.
 TEST_P(PrefsServiceTest, TheSalesRepApprovalIsAppliedAgainstWhatIsStoredNow)
 {
     const struct
@@ -316,8 +316,8 @@ TEST_P(PrefsServiceTest, TheSalesRepApprovalIsAppliedAgainstWhatIsStoredNow)
         bool told;
     } cases[] = {
         {"a new choice", 1, -1, 0, true, false},
-        {"\"Do Not Allow\" picked again after another workstation allowed", 0, 1, 0, true, true},
-        {"another choice than another workstation's", 1, 2, 0, true, true},
+        {"\"Do Not Allow\" picked again after another workstation allowed", 0, 1, 0, false, true},
+        {"another choice than another workstation's", 1, 2, 0, false, true},
         {"the choice another workstation made already", 1, 0, 0, false, false},
     };
     for (const auto& c : cases)
@@ -330,15 +330,19 @@ TEST_P(PrefsServiceTest, TheSalesRepApprovalIsAppliedAgainstWhatIsStoredNow)
                              std::to_string(c.storedMeanwhile) + " WHERE CUSTOMERID = 100");
         m_prompt->Clear();
         ASSERT_TRUE(m_service.ClearLog());
-        EXPECT_TRUE(ApplySalesRepApproval(100, c.shown, c.choice));
+        int32_t storedNow = -1;
+        EXPECT_EQ(ApplySalesRepApproval(100, c.shown, c.choice, &storedNow), !c.told);
         int sends = 0;
         for (const std::string& text : Statements())
             sends += text.find("PI_KV_ALLOWSALESREPTOAPPROVE") != std::string::npos;
         EXPECT_EQ(sends, c.sent ? 1 : 0);
+        const int32_t stored = c.told ? c.storedMeanwhile : c.choice;
         EXPECT_EQ(One("SELECT SALESREPAPPROVE FROM KV_ALLOWSALESREPTOAPPROVE WHERE CUSTOMERID = 100"),
-                  std::to_string(c.choice));
+                  std::to_string(stored));
+        EXPECT_EQ(storedNow, c.told ? stored : -1);
         EXPECT_EQ(Boxes(), c.told ? std::vector<wxString>{"Another workstation changed the sales rep's approval of "
-                                                          "this customer since it was shown; your choice replaced it."}
+                                                          "this customer since it was shown, so nothing was "
+                                                          "written; the page now shows what is stored."}
                                   : std::vector<wxString>{});
     }
 }

@@ -84,6 +84,7 @@
 #include "tests/support/TempDir.h"
 #include "tests/support/TestServiceProcess.h"
 
+#include "Common/Db/WebserviceHoldSetAside.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/LookupLoaders.h"
@@ -855,6 +856,9 @@ private:
     /// documents), inside whatever runs now.
     void RunOp(int who)
     {
+        // Each workstation's operation is work of its own, though the walk
+        // runs the second's within a call of the first's (its read-back too).
+        const CWebserviceHoldSetAside ownWork;
         const int previous = m_current;
         Save(previous);
         const int station = who == kAgain ? m_againOf : who;
@@ -874,6 +878,12 @@ private:
         bool succeeded = false;
         std::string answer;
         CPrintAdController& rows = *CPrintAdController::Instance();
+        // Done again after its box, from the list as it reads the ad's status
+        // now (a write held past its time-out may have landed since).
+        if (who == kAgain)
+            rows.SetStatusId(0, std::stoi(m_service.RunSql("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1000")
+                                              .at(0)
+                                              .at(0)));
         switch (ws.op)
         {
         case AdOp::None:
@@ -921,9 +931,18 @@ private:
             model.Prepare(current ? *current : wxString(), action, false);
             model.ChooseStatus(resolve ? "Proof Sent" : "Final");
             model.Ok();
+            // The list shows the statuses the dialog hands it, as its view does.
+            for (const CAdRowChange& change : model.RowChanges())
+                if (change.statusId && *change.statusId >= 0)
+                    rows.SetStatusId(rows.FindRowByAdNumberAndKind(change.adNumber, change.preprint), *change.statusId);
             succeeded = true;
+            // A status the other workstation stored since the row was read
+            // is not written over: told so. Nor is one whose stored status
+            // could not be read: the failure box tells it.
             for (const wxString& message : m_shown.back())
-                succeeded = succeeded && message != "Unable to Update Status in Database";
+                succeeded = succeeded && message != "Unable to Update Status in Database" &&
+                            !message.StartsWith("Another workstation changed") &&
+                            message != "Problem with Webservice, Please contact your network administrator";
             answer = succeeded ? "written" : "not written";
             break;
         }

@@ -1,6 +1,7 @@
 // The write runner's promises, once for every road: each way to settle a
 // lost answer against each thing that can become of a write, and the one
 // place that tells the user.
+#include "tests/support/CancellingWait.h"
 #include "tests/support/DbTestFixture.h"
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/WebserviceErrors.h"
@@ -354,4 +355,24 @@ TEST_F(WriteRunnerTest, TheOnePlaceTellsEachOutcomeOnce)
     ASSERT_EQ(shown.size(), 2u);
     EXPECT_EQ(shown[0].caption, shown[1].caption);
     EXPECT_EQ(shown[0].style, shown[1].style);
+}
+
+// A write whose answer did not come because the user ended the wait is told
+// as the user's doing, in every road's "not known" box: the service is not
+// said to have failed to answer.
+TEST_F(WriteRunnerTest, TheNotKnownBoxSaysTheUserEndedTheWait)
+{
+    CancelPressedWait wait;
+    const ScopedCallWait installed(&wait);
+    wait.Press();
+    WriteWords words;
+    words.whether = "the status was changed";
+    words.lookIn = "the ad's history";
+    EXPECT_FALSE(TellWrite(WriteResult::Lost(), words));
+    TellNotKnownCheckingFirst("the password was set", "Try to log in with it first.");
+    EXPECT_EQ(Boxes(), (std::vector<wxString>{
+                           "You ended the wait before the service answered: whether the status was changed is not "
+                           "known. Look in the ad's history before doing it again.",
+                           "You ended the wait before the service answered: whether the password was set is not "
+                           "known. Try to log in with it first."}));
 }

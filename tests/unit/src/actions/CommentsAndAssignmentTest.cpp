@@ -13,6 +13,7 @@
 #include "src/actions/StatusChanges.h"
 #include "src/search/SearchState.h"
 #include "tests/support/DbTestFixture.h"
+#include "tests/support/StoredStatuses.h"
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/FakeWsBackend.h"
 #include "tests/support/StatusTestTables.h"
@@ -241,6 +242,7 @@ TEST_F(CommentsAndAssignmentTest, AWriteThatNeverLeftShowsTheOutageBoxAlone)
     IWsBackend::Replace(backend);
     backend->Answer("SELECT MAX(ID) AS COL FROM AOADHISTORY", ResultXml({{{"COL", "5"}}}));
     backend->Answer("SELECT MAX(ID) AS COL FROM KV_AOPREPRINTHISTORY", ResultXml({{{"COL", "5"}}}));
+    AnswerStoredStatusesAsShown(*backend, *m_lists);
     CAdLock preflight;
     preflight.userId = 3;
     preflight.reason = kPreflightLockReason;

@@ -2,6 +2,7 @@
 // service; the comment update as the layout applications' peer sees it.
 #include "Common/Base/SessionState.h"
 #include "Common/Db/StoredProcedures.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CPrefsReferenceTables.h"
@@ -12,9 +13,11 @@
 #include "src/actions/StatusChanges.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/layoutapps/NetworkClient.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/StatusTestTables.h"
+#include "tests/support/StoredStatuses.h"
 #include "tests/support/FakePluginPeer.h"
 #include "tests/support/FakeProcesses.h"
 
@@ -35,6 +38,8 @@ protected:
                               {{{1, "A2"}, {6, "New"}, {30, "101"}}, false}};
         m_lists->statusIds = {{0, 2}, {1, 1}, {2, 1}};
         m_service->AnswerProcedure("PDU_KV_CHANGESTATUS", 0, 0, {"55"});
+        // What is stored is what the rows show, unless a test says otherwise.
+        AnswerStoredStatusesAsShown(*m_service, *m_lists);
     }
     void TearDown() override
     {
@@ -142,6 +147,61 @@ TEST_F(StatusChangesTest, OkWritesPreprintsThenAdsAndShowsTheNewStatus)
     // Only the lone preprint had one row: its entry goes to the History page.
     EXPECT_EQ(m_lists->appendedHistory, std::vector<wxString>{"55/1/300"});
     EXPECT_TRUE(Messages().empty());
+}
+
+// The status is made from the rows: where another workstation changed one
+// since, nothing is written, the user is told once and the rows show what is
+// stored. A read the service refuses is a best effort: the change goes on. A
+// read without an answer is no value: nothing is written and the outage is
+// told; after the user's Cancel nothing is written and nothing told.
+TEST_F(StatusChangesTest, OkWritesNothingOverAStatusStoredSinceTheRowsWereRead)
+{
+    const std::string read = "SELECT ID AS COL1, PRODSTATUSID AS COL2 FROM AOADINFO WHERE ID IN (100)";
+    const struct
+    {
+        const char* what;
+        int status;  ///< of the read; 0 answered with A1 at "Final"
+        bool cancelled;
+        bool written;
+        const char* told;
+    } cases[] = {
+        {"changed meanwhile", 0, false, false,
+         "Another workstation changed the status of this ad since it was shown, so nothing was written; the list now "
+         "shows what is stored."},
+        {"the read refused", 12 /* SOAP_FAULT */, false, true, ""},
+        {"the read without an answer", 28, false, false,
+         "Problem with Webservice, Please contact your network administrator"},
+        {"the read's wait ended by the user", 28, true, false, ""},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        m_service->ClearSent();
+        const size_t before = Calls("PDU_KV_CHANGESTATUS").size();
+        if (c.status == 0)
+            m_service->Answer(read, ResultXml({{{"COL1", "100"}, {"COL2", "5"}}}));
+        else
+            m_service->Fail(read, c.status);
+        m_lists->selected = {0};
+        m_lists->statusIds[0] = 2;
+        CChangeStatusModel model = Model("Change Status");
+        model.Prepare("In Production", "Change Status", false);
+        model.ChooseStatus("New");
+        const CWebserviceErrorScope piece;
+        CancelPressedWait wait;
+        const ScopedCallWait installed(c.cancelled ? &wait : nullptr);
+        if (c.cancelled)
+            wait.Press();
+        EXPECT_TRUE(model.Ok());
+        EXPECT_EQ(Calls("PDU_KV_CHANGESTATUS").size(), before + (c.written ? 1 : 0));
+        EXPECT_EQ(Messages(), *c.told ? std::vector<wxString>{c.told} : std::vector<wxString>{});
+        if (c.status == 0)
+        {
+            ASSERT_EQ(model.RowChanges().size(), 1u);
+            EXPECT_EQ(model.RowChanges()[0].statusId, 5);
+        }
+    }
 }
 
 TEST_F(StatusChangesTest, WhatEachActionWritesAndWhichAnswersCountAsWritten)
@@ -313,7 +373,7 @@ TEST_F(StatusChangesTest, MarkResolvedClearsTheMarkersOfALoneAdAndALonePreprint)
     EXPECT_TRUE(model.Ok());
     std::vector<int> cleared;
     for (const CAdRowChange& change : model.RowChanges())
-        if (change.adChangesCleared)
+        if (change.adChanges == 0)
             cleared.push_back(change.row);
     EXPECT_EQ(cleared, (std::vector<int>{1, 0}));
 

@@ -18,6 +18,7 @@
 #include "src/components/ImportIntake.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
+#include "tests/support/StoredStatuses.h"
 #include "tests/support/SparseFile.h"
 
 #include <wx/log.h>
@@ -121,6 +122,7 @@ protected:
         m_service->AnswerProcedure("PI_KV_GRAPHICADLOGO", 0, 0, {"77"});
         m_service->AnswerProcedure("PDU_KV_MANAGEASSOCIATIONUSAGE", 0, 0, {"1"});
         m_service->AnswerProcedure("PDU_KV_CLCHANGESTATUS", 0, 0, {"900"});
+        AnswerStoredComponentsWithoutStatus(*m_service);
         // The file facts' write that registers a preview, done as the service does it.
         m_service->AnswerWritesStartingWith("UPDATE KV_GRAPHICADLOGO SET CHECKSUM = ");
         m_service->AnswerWrite("UPDATE KV_GRAPHICADLOGO SET FILESTATUS = 0 WHERE GRAPHICADLOGOID IN (12)", 0, true);

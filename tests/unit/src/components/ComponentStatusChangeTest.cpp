@@ -4,6 +4,7 @@
 #include "tests/support/CancellingWait.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
+#include "tests/support/StoredStatuses.h"
 
 #include "webservice/CWsCallContext.h"
 #include "webservice/WsSettlingCalls.h"
@@ -27,6 +28,8 @@ protected:
         m_share.emplace();
         m_service->AnswerProcedure(kStatus, 0, 0, {"900"});
         m_service->AnswerWrite(kAttributeReset, 0, true);
+        // What is stored is what the rows show (Row: no status, no file status).
+        AnswerStoredComponentsWithoutStatus(*m_service);
     }
     void TearDown() override
     {
@@ -68,7 +71,7 @@ TEST_F(ComponentStatusChangeTest, TheAttributeIsResetOnlyAfterTheStatusWasRecord
     change.statusId = 2;
     change.comment = "checked";
     change.actionName = "Mark Art Usable";
-    EXPECT_TRUE(ApplyComponentStatusChange({"12", "13"}, {}, change));
+    EXPECT_TRUE(ApplyComponentStatusChange({"12", "13"}, {Row("12"), Row("13")}, change));
     ASSERT_EQ(1u, m_service->Procedures().size());
     EXPECT_EQ("12,13,", m_service->Procedures()[0].values[0]);
     EXPECT_EQ("2", m_service->Procedures()[0].values[1]);
@@ -76,7 +79,7 @@ TEST_F(ComponentStatusChangeTest, TheAttributeIsResetOnlyAfterTheStatusWasRecord
 
     m_service->ClearSent();
     m_service->AnswerProcedure(kStatus, 0, 1, {}, "refused");
-    EXPECT_FALSE(ApplyComponentStatusChange({"12", "13"}, {}, change));
+    EXPECT_FALSE(ApplyComponentStatusChange({"12", "13"}, {Row("12"), Row("13")}, change));
     EXPECT_TRUE(Writes().empty());
 }
 
@@ -308,6 +311,7 @@ TEST_F(ComponentStatusChangeTest, ARefusedOrLostWriteIsToldAsWhatItIs)
         service->attributeChangedSince = c.attributeChangedSince;
         service->readBackFails = c.readBackFails;
         service->othersSetIt = c.othersSetIt;
+        AnswerStoredComponentsWithoutStatus(*service);
         service->AnswerProcedure(kStatus, 0, 0, {"900"});
         service->AnswerWrite(kAttributeReset, 0, c.attributeDone);
         const auto previous = IWsBackend::Replace(service);
@@ -316,7 +320,7 @@ TEST_F(ComponentStatusChangeTest, ARefusedOrLostWriteIsToldAsWhatItIs)
         change.statusId = 2;
         change.actionName = "Mark Art Usable";
         WriteResult record = WriteResult::RefusedWith(std::string());
-        EXPECT_EQ(c.done, ApplyComponentStatusChange({"12", "13"}, {}, change, &record));
+        EXPECT_EQ(c.done, ApplyComponentStatusChange({"12", "13"}, {Row("12"), Row("13")}, change, &record));
         EXPECT_EQ(c.record, record.landed);
         size_t attributeSends = 0;
         for (const std::string& sql : service->Sent())
@@ -457,6 +461,7 @@ TEST_F(ComponentStatusChangeTest, ACancelInOneComponentsReadLeavesTheLaterOnesAr
         SCOPED_TRACE(statusDialog ? "status dialog" : "pickup");
         m_prompt->Clear();
         auto service = std::make_shared<CancelHonouringBackend>();
+        AnswerStoredComponentsWithoutStatus(*service);
         service->AnswerProcedure(kStatus, 0, 0, {"900"});
         for (const char* id : {"12", "15", "17"})
         {
@@ -491,6 +496,9 @@ TEST_F(ComponentStatusChangeTest, ACancelInOneComponentsReadLeavesTheLaterOnesAr
         bool markedPresent = false;
         for (const std::string& sql : service->Sent())
         {
+            // Only the read before the change names them: no write does.
+            if (sql.rfind("SELECT ", 0) == 0)
+                continue;
             EXPECT_EQ(sql.find("15"), std::string::npos) << sql;
             markedPresent = markedPresent || sql.find("GRAPHICADLOGOID = 12") != std::string::npos ||
                             sql.find("GRAPHICADLOGOID IN (12)") != std::string::npos;

@@ -254,18 +254,24 @@ TEST_F(ComponentsModelTest, SelectionPredicatesOnThePageInView)
                                                      [](const std::vector<CComponentRow>&) { return false; }));
     EXPECT_EQ(model.GetSelectedComponentIds(kComponentsMedium, both), (std::vector<wxString>{"2", "1"}));
 
-    model.MarkSelectedUsable(kComponentsMedium, first, "Approved");
+    model.MarkSelectedUsable(kComponentsMedium, first, "Approved", 2);
     const CComponentRow& marked = model.Rows(kComponentsMedium)[0].row;
     EXPECT_EQ(marked.attributeId, 6);
     EXPECT_EQ(marked.attributeName, "Default");
     EXPECT_EQ(marked.statusName, "Approved");
+    // The id too: it is what the next change compares with what is stored.
+    EXPECT_EQ(marked.statusId, 2);
     // Only a component whose files came back is shown present again.
-    model.MarkSelectedReactivated(kComponentsSmall, both, "New",
+    model.MarkSelectedReactivated(kComponentsSmall, both, "New", 1,
                                   [](const CComponentRow& row) { return row.id == "1"; });
     EXPECT_EQ(model.Rows(kComponentsSmall)[0].row.fileStatus, "0");
     EXPECT_EQ(model.Rows(kComponentsSmall)[0].row.statusName, "New");
+    EXPECT_EQ(model.Rows(kComponentsSmall)[0].row.statusId, 1);
     EXPECT_EQ(model.Rows(kComponentsSmall)[1].row.fileStatus, "1");
     EXPECT_EQ(model.Rows(kComponentsSmall)[1].row.statusName, "New");
+    // No status chosen changed none: the rows keep their ids.
+    model.MarkSelectedUsable(kComponentsSmall, first, wxString(), -1);
+    EXPECT_EQ(model.Rows(kComponentsSmall)[0].row.statusId, 1);
 
     EXPECT_FALSE(model.RemoveRowById("9"));
     EXPECT_TRUE(model.RemoveRowById("1"));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <vector>
 
 namespace
@@ -21,10 +22,16 @@ public:
     std::vector<wxString> calls;
 };
 
-/// Writers that record "blob <kind> <type>" or "notes <order>" and answer `ok`.
-COrderTextWriters Writers(std::vector<wxString>& log, bool ok)
+/// Writers that record "blob <kind> <type>" or "notes <order>" and answer
+/// `ok`; their read of what is stored ends as `read` with `stored`.
+COrderTextWriters Writers(std::vector<wxString>& log, bool ok, const std::array<wxString, 8>& stored = {},
+                          StoredRead read = StoredRead::Read)
 {
     COrderTextWriters w;
+    w.read = [stored, read](const wxString&, int, int32_t, std::array<wxString, 8>& texts) {
+        texts = stored;
+        return read;
+    };
     w.blob = [&log, ok](const wxString& ad, int kind, int type, const wxString&) {
         log.push_back(wxString::Format("blob %s %d %d", ad, kind, type));
         return ok;
@@ -36,6 +43,69 @@ COrderTextWriters Writers(std::vector<wxString>& log, bool ok)
     return w;
 }
 }  // namespace
+
+// Each editable text is written whole: one another workstation saved since
+// the page showed it is not written over. The user is told, the page gets
+// what is stored, and a second Save writes knowingly.
+TEST(OrderTextsTest, ATextAnotherWorkstationSavedIsNotWrittenOver)
+{
+    ScopedTestPrompt prompt;
+    const struct
+    {
+        const char* first;
+        const char* second;
+        bool internet;
+        size_t storedAt;
+        const char* written;
+        const char* panel;  ///< the page's field, then what it shows
+    } cases[] = {
+        {"Order Inv Text:", "", false, 5, "blob 982 0 2", "invoice:"},
+        {"Order Inv Text:", "", true, 5, "blob 982 2 2", "invoice:"},
+        {"Ad Manus Text", "", false, 7, "blob 982 0 3", "manus:"},
+        {"Order Message", "KV Production Comments:", false, 2, "blob 982 0 1", "comments:"},
+        {"Order Message", "KV Order Notes:", false, 4, "notes 7", "notes:"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(wxString(c.first) + c.second + (c.internet ? " internet" : ""));
+        std::array<wxString, 8> stored;
+        stored[c.storedAt] = "theirs";
+        const bool two = *c.second != 0;
+        const wxString mine = "mine";
+        {
+            prompt->Clear();
+            std::vector<wxString> log;
+            Panel panel;
+            COrderTextsModel model("982", "7", c.first, c.second, c.internet, false, true);
+            model.Opened("shown", "shown", 0);
+            stored[c.storedAt] = "theirs";
+            const COrderTextWriters writers = Writers(log, true, stored);
+            EXPECT_FALSE(model.Save(mine, mine, writers, &panel));
+            EXPECT_TRUE(log.empty());
+            EXPECT_EQ(panel.calls, std::vector<wxString>{wxString(c.panel) + "theirs"});
+            ASSERT_EQ(prompt->Shown().size(), 1u);
+            EXPECT_TRUE(prompt->Shown()[0].message.StartsWith("Another workstation changed the text"));
+            EXPECT_TRUE(model.Save(mine, mine, writers, &panel));
+            EXPECT_EQ(log, std::vector<wxString>{c.written});
+            EXPECT_EQ(prompt->Shown().size(), 1u);
+        }
+        // A read the service refused is a best effort; one without an answer
+        // is no value: nothing is written, and the outage is told.
+        for (const StoredRead read : {StoredRead::Refused, StoredRead::Failed})
+        {
+            const bool goesOn = read == StoredRead::Refused;
+            prompt->Clear();
+            std::vector<wxString> log;
+            Panel panel;
+            COrderTextsModel model("982", "7", c.first, c.second, c.internet, false, true);
+            model.Opened("shown", two ? "shown" : "", 0);
+            EXPECT_EQ(model.Save(mine, mine, Writers(log, true, stored, read), &panel), goesOn);
+            EXPECT_EQ(model.IsSaved(), goesOn);
+            EXPECT_EQ(log, goesOn ? std::vector<wxString>{c.written} : std::vector<wxString>{});
+            EXPECT_EQ(prompt->Shown().size(), goesOn ? 0u : 1u);
+        }
+    }
+}
 
 TEST(CustomerNotesTest, ACategorySendsItsTextInItsPlaceAndItsNumber)
 {
@@ -189,6 +259,13 @@ TEST(OrderTextsTest, SavedAndShownOnlyAfterASuccessfulWriteOrWhenNothingIsStored
 // twice is not known, and nothing is saved or handed over but what landed.
 class NotesWritersTest : public DbTestFixture
 {
+protected:
+    void SetUp() override
+    {
+        DbTestFixture::SetUp();
+        // The texts stored are the ones shown: none.
+        m_service->blobTexts.emplace();
+    }
 };
 
 TEST_F(NotesWritersTest, ARefusedSaveIsToldOnceInItsRoadsWords)

@@ -1,4 +1,7 @@
 #include "src/dialogmodels/RevertToVersion.h"
+
+#include "Common/Db/WebserviceErrors.h"
+#include "tests/support/DbTestFixture.h"
 #include "tests/support/TempDir.h"
 #include "tests/support/TestPrompt.h"
 #include "tests/support/UsersOwnFiles.h"
@@ -36,11 +39,13 @@ CRevertHistory Recording(std::vector<Written>& writes, std::vector<CHistoryRow>&
     return history;
 }
 
-class RevertToVersionTest : public ::testing::Test
+// The ad's lock is taken from the fake service's lock table.
+class RevertToVersionTest : public DbTestFixture
 {
 protected:
     void SetUp() override
     {
+        DbTestFixture::SetUp();
         ad.adNumber = "0000000982-01";
         ad.adId = "982";
         ad.adFolder = dir.Path();
@@ -58,6 +63,34 @@ protected:
 };
 }  // namespace
 
+// The version goes over the ad's document: while anyone holds the ad (its
+// document open, a command on its files) nothing is copied, and the lock
+// stays the holder's; one that could not be taken copies nothing either.
+TEST_F(RevertToVersionTest, NothingIsCopiedWhileTheAdIsLocked)
+{
+    for (const char* holder : {"7|2026-01-01 09:00:00|Ad is Opened", "7|2026-01-01 09:00:00|Restart Ad", ""})
+    {
+        SCOPED_TRACE(*holder ? holder : "the lock not read");
+        m_prompt->Clear();
+        if (*holder)
+            m_service->SetAdLock("982|0|0", holder);
+        else
+            m_service->notLeaving = {"Insert Into KV_LockObject"};
+        std::vector<Written> writes;
+        std::vector<CHistoryRow> shown;
+        // One piece of work, as the dialog's OK is: its failure has one box.
+        const CWebserviceErrorScope piece;
+        EXPECT_EQ(RevertToVersion(ad, "0000000982-01_1", Recording(writes, shown)), 0);
+        EXPECT_EQ(ReadFileBytes(dir.File("0000000982-01.indd")), "current");
+        EXPECT_TRUE(writes.empty());
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_EQ(m_prompt->Shown()[0].message,
+                  *holder ? wxString("Ad Is Currently Locked, So Revert to Version Is not possible") : kWebserviceProblem);
+        EXPECT_EQ(m_service->AdLocks().size(), *holder ? 1u : 0u);
+        m_service->SetAdLock("982|0|0", "");
+    }
+}
+
 TEST_F(RevertToVersionTest, OnlyFoldersNamedAfterTheAdAreOffered)
 {
     std::vector<wxString> versions = ListVersionFolders(ad.adFolder, ad.adNumber);
@@ -72,6 +105,8 @@ TEST_F(RevertToVersionTest, EachFileOfTheAdCopiedBackGetsAHistoryEntry)
     std::vector<Written> writes;
     std::vector<CHistoryRow> shown;
     EXPECT_EQ(RevertToVersion(ad, "0000000982-01_1", Recording(writes, shown)), 3);
+    // Its lock was held for the copy, and given back.
+    EXPECT_TRUE(m_service->AdLocks().empty());
 
     for (const char* file : {"0000000982-01.indd", "0000000982-01.pdf", "0000000982-01_P1.eps"})
         EXPECT_EQ(ReadFileBytes(dir.File(file)), "saved") << file;
@@ -156,7 +191,13 @@ TEST_F(RevertToVersionTest, AHardLinkedFileIsCopiedBackAndALinkIsToldNotSkippedI
     mine.ExpectUntouched(dir.Path());
 }
 
-TEST(RevertToVersionLinksTest, NoVersionIsReadOrWrittenThroughALink)
+// The revert's lock is taken from the fake service's lock table, so that
+// each case reaches the copy.
+class RevertToVersionLinksTest : public DbTestFixture
+{
+};
+
+TEST_F(RevertToVersionLinksTest, NoVersionIsReadOrWrittenThroughALink)
 {
     const struct
     {
@@ -209,8 +250,11 @@ TEST(RevertToVersionLinksTest, NoVersionIsReadOrWrittenThroughALink)
         c.plant(dir, mine);
         std::vector<Written> writes;
         std::vector<CHistoryRow> shown;
+        m_prompt->Clear();
         for (const wxString& version : ListVersionFolders(ad.adFolder, ad.adNumber))
             RevertToVersion(ad, version, Recording(writes, shown));
         mine.ExpectUntouched(dir.Path());
+        for (const RecordedPrompt& told : m_prompt->Shown())
+            EXPECT_EQ(told.message.Find("Operation could not be completed"), wxNOT_FOUND) << told.message;
     }
 }

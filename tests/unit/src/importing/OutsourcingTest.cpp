@@ -12,6 +12,8 @@
 #include "tests/unit/src/importing/FolderSnapshot.h"
 
 #include <gtest/gtest.h>
+
+#include <optional>
 #include <tinyxml2.h>
 #include <wx/filename.h>
 
@@ -76,6 +78,14 @@ protected:
         ad.request.adNumber = "4711";
         ad.request.adId = "901";
         m_service->FailUnknown(0);  // the component select answers no row
+        // The ad's booking changes as stored: what its row shows, unless a
+        // test has another workstation change them.
+        m_service->answerBy = [this](const std::string& sql, std::string& xml) {
+            if (sql != "SELECT HASHADCHANGES AS COL1 FROM KV_ADCHANGES WHERE AOADINFOID = 901 AND ISDIGITALAD = 1")
+                return false;
+            xml = ResultXml({{{"COL1", std::to_string(storedAdChange.value_or(ad.adChange))}}});
+            return true;
+        };
     }
 
     COutsourceOutcome Send(const wxString& action, const wxString& outsourcer = "studio@example.org",
@@ -91,6 +101,7 @@ protected:
     std::shared_ptr<OutsourceMailBackend> m_mail = std::make_shared<OutsourceMailBackend>();
     TempDir m_files;
     COutsourceAd ad;
+    std::optional<int32_t> storedAdChange;
 };
 }  // namespace
 
@@ -198,6 +209,34 @@ TEST_F(OutsourcingTest, MailActionsFollowTheAdChange)
     Send("Killed Ad", "");
     EXPECT_TRUE(m_mail->mails.empty());
     EXPECT_EQ(Boxes(), std::vector<wxString>{"Ad is not queued.Please Provide Outsourcer Email ID"});
+}
+
+// The row showed the ad changed; another workstation's booking killed it
+// since. Neither mail goes from the row: the user is told, and the outcome
+// carries what is stored for the row and for a next Send, which then
+// decides from it.
+TEST_F(OutsourcingTest, TheMailDecidesFromTheBookingChangesStoredNow)
+{
+    ad.adChange = 1;
+    storedAdChange = 256;
+    for (const char* action : {"Change Ad", "Killed Ad"})
+    {
+        SCOPED_TRACE(action);
+        m_prompt->Clear();
+        m_mail->mails.clear();
+        const COutsourceOutcome outcome = Send(action);
+        EXPECT_TRUE(m_mail->mails.empty());
+        EXPECT_FALSE(outcome.disableSend);
+        EXPECT_EQ(outcome.storedBooking, 256);
+        EXPECT_EQ(Boxes(), std::vector<wxString>{"Another workstation changed the booking changes of this ad since it "
+                                                 "was shown, so nothing was written; the list now shows what is "
+                                                 "stored."});
+    }
+    ad.adChange = 256;
+    m_prompt->Clear();
+    EXPECT_TRUE(Send("Killed Ad").disableSend);
+    EXPECT_EQ(m_mail->mails.size(), 1u);
+    EXPECT_TRUE(Boxes().empty());
 }
 
 // A refused mail is told as the other mails tell it and leaves Send for

@@ -430,6 +430,31 @@ TEST_F(PrintAdActionsTest, ToggleReminderAsksAndWritesTheOtherValue)
     }
 }
 
+// Another workstation switches the reminder while the question is open: Yes
+// turns nothing back; the user is told and asked again from what is stored.
+TEST_F(PrintAdActionsTest, ToggleReminderWritesNothingOverASwitchMadeWhileAsked)
+{
+    const std::string read =
+        "SELECT REMINDEROVERRULE FROM KV_REMINDERQUEUE WHERE AOADINFOID = (SELECT ID FROM AOADINFO WHERE ADNUMBER=  "
+        "'A1')";
+    m_service->Answer(read, ResultXml({{{"COL", "0"}}}));
+    m_service->AnswerWritesStartingWith("UPDATE KV_REMINDERQUEUE");
+    m_prompt->WhileOpen([&] { m_service->Answer(read, ResultXml({{{"COL", "1"}}})); });
+    m_prompt->Answer(wxYES);
+    m_prompt->Answer(wxNO);
+    m_view.selected = {0};
+    Rows().RunReminderCommand(false);
+    EXPECT_TRUE(SentLike("UPDATE KV_REMINDERQUEUE").empty());
+    std::vector<wxString> boxes;
+    for (const RecordedPrompt& shown : m_prompt->Shown())
+        boxes.push_back(shown.message);
+    EXPECT_EQ(boxes, (std::vector<wxString>{
+                         "Reminder is enabled for this Ad.\nAre you sure you want to disable it?",
+                         "Another workstation changed the reminder setting of this Ad since it was shown, so nothing "
+                         "was written; the question that follows now shows what is stored.",
+                         "Reminder is disabled for for this Ad.\nAre you sure you want to enable it?"}));
+}
+
 // A switch the service did not make is told; one whose answer was lost is
 // sent once more (it sets a value), and told as not known only when that
 // answer is lost too.

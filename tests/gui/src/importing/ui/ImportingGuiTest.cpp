@@ -122,6 +122,9 @@ TEST_F(ImportingGuiTest, OutsourcingOffersTheGroupsActionsAndMailsAKilledAd)
     COutsourceAd ad;
     ad.adChange = 256;
     dialog.SetAd(ad);
+    // Killed as stored, as the row shows.
+    m_service->Answer("SELECT HASHADCHANGES AS COL1 FROM KV_ADCHANGES WHERE AOADINFOID = 901 AND ISDIGITALAD = 1",
+                      ResultXml({{{"COL1", "256"}}}));
     OnceShown act([&] {
         EXPECT_EQ(dialog.GetTitle(), "Outsourcing Window");
         EXPECT_EQ(dialog.GetOutsourcer()->GetValue(), "studio@example.org");

@@ -1,0 +1,106 @@
+#include "Common/Db/ShownCopy.h"
+
+#include "Common/Base/Prompt.h"
+#include "Common/Db/CDbSelect.h"
+#include "Common/Db/QueryRunners.h"
+#include "Common/Db/WebserviceErrors.h"
+#include "Common/Log/CLogWriter.h"
+
+#include <wx/translation.h>
+
+#include <algorithm>
+
+ShownCheck CheckShownCopy(const CShownCopy& copy, std::vector<wxString>* stored)
+{
+    std::vector<wxString> now;
+    switch (copy.read ? copy.read(now) : StoredRead::Refused)
+    {
+    case StoredRead::Refused:
+        KVLOG("What is stored could not be compared with what was shown: the service refused the read", copy.what);
+        return ShownCheck::NotChecked;
+    case StoredRead::Failed:
+        // No answer is no value: a write made as if it had been checked could
+        // undo another workstation's. The user's Cancel ends the work quietly.
+        KVLOG("What is stored could not be compared with what was shown, so nothing was written: the read got no "
+              "answer",
+              copy.what);
+        ShowWebserviceError();
+        return ShownCheck::NotRead;
+    case StoredRead::Read:
+        break;
+    }
+    std::vector<wxString> shown = copy.shown;
+    std::vector<wxString> wanted = copy.wanted;
+    std::sort(shown.begin(), shown.end());
+    std::sort(wanted.begin(), wanted.end());
+    std::sort(now.begin(), now.end());
+    if (shown == now)
+        return ShownCheck::AsShown;
+    if (!wanted.empty() && wanted == now)
+        return ShownCheck::AsWanted;
+    KVLOG("Another workstation changed what a window showed; nothing was written", copy.what);
+    if (stored)
+        *stored = now;
+    TellChangedElsewhere(copy.what, copy.where);
+    return ShownCheck::Changed;
+}
+
+wxString ChangedElsewhereText(const wxString& what, const wxString& where)
+{
+    return wxString::Format(wxGetTranslation("Another workstation changed %s since it was shown, so nothing was "
+                                             "written; %s now shows what is stored."),
+                            what, where);
+}
+
+void TellChangedElsewhere(const wxString& what, const wxString& where)
+{
+    ShowMessage(ChangedElsewhereText(what, where), wxGetTranslation("Information Alert"), wxOK | wxICON_INFORMATION);
+}
+
+wxString ShownLine(const std::vector<wxString>& values)
+{
+    wxString line;
+    for (size_t i = 0; i < values.size(); ++i)
+        line << (i ? "|" : "") << values[i];
+    return line;
+}
+
+StoredReader FirstColumnReader(const wxString& sql)
+{
+    return [sql](std::vector<wxString>& stored) {
+        std::vector<wxString> values;
+        bool read = false;
+        {
+            const CQuietReads quiet;
+            read = RunListQuery(sql, values);
+        }
+        if (!read)
+            return LastDbCallRefused() ? StoredRead::Refused : StoredRead::Failed;
+        stored = values;
+        return StoredRead::Read;
+    };
+}
+
+StoredReader StatementReader(const wxString& sql, std::vector<const char*> names)
+{
+    return [sql, names = std::move(names)](std::vector<wxString>& stored) {
+        std::vector<std::vector<wxString>> columns;
+        bool read = false;
+        {
+            const CQuietReads quiet;
+            read = RunNColumnQuery(sql, names, columns);
+        }
+        if (!read)
+            return LastDbCallRefused() ? StoredRead::Refused : StoredRead::Failed;
+        stored.clear();
+        const size_t rows = columns.empty() ? 0 : columns.front().size();
+        for (size_t row = 0; row < rows; ++row)
+        {
+            std::vector<wxString> values;
+            for (const std::vector<wxString>& column : columns)
+                values.push_back(row < column.size() ? column[row] : wxString());
+            stored.push_back(ShownLine(values));
+        }
+        return StoredRead::Read;
+    };
+}

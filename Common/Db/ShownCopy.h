@@ -1,0 +1,83 @@
+#pragma once
+/// A window's copy is not the database: a write made from what a page or a
+/// dialog shows (a status, a text, a note, a flag) checks, when the user
+/// confirms it, that what is stored is still what the window showed. Where
+/// another workstation changed it meanwhile nothing is written: the user is
+/// told in one box, and the window shows what is stored now.
+///
+/// Every such road states its copy here (what the window showed, as texts,
+/// and how the same texts are read from the database now) and asks
+/// CheckShownCopy before it writes; the check, its box and what a read
+/// that fails means are this module's, so no road words them its own way.
+/// The read is a statement beyond the road's own, a best effort: when the
+/// service refuses it, the road goes on as it did without it. A read that
+/// got no answer, or whose wait the user ended, is no value: nothing is
+/// written, and the failure box tells it once for the piece of work (it
+/// stays quiet after the user's Cancel).
+#include <wx/string.h>
+
+#include <functional>
+#include <vector>
+
+/// What became of a read of the stored state.
+enum class StoredRead
+{
+    Read,
+    Refused,  ///< the service answered that it would not run it
+    Failed    ///< no answer came (the service, the time-out, the user's Cancel)
+};
+
+/// Fills `stored` with what the database holds now, one text per line, as
+/// the copy's `shown` lines are written; quiet (the check tells).
+using StoredReader = std::function<StoredRead(std::vector<wxString>& stored)>;
+
+/// What a window showed of the state its write starts from.
+struct CShownCopy
+{
+    /// What changed, as the box names it ("the status of these components").
+    wxString what;
+    /// Where the user now sees what is stored ("the Components page").
+    wxString where;
+    /// The lines as the window showed them; their order does not count.
+    std::vector<wxString> shown;
+    /// The lines the write would leave stored, where it sets a state (none:
+    /// not compared): found stored already, there is nothing to write.
+    std::vector<wxString> wanted;
+    StoredReader read;
+};
+
+/// What the check found.
+enum class ShownCheck
+{
+    AsShown,     ///< stored as shown: the write goes on
+    Changed,     ///< another workstation changed it: nothing is written
+    AsWanted,    ///< another workstation stored what this write would: nothing to write, nothing told
+    NotChecked,  ///< the service refused the read: the write goes on as before
+    NotRead      ///< no answer came, or the user ended the wait: nothing is written
+};
+
+/// The check before a write from `copy`: reads what is stored now and
+/// compares it with `copy.shown` (each line once, in any order); Changed is
+/// told in the one box, NotRead in the failure box (quiet after a Cancel). `stored` (when given) gets the lines read when
+/// Changed, for the window to show what is stored now.
+ShownCheck CheckShownCopy(const CShownCopy& copy, std::vector<wxString>* stored = nullptr);
+/// Whether the write goes on after the check.
+inline bool WriteGoesOn(ShownCheck check)
+{
+    return check == ShownCheck::AsShown || check == ShownCheck::NotChecked;
+}
+
+/// The one box of a copy another workstation changed, and its text.
+void TellChangedElsewhere(const wxString& what, const wxString& where);
+wxString ChangedElsewhereText(const wxString& what, const wxString& where);
+
+/// A reader of a select: each row's columns `names` (a NULL one as an empty
+/// text) joined with "|" make its line.
+StoredReader StatementReader(const wxString& sql, std::vector<const char*> names);
+
+/// A reader of a select's first column (whatever its name), a line a row:
+/// the road's own read of the state, read again.
+StoredReader FirstColumnReader(const wxString& sql);
+
+/// The line a window's values make, as StatementReader makes a row's.
+wxString ShownLine(const std::vector<wxString>& values);
