@@ -494,15 +494,27 @@ void CHeldInput::Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& 
     }
 }
 
-void CHeldInput::Take(wxWindow* worked)
+wxWindow* CHeldInput::WorkedIn()
 {
     if (!wxThread::IsMain() || !wxTheApp)
-        return;
+        return nullptr;
+    // Modal dialogs are made in the order they open, one over another.
+    for (auto at = wxTopLevelWindows.rbegin(); at != wxTopLevelWindows.rend(); ++at)
+        if (auto* dialog = wxDynamicCast(*at, wxDialog); dialog && dialog->IsModal() && dialog->IsShown())
+            return dialog;
+    return wxTheApp->GetTopWindow();
+}
+
+bool CHeldInput::Take(wxWindow* worked)
+{
+    if (!wxThread::IsMain() || !wxTheApp)
+        return false;
     GdkDisplay* display = gdk_display_get_default();
     GdkWindow* top = ToplevelOf(GdkWindowOf(worked));
     if (!display || !top)
-        return;
+        return false;
     TakeKeysFocus();
+    bool escape = false;
     // Left for their windows, in their order, behind what comes meanwhile
     // (which is later input).
     std::vector<GdkEvent*> left;
@@ -517,16 +529,22 @@ void CHeldInput::Take(wxWindow* worked)
             gtk_main_do_event(event);
             gdk_event_free(event);
         }
-        else if (ToplevelOf(event->any.window) == top)
-            Hold(event);
-        else
+        else if (ToplevelOf(event->any.window) != top)
             left.push_back(event);
+        else if (IsKey(event->type) && AnsweringKey(event->key))
+        {
+            escape = escape || event->type == GDK_KEY_PRESS;
+            gdk_event_free(event);
+        }
+        else
+            Hold(event);
     }
     for (GdkEvent* event : left)
     {
         gdk_display_put_event(display, event);
         gdk_event_free(event);
     }
+    return escape;
 }
 
 void CHeldInput::Release()
