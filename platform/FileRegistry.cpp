@@ -167,28 +167,9 @@ bool CFileRegistry::LoadForChange(CMemoryRegistry& registry, wxString* why) cons
 
 bool CFileRegistry::Save(const CMemoryRegistry& registry, wxString* why) const
 {
-    const wxString path = GetPath();
-    const wxString temp = path + ".new";
-    const std::string bytes = Format(registry);
-    const auto failed = [&](int error) {
-        if (why)
-            *why = wxString(std::strerror(error));
-        return false;
-    };
-    FILE* f = std::fopen(temp.fn_str(), "wb");
-    if (!f)
-        return failed(errno);
-    int error = std::fwrite(bytes.data(), 1, bytes.size(), f) == bytes.size() ? 0 : errno;
-    if (std::fclose(f) != 0 && error == 0)
-        error = errno;
-    if (error == 0 && std::rename(temp.fn_str(), path.fn_str()) != 0)
-        error = errno;
-    if (error != 0)
-    {
-        wxRemoveFile(temp);
-        return failed(error);
-    }
-    return true;
+    // Replaced whole, beside itself: one placed as a link stays one, and the
+    // file it names gets the change.
+    return CAtomicFile::Write(GetPath(), Format(registry), why, FileLinks::Followed);
 }
 
 bool CFileRegistry::KeyExists(const wxString& key) const

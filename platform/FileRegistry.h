@@ -11,7 +11,8 @@
 ///
 /// A missing or unreadable file reads as an empty registry. A write replaces
 /// the file as a whole (written beside it, then renamed) and is refused while
-/// the file is there but does not parse.
+/// the file is there but does not parse. A file placed as a link is read and
+/// replaced through it: the link stays.
 #include "platform/MemoryRegistry.h"
 
 class CFileRegistry : public IRegistry

@@ -1,5 +1,6 @@
 #include "platform/FolderWalk.h"
 
+#include "platform/AtomicFile.h"
 #include "platform/PathMap.h"
 
 #include <wx/filename.h>
@@ -196,8 +197,13 @@ int OpenFolderAt(int parent, const char* name)
 int StepInto(int parent, const std::string& part, bool make)
 {
     int fd = OpenFolderAt(parent, part.c_str());
-    if (fd < 0 && make && errno == ENOENT && (::mkdirat(parent, part.c_str(), 0777) == 0 || errno == EEXIST))
-        fd = OpenFolderAt(parent, part.c_str());
+    if (fd < 0 && make && errno == ENOENT)
+    {
+        if (::mkdirat(parent, part.c_str(), 0777) == 0 || errno == EEXIST)
+            fd = OpenFolderAt(parent, part.c_str());
+        else if (errno == ENOSPC || errno == EDQUOT)
+            NoteWriteFailureIn(parent, errno);  // a folder needs room too
+    }
     return fd;
 }
 

@@ -10,7 +10,6 @@
 
 #include <poll.h>
 #include <sys/socket.h>
-#include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
@@ -252,13 +251,7 @@ void CPluginEndpoints::SetFolder(const wxString& folder)
 
 bool CPluginEndpoints::EnsurePrivate(const wxString& folder)
 {
-    const std::string path = CSystemPaths::ToSystemBytes(folder);
-    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST)
-        return false;
-    struct stat info;
-    // lstat: a link planted in /tmp must not lead the sockets elsewhere.
-    return ::lstat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode) && info.st_uid == ::getuid() &&
-           (info.st_mode & 077) == 0;
+    return CSystemPaths::MakePrivateFolder(folder);
 }
 
 std::string CPluginEndpoints::SocketPath(const wxString& classId)

@@ -1,4 +1,5 @@
 #include "platform/SystemPaths.h"
+#include "platform/AtomicFile.h"
 
 #include <wx/filename.h>
 #include <wx/strconv.h>
@@ -20,6 +21,7 @@ namespace
 std::mutex g_pathsLock;
 wxString g_tempOverride;
 wxString g_configOverride;
+wxString g_systemTemp;
 
 wxString StripSeparator(wxString s)
 {
@@ -76,6 +78,44 @@ wxString CSystemPaths::ExecutablePath()
 }
 
 
+namespace
+{
+// The folder the system names for temporary files: TMPDIR (TMP, TEMP), else
+// /tmp; the one seen at the start once the program has set its own.
+wxString SystemTempFolder()
+{
+    {
+        std::lock_guard<std::mutex> guard(g_pathsLock);
+        if (!g_systemTemp.empty())
+            return g_systemTemp;
+    }
+    // Where the toolkit would look, the bytes kept.
+    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
+    {
+        const wxString temp = CSystemPaths::EnvironmentFolder(name);
+        if (!temp.empty())
+            return StripSeparator(temp);
+    }
+    return "/tmp";
+}
+
+// A folder of this user's that nobody else may enter.
+bool IsPrivate(const struct stat& info)
+{
+    return S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 077) == 0;
+}
+}  // namespace
+
+bool CSystemPaths::MakePrivateFolder(const wxString& folder)
+{
+    const std::string bytes = ToSystemBytes(folder);
+    if (::mkdir(bytes.c_str(), 0700) != 0 && errno != EEXIST)
+        return false;
+    struct stat info;
+    // lstat: a link planted in a shared folder must not lead elsewhere.
+    return ::lstat(bytes.c_str(), &info) == 0 && IsPrivate(info);
+}
+
 wxString CSystemPaths::TempFolder()
 {
     {
@@ -83,14 +123,35 @@ wxString CSystemPaths::TempFolder()
         if (!g_tempOverride.empty())
             return g_tempOverride;
     }
-    // Where the toolkit would look, the bytes kept.
-    for (const char* name : {"TMPDIR", "TMP", "TEMP"})
+    // The system's folder is the user's setting: it may be a link.
+    const wxString system = SystemTempFolder();
+    struct stat info;
+    if (::stat(ToSystemBytes(system).c_str(), &info) == 0 && IsPrivate(info))
+        return system;
+    const wxString own = system + wxString::Format("/kestrovan-temp-%lu", static_cast<unsigned long>(::geteuid()));
+    if (MakePrivateFolder(own))
+        return own;
+    // Someone else made that name first: one in the user's own cache folder,
+    // where nobody else can. Never the other's folder, even when this one
+    // cannot be made either (then every write in it fails).
+    wxString cache = EnvironmentFolder("XDG_CACHE_HOME");
+    if (cache.empty())
+        cache = HomeFolder() + "/.cache";
+    const wxString fallback = StripSeparator(cache) + "/kestrovan/temp";
+    wxFileName::Mkdir(wxPathOnly(fallback), 0700, wxPATH_MKDIR_FULL);
+    MakePrivateFolder(fallback);
+    return fallback;
+}
+
+void CSystemPaths::UsePrivateTempFolder()
+{
+    const wxString system = SystemTempFolder();
     {
-        const wxString temp = EnvironmentFolder(name);
-        if (!temp.empty())
-            return StripSeparator(temp);
+        std::lock_guard<std::mutex> guard(g_pathsLock);
+        g_systemTemp = system;
     }
-    return "/tmp";
+    const std::string own = ToSystemBytes(TempFolder());
+    ::setenv("TMPDIR", own.c_str(), 1);
 }
 
 wxString CSystemPaths::UserConfigFolder()
@@ -114,7 +175,16 @@ wxString CSystemPaths::UserConfigFolder()
 
 wxString CSystemPaths::NewTempFileName(const wxString& prefix)
 {
-    return wxFileName::CreateTempFileName(TempFolder() + "/" + RunPrefix(prefix));
+    const wxString folder = TempFolder();
+    std::string name = ToSystemBytes(folder + "/" + RunPrefix(prefix)) + "XXXXXX";
+    const int fd = ::mkostemp(&name[0], O_CLOEXEC);
+    if (fd < 0)
+    {
+        NoteWriteFailure({folder, errno});
+        return wxString();
+    }
+    ::close(fd);
+    return FromSystemBytes(name.c_str());
 }
 
 wxString CSystemPaths::RunPrefix(const wxString& prefix)
@@ -237,6 +307,9 @@ void CSystemPaths::ReplaceTempFolder(const wxString& folder)
 {
     std::lock_guard<std::mutex> guard(g_pathsLock);
     g_tempOverride = StripSeparator(folder);
+    // Back to the system's, as it reads now.
+    if (folder.empty())
+        g_systemTemp.clear();
 }
 
 void CSystemPaths::ReplaceUserConfigFolder(const wxString& folder)

@@ -28,8 +28,23 @@ public:
     /// The running program's own file, read from the system.
     static wxString ExecutablePath();
 
-    /// The user's temporary folder, without a trailing separator.
+    /// The user's temporary folder, without a trailing separator: one only
+    /// its user may enter, made by the program when missing, as the system's
+    /// folder for temporary files is a user's own on the desktops the program
+    /// was first made for. The system's folder (TMPDIR, TMP or TEMP, else
+    /// /tmp) itself when it is private to the user (mode 0700, the user's);
+    /// else "kestrovan-temp-<uid>" in it; else, when another account made
+    /// that name first, "kestrovan/temp" in the user's cache folder.
     static wxString TempFolder();
+    /// Makes TempFolder the temporary folder of what the program starts
+    /// (TMPDIR), so the layout application's script finds the files the
+    /// program leaves it there, where it looks for them. Called once at the
+    /// start, before any other thread runs.
+    static void UsePrivateTempFolder();
+    /// Makes the folder `folder` when missing (0700); true when a folder of
+    /// this user's that nobody else may enter stands there (never a link:
+    /// one planted in a shared folder would lead elsewhere).
+    static bool MakePrivateFolder(const wxString& folder);
     /// Creates a new empty file in the temporary folder whose name starts
     /// with RunPrefix(`prefix`), readable by the user alone; returns its full
     /// path, or empty text on failure.

@@ -104,10 +104,14 @@ print(m.group(1).decode("latin-1") if m else "")
 PY
 }
 
-# Puts the address into the preference file (a new file holds only it).
+# Puts the address into the preference file (a new file holds only it). The
+# file is replaced whole, through a link placed there; a full disk is told as
+# one, the old file kept.
 store_url() {
-  "$py" - "$prefs" "$1" <<'PY'
+  "$py" - "$prefs" "$1" "$root/testservice" <<'PY'
 import os, re, sys
+sys.path.insert(0, sys.argv[3])
+from wholefiles import NotWritten, write_whole
 path, url = sys.argv[1], sys.argv[2].encode("ascii")
 element = b"<WebserviceUrl>" + url + b"</WebserviceUrl>"
 if os.path.exists(path):
@@ -121,10 +125,10 @@ else:
 if data is None:
     data = (b'<?xml version="1.0" encoding="UTF-8" ?><APP-PREF-FILE-PREFERENCESDATA><DBNAME></DBNAME>'
             + element + b"</APP-PREF-FILE-PREFERENCESDATA>")
-tmp = path + ".tmp"
-with open(tmp, "wb") as f:
-    f.write(data)
-os.replace(tmp, path)
+try:
+    write_whole(path, data)
+except NotWritten as refused:
+    sys.exit(str(refused))
 PY
 }
 
@@ -210,9 +214,11 @@ PY
   # chosen it, and the peer answers the program's messages, logging them.
   peer_program="$build/tests/kv_plugin_peer"
   if [ -x "$peer_program" ]; then
-    "$py" - "$config/Registry.xml" "$peer_program" <<'PY'
+    "$py" - "$config/Registry.xml" "$peer_program" "$root/testservice" <<'PY'
 import os, sys
 import xml.etree.ElementTree as ET
+sys.path.insert(0, sys.argv[3])
+from wholefiles import NotWritten, write_whole
 path, program = sys.argv[1], sys.argv[2]
 cc = "{FB6F0F4B-0467-4F63-88EC-3960B8E1B3EE}"
 # The peer's process counts as InDesign's: the program checks that InDesign
@@ -233,9 +239,10 @@ for key, name, value in wanted:
     for old in [v for v in element.findall("Value") if v.get("Name", "").lower() == name.lower()]:
         element.remove(old)
     ET.SubElement(element, "Value", Name=name).text = value
-tmp = path + ".tmp"
-ET.ElementTree(root).write(tmp, encoding="UTF-8", xml_declaration=True)
-os.replace(tmp, path)
+try:
+    write_whole(path, ET.tostring(root, encoding="UTF-8", xml_declaration=True))
+except NotWritten as refused:
+    sys.exit(str(refused))
 PY
     user_setting PrefsInDesignVersion 6
     "$peer_program" --log "$state/plugin-peer.log" 9>&- &

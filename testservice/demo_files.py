@@ -21,6 +21,7 @@ FOLDER unless one is there.
 import argparse
 import datetime
 import hashlib
+import io
 import os
 import shutil
 import struct
@@ -30,6 +31,7 @@ import zipfile
 import zlib
 
 import seed_demo
+from wholefiles import NotWritten, make_whole, write_whole
 
 GROUP_FOLDERS = {1: "Display", 2: "Classified"}
 EXTENSIONS = {1: "eps", 3: "jpg", 5: "png", 6: "txt"}
@@ -151,13 +153,14 @@ def jpeg(width, height, colour):
 
 def put(path, make):
     """Writes make()'s bytes unless the file is there: a file is made (by
-    Ghostscript, for JPEG) only when missing, so a later run costs nothing."""
+    Ghostscript, for JPEG) only when missing, so a later run costs nothing.
+    It is made whole or not at all: a file cut short by a full disk would
+    stand for a made one in every later run."""
     if os.path.exists(path):
         return
     data = make() if callable(make) else make
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
+    make_whole(path, data)
 
 
 # Internet ads on the file server: W4001-4110 has its Photoshop document and
@@ -264,8 +267,7 @@ def put_pdf(path, title, subtitle, skipped):
         skipped.append(os.path.basename(path))
         return
     os.makedirs(os.path.dirname(path), exist_ok=True)
-    with open(path, "wb") as f:
-        f.write(data)
+    write_whole(path, data)
 
 
 # The ad README's Open Ad and Restart Ad road takes, which no other road
@@ -337,11 +339,14 @@ def job_jacket(folder):
     if proof is None:
         return ["the job jacket"]
     name = "A1000_" + datetime.date.today().strftime("%m-%d-%Y") + ".zip"
-    with zipfile.ZipFile(os.path.join(folder, name), "w") as z:
+    archive = io.BytesIO()
+    with zipfile.ZipFile(archive, "w") as z:
         z.writestr("A1000/A1000.indd", "demo document from the outsourcer\n")
         z.writestr("A1000/A1000.pdf", proof)
         z.writestr("A1000/A1000_notes.txt", "notes from the outsourcer\n")
         z.writestr("A1000/logo.jpg", jpeg(240, 160, (150, 90, 40)))
+    # Whole or not at all: the FTP server would offer a cut archive.
+    write_whole(os.path.join(folder, name), archive.getvalue())
     return []
 
 
@@ -351,12 +356,19 @@ if __name__ == "__main__":
     parser.add_argument("--ads", action="store_true")
     parser.add_argument("--job-jacket")
     arguments = parser.parse_args()
-    main(arguments.drives)
     missing = []
-    if arguments.ads:
-        missing += ad_files(arguments.drives)
-    if arguments.job_jacket:
-        missing += job_jacket(arguments.job_jacket)
+    # A full disk is told as what it is, not as a traceback.
+    try:
+        main(arguments.drives)
+        if arguments.ads:
+            missing += ad_files(arguments.drives)
+        if arguments.job_jacket:
+            missing += job_jacket(arguments.job_jacket)
+    except NotWritten as refused:
+        sys.exit(str(refused))
+    except OSError as error:
+        sys.exit("The demo files could not be made: %s (%s)." % (error.filename or arguments.drives,
+                                                                 error.strerror or error))
     if missing:
         print("Skipped: %s: no %s." % ("Ghostscript (gs) is not installed" if not shutil.which("gs")
                                         else "Ghostscript failed", ", ".join(missing)))

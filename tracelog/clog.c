@@ -29,28 +29,46 @@ ClogInfo* clog_open(const char* path, int32_t level, ClogCallback callback, int3
     return info;
 }
 
+int clog_open_own(int dir, const char* name)
+{
+    struct stat info;
+    /* O_NONBLOCK: a pipe left at the name must not hold the start. */
+    const int fd = openat(dir, name, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0)
+        return -1;
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() || info.st_nlink != 1)
+    {
+        close(fd);
+        errno = EPERM;
+        return -1;
+    }
+    /* A log of the user's left readable by others (an earlier version made
+     * them so) holds what it held, and from now on is the user's alone. */
+    if ((info.st_mode & 077) != 0 && fchmod(fd, info.st_mode & 0700) != 0)
+    {
+        const int code = errno;
+        close(fd);
+        errno = code;
+        return -1;
+    }
+    return fd;
+}
+
 FILE* clog_openfile(const char* path)
 {
     FILE* f;
     int fd;
-    struct stat info;
     if (NULL == path)
         return NULL;
     /* The log usually stands at a fixed name in the temporary folder, which
-     * every local user writes to: a link left at that name is not followed,
-     * and a file that is not this user's own, or has another name as well,
-     * is not appended to. O_NONBLOCK: a pipe left there must not hold the
-     * start. */
-    fd = open(path, O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+     * may be one every local user writes to. */
+    fd = clog_open_own(AT_FDCWD, path);
     if (fd < 0)
     {
-        fprintf(stderr, "clog_openfile -> open: %s\n", strerror(errno));
-        return NULL;
-    }
-    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode) || info.st_uid != geteuid() || info.st_nlink != 1)
-    {
-        fprintf(stderr, "clog_openfile -> open: %s is not a file of this user's own\n", path);
-        close(fd);
+        if (errno == EPERM)
+            fprintf(stderr, "clog_openfile -> open: %s is not a file of this user's own\n", path);
+        else
+            fprintf(stderr, "clog_openfile -> open: %s\n", strerror(errno));
         return NULL;
     }
     /* Binary append: the line ends are written as they are, CR LF. */

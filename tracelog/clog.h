@@ -41,6 +41,13 @@ ClogInfo* clog_open(const char* path, int32_t level, ClogCallback callback, int3
  * opening fails) for a null path or an unopenable one, and for a link, or
  * anything but a file of this user's own with no other name, at `path`. */
 FILE* clog_openfile(const char* path);
+/* The one rule of every log the program writes, which may stand in a folder
+ * other accounts write to: opens `name` in the open folder `dir` (AT_FDCWD:
+ * `name` is a path) for appending, only when it is a file of this user's own
+ * with no other name: made when missing, readable by the user alone; never
+ * through a link; one of the user's that others could read is made private.
+ * The descriptor, or -1 with errno set (EPERM: not the user's own file). */
+int clog_open_own(int dir, const char* name);
 /* Level named by the first letter of `text` (D, E, F, T, W in either case);
  * 0 for anything else, an empty or a null text. */
 int32_t clog_level_from_text(const char* text);

@@ -1,10 +1,13 @@
 #include "webservice/CWsCallContext.h"
 #include "webservice/WsCallTimeout.h"
 
+#include <wx/thread.h>
+
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
+#include <condition_variable>
 #include <cstring>
 #include <ctime>
 #include <limits>
@@ -522,6 +525,59 @@ void CLocalWorkWait::Pause()
         return;
     m_asked = false;
     m_wait->WaitOver();
+}
+
+int CallOffTheWindowThread(const std::function<int()>& call)
+{
+    IWsCallWait* const wait = t_askingWait ? nullptr : t_callWait;
+    // A settling call goes out after the work's Cancel, by the rules of its
+    // own thread; a call of ended work is refused there, as it should be.
+    if (!wait || !wxThread::IsMain() || t_settling > 0 || !wait->MayCall())
+        return call();
+    std::mutex lock;
+    std::condition_variable ended;
+    bool done = false;
+    std::atomic<bool> stop{false};
+    int result = 0;
+    std::string failure;
+    bool requestLeft = false;
+    std::thread worker([&] {
+        {
+            const CWsCallsStopWhen stopped(stop);
+            result = call();
+        }
+        failure = t_lastFailure;
+        requestLeft = t_requestLeft;
+        const std::lock_guard<std::mutex> hold(lock);
+        done = true;
+        ended.notify_one();
+    });
+    // The window's thread waits as its own calls wait on their connection.
+    const auto began = Clock::now();
+    bool asked = false;
+    for (;;)
+    {
+        {
+            std::unique_lock<std::mutex> hold(lock);
+            if (ended.wait_for(hold, kWaitSlice, [&] { return done; }))
+                break;
+        }
+        if (stop.load())
+            continue;
+        asked = true;
+        t_askingWait = true;
+        const bool goOn = wait->Waiting(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - began));
+        t_askingWait = false;
+        if (!goOn)
+            stop.store(true);
+    }
+    worker.join();
+    if (asked)
+        wait->WaitOver();
+    // What the call left on its thread is the caller's to read.
+    t_lastFailure = std::move(failure);
+    t_requestLeft = requestLeft;
+    return result;
 }
 
 IWsCallWait* ThreadCallWait()

@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <chrono>
+#include <functional>
 #include <signal.h>
 #include <string>
 
@@ -96,6 +97,15 @@ private:
     const std::atomic<bool>& m_stop;
     IWsCallWait* m_previous;
 };
+
+/// A call made on the window's thread whose answer takes long to read (a
+/// list's thousands of rows, read on the window's thread, held it for
+/// seconds without a repaint): it runs on a worker of its own, and the
+/// window's thread waits for it as for any call of its own, its window kept
+/// drawn, its wait shown after a moment with Cancel, which ends the call
+/// (kWsCallCancelled). On any other thread, or where the thread's work was
+/// ended already, `call` runs where it is. Returns what `call` returned.
+int CallOffTheWindowThread(const std::function<int()>& call);
 
 /// What the calling thread waits on, while this lives, when it is not the
 /// web service (a file downloaded from a server, an archive unpacked): the

@@ -23,14 +23,18 @@ void HandRows(Row* const* list, int count, const WsRowSink<Row>& each)
 template <class Request, class Response, class Stub, class Read>
 int TypedSelect(const char* url, const std::string& sql, Stub stub, Read read)
 {
-    CWsCallContext ctx(url, /*utf8Input=*/true);
-    Request request;
-    request.strQuery = Always(sql);
-    WsResponse<Response> response;
-    int rc = CallWsStub(ctx.Soap(), stub, url, &request, response);
-    if (rc == SOAP_OK)
-        read(response);
-    return rc;
+    // A list's answer read on the window's thread held the window for
+    // seconds: it is read on a worker, as a search reads it.
+    return CallOffTheWindowThread([&] {
+        CWsCallContext ctx(url, /*utf8Input=*/true);
+        Request request;
+        request.strQuery = Always(sql);
+        WsResponse<Response> response;
+        int rc = CallWsStub(ctx.Soap(), stub, url, &request, response);
+        if (rc == SOAP_OK)
+            read(response);
+        return rc;
+    });
 }
 }  // namespace
 

@@ -223,20 +223,20 @@ void NameClick(HeldEvent& held)
     held.rows = found.owner;
     held.click = true;
     held.at = rows.PointsWindow()->ScreenToClient(root);
-    const IHeldRows::Seen seen = rows.SeenAt(held.at);
-    if (seen.row < 0)
+    const IHeldRows::Seen clicked = rows.SeenAt(held.at);
+    if (clicked.row < 0)
         return;
-    const int row = seen.row;
-    held.row = seen.key;
+    const int row = clicked.row;
+    held.row = clicked.key;
     held.rowIndex = row;
-    held.name = seen.name;
+    held.name = clicked.name;
     if (type != GDK_BUTTON_PRESS || button.button != 1)
         return;
     // With Shift it takes the rows from the one with the focus to it.
     if (button.state & GDK_SHIFT_MASK)
     {
-        const SeenRow seen = Seen(found.owner, rows);
-        held.passed = Passed(rows, seen.key.empty() ? -1 : rows.FindRow(seen.key, seen.index), row, 0);
+        const SeenRow focused = Seen(found.owner, rows);
+        held.passed = Passed(rows, focused.key.empty() ? -1 : rows.FindRow(focused.key, focused.index), row, 0);
     }
     g_seen[found.owner] = {held.row, row, held.name};
     g_keysTo = rows.PointsWindow();
@@ -410,6 +410,7 @@ bool Settle(HeldEvent& held)
     FoundRows found = RowsOf(held.rows.get());
     if (!found.rows)
         return true;
+    found.rows->LayOut();
     return held.click ? SettleClick(held, *found.rows) : SettleKey(held, *found.rows);
 }
 

@@ -210,9 +210,6 @@ public:
                 tallest = child->GetSize().y;
                 m_points = child;
             }
-        // Rows just filled are laid out when the window next idles, and
-        // take no click till then: now, for input handed on before that.
-        list.Update();
     }
     int RowCount() const override { return m_list.GetItemCount(); }
     wxString RowKey(int row) const override
@@ -247,6 +244,8 @@ public:
         return StepRow(key, from, RowCount(), m_list.GetCountPerPage());
     }
     bool MovesRoughly(int key) const override { return IsPage(key); }
+    // Rows just filled take no click till they are laid out.
+    void LayOut() override { m_list.Update(); }
     wxPoint ShowRow(int row, const wxPoint& near) override
     {
         m_list.EnsureVisible(row);
@@ -285,12 +284,13 @@ public:
         return StepRow(key, from, RowCount(), m_list.GetCountPerPage());
     }
     bool MovesRoughly(int key) const override { return IsPage(key); }
-    wxPoint ShowRow(int row, const wxPoint& near) override
+    void LayOut() override
     {
-        // Rows just filled are laid out when the toolkit next draws: now,
-        // for input handed on before that.
         if (GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(m_list.m_treeview)); GTK_IS_CONTAINER(top))
             gtk_container_check_resize(GTK_CONTAINER(top));
+    }
+    wxPoint ShowRow(int row, const wxPoint& near) override
+    {
         m_list.EnsureVisible(row);
         return FindRowPoint(m_list, near, [this](const wxPoint& at) { return RowAt(at); }, row);
     }

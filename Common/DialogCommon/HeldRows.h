@@ -50,6 +50,9 @@ public:
     /// Brings `row` on show and gives a point of PointsWindow on it, as near
     /// `near` as it can be; wxDefaultPosition when it cannot be shown.
     virtual wxPoint ShowRow(int row, const wxPoint& near) = 0;
+    /// Before held input is handed on: rows the work filled are laid out
+    /// now, where the window would do it only when it next idles or draws.
+    virtual void LayOut() {}
 
     /// The row named `key`, among several the one nearest `near`; -1: none.
     int FindRow(const wxString& key, int near) const;

@@ -1,6 +1,7 @@
 #include "Common/Files/CFolderTree.h"
 
 #include "Common/Files/ShareFiles.h"
+#include "platform/AtomicFile.h"
 #include "platform/SystemPaths.h"
 
 #include <cstdlib>
@@ -55,10 +56,12 @@ wxString CopyRealFile(const wxString& path, const wxString& targetFolder, uint64
 
 CPrivateFolder::CPrivateFolder()
 {
-    std::string pattern =
-        std::string((CSystemPaths::TempFolder() + "/" + CSystemPaths::RunPrefix("kvprivate-")).fn_str()) + "XXXXXX";
+    const wxString temp = CSystemPaths::TempFolder();
+    std::string pattern = std::string((temp + "/" + CSystemPaths::RunPrefix("kvprivate-")).fn_str()) + "XXXXXX";
     if (::mkdtemp(&pattern[0]))
         m_path = wxString(pattern.c_str(), *wxConvFileName);
+    else
+        NoteWriteFailure({temp, errno});
 }
 
 CPrivateFolder::~CPrivateFolder()

@@ -4,6 +4,7 @@
 #include "Common/Files/FtpReplies.h"
 #include "Common/Files/ServerConnection.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Files/UnsavedFiles.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Text/CodePage.h"
@@ -761,7 +762,22 @@ bool DownloadZipFromFtp(const wxString& localFolder, const wxString& pattern, co
         return false;
     };
 
+    const CWriteWatch writes;
     const bool downloaded = Transfer(ftp, claim, CShareFolder::Open(localFolder));
+    // The ad folder took no more of it (a full disk most often): the FTP
+    // server is not at fault, and the user reads what is full.
+    if (!downloaded && writes.Failed() && !ftp.Cancelled())
+    {
+        const wxString why = WriteFailureText(writes.First());
+        KVLOG("The job jacket could not be written in the ad folder", why);
+        ftp.Close();
+        ftp.EndWait();
+        const wxString text = why + "\nThe job jacket " + newest + " was not downloaded.\n";
+        if (release(text))
+            tell(text + "It is left on the FTP server under its name.", "Download File From FTP Server",
+                 wxOK | wxICON_ERROR);
+        return false;
+    }
     if (!downloaded)
     {
         KVLOG("reading zip File From FTP Server", "Unable to read latest zip file");

@@ -198,15 +198,30 @@ bool IsControl(wxUniChar c)
 // A format character (Unicode's Cf: a zero-width space or joiner, a mark of
 // the reading order, a soft hyphen, a byte order mark...) shows as nothing:
 // a name of one looks empty, and two names that differ by one look alike.
+// So does the rest of what Unicode names default-ignorable: the fillers of
+// Hangul, the grapheme joiner, the variation selectors, the tags.
 bool IsFormat(wxUniChar c)
 {
-    return g_unichar_type(static_cast<gunichar>(c.GetValue())) == G_UNICODE_FORMAT;
+    const wxUint32 v = c.GetValue();
+    return g_unichar_type(static_cast<gunichar>(v)) == G_UNICODE_FORMAT || v == 0x034F ||
+           (v >= 0x115F && v <= 0x1160) || (v >= 0x17B4 && v <= 0x17B5) || (v >= 0x180B && v <= 0x180F) ||
+           (v >= 0x2060 && v <= 0x206F) || v == 0x3164 || (v >= 0xFE00 && v <= 0xFE0F) || v == 0xFFA0 ||
+           (v >= 0xFFF0 && v <= 0xFFF8) || (v >= 0xE0000 && v <= 0xE0FFF);
 }
 
-// Shown spelt out wherever a name is shown.
+// A blank of any script (a no-break or an ideographic space), and the
+// blank Braille cell, which shows as one: a name of these shows as nothing.
+bool IsBlank(wxUniChar c)
+{
+    return g_unichar_isspace(static_cast<gunichar>(c.GetValue())) || c.GetValue() == 0x2800;
+}
+
+
+// Shown spelt out wherever a name is shown; so is a blank other than the
+// space, which looks like one and is not.
 bool IsUnseen(wxUniChar c)
 {
-    return IsControl(c) || IsFormat(c);
+    return IsControl(c) || IsFormat(c) || (c != ' ' && IsBlank(c));
 }
 
 // The names a Windows file server gives its devices, with or without an
@@ -229,7 +244,7 @@ bool IsDeviceName(const wxString& name)
 
 wxString ShareNameRefusal(const wxString& name)
 {
-    if (!IsPlainName(name) || wxString(name).Trim(true).empty())
+    if (!IsPlainName(name) || std::all_of(name.begin(), name.end(), IsBlank))
         return _("its name leaves no name of a file of its own");
     if (CFilePart::IsPartName(name))
         return _("its name is one the program gives its unfinished files");
@@ -460,7 +475,16 @@ std::unique_ptr<CFilePart> CShareFolder::NewFile(const wxString& name) const
 {
     if (!IsPlainName(name))
         return std::make_unique<CFilePart>(-1, name);
-    return std::make_unique<CFilePart>(m_fd, name);
+    // A full disk is told by the folder as the user knows it (opened for
+    // one entry, by that entry's path).
+    wxString shown = m_path;
+    if (!m_entry.empty() && shown.EndsWith(m_entry))
+    {
+        shown.RemoveLast(m_entry.length());
+        while (shown.length() > 1 && (shown.EndsWith("\\") || shown.EndsWith("/")))
+            shown.RemoveLast();
+    }
+    return std::make_unique<CFilePart>(m_fd, name, shown);
 }
 
 bool CShareFolder::Write(const wxString& name, const std::string& bytes) const

@@ -53,11 +53,11 @@ constexpr size_t kShareNameBytes = 255;
 /// own on the share, as a phrase a box or the ad's history shows after the
 /// name ("its name holds a line break or another control character"); empty
 /// when it can. Every road asks it before anything is written. Besides what
-/// IsPlainName refuses: a name of blanks only, one the program gives its
+/// IsPlainName refuses: a name of blanks only (of any script), one the program gives its
 /// unfinished files (CFilePart), one holding a line break or another control
 /// character (among them those that turn the reading order of what follows
 /// around) or a character that shows as nothing (Unicode's format
-/// characters), one the share, a Windows file server, cannot hold (only
+/// characters and the rest of its default-ignorable ones), one the share, a Windows file server, cannot hold (only
 /// dots, a trailing dot or blank, one of < > : " | ? *, a device's name such
 /// as CON or LPT1.jpg), and one longer than kShareNameBytes.
 wxString ShareNameRefusal(const wxString& name);
@@ -74,8 +74,8 @@ constexpr size_t kReadableNameHead = 200;
 constexpr size_t kReadableNameTail = 56;
 
 /// A name as a person reads it in a box, the history or the log: a line
-/// break, tab, other control or format character shown as \n, \r, \t or
-/// \xNN; one
+/// break, tab, other control or format character, or a blank other than the
+/// space, shown as \n, \r, \t or \xNN; one
 /// longer than any file's name may be (more than kReadableNameHead +
 /// kReadableNameTail + 1 characters) by its start and its end with an
 /// ellipsis between, however long it is.

@@ -2,6 +2,7 @@
 
 #include "Common/Files/ShareFiles.h"
 #include "Common/Log/CLogWriter.h"
+#include "platform/AtomicFile.h"
 #include "platform/FolderOpener.h"
 #include "platform/FolderWalk.h"
 #include "platform/PathMap.h"
@@ -10,6 +11,7 @@
 
 #include <wx/intl.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <ctime>
 #include <dirent.h>
@@ -52,9 +54,13 @@ CShareHandOff ShareViewCopy(const wxString& path)
         return CShareHandOff();
     // A folder of its own for each copy, which only this user can enter:
     // the name stays the file's, for the desktop to choose its viewer.
-    std::string folder = std::string(CSystemPaths::TempFolder().fn_str()) + "/" + kViewCopyPrefix + "XXXXXX";
+    const wxString temp = CSystemPaths::TempFolder();
+    std::string folder = std::string(temp.fn_str()) + "/" + kViewCopyPrefix + "XXXXXX";
     if (!::mkdtemp(&folder[0]))
+    {
+        NoteWriteFailure({temp, errno});
         return CShareHandOff();
+    }
     const wxString local = wxString(folder.c_str(), *wxConvFileName);
     const CShareFolder to = CShareFolder::Open(local);
     if (!to.IsOpen() || !from.CopyTo(name, to, name, false, kShareCopyBound))

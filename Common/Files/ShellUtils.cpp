@@ -2,8 +2,10 @@
 #include "platform/AsciiCase.h"
 #include "Common/Files/ShareFiles.h"
 #include "Common/Files/ShareHandOff.h"
+#include "Common/Files/UnsavedFiles.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CodePage.h"
+#include "platform/AtomicFile.h"
 #include "platform/Processes.h"
 #include "platform/ShellOpen.h"
 
@@ -105,11 +107,13 @@ bool ViewWithShell(const wxString& path, wxString* why)
 {
     // The viewer only reads it: it gets a copy of its own, which no one can
     // swap for a link between this check and its opening.
+    const CWriteWatch writes;
     const CShareHandOff copy = ShareViewCopy(path);
     if (copy.IsRefused())
     {
+        // A copy that found no room is told as that, by the folder.
         if (why)
-            *why = ShareCopyBlock(path, kShareCopyBound).Text();
+            *why = writes.Failed() ? WriteFailureText(writes.First()) : ShareCopyBlock(path, kShareCopyBound).Text();
         return false;
     }
     OpenHandOff(copy);

@@ -5,6 +5,7 @@
 
 #include <wx/translation.h>
 
+#include <cstring>
 #include <mutex>
 #include <set>
 
@@ -37,4 +38,20 @@ void SettingsFileWritten(const wxString& path, bool landed, const wxString& why,
     KVLOG(logText, why);
     if (tell)
         ShowMessage(wxString::Format(message, path, why), _("File Error"), wxOK | wxICON_EXCLAMATION);
+}
+
+wxString WriteFailurePhrase(const CWriteFailure& failure)
+{
+    const wxString cause = wxString::FromUTF8(std::strerror(failure.code));
+    if (failure.NoRoom())
+        return wxString::Format(_("there is no room left in %s (%s)"), failure.folder, cause);
+    return wxString::Format(_("a file could not be written in %s (%s)"), failure.folder, cause);
+}
+
+wxString WriteFailureText(const CWriteFailure& failure)
+{
+    const wxString cause = wxString::FromUTF8(std::strerror(failure.code));
+    if (failure.NoRoom())
+        return wxString::Format(_("There is no room left in %s (%s)."), failure.folder, cause);
+    return wxString::Format(_("A file could not be written in %s (%s)."), failure.folder, cause);
 }

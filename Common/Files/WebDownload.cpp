@@ -2,8 +2,10 @@
 
 #include "Common/Files/ServerConnection.h"
 #include "Common/Files/WebBodyDecoder.h"
+#include "Common/Files/UnsavedFiles.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CodePage.h"
+#include "Common/Text/NumberText.h"
 #include "platform/AtomicFile.h"
 #include "platform/SystemPaths.h"
 
@@ -143,6 +145,10 @@ struct CTransfer
     std::unique_ptr<CBodyDecoder> decoder;
     // Why the body or a connection was not taken, when a callback refused it.
     wxString refused;
+    // The address of the server the last request went to.
+    std::string lastServer;
+    // The bytes of every head the download was sent.
+    uint64_t headBytes = 0;
 
     long Status() const
     {
@@ -159,8 +165,32 @@ struct CTransfer
         // start removes it if the run is killed while it comes.
         part = std::make_unique<CFilePart>(target, CSystemPaths::RunPrefix("CL"));
         if (!part->IsOpen())
-            refused = _("the file could not be written in the temporary folder");
+            refused = NotWritten();
         return part->IsOpen();
+    }
+
+    // The decoder of the answer's codings, made at the body's first byte.
+    bool StartDecoder()
+    {
+        if (decoder)
+            return true;
+        decoder = std::make_unique<CBodyDecoder>(most);
+        if (decoder->Start(head.Codings()))
+            return true;
+        refused = _("the server sent it in an encoding that cannot be read");
+        return false;
+    }
+
+    // Whether the body came whole, its codings undone. A body of no byte
+    // still has its codings: a coded stream is never empty, so such a body
+    // was cut before its first byte.
+    bool BodyWhole() { return StartDecoder() && decoder->Whole(); }
+
+    /// Why the file could not be written: a full disk as one, by its folder.
+    wxString NotWritten() const
+    {
+        return part && part->Failure().IsSet() ? WriteFailurePhrase(part->Failure())
+                                               : _("the file could not be written in the temporary folder");
     }
 
     wxString StatusText(long status) const
@@ -173,9 +203,17 @@ struct CTransfer
     {
         auto* t = static_cast<CTransfer*>(self);
         t->head.Read(std::string_view(bytes, size * count));
+        if (!t->head.LengthWhole())
+        {
+            t->refused = _("the server's answer gives its length otherwise than as one number of bytes");
+            return 0;
+        }
         // A head without end is no answer: the library holds one line to
-        // its own bound, the lines together are held here.
-        if (t->head.bytes > kMostHeadBytes)
+        // its own bound, the lines together are held here, those of every
+        // answer of the download together (interim answers without end
+        // begin a head each).
+        t->headBytes += size * count;
+        if (t->headBytes > kMostHeadBytes)
         {
             t->refused = HeadTooLarge();
             return 0;
@@ -193,15 +231,8 @@ struct CTransfer
             t->refused = t->StatusText(status);
             return 0;
         }
-        if (!t->decoder)
-        {
-            t->decoder = std::make_unique<CBodyDecoder>(t->most);
-            if (!t->decoder->Start(t->head.encoding))
-            {
-                t->refused = _("the server sent it in an encoding that cannot be read");
-                return 0;
-            }
-        }
+        if (!t->StartDecoder())
+            return 0;
         // Coded, the body is held to the bound as sent too: a stream that
         // decodes to nothing is no file coming.
         t->sent += n;
@@ -222,7 +253,7 @@ struct CTransfer
                 return false;
             if (!t->part->Write(piece, length))
             {
-                t->refused = _("the file could not be written in the temporary folder");
+                t->refused = t->NotWritten();
                 return false;
             }
             return true;
@@ -240,26 +271,39 @@ struct CTransfer
         return static_cast<CTransfer*>(self)->wait->Cancelled() ? 1 : 0;
     }
 
-    // Every connection of the download is opened here. The address the user
-    // typed is reached as typed; a server outside this machine's own
-    // networks may not send the download on to an address inside them,
-    // where it would reach a service that trusts its own network.
+    // The address the user typed is reached as typed; a server outside this
+    // machine's own networks may not send the download on to an address
+    // inside them, where it would reach a service that trusts its own
+    // network. Asked before each connection is opened and again before each
+    // request, which may go over a connection still open from an earlier one.
+    bool SentInside(const std::string& to)
+    {
+        // The server of the request before: none yet for the address typed.
+        if (lastServer.empty() || InsideNow(lastServer) || !InsideNow(to))
+            return false;
+        refused = wxString::Format(_("the server at %s sent it on to %s (%s), an address of this machine or "
+                                     "its own network, which is not fetched from an outside server's word"),
+                                   lastServer, ShownAddress(head.location), to);
+        KVLOG("Refused a redirect into the workstation's own network", refused);
+        return true;
+    }
+
     static curl_socket_t OpenSocket(void* self, curlsocktype, curl_sockaddr* address)
     {
         auto* t = static_cast<CTransfer*>(self);
-        const std::string to = AddressText(&address->addr);
-        // The last server connected to: none yet for the address typed.
-        const char* from = nullptr;
-        curl_easy_getinfo(t->easy, CURLINFO_PRIMARY_IP, &from);
-        if (from && *from && !InsideNow(from) && InsideNow(to))
-        {
-            t->refused = wxString::Format(_("the server at %s sent it on to %s (%s), an address of this machine or "
-                                            "its own network, which is not fetched from an outside server's word"),
-                                          from, ShownAddress(t->head.location), to);
-            KVLOG("Refused a redirect into the workstation's own network", t->refused);
+        if (t->SentInside(AddressText(&address->addr)))
             return CURL_SOCKET_BAD;
-        }
         return ::socket(address->family, address->socktype | SOCK_CLOEXEC, address->protocol);
+    }
+
+    static int BeforeRequest(void* self, char* server, char*, int, int)
+    {
+        auto* t = static_cast<CTransfer*>(self);
+        const std::string to = server ? server : "";
+        if (t->SentInside(to))
+            return CURL_PREREQFUNC_ABORT;
+        t->lastServer = to;
+        return CURL_PREREQFUNC_OK;
     }
 };
 
@@ -314,8 +358,15 @@ wxString Why(CURLcode code, const CTransfer& t, const char* detail)
         return TooLarge(t.most);
     case CURLE_PARTIAL_FILE:
         return _("the server stopped sending before the whole file came");
-    case CURLE_GOT_NOTHING:
     case CURLE_RECV_ERROR:
+        // The library tells a body in chunks it could not read so ("... in
+        // chunked-encoding"): the answer's form is the server's fault, and
+        // what it could not hold is a line after the body, a head's line.
+        if (detail && std::strstr(detail, "in chunked-encoding"))
+            return std::strstr(detail, "Out of memory") ? HeadTooLarge()
+                                                        : _("the server's answer is not one of a web server");
+        return _("the server ended the connection before the whole answer came");
+    case CURLE_GOT_NOTHING:
     case CURLE_SEND_ERROR:
         return _("the server ended the connection before the whole answer came");
     case CURLE_BAD_CONTENT_ENCODING:
@@ -447,7 +498,10 @@ void CWebAnswerHead::Read(std::string_view line)
     std::string_view value;
     if (folded)
     {
-        list = m_continued == Field::Encoding ? &encoding : nullptr;
+        list = m_continued == Field::Encoding   ? &encoding
+               : m_continued == Field::Transfer ? &transfer
+               : m_continued == Field::Length   ? &length
+                                                : nullptr;
         value = line;
     }
     else if (StartsWithNoCase(line, "content-encoding:"))
@@ -455,6 +509,18 @@ void CWebAnswerHead::Read(std::string_view line)
         list = &encoding;
         value = Trimmed(line.substr(17));
         m_continued = Field::Encoding;
+    }
+    else if (StartsWithNoCase(line, "transfer-encoding:"))
+    {
+        list = &transfer;
+        value = Trimmed(line.substr(18));
+        m_continued = Field::Transfer;
+    }
+    else if (StartsWithNoCase(line, "content-length:"))
+    {
+        list = &length;
+        value = Trimmed(line.substr(15));
+        m_continued = Field::Length;
     }
     else
     {
@@ -464,6 +530,47 @@ void CWebAnswerHead::Read(std::string_view line)
     }
     if (list && !value.empty())
         *list += (list->empty() ? "" : ", ") + std::string(value);
+}
+
+bool CWebAnswerHead::LengthWhole() const
+{
+    // "5, 5" is 5; "5, 7", "1e6" or "12 34" is no length: the library would
+    // read a number from its start ("1e6" as 1) and take the file as whole
+    // there.
+    std::string_view first;
+    size_t at = 0;
+    while (at < length.size())
+    {
+        size_t end = length.find(',', at);
+        if (end == std::string::npos)
+            end = length.size();
+        const std::string_view given = Trimmed(std::string_view(length).substr(at, end - at));
+        uint64_t value = 0;
+        if (!ReadWholeNumber(given, value) || (!first.empty() && given != first))
+            return false;
+        first = given;
+        at = end + 1;
+    }
+    return length.empty() || length.back() != ',';
+}
+
+std::string CWebAnswerHead::Codings() const
+{
+    // A coding of the way that is not asked for ("gzip, chunked") reaches
+    // the body as sent, with only its chunks taken apart.
+    std::string all = encoding;
+    size_t at = 0;
+    while (at <= transfer.size())
+    {
+        size_t end = transfer.find(',', at);
+        if (end == std::string::npos)
+            end = transfer.size();
+        const std::string_view name = Trimmed(std::string_view(transfer).substr(at, end - at));
+        if (!name.empty() && !(name.size() == 7 && StartsWithNoCase(name, "chunked")))
+            all += (all.empty() ? "" : ", ") + std::string(name);
+        at = end + 1;
+    }
+    return all;
 }
 
 wxString WebAddressShown(const wxString& url)
@@ -570,6 +677,8 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
         }
         curl_easy_setopt(easy, CURLOPT_OPENSOCKETFUNCTION, &CTransfer::OpenSocket);
         curl_easy_setopt(easy, CURLOPT_OPENSOCKETDATA, &t);
+        curl_easy_setopt(easy, CURLOPT_PREREQFUNCTION, &CTransfer::BeforeRequest);
+        curl_easy_setopt(easy, CURLOPT_PREREQDATA, &t);
         // The codings decoded here (CBodyDecoder) are offered; the library
         // hands the body over as it came.
         curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
@@ -605,13 +714,13 @@ CWebFetch FetchWebFile(const wxString& url, const wxString& target, uint64_t mos
             fetch.why = Why(code, t, detail);
         else if (status != 200)
             fetch.why = t.StatusText(status);
-        else if (t.decoder && !t.decoder->Whole())
-            fetch.why = _("the server stopped sending before the whole file came");
+        else if (!t.BodyWhole())
+            fetch.why = t.refused.empty() ? _("the server stopped sending before the whole file came") : t.refused;
         // A whole answer without a body is an empty file.
         else if (t.OpenPart() && t.part->Commit())
             fetch.end = WebFetchEnd::Whole;
         else if (fetch.why.empty())
-            fetch.why = t.refused.empty() ? _("the file could not be written in the temporary folder") : t.refused;
+            fetch.why = t.refused.empty() ? t.NotWritten() : t.refused;
         long redirects = 0;
         curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
         if (redirects > 0)
@@ -647,7 +756,10 @@ bool InsideV4(uint32_t a)
 bool InsideV6(const in6_addr& a)
 {
     const uint8_t* b = a.s6_addr;
-    if (IN6_IS_ADDR_V4MAPPED(&a))
+    // An IPv4 address within IPv6: mapped, or behind the well-known prefix
+    // of a translating gateway (64:ff9b::/96), which reaches it for the asker.
+    static const uint8_t kTranslated[12] = {0x00, 0x64, 0xff, 0x9b};
+    if (IN6_IS_ADDR_V4MAPPED(&a) || std::memcmp(b, kTranslated, sizeof kTranslated) == 0)
         return InsideV4(uint32_t(b[12]) << 24 | uint32_t(b[13]) << 16 | uint32_t(b[14]) << 8 | b[15]);
     return IN6_IS_ADDR_UNSPECIFIED(&a) || IN6_IS_ADDR_LOOPBACK(&a) || (b[0] == 0xfe && (b[1] & 0xc0) == 0x80) ||
            (b[0] == 0xfe && (b[1] & 0xc0) == 0xc0) || (b[0] & 0xfe) == 0xfc;

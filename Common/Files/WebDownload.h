@@ -71,24 +71,35 @@ WebInsideRule ReplaceWebInsideRule(WebInsideRule rule);
 wxString ReplaceWebAuthorities(const wxString& caFile);
 
 /// What the download keeps of an answer's head: the reason phrase of its
-/// last status line, the address its first Location header names and the
-/// codings its Content-Encoding lines list (one list, in the order sent,
-/// blanks trimmed), and how many bytes the head took. Fed each line of the
-/// head as the server sent it (its line end included or not); a status line
-/// begins a new answer (an interim one, a redirect's).
+/// last status line, the address its first Location header names, the
+/// codings its Content-Encoding lines list, those its Transfer-Encoding
+/// lines list and the lengths its Content-Length lines give (each one list,
+/// in the order sent, blanks trimmed), and how many bytes the head took. Fed each line of the head as the server sent it
+/// (its line end included or not); a status line begins a new answer (an
+/// interim one, a redirect's).
 struct CWebAnswerHead
 {
     std::string reason;
     std::string location;
     std::string encoding;
+    std::string transfer;
+    std::string length;
     size_t bytes = 0;
     void Read(std::string_view line);
+    /// Every coding the body as it comes holds, in the order applied: the
+    /// file's own, then those of the way (the library takes "chunked" off).
+    std::string Codings() const;
+    /// Whether the lengths given are none, or one whole number of bytes
+    /// however often it is given (RFC 9112 6.3: any other frames no answer).
+    bool LengthWhole() const;
 
 private:
     enum class Field
     {
         None,
-        Encoding
+        Encoding,
+        Transfer,
+        Length
     };
     /// The field a folded line continues.
     Field m_continued = Field::None;

@@ -8,6 +8,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Text/NumberText.h"
+#include "platform/AtomicFile.h"
 #include "platform/ChildProcess.h"
 #include "platform/Registry.h"
 #include "platform/SystemPaths.h"
@@ -106,9 +107,12 @@ class CRunFolder
 public:
     CRunFolder()
     {
-        std::string name = LocalBytes(CSystemPaths::TempFolder() + "/" + CSystemPaths::RunPrefix("kvgs-")) + "XXXXXX";
+        const wxString temp = CSystemPaths::TempFolder();
+        std::string name = LocalBytes(temp + "/" + CSystemPaths::RunPrefix("kvgs-")) + "XXXXXX";
         if (mkdtemp(&name[0]))
             m_path = name;
+        else
+            NoteWriteFailure({temp, errno});
     }
     ~CRunFolder()
     {
@@ -468,6 +472,16 @@ bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page, wxSt
     if (folder.Path().empty())
         return fail();
     const wxString pageFile = wxString(folder.Path()) + "/page.jpg";
+    // The interpreter writes the page itself: a drawing that failed for a
+    // full disk is told as one, and none is begun on a disk already full.
+    const auto noRoom = [&] {
+        const int code = LocalFolderRoomError(wxString(folder.Path().c_str(), *wxConvFileName));
+        if (code != 0)
+            NoteWriteFailure({CSystemPaths::TempFolder(), code});
+        return code != 0;
+    };
+    if (noRoom())
+        return fail();
 
     void* handle = dlopen(library.fn_str(), RTLD_NOW | RTLD_LOCAL);
     if (!handle)
@@ -517,7 +531,10 @@ bool RenderPageToJpeg(const wxString& source, wxString& jpegPath, int page, wxSt
     struct stat made;
     const std::string pageBytes = LocalBytes(pageFile);
     if (code != 0 || lstat(pageBytes.c_str(), &made) != 0 || !S_ISREG(made.st_mode) || made.st_size == 0)
+    {
+        noRoom();
         return fail();
+    }
     // Whatever way a drawing still came out larger than it declared, its
     // page is refused by its header before anyone decodes it.
     PictureSize drawn;

@@ -3,6 +3,7 @@
 #include "Common/Graphics/PictureBounds.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CUtils.h"
+#include "platform/AtomicFile.h"
 #include "platform/SystemPaths.h"
 
 #include <algorithm>
@@ -84,6 +85,58 @@ FILE* Open(const wxString& path, const char* mode)
 {
     return std::fopen(path.fn_str(), mode);
 }
+
+/// A picture encoded in memory, put in its file whole by the one module that
+/// writes the program's files (which checks every write and tells a full
+/// disk by its folder).
+struct EncodedJpeg
+{
+    jpeg_destination_mgr pub;
+    std::vector<JOCTET> bytes;
+
+    EncodedJpeg()
+    {
+        pub.init_destination = [](j_compress_ptr c) {
+            auto* self = static_cast<EncodedJpeg*>(c->client_data);
+            self->Grow(c, 0);
+        };
+        pub.empty_output_buffer = [](j_compress_ptr c) -> boolean {
+            auto* self = static_cast<EncodedJpeg*>(c->client_data);
+            self->Grow(c, self->bytes.size());
+            return TRUE;
+        };
+        pub.term_destination = [](j_compress_ptr c) {
+            auto* self = static_cast<EncodedJpeg*>(c->client_data);
+            self->bytes.resize(self->bytes.size() - self->pub.free_in_buffer);
+        };
+    }
+    EncodedJpeg(const EncodedJpeg&) = delete;
+    EncodedJpeg& operator=(const EncodedJpeg&) = delete;
+
+    /// The library's buffer full up to `used`: twice as much room.
+    void Grow(j_compress_ptr c, size_t used)
+    {
+        bool grown = true;
+        try
+        {
+            bytes.resize(std::max<size_t>(used * 2, 64 * 1024));
+        }
+        catch (const std::bad_alloc&)
+        {
+            grown = false;
+        }
+        if (!grown)
+            ERREXIT1(c, JERR_OUT_OF_MEMORY, 10);
+        pub.next_output_byte = bytes.data() + used;
+        pub.free_in_buffer = bytes.size() - used;
+    }
+    void Into(j_compress_ptr c)
+    {
+        c->client_data = this;
+        c->dest = &pub;
+    }
+    bool WriteTo(const wxString& path) const { return !bytes.empty() && FillLocalFile(path, bytes.data(), bytes.size()); }
+};
 }
 
 int GetJpegColorContent(const wxString& path)
@@ -129,7 +182,7 @@ bool ConvertCmykJpegToRgb(const wxString& source, wxString& target, wxString* to
     FILE* volatile in = Open(source, "rb");
     if (!in)
         return false;
-    FILE* volatile out = nullptr;
+    EncodedJpeg out;
 
     jpeg_decompress_struct dinfo;
     jpeg_compress_struct cinfo;
@@ -146,8 +199,6 @@ bool ConvertCmykJpegToRgb(const wxString& source, wxString& target, wxString* to
         if (compressorMade)
             jpeg_destroy_compress(&cinfo);
         jpeg_destroy_decompress(&dinfo);
-        if (out)
-            std::fclose(out);
         std::fclose(in);
         return false;
     }
@@ -173,17 +224,9 @@ bool ConvertCmykJpegToRgb(const wxString& source, wxString& target, wxString* to
         std::fclose(in);
         return false;
     }
-    out = Open(target, "wb");
-    if (!out)
-    {
-        jpeg_destroy_decompress(&dinfo);
-        std::fclose(in);
-        return false;
-    }
-
     jpeg_create_compress(&cinfo);
     compressorMade = true;
-    jpeg_stdio_dest(&cinfo, out);
+    out.Into(&cinfo);
     cinfo.image_width = dinfo.image_width;
     cinfo.image_height = dinfo.image_height;
     cinfo.input_components = 3;
@@ -219,12 +262,10 @@ bool ConvertCmykJpegToRgb(const wxString& source, wxString& target, wxString* to
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
     compressorMade = false;
-    const bool closed = std::fclose(out) == 0;
-    out = nullptr;
     jpeg_finish_decompress(&dinfo);
     jpeg_destroy_decompress(&dinfo);
     std::fclose(in);
-    return closed;
+    return out.WriteTo(target);
 }
 
 namespace
@@ -346,20 +387,17 @@ bool WriteRgbJpeg(const wxString& path, int width, int height, const unsigned ch
 {
     if (width <= 0 || height <= 0 || width > JPEG_MAX_DIMENSION || height > JPEG_MAX_DIMENSION)
         return false;
-    FILE* volatile out = Open(path, "wb");
-    if (!out)
-        return false;
+    EncodedJpeg out;
     jpeg_compress_struct cinfo;
     KvJpegErrorMgr err;
     cinfo.err = InstallErrors(err);
     if (setjmp(err.setjmpBuffer))
     {
         jpeg_destroy_compress(&cinfo);
-        std::fclose(out);
         return false;
     }
     jpeg_create_compress(&cinfo);
-    jpeg_stdio_dest(&cinfo, out);
+    out.Into(&cinfo);
     cinfo.image_width = JDIMENSION(width);
     cinfo.image_height = JDIMENSION(height);
     cinfo.input_components = 3;
@@ -373,5 +411,5 @@ bool WriteRgbJpeg(const wxString& path, int width, int height, const unsigned ch
     }
     jpeg_finish_compress(&cinfo);
     jpeg_destroy_compress(&cinfo);
-    return std::fclose(out) == 0;
+    return out.WriteTo(path);
 }

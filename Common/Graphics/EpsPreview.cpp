@@ -1,6 +1,7 @@
 #include "Common/Graphics/EpsPreview.h"
 
 #include "Common/Files/ShareFiles.h"
+#include "platform/AtomicFile.h"
 #include "platform/SystemPaths.h"
 #include "webservice/CWsCallContext.h"
 
@@ -88,9 +89,7 @@ bool ExtractEpsTiffPreview(const wxString& epsPath, wxString& tiffPath)
     const wxString path = CSystemPaths::NewTempFileName("kvepsprev");
     if (path.empty())
         return false;
-    wxFFile out(path, "wb");
-    const bool written = out.IsOpened() && out.Write(preview.data(), preview.size()) == preview.size() && out.Close();
-    if (!written)
+    if (!FillLocalFile(path, preview.data(), preview.size()))
     {
         wxRemoveFile(path);
         return false;

@@ -1,6 +1,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "platform/Clock.h"
 #include "platform/FolderWalk.h"
+#include "tracelog/clog.h"
 
 #include <wx/app.h>
 
@@ -106,8 +107,9 @@ CLogWriter::CLogWriter(const wxString& folder)
     // folder may lie on the share: it is walked without following a link, and
     // whatever stands at the name that is not a file of the log's own (a
     // link, a second name of another file, a pipe) goes too, itself, so that
-    // no entry reaches what it points at. Nothing here may show an error: the
-    // log never fails visibly.
+    // no entry reaches what it points at. Another account's file in a folder
+    // both write to is theirs: it stays, and gets no entry. Nothing here may
+    // show an error: the log never fails visibly.
     wxString fileName;
     const int logFolder = CFolderWalk::OpenParent(m_path, fileName, true);
     if (logFolder < 0)
@@ -116,14 +118,15 @@ CLogWriter::CLogWriter(const wxString& folder)
     struct stat st;
     if (::fstatat(logFolder, bytes.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(st.st_mode))
     {
-        bool sameDay = false;
+        bool kept = false;
         if (S_ISREG(st.st_mode) && st.st_nlink == 1)
         {
             const wxDateTime modified(static_cast<time_t>(st.st_mtime));
-            sameDay = modified.IsValid() && modified.GetYear() == today.GetYear() &&
-                      modified.GetMonth() == today.GetMonth() && modified.GetDay() == today.GetDay();
+            kept = st.st_uid != ::geteuid() ||
+                   (modified.IsValid() && modified.GetYear() == today.GetYear() &&
+                    modified.GetMonth() == today.GetMonth() && modified.GetDay() == today.GetDay());
         }
-        if (!sameDay)
+        if (!kept)
             ::unlinkat(logFolder, bytes.c_str(), 0);
     }
     ::close(logFolder);
@@ -167,25 +170,21 @@ void CLogWriter::Write(const wxChar* message, int32_t optionalInt, wxString opti
     const int folder = CFolderWalk::OpenParent(m_path, fileName, false);
     if (folder < 0)
         return;
-    // Never through a link at the name: a file of the log's own, made here
-    // when missing, or nothing.
-    const int fd = ::openat(folder, fileName.fn_str(),
-                            O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
+    // The Log Path may be a folder other accounts write to: only a file of
+    // the user's own, private, made here when missing, and never through a
+    // link at the name; a file another account left there gets nothing.
+    const int fd = clog_open_own(folder, fileName.fn_str());
     ::close(folder);
     if (fd < 0)
         return;
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_nlink == 1)
+    for (size_t done = 0; done < bytes.size();)
     {
-        for (size_t done = 0; done < bytes.size();)
-        {
-            const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
-            if (wrote < 0 && errno == EINTR)
-                continue;
-            if (wrote <= 0)
-                break;
-            done += static_cast<size_t>(wrote);
-        }
+        const ssize_t wrote = ::write(fd, bytes.data() + done, bytes.size() - done);
+        if (wrote < 0 && errno == EINTR)
+            continue;
+        if (wrote <= 0)
+            break;
+        done += static_cast<size_t>(wrote);
     }
     ::close(fd);
 }

@@ -33,9 +33,6 @@
 #include <new>
 #include <set>
 
-#include <fcntl.h>
-#include <unistd.h>
-
 namespace
 {
 using Key = CReadPrefs::Key;
@@ -530,30 +527,11 @@ wxString KeepDamagedCopy(const wxString& path, const std::string& bytes)
     {
         const wxString copy = file.GetPathWithSep() + file.GetName() + ".damaged" +
                               (n == 1 ? wxString() : wxString::Format("-%d", n)) + "." + file.GetExt();
-        const int fd = ::open(copy.fn_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-        if (fd < 0)
-        {
-            if (errno == EEXIST)
-                continue;
+        int error = 0;
+        if (CreateLocalFile(copy, bytes, &error))
+            return copy;
+        if (error != EEXIST)
             return wxString();
-        }
-        size_t written = 0;
-        while (written < bytes.size())
-        {
-            const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                break;
-            written += static_cast<size_t>(n);
-        }
-        const bool whole = written == bytes.size() && ::fsync(fd) == 0;
-        if (::close(fd) != 0 || !whole)
-        {
-            ::unlink(copy.fn_str());
-            return wxString();
-        }
-        return copy;
     }
     return wxString();
 }
@@ -972,11 +950,13 @@ namespace
 {
 /// Every write of a preference file: the old file stays whole when the new
 /// one cannot be made, and the user hears of it once, by the file's name and
-/// the cause; the settings stay as changed for the next write.
+/// the cause; the settings stay as changed for the next write. One placed as
+/// a link (an administrator's shared file) stays a link: the file it names
+/// is replaced, or the user hears why it could not be.
 void SavePreferenceFile(const wxString& path, const std::string& bytes, const char* logText)
 {
     wxString error;
-    const bool landed = CAtomicFile::WriteIfChanged(path, bytes, &error);
+    const bool landed = CAtomicFile::WriteIfChanged(path, bytes, &error, FileLinks::Followed);
     SettingsFileWritten(path, landed, error, logText,
                         _("The preferences could not be saved in %s, so changes made now are lost "
                           "when the program ends: %s"));

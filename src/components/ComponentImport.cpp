@@ -12,6 +12,7 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Files/UnsavedFiles.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/RefData/CProductionGroupTbl.h"
 #include "Common/Session/CUtilsDb.h"
@@ -377,6 +378,14 @@ wxString ComponentStoredPreviewName(const wxString& id, const wxString& extensio
     return id + "." + (IsConvertedKind(extension) ? wxString("jpg") : extension);
 }
 
+void ShowImportCopyFailed(const CWriteWatch& writes, long style)
+{
+    wxString text = _("Import operation failed ! File Copy Error, please check server security !");
+    if (writes.Failed())
+        text << "\n" << WriteFailureText(writes.First());
+    ShowMessage(text, _("Import Error"), style);
+}
+
 bool ImportComponentFiles(const wxString& sourcePath, CComponentFileInfo& record,
                           const std::vector<wxString>& adNumbers, const std::vector<int>& preprintFlags,
                           const std::vector<wxString>& customerAccountIds, const std::vector<int>& cameraReadyFlags,
@@ -468,6 +477,9 @@ bool StoreImportedComponentFiles(const wxString& sourcePath, CComponentFileInfo&
     if (!CopyComponentFile(sourcePath, originalFolder))
         return fail();
     progress->Update(80, CompletedMessage());
+    // A preview or thumbnail that could not be written whole (a full disk)
+    // leaves the component without it: the import fails, and says why.
+    const CWriteWatch previews;
     if (!skipPreview)
     {
         IComponentPictureMaker& pictures = *IComponentPictureMaker::Instance();
@@ -506,7 +518,7 @@ bool StoreImportedComponentFiles(const wxString& sourcePath, CComponentFileInfo&
             MakeThumbnail(lowResFolder, sourcePath);
     }
     // A thumbnail whose read the user ended ends the import as a whole.
-    if (ShareCancelled())
+    if (ShareCancelled() || previews.Failed())
         return fail();
     outcome = kImportDone;
     progress->Update(100, CompletedMessage());

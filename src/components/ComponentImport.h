@@ -12,6 +12,7 @@
 #include "Common/Db/CAssociatedAdInfo.h"
 #include "Common/Db/CComponentFileInfo.h"
 #include "Common/Session/CUtilsDb.h"
+#include "platform/AtomicFile.h"
 
 #include <wx/string.h>
 
@@ -44,6 +45,11 @@ enum ImportOutcome
     /// The user ended the wait of a file's copy: nothing of it stays, nothing is told.
     kImportCancelled = 8
 };
+
+/// The box of an import whose files could not be copied (kImportCopyFailed):
+/// the program's words, then what the disk said when one of the import's
+/// writes failed (`writes` watched the import: a full disk is told as one).
+void ShowImportCopyFailed(const CWriteWatch& writes, long style);
 
 /// Two workstations importing one file both miss the road's checksum lookup
 /// and both insert. So after its insert the engine looks again where the

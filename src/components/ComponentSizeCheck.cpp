@@ -13,6 +13,8 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Files/UnsavedFiles.h"
+#include "platform/AtomicFile.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "Common/Graphics/CImageChecks.h"
 #include "Common/Graphics/CJpegCodec.h"
@@ -541,6 +543,17 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     if (!inOriginal)
         originalFolder = alternateFolder;
     const wxString file = originalFolder;
+    // A copy, a drawing or a picture that found no room (a full disk) is told
+    // as that, once, and never stood in for by the type's picture.
+    const CWriteWatch writes;
+    const auto toldNotWritten = [&] {
+        if (!writes.Failed())
+            return false;
+        SayOrGather(wxGetTranslation("The component's preview could not be made:") + "\n" +
+                        WriteFailureText(writes.First()),
+                    wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
+        return true;
+    };
     const CTakenFile taken(file);
     const wxString& local = taken.Copy();
     // A file there that could not be taken (too large, gone meanwhile) gives
@@ -550,6 +563,8 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
         // Ended by the user: nothing to tell, nothing written.
         if (!taken.Refused().IsRefusal() && ShareCancelled())
             return PreviewOutcome::Cancelled;
+        if (toldNotWritten())
+            return PreviewOutcome::Told;
         const ShareBlock block = taken.Refused().IsRefusal() ? taken.Refused() : ShareCopyBlock(file);
         SayOrGather(wxGetTranslation("The component's file could not be read:") + "\n" + block.Text(),
                     wxGetTranslation("Regenerate Preview"), wxOK | kPromptStayOnTop, gathered);
@@ -628,6 +643,8 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
                 wxRemoveFile(path);
         }
     } dropTemporary{temporary};
+    if (toldNotWritten())
+        return PreviewOutcome::Told;
 
     // The row's facts are what registers the preview: facts the service did
     // not take leave a preview that is not reported made. A failure the
@@ -700,6 +717,8 @@ PreviewOutcome RegenerateComponentPreview(CComponentFileInfo& info, wxString& or
     // nothing is told of it.
     if (!result && ShareCancelled())
         return PreviewOutcome::Cancelled;
+    if (toldNotWritten())
+        return PreviewOutcome::Told;
     return result ? PreviewOutcome::Made : PreviewOutcome::NotWritten;
 }
 

@@ -2,6 +2,7 @@
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Files/ShareFiles.h"
+#include "platform/AtomicFile.h"
 
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
@@ -322,13 +323,13 @@ bool ImportDroppedFile(const wxString& dropped, bool useDialogSettings, const CC
     wxString importedPath;
     CChecksumLook look;
     look.perGroup = perGroup;
+    const CWriteWatch writes;
     if (!ImportDialogComponent(record, lists, outcome, asset, path, preview, importedPath, look))
     {
         if (outcome == kImportChecksumTaken)
             return offerKnown(lists, look.winner.id, look.winner.graphicType, look.winner.group);
         if (outcome == kImportCopyFailed)
-            ShowMessage(_("Import operation failed ! File Copy Error, please check server security !"),
-                        _("Import Error"), wxOK);
+            ShowImportCopyFailed(writes, wxOK);
         else if (outcome == kImportRowLeftBehind)
             ShowDatabaseFailure(_("Please contact DBA"), _("Database Error"), wxOK);
         return false;

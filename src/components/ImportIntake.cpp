@@ -3,6 +3,7 @@
 
 #include "Common/Base/Prompt.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Files/UnsavedFiles.h"
 #include "Common/Files/WebDownload.h"
 #include "Common/Graphics/CImageChecks.h"
 #include "Common/Graphics/CPSDDevice.h"
@@ -14,6 +15,7 @@
 #include "Common/Text/CUtils.h"
 #include "platform/FolderWalk.h"
 #include "platform/PathMap.h"
+#include "platform/AtomicFile.h"
 #include "platform/SystemPaths.h"
 
 #include <wx/filefn.h>
@@ -333,6 +335,7 @@ WebImport DownloadImportFile(const wxString& url, wxString& localPath)
     // The extension is the address's file's, never a part of its host or query.
     const wxString name = WebAddressFileName(url);
     const wxString extension = name.Contains('.') ? name.AfterLast('.') : wxString();
+    const CWriteWatch temporary;
     CWebFetch fetch;
     // A name the share cannot hold would be refused once fetched: it is
     // refused before anything is asked or written.
@@ -343,7 +346,8 @@ WebImport DownloadImportFile(const wxString& url, wxString& localPath)
     if (!why.empty())
         fetch.why = why;
     else if (made.empty())
-        fetch.why = _("the file could not be written in the temporary folder");
+        fetch.why = temporary.Failed() ? WriteFailurePhrase(temporary.First())
+                                       : _("the file could not be written in the temporary folder");
     // The copy keeps the extension, which tells the file's kind: one that
     // makes the name longer than a name may be here is refused unfetched.
     else if (target.GetFullName().utf8_str().length() > NAME_MAX)

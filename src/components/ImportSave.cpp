@@ -8,6 +8,7 @@
 #include "Common/Db/SqlText.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Files/ShareFiles.h"
+#include "platform/AtomicFile.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
@@ -15,6 +16,7 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Session/CUtilsDb.h"
 #include "Common/Session/ComponentFolders.h"
+#include "src/components/ComponentImport.h"
 #include "src/components/ComponentSizeCheck.h"
 
 #include <wx/intl.h>
@@ -314,6 +316,7 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
     wxString importedPath;
     CChecksumLook look;
     look.perGroup = input.checkCrcPerGroup;
+    const CWriteWatch writes;
     if (!ops.importFiles || !ops.importFiles(record, data, errorKind, asset, input.filePath, input.previewFilePath,
                                              importedPath, look))
     {
@@ -325,8 +328,7 @@ CSaveImportResult RunSaveImport(CSaveImportInput& input, CImportAssocData& data,
             return result;
         }
         if (errorKind == kImportCopyFailed)
-            ShowMessage(_("Import operation failed ! File Copy Error, please check server security !"),
-                        _("Import Error"), wxOK | onTop);
+            ShowImportCopyFailed(writes, wxOK | onTop);
         else if (errorKind == kImportRowLeftBehind)
             ShowDatabaseFailure(_("Please contact DBA"), _("Database Error"), wxOK | onTop);
         return result;

@@ -10,8 +10,10 @@
 #include "Common/Db/TypedRequests.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
+#include "Common/Text/MachineForms.h"
 #include "Common/Text/NumberText.h"
 #include "platform/Clock.h"
+#include "platform/WallTime.h"
 #include "src/dblayer/DbOperationFrame.h"
 #include "webservice/WsSettlingCalls.h"
 
@@ -35,12 +37,21 @@ wxString ReadServerTime()
     RunListQuery(IsOracleDialect ? "Select SYSDATE as COL from dual" : "select GETDATE() as COL", rows);
     if (rows.empty())
         return wxString();
-    wxString time = rows.front();
-    time.Replace("T", " ");
-    time = time.BeforeFirst('.');
+    wxString text = rows.front();
+    text.Replace("T", " ");
+    // An answer that is no time (another form, a field out of range) is no
+    // reading: it neither sets the clock nor stands in a history entry or a
+    // lock's time. A fraction or a zone after the seconds is not read.
+    wxDateTime time;
+    if (!WallTime::Parse(text, true, time))
+    {
+        KVLOG("The server's clock answered no time", rows.front());
+        return wxString();
+    }
+    const wxString read = MachineDateTime(time);
     // Every reading keeps the program's clock with the server's.
-    CClock::KeepServiceTime(time);
-    return time;
+    CClock::KeepServiceTime(read);
+    return read;
 }
 
 void RereadServerTime()

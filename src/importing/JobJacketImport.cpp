@@ -10,6 +10,7 @@
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/CFtpDownload.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Files/UnsavedFiles.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/AdFolderPaths.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -80,6 +81,19 @@ void TellPassedOver(const wxString& fileName, const std::vector<PacketNotTaken>&
     if (!after.empty())
         text += "\n" + after;
     ShowMessage(text, "Importing Job Jacket", wxOK | (notTaken.empty() ? wxICON_INFORMATION : wxICON_WARNING));
+}
+
+// A file of the import that could not be written whole ended it: what the
+// disk said, once, and where the job jacket stands (`left`, the clause after
+// "and"). Nothing more of the import is recorded or mailed.
+void TellNotWritten(const CWriteFailure& failure, const wxString& fileName, const wxString& left)
+{
+    const wxString why = failure.IsSet() ? WriteFailureText(failure) + "\n" : wxString();
+    ShowMessage(why + "The job jacket " + fileName + " was not imported whole: the rest of it is not recorded, and" +
+                    left +
+                    (failure.NoRoom() ? " Import it again once there is room."
+                                      : " Import it again once its files can be written."),
+                "Importing Job Jacket", wxOK | wxICON_ERROR);
 }
 }  // namespace
 
@@ -501,6 +515,9 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     std::vector<wxString> emptyEntries;
     // What the archive brought and the import did not take: one row, one box.
     std::vector<PacketNotTaken> notTaken;
+    // A file of the import that could not be written (a full disk most
+    // often) ends it, told once by what the disk said.
+    const CWriteWatch writes;
     const bool unpacked = UnZipJobJacketPacket(folder, archive, choice.reason, adNumber, ad.customerName, preprint,
                                                ad.adId, statusId, colour, ad.internet, ad.campaignUnitId, statusSet,
                                                everyEntryCopied, &historyFailureTold, &stop, &emptyEntries,
@@ -514,7 +531,7 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     {
         // Ended during the unpacking, the components copied so far come again
         // with the next import.
-        if (stop == PacketStop::Cancelled && unpacked)
+        if ((stop == PacketStop::Cancelled || stop == PacketStop::NotWritten) && unpacked)
             CShareFolder::Open(folder).Remove(kJobJacketCompTemp);
         RemoveTree(archive);
         const bool givenBack = giveBack();
@@ -531,6 +548,8 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                                          static_cast<long long>(PacketAllowedBytes(kMaxPacketTotalBytes) >> 20)) +
                             left,
                         "Importing Job Jacket", wxOK | wxICON_ERROR);
+        else if (stop == PacketStop::NotWritten)
+            TellNotWritten(writes.First(), fileName, left);
         else if (unpacked || statusSet || !givenBack)
             ShowMessage("The import of " + fileName + " was cancelled: the files copied until then stay, and" + left,
                         "Importing Job Jacket", wxOK | wxICON_INFORMATION);
@@ -560,6 +579,9 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
     };
     bool historyWritten = false;
     bool everyComponentStored = true;
+    // A component whose files found no room (the store's disk or the
+    // temporary folder full) ends the import as the unpacking does.
+    CWriteFailure storeFull;
     std::vector<std::pair<wxString, wxString>> passedOver;
     for (const wxString& name : emptyEntries)
         passedOver.emplace_back(name, _("it is empty"));
@@ -598,10 +620,19 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
                 ShareBlock refused;
                 wxString why;
                 wxString unreadable;
+                const CWriteWatch stored;
                 if (!ImportPacketComponent(components, name, ad.adId, adNumber, ad.customerName, preprint,
                                            ad.colourText, ad.row, ad.groupId, folder, ad.internet, measure, &refused,
                                            &why, &unreadable))
                     everyComponentStored = false;
+                if (stored.NoRoom())
+                {
+                    ImportLog("A file of this component found no room: the import ends at it: ",
+                              components.Path() + "\\" + name);
+                    storeFull = stored.First();
+                    everyComponentStored = false;
+                    break;
+                }
                 if (!why.empty())
                     passedOver.emplace_back(name, why);
                 if (!unreadable.empty())
@@ -613,10 +644,11 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
             adFolder.Remove(kJobJacketCompTemp);
         }
         // However many files were not taken, one row names a few and counts them.
-        if (!CWsSettlingCalls::WorkCancelled())
+        if (!CWsSettlingCalls::WorkCancelled() && !storeFull.IsSet())
             writeNotTaken();
-        // A cancelled import is not recorded: no mail, no last history row.
-        if (!CWsSettlingCalls::WorkCancelled())
+        // A cancelled import, or one whose files found no room, is not
+        // recorded: no mail, no last history row.
+        if (!CWsSettlingCalls::WorkCancelled() && !storeFull.IsSet())
         {
             const wxString action = choice.reason == "Proof" ? "JJ Proof" : "JJ Output";
             // Told on its own; the import goes on whatever became of it.
@@ -642,6 +674,19 @@ bool ImportJobJacket(const CJobJacketAd& ad, const CJobJacketChoice& choice, con
         ImportLog("The job jacket is kept: not all of its components were stored.", archive);
     else
         RemoveTree(archive);
+    // Not all of it stored for a full disk: the next import, once there is
+    // room, takes it again.
+    if (storeFull.IsSet())
+    {
+        const bool givenBack = giveBack();
+        ImportLog(givenBack ? "The import ended for a full disk: the job jacket is left on the FTP server under its name."
+                            : "The import ended for a full disk: the job jacket stays claimed on the FTP server.",
+                  fileName);
+        TellNotWritten(storeFull, fileName,
+                       givenBack ? wxString(" it is left on the FTP server under its name.") : notGivenBack);
+        stepText(100, " 100% ");
+        return false;
+    }
     // Ended by the user before the import was recorded (the components
     // stored, the mail, the last history row): the next import takes it again.
     if (!historyWritten && CWsSettlingCalls::WorkCancelled())

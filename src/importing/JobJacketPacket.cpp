@@ -237,7 +237,8 @@ enum class EntryCopy
     Refused,        ///< the entry's own size is over its bound: nothing was read
     TooLarge,       ///< the entry came out larger than its bound, whatever it claimed
     PacketTooLarge, ///< the entry would take the archive over its bound
-    Cancelled       ///< the user ended the wait
+    Cancelled,      ///< the user ended the wait
+    NotWritten      ///< a target's file could not be written whole (a full disk)
 };
 
 /// Streams the open entry into every target it can create, each through a
@@ -273,8 +274,11 @@ EntryCopy CopyPacketEntry(wxZipInputStream& zip, wxFileOffset declaredSize, cons
                 sameAs[i] = j;
         if (sameAs[i] >= 0)
             continue;
-        // A target that cannot be created is skipped.
+        // A target that cannot be created is skipped; one on a full disk
+        // ends the unpacking.
         parts[i] = files.NewFile(targets[i]);
+        if (!parts[i]->IsOpen() && parts[i]->Failure().NoRoom())
+            return EntryCopy::NotWritten;
         if (!parts[i]->IsOpen())
             parts[i].reset();
     }
@@ -294,16 +298,22 @@ EntryCopy CopyPacketEntry(wxZipInputStream& zip, wxFileOffset declaredSize, cons
             return EntryCopy::TooLarge;
         if (total > left)
             return EntryCopy::PacketTooLarge;
+        // Half a file is none: a target that took only part of the entry
+        // ends the unpacking, its part file gone.
         for (std::unique_ptr<CFilePart>& part : parts)
             if (part && got > 0 && !part->Write(buffer.data(), got))
-                part.reset();
+                return EntryCopy::NotWritten;
         if (zip.Eof())
             break;
         if (!zip.IsOk() || got == 0)
             return EntryCopy::Broken;
     }
     for (int i = 0; i < 3; ++i)
+    {
         written[i] = parts[i] && parts[i]->Commit();
+        if (parts[i] && !written[i])
+            return EntryCopy::NotWritten;
+    }
     for (int i = 0; i < 3; ++i)
         if (sameAs[i] >= 0)
             written[i] = written[sameAs[i]];
@@ -939,6 +949,17 @@ bool UnZipJobJacketPacket(const wxString& adFolder, const wxString& archivePath,
         ended = EntryCopy::Cancelled;
     if (!entry && ended != EntryCopy::Cancelled)
         directoryBroken();
+    // A file not written whole ends the import: nothing more of it is
+    // recorded, and the caller tells what the disk said.
+    if (ended == EntryCopy::NotWritten)
+    {
+        everyEntryCopied = false;
+        notTaken.resize(notTakenBefore);
+        *stop = PacketStop::NotWritten;
+        JobJacketLog("The unpacking of the job jacket ended: " + ReadableName(stoppedAt) + " could not be written.",
+                     archivePath);
+        return unpacked;
+    }
     // Ended by the user: the work is over, and no more calls of it go out.
     if (ended == EntryCopy::Cancelled)
     {

@@ -70,7 +70,8 @@ enum class PacketStop
     None,
     NotWhole,   ///< not proven whole: cut short (still being uploaded), its directory or an entry damaged
     TooLarge,   ///< its entries together claim more than the archive may unpack to
-    Cancelled   ///< the user ended the wait
+    Cancelled,  ///< the user ended the wait
+    NotWritten  ///< a file of it could not be written whole (a full disk): the unpacking ended there
 };
 
 /// Whether the archive open at `archive` (-1: none) is whole and within its

@@ -6,13 +6,14 @@
 #include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Files/UnsavedFiles.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "Common/Log/CLogWriter.h"
+#include "platform/AtomicFile.h"
 #include "platform/FileTimes.h"
 #include "platform/SystemPaths.h"
 #include "src/dblayer/NamedSelects.h"
 
-#include <wx/ffile.h>
 #include <wx/filefn.h>
 
 #include <algorithm>
@@ -96,6 +97,9 @@ CPreviewResult CPreviewLoader::LoadPreview(const CPreviewRequest& request)
     if (request.row == -1)
         return result;
     const CWebserviceErrorScope oneReport(request.work);
+    // A full temporary folder is told by the pane, with the folder and the
+    // cause, not as a picture that is not there.
+    const CWriteWatch writes;
     m_pageCount = request.pageCount;
     m_sourcePath.clear();
     m_refused.clear();
@@ -111,6 +115,8 @@ CPreviewResult CPreviewLoader::LoadPreview(const CPreviewRequest& request)
     }
     else if (!request.adFolder.empty())
         LoadFromAdFolder(ad, request.adFolder, request.preprint);
+    if (m_refused.empty() && writes.Failed())
+        m_refused = WriteFailureText(writes.First());
     result.attempted = true;
     result.pageCount = m_pageCount;
     result.sourcePath = m_sourcePath;
@@ -219,11 +225,8 @@ wxString CPreviewLoader::WriteTemp(const wxString& prefix, const std::vector<uns
     const wxString path = CSystemPaths::NewTempFileName(prefix);
     if (path.empty())
         return path;
-    wxFFile file(path, "wb");
     // Exactly the decoded bytes: the stated byte count may claim more.
-    const bool written = file.IsOpened() && file.Write(data.data(), data.size()) == data.size();
-    file.Close();
-    if (!written)
+    if (!FillLocalFile(path, data.data(), data.size()))
     {
         RemoveIfThere(path);
         return wxString();

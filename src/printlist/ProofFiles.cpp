@@ -4,6 +4,7 @@
 #include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/CFolderTree.h"
 #include "Common/Files/ShareFiles.h"
+#include "Common/Files/UnsavedFiles.h"
 #include "Common/Graphics/CGhostscript.h"
 #include "Common/Graphics/EpsPreview.h"
 #include "Common/Graphics/PictureBounds.h"
@@ -11,6 +12,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoColorsTbl.h"
 #include "Common/Text/CUtils.h"
+#include "platform/AtomicFile.h"
 #include "src/printlist/CPrintAdController.h"
 
 #include <wx/filefn.h>
@@ -101,13 +103,19 @@ std::vector<wxString> CollectProofFiles(int row, std::vector<wxString>* tooLarge
     // Each proof is read once, through the share module, into a folder of
     // our own; the renderer, which takes a file name and its extension, reads
     // that copy.
+    // A good proof whose picture found no room is told as that.
+    const CWriteWatch folderMade;
     const CPrivateFolder copies;
     std::vector<wxString> images;
     for (const wxString& file : files)
     {
+        const CWriteWatch writes;
         const wxString copy = CopyRealFile(file, copies.Path());
         wxString refused;
         images.push_back(copy.empty() ? wxString() : ProofImageMaker()(copy, refused));
+        const CWriteWatch& failed = writes.Failed() ? writes : folderMade;
+        if (images.back().empty() && refused.empty() && failed.Failed())
+            refused = WriteFailureText(failed.First());
         if (tooLarge)
             tooLarge->push_back(images.back().empty() ? refused : wxString());
     }

@@ -64,28 +64,42 @@ bool WriteExportFile(const wxString& path, const wxString& text)
     return false;
 }
 
-bool ExportResultsHtml(const wxString& scriptPath, const KvResultsBuilder& table, const KvSavePathChooser& choose)
+bool ExportResultsHtml(const wxString& scriptPath, const KvResultsExport& table, const KvSavePathChooser& choose)
 {
     wxString page;
     if (!ReadExportScript(scriptPath, page))
         return false;
-    if (!table || !table(page))
+    if (table.rows <= 0 || !table.build)
     {
         ShowMessage(wxGetTranslation(kNoAdsMessage), _("Print Error"), wxOK | wxCENTRE);
         return false;
     }
     const wxString path = Choose(choose, "Select Export HTML File Path", "KestrovanSearchResults.html", "*.html");
-    return !path.empty() && WriteExportFile(path, page + "</body></html>");
+    if (path.empty())
+        return false;
+    if (!table.build(page))
+    {
+        ShowMessage(wxGetTranslation(kNoAdsMessage), _("Print Error"), wxOK | wxCENTRE);
+        return false;
+    }
+    return WriteExportFile(path, page + "</body></html>");
 }
 
-bool ExportResultsCsv(const KvResultsBuilder& csv, const KvSavePathChooser& choose)
+bool ExportResultsCsv(const KvResultsExport& csv, const KvSavePathChooser& choose)
 {
-    wxString text;
-    if (!csv || !csv(text))
+    if (csv.rows <= 0 || !csv.build)
     {
         ShowMessage(wxGetTranslation(kNoAdsMessage), _("Print Error"), wxOK | wxCENTRE);
         return false;
     }
     const wxString path = Choose(choose, "Select Export CSV File Path", "KestrovanSearchResults.csv", "*.csv");
-    return !path.empty() && WriteExportFile(path, text);
+    if (path.empty())
+        return false;
+    wxString text;
+    if (!csv.build(text))
+    {
+        ShowMessage(wxGetTranslation(kNoAdsMessage), _("Print Error"), wxOK | wxCENTRE);
+        return false;
+    }
+    return WriteExportFile(path, text);
 }

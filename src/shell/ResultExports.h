@@ -18,6 +18,14 @@ struct KvSaveRequest
 using KvSavePathChooser = std::function<wxString(const KvSaveRequest&)>;
 /// Appends the results to the text; false when the list has no rows.
 using KvResultsBuilder = std::function<bool(wxString&)>;
+/// What an export writes: how many rows there are, asked before the save
+/// dialog opens, and their text, built only once a path is chosen (a long
+/// list's text takes seconds, which held the dialog back).
+struct KvResultsExport
+{
+    int rows = 0;
+    KvResultsBuilder build;
+};
 
 /// Replaces the frame's save dialog (tests); empty: the dialog.
 KvSavePathChooser& ExportPathChooser();
@@ -32,9 +40,9 @@ bool ReadExportScript(const wxString& path, wxString& prefix);
 /// Export HTML: nothing at all without a usable script file; the "no ads"
 /// message for an empty list; otherwise asks for the path and writes the page.
 /// True when a file was written.
-bool ExportResultsHtml(const wxString& scriptPath, const KvResultsBuilder& table, const KvSavePathChooser& choose);
+bool ExportResultsHtml(const wxString& scriptPath, const KvResultsExport& table, const KvSavePathChooser& choose);
 /// Export CSV, the same without the script.
-bool ExportResultsCsv(const KvResultsBuilder& csv, const KvSavePathChooser& choose);
+bool ExportResultsCsv(const KvResultsExport& csv, const KvSavePathChooser& choose);
 
 /// Writes `text` in UTF-8 to `path`, replacing what was there; a failure is
 /// shown under "Export Error" and leaves any old file as it was.

@@ -18,5 +18,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         ArchiveNameDate(wxString::FromUTF8(line.c_str()));
         head.Read(line);
     }
+    head.Codings();
+    head.LengthWhole();
     return 0;
 }

@@ -34,6 +34,8 @@ protected:
         wxSetEnv("HOME", m_config.Path());
         m_hadRuntime = wxGetEnv("XDG_RUNTIME_DIR", &m_runtimeBefore);
         wxSetEnv("XDG_RUNTIME_DIR", m_runtime.Path());
+        // The program's start names its own temporary folder for what it starts.
+        m_hadTemp = wxGetEnv("TMPDIR", &m_tempBefore);
     }
     void TearDown() override
     {
@@ -47,6 +49,11 @@ protected:
             wxSetEnv("XDG_RUNTIME_DIR", m_runtimeBefore);
         else
             wxUnsetEnv("XDG_RUNTIME_DIR");
+        if (m_hadTemp)
+            wxSetEnv("TMPDIR", m_tempBefore);
+        else
+            wxUnsetEnv("TMPDIR");
+        CSystemPaths::ReplaceTempFolder("");
     }
     static void ResetProgram()
     {
@@ -108,6 +115,8 @@ protected:
     wxString m_home;
     TempDir m_runtime;
     wxString m_runtimeBefore;
+    bool m_hadTemp = false;
+    wxString m_tempBefore;
     bool m_hadRuntime = false;
     ScopedTestPrompt m_prompt;
     wxAppConsole* m_testApp = nullptr;

@@ -182,6 +182,9 @@ int main(int argc, char** argv)
     if (!wxEntryStart(argc, argv) || !wxTheApp->CallOnInit())
         return 2;
     CSystemPaths::UseSystemBytes();
+    // And the temporary folder the program's own, as its start makes it:
+    // the tests' folders lie in it, where no link is followed.
+    CSystemPaths::UsePrivateTempFolder();
     wxTheApp->SetAppName("Kestrovan");
     // As the program does at its start: a case that reads or writes a picture
     // must not depend on an earlier case of its program having started it.

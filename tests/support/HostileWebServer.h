@@ -24,6 +24,7 @@
 #include <poll.h>
 #include <string>
 #include <sys/socket.h>
+#include <sstream>
 #include <thread>
 #include <unistd.h>
 #include <vector>
@@ -94,7 +95,10 @@ private:
             const int fd = ::accept4(m_listen, nullptr, nullptr, SOCK_CLOEXEC);
             if (fd >= 0)
                 m_connections.emplace_back([this, fd] {
-                    Answer(fd);
+                    // A redirect keeps its connection for the next request.
+                    while (Answer(fd))
+                    {
+                    }
                     ::close(fd);
                 });
         }
@@ -130,7 +134,8 @@ private:
         }
     }
 
-    void Answer(int fd)
+    // Answers one request; true when the connection is kept for another.
+    bool Answer(int fd)
     {
         std::string request;
         char buffer[4096];
@@ -141,9 +146,11 @@ private:
                 continue;
             const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
             if (n <= 0)
-                return;
+                return false;
             request.append(buffer, size_t(n));
         }
+        if (request.find("\r\n\r\n") == std::string::npos)
+            return false;
         const size_t space = request.find(' ');
         const std::string path = request.substr(space + 1, request.find(' ', space + 1) - space - 1);
         std::string file, location;
@@ -162,7 +169,7 @@ private:
         if (found)
             Send(fd, "HTTP/1.0 200 OK\r\nContent-Length: " + std::to_string(file.size()) + "\r\n\r\n" + file);
         else if (!location.empty())
-            Send(fd, "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
+            return Send(fd, "HTTP/1.1 302 Found\r\nLocation: " + location + "\r\nContent-Length: 0\r\n\r\n");
         else if (path.rfind("/gzip-two-lines", 0) == 0 || path.rfind("/gzip-listed-twice", 0) == 0)
         {
             // Coded twice, named on two lines or in one list: one and the same answer.
@@ -185,6 +192,13 @@ private:
         }
         else if (path.rfind("/long-head", 0) == 0)
             Send(fd, "HTTP/1.1 200 OK\r\nX-Long: " + std::string(3 << 20, 'a') + "\r\n\r\n");
+        else if (path.rfind("/endless-interim", 0) == 0)
+        {
+            // Interim answers without end, each a new head.
+            for (int i = 0; i < 1000000 && !m_stop && Send(fd, "HTTP/1.1 100 Continue\r\n\r\n"); ++i)
+            {
+            }
+        }
         else if (path.rfind("/endless-head", 0) == 0)
         {
             Send(fd, "HTTP/1.1 200 OK\r\n");
@@ -215,7 +229,7 @@ private:
             Send(fd, "HTTP/1.0 200 OK\r\nContent-Encoding: gzip\r\n\r\n");
             z_stream z{};
             if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-                return;
+                return false;
             const std::string zeros(1 << 20, '\0');
             std::string out(1 << 16, '\0');
             bool taken = true;
@@ -249,6 +263,42 @@ private:
             // Half the coded stream, under a length that says so.
             const std::string packed = Deflated(Served("/art.pdf"), 15 + 16);
             SendCoded(fd, "gzip", packed.substr(0, packed.size() / 2));
+        }
+        else if (path.rfind("/length-", 0) == 0)
+        {
+            // A length read whole, given twice alike, twice otherwise, or in
+            // a form no length has.
+            const std::string art = Served("/art.pdf");
+            const std::string size = std::to_string(art.size());
+            const std::string given = path.rfind("/length-twice-alike", 0) == 0 ? size + "\r\nContent-Length: " + size
+                                      : path.rfind("/length-listed-alike", 0) == 0 ? size + ", " + size
+                                      : path.rfind("/length-twice", 0) == 0      ? size + "\r\nContent-Length: 5"
+                                      : path.rfind("/length-listed", 0) == 0     ? "5, " + size
+                                      : path.rfind("/length-exponent", 0) == 0   ? "2e5"
+                                      : path.rfind("/length-two", 0) == 0        ? "20 0017"
+                                                                                 : size + "x";
+            Send(fd, "HTTP/1.1 200 OK\r\nContent-Length: " + given + "\r\nConnection: close\r\n\r\n" + art);
+        }
+        else if (path.rfind("/long-trailer", 0) == 0)
+        {
+            const std::string art = Served("/art.pdf");
+            std::ostringstream size;
+            size << std::hex << art.size();
+            Send(fd, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\n" + size.str() +
+                         "\r\n" + art + "\r\n0\r\nX-Long: " + std::string(3 << 20, 'a') + "\r\n\r\n");
+        }
+        else if (path.rfind("/bad-chunk", 0) == 0)
+            Send(fd, "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\nConnection: close\r\n\r\nzz\r\nhello\r\n0\r\n\r\n");
+        else if (path.rfind("/gzip-empty", 0) == 0)
+            SendCoded(fd, "gzip", "");
+        else if (path.rfind("/transfer-gzip", 0) == 0)
+        {
+            // Coded for the way, not named as the file's coding.
+            const std::string packed = Deflated(Served("/art.pdf"), 15 + 16);
+            std::ostringstream size;
+            size << std::hex << packed.size();
+            Send(fd, "HTTP/1.1 200 OK\r\nTransfer-Encoding: gzip, chunked\r\nConnection: close\r\n\r\n" +
+                         size.str() + "\r\n" + packed + "\r\n0\r\n\r\n");
         }
         else if (path.rfind("/gzip", 0) == 0)
             SendCoded(fd, "gzip", Deflated(Served("/art.pdf"), 15 + 16));
@@ -289,6 +339,7 @@ private:
             Send(fd, "HTTP/1.0 500 Internal Server Error\r\n\r\n");
         else
             Send(fd, "HTTP/1.0 404 Not Found\r\nContent-Length: 9\r\n\r\nnot found");
+        return false;
     }
 
     std::string Served(const std::string& path)

@@ -21,6 +21,11 @@ inline const std::vector<ShareNameCase>& RefusedShareNames()
         {"\xE2\x80\x8E.jpg", "shows as nothing"},
         {"logo\xE2\x80\x8F.jpg", "shows as nothing"},
         {"\xEF\xBB\xBFlogo.jpg", "shows as nothing"},
+        {"\xE3\x85\xA4.jpg", "shows as nothing"},
+        {"logo\xCD\x8F.jpg", "shows as nothing"},
+        {"logo\xEF\xB8\x8F.jpg", "shows as nothing"},
+        {"\xC2\xA0", "leaves no name"},
+        {"\xE3\x80\x80\xE2\xA0\x80", "leaves no name"},
         {"...", "only dots"},
         {"logo.jpg.", "ends in a dot or a blank"},
         {"logo.jpg ", "ends in a dot or a blank"},
@@ -28,6 +33,9 @@ inline const std::vector<ShareNameCase>& RefusedShareNames()
         {"nul.jpg", "a device"},
         {"Lpt1 .eps", "a device"},
         {"COM9.pdf", "a device"},
+        {"com\xC2\xB9", "a device"},
+        {"con .txt", "a device"},
+        {"nul.tar.gz", "a device"},
         {"a:b.jpg", "\":\""},
         {"what?.jpg", "\"?\""},
         {"a|b<c>.jpg", "\"|\""},
@@ -41,6 +49,7 @@ inline const std::vector<ShareNameCase>& RefusedShareNames()
 inline const std::vector<std::string>& TakenShareNames()
 {
     static const std::vector<std::string> names = {"a..b.zip", " x.jpg", "CONSOLE.jpg", "COM10.jpg", "logo.con",
-                                                   "LPT.pdf", ".hidden.jpg"};
+                                                   "LPT.pdf", ".hidden.jpg",
+                                                   "a\xC2\xA0" "b.jpg", "\xE2\x9D\xA4.jpg"};
     return names;
 }

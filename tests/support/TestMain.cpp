@@ -54,6 +54,9 @@ int main(int argc, char** argv)
     wxTheApp->SetAppName("Kestrovan");
     // And file names are the system's bytes, as in the program.
     CSystemPaths::UseSystemBytes();
+    // And the temporary folder the program's own, as its start makes it:
+    // the tests' folders lie in it, where no link is followed.
+    CSystemPaths::UsePrivateTempFolder();
     // Nothing a test does may touch the real user's settings.
     TempDir configFolder;
     CSystemPaths::ReplaceUserConfigFolder(configFolder.Path());

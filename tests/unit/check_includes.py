@@ -20,7 +20,11 @@ The toolkit's and the system's names count too (see Toolkit): a file must
 reach a header that declares each global one it uses through its own
 includes, not through the precompiled headers. What a name check cannot see
 is a member reached through a pointer whose class only a declaration names
-(`m_label->SetLabel(...)` with `class wxStaticText;`).
+(`m_label->SetLabel(...)` with `class wxStaticText;`), except through a
+call: a function whose declarations return a pointer to a toolkit class
+makes a call of it that is dereferenced or compared (`Note()->GetLabel()`,
+`child == frame->GetToolBar()`) a use of the whole class. A toolkit header of a port's own folder (`<wx/generic/msgdlgg.h>`)
+that does not compile alone must come after a header that includes it.
 """
 import os
 import re
@@ -321,10 +325,12 @@ class Toolkit:
 
     def __init__(self, headers, compiler=None):
         self.owners, self.forwards, self.edges, self.memo = {}, {}, {}, {}
+        self.returns, self.parents, self.alone = {}, {}, {}
+        self.compiler = compiler
         self.search = []
         if not headers:
             return
-        cxx, flags = compiler or toolkit_flags()
+        cxx, flags = self.compiler = compiler or toolkit_flags()
         self.search = search_path(cxx, flags)
         # The standard library first: some C headers expect it before them.
         order = sorted(headers, key=lambda h: ('.' in h, '/' in h, h.split('/')[0] in ('X11', 'gtk', 'glib.h'), h))
@@ -395,8 +401,10 @@ class Toolkit:
                 found = self.resolve(include.group(1), include.group(2), current, after)
                 if found:
                     self.edges[current].add(found)
+                    self.parents.setdefault(found, set()).add(current)
         flush()
         tokens, sites = undecorated(tokens, sites)
+        add_returns(self.returns, tokens)
         for name, at, scoped, forward in declared_at(tokens):
             # Names in a namespace are used qualified, or are a class's
             # members named alike: only the global ones are looked for.
@@ -419,6 +427,15 @@ class Toolkit:
             if os.path.isfile(path):
                 return os.path.realpath(path)
         return None
+
+    def compiles_alone(self, name):
+        """Whether a file holding only `#include <name>` compiles."""
+        if name not in self.alone:
+            cxx, flags = self.compiler
+            done = subprocess.run(cxx + flags + ['-fsyntax-only', '-w', '-x', 'c++', '-'],
+                                  input=f'#include <{name}>\n', capture_output=True, text=True, check=False)
+            self.alone[name] = done.returncode == 0
+        return self.alone[name]
 
     def reached(self, starts):
         """Every header the given ones reach, themselves included."""
@@ -449,6 +466,56 @@ class Toolkit:
                 name = parts[0] + '/' + parts[2]
         return '<' + name + '>'
 
+
+
+VALUE_WORDS = {'auto', 'bool', 'char', 'double', 'float', 'int', 'long', 'short', 'signed', 'unsigned', 'void',
+               'wchar_t'}
+
+
+def add_returns(returns, tokens):
+    """The classes each function's declarations return a pointer to
+    ("wxToolBar* GetToolBar(...)"); None for what may be a declaration
+    returning anything else ("int GetSelection()", "wxString& Name()")."""
+    for j in [j for j, tok in enumerate(tokens) if tok == '(' and j > 0]:
+        name, prev = tokens[j - 1], tokens[j - 2] if j > 1 else ';'
+        if not is_word(name) or name in KEYWORDS:
+            continue
+        if prev == '*':
+            kind, before = (tokens[j - 3], tokens[j - 4]) if j > 3 else (';', ';')
+            if is_word(kind) and kind not in KEYWORDS and before != '::':
+                returns.setdefault(name, set()).add(kind)
+        elif prev in ('&', '>') or prev in VALUE_WORDS or (is_word(prev) and prev not in KEYWORDS):
+            returns.setdefault(name, set()).add(None)
+
+
+def dereferenced_calls(tokens, returning):
+    """The functions of `returning` whose call's result the code
+    dereferences ("->") or compares ("=="): what it reaches through the
+    result (or turns it into, a base class's pointer) needs the whole class."""
+    found = set()
+    for i, tok in enumerate(tokens):
+        if tok not in returning or i + 1 >= len(tokens) or tokens[i + 1] != '(':
+            continue
+        prev = tokens[i - 1] if i > 0 else ';'
+        if prev in TYPE_WORDS or prev in ('*', '&') or (is_word(prev) and prev not in KEYWORDS):
+            continue  # a declaration
+        depth, k = 0, i + 1
+        while k < len(tokens):
+            depth += tokens[k] == '('
+            depth -= tokens[k] == ')'
+            if depth == 0:
+                break
+            k += 1
+        j = i - 1
+        while j > 1 and tokens[j] in ('.', '->') and is_word(tokens[j - 1]):
+            j -= 2
+        # "==" and "!=" are two tokens each.
+        if tokens[k + 1:k + 2] == ['->']:
+            found.add((tok, '->'))
+        elif tokens[k + 1:k + 3] in (['=', '='], ['!', '=']) or \
+                (j > 0 and tokens[j - 1:j + 1] in (['=', '='], ['!', '='])):
+            found.add((tok, '=='))
+    return found
 
 
 def search_path(cxx, flags):
@@ -501,11 +568,11 @@ def undecorated(tokens, sites):
 def check(root, compiler=None):
     files = list(layered_sources(root, TOPS))
     resolved, tokens, declared, known, used, words, angled = {}, {}, {}, {}, {}, {}, {}
-    used_toolkit, whole, forwards = {}, {}, {}
+    used_toolkit, whole, forwards, include_lines = {}, {}, {}, {}
     for rel in files:
         with open(os.path.join(root, rel), encoding='utf-8', errors='replace') as f:
             text = f.read()
-        includes = INCLUDE.findall(text)
+        includes = include_lines[rel] = INCLUDE.findall(text)
         resolved[rel] = [t for t in (resolve(root, rel, b, n) for b, n in includes) if t]
         angled[rel] = {n for b, n in includes if b == '<'} | {
             h for b, n in includes if b == '"' for h in GENERATED.get(n, ())}
@@ -526,6 +593,22 @@ def check(root, compiler=None):
             for name in declared[rel]:
                 owners.setdefault(name, set()).add(rel)
     toolkit = Toolkit(set().union(*angled.values()) if angled else set(), compiler)
+    # The toolkit classes a function's declarations return a pointer to,
+    # project's and toolkit's alike. A call dereferenced is one of those
+    # returning a pointer; a call compared may be any. One that may return a
+    # class of the project's is left alone, one that returns several toolkit
+    # classes needs the whole of one of them.
+    returns = {name: set(classes) for name, classes in toolkit.returns.items()}
+    for rel in files:
+        if rel.endswith(HEADER_ENDINGS):
+            add_returns(returns, tokens[rel])
+    returning = {}
+    for name, classes in returns.items():
+        pointers = classes - {None}
+        if pointers and all(c in toolkit.owners and c not in owners for c in pointers):
+            returning[(name, '->')] = sorted(pointers)
+            if None not in classes:
+                returning[(name, '==')] = sorted(pointers)
     starts = {}
 
     def toolkit_start(rel):
@@ -572,8 +655,44 @@ def check(root, compiler=None):
                 homes = homes | toolkit.forwards.get(name, set())
             if not homes & reached:
                 missing[name] = sorted({toolkit.include_name(h) for h in toolkit.owners[name]})
+        for call in sorted(dereferenced_calls(tokens[rel], {name for name, _ in returning}) & returning.keys()):
+            classes = returning[call]
+            if reached is None:
+                reached = toolkit.reached(set().union(*(toolkit_start(h) for h in closure(rel) | {rel})))
+            if not any(toolkit.owners[c] & reached for c in classes):
+                missing[' or '.join(classes)] = sorted({toolkit.include_name(h) for c in classes
+                                                        for h in toolkit.owners[c]})
         for name in sorted(missing):
             errors.append(f'{rel} uses {name} without including {" or ".join(missing[name])}')
+    def project_reach(rel, bracket, name):
+        """The toolkit headers an include of a project header brings."""
+        header = resolve(root, rel, bracket, name)
+        if not header:
+            return set()
+        return set().union(*(toolkit_start(h) for h in closure(header) | {header}))
+
+    errors += port_headers_first(include_lines, toolkit, project_reach)
+    return errors
+
+
+def port_headers_first(includes, toolkit, project_reach):
+    """A file that includes a header of a port's own folder, which does not
+    compile alone, must include before it a header that includes it.
+    `includes`: each file's include lines, in order."""
+    errors = []
+    for rel, lines in includes.items():
+        for at, (bracket, name) in enumerate(lines):
+            if bracket != '<' or name.count('/') < 2:
+                continue
+            header = toolkit.resolve('<', name)
+            if not header or not toolkit.parents.get(header):
+                continue
+            before = set()
+            for b, n in lines[:at]:
+                before |= {toolkit.resolve(b, n)} - {None} if b == '<' else project_reach(rel, b, n)
+            if not toolkit.reached(frozenset(before)) & toolkit.parents[header] and not toolkit.compiles_alone(name):
+                parents = sorted({toolkit.include_name(h) for h in toolkit.parents[header]})
+                errors.append(f'{rel} includes <{name}>, which needs {" or ".join(parents)} included before it')
     return errors
 
 

@@ -82,6 +82,29 @@ TOOLKIT_CASES = [
         # The toolkit's names are those of the headers the project includes somewhere.
         'src/shell/ui/CMainFrame.cpp': '#include <wx/sizer.h>\n',
     }, ['src/shell/ui/CAboutDlg.cpp uses wxBoxSizer without including <wx/sizer.h>']),
+    # No line names the class: a call's result, dereferenced or compared.
+    ('a class reached only through a call\'s result', {
+        'src/prefs/ui/CPrefsDlg.h': '#pragma once\n#include <wx/dialog.h>\nclass wxStaticText;\n'
+                                    'class CPrefsDlg : public wxDialog { public: wxStaticText* GetNote() const; };\n',
+        # A namesake returning a value does not hide the pointer's class.
+        'src/prefs/PrefsRules.h': '#pragma once\n#include <wx/string.h>\n'
+                                  'struct CPrefsRules { const wxString& GetNote() const; };\n',
+        'tests/gui/PrefsTest.cpp': '#include "src/prefs/ui/CPrefsDlg.h"\n#include <wx/frame.h>\n'
+                                   'bool Note(CPrefsDlg& d) { return d.GetNote()->GetLabel().empty(); }\n'
+                                   'bool Bar(wxFrame* f, wxWindow* w) { return w == f->GetToolBar(); }\n',
+        'tests/gui/PrefsFine.cpp': '#include "src/prefs/ui/CPrefsDlg.h"\n#include <wx/stattext.h>\n'
+                                   '#include <wx/toolbar.h>\n'
+                                   'bool Note(CPrefsDlg& d) { return d.GetNote()->GetLabel().empty(); }\n'
+                                   'bool Bar(wxFrame* f, wxWindow* w) { return w == f->GetToolBar(); }\n',
+    }, ['tests/gui/PrefsTest.cpp uses wxStaticText without including <wx/stattext.h>',
+        'tests/gui/PrefsTest.cpp uses wxToolBar or wxToolBarBase without including <wx/tbarbase.h> or '
+        '<wx/toolbar.h>']),
+    ('a port\'s header that needs its public one first', {
+        'src/shell/ui/BoxText.h': '#pragma once\n#include <wx/msgdlg.h>\n',
+        'tests/gui/BoxTest.cpp': '#include <wx/generic/msgdlgg.h>\n#include <wx/msgdlg.h>\n',
+        'tests/gui/BoxFine.cpp': '#include <wx/msgdlg.h>\n#include <wx/generic/msgdlgg.h>\n',
+        'tests/gui/BoxThrough.cpp': '#include "src/shell/ui/BoxText.h"\n#include <wx/generic/msgdlgg.h>\n',
+    }, ['tests/gui/BoxTest.cpp includes <wx/generic/msgdlgg.h>, which needs <wx/msgdlg.h> included before it']),
 ]
 
 

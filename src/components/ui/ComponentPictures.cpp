@@ -19,22 +19,23 @@
 
 namespace
 {
-/// Saved in a private folder first: the image writer opens its target by
-/// path, which on the share would go through whatever link stands there.
-/// A new file on the share, so it gets the program's own mode (the umask's),
-/// not one the rest of the world could write.
+/// Encoded in memory and written by the share module: the image writer
+/// neither checks its writes nor would keep off a link at the target. A new
+/// file on the share, so it gets the program's own mode (the umask's), not
+/// one the rest of the world could write.
 bool SaveJpeg(const wxString& target, const wxImage& image)
 {
     EnsureImageHandlers();
     wxLogNull quiet;
-    const CPrivateFolder work;
-    if (work.Path().empty())
-        return false;
-    const wxString local = work.Path() + "/picture.jpg";
     wxImage rgb = image;
     if (rgb.HasAlpha())
         rgb.ClearAlpha();
-    return rgb.SaveFile(local, wxBITMAP_TYPE_JPEG) && ShareCopyLocalFile(local, target);
+    wxMemoryOutputStream encoded;
+    if (!rgb.SaveFile(encoded, wxBITMAP_TYPE_JPEG) || encoded.GetLength() <= 0)
+        return false;
+    std::string bytes(static_cast<size_t>(encoded.GetLength()), '\0');
+    encoded.CopyTo(&bytes[0], bytes.size());
+    return ShareWriteFile(target, bytes);
 }
 } // namespace
 

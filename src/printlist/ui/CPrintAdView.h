@@ -133,9 +133,9 @@ public:
     /// false, nothing appended, when the list has no rows.
     bool BuildResultsHtml(wxString& text) const;
     bool BuildResultsCsv(wxString& text) const;
-    /// The same for printing on pages `pageWidth` pixels wide: every shown
-    /// column, those that do not fit on further pages (BuildResultsPrintHtml).
-    bool BuildResultsPrintHtml(int pageWidth, wxString& text, const PrintedColumnWidth& width = {}) const;
+    /// The shown columns and rows as a print takes them; null when the list
+    /// has no rows.
+    std::shared_ptr<const CPrintedResults> PrintedResults() const;
     /// The proof images of the first selected row; empty without a selection
     /// or a proof file.
     std::vector<wxString> CollectProofFiles(std::vector<wxString>* tooLarge = nullptr) const;

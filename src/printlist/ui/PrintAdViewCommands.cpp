@@ -402,9 +402,11 @@ bool CPrintAdView::BuildResultsHtml(wxString& text) const
     return ::BuildResultsHtml(Data(), ShownColumnCount(), text);
 }
 
-bool CPrintAdView::BuildResultsPrintHtml(int pageWidth, wxString& text, const PrintedColumnWidth& width) const
+std::shared_ptr<const CPrintedResults> CPrintAdView::PrintedResults() const
 {
-    return ::BuildResultsPrintHtml(Data(), ShownColumnCount(), pageWidth, text, width);
+    if (Data().GetItemCount() <= 0)
+        return nullptr;
+    return std::make_shared<const CPrintedResults>(Data(), ShownColumnCount());
 }
 
 bool CPrintAdView::BuildResultsCsv(wxString& text) const

@@ -88,6 +88,8 @@ bool CApp::OnInit()
 {
     // Before any path is read: the toolkit's start chose the locale's.
     CSystemPaths::UseSystemBytes();
+    // The temporary files of the program, and of what it starts, are its user's alone.
+    CSystemPaths::UsePrivateTempFolder();
     // Boxes are dialogs from here on; a handler installed before (a test's
     // recorder) stays.
     auto previous = IPromptHandler::Replace(nullptr);

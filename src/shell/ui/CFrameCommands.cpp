@@ -9,6 +9,7 @@
 #include "Common/Base/CommandIds.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/ReentryGuard.h"
+#include "Common/DialogCommon/BusyNote.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
@@ -40,13 +41,12 @@
 #include <wx/filedlg.h>
 #include <wx/filefn.h>
 #include <wx/generic/prntdlgg.h>
-#include <wx/html/htmprint.h>
-#include <wx/paper.h>
 #include <wx/prntbase.h>
 #include "platform/SystemPaths.h"
 #include <wx/menu.h>
 #include <wx/textctrl.h>
 #include <wx/toolbar.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <memory>
@@ -162,37 +162,25 @@ KvSavePathChooser SavePathChooser(wxWindow* parent)
     };
 }
 
-/// The width of the printer's page inside its margins, in the pixels the
-/// printed HTML is laid out in (the screen's, which the printout scales).
-int PrintedPageWidth(wxHtmlEasyPrinting* printer)
-{
-    const wxPageSetupDialogData* setup = printer->GetPageSetupData();
-    wxSize paper = setup->GetPaperSize();  // millimetres
-    if (paper.x <= 0 || paper.y <= 0)
-    {
-        const wxPrintPaperType* type =
-            wxThePrintPaperDatabase ? wxThePrintPaperDatabase->FindPaperType(printer->GetPrintData()->GetPaperId())
-                                    : nullptr;
-        // The database holds tenths of a millimetre.
-        paper = type ? type->GetSize() / 10 : wxSize(210, 297);
-    }
-    if (printer->GetPrintData()->GetOrientation() == wxLANDSCAPE)
-        paper = wxSize(paper.y, paper.x);
-    const int millimetres = paper.x - setup->GetMarginTopLeft().x - setup->GetMarginBottomRight().x;
-    return std::max(100, static_cast<int>(millimetres * 96 / 25.4));
-}
-
-/// The results table for printing; false (and the message) without rows.
-bool ResultsForPrinting(CHtmlPrinting* printer, wxString& table)
+/// The results as a print takes them, under their page header; null (and
+/// the message) without rows. Their columns are split for the paper once the
+/// print window (or, for the preview, the page setup) has given it.
+std::shared_ptr<const CPrintedResults> ResultsForPrinting(CHtmlPrinting* printer)
 {
     CPrintAdView* view = PrintView();
-    if (!view || !view->BuildResultsPrintHtml(PrintedPageWidth(printer), table, CHtmlPrinting::ColumnWidth))
+    std::shared_ptr<const CPrintedResults> results;
+    {
+        // A long list's texts take a moment to read.
+        const wxBusyCursor wait;
+        results = view ? view->PrintedResults() : nullptr;
+    }
+    if (!results)
     {
         ShowMessage(wxGetTranslation(kNoAdsMessage), _("Export Error"), wxOK | wxCENTRE);
-        return false;
+        return nullptr;
     }
     printer->SetHeader(ResultsPageHeader(CClock::Now()), wxPAGE_ALL);
-    return true;
+    return results;
 }
 
 /// The proof pages of the selected print ad; empty without a selection or
@@ -225,16 +213,14 @@ void CFrame::OnPageSetup(wxCommandEvent&)
 
 void CFrame::OnPrintAds(wxCommandEvent&)
 {
-    wxString table;
-    if (ResultsForPrinting(m_htmlPrinter, table))
-        m_htmlPrinter->PrintText(table);
+    if (const auto results = ResultsForPrinting(m_htmlPrinter))
+        m_htmlPrinter->PrintResults(results);
 }
 
 void CFrame::OnPrintPreview(wxCommandEvent&)
 {
-    wxString table;
-    if (ResultsForPrinting(m_htmlPrinter, table))
-        m_htmlPrinter->PreviewText(table);
+    if (const auto results = ResultsForPrinting(m_htmlPrinter))
+        m_htmlPrinter->PreviewResults(results);
 }
 
 wxString CFrame::BuildProofHtml(const wxString& imagePath, const wxString& tooLarge)
@@ -294,19 +280,32 @@ std::vector<wxString> CFrame::PrintProofPages(bool preview)
     return images;
 }
 
+namespace
+{
+/// The print-ad results (whatever page is shown) for an export: their text
+/// built, once the path is chosen, under a note that says so.
+KvResultsExport ResultsExport(bool (CPrintAdView::*build)(wxString&) const)
+{
+    CPrintAdView* view = PrintView();
+    KvResultsExport results;
+    results.rows = view ? view->Data().GetItemCount() : 0;
+    results.build = [view, build](wxString& text) {
+        const CBusyNote note(_("Exporting the search results..."), view);
+        return view && (view->*build)(text);
+    };
+    return results;
+}
+}  // namespace
+
 void CFrame::OnExportHtml(wxCommandEvent&)
 {
-    // The print-ad results whatever page is shown.
-    CPrintAdView* view = PrintView();
     ExportResultsHtml(FindExportScript(CSystemPaths::ExecutablePath(), wxGetCwd()),
-                      [view](wxString& text) { return view && view->BuildResultsHtml(text); },
-                      SavePathChooser(this));
+                      ResultsExport(&CPrintAdView::BuildResultsHtml), SavePathChooser(this));
 }
 
 void CFrame::OnExportCsv(wxCommandEvent&)
 {
-    CPrintAdView* view = PrintView();
-    ExportResultsCsv([view](wxString& text) { return view && view->BuildResultsCsv(text); }, SavePathChooser(this));
+    ExportResultsCsv(ResultsExport(&CPrintAdView::BuildResultsCsv), SavePathChooser(this));
 }
 
 // ---- The ad commands ---------------------------------------------------------------

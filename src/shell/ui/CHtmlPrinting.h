@@ -9,11 +9,14 @@
 /// toolkit's print window all its pages.
 ///
 /// A text is printed and previewed as the toolkit's HTML printout lays it out
-/// and draws it, page for page; but where that printout walks the whole
-/// document for each page it counts and draws (minutes for a list of
-/// thousands of rows), the program's walks only the rows near the page.
+/// and draws it, page for page (PagedPrintouts.h), on pages the preview and
+/// the paper break alike (CPagePreview.h).
 #include <wx/html/htmprint.h>
 
+#include <memory>
+
+class CPrintedResults;
+struct KvPageFrame;
 class wxPrintDialogData;
 class wxPrintout;
 
@@ -21,11 +24,6 @@ class CHtmlPrinting : public wxHtmlEasyPrinting
 {
 public:
     using wxHtmlEasyPrinting::wxHtmlEasyPrinting;
-
-    /// How wide `columnTable` (one column's table) prints, in the pixels of
-    /// the page width the printout lays out in: measured as the printout
-    /// lays it out, not guessed from its characters.
-    static long ColumnWidth(const wxString& columnTable);
 
     /// `printout` as it is handed to the toolkit's printer: before its pages
     /// are counted (they are counted on the printer's page, known only once
@@ -46,6 +44,11 @@ public:
     /// which reads them.
     bool PrintText(const wxString& html, const wxString& basePath = wxString());
     bool PreviewText(const wxString& html, const wxString& basePath = wxString());
+    /// Print and preview the print-ad results the same way, their columns
+    /// split for the paper the print window ends with (for the preview, the
+    /// page setup's), each page headed by its columns' header row.
+    bool PrintResults(const std::shared_ptr<const CPrintedResults>& results);
+    bool PreviewResults(const std::shared_ptr<const CPrintedResults>& results);
     /// `pages` wxPAGE_ODD, wxPAGE_EVEN or wxPAGE_ALL.
     void SetHeader(const wxString& header, int pages = wxPAGE_ALL);
     void SetFooter(const wxString& footer, int pages = wxPAGE_ALL);
@@ -63,7 +66,8 @@ private:
     /// Shows `shown` in the preview window, `forPrinting` printed from its
     /// Print button; the preview deletes both.
     bool Preview(wxPrintout* shown, wxPrintout* forPrinting);
-    wxPrintout* NewPrintout(const wxString& html) const;
+    /// The header, the footer and the margins of the page setup.
+    KvPageFrame PageFrame() const;
 
     wxString m_headers[2];  // even pages, odd pages
     wxString m_footers[2];

@@ -140,3 +140,41 @@ TEST(FileRegistryTest, ANamedPipeIsNotReadAndNotReplaced)
     ASSERT_TRUE(absent.WriteValue("A", "x", "2"));
     EXPECT_EQ(absent.WhyNotRead(), "");
 }
+
+// A Registry.xml placed as a link stays one: a write replaces the file it
+// names, beside that file, keeping its permission bits. One that names no
+// file, or no plain file, is left as placed and the write says why.
+TEST(FileRegistryTest, AFilePlacedAsALinkIsWrittenThroughIt)
+{
+    TempDir dir, shared;
+    const wxString file = dir.File("Registry.xml");
+    const wxString placed = shared.File("Registry.xml");
+    ASSERT_TRUE(WriteFileBytes(placed, "<Registry/>"));
+    ASSERT_EQ(::chmod(placed.fn_str(), 0640), 0);
+    ASSERT_EQ(::symlink(placed.fn_str(), file.fn_str()), 0);
+    CFileRegistry reg(file);
+    ASSERT_TRUE(reg.WriteValue(kQuark, "QXPPath", "/opt/quark/"));
+    struct stat st{};
+    ASSERT_EQ(::lstat(file.fn_str(), &st), 0);
+    EXPECT_TRUE(S_ISLNK(st.st_mode));
+    ASSERT_EQ(::stat(placed.fn_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 07777, 0640u);
+    wxString value;
+    EXPECT_TRUE(CFileRegistry(placed).ReadValue(kQuark, "QXPPath", value));
+    EXPECT_EQ(value, "/opt/quark/");
+
+    for (const wxString& target : {shared.File("gone.xml"), wxString("/dev/null")})
+    {
+        SCOPED_TRACE(target.utf8_string());
+        ASSERT_TRUE(wxRemoveFile(file));
+        ASSERT_EQ(::symlink(target.fn_str(), file.fn_str()), 0);
+        wxString why;
+        EXPECT_FALSE(reg.CreateKey("HKEY_LOCAL_MACHINE\\SOFTWARE\\Other", &why));
+        EXPECT_FALSE(why.empty());
+        ASSERT_EQ(::lstat(file.fn_str(), &st), 0);
+        EXPECT_TRUE(S_ISLNK(st.st_mode));
+    }
+    EXPECT_FALSE(wxFileName::Exists(shared.File("gone.xml")));
+    ASSERT_EQ(::stat("/dev/null", &st), 0);
+    EXPECT_TRUE(S_ISCHR(st.st_mode));
+}

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <wx/filename.h>
 
+#include <cstdlib>
 #include <ctime>
 #include <string>
 #include <sys/stat.h>
@@ -93,5 +94,65 @@ TEST(SystemPathsTest, UnmarkedFilesOfAnEarlierVersionGoOnceADayOld)
     EXPECT_EQ(temp.Entries(), (std::vector<wxString>{"CLa1b2c3d", "CLab-c12", "CLd4e5f6", "KVJPGq1w2e3", "kept",
                                                      "kvepsprev"}));
     EXPECT_EQ(ReadFileBytes(temp.File("kept")), "another's");
+    CSystemPaths::ReplaceTempFolder("");
+}
+
+// The temporary folder is the user's alone, as the system's one is on the
+// desktops the program was first made for: the system's folder itself when
+// nobody else may enter it, else a folder of the user's made in it (0700),
+// else, when another account took that name first, one in the user's cache.
+TEST(SystemPathsTest, TheTemporaryFolderIsTheUsersAlone)
+{
+    struct Saved
+    {
+        const char* name;
+        bool had = false;
+        std::string value;
+    } saved[] = {{"TMPDIR"}, {"XDG_CACHE_HOME"}};
+    for (Saved& s : saved)
+        if (const char* v = std::getenv(s.name))
+            s.had = true, s.value = v;
+    TempDir shared, cache, elsewhere;
+    ::setenv("XDG_CACHE_HOME", cache.Path().fn_str(), 1);
+    CSystemPaths::ReplaceTempFolder("");
+    ASSERT_EQ(::chmod(shared.Path().fn_str(), 01777), 0);
+    ::setenv("TMPDIR", shared.Path().fn_str(), 1);
+    const wxString own = shared.Path() + wxString::Format("/kestrovan-temp-%lu", (unsigned long)::geteuid());
+    const auto privateTo = [](const wxString& folder) {
+        struct stat st;
+        return ::lstat(folder.fn_str(), &st) == 0 && S_ISDIR(st.st_mode) && st.st_uid == ::geteuid() &&
+               (st.st_mode & 07777) == 0700;
+    };
+    EXPECT_EQ(CSystemPaths::TempFolder(), own);
+    EXPECT_TRUE(privateTo(own));
+    const wxString made = CSystemPaths::NewTempFileName("CL");
+    EXPECT_TRUE(made.StartsWith(own + "/")) << made;
+
+    // A system folder of the user's own that nobody else may enter is used as it is.
+    ::setenv("TMPDIR", elsewhere.Path().fn_str(), 1);
+    EXPECT_EQ(CSystemPaths::TempFolder(), elsewhere.Path());
+
+    // Another account's folder, or a link, at the name is never used.
+    ::setenv("TMPDIR", shared.Path().fn_str(), 1);
+    const wxString fallback = cache.Path() + "/kestrovan/temp";
+    for (const bool link : {false, true})
+    {
+        SCOPED_TRACE(link ? "a link at the name" : "a folder others may enter at the name");
+        wxFileName::Rmdir(own, wxPATH_RMDIR_RECURSIVE);
+        if (link)
+        {
+            ASSERT_EQ(::symlink(elsewhere.Path().fn_str(), own.fn_str()), 0);
+        }
+        else
+        {
+            ASSERT_EQ(::mkdir(own.fn_str(), 0700), 0);
+            ASSERT_EQ(::chmod(own.fn_str(), 0777), 0);
+        }
+        EXPECT_EQ(CSystemPaths::TempFolder(), fallback);
+        EXPECT_TRUE(privateTo(fallback));
+        ::unlink(own.fn_str());
+    }
+    for (const Saved& s : saved)
+        s.had ? ::setenv(s.name, s.value.c_str(), 1) : ::unsetenv(s.name);
     CSystemPaths::ReplaceTempFolder("");
 }

@@ -5,31 +5,8 @@
 # program, the service and the demo's file makers are stand-ins: only the
 # script's own steps run.
 set -euo pipefail
-source_root="$1"
-work="$(mktemp -d "${TMPDIR:-/tmp}/kvfreshlinks.XXXXXX")"
-trap 'rm -rf "$work"' EXIT
-root="$work/root"
-mkdir -p "$root/scripts" "$root/build/src" "$root/testservice" "$root/tests/service/Common/Files" "$work/home"
-cp "$source_root/scripts/run.sh" "$root/scripts/"
-for stand_in in scripts/install-deps.sh scripts/build.sh build/src/kestrovan; do
-  printf '#!/bin/sh\nexit 0\n' >"$root/$stand_in"
-  chmod +x "$root/$stand_in"
-done
-# The service and the FTP server each print where they listen and wait to be stopped.
-printf 'import time\nprint("http://127.0.0.1:9/WebService/kv.asmx", flush=True)\ntime.sleep(60)\n' \
-  >"$root/testservice/kvservice.py"
-printf 'import time\nprint("9", flush=True)\ntime.sleep(60)\n' >"$root/tests/service/Common/Files/ftp_server.py"
-: >"$root/testservice/demo_files.py"
-# A session of its own: the user's running program, found through the
-# runtime folder, is none of this test's business.
-mkdir -p -m 700 "$work/run"
-export HOME="$work/home" XDG_CONFIG_HOME="$work/home/.config" XDG_STATE_HOME="$work/home/.state" DISPLAY=:kv
-export XDG_RUNTIME_DIR="$work/run"
-unset KV_BUILD_DIR
-config="$XDG_CONFIG_HOME/Kestrovan"
-state="$XDG_STATE_HOME/kestrovan"
+. "$(dirname "$0")/run_stand_ins.sh" "$1" kvfreshlinks
 mine="$work/home/mine"
-fail() { echo "FAIL: $*" >&2; exit 1; }
 
 # The demo's files as a run left them, and the user's own beside them.
 demo() {

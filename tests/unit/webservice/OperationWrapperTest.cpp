@@ -6,9 +6,12 @@
 #include "webservice/CWsCallContext.h"
 #include "webservice/WsOperations.h"
 
+#include "tests/support/CancellingWait.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <clocale>
 #include <cstdio>
 #include <cstdlib>
@@ -18,6 +21,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include <locale.h>
 
@@ -677,6 +681,37 @@ TEST_F(WrapperFixture, SearchRowsHandOverEveryColumn)
                                       { CheckRow(r, internet, InternetColumns(), ++seen); }),
               0);
     EXPECT_EQ(seen, 2);
+}
+
+// A list's answer read on the window's thread held the window for seconds:
+// it is read on a worker while the window's thread waits as for a call of
+// its own, asked between slices; a thread without such a wait (a worker's)
+// reads it itself.
+TEST_F(WrapperFixture, ASelectOfTheWindowsThreadIsReadOnAWorkerWhileTheWindowWaits)
+{
+    Answer("WS_ExecuteDigitalSelect", "<k:WS_ExecuteDigitalSelectResult>" + Report("0", "", "0") +
+                                          "<k:Digital_Table><k:RANK>1</k:RANK></k:Digital_Table>"
+                                          "<k:Digital_Table><k:RANK>2</k:RANK></k:Digital_Table>"
+                                          "</k:WS_ExecuteDigitalSelectResult>");
+    std::vector<std::thread::id> readers;
+    const auto slowly = [&](const Kestrovan__Digital_USCORETableRow&) {
+        readers.push_back(std::this_thread::get_id());
+        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    };
+    CancellingWait wait(std::chrono::hours(1));
+    {
+        const ScopedCallWait watched(&wait);
+        ASSERT_EQ(WsExecuteDigitalSelect(kTestUrl, "S", slowly), 0);
+    }
+    ASSERT_EQ(readers.size(), 2u);
+    EXPECT_NE(readers[0], std::this_thread::get_id());
+    EXPECT_GE(wait.asked, 2);
+    EXPECT_EQ(wait.over, 1);
+
+    readers.clear();
+    ASSERT_EQ(WsExecuteDigitalSelect(kTestUrl, "S", slowly), 0);
+    ASSERT_EQ(readers.size(), 2u);
+    EXPECT_EQ(readers[0], std::this_thread::get_id());
 }
 
 TEST_F(WrapperFixture, SearchEdges)

@@ -79,6 +79,38 @@ TEST(WatchedCallTest, CancelEndsTheWaitingCallAndTheCallsAfterItUntilTheWorkIsOv
     other.join();
 }
 
+// A list's select made on the window's thread is read on a worker of its
+// own: the window's thread waits as for its own call, and its Cancel ends
+// the call the service holds; what the call left (its cause) is the window's
+// thread's to read.
+TEST(WatchedCallTest, CancelOnTheWindowsThreadEndsTheSelectItsWorkerMakes)
+{
+    StalledService service;
+    CancellingWait wait(1s);
+    std::promise<void> returned;
+    std::thread holder([&] {
+        const int connection = service.TakeRequest();
+        returned.get_future().wait_for(kEndsWithin);
+        close(connection);
+    });
+    bool readElsewhere = false;
+    int rc = SOAP_OK;
+    {
+        const ScopedCallWait watched(&wait);
+        const std::thread::id window = std::this_thread::get_id();
+        rc = WsExecuteDigitalSelect(service.Url(), "SELECT 1", [&](const Kestrovan__Digital_USCORETableRow&) {
+            readElsewhere = std::this_thread::get_id() != window;
+        });
+    }
+    returned.set_value();
+    holder.join();
+    EXPECT_EQ(rc, kWsCallCancelled);
+    EXPECT_FALSE(readElsewhere);
+    EXPECT_GT(wait.asked, 1);
+    EXPECT_EQ(wait.over, 1);
+    EXPECT_NE(LastWsCallFailure().find("ended the wait"), std::string::npos) << LastWsCallFailure();
+}
+
 TEST(WatchedCallTest, SettlingCallsGoOutAfterTheWorksCancelUntilTheirOwn)
 {
     StalledService service;

@@ -592,8 +592,9 @@ TEST_F(FtpHostileServerTest, AnArchiveTheShareCannotHoldIsNotFetched)
 {
     for (const ShareNameCase& c : RefusedShareNames())
     {
-        // No name that ends in ".zip" is only dots, or ends in a dot or a blank.
-        if (std::string(c.why) == "only dots" || std::string(c.why) == "ends in a dot or a blank")
+        // No name that ends in ".zip" is only dots or blanks, or ends in a dot or a blank.
+        if (std::string(c.why) == "only dots" || std::string(c.why) == "ends in a dot or a blank" ||
+            std::string(c.why) == "leaves no name")
             continue;
         const std::string name = c.name + ".zip";
         SCOPED_TRACE(name);

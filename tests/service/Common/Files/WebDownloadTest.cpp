@@ -81,6 +81,9 @@ TEST_F(WebDownloadTest, EachServerEndsWithinItsBoundsAndLeavesOnlyAWholeFile)
         {"/raw-deflate.pdf", 1 << 20, true, ""},
         // A coded stream cut short is no whole file, whatever length was announced.
         {"/gzip-cut.pdf", 1 << 20, false, "the server stopped sending before the whole file came"},
+        // A coded body of no byte at all is cut too: gzip's own stream is never empty.
+        {"/gzip-empty.pdf", 1 << 20, false, "the server stopped sending before the whole file came"},
+        {"/transfer-gzip.pdf", 1 << 20, true, ""},
         {"/brotli.pdf", 1 << 20, false, "the server sent it in an encoding that cannot be read"},
         // Decoded, the body is held to the bound as it comes, never inflated whole.
         {"/bomb.pdf", 1 << 20, false, "the file is larger than 1 MB, the most a file taken in may be"},
@@ -96,6 +99,23 @@ TEST_F(WebDownloadTest, EachServerEndsWithinItsBoundsAndLeavesOnlyAWholeFile)
         // A head of megabytes, in one line or without end, is the server's fault.
         {"/long-head.pdf", 1 << 20, false, "the server's answer has a header larger than 256 KB, which no web server sends"},
         {"/endless-head.pdf", 1 << 20, false,
+         "the server's answer has a header larger than 256 KB, which no web server sends"},
+        // A length is one whole number: given twice, alike or in a list, it
+        // stands; given otherwise, the answer cannot be framed.
+        {"/length-twice-alike.pdf", 1 << 20, true, ""},
+        {"/length-listed-alike.pdf", 1 << 20, true, ""},
+        {"/length-twice.pdf", 1 << 20, false, "the server's answer gives its length otherwise than as one number of bytes"},
+        {"/length-listed.pdf", 1 << 20, false, "the server's answer gives its length otherwise than as one number of bytes"},
+        {"/length-exponent.pdf", 1 << 20, false,
+         "the server's answer gives its length otherwise than as one number of bytes"},
+        {"/length-two-numbers.pdf", 1 << 20, false,
+         "the server's answer gives its length otherwise than as one number of bytes"},
+        {"/length-letter.pdf", 1 << 20, false, "the server's answer gives its length otherwise than as one number of bytes"},
+        {"/bad-chunk.pdf", 1 << 20, false, "the server's answer is not one of a web server"},
+        // The head's bound holds for the lines after the body too.
+        {"/long-trailer.pdf", 1 << 20, false,
+         "the server's answer has a header larger than 256 KB, which no web server sends"},
+        {"/endless-interim.pdf", 1 << 20, false,
          "the server's answer has a header larger than 256 KB, which no web server sends"},
         {"/dir/up.pdf", 1 << 20, true, ""},
         {"/loop.pdf", 1 << 20, false, "the server sent it on more than 5 times"},
@@ -316,6 +336,10 @@ TEST_F(WebDownloadTest, AnOutsideServerCannotSendTheDownloadIntoTheWorkstationsO
     outside.Redirect("/to-itself.pdf", "/art.pdf");
     server.Redirect("/inside-to-outside.pdf", outside.Url("/art.pdf"));
     server.Redirect("/inside-to-inside.pdf", "/art.pdf");
+    // Sent out and back in, where the connection to the inside server is
+    // still open from the first request.
+    server.Redirect("/out-and-back.pdf", outside.Url("/back-in.pdf"));
+    outside.Redirect("/back-in.pdf", inside);
     const std::pair<std::string, std::string> cases[] = {
         {outside.Url("/to-inside.pdf"), "the server at 127.0.0.2 sent it on to " + inside +
                                             " (127.0.0.1), an address of this machine or its own network, which is "
@@ -324,6 +348,9 @@ TEST_F(WebDownloadTest, AnOutsideServerCannotSendTheDownloadIntoTheWorkstationsO
                                             std::to_string(server.Port()) +
                                             "/art.pdf (::1), an address of this machine or its own network, which "
                                             "is not fetched from an outside server's word"},
+        {server.Url("/out-and-back.pdf"), "the server at 127.0.0.2 sent it on to " + inside +
+                                              " (127.0.0.1), an address of this machine or its own network, which "
+                                              "is not fetched from an outside server's word"},
         {outside.Url("/to-itself.pdf"), ""},
         {outside.Url("/art.pdf"), ""},
         {server.Url("/inside-to-outside.pdf"), ""},
@@ -341,6 +368,27 @@ TEST_F(WebDownloadTest, AnOutsideServerCannotSendTheDownloadIntoTheWorkstationsO
         EXPECT_EQ(fetch.end, why.empty() ? WebFetchEnd::Whole : WebFetchEnd::Failed);
         wxRemoveFile(folder.File("CL4.pdf"));
     }
+    // However the inside address is spelt (a name, one number, hex or octal
+    // parts, IPv4 within IPv6, "any"), and however many outside servers
+    // sent it on before, it is the address reached that is judged.
+    const std::string port = std::to_string(server.Port());
+    const std::string spellings[] = {"localhost", "2130706433", "0x7f.1", "0177.0.0.1", "127.1", "0.0.0.0",
+                                     "[::ffff:127.0.0.1]", "[::]"};
+    for (size_t i = 0; i < std::size(spellings); ++i)
+        outside.Redirect("/spelt-" + std::to_string(i) + ".pdf", "http://" + spellings[i] + ":" + port + "/art.pdf");
+    outside.Redirect("/chain.pdf", "/spelt-1.pdf");
+    for (size_t i = 0; i <= std::size(spellings); ++i)
+    {
+        const bool chain = i == std::size(spellings);
+        SCOPED_TRACE(chain ? "chain" : spellings[i]);
+        const CWebFetch fetch =
+            FetchWebFile(outside.Url(chain ? "/chain.pdf" : "/spelt-" + std::to_string(i) + ".pdf"),
+                         folder.File("CL5.pdf"), 1 << 20);
+        EXPECT_EQ(fetch.end, WebFetchEnd::Failed);
+        // A machine without IPv6 refuses an IPv6 address before any socket is asked for.
+        if (v6 >= 0 || chain || spellings[i][0] != '[')
+            EXPECT_NE(fetch.why.Find("an address of this machine or its own network"), wxNOT_FOUND) << fetch.why;
+    }
     if (v6 >= 0)
         ::close(v6);
     ReplaceWebInsideRule(was);
@@ -353,10 +401,12 @@ TEST(WebAddressIsInside, LoopbackPrivateLinkLocalAndOwnAddressesAreInside)
 {
     for (const char* inside : {"127.0.0.1", "127.8.9.10", "10.1.2.3", "172.16.0.1", "172.31.255.255", "192.168.1.1",
                                "169.254.169.254", "100.64.0.1", "0.0.0.0", "::1", "::", "fe80::1", "fd00::5",
-                               "fc12::1", "::ffff:127.0.0.1", "::ffff:10.0.0.1", "not an address"})
+                               "fc12::1", "::ffff:127.0.0.1", "::ffff:10.0.0.1", "64:ff9b::10.0.0.1", "64:ff9b::7f00:1",
+                               "not an address"})
         EXPECT_TRUE(WebAddressIsInside(inside)) << inside;
     for (const char* outside : {"93.184.216.34", "172.32.0.1", "172.15.255.255", "192.169.0.1", "100.128.0.1",
-                                "11.0.0.1", "2001:db8::1", "2a00:1450::1", "::ffff:93.184.216.34"})
+                                "11.0.0.1", "2001:db8::1", "2a00:1450::1", "::ffff:93.184.216.34",
+                                "64:ff9b::93.184.216.34"})
         EXPECT_FALSE(WebAddressIsInside(outside)) << outside;
 }
 

@@ -8,6 +8,7 @@
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/LoginState.h"
+#include "platform/AtomicFile.h"
 #include "platform/PathMap.h"
 #include "tests/support/CancellingWait.h"
 #include "tests/support/ComponentShare.h"
@@ -23,6 +24,8 @@
 #include <wx/zipstrm.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <functional>
 #include <set>
 #include <sys/stat.h>
@@ -1082,4 +1085,58 @@ TEST_F(JobJacketFtpTest, AFailedDownloadWhoseClaimStaysIsToldInOneBox)
     EXPECT_TRUE(boxes[0].Contains("more of 4711_12-05-2026.zip than the 4 bytes")) << boxes[0];
     EXPECT_TRUE(boxes[0].Contains("it may stand there as claimed_4711_12-05-2026.zip")) << boxes[0];
     EXPECT_TRUE(m_service->Procedures().empty());
+}
+
+// The ad folder on a full disk: the import says what is full, once, naming
+// the folder and the cause, not "Error while Downloading File!" nor the FTP
+// server (nor does the log blame it). Nothing it could not write whole is
+// recorded, mailed or marked: no history row, no status, no mail, and the
+// job jacket stays on the server under its name for the next import.
+TEST_F(JobJacketFtpTest, AFullDiskIsToldOnceAndNothingHalfWrittenIsRecorded)
+{
+    Serve("4711_12-05-2026.zip", {{"4711/4711.indd", "new layout"}, {"4711/4711.txt", "notes"}});
+    const uint64_t archive = ReadFileBytes(m_server.File("in/proof/4711_12-05-2026.zip")).size();
+    LoopbackFtpServer server(m_server.Path());
+    ASSERT_TRUE(server.Ok());
+    Settings(server.Port());
+    const struct
+    {
+        const char* what;
+        uint64_t room;
+        const char* then;
+    } cases[] = {
+        {"no room for the job jacket", 0, "The job jacket 4711_12-05-2026.zip was not downloaded."},
+        {"room for the job jacket, none for its files", archive + 4,
+         "The job jacket 4711_12-05-2026.zip was not imported whole"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_prompt->Clear();
+        {
+            const CTestFolderRoom full(m_files.File("ads/4711"), c.room);
+            EXPECT_FALSE(Import());
+        }
+        // A download that landed says so first.
+        const std::vector<wxString> boxes = Boxes();
+        ASSERT_EQ(boxes.size(), c.room ? 2u : 1u)
+            << ::testing::PrintToString(std::vector<std::string>(boxes.begin(), boxes.end()));
+        EXPECT_TRUE(boxes.back().StartsWith("There is no room left in S:\\ads\\4711 (" +
+                                            wxString::FromUTF8(std::strerror(ENOSPC)) + ").\n"))
+            << boxes.back();
+        EXPECT_TRUE(boxes.back().Contains(c.then)) << boxes.back();
+        EXPECT_TRUE(boxes.back().Contains("left on the FTP server under its name")) << boxes.back();
+        EXPECT_EQ(LogText().find("Unable to read latest zip file"), std::string::npos);
+        EXPECT_TRUE(m_service->Procedures().empty());
+        EXPECT_TRUE(m_mail->mails.empty());
+        EXPECT_EQ(ServerNames(), std::set<wxString>{"4711_12-05-2026.zip"});
+        wxArrayString left;
+        wxDir::GetAllFiles(m_files.File("ads/4711"), &left, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
+        EXPECT_EQ(left.size(), 0u) << ::testing::PrintToString(std::vector<std::string>(left.begin(), left.end()));
+    }
+    // With room again, the next import takes it.
+    m_prompt->Clear();
+    EXPECT_TRUE(Import());
+    EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "new layout");
+    EXPECT_EQ(m_mail->mails.size(), 1u);
 }

@@ -7,6 +7,7 @@
 #include "Common/Db/UserDirectory.h"
 #include "Common/Session/StartupLoaders.h"
 #include "platform/PathMap.h"
+#include "platform/WallTime.h"
 #include "src/dblayer/NamedSelects.h"
 #include "src/panes/HistorySql.h"
 #include "src/dblayer/AdLocks.h"
@@ -185,8 +186,8 @@ TEST_P(StartAdServiceTest, TheOpenAdMessageKeepsOneFormInADecimalCommaLanguage)
     CPrintAdSearch ad = Row("A1000", 1000);
     ad.m_dProducedWidth = 2340;
     ad.m_dProducedDepth = 2880;
-    ad.m_dtStart = wxDateTime(21, wxDateTime::Dec, 2026);
-    ad.m_dtEnd = wxDateTime(22, wxDateTime::Dec, 2026);
+    ad.m_dtStart = WallTime::Make(2026, 12, 21);
+    ad.m_dtEnd = WallTime::Make(2026, 12, 22);
     CPrintAdController::Instance()->TakeRows({ad});
     COpenAdRequest request;
     BuildOpenAdRequest(0, false, "", request);

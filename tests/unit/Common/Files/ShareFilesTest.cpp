@@ -109,6 +109,8 @@ TEST(ShareNamesTest, ANameFromOutsideIsTakenOrRefusedByOneRule)
     }
     // A character that shows as nothing is spelt out wherever the name is shown.
     EXPECT_EQ(ReadableName(wxString::FromUTF8("\xE2\x80\x8B.jpg")), "\\x200B.jpg");
+    // So is a blank that is not the space: a name of one would show as nothing.
+    EXPECT_EQ(ReadableName(wxString::FromUTF8("a b\xC2\xA0" "c\xE3\x80\x80")), "a b\\xA0c\\x3000");
     const struct
     {
         wxString name;

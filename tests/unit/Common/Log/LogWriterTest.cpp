@@ -248,3 +248,46 @@ TEST_F(LogWriterTest, ALogFolderOnTheShareWritesNothingThroughALink)
             EXPECT_TRUE(::lstat(log.fn_str(), &st) != 0 || !S_ISREG(st.st_mode));
     }
 }
+
+// The Log Path may be a folder every account writes to: the log is a file of
+// the user's own, readable by the user alone (one the user's earlier version
+// left readable by all is made so), and a file another account left at the
+// day's name, today's or an earlier week's, is neither appended to nor
+// removed. Another account is the administrator's to make: without one the
+// owner is left to the file-mode cases.
+TEST_F(LogWriterTest, ALogInASharedFolderIsTheUsersOwnAndPrivate)
+{
+    ASSERT_EQ(::chmod(m_dir.Path().fn_str(), 01777), 0);
+    const wxString log = m_dir.File("Kestrovan_Monday.txt");
+    const auto mode = [&] {
+        struct stat st{};
+        ::stat(log.fn_str(), &st);
+        return st.st_mode & 07777;
+    };
+    CLogWriter::Instance("C:\\logs")->Write(L"new", -5, "", L"f", 1, "");
+    EXPECT_EQ(mode(), 0600u);
+
+    CLogWriter::Reset();
+    ASSERT_EQ(::chmod(log.fn_str(), 0644), 0);
+    CLogWriter::Instance("C:\\logs")->Write(L"again", -5, "", L"f", 1, "");
+    EXPECT_EQ(mode(), 0600u);
+    EXPECT_NE(ReadFileBytes(log).find(" MSG: again\r\n"), std::string::npos);
+
+    if (::geteuid() != 0)
+        GTEST_SKIP() << "no second account to leave a file";
+    const uid_t other = 65534;
+    for (const bool earlierWeek : {false, true})
+    {
+        SCOPED_TRACE(earlierWeek ? "an earlier week's" : "today's");
+        CLogWriter::Reset();
+        ::unlink(log.fn_str());
+        ASSERT_TRUE(WriteFileBytes(log, "another account's"));
+        ASSERT_EQ(::chmod(log.fn_str(), 0666), 0);
+        ASSERT_EQ(::chown(log.fn_str(), other, other), 0);
+        wxDateTime when = earlierWeek ? wxDateTime(29, wxDateTime::Dec, 2025, 10, 0, 0)
+                                      : wxDateTime(5, wxDateTime::Jan, 2026, 1, 0, 0);
+        ASSERT_TRUE(wxFileName(log).SetTimes(&when, &when, nullptr));
+        CLogWriter::Instance("C:\\logs")->Write(L"mine", -5, "", L"f", 1, "");
+        EXPECT_EQ(ReadFileBytes(log), "another account's");
+    }
+}

@@ -541,6 +541,23 @@ TEST_F(PrefsTest, AFailedWriteIsLoggedAndLeavesTheSettings)
 
 namespace
 {
+/// Each preference file the program writes, with a change of a setting it
+/// holds and the write that stores it.
+struct PreferenceFile
+{
+    wxString file;
+    std::function<void(const wxString&)> change;
+    std::function<void()> write;
+};
+std::vector<PreferenceFile> PreferenceFiles(CReadPrefs& prefs, FakeReferenceData& reference, const wxString& app,
+                                            const wxString& plugin)
+{
+    return {
+        {app, [&prefs](const wxString& v) { prefs.SetText(P::KVLOGPATH, v); }, [&prefs] { prefs.WriteAppPrefFile(); }},
+        {plugin, [&reference](const wxString& v) { reference.statuses = {{1, v}}; }, [&prefs] { prefs.CreateXML(); }},
+    };
+}
+
 /// The disk full for this process while it lives: no file grows past a few
 /// bytes (the write fails with EFBIG rather than raising SIGXFSZ).
 class DiskFull
@@ -573,17 +590,7 @@ TEST_F(PrefsTest, APreferenceFileThatCannotBeWrittenIsToldOnceByNameAndCause)
 {
     CReadPrefs& prefs = Prefs();
     m_reference->statuses = {{1, "Proofed"}};
-    struct Case
-    {
-        wxString file;
-        std::function<void(const wxString&)> change;
-        std::function<void()> write;
-    };
-    const Case cases[] = {
-        {AppFile(), [&](const wxString& v) { prefs.SetText(P::KVLOGPATH, v); }, [&] { prefs.WriteAppPrefFile(); }},
-        {PluginFile(), [&](const wxString& v) { m_reference->statuses = {{1, v}}; }, [&] { prefs.CreateXML(); }},
-    };
-    for (const Case& c : cases)
+    for (const PreferenceFile& c : PreferenceFiles(prefs, *m_reference, AppFile(), PluginFile()))
     {
         SCOPED_TRACE(c.file.utf8_string());
         c.write();
@@ -612,6 +619,48 @@ TEST_F(PrefsTest, APreferenceFileThatCannotBeWrittenIsToldOnceByNameAndCause)
             c.write();
         }
         EXPECT_EQ(prompt->Shown().size(), 2u);
+    }
+}
+
+// A preference file an administrator placed as a link stays one: each write
+// replaces the file it names, beside that file, keeping its permission bits,
+// so the shared file's later changes still reach the user. A link that names
+// no file stays as placed, and the user hears the settings were not stored.
+TEST_F(PrefsTest, APreferenceFilePlacedAsALinkIsWrittenThroughIt)
+{
+    CReadPrefs& prefs = Prefs();
+    m_reference->statuses = {{1, "Proofed"}};
+    TempDir shared;
+    for (const PreferenceFile& c : PreferenceFiles(prefs, *m_reference, AppFile(), PluginFile()))
+    {
+        SCOPED_TRACE(c.file.utf8_string());
+        c.write();
+        const wxString placed = shared.File(wxFileName(c.file).GetFullName());
+        ASSERT_TRUE(WriteFileBytes(placed, ReadFileBytes(c.file)));
+        ASSERT_EQ(::chmod(placed.fn_str(), 0640), 0);
+        ASSERT_TRUE(wxRemoveFile(c.file));
+        ASSERT_EQ(::symlink(placed.fn_str(), c.file.fn_str()), 0);
+        const auto stillALink = [&] {
+            struct stat st;
+            return ::lstat(c.file.fn_str(), &st) == 0 && S_ISLNK(st.st_mode);
+        };
+
+        c.change("D:\\shared\\");
+        c.write();
+        EXPECT_TRUE(stillALink());
+        EXPECT_NE(ReadFileBytes(placed).find("D:\\shared\\"), std::string::npos);
+        struct stat st;
+        ASSERT_EQ(::stat(placed.fn_str(), &st), 0);
+        EXPECT_EQ(st.st_mode & 07777, 0640u);
+
+        ASSERT_TRUE(wxRemoveFile(placed));
+        ScopedTestPrompt prompt;
+        c.change("D:\\gone\\");
+        c.write();
+        EXPECT_TRUE(stillALink());
+        EXPECT_FALSE(wxFileName::Exists(placed));
+        ASSERT_EQ(prompt->Shown().size(), 1u);
+        EXPECT_TRUE(prompt->Shown()[0].message.Contains(c.file)) << prompt->Shown()[0].message;
     }
 }
 

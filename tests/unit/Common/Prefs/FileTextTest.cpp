@@ -7,7 +7,9 @@
 #include <wx/filename.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
+#include <functional>
 #include <thread>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -165,4 +167,51 @@ TEST(AtomicFile, AFailedWriteLeavesTheOldFileAndNoLeftovers)
     EXPECT_EQ(EntriesIn(dir.Path()), 2u);
 
     EXPECT_FALSE(CAtomicFile::Write(dir.File("no/such/folder/file"), "new"));
+}
+
+// Every writer of the program's files meets a full disk alike: it fails, the
+// old file stays whole and no part of the new one is left, and the watch of
+// the work (every one open on the thread) learns the folder and the cause.
+TEST(AtomicFile, EveryWriterTellsAFullDiskByItsFolder)
+{
+    TempDir dir;
+    const wxString old = dir.File("kept.xml");
+    const struct
+    {
+        const char* what;
+        std::function<bool()> write;
+    } cases[] = {
+        {"a file replaced whole", [&] { return CAtomicFile::Write(old, "new content"); }},
+        {"a part file committed",
+         [&] {
+             CFilePart part(old);
+             return part.IsOpen() && part.Write("new content", 11) && part.Commit();
+         }},
+        {"a temporary file filled", [&] { return FillLocalFile(dir.File("made.tmp"), "new content", 11); }},
+        {"a new file made", [&] { return CreateLocalFile(dir.File("new.xml"), "new content"); }},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(WriteFileBytes(old, "old"));
+        ASSERT_TRUE(WriteFileBytes(dir.File("made.tmp"), ""));
+        ::unlink(dir.File("new.xml").fn_str());
+        const CWriteWatch work;
+        {
+            const CTestFolderRoom full(dir.Path(), 4);
+            const CWriteWatch step;
+            EXPECT_FALSE(c.write());
+            EXPECT_TRUE(step.NoRoom());
+            EXPECT_EQ(step.First().folder, dir.Path());
+            EXPECT_EQ(step.First().code, ENOSPC);
+        }
+        EXPECT_TRUE(work.NoRoom());
+        EXPECT_EQ(ReadFileBytes(old), "old");
+        EXPECT_FALSE(wxFileName::Exists(dir.File("new.xml")));
+        EXPECT_EQ(EntriesIn(dir.Path()), 2u);
+        // With room again, it lands and nothing is told.
+        const CWriteWatch again;
+        EXPECT_TRUE(c.write());
+        EXPECT_FALSE(again.Failed());
+    }
 }

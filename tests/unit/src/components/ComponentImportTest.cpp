@@ -2,6 +2,8 @@
 // what is stored for each kind of file, and what a failure at each step
 // leaves behind.
 #include "Common/Base/SessionState.h"
+#include "Common/Files/ShareFiles.h"
+#include "platform/AtomicFile.h"
 #include "src/components/ComponentImport.h"
 #include "tests/support/CancellingWait.h"
 #include "tests/support/ComponentShare.h"
@@ -259,6 +261,30 @@ TEST_F(ComponentImportTest, AThumbnailTheUserEndedCancelsTheImport)
     EXPECT_EQ(kImportCancelled, outcome);
     EXPECT_EQ((std::vector<std::string>{kDeleteAdLinks, kDeleteCustomerLinks, kDeleteRow}), Deletes());
     for (const char* file : {"Original/77.txt", "HighRes/77.jpg", "LowRes/77.jpg"})
+        EXPECT_FALSE(m_share->Has(wxString("Comp/Ads/77/") + file)) << file;
+}
+
+// A thumbnail that finds no room (a full disk) leaves the component without
+// it: the import fails as a failed copy and takes back its row and files,
+// never one reported done with a blank picture.
+TEST_F(ComponentImportTest, AThumbnailThatFindsNoRoomFailsTheImport)
+{
+    struct SharePictures : RecordingPictureMaker
+    {
+        bool SaveImageFileScaled(const wxString& target, const wxString& source, int, int) override
+        {
+            return ShareCopyFile(source, target);
+        }
+    };
+    IComponentPictureMaker::Replace(std::make_shared<SharePictures>());
+    const wxString lowRes = m_share->Local("Comp/Ads/77/LowRes");
+    ASSERT_TRUE(wxFileName::Mkdir(lowRes, 0777, wxPATH_MKDIR_FULL));
+    const CTestFolderRoom full(lowRes, 0);
+    int outcome = 0;
+    EXPECT_FALSE(Import(Source("logo.tif"), "tif", outcome));
+    EXPECT_EQ(kImportCopyFailed, outcome);
+    EXPECT_EQ((std::vector<std::string>{kDeleteAdLinks, kDeleteCustomerLinks, kDeleteRow}), Deletes());
+    for (const char* file : {"Original/77.tif", "LowRes/77.tif"})
         EXPECT_FALSE(m_share->Has(wxString("Comp/Ads/77/") + file)) << file;
 }
 

@@ -13,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -113,4 +114,17 @@ TEST_F(ComponentPreflightTest, EachRoadAsksOnceAndTellsWhatBecameOfIt)
             EXPECT_EQ(Boxes(), told.empty() ? std::vector<wxString>{} : std::vector<wxString>{told});
             IWsBackend::Replace(previous);
         }
+}
+
+// The question asked before components are unassociated keeps its words and
+// names what it acts on, a component a line, the first ten of more.
+TEST(UnassociateQuestion, NamesEachComponentItActsOn)
+{
+    std::vector<CComponentRow> rows(12);
+    for (size_t i = 0; i < rows.size(); ++i)
+        rows[i].name = wxString::Format("Logo %zu", i + 1);
+    EXPECT_EQ(UnassociateQuestion({rows.front()}), "Are you sure you want to unassociate component ?\n\nLogo 1");
+    const wxString many = UnassociateQuestion(rows);
+    EXPECT_TRUE(many.StartsWith("Are you sure you want to unassociate component ?\n\nLogo 1\nLogo 2\n")) << many;
+    EXPECT_TRUE(many.EndsWith("\nLogo 10\n... and 2 more.")) << many;
 }

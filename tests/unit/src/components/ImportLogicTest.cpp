@@ -8,6 +8,7 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
+#include "platform/AtomicFile.h"
 #include "src/components/AdNumberLookup.h"
 #include "src/components/AdvAssocModel.h"
 #include "src/components/DroppedFileImport.h"
@@ -28,6 +29,7 @@
 #include <wx/ffile.h>
 
 #include <cctype>
+#include <cerrno>
 #include <cstdio>
 #include <set>
 
@@ -648,6 +650,14 @@ TEST_F(ImportLogicTest, ImportRefusalsLeaveTheDialogOpen)
              f.importError = kImportCopyFailed;
          },
          "Import operation failed ! File Copy Error, please check server security !", false},
+        // A full disk is told as one, naming the folder and the cause.
+        {"copy on a full disk", [](SaveFixture& f, CSaveImportInput&, CImportAssocData&) {
+             f.importOk = false;
+             f.importError = kImportCopyFailed;
+             f.importHook = [] { NoteWriteFailure({"S:\\Comp\\Ads\\77\\LowRes", ENOSPC}); };
+         },
+         "Import operation failed ! File Copy Error, please check server security !\nThere is no room left in "
+         "S:\\Comp\\Ads\\77\\LowRes (No space left on device).", false},
         {"rollback", [](SaveFixture& f, CSaveImportInput&, CImportAssocData&) {
              f.importOk = false;
              f.importError = kImportRowLeftBehind;

@@ -6,6 +6,7 @@
 #include "Common/Prefs/CConfig.h"
 #include "src/dblayer/HistoryEntries.h"
 #include "src/dblayer/ProcedureOperations.h"
+#include "platform/Clock.h"
 
 #include <functional>
 #include <set>
@@ -306,6 +307,30 @@ TEST_F(ProcedureOperationsTest, ServerTimeComesFromTheDatabaseInEitherDialect)
     EXPECT_EQ(m_service->Procedures().back().values,
               (std::vector<std::string>{"1", "2", "Skip Proof", "", "r", "1", "ws", "5"}));
     EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+}
+
+// An answer that is no time is no reading: it sets no clock and stands in no
+// history entry or lock time; a zone after the seconds is not sent on.
+TEST_F(ProcedureOperationsTest, AServerClockThatAnswersNoTimeIsNoReading)
+{
+    IsOracleDialect = false;
+    CClock::Replace([] { return wxDateTime(wxLongLong(1797000000000LL)); });
+    ASSERT_EQ(ReadServerTime(), "2026-12-12 10:11:12");
+    const wxDateTime kept = CClock::Now();
+    for (const char* garbage : {"Dec 12 2026 10:11AM", "2026-13-40 10:11:12", "12.12.2026 10:11:12", "2026-12-12",
+                                "2026-12-12 25:00:00", ""})
+    {
+        SCOPED_TRACE(garbage);
+        m_service->Answer("select GETDATE() as COL", ResultXml({{{"COL", garbage}}}));
+        EXPECT_EQ(ReadServerTime(), "");
+        EXPECT_EQ(CClock::Now(), kept);
+        m_service->AnswerProcedure("Pi_Aoadhistory", 0, 0, {"3"});
+        int32_t id = 0;
+        EXPECT_TRUE(SendOnceForId(InsertAdHistoryCall(1, 2, "Skip Proof", "r", 1, "ws", 5), id));
+        EXPECT_EQ(m_service->Procedures().back().values.at(3), "");
+    }
+    m_service->Answer("select GETDATE() as COL", ResultXml({{{"COL", "2026-12-12T23:59:59+01:00"}}}));
+    EXPECT_EQ(ReadServerTime(), "2026-12-12 23:59:59");
 }
 
 TEST_F(ProcedureOperationsTest, QueuesLeaveACompletionEntryWhenQueriesAreLogged)

@@ -2,6 +2,7 @@
 
 #include "Common/Files/ShareFiles.h"
 #include "Common/Graphics/CGhostscript.h"
+#include "Common/Text/CodePage.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Session/LoginState.h"
 #include "platform/MemoryRegistry.h"
@@ -909,16 +910,22 @@ TEST_F(JobJacketPacketTest, AnEntryTheShareCannotHoldIsNotWritten)
         taken.push_back(wxString::FromUTF8(name));
     std::sort(taken.begin(), taken.end());
     EXPECT_EQ(FilesIn("ad/JobJacketCompTemp"), taken);
+    // The log names the first 20 with their reasons, in the system's code
+    // page, and counts the rest.
     const std::string log = LogText();
-    for (const ShareNameCase& c : RefusedShareNames())
+    const std::vector<ShareNameCase>& refused = RefusedShareNames();
+    constexpr size_t kLogged = 20;
+    for (size_t i = 0; i < refused.size() && i < kLogged; ++i)
     {
-        const std::string told = "The file 4711/" +
-                                 std::string(ReadableName(wxString::FromUTF8(c.name)).utf8_str()) +
-                                 " is not copied: its name";
+        const std::string told = ToSystemCodePage("The file 4711/" + ReadableName(wxString::FromUTF8(refused[i].name)) +
+                                                  " is not copied: its name");
         const size_t at = log.find(told);
         ASSERT_NE(at, std::string::npos) << told << " in " << log;
-        EXPECT_NE(log.substr(at, log.find('\n', at) - at).find(c.why), std::string::npos) << told;
+        EXPECT_NE(log.substr(at, log.find('\n', at) - at).find(refused[i].why), std::string::npos) << told;
     }
+    if (refused.size() > kLogged)
+        EXPECT_NE(log.find(std::to_string(refused.size() - kLogged) + " more files of the job jacket are not copied."),
+                  std::string::npos);
 }
 
 // An entry's name may be 65,535 bytes long: the row and the log lines that

@@ -26,6 +26,7 @@
 #include "tests/support/UsersOwnFiles.h"
 #include "tests/unit/Common/Prefs/PrefsFixture.h"
 
+#include <cstdlib>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <wx/dir.h>
@@ -747,6 +748,31 @@ TEST_F(InternetCommandsTest, FlashSettingsNeverGoThroughWhatStandsAtTheirName)
         EXPECT_NE(ReadFileBytes(xml).find("<AdNumber>C1001-A-57</AdNumber>"), std::string::npos);
     }
     CSystemPaths::ReplaceTempFolder(wxString());
+}
+
+// On a workstation of several accounts the settings document (the service's
+// address, the customer's contacts) is the user's alone: with the system's
+// temporary folder one every account writes to, it goes to the user's own
+// folder in it, which nobody else may enter, and nothing to the shared one.
+TEST_F(InternetCommandsTest, FlashSettingsAreTheUsersAloneInASharedTemporaryFolder)
+{
+    TempDir shared;
+    ASSERT_EQ(::chmod(shared.Path().fn_str(), 01777), 0);
+    const char* before = std::getenv("TMPDIR");
+    const std::string saved = before ? before : "";
+    ::setenv("TMPDIR", shared.Path().fn_str(), 1);
+    CSystemPaths::ReplaceTempFolder(wxString());
+    ScopedFakeShellOpen shell;
+    m_view.launchChoice = 1;
+    Rows().OnStartAdLaunch();
+    const wxString own = shared.Path() + wxString::Format("/kestrovan-temp-%lu", (unsigned long)::geteuid());
+    struct stat info;
+    ASSERT_EQ(::lstat(own.fn_str(), &info), 0);
+    EXPECT_TRUE(S_ISDIR(info.st_mode) && info.st_uid == ::geteuid() && (info.st_mode & 07777) == 0700);
+    EXPECT_NE(ReadFileBytes(own + "/KestrovanInternetAd.xml").find("<AdNumber>C1001-A-57</AdNumber>"),
+              std::string::npos);
+    EXPECT_FALSE(wxFileName::Exists(shared.File("KestrovanInternetAd.xml"), wxFILE_EXISTS_ANY));
+    before ? ::setenv("TMPDIR", saved.c_str(), 1) : ::unsetenv("TMPDIR");
 }
 
 // A search that ends while the launch's application choice is open selects a

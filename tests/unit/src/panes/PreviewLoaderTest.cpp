@@ -5,6 +5,7 @@
 #include "src/panes/PreviewFit.h"
 #include "src/panes/PreviewLoader.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "platform/AtomicFile.h"
 #include "platform/PathMap.h"
 #include "platform/SystemPaths.h"
 #include "tests/support/LocalPaths.h"
@@ -18,7 +19,9 @@
 #include <wx/dir.h>
 #include <wx/filename.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <map>
 #include <thread>
 #include <unistd.h>
@@ -393,6 +396,26 @@ TEST_F(PreviewLoaderTest, StoredPreviewsComeFromTheDatabaseForPrintAdsOnly)
     Loader().LoadPreview(request);
     EXPECT_TRUE(m_sql.empty());
     EXPECT_EQ(m_decoder.shown, "rendered.jpg");
+}
+
+// A full temporary folder is told by the pane (the folder and the cause),
+// not as a preview that is not there, whichever road wrote the picture.
+TEST_F(PreviewLoaderTest, AFullTemporaryFolderIsToldAsOne)
+{
+    Put("S:\\ads\\A100.jpg", "JPEG picture");
+    m_preview = {"JPEG bytes", 10, "31"};
+    CPreviewRequest fromFolder = AdFolderRequest("A100"), stored = AdFolderRequest("A100");
+    stored.adPreview = "0";
+    const CTestFolderRoom full(m_temp.Path(), 0);
+    for (const CPreviewRequest& request : {stored, fromFolder})
+    {
+        SCOPED_TRACE(request.adPreview.utf8_string());
+        m_decoder = FakeDecoder();
+        const CPreviewResult result = Loader().LoadPreview(request);
+        EXPECT_EQ(m_decoder.shown, "");
+        EXPECT_TRUE(result.refused.StartsWith("There is no room left in " + m_temp.Path())) << result.refused;
+        EXPECT_TRUE(result.refused.EndsWith(" (" + wxString::FromUTF8(std::strerror(ENOSPC)) + ").")) << result.refused;
+    }
 }
 
 TEST_F(PreviewLoaderTest, NoRowLoadsNothing)

@@ -19,6 +19,7 @@
 #include "src/printlist/PrintListRules.h"
 #include "tests/support/DecimalCommaLocale.h"
 #include "tests/support/FakeAdLists.h"
+#include "tests/support/WorkstationZone.h"
 #include "tests/unit/src/printlist/PrintListFixture.h"
 
 #include <wx/ffile.h>
@@ -30,33 +31,6 @@
 
 namespace
 {
-/// The workstation's time zone for one scope.
-class WorkstationZone
-{
-public:
-    explicit WorkstationZone(const char* zone)
-    {
-        const char* was = std::getenv("TZ");
-        m_had = was != nullptr;
-        if (was)
-            m_was = was;
-        setenv("TZ", zone, 1);
-        tzset();
-    }
-    ~WorkstationZone()
-    {
-        if (m_had)
-            setenv("TZ", m_was.c_str(), 1);
-        else
-            unsetenv("TZ");
-        tzset();
-    }
-
-private:
-    bool m_had = false;
-    std::string m_was;
-};
-
 /// An instant given as UTC.
 wxDateTime Utc(int year, int month, int day, int hour, int minute)
 {
@@ -171,6 +145,9 @@ TEST_F(OtherZoneTest, TimeLeftDeadlinesAndPickedDaysFollowTheServicesClockWithin
         // The workstation's clock stepped ten minutes back by a time service.
         {"workstation clock stepped", Utc(2027, 3, 14, 7, 2), "2027-03-14 03:12:00", "108", "Deadline has passed",
          "+0"},
+        // The service's clock set back an hour and more (corrected by hand):
+        // what had passed is ahead again.
+        {"service clock set back", Utc(2027, 3, 14, 7, 3), "2027-03-14 01:55:00", "185", "1 h 10 min", "+0"},
         // Half an hour after the service's midnight: its new day.
         {"the service's next day", Utc(2027, 3, 15, 4, 20), "2027-03-15 00:30:00", "-1170", "Deadline has passed",
          "+0"},

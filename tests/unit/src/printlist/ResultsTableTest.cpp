@@ -6,6 +6,7 @@
 #include <wx/arrstr.h>
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace
@@ -264,6 +265,32 @@ TEST(ResultsPrintHtml, AWideFirstColumnKeepsTheNextOffItsPage)
     wxString text;
     ASSERT_TRUE(BuildResultsPrintHtml(list, 2, 300, text));
     EXPECT_EQ(PrintedPages(text), (std::vector<wxString>{"Ad Number|", "Status|"}));
+}
+
+// A long list's column is measured by the few cells that may be its widest,
+// reckoned from their characters' widths (a run of wide letters beats a
+// longer run of narrow ones), not by laying every row out again.
+TEST(ResultsPrintHtml, AColumnIsMeasuredByTheCellsThatMayBeItsWidest)
+{
+    std::vector<std::vector<wxString>> rows;
+    for (int row = 0; row < 3000; ++row)
+        rows.push_back({wxString::Format("A%d", row), row == 1234 ? "MMMMMM" : row == 2500 ? "iiiiiiiiiii" : "Bloom"});
+    const CKvListData list = List({"Ad Number", "Customer"}, rows);
+    std::vector<wxString> measured;
+    PrintedMeasure measure;
+    measure.columnWidth = [&](const wxString& table) {
+        measured.push_back(table);
+        return 100L;
+    };
+    measure.charWidth = [](wxUniChar c) { return c == 'M' ? 12.0 : c == 'i' ? 3.0 : 7.0; };
+    const auto results = std::make_shared<const CPrintedResults>(list, 2);
+    results->Split(604, measure);
+    ASSERT_EQ(measured.size(), 2u);
+    const wxString& customer = measured[1];
+    EXPECT_NE(customer.Find(">MMMMMM<"), wxNOT_FOUND);
+    EXPECT_LE(customer.Freq('<') / 4, 60u) << "every row was laid out";
+    // Stated as wide as its longest cell in bytes, whichever rows are laid out.
+    EXPECT_NE(customer.Find("width:79px"), wxNOT_FOUND) << customer.Left(200);
 }
 
 TEST(ResultsHtml, MarkupInTextsIsEscaped)

@@ -12,14 +12,21 @@
 
 namespace
 {
-KvResultsBuilder Table(const wxString& text)
+/// Results of one row, `text` their text; none when it is empty. `built`
+/// counts the builds.
+KvResultsExport Table(const wxString& text, int* built = nullptr)
 {
-    return [text](wxString& out) {
+    KvResultsExport results;
+    results.rows = text.empty() ? 0 : 1;
+    results.build = [text, built](wxString& out) {
+        if (built)
+            ++*built;
         if (text.empty())
             return false;
         out += text;
         return true;
     };
+    return results;
 }
 
 /// Answers the save dialog with `path` and remembers what it was asked.
@@ -75,6 +82,30 @@ TEST(ExportHtml, TheSaveDialogIsAskedForTheHtmlFileAndCancelWritesNothing)
     EXPECT_EQ(chooser.asked[0].message, "Select Export HTML File Path");
     EXPECT_EQ(chooser.asked[0].defaultName, "KestrovanSearchResults.html");
     EXPECT_EQ(chooser.asked[0].wildcard, "*.html");
+}
+
+// A long list's text takes seconds to build: the save dialog comes first,
+// and a dialog cancelled builds nothing.
+TEST(ExportBoth, TheTextIsBuiltOnlyOnceAPathIsChosen)
+{
+    TempDir dir;
+    WriteFileBytes(dir.File("JavaScript.txt"), "1\n2\n");
+    for (const bool html : {true, false})
+        for (const bool chosen : {false, true})
+        {
+            int built = 0;
+            int builtWhenAsked = -1;
+            const KvSavePathChooser choose = [&](const KvSaveRequest&) {
+                builtWhenAsked = built;
+                return chosen ? dir.File("out") : wxString();
+            };
+            const KvResultsExport table = Table("a,\n", &built);
+            EXPECT_EQ(html ? ExportResultsHtml(dir.File("JavaScript.txt"), table, choose) : ExportResultsCsv(table, choose),
+                      chosen)
+                << html;
+            EXPECT_EQ(builtWhenAsked, 0) << html;
+            EXPECT_EQ(built, chosen ? 1 : 0) << html;
+        }
 }
 
 TEST(ExportBoth, AnEmptyListGivesTheMessageAndNoDialog)

@@ -1,7 +1,9 @@
 // The component picture routines on tiny pictures made here.
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/Files/ImageFolder.h"
+#include "platform/AtomicFile.h"
 #include "platform/PathMap.h"
+#include "platform/SystemPaths.h"
 #include "src/components/ui/ComponentPictures.h"
 #include "tests/support/TempDir.h"
 
@@ -155,6 +157,29 @@ TEST(ComponentPicturesTest, JpegThumbnailsAndTypePictures)
     EXPECT_EQ(thumbnail, dir.File("t.jpg"));
     EXPECT_EQ(SizeOf(thumbnail), wxSize(96, 48));
     EXPECT_EQ(MakeTypeThumbnail(dir.File("t.png"), dir.File("photo.jpg")), dir.File("t.png"));
+}
+
+// A picture is encoded in memory and written whole where it goes: a full
+// temporary folder costs nothing, and a target folder without room for it
+// gets no file, nor an empty one, and the save says it failed.
+TEST(ComponentPicturesTest, APictureIsSavedWholeOrNotAtAll)
+{
+    EnsureImageHandlers();
+    TempDir dir, temp;
+    CSystemPaths::ReplaceTempFolder(temp.Path());
+    {
+        const CTestFolderRoom full(temp.Path(), 0);
+        ASSERT_TRUE(SaveImageAsJpeg(dir.File("big.jpg"), Filled(600, 400)));
+        EXPECT_EQ(SizeOf(dir.File("big.jpg")), wxSize(300, 200));
+    }
+    {
+        const CTestFolderRoom full(dir.Path(), 100);
+        const CWriteWatch writes;
+        EXPECT_FALSE(SaveImageAsJpeg(dir.File("none.jpg"), Filled(600, 400)));
+        EXPECT_TRUE(writes.NoRoom());
+    }
+    EXPECT_FALSE(wxFileName::Exists(dir.File("none.jpg")));
+    CSystemPaths::ReplaceTempFolder("");
 }
 
 TEST(ComponentPicturesTest, TextIsDrawnLineByLineInADoubleFrame)

@@ -34,11 +34,13 @@
 #include "tests/support/TestPrompt.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/choicdlg.h>
 #include <wx/choice.h>
 #include <wx/ffile.h>
 #include <wx/filename.h>
 #include <wx/frame.h>
+#include <wx/stattext.h>
 #include <wx/uiaction.h>
 
 namespace

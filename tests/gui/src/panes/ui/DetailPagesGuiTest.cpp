@@ -33,6 +33,7 @@
 #include <gtest/gtest.h>
 #include <functional>
 #include <wx/choice.h>
+#include <wx/statbmp.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/timer.h>

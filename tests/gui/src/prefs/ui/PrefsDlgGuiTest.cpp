@@ -22,6 +22,7 @@
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/listctrl.h>
+#include <wx/stattext.h>
 
 namespace
 {

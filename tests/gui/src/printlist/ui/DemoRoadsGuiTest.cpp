@@ -17,6 +17,7 @@
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/shell/ui/ShellPanes.h"
 #include "src/shell/ui/CMainPropertySheet.h"
+#include "platform/AtomicFile.h"
 #include "platform/LinuxProcesses.h"
 #include "platform/MemoryRegistry.h"
 #include "platform/PluginConnector.h"
@@ -455,6 +456,16 @@ TEST_P(DemoPeerRoadsGuiTest, ReadmeRoadsHoldInReadmeOrderOnOneDemo)
     EXPECT_FALSE(proofs[0].empty());
     for (const wxString& image : proofs)
         wxRemoveFile(image);
+    // With the temporary folder full the good proof is told as that, not as
+    // one no picture could be made of.
+    {
+        const CTestFolderRoom full(CSystemPaths::TempFolder(), 0);
+        std::vector<wxString> told;
+        const std::vector<wxString> none = CPrintAdView::Instance()->CollectProofFiles(&told);
+        ASSERT_EQ(none, std::vector<wxString>{wxString()});
+        ASSERT_EQ(told.size(), 1u);
+        EXPECT_TRUE(told[0].StartsWith("There is no room left in " + CSystemPaths::TempFolder())) << told[0];
+    }
     // The same work ended by the user in the wait of its drawing shows and
     // prints nothing, rather than a page without its picture.
     {

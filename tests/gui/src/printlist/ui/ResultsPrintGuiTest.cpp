@@ -7,6 +7,7 @@
 #include "src/printlist/ProofPages.h"
 #include "src/shell/ResultExports.h"
 #include "src/shell/ui/CHtmlPrinting.h"
+#include "src/shell/ui/PagedPrintouts.h"
 #include "tests/support/GuiScreenshot.h"
 #include "tests/support/GuiSettle.h"
 #include "tests/support/TempDir.h"
@@ -71,9 +72,10 @@ TEST_F(ResultsPrintGuiTest, ExportsTheListAsItShowsThroughTheSaveDialog)
         return dir.File(request.defaultName);
     };
     CPrintAdView* view = m_view;
-    ASSERT_TRUE(ExportResultsCsv([view](wxString& t) { return view->BuildResultsCsv(t); }, ExportPathChooser()));
-    ASSERT_TRUE(ExportResultsHtml(dir.File("JavaScript.txt"), [view](wxString& t) { return view->BuildResultsHtml(t); },
-                                  ExportPathChooser()));
+    const int rows = view->Data().GetItemCount();
+    ASSERT_TRUE(ExportResultsCsv({rows, [view](wxString& t) { return view->BuildResultsCsv(t); }}, ExportPathChooser()));
+    ASSERT_TRUE(ExportResultsHtml(dir.File("JavaScript.txt"),
+                                  {rows, [view](wxString& t) { return view->BuildResultsHtml(t); }}, ExportPathChooser()));
     ASSERT_EQ(asked.size(), 2u);
 
     const std::string csv = ReadFileBytes(dir.File("KestrovanSearchResults.csv"));
@@ -150,8 +152,7 @@ void PreviewAndShoot(CHtmlPrinting& printer, const wxString& html, const wxStrin
 TEST_F(ResultsPrintGuiTest, PreviewShowsTheResultsUnderTheirHeader)
 {
     // A4 inside the default margins: every column, on further pages as needed.
-    wxString table;
-    ASSERT_TRUE(m_view->BuildResultsPrintHtml(604, table, CHtmlPrinting::ColumnWidth));
+    const wxString table = m_view->PrintedResults()->Split(604, PrintedResultsMeasure()).Html();
     CHtmlPrinting printer("Kestrovan Ad Catalog", m_frame);
     printer.SetHeader(ResultsPageHeader(wxDateTime::Now()), wxPAGE_ALL);
     PreviewAndShoot(printer, table, wxString(), "ResultsPrintPreview");
@@ -186,8 +187,7 @@ TEST_F(ResultsPrintGuiTest, EveryColumnPrintsWholeAtEachPaperSize)
     } cases[] = {{"A4_portrait", wxPAPER_A4, wxPORTRAIT, 604}, {"Letter_landscape", wxPAPER_LETTER, wxLANDSCAPE, 867}};
     for (const auto& c : cases)
     {
-        wxString table;
-        ASSERT_TRUE(m_view->BuildResultsPrintHtml(c.pageWidth, table, CHtmlPrinting::ColumnWidth));
+        const wxString table = m_view->PrintedResults()->Split(c.pageWidth, PrintedResultsMeasure()).Html();
         CHtmlPrinting printer("Kestrovan Ad Catalog", m_frame);
         printer.GetPrintData()->SetPaperId(c.id);
         printer.GetPrintData()->SetOrientation(c.orientation);
@@ -225,8 +225,7 @@ TEST_F(ResultsPrintGuiTest, EveryPageButTheLastIsFilledAndNoneIsCut)
     const wxString pageBreak = "<div style=\"page-break-before:always\"></div>";
     for (const int pageWidth : {604, 867, 404})  // A4 portrait, Letter landscape, A5 portrait
     {
-        wxString table;
-        ASSERT_TRUE(m_view->BuildResultsPrintHtml(pageWidth, table, CHtmlPrinting::ColumnWidth));
+        const wxString table = m_view->PrintedResults()->Split(pageWidth, PrintedResultsMeasure()).Html();
         std::vector<wxString> pages;
         wxString rest = table;
         for (int at; (at = rest.Find(pageBreak)) != wxNOT_FOUND; rest = rest.Mid(at + pageBreak.length()))
@@ -236,7 +235,7 @@ TEST_F(ResultsPrintGuiTest, EveryPageButTheLastIsFilledAndNoneIsCut)
         for (size_t page = 0; page < pages.size(); ++page)
         {
             // The page's table as narrow as the printout can lay it out.
-            const long right = CHtmlPrinting::ColumnWidth(pages[page]);
+            const long right = PrintedResultsMeasure().columnWidth(pages[page]);
             EXPECT_LE(right, pageWidth) << "page " << page + 1 << " of " << pages.size() << " at " << pageWidth;
             if (page + 1 < pages.size())
             {
@@ -246,8 +245,7 @@ TEST_F(ResultsPrintGuiTest, EveryPageButTheLastIsFilledAndNoneIsCut)
         }
     }
     // As the user sees it on A4 (the printer's default paper).
-    wxString table;
-    ASSERT_TRUE(m_view->BuildResultsPrintHtml(604, table, CHtmlPrinting::ColumnWidth));
+    const wxString table = m_view->PrintedResults()->Split(604, PrintedResultsMeasure()).Html();
     CHtmlPrinting printer("Kestrovan Ad Catalog", m_frame);
     printer.SetHeader(ResultsPageHeader(wxDateTime::Now()), wxPAGE_ALL);
     bool cut = true;

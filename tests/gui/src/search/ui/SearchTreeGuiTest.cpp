@@ -103,6 +103,35 @@ protected:
         return tree;
     }
 
+    // The middle of an item's text on the screen, scrolled into view first.
+    static wxPoint ScreenPointOf(CTreeCntrlPane* tree, const wxTreeItemId& item)
+    {
+        tree->EnsureVisible(item);
+        SettleEvents(3);
+        wxRect rect;
+        if (!tree->GetBoundingRect(item, rect, true))
+            return wxDefaultPosition;
+        return tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    }
+    // A reload of the saved searches whose first call the service holds a
+    // few seconds, with a click at `at` once the wait's window shows (moved
+    // off the tree); whether the click was sent.
+    bool ReloadWithAClickInItsWait(CTreeCntrlPane* tree, const wxPoint& at)
+    {
+        bool sent = false;
+        if (!m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 3))
+            return false;
+        CServiceWait::SetShownHook([&](wxDialog& window) {
+            window.Move(500, 600);
+            sent = SendRawClick(at.x, at.y);
+        });
+        wxCommandEvent reload(wxEVT_MENU, CTreeCntrlPane::kRefreshSearches);
+        tree->GetEventHandler()->ProcessEvent(reload);
+        CServiceWait::SetShownHook(nullptr);
+        SettleEvents(10);
+        return sent;
+    }
+
     static wxTreeItemId Find(CTreeCntrlPane* tree, const wxTreeItemId& parent, const wxString& label)
     {
         wxTreeItemIdValue cookie;
@@ -324,11 +353,8 @@ TEST_F(SearchTreeGuiTest, AClickHeldByAReloadGoesToTheSearchItWasGivenTo)
         SettleEvents(3);
         const wxTreeItemId team = Find(tree, group, "Team.kvx");
         ASSERT_TRUE(team.IsOk());
-        tree->EnsureVisible(team);
-        SettleEvents(3);
-        wxRect rect;
-        ASSERT_TRUE(tree->GetBoundingRect(team, rect, true));
-        const wxPoint at = tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+        const wxPoint at = ScreenPointOf(tree, team);
+        ASSERT_NE(at, wxDefaultPosition);
         if (std::string(c.otherWorkstation) == "add")
             ASSERT_EQ(StoreSavedSearch("Aaa.kvx", BuildSavedSearchXml(kSaveNormalSearch, "Aaa.kvx"), -1, false),
                       SaveSearchResult::Saved);
@@ -352,19 +378,13 @@ TEST_F(SearchTreeGuiTest, AClickHeldByAReloadGoesToTheSearchItWasGivenTo)
                     wxMilliSleep(50);
                 wxMilliSleep(500);
             });
+            wxCommandEvent reload(wxEVT_MENU, CTreeCntrlPane::kRefreshSearches);
+            tree->GetEventHandler()->ProcessEvent(reload);
+            CServiceWait::SetShownHook(nullptr);
+            SettleEvents(10);
         }
         else
-        {
-            ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 3));
-            CServiceWait::SetShownHook([&](wxDialog& window) {
-                window.Move(500, 600);
-                sent = SendRawClick(at.x, at.y);
-            });
-        }
-        wxCommandEvent reload(wxEVT_MENU, CTreeCntrlPane::kRefreshSearches);
-        tree->GetEventHandler()->ProcessEvent(reload);
-        CServiceWait::SetShownHook(nullptr);
-        SettleEvents(10);
+            sent = ReloadWithAClickInItsWait(tree, at);
         ASSERT_TRUE(sent);
         EXPECT_EQ(selected(), c.taken);
         // The folders the user opened stay open.
@@ -478,27 +498,14 @@ TEST_F(SearchTreeGuiTest, AClickHeldByAReloadWhileASearchRunsGoesToTheSearchItWa
     SettleEvents(3);
     const wxTreeItemId team = Find(tree, group, "Team.kvx");
     ASSERT_TRUE(team.IsOk());
-    tree->EnsureVisible(team);
-    SettleEvents(3);
-    wxRect rect;
-    ASSERT_TRUE(tree->GetBoundingRect(team, rect, true));
-    const wxPoint at = tree->ClientToScreen(rect.GetPosition() + wxPoint(rect.width / 2, rect.height / 2));
+    const wxPoint at = ScreenPointOf(tree, team);
+    ASSERT_NE(at, wxDefaultPosition);
 
     // A user search above it comes: the group's search moves one row down.
     ASSERT_EQ(StoreSavedSearch("Aaa.kvx", BuildSavedSearchXml(kSaveNormalSearch, "Aaa.kvx"), -1, false),
               SaveSearchResult::Saved);
     m_running = true;
-    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 3));
-    bool sent = false;
-    CServiceWait::SetShownHook([&](wxDialog& window) {
-        window.Move(500, 600);
-        sent = SendRawClick(at.x, at.y);
-    });
-    wxCommandEvent reload(wxEVT_MENU, CTreeCntrlPane::kRefreshSearches);
-    tree->GetEventHandler()->ProcessEvent(reload);
-    CServiceWait::SetShownHook(nullptr);
-    SettleEvents(10);
-    ASSERT_TRUE(sent);
+    ASSERT_TRUE(ReloadWithAClickInItsWait(tree, at));
     EXPECT_EQ(tree->GetItemText(tree->GetSelection()), "Late ads.kvx") << "taken while the search ran";
 
     // Another comes while the search still runs, and the search ends.

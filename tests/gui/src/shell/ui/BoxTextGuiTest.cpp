@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/display.h>
+#include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/timer.h>
 

@@ -36,6 +36,7 @@
 #include <wx/frame.h>
 #include <wx/notebook.h>
 #include <wx/scrolwin.h>
+#include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/generic/progdlgg.h>
 #include <wx/modalhook.h>

@@ -1,21 +1,32 @@
 // What a print hands the toolkit's printer: the range its print window
 // offers, and the pages laid out on the printer's page, against what the
 // preview of the same text shows.
+#include "src/lists/CKvListData.h"
+#include "src/printlist/ResultsTable.h"
 #include "src/shell/ui/CHtmlPrinting.h"
+#include "src/shell/ui/CPagePreview.h"
+#include "src/shell/ui/PagedPrintouts.h"
 #include "tests/support/GuiSettle.h"
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
 #include <wx/dcmemory.h>
+#include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/image.h>
+#include <wx/math.h>
 #include <wx/print.h>
 #include <wx/prntbase.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
 
 #include <algorithm>
 #include <climits>
 #include <functional>
+#include <memory>
+#include <set>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -97,20 +108,21 @@ wxPreviewControlBar* ControlBarOf(wxWindow* window)
     return nullptr;
 }
 
-/// A printout prepared on an A4 page at `dpi` dots an inch, each page drawn
-/// on demand.
+/// A printout prepared on a page of `paper` millimetres (A4 unless told) at
+/// `dpi` dots an inch, each page drawn on demand; `screen` the screen's
+/// dots an inch the printer tells the printout.
 class PaperPages
 {
 public:
-    PaperPages(wxPrintout& printout, int dpi)
-        : m_printout(printout), m_paper(210 * dpi * 10 / 254, 297 * dpi * 10 / 254), m_dc(m_paper)
+    PaperPages(wxPrintout& printout, int dpi, wxSize paper = wxSize(210, 297), int screen = 96)
+        : m_printout(printout), m_paper(wxRound(paper.x * dpi / 25.4), wxRound(paper.y * dpi / 25.4)), m_dc(m_paper)
     {
-        printout.SetPPIScreen(96, 96);
+        printout.SetPPIScreen(screen, screen);
         printout.SetPPIPrinter(dpi, dpi);
         printout.SetDC(&m_dc);
         printout.SetPageSizePixels(m_paper.GetWidth(), m_paper.GetHeight());
         printout.SetPaperRectPixels(wxRect(m_paper.GetSize()));
-        printout.SetPageSizeMM(210, 297);
+        printout.SetPageSizeMM(paper.x, paper.y);
         printout.OnPreparePrinting();
         int minPage = 0, from = 0, to = 0;
         printout.GetPageInfo(&minPage, &m_pages, &from, &to);
@@ -134,22 +146,49 @@ private:
     int m_pages = 0;
 };
 
-/// The program's printing, keeping the printout it hands the printer.
+/// The program's printing, keeping the printout it hands the printer: the
+/// print window answered with `paper` (millimetres) at `dpi`.
 class KeepingPrinting : public CHtmlPrinting
 {
 public:
     using CHtmlPrinting::CHtmlPrinting;
     int dpi = 96;
+    wxSize paper = wxSize(210, 297);
+    int screen = 96;
     std::function<void(PaperPages&)> check;
 
 protected:
     bool RunPrinter(wxPrintout* printout, wxPrintDialogData&) override
     {
-        PaperPages pages(*printout, dpi);
+        PaperPages pages(*printout, dpi, paper, screen);
         check(pages);
         return true;
     }
 };
+
+/// The preview window open now, once it shows; null when none comes.
+wxPreviewFrame* ShownPreview()
+{
+    wxPreviewFrame* preview = nullptr;
+    WaitUntil([&] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if ((preview = dynamic_cast<wxPreviewFrame*>(window)) != nullptr && window->IsShownOnScreen())
+                return true;
+        return false;
+    });
+    return preview;
+}
+
+void ClosePreview(wxPreviewFrame* preview)
+{
+    preview->Close(true);
+    WaitUntil([] {
+        for (wxWindow* window : wxTopLevelWindows)
+            if (dynamic_cast<wxPreviewFrame*>(window))
+                return false;
+        return true;
+    });
+}
 
 wxString LongTable(int rows)
 {
@@ -171,25 +210,17 @@ TEST(PrintRange, PrintOffersEveryPageAndPrintsThePagesThePreviewShows)
         RecordingPrinting printer("Kestrovan Ad Catalog", frame);
         // The preview as the user opens it, with its Print button's printout.
         ASSERT_TRUE(printer.PreviewText(html));
-        wxPreviewFrame* preview = nullptr;
-        ASSERT_TRUE(WaitUntil([&] {
-            for (wxWindow* window : wxTopLevelWindows)
-                if ((preview = dynamic_cast<wxPreviewFrame*>(window)) != nullptr && window->IsShownOnScreen())
-                    return true;
-            return false;
-        }));
+        wxPreviewFrame* preview = ShownPreview();
+        ASSERT_NE(preview, nullptr);
         SettleEvents(5);
         wxPreviewControlBar* bar = ControlBarOf(preview);
         ASSERT_TRUE(bar && bar->GetPrintPreview());
+        // Every page counted, as the preview goes on to while the user looks.
+        if (auto* pages = dynamic_cast<CPagePreview*>(bar->GetPrintPreview()))
+            pages->CountAll();
         const int shown = bar->GetPrintPreview()->GetMaxPage();
         const PrintedPages fromPreview = PrintAsTheToolkitDoes(*bar->GetPrintPreview()->GetPrintoutForPrinting());
-        preview->Close(true);
-        WaitUntil([] {
-            for (wxWindow* window : wxTopLevelWindows)
-                if (dynamic_cast<wxPreviewFrame*>(window))
-                    return false;
-            return true;
-        });
+        ClosePreview(preview);
 
         // File > Print.
         ASSERT_TRUE(printer.PrintText(html));
@@ -296,4 +327,226 @@ TEST(PrintRange, AProofPrintedAfterTheResultsCarriesNoResultsHeader)
         << "the proof printed after the results differs from the proof printed first";
     frame->Destroy();
     SettleEvents(2);
+}
+
+namespace
+{
+/// The print list's results: `rows` rows of twelve columns.
+std::shared_ptr<const CPrintedResults> Results(int rows)
+{
+    CKvListData list;
+    const char* headers[] = {"Ad Number", "Customer Name",  "Start Date", "End Date",    "Status",      "Prod Group",
+                             "Comments",  "Account Number", "Size",       "Assigned To", "Publication", "Deadline"};
+    for (const char* header : headers)
+        list.InsertColumn(list.GetColumnCount(), header);
+    list.InsertItems(0, rows);
+    for (int row = 0; row < rows; ++row)
+    {
+        const wxString cells[] = {wxString::Format("0000011%03d-01", row % 1000),
+                                  "Harbour Bakery and Sons",
+                                  "12/17/2026",
+                                  "02/15/2027",
+                                  row % 3 ? "Proofed" : "New",
+                                  "Display 1",
+                                  row % 4 ? "Logo top left" : "Logo top left, proof by noon",
+                                  wxString::Format("L-%d", 10000 + row % 250),
+                                  "2 x 4.5",
+                                  "Designer Nine",
+                                  "Porthaven Daily Courier",
+                                  "12/16/2026 17:30"};
+        for (int col = 0; col < 12; ++col)
+            list.SetItem(row, col, cells[col]);
+    }
+    return std::make_shared<const CPrintedResults>(list, 12);
+}
+
+/// The width, in the pixels of the results' stated widths, of the text on
+/// a page `paperWidth` millimetres wide inside the printing's margins.
+int PageWidth(CHtmlPrinting& printer, int paperWidth)
+{
+    const wxPageSetupDialogData& setup = *printer.GetPageSetupData();
+    const int millimetres = paperWidth - setup.GetMarginTopLeft().x - setup.GetMarginBottomRight().x;
+    return static_cast<int>(millimetres * 96 / 25.4);
+}
+
+/// The pixels of the rows `top` to `top + height` of `page`.
+std::vector<unsigned char> Band(const wxImage& page, int top, int height)
+{
+    const size_t row = static_cast<size_t>(page.GetWidth()) * 3;
+    const unsigned char* data = page.GetData() + static_cast<size_t>(top) * row;
+    return std::vector<unsigned char>(data, data + static_cast<size_t>(height) * row);
+}
+
+bool Same(const wxImage& a, const wxImage& b)
+{
+    return a.GetSize() == b.GetSize() &&
+           std::equal(a.GetData(), a.GetData() + static_cast<size_t>(a.GetWidth()) * a.GetHeight() * 3, b.GetData());
+}
+}  // namespace
+
+/// A window for the printing to belong to.
+class ResultsPrinting : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        m_frame = new wxFrame(nullptr, wxID_ANY, "Print", wxPoint(10, 10), wxSize(600, 400));
+        m_frame->Show();
+        SettleEvents();
+    }
+    void TearDown() override
+    {
+        m_frame->Destroy();
+        SettleEvents(2);
+    }
+
+    wxFrame* m_frame = nullptr;
+};
+
+// The print window may end with another paper than the one the page setup
+// had: the columns are split for the paper it gives (one page a part for a
+// short list), landscape after portrait and portrait after landscape.
+TEST_F(ResultsPrinting, TheResultsAreSplitForThePaperThePrintWindowGives)
+{
+    const auto results = Results(3);
+    const struct
+    {
+        wxPrintOrientation setup;  // the page setup's, before the print window
+        wxSize paper;              // the print window's answer
+    } cases[] = {{wxPORTRAIT, wxSize(297, 210)}, {wxLANDSCAPE, wxSize(210, 297)}};
+    std::set<size_t> splits;
+    for (const auto& c : cases)
+    {
+        KeepingPrinting printer("Kestrovan Ad Catalog", m_frame);
+        printer.GetPrintData()->SetOrientation(c.setup);
+        printer.paper = c.paper;
+        const size_t parts = results->Split(PageWidth(printer, c.paper.x), PrintedResultsMeasure()).Count();
+        splits.insert(parts);
+        int printed = 0;
+        printer.check = [&](PaperPages& pages) { printed = pages.Count(); };
+        ASSERT_TRUE(printer.PrintResults(results));
+        EXPECT_EQ(printed, static_cast<int>(parts)) << c.paper.x << " mm wide";
+    }
+    EXPECT_EQ(splits.size(), 2u) << "the papers split the columns alike: the case shows nothing";
+}
+
+// A long list prints each part of its columns on many pages: every page
+// begins with the header row of its part, the same as the part's first.
+TEST_F(ResultsPrinting, EveryPageOfALongListBeginsWithItsPartsHeaderRow)
+{
+    const auto results = Results(150);
+    KeepingPrinting printer("Kestrovan Ad Catalog", m_frame);
+    const size_t parts = results->Split(PageWidth(printer, 210), PrintedResultsMeasure()).Count();
+    bool checked = false;
+    printer.check = [&](PaperPages& pages) {
+        checked = true;
+        ASSERT_GT(pages.Count(), static_cast<int>(parts) * 2);
+        // The header row's band at the top of the text, page after page: a
+        // part's pages share their band, and each part has its own.
+        const int top = static_cast<int>(printer.GetPageSetupData()->GetMarginTopLeft().y * 96 / 25.4) + 2;
+        std::vector<std::vector<unsigned char>> bands;
+        for (int page = 1; page <= pages.Count(); ++page)
+        {
+            const std::vector<unsigned char> band = Band(pages.Page(page), top, 12);
+            ASSERT_TRUE(std::any_of(band.begin(), band.end(), [](unsigned char c) { return c < 128; }))
+                << "page " << page << " has nothing at the top of its text";
+            if (bands.empty() || bands.back() != band)
+                bands.push_back(band);
+        }
+        EXPECT_EQ(bands.size(), parts);
+    };
+    ASSERT_TRUE(printer.PrintResults(results));
+    EXPECT_TRUE(checked);
+}
+
+// The preview lays its pages out as the paper gets them: as many, page N
+// the paper's page N, the last one offered and none past it; its page box
+// holds every digit of the count.
+TEST_F(ResultsPrinting, ThePreviewShowsThePagesThePrintMakes)
+{
+    const auto results = Results(150);
+    KeepingPrinting printer("Kestrovan Ad Catalog", m_frame);
+    // The printer draws 96 dots an inch, as the preview lays it out.
+    printer.GetPrintData()->SetQuality(96);
+    printer.screen = wxGetDisplayPPI().y;
+    ASSERT_TRUE(printer.PreviewResults(results));
+    wxPreviewFrame* window = ShownPreview();
+    ASSERT_NE(window, nullptr);
+    auto* preview = dynamic_cast<CPagePreview*>(window->GetControlBar()->GetPrintPreview());
+    ASSERT_NE(preview, nullptr);
+    preview->UpdatePageRendering();
+    preview->CountAll();
+    SettleEvents();
+    const int shown = preview->GetMaxPage();
+    wxPrintout* shownPages = preview->GetPrintout();
+    EXPECT_FALSE(shownPages->HasPage(shown + 1));
+    EXPECT_TRUE(shownPages->HasPage(shown));
+    // The bar tells the same count, and the page box holds its digits.
+    auto* box = dynamic_cast<wxTextCtrl*>(window->GetControlBar()->FindWindow(wxID_PREVIEW_GOTO));
+    ASSERT_NE(box, nullptr);
+    bool countTold = false;
+    for (wxWindow* child : window->GetControlBar()->GetChildren())
+        if (auto* text = dynamic_cast<wxStaticText*>(child))
+            countTold = countTold || text->GetLabel() == wxString::Format("/ %d", shown);
+    EXPECT_TRUE(countTold);
+    window->GetControlBar()->SetPageInfo(1, 2918);
+    EXPECT_GE(box->GetSize().x, box->GetSizeFromText("2918").x);
+    window->GetControlBar()->SetPageInfo(1, shown);
+
+    // The preview's Print: the paper's pages, drawn as the preview draws them.
+    bool printed = false;
+    printer.check = [&](PaperPages& pages) {
+        printed = true;
+        ASSERT_EQ(pages.Count(), shown);
+        for (const int page : {1, shown / 2, shown})
+        {
+            wxBitmap canvas(pages.Page(page).GetSize());
+            wxMemoryDC dc(canvas);
+            dc.SetBackground(*wxWHITE_BRUSH);
+            dc.Clear();
+            shownPages->SetDC(&dc);
+            shownPages->OnPrintPage(page);
+            shownPages->SetDC(nullptr);
+            dc.SelectObject(wxNullBitmap);
+            EXPECT_TRUE(Same(canvas.ConvertToImage(), pages.Page(page))) << "page " << page << " of " << shown;
+        }
+    };
+    EXPECT_TRUE(preview->Print(false));
+    EXPECT_TRUE(printed);
+    ClosePreview(window);
+}
+
+// A long list's preview shows its first page while the others are still
+// counted, and Cancel ends the count: the pages counted stay on show.
+TEST_F(ResultsPrinting, ThePreviewShowsItsFirstPageAtOnceAndItsCountStopsOnCancel)
+{
+    KeepingPrinting printer("Kestrovan Ad Catalog", m_frame);
+    ASSERT_TRUE(printer.PreviewResults(Results(20000)));
+    wxPreviewFrame* window = ShownPreview();
+    ASSERT_NE(window, nullptr);
+    auto* preview = dynamic_cast<CPagePreview*>(window->GetControlBar()->GetPrintPreview());
+    ASSERT_NE(preview, nullptr);
+    preview->UpdatePageRendering();
+    EXPECT_TRUE(preview->Counting());
+    // A turn of the event loop at a time (a settling runs the whole count):
+    // the count's progress shows with its Cancel.
+    wxWindow* cancel = nullptr;
+    wxGUIEventLoop loop;
+    for (int turn = 0; turn < 500 && !cancel && preview->Counting(); ++turn)
+    {
+        loop.DispatchTimeout(20);
+        cancel = window->FindWindow(wxID_CANCEL);
+    }
+    ASSERT_NE(cancel, nullptr);
+    wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
+    press.SetEventObject(cancel);
+    cancel->GetEventHandler()->ProcessEvent(press);
+    EXPECT_FALSE(preview->Counting());
+    const int counted = preview->GetMaxPage();
+    EXPECT_GE(counted, 1);
+    SettleEvents();
+    EXPECT_EQ(preview->GetMaxPage(), counted);
+    EXPECT_TRUE(preview->GetPrintout()->HasPage(counted));
+    EXPECT_FALSE(preview->GetPrintout()->HasPage(counted + 1));
+    ClosePreview(window);
 }

@@ -17,6 +17,7 @@
 #include "tests/support/GuiSettle.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
 #include <wx/choice.h>
 #include <wx/evtloop.h>
 #include <wx/textctrl.h>
