@@ -1,5 +1,6 @@
 #include "Common/DialogCommon/HeldInput.h"
 
+#include "Common/DialogCommon/FocusKeeper.h"
 #include "Common/DialogCommon/HeldRows.h"
 
 #include <wx/app.h>
@@ -286,13 +287,15 @@ void NameKey(HeldEvent& held)
     if (!found.rows)
         return;
     const IHeldRows& rows = *found.rows;
+    const int code = MoveKeyCode(key.keyval);
+    if (!code && !rows.KeysActOnRow())
+        return;
     const SeenRow seen = Seen(found.owner, rows);
     const int from = seen.key.empty() ? -1 : rows.FindRow(seen.key, seen.index);
     held.rows = found.owner;
     held.row = seen.key;
     held.rowIndex = seen.index;
     held.name = seen.name;
-    const int code = MoveKeyCode(key.keyval);
     if (!code)
         return;
     held.modifiers = ModifiersOf(key.state);
@@ -561,6 +564,11 @@ void CHeldInput::Release()
         g_held.pop_front();
         const HeldEvent* outer = g_handing;
         g_handing = &held;
+        // The work may have taken the focus from the control the key was
+        // typed in (a drop-down it refilled is left without it while it was
+        // empty): the key would go nowhere.
+        if (IsKey(held.event->type))
+            FocusKeeper::GiveBack(TopLevelOf(ToplevelOf(held.event->key.window)));
         if (Settle(held))
             gtk_main_do_event(held.event);
         g_handing = outer;

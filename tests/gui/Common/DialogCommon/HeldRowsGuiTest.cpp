@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/checklst.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
@@ -50,6 +52,8 @@ public:
     virtual void Select(const wxString& name) = 0;
     virtual wxString Selected() const = 0;
     virtual wxPoint ScreenPointOf(const wxString& name) = 0;
+    // Whether its rows are on the screen to be clicked.
+    virtual bool RowsOnScreen() const { return true; }
 
     void Refill(const Names& names)
     {
@@ -208,6 +212,34 @@ private:
     wxListBox* m_list = nullptr;
 };
 
+// A drop-down list (a combo box too): its keys pick the entry above or below
+// the one shown, though no entry is on the screen to be clicked.
+class ChoiceKind : public ListKind
+{
+public:
+    explicit ChoiceKind(bool combo) : m_combo(combo) {}
+    wxWindow* Make(wxWindow* parent) override
+    {
+        m_choice = m_combo ? new wxComboBox(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                            wxCB_READONLY)
+                           : new wxChoice(parent, wxID_ANY);
+        return m_choice;
+    }
+    void Fill(const Names& names) override
+    {
+        shown = names;
+        m_choice->Set(wxArrayString(names.size(), names.data()));
+    }
+    void Select(const wxString& name) override { m_choice->SetSelection(IndexOf(shown, name)); }
+    wxString Selected() const override { return m_choice->GetStringSelection(); }
+    wxPoint ScreenPointOf(const wxString&) override { return wxDefaultPosition; }
+    bool RowsOnScreen() const override { return false; }
+
+private:
+    bool m_combo;
+    wxChoice* m_choice = nullptr;
+};
+
 class HeldRowsGuiTest : public ::testing::Test
 {
 protected:
@@ -293,6 +325,8 @@ protected:
             {"icon list", [] { return std::make_unique<ToolkitListKind>(wxLC_ICON); }},
             {"list box", [] { return std::make_unique<ListBoxKind>(false); }},
             {"check list box", [] { return std::make_unique<ListBoxKind>(true); }},
+            {"choice", [] { return std::make_unique<ChoiceKind>(false); }},
+            {"combo box", [] { return std::make_unique<ChoiceKind>(true); }},
         };
     }
 
@@ -307,8 +341,10 @@ TEST_F(HeldRowsGuiTest, EveryKindOfListTakesAHeldClickOnTheRowItWasGivenTo)
 {
     for (const auto& [name, make] : Kinds())
     {
-        SCOPED_TRACE(name);
         const std::unique_ptr<ListKind> kind = make();
+        if (!kind->RowsOnScreen())
+            continue;
+        SCOPED_TRACE(name);
         const struct
         {
             const char* work;
