@@ -162,10 +162,13 @@ public:
         wxRect rect;
         if (!m_tree.GetBoundingRect(item, rect, true))
             return wxDefaultPosition;
-        // On the item's text: its folder's button or the blank before it
-        // does something else.
-        const int x = near.x >= rect.x && near.x < rect.GetRight() ? near.x : rect.x + rect.width / 2;
-        return wxPoint(x, rect.y + rect.height / 2);
+        // The item is as deep in its new place: where the click was across
+        // it is the same part of it (its folder's button opens the folder,
+        // its text selects it). Else on its text.
+        const int y = rect.y + rect.height / 2;
+        if (RowAt(wxPoint(near.x, y)) == row)
+            return wxPoint(near.x, y);
+        return wxPoint(rect.x + rect.width / 2, y);
     }
 
 private:

@@ -212,6 +212,59 @@ private:
     wxListBox* m_list = nullptr;
 };
 
+// A tree of folders, each holding one search: a point of a folder is its
+// button, which opens it.
+class FoldersKind : public ListKind
+{
+public:
+    wxWindow* Make(wxWindow* parent) override
+    {
+        m_tree = new wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_SINGLE);
+        m_tree->AddRoot("root");
+        return m_tree;
+    }
+    void Fill(const Names& names) override
+    {
+        shown = names;
+        m_tree->DeleteChildren(m_tree->GetRootItem());
+        for (const wxString& name : names)
+            m_tree->AppendItem(m_tree->AppendItem(m_tree->GetRootItem(), name), name + " search");
+    }
+    void Select(const wxString& name) override { m_tree->SelectItem(Item(name)); }
+    wxString Selected() const override
+    {
+        const wxTreeItemId item = m_tree->GetSelection();
+        return item.IsOk() ? m_tree->GetItemText(item) : wxString();
+    }
+    wxPoint ScreenPointOf(const wxString& name) override
+    {
+        wxRect rect;
+        m_tree->GetBoundingRect(Item(name), rect, true);
+        const int y = rect.y + rect.height / 2;
+        for (int x = 0; x < rect.x; ++x)
+        {
+            int flags = 0;
+            if (m_tree->HitTest(wxPoint(x, y), flags) == Item(name) && (flags & wxTREE_HITTEST_ONITEMBUTTON))
+                return m_tree->ClientToScreen(wxPoint(x + 2, y));
+        }
+        return wxDefaultPosition;
+    }
+    bool IsOpen(const wxString& name) const { return m_tree->IsExpanded(Item(name)); }
+
+private:
+    wxTreeItemId Item(const wxString& name) const
+    {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = m_tree->GetFirstChild(m_tree->GetRootItem(), cookie); item.IsOk();
+             item = m_tree->GetNextChild(m_tree->GetRootItem(), cookie))
+            if (m_tree->GetItemText(item) == name)
+                return item;
+        return wxTreeItemId();
+    }
+    wxTreeCtrl* m_tree = nullptr;
+};
+
 // A drop-down list (a combo box too): its keys pick the entry above or below
 // the one shown, though no entry is on the screen to be clicked.
 class ChoiceKind : public ListKind
@@ -431,4 +484,17 @@ TEST_F(HeldRowsGuiTest, AHeldShiftClickTakesOnlyTheRowsTheUserSaw)
         EXPECT_EQ(selected, c.selected) << Status();
         EXPECT_EQ(Status().Contains("\"Dan\""), c.told) << Status();
     }
+}
+
+// A click on a folder's button, held while a refresh moved the folder, opens
+// that folder: it does not select it (a search's folder selected runs it).
+TEST_F(HeldRowsGuiTest, AHeldClickOnAFoldersButtonOpensIt)
+{
+    FoldersKind kind;
+    Show(kind, "Ada");
+    const wxPoint dan = kind.ScreenPointOf("Dan");
+    ASSERT_NE(dan, wxDefaultPosition);
+    WorkWithInputGiven(kind, {"Ada", "Cal", "Dan", "Eve", "Fay"}, [&] { return SendRawClick(dan.x, dan.y); });
+    EXPECT_TRUE(kind.IsOpen("Dan")) << Status();
+    EXPECT_EQ(kind.Selected(), "Ada") << Status();
 }
