@@ -56,6 +56,53 @@ bool HasFocus(wxWindow* top)
     auto* widget = static_cast<GtkWidget*>(top->GetHandle());
     return !widget || !GTK_IS_WINDOW(widget) || gtk_window_get_focus(GTK_WINDOW(widget)) != nullptr;
 }
+
+// Whether the keyboard can give `control` the focus now.
+bool TakesFocus(const wxWindow* control)
+{
+    return !control->IsTopLevel() && control->IsShownOnScreen() && control->IsEnabled() &&
+           control->CanAcceptFocusFromKeyboard();
+}
+
+// The controls of `window` in the order Tab goes through them, each with
+// whether it takes the focus now: a panel that holds one that does is passed
+// over for it. Whether any of them takes it.
+struct InOrder
+{
+    wxWindow* window;
+    bool takes;
+};
+bool InTabOrder(wxWindow* window, std::vector<InOrder>& order)
+{
+    bool any = false;
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (child->IsTopLevel())
+            continue;
+        const size_t at = order.size();
+        order.push_back({child, false});
+        const bool inside = InTabOrder(child, order);
+        order[at].takes = !inside && TakesFocus(child);
+        any = any || inside || order[at].takes;
+    }
+    return any;
+}
+
+// The control that takes the focus for `lost` (gone: null) in `top`: the
+// next one after it, as Tab would go, else the window's first one.
+wxWindow* NearestTo(wxWindow* top, wxWindow* lost)
+{
+    std::vector<InOrder> order;
+    InTabOrder(top, order);
+    size_t from = order.size() - 1;
+    for (size_t at = 0; lost && at < order.size(); ++at)
+        if (order[at].window == lost)
+            from = at;
+    for (size_t step = 1; step <= order.size(); ++step)
+        if (const InOrder& next = order[(from + step) % order.size()]; next.takes && next.window != lost)
+            return next.window;
+    return nullptr;
+}
 }  // namespace
 
 void FocusKeeper::Watch(const wxEvent& event)
@@ -81,7 +128,11 @@ bool FocusKeeper::GiveBack(wxWindow* top)
     if (!wxThread::IsMain() || !top || !top->IsShown() || !top->IsEnabled() || HasFocus(top))
         return false;
     wxWindow* control = LastIn(top);
+    // A refresh or the work behind a modal window took it away, hid it or
+    // disabled it: the nearest control takes the focus, so a key works.
     if (!control || !control->IsShownOnScreen() || !control->IsEnabled())
+        control = NearestTo(top, control);
+    if (!control)
         return false;
     // Taking the focus selects a text field's whole text: the next key typed
     // would replace it.
@@ -99,5 +150,15 @@ bool FocusKeeper::GiveBack(wxWindow* top)
         text->SetSelection(from, to);
     else if (text)
         text->SetInsertionPoint(at);
+    return true;
+}
+
+bool FocusKeeper::MoveOn(wxWindow* from)
+{
+    wxWindow* top = from ? wxGetTopLevelParent(from) : nullptr;
+    wxWindow* next = top ? NearestTo(top, from) : nullptr;
+    if (!next)
+        return false;
+    next->SetFocus();
     return true;
 }

@@ -15,8 +15,12 @@ namespace FocusKeeper
 /// lost it: the application's event filter hands every event here.
 void Watch(const wxEvent& event);
 /// Gives the focus back to the control of `top` (a top-level window) that
-/// had it last, when `top` is enabled, nothing in it has the focus and that
-/// control can take it; a text keeps its cursor and selection. True when
-/// given back.
+/// had it last, when `top` is enabled and nothing in it has the focus; a
+/// text keeps its cursor and selection. Where that control is gone, hidden
+/// or disabled, the next one Tab would go to takes it (the window's first,
+/// for one gone). True when given.
 bool GiveBack(wxWindow* top);
+/// Gives the focus to the control after `from` in its window, as Tab goes,
+/// that takes it: for a control that can no longer keep it. True when given.
+bool MoveOn(wxWindow* from);
 }  // namespace FocusKeeper

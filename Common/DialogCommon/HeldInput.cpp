@@ -1,5 +1,6 @@
 #include "Common/DialogCommon/HeldInput.h"
 
+#include "Common/DialogCommon/FocusKeeper.h"
 #include "Common/DialogCommon/HeldRows.h"
 
 #include <wx/app.h>
@@ -286,13 +287,15 @@ void NameKey(HeldEvent& held)
     if (!found.rows)
         return;
     const IHeldRows& rows = *found.rows;
+    const int code = MoveKeyCode(key.keyval);
+    if (!code && !rows.KeysActOnRow())
+        return;
     const SeenRow seen = Seen(found.owner, rows);
     const int from = seen.key.empty() ? -1 : rows.FindRow(seen.key, seen.index);
     held.rows = found.owner;
     held.row = seen.key;
     held.rowIndex = seen.index;
     held.name = seen.name;
-    const int code = MoveKeyCode(key.keyval);
     if (!code)
         return;
     held.modifiers = ModifiersOf(key.state);
@@ -495,15 +498,27 @@ void CHeldInput::Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& 
     }
 }
 
-void CHeldInput::Take(wxWindow* worked)
+wxWindow* CHeldInput::WorkedIn()
 {
     if (!wxThread::IsMain() || !wxTheApp)
-        return;
+        return nullptr;
+    // Modal dialogs are made in the order they open, one over another.
+    for (auto at = wxTopLevelWindows.rbegin(); at != wxTopLevelWindows.rend(); ++at)
+        if (auto* dialog = wxDynamicCast(*at, wxDialog); dialog && dialog->IsModal() && dialog->IsShown())
+            return dialog;
+    return wxTheApp->GetTopWindow();
+}
+
+bool CHeldInput::Take(wxWindow* worked)
+{
+    if (!wxThread::IsMain() || !wxTheApp)
+        return false;
     GdkDisplay* display = gdk_display_get_default();
     GdkWindow* top = ToplevelOf(GdkWindowOf(worked));
     if (!display || !top)
-        return;
+        return false;
     TakeKeysFocus();
+    bool escape = false;
     // Left for their windows, in their order, behind what comes meanwhile
     // (which is later input).
     std::vector<GdkEvent*> left;
@@ -518,16 +533,22 @@ void CHeldInput::Take(wxWindow* worked)
             gtk_main_do_event(event);
             gdk_event_free(event);
         }
-        else if (ToplevelOf(event->any.window) == top)
-            Hold(event);
-        else
+        else if (ToplevelOf(event->any.window) != top)
             left.push_back(event);
+        else if (IsKey(event->type) && AnsweringKey(event->key))
+        {
+            escape = escape || event->type == GDK_KEY_PRESS;
+            gdk_event_free(event);
+        }
+        else
+            Hold(event);
     }
     for (GdkEvent* event : left)
     {
         gdk_display_put_event(display, event);
         gdk_event_free(event);
     }
+    return escape;
 }
 
 void CHeldInput::Release()
@@ -543,6 +564,11 @@ void CHeldInput::Release()
         g_held.pop_front();
         const HeldEvent* outer = g_handing;
         g_handing = &held;
+        // The work may have taken the focus from the control the key was
+        // typed in (a drop-down it refilled is left without it while it was
+        // empty): the key would go nowhere.
+        if (IsKey(held.event->type))
+            FocusKeeper::GiveBack(TopLevelOf(ToplevelOf(held.event->key.window)));
         if (Settle(held))
             gtk_main_do_event(held.event);
         g_handing = outer;

@@ -1,5 +1,6 @@
 #include "Common/DialogCommon/HeldRows.h"
 
+#include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/treectrl.h>
@@ -161,10 +162,13 @@ public:
         wxRect rect;
         if (!m_tree.GetBoundingRect(item, rect, true))
             return wxDefaultPosition;
-        // On the item's text: its folder's button or the blank before it
-        // does something else.
-        const int x = near.x >= rect.x && near.x < rect.GetRight() ? near.x : rect.x + rect.width / 2;
-        return wxPoint(x, rect.y + rect.height / 2);
+        // The item is as deep in its new place: where the click was across
+        // it is the same part of it (its folder's button opens the folder,
+        // its text selects it). Else on its text.
+        const int y = rect.y + rect.height / 2;
+        if (RowAt(wxPoint(near.x, y)) == row)
+            return wxPoint(near.x, y);
+        return wxPoint(rect.x + rect.width / 2, y);
     }
 
 private:
@@ -298,6 +302,43 @@ public:
 private:
     wxListBox& m_list;
 };
+// A drop-down list (a combo box too): its entries. Its keys pick the entry
+// above or below the one shown, the first (Home, Page Up) or the last (End,
+// Page Down); none of its entries is on the screen to be clicked.
+class ChoiceRows : public IHeldRows
+{
+public:
+    explicit ChoiceRows(wxChoice& choice) : m_choice(choice) {}
+    int RowCount() const override { return static_cast<int>(m_choice.GetCount()); }
+    wxString RowKey(int row) const override { return m_choice.GetString(static_cast<unsigned>(row)); }
+    wxString RowName(int row) const override { return RowKey(row); }
+    wxWindow* PointsWindow() const override { return &m_choice; }
+    int RowAt(const wxPoint&) const override { return -1; }
+    int FocusedRow() const override { return m_choice.GetSelection(); }
+    int RowKeyMovesTo(int key, int modifiers, int from) const override
+    {
+        // With Alt the keys open and close its entries' list.
+        const int count = RowCount();
+        if (count <= 0 || modifiers)
+            return -1;
+        if (IsHome(key) || IsPageUp(key))
+            return 0;
+        if (IsEnd(key) || IsPage(key))
+            return count - 1;
+        if (IsUp(key))
+            return from < 0 ? count - 1 : std::max(0, from - 1);
+        if (IsDown(key))
+            return from < 0 ? 0 : std::min(count - 1, from + 1);
+        return -1;
+    }
+    // Its other keys open its entries' list, or are the window's (Enter,
+    // a command's key) or, in a combo box, its text's.
+    bool KeysActOnRow() const override { return false; }
+    wxPoint ShowRow(int, const wxPoint&) override { return wxDefaultPosition; }
+
+private:
+    wxChoice& m_choice;
+};
 }  // namespace
 
 std::unique_ptr<IHeldRows> ToolkitRows(wxWindow* window)
@@ -308,5 +349,7 @@ std::unique_ptr<IHeldRows> ToolkitRows(wxWindow* window)
         return std::make_unique<ListRows>(*list);
     if (auto* box = dynamic_cast<wxListBox*>(window))
         return std::make_unique<ListBoxRows>(*box);
+    if (auto* choice = dynamic_cast<wxChoice*>(window))
+        return std::make_unique<ChoiceRows>(*choice);
     return nullptr;
 }

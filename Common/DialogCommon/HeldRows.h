@@ -1,10 +1,11 @@
 #pragma once
-/// A window that shows rows (a list, a tree, a list box) as the held input
-/// reads it (CHeldInput): a click or key held while the window waited is
-/// named by the row it was given to, as the user saw it, and is taken once
-/// the work is over by that row wherever the work moved it, or not at all.
-/// The program's list control gives its own; the toolkit's trees, lists and
-/// list boxes are read here, so no window has to join.
+/// A window that shows rows (a list, a tree, a list box, a drop-down) as the
+/// held input reads it (CHeldInput): a click or key held while the window
+/// waited is named by the row it was given to, as the user saw it, and is
+/// taken once the work is over by that row wherever the work moved it, or
+/// not at all. The program's list control gives its own; the toolkit's
+/// trees, lists, list boxes and drop-downs are read here, so no window has
+/// to join.
 #include <wx/gdicmn.h>
 #include <wx/string.h>
 
@@ -47,6 +48,9 @@ public:
     /// Whether RowKeyMovesTo only comes near where the key goes (the
     /// toolkit's own page moves): the rows on the way are compared too.
     virtual bool MovesRoughly(int /*keyCode*/) const { return false; }
+    /// Whether a key that moves no selection acts on the row it is given
+    /// on, so is taken only from that row; not where it types into a text.
+    virtual bool KeysActOnRow() const { return true; }
     /// Brings `row` on show and gives a point of PointsWindow on it, as near
     /// `near` as it can be; wxDefaultPosition when it cannot be shown.
     virtual wxPoint ShowRow(int row, const wxPoint& near) = 0;
@@ -58,6 +62,6 @@ public:
     int FindRow(const wxString& key, int near) const;
 };
 
-/// The rows of one of the toolkit's trees, lists or list boxes, read from
-/// the control itself; null for any other window.
+/// The rows of one of the toolkit's trees, lists, list boxes or drop-downs,
+/// read from the control itself; null for any other window.
 std::unique_ptr<IHeldRows> ToolkitRows(wxWindow* window);

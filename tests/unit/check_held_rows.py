@@ -24,13 +24,15 @@ SOURCES = ('src', 'Common')
 LIST_CONTROL = 'CKvListCtrl'
 LIST_CONTROL_SOURCE = 'src/lists/ui/CKvListCtrl.cpp'
 TOOLKIT_READER = 'Common/DialogCommon/HeldRows.cpp'
-# Every class of the toolkit that shows rows, a grid or items the user picks.
+# Every class of the toolkit that shows rows, a grid or items the user picks
+# (a drop-down's keys pick its entries).
 ROW_KINDS = ('wxListCtrl', 'wxListView', 'wxGenericListCtrl', 'wxTreeCtrl', 'wxGenericTreeCtrl', 'wxTreeListCtrl',
              'wxListBox', 'wxCheckListBox', 'wxRearrangeList', 'wxEditableListBox', 'wxVListBox', 'wxHtmlListBox',
              'wxSimpleHtmlListBox', 'wxGrid', 'wxDataViewCtrl', 'wxDataViewListCtrl', 'wxDataViewTreeCtrl',
-             'wxGenericDirCtrl', 'wxFileCtrl')
+             'wxGenericDirCtrl', 'wxFileCtrl', 'wxChoice', 'wxComboBox', 'wxBitmapComboBox')
 # A class the toolkit derives from another it names: it gets that one's rule.
-TOOLKIT_BASES = {'wxCheckListBox': 'wxListBox', 'wxRearrangeList': 'wxCheckListBox', 'wxListView': 'wxListCtrl'}
+TOOLKIT_BASES = {'wxCheckListBox': 'wxListBox', 'wxRearrangeList': 'wxCheckListBox', 'wxListView': 'wxListCtrl',
+                 'wxComboBox': 'wxChoice', 'wxBitmapComboBox': 'wxComboBox'}
 
 
 def sources():

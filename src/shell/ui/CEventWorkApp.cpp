@@ -14,7 +14,6 @@
 #include <wx/dialog.h>
 #include <wx/window.h>
 
-#include <algorithm>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -44,27 +43,6 @@ protected:
 private:
     std::vector<std::unique_ptr<CWebserviceErrorBoundary>> m_boundaries;
 };
-
-/// Gives the focus to the first control after `window` among its siblings
-/// (from the start again after the last) that takes it from the keyboard.
-void FocusNextAfter(wxWindow* window)
-{
-    const std::vector<wxWindow*> siblings(window->GetParent()->GetChildren().begin(),
-                                          window->GetParent()->GetChildren().end());
-    const auto at = std::find(siblings.begin(), siblings.end(), window);
-    if (at == siblings.end())
-        return;
-    const size_t from = static_cast<size_t>(at - siblings.begin());
-    for (size_t step = 1; step < siblings.size(); ++step)
-    {
-        wxWindow* next = siblings[(from + step) % siblings.size()];
-        if (!next->IsTopLevel() && next->CanAcceptFocusFromKeyboard())
-        {
-            next->SetFocus();
-            return;
-        }
-    }
-}
 }  // namespace
 
 CEventWorkApp::CEventWorkApp()
@@ -111,7 +89,7 @@ void CEventWorkApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& func
         {
             wxWindow* focus = wxWindow::FindFocus();
             if (!focus || focus == button || focus == wxGetTopLevelParent(button))
-                FocusNextAfter(button);
+                FocusKeeper::MoveOn(button);
         }
 }
 

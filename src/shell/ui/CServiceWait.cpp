@@ -89,6 +89,7 @@ void CServiceWait::EndWork()
 {
     m_working = false;
     m_workDepth = 0;
+    m_workedIn = nullptr;
     CHeldInput::Release();
 }
 
@@ -115,6 +116,7 @@ bool CServiceWait::Waiting(std::chrono::milliseconds waited)
         m_working = true;
         const int depth = EventHandlerDepth();
         m_workDepth = depth == 0 ? 0 : std::min(depth, ModalBaseDepth() + 1);
+        m_workedIn = CHeldInput::WorkedIn();
     }
     const bool show = waited >= kShowAfter;
     if (show && !m_window)
@@ -130,23 +132,23 @@ bool CServiceWait::Waiting(std::chrono::milliseconds waited)
             m_ownLoop.reset(wxTheApp->GetTraits()->CreateEventLoop());
         loop = m_ownLoop.get();
     }
-    // Before the window shows, the main window's input is taken too, as it
+    // Before the window shows, the input of the window the work began in
+    // (the main window, or the modal dialog over it) is taken too, as it
     // comes: a click is named by what was under it then, before the work
     // that waits replaces the rows it was given to, and a key waits for the
     // window it was typed in instead of answering a box the work shows
-    // after. A box of the work's own (a progress with its Cancel) still
-    // takes its input where the work lets it.
+    // after; Escape is the wait's Cancel already. A box of the work's own
+    // (a progress with its Cancel) still takes its input where the work
+    // lets it.
     if (!loop->IsYielding())
     {
         m_takingInput = true;
         if (show)
             CHeldInput::Yield(m_window, m_keysFor.get(), *loop);
-        else
-            CHeldInput::Take(wxTheApp->GetTopWindow());
+        else if (CHeldInput::Take(WorkedIn()))
+            m_cancelClicked = true;
         m_takingInput = false;
     }
-    if (!show)
-        return true;
     // Once the window had time to be placed and drawn.
     if (m_window && !m_hookCalled && ShownHook() && waited >= kShowAfter + std::chrono::milliseconds(600))
     {
@@ -156,9 +158,19 @@ bool CServiceWait::Waiting(std::chrono::milliseconds waited)
     if (!m_cancelClicked)
         return true;
     m_cancelClicked = false;
+    CancelWork();
+    return false;
+}
+
+void CServiceWait::CancelWork()
+{
     m_cancelled = true;
     m_cancelDepth = EventHandlerDepth();
-    return false;
+}
+
+wxWindow* CServiceWait::WorkedIn() const
+{
+    return m_workedIn ? m_workedIn.get() : (wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
 }
 
 void CServiceWait::WaitOver()
@@ -166,9 +178,10 @@ void CServiceWait::WaitOver()
     CloseWindow();
     // A click or key given during the wait but not yet read when the answer
     // came was given to what the window showed then, before the answer
-    // changes it: it is held with the rest, its click named now.
-    if (m_working)
-        CHeldInput::Take(wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
+    // changes it: it is held with the rest, its click named now. An Escape
+    // among it came too late for this call: the work's next one is not made.
+    if (m_working && CHeldInput::Take(WorkedIn()))
+        CancelWork();
     // Outside any handler (the start-up, a drop) the call is the work.
     if (m_working && m_workDepth == 0)
         EndWork();

@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/checklst.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
@@ -50,6 +52,8 @@ public:
     virtual void Select(const wxString& name) = 0;
     virtual wxString Selected() const = 0;
     virtual wxPoint ScreenPointOf(const wxString& name) = 0;
+    // Whether its rows are on the screen to be clicked.
+    virtual bool RowsOnScreen() const { return true; }
 
     void Refill(const Names& names)
     {
@@ -208,6 +212,87 @@ private:
     wxListBox* m_list = nullptr;
 };
 
+// A tree of folders, each holding one search: a point of a folder is its
+// button, which opens it.
+class FoldersKind : public ListKind
+{
+public:
+    wxWindow* Make(wxWindow* parent) override
+    {
+        m_tree = new wxTreeCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                                wxTR_HAS_BUTTONS | wxTR_HIDE_ROOT | wxTR_SINGLE);
+        m_tree->AddRoot("root");
+        return m_tree;
+    }
+    void Fill(const Names& names) override
+    {
+        shown = names;
+        m_tree->DeleteChildren(m_tree->GetRootItem());
+        for (const wxString& name : names)
+            m_tree->AppendItem(m_tree->AppendItem(m_tree->GetRootItem(), name), name + " search");
+    }
+    void Select(const wxString& name) override { m_tree->SelectItem(Item(name)); }
+    wxString Selected() const override
+    {
+        const wxTreeItemId item = m_tree->GetSelection();
+        return item.IsOk() ? m_tree->GetItemText(item) : wxString();
+    }
+    wxPoint ScreenPointOf(const wxString& name) override
+    {
+        wxRect rect;
+        m_tree->GetBoundingRect(Item(name), rect, true);
+        const int y = rect.y + rect.height / 2;
+        for (int x = 0; x < rect.x; ++x)
+        {
+            int flags = 0;
+            if (m_tree->HitTest(wxPoint(x, y), flags) == Item(name) && (flags & wxTREE_HITTEST_ONITEMBUTTON))
+                return m_tree->ClientToScreen(wxPoint(x + 2, y));
+        }
+        return wxDefaultPosition;
+    }
+    bool IsOpen(const wxString& name) const { return m_tree->IsExpanded(Item(name)); }
+
+private:
+    wxTreeItemId Item(const wxString& name) const
+    {
+        wxTreeItemIdValue cookie;
+        for (wxTreeItemId item = m_tree->GetFirstChild(m_tree->GetRootItem(), cookie); item.IsOk();
+             item = m_tree->GetNextChild(m_tree->GetRootItem(), cookie))
+            if (m_tree->GetItemText(item) == name)
+                return item;
+        return wxTreeItemId();
+    }
+    wxTreeCtrl* m_tree = nullptr;
+};
+
+// A drop-down list (a combo box too): its keys pick the entry above or below
+// the one shown, though no entry is on the screen to be clicked.
+class ChoiceKind : public ListKind
+{
+public:
+    explicit ChoiceKind(bool combo) : m_combo(combo) {}
+    wxWindow* Make(wxWindow* parent) override
+    {
+        m_choice = m_combo ? new wxComboBox(parent, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0, nullptr,
+                                            wxCB_READONLY)
+                           : new wxChoice(parent, wxID_ANY);
+        return m_choice;
+    }
+    void Fill(const Names& names) override
+    {
+        shown = names;
+        m_choice->Set(wxArrayString(names.size(), names.data()));
+    }
+    void Select(const wxString& name) override { m_choice->SetSelection(IndexOf(shown, name)); }
+    wxString Selected() const override { return m_choice->GetStringSelection(); }
+    wxPoint ScreenPointOf(const wxString&) override { return wxDefaultPosition; }
+    bool RowsOnScreen() const override { return false; }
+
+private:
+    bool m_combo;
+    wxChoice* m_choice = nullptr;
+};
+
 class HeldRowsGuiTest : public ::testing::Test
 {
 protected:
@@ -293,6 +378,8 @@ protected:
             {"icon list", [] { return std::make_unique<ToolkitListKind>(wxLC_ICON); }},
             {"list box", [] { return std::make_unique<ListBoxKind>(false); }},
             {"check list box", [] { return std::make_unique<ListBoxKind>(true); }},
+            {"choice", [] { return std::make_unique<ChoiceKind>(false); }},
+            {"combo box", [] { return std::make_unique<ChoiceKind>(true); }},
         };
     }
 
@@ -307,8 +394,10 @@ TEST_F(HeldRowsGuiTest, EveryKindOfListTakesAHeldClickOnTheRowItWasGivenTo)
 {
     for (const auto& [name, make] : Kinds())
     {
-        SCOPED_TRACE(name);
         const std::unique_ptr<ListKind> kind = make();
+        if (!kind->RowsOnScreen())
+            continue;
+        SCOPED_TRACE(name);
         const struct
         {
             const char* work;
@@ -395,4 +484,17 @@ TEST_F(HeldRowsGuiTest, AHeldShiftClickTakesOnlyTheRowsTheUserSaw)
         EXPECT_EQ(selected, c.selected) << Status();
         EXPECT_EQ(Status().Contains("\"Dan\""), c.told) << Status();
     }
+}
+
+// A click on a folder's button, held while a refresh moved the folder, opens
+// that folder: it does not select it (a search's folder selected runs it).
+TEST_F(HeldRowsGuiTest, AHeldClickOnAFoldersButtonOpensIt)
+{
+    FoldersKind kind;
+    Show(kind, "Ada");
+    const wxPoint dan = kind.ScreenPointOf("Dan");
+    ASSERT_NE(dan, wxDefaultPosition);
+    WorkWithInputGiven(kind, {"Ada", "Cal", "Dan", "Eve", "Fay"}, [&] { return SendRawClick(dan.x, dan.y); });
+    EXPECT_TRUE(kind.IsOpen("Dan")) << Status();
+    EXPECT_EQ(kind.Selected(), "Ada") << Status();
 }

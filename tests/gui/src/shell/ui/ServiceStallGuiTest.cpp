@@ -6,9 +6,11 @@
 #include "Common/Base/Prompt.h"
 #include "Common/DialogCommon/HandlerWork.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "src/Dialogs/CAdNumLookupDlg.h"
 #include "src/actions/ui/CAddCommentDlg.h"
 #include "src/allads/ui/CAllAdView.h"
 #include "src/components/ui/CComponentsPane.h"
+#include "src/lists/ui/CKvListCtrl.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
 #include "src/search/AllAdsSearch.h"
@@ -655,6 +657,87 @@ TEST_P(ServiceStallGuiTest, AHeldClickAndDeleteOnTheComponentsPageGoToTheCompone
         EXPECT_EQ(status.Contains("\"7002\""), c.told) << status;
         // Nothing was unassociated in the clicked one's place.
         EXPECT_EQ(associated("7003"), TestServiceProcess::Rows{{"1"}});
+    }
+}
+
+// Input given to the Ad Number Lookup, a modal window over the main one, in
+// the first moment of the Find that refills its list: a double click, after
+// another workstation took an ad above the one clicked off the run, takes
+// the ad it was given to, not the one the refill moved under the pointer;
+// Escape is the wait's Cancel, not the dialog's after the wait.
+TEST_P(ServiceStallGuiTest, InputInAModalLookupsFirstMomentOfAFindGoesWhereTheUserMeantIt)
+{
+    ASSERT_TRUE(StartProgram());
+    SettleEvents(25);
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    const struct
+    {
+        const char* input;
+        int ended;              // the dialog's end (0: still open after the Find)
+        const char* taken;      // the ad handed back
+        const char* box;        // the start of the one box shown, if any
+    } cases[] = {
+        {"double click", wxID_OK, "A1001", nullptr},
+        {"Escape", 0, nullptr, "The ad number search was cancelled"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.input);
+        CAdNumLookupDlg lookup(frame, true, false, wxCAPTION | wxSYSTEM_MENU | wxCLOSE_BOX);
+        CKvListCtrl& list = *lookup.GetList();
+        const auto rowOf = [&](const wxString& number) {
+            for (int row = 0; row < list.Data().GetItemCount(); ++row)
+                if (list.Data().GetCell(row, 0).text == number)
+                    return row;
+            return -1;
+        };
+        std::vector<CAdNumLookupItem> items(1);
+        items[0].adNumber = "A100";
+        items[0].accountId = "-1";
+        bool sent = false;
+        bool openAfter = false;
+        const size_t before = m_prompt->Shown().size();
+        OnceShown act([&] {
+            lookup.Raise();
+            const wxPoint a1001 = CellPoint(list, std::max(0, rowOf("A1001")), 0);
+            // Without a window manager the keys go where the pointer is.
+            wxUIActionSimulator().MouseMove(a1001);
+            SettleEvents(5);
+            // A1000, above A1001, leaves the run.
+            if (rowOf("A1000") >= 0)
+            {
+                EXPECT_GT(rowOf("A1001"), rowOf("A1000"));
+                EXPECT_TRUE(m_service.RunScript("DELETE FROM AOADRUNDATES WHERE ADRUNSCHEDULEID IN (2000, 2001);"
+                                                "DELETE FROM AOADRUNSCHEDULE WHERE ADID = 1000;"));
+            }
+            lookup.GetSearchText()->ChangeValue("A100");
+            sent = GiveInputInAWaitsFirstMoment(
+                [&] {
+                    wxCommandEvent find(wxEVT_BUTTON, 1001);
+                    lookup.GetEventHandler()->ProcessEvent(find);
+                },
+                [&] {
+                    return c.ended == wxID_OK ? SendRawDoubleClick(a1001.x, a1001.y) : SendRawNamedKey("Escape");
+                });
+            WaitUntil([&] { return !lookup.IsModal(); }, c.ended == wxID_OK ? 3000 : 1500);
+            openAfter = lookup.IsModal();
+            if (lookup.IsModal())
+                lookup.EndModal(0);
+        });
+        const int ended = lookup.Search(items);
+        ASSERT_TRUE(sent);
+        EXPECT_EQ(ended, c.ended);
+        EXPECT_EQ(openAfter, c.ended == 0);
+        if (c.taken)
+        {
+            ASSERT_EQ(items.size(), 1u);
+            EXPECT_EQ(items[0].adNumber, c.taken);
+        }
+        const std::vector<wxString> boxes = ShownSince(before);
+        EXPECT_EQ(boxes.size(), c.box ? 1u : 0u) << (boxes.empty() ? wxString() : boxes.front());
+        if (c.box && !boxes.empty())
+            EXPECT_NE(boxes.front().Find(c.box), wxNOT_FOUND) << boxes.front();
     }
 }
 
