@@ -8,6 +8,7 @@
 #include "src/shell/ui/ShellPanes.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/GuiSettle.h"
+#include "webservice/CBlobTexts.h"
 
 #include <wx/button.h>
 #include <wx/textctrl.h>
@@ -49,6 +50,11 @@ TEST_F(CustomerPaneWiringTest, OrderNotesAreSavedUnderTheShownOrderId)
     ad.adNumber = "0000000982-01";
     ad.row = 0;
     m_service->AnswerProcedure("PI_KV_ORDERNOTES", 0, 0, {"1"});
+    // What is stored is what the dialog opens with: the save goes on.
+    CBlobTexts stored;
+    stored.adOrderNotes = "Flowers for spring";
+    stored.adKVOrderNotes = "Call first";
+    m_service->blobTexts = stored;
 
     bool opened = false;
     OnceShown save([&opened] {
