@@ -268,7 +268,7 @@ bool AdLockTakenOrSay(AdLockResult result, const CAdLock& holder)
     case AdLockResult::NotLocked:
         break;
     }
-    ShowLockDatabaseError();
+    TellAdLockNotTaken(kAdOpenedLockReason);
     return false;
 }
 

@@ -42,8 +42,8 @@ bool ForceCheckin(const AdReference& ad, const CAdLock& shown, CAdLock& taken);
 
 /// The last check before an ad is opened: whether its lock was taken. A lock
 /// someone else holds shows the lock notice for its reason; a lock that could
-/// not be taken at all shows the database error box. An ad that stays closed
-/// never does so without a word.
+/// not be taken at all shows the database error box, unless the user ended
+/// its wait. An ad that stays closed never does so without a word of why.
 bool AdLockTakenOrSay(AdLockResult result, const CAdLock& holder);
 
 /// What Abort Preflight came to.

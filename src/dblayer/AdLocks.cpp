@@ -351,15 +351,20 @@ bool TakeAdLockForFiles(const CAdLockKey& key, const wxString& reason, CAdLock& 
     case AdLockResult::NotLocked:
         break;
     }
+    TellAdLockNotTaken(reason);
+    return false;
+}
+
+void TellAdLockNotTaken(const wxString& reason)
+{
     // The user ended the wait: nothing failed that he needs to hear of.
     if (CWsSettlingCalls::WorkCancelled())
     {
         KVLOG("The ad's lock was not taken: the user ended the wait", reason);
-        return false;
+        return;
     }
     ShowDatabaseFailure(_("Operation could not be completed due to database error"), _("Application Error"),
                         wxOK | wxCENTRE);
-    return false;
 }
 
 bool ReadAdLock(const CAdLockKey& key, CAdLock& holder)

@@ -85,6 +85,9 @@ AdLockResult TakeAdLock(const CAdLockKey& key, const wxString& reason, CAdLock& 
 /// (the ad held by anyone, the user's own open document too) or the
 /// database's failure (nothing after the user's Cancel), and nothing may be touched.
 bool TakeAdLockForFiles(const CAdLockKey& key, const wxString& reason, CAdLock& taken);
+/// Tells that the command `reason` got no lock (TakeAdLock's NotLocked):
+/// the database's failure, or nothing once the user ended the wait.
+void TellAdLockNotTaken(const wxString& reason);
 /// Deletes the lock `lock` of the ad and no other (it is sent again once
 /// when no answer came). True when the service answered.
 bool ReleaseAdLock(const CAdLockKey& key, const CAdLock& lock);

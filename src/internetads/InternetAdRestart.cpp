@@ -91,19 +91,9 @@ InternetRestartOutcome CInternetAdController::OnRestartAd()
     key.objectId = wxString::Format("%d", GetCampaignId(a));
     key.kind = 2;
     key.unit = wxString::Format("%d", unit);
-    CAdLock lock, holder;
-    switch (TakeAdLock(key, kRestartLockReason, lock, &holder))
-    {
-    case AdLockResult::Locked:
-        break;
-    case AdLockResult::AlreadyLocked:
-        InetRestartBox("Ad Is Currently Locked, So Restart Ad Is not possible");
+    CAdLock lock;
+    if (!TakeAdLockForFiles(key, kRestartLockReason, lock))
         return InternetRestartOutcome::Refused;
-    case AdLockResult::NotLocked:
-        ShowDatabaseFailure(wxGetTranslation("Operation could not be completed due to database error"),
-                            wxGetTranslation("Application Error"), wxOK | wxCENTRE);
-        return InternetRestartOutcome::Refused;
-    }
     const CHeldAdLock held(key, lock);
 
     std::unique_ptr<ICommandProgress> progress = ICommandProgress::Open(_("Restarting Ad"));

@@ -312,8 +312,7 @@ bool CreateFinalOutput(const std::vector<int32_t>& selected)
         }
         if (locked == AdLockResult::NotLocked)
         {
-            ShowDatabaseFailure(_("Operation could not be completed due to database error"), _("Application Error"),
-                                wxOK | wxCENTRE);
+            TellAdLockNotTaken(kFinalOutputLockReason);
             return false;
         }
         const CHeldAdLock held(key, lock);  // nothing to release under an open document's lock
@@ -386,16 +385,9 @@ RestartOutcome RestartAd(int32_t row)
     // Taken, not only looked at: nobody may open the ad while its files go.
     const CAdLockKey key = PrintAdLockKey(rows.GetColumnText(row, PrintAdField::AdId), ad.m_bPreprint);
     CAdLock lock;
-    const AdLockResult locked = TakeAdLock(key, kRestartLockReason, lock);
-    if (locked != AdLockResult::Locked)
+    if (!TakeAdLockForFiles(key, kRestartLockReason, lock))
     {
         progress->Update(100, _("Restarting ad failed"));
-        if (locked == AdLockResult::AlreadyLocked)
-            ShowMessage(_("Ad Is Currently Locked, So Restart Ad Is not possible"), _(kRestartCaption),
-                        wxOK | wxCENTRE);
-        else
-            ShowDatabaseFailure(_("Operation could not be completed due to database error"), _("Application Error"),
-                                wxOK | wxCENTRE);
         return RestartOutcome::Refused;
     }
     const CHeldAdLock held(key, lock);

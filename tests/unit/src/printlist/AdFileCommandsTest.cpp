@@ -816,6 +816,43 @@ TEST_F(AdFileCommandsTest, RestartOfAnOpenAdTouchesNothing)
     EXPECT_EQ(m_progress.steps.back(), "Restarting Ad|100|Restarting ad failed");
 }
 
+// The user's Cancel while the ad's lock is taken ends the command: nothing
+// is delivered or taken, no lock stays, and no box says the database failed.
+TEST_F(AdFileCommandsTest, ACancelWhileTheAdsLockIsTakenEndsTheCommandQuietly)
+{
+    Grant({"13"});
+    const char* const clock = IsOracleDialect ? "Select SYSDATE" : "select GETDATE()";
+    for (const char* during : {clock, "Insert Into KV_LockObject", "SELECT userId AS COL1"})
+        for (const bool restart : {false, true})
+        {
+            SCOPED_TRACE(std::string(during) + (restart ? ", Restart Ad" : ", Create Final Output"));
+            m_prompt->Clear();
+            Touch("M:\\ads\\A1\\A1.indd");
+            Touch("M:\\ads\\A1\\A1_Final.pdf");
+            Load({Numbered("A1", 1000)});
+            CancelPressedWait wait;
+            m_service->whileWaited = [&](const std::string& sql) {
+                if (sql.rfind(during, 0) == 0)
+                    wait.Press();
+            };
+            {
+                // One piece of work, as a menu command is.
+                const CWebserviceErrorScope piece;
+                const ScopedCallWait installed(&wait);
+                if (restart)
+                    EXPECT_EQ(RestartAd(0), RestartOutcome::Refused);
+                else
+                    EXPECT_FALSE(CreateFinalOutput({0}));
+            }
+            m_service->whileWaited = nullptr;
+            EXPECT_EQ(Files("M:\\ads\\A1"), "A1.indd A1_Final.pdf");
+            EXPECT_EQ(Files("M:\\spec"), "");
+            EXPECT_TRUE(m_service->AdLocks().empty());
+            for (const wxString& told : Messages())
+                EXPECT_FALSE(told.Contains("database error")) << told;
+        }
+}
+
 TEST_F(AdFileCommandsTest, FailedStatusStepPutsTheFilesBack)
 {
     // Without its status the restart is undone, so that it can be done again.

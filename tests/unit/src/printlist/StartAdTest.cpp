@@ -10,6 +10,7 @@
 #include "Common/RefData/CAoColorsTbl.h"
 #include "Common/RefData/CAoPageTypeTbl.h"
 #include "Common/Session/CUser.h"
+#include "tests/support/CancellingWait.h"
 #include "tests/support/LocalPaths.h"
 #include "tests/support/RecordedRowNotices.h"
 #include "platform/PathMap.h"
@@ -685,6 +686,29 @@ TEST_F(StartAdTest, ASuccessfulStartRecordsTheDocumentAndSendsTheRequest)
     EXPECT_EQ(request.m_startDate, "2026-12-21");
     // The ad folder exists for the plug-in to save into.
     EXPECT_TRUE(wxDirExists(LocalPathOf("M:\\ads\\0000123456-01")));
+}
+
+// The user's Cancel while the ad's lock is taken ends the start: nothing is
+// opened, no lock stays, and no box says the database failed.
+TEST_F(StartAdTest, ACancelWhileTheLockIsTakenEndsTheStartQuietly)
+{
+    CancelPressedWait wait;
+    m_backend->whileCalling = [&](const std::string& sql) {
+        if (StartsWith(sql, "Insert Into KV_LockObject"))
+            wait.Press();
+    };
+    {
+        // One piece of work, as a menu command is.
+        const CWebserviceErrorScope piece;
+        const ScopedCallWait installed(&wait);
+        Run();
+    }
+    m_backend->whileCalling = nullptr;
+    EXPECT_TRUE(m_launched.empty());
+    EXPECT_TRUE(m_sent.empty());
+    EXPECT_FALSE(m_backend->locked);
+    for (const wxString& told : Messages())
+        EXPECT_FALSE(told.Contains("database error")) << told;
 }
 
 TEST_F(StartAdTest, ASearchThatRefillsTheRowsUnderItsDialogsLeavesTheStartOnItsAd)
