@@ -9,6 +9,7 @@
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/modalhook.h>
+#include <wx/progdlg.h>
 #include <wx/thread.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -38,12 +39,18 @@ struct HeldEvent
     int rowIndex = -1;
     wxString name;
     wxPoint at;
+    // The column it was given in, as drawn, and how far into it; -1: none.
+    int column = -1;
+    int intoColumn = 0;
     // A key that moves the selection: the row it moved to, as the user saw
     // the rows.
     int moveKey = 0;
     int modifiers = 0;
     wxString movedTo;
     wxString movedToName;
+    // A turn of the wheel that picks a row as a move key does.
+    bool wheel = false;
+
     // The rows it passed on the way (a Shift click, a Shift key, a move the
     // rows only come near), as the user saw them, with `margin` rows more
     // on either side.
@@ -231,6 +238,8 @@ void NameClick(HeldEvent& held)
     held.row = clicked.key;
     held.rowIndex = row;
     held.name = clicked.name;
+    held.column = clicked.column;
+    held.intoColumn = clicked.intoColumn;
     if (type != GDK_BUTTON_PRESS || button.button != 1)
         return;
     // With Shift it takes the rows from the one with the focus to it.
@@ -313,15 +322,64 @@ void NameKey(HeldEvent& held)
     g_seen[found.owner] = {held.movedTo, to, held.movedToName};
 }
 
+// A turn of the wheel on a drop-down picks the entry above it (turned up)
+// or below it (any other way), as the toolkit's drop-down takes it: named as
+// its Up and Down keys are, by the entry it was turned on and the one it
+// moved to.
+void NameWheel(HeldEvent& held)
+{
+    const GdkEventScroll& scroll = held.event->scroll;
+    wxWindow* top = TopLevelOf(ToplevelOf(scroll.window));
+    if (!top)
+        return;
+    // Over a combo box's text the wheel is the text's: it picks nothing.
+    gpointer widget = nullptr;
+    gdk_window_get_user_data(scroll.window, &widget);
+    if (widget && GTK_IS_ENTRY(widget))
+        return;
+    FoundRows found =
+        RowsOf(DeepestAt(top, wxPoint(static_cast<int>(scroll.x_root), static_cast<int>(scroll.y_root))));
+    if (!found.rows || !found.rows->WheelPicks())
+        return;
+    const IHeldRows& rows = *found.rows;
+    const SeenRow seen = Seen(found.owner, rows);
+    held.rows = found.owner;
+    held.wheel = true;
+    held.row = seen.key;
+    held.rowIndex = seen.index;
+    held.name = seen.name;
+    // Turned on no entry it picks none.
+    const int from = seen.key.empty() ? -1 : rows.FindRow(seen.key, seen.index);
+    const int code = scroll.direction == GDK_SCROLL_UP ? WXK_UP : WXK_DOWN;
+    const int to = from < 0 ? -1 : rows.RowKeyMovesTo(code, 0, from);
+    if (to < 0)
+        return;
+    held.moveKey = code;
+    held.movedTo = rows.RowKey(to);
+    held.movedToName = rows.RowName(to);
+    g_seen[found.owner] = {held.movedTo, to, held.movedToName};
+}
+
 void Hold(GdkEvent* event)
 {
     HeldEvent held;
     held.event = event;
     if (IsKey(event->type))
         NameKey(held);
+    else if (event->type == GDK_SCROLL)
+        NameWheel(held);
     else
         NameClick(held);
     g_held.push_back(std::move(held));
+}
+
+// Whether input given to top-level `top` is held from a wait's first moment:
+// a window of the program's the user may work in, wherever the work began.
+// A progress box is the work's own: the work takes its Cancel as it goes.
+bool HeldFromTheStart(GdkWindow* top)
+{
+    wxWindow* window = top ? TopLevelOf(top) : nullptr;
+    return window && !dynamic_cast<wxGenericProgressDialog*>(window);
 }
 
 // The hold begins: the keys go where the focus is.
@@ -359,9 +417,17 @@ bool SettleClick(HeldEvent& held, IHeldRows& rows)
                                                       Quoted(held.name, _("the row you clicked"))));
         return false;
     }
-    if (rows.RowAt(held.at) == row)
+    // Where a column was named the point is found again: the work may have
+    // scrolled the list sideways under it.
+    if (held.column < 0 && rows.RowAt(held.at) == row)
         return true;
-    const wxPoint now = rows.ShowRow(row, held.at);
+    IHeldRows::Seen seen;
+    seen.row = held.rowIndex;
+    seen.key = held.row;
+    seen.name = held.name;
+    seen.column = held.column;
+    seen.intoColumn = held.intoColumn;
+    const wxPoint now = rows.ShowRow(row, held.at, seen);
     if (now == wxDefaultPosition)
         return false;
     GdkEventButton& button = held.event->button;
@@ -373,8 +439,9 @@ bool SettleClick(HeldEvent& held, IHeldRows& rows)
     return true;
 }
 
-// A held key is taken from the row it was given on, and one that moves the
-// selection only onto the row it moved to as the user saw the rows.
+// A held key (or a wheel turn that picks) is taken from the row it was given
+// on, and one that moves the selection only onto the row it moved to as the
+// user saw the rows.
 bool SettleKey(const HeldEvent& held, IHeldRows& rows)
 {
     wxWindow* window = rows.PointsWindow();
@@ -382,15 +449,19 @@ bool SettleKey(const HeldEvent& held, IHeldRows& rows)
     if ((focused >= 0 ? rows.RowKey(focused) : wxString()) != held.row)
     {
         if (held.row.empty())
-            CHeldInput::TellNotTaken(window, _("The rows changed meanwhile: the key was not taken."));
-        else if (rows.FindRow(held.row, held.rowIndex) < 0)
-            CHeldInput::TellNotTaken(window, wxString::Format(_("%s was taken away meanwhile: the key given on it "
-                                                                "was not taken."),
-                                                              Quoted(held.name, _("The row"))));
-        else
-            CHeldInput::TellNotTaken(window, wxString::Format(_("%s is no longer the row you were on: the key given "
-                                                                "on it was not taken."),
-                                                              Quoted(held.name, _("The row"))));
+        {
+            CHeldInput::TellNotTaken(window, held.wheel
+                                                 ? _("The entries changed meanwhile: the wheel turn was not taken.")
+                                                 : _("The rows changed meanwhile: the key was not taken."));
+            return false;
+        }
+        const bool gone = rows.FindRow(held.row, held.rowIndex) < 0;
+        const wxString format =
+            gone ? (held.wheel ? _("%s was taken away meanwhile: the wheel turned on it was not taken.")
+                               : _("%s was taken away meanwhile: the key given on it was not taken."))
+                 : (held.wheel ? _("%s is no longer the entry shown: the wheel turned on it was not taken.")
+                               : _("%s is no longer the row you were on: the key given on it was not taken."));
+        CHeldInput::TellNotTaken(window, wxString::Format(format, Quoted(held.name, _("The row"))));
         return false;
     }
     if (!held.moveKey)
@@ -399,9 +470,12 @@ bool SettleKey(const HeldEvent& held, IHeldRows& rows)
     if (to >= 0 && rows.RowKey(to) == held.movedTo &&
         (held.passed.empty() || Passed(rows, focused, to, held.margin) == held.passed))
         return true;
-    CHeldInput::TellNotTaken(window, wxString::Format(_("The rows moved meanwhile: the key would not have gone to "
-                                                        "%s, and was not taken."),
-                                                      Quoted(held.movedToName, _("the row below"))));
+    CHeldInput::TellNotTaken(
+        window, wxString::Format(held.wheel ? _("The entries moved meanwhile: the wheel would not have picked %s, "
+                                                "and was not taken.")
+                                            : _("The rows moved meanwhile: the key would not have gone to %s, and "
+                                                "was not taken."),
+                                 Quoted(held.movedToName, _("the row below"))));
     return false;
 }
 
@@ -498,24 +572,12 @@ void CHeldInput::Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& 
     }
 }
 
-wxWindow* CHeldInput::WorkedIn()
-{
-    if (!wxThread::IsMain() || !wxTheApp)
-        return nullptr;
-    // Modal dialogs are made in the order they open, one over another.
-    for (auto at = wxTopLevelWindows.rbegin(); at != wxTopLevelWindows.rend(); ++at)
-        if (auto* dialog = wxDynamicCast(*at, wxDialog); dialog && dialog->IsModal() && dialog->IsShown())
-            return dialog;
-    return wxTheApp->GetTopWindow();
-}
-
-bool CHeldInput::Take(wxWindow* worked)
+bool CHeldInput::Take()
 {
     if (!wxThread::IsMain() || !wxTheApp)
         return false;
     GdkDisplay* display = gdk_display_get_default();
-    GdkWindow* top = ToplevelOf(GdkWindowOf(worked));
-    if (!display || !top)
+    if (!display)
         return false;
     TakeKeysFocus();
     bool escape = false;
@@ -533,7 +595,7 @@ bool CHeldInput::Take(wxWindow* worked)
             gtk_main_do_event(event);
             gdk_event_free(event);
         }
-        else if (ToplevelOf(event->any.window) != top)
+        else if (!HeldFromTheStart(ToplevelOf(event->any.window)))
             left.push_back(event);
         else if (IsKey(event->type) && AnsweringKey(event->key))
         {

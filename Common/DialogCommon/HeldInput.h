@@ -24,18 +24,16 @@ public:
     /// held for `keysFor`, the window the user typed in before, or dropped
     /// where there is none.
     static void Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& loop);
-    /// The window the user works in now, whose input a wait holds from its
-    /// first moment: the modal dialog shown last, else the application's
-    /// window. A box of the work's own (a progress with its Cancel) is not
-    /// modal and is never it.
-    static wxWindow* WorkedIn();
-    /// Before a wait's window shows: the clicks and keys given to the
-    /// top-level window of `worked` (and its close) are held as they come,
-    /// each click named by what was under it then; input for other windows
-    /// stays queued for them, and nothing is drawn. Escape typed there is
-    /// the wait's Cancel, as while its window shows: it is not held (it
-    /// would close a dialog after the wait), and true is returned.
-    static bool Take(wxWindow* worked);
+    /// Before a wait's window shows: the clicks and keys given to any
+    /// top-level window of the program (the main window, a modal dialog, a
+    /// preview or any other window the work may have begun in), and their
+    /// close, are held as they come, each click named by what was under it
+    /// then; nothing is drawn. A progress box is the work's own: its input
+    /// stays queued for it, as does that of a window not the program's (a
+    /// menu, a drop-down's list). Escape typed in a window held is the
+    /// wait's Cancel, as while its window shows: it is not held (it would
+    /// close a dialog after the wait), and true is returned.
+    static bool Take();
     /// Hands the held input to its windows, in order. A modal window the
     /// handling of one opens takes what was held behind it while it shows,
     /// as that input would have reached it had there been no wait: a command

@@ -153,7 +153,7 @@ public:
         // Up, Down, Home and End pass the items on show; a page scrolls.
         return IsPage(key) ? -1 : StepRow(key, from, RowCount(), 1);
     }
-    wxPoint ShowRow(int row, const wxPoint& near) override
+    wxPoint ShowRow(int row, const wxPoint& near, const Seen&) override
     {
         const wxTreeItemId item = Item(row);
         if (!item.IsOk())
@@ -250,7 +250,7 @@ public:
     bool MovesRoughly(int key) const override { return IsPage(key); }
     // Rows just filled take no click till they are laid out.
     void LayOut() override { m_list.Update(); }
-    wxPoint ShowRow(int row, const wxPoint& near) override
+    wxPoint ShowRow(int row, const wxPoint& near, const Seen&) override
     {
         m_list.EnsureVisible(row);
         wxRect rect;
@@ -293,7 +293,7 @@ public:
         if (GtkWidget* top = gtk_widget_get_toplevel(GTK_WIDGET(m_list.m_treeview)); GTK_IS_CONTAINER(top))
             gtk_container_check_resize(GTK_CONTAINER(top));
     }
-    wxPoint ShowRow(int row, const wxPoint& near) override
+    wxPoint ShowRow(int row, const wxPoint& near, const Seen&) override
     {
         m_list.EnsureVisible(row);
         return FindRowPoint(m_list, near, [this](const wxPoint& at) { return RowAt(at); }, row);
@@ -334,7 +334,9 @@ public:
     // Its other keys open its entries' list, or are the window's (Enter,
     // a command's key) or, in a combo box, its text's.
     bool KeysActOnRow() const override { return false; }
-    wxPoint ShowRow(int, const wxPoint&) override { return wxDefaultPosition; }
+    // The toolkit's drop-down takes a wheel turn as Up or Down.
+    bool WheelPicks() const override { return true; }
+    wxPoint ShowRow(int, const wxPoint&, const Seen&) override { return wxDefaultPosition; }
 
 private:
     wxChoice& m_choice;

@@ -36,6 +36,10 @@ public:
         int row = -1;
         wxString key;
         wxString name;
+        // A list of columns: the column the point was in as drawn, and how
+        // far into it; -1: none named.
+        int column = -1;
+        int intoColumn = 0;
     };
     virtual Seen SeenAt(const wxPoint& at) const;
     /// The row the keys act on, the one with the focus; -1: none.
@@ -51,9 +55,14 @@ public:
     /// Whether a key that moves no selection acts on the row it is given
     /// on, so is taken only from that row; not where it types into a text.
     virtual bool KeysActOnRow() const { return true; }
+    /// Whether a turn of the wheel on it picks the row above or below, as
+    /// Up and Down do (a drop-down); elsewhere the wheel only scrolls.
+    virtual bool WheelPicks() const { return false; }
     /// Brings `row` on show and gives a point of PointsWindow on it, as near
-    /// `near` as it can be; wxDefaultPosition when it cannot be shown.
-    virtual wxPoint ShowRow(int row, const wxPoint& near) = 0;
+    /// `near` as it can be (in `seen`'s column, where SeenAt named one: the
+    /// work may have scrolled the list sideways); wxDefaultPosition when it
+    /// cannot be shown.
+    virtual wxPoint ShowRow(int row, const wxPoint& near, const Seen& seen) = 0;
     /// Before held input is handed on: rows the work filled are laid out
     /// now, where the window would do it only when it next idles or draws.
     virtual void LayOut() {}

@@ -21,6 +21,8 @@ bool SendRawDoubleClick(int x, int y);
 /// One key named as the X server names it ("Down", "Delete", "Home"), with
 /// Shift held when `shift`.
 bool SendRawNamedKey(const char* name, bool shift = false);
+/// One turn of the wheel, up or down, with the pointer at a screen point.
+bool SendRawWheel(int x, int y, bool down);
 
 /// Runs `work` here while another thread gives `input` (raw input, above)
 /// `afterMs` into it; whether the input was sent.

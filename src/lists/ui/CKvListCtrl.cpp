@@ -37,10 +37,20 @@ public:
     }
     Seen SeenAt(const wxPoint& at) const override
     {
-        // What was drawn there, whatever the rows are now.
+        // What was drawn there, whatever the rows are now, in the column
+        // drawn there.
         for (const DrawnRow& drawn : m_list.m_drawn)
             if (at.y >= drawn.top && at.y < drawn.bottom)
-                return {drawn.row, drawn.key, drawn.name};
+            {
+                Seen seen{drawn.row, drawn.key, drawn.name};
+                for (const DrawnColumn& column : m_list.m_drawnColumns)
+                    if (at.x >= column.left && at.x < column.right)
+                    {
+                        seen.column = column.col;
+                        seen.intoColumn = at.x - column.left;
+                    }
+                return seen;
+            }
         return m_list.m_drawn.empty() ? IHeldRows::SeenAt(at) : Seen();
     }
     int FocusedRow() const override { return m_list.RowKeysActOn(); }
@@ -48,15 +58,30 @@ public:
     {
         return m_list.RowKeyMovesTo(keyCode, modifiers, from);
     }
-    wxPoint ShowRow(int row, const wxPoint& near) override
+    wxPoint ShowRow(int row, const wxPoint& near, const Seen& seen) override
     {
         if (row < 0 || row >= m_list.GetNumberRows() || m_list.GetNumberCols() <= 0)
             return wxDefaultPosition;
-        const wxPoint unscrolled = m_list.CalcUnscrolledPosition(near);
-        const int col = m_list.XToCol(unscrolled.x);
-        m_list.MakeCellVisible(row, col >= 0 ? col : m_list.GetColAt(0));
-        const wxRect cell = m_list.CellToRect(row, col >= 0 ? col : m_list.GetColAt(0));
-        return m_list.CalcScrolledPosition(wxPoint(unscrolled.x, cell.y + cell.height / 2));
+        // The column the user clicked, wherever the work scrolled the list
+        // sideways; else the one at the point now.
+        int col = seen.column;
+        int into = seen.intoColumn;
+        if (col < 0 || col >= m_list.GetNumberCols() || m_list.GetColSize(col) <= 0)
+        {
+            const int unscrolled = m_list.CalcUnscrolledPosition(near).x;
+            col = m_list.XToCol(unscrolled);
+            if (col < 0)
+                col = m_list.GetColAt(0);
+            into = unscrolled - m_list.GetColLeft(col);
+        }
+        m_list.MakeCellVisible(row, col);
+        const wxRect cell = m_list.CellToRect(row, col);
+        const int left = m_list.CalcScrolledPosition(cell.GetPosition()).x;
+        // Within the part of the cell on show.
+        const int first = std::max(0, left);
+        const int last = std::max(first, std::min(m_list.GetGridWindow()->GetClientSize().x, left + cell.width) - 1);
+        const int x = std::clamp(left + std::clamp(into, 0, std::max(0, cell.width - 1)), first, last);
+        return wxPoint(x, m_list.CalcScrolledPosition(wxPoint(0, cell.y + cell.height / 2)).y);
     }
 
 private:
@@ -462,6 +487,7 @@ void MoveListColumn(CKvListCtrl& list, int col, int newIndex)
 void CKvListCtrl::RememberDrawnRows()
 {
     m_drawn.clear();
+    m_drawnColumns.clear();
     const int rows = GetNumberRows();
     if (rows <= 0 || GetNumberCols() <= 0)
         return;
@@ -476,6 +502,12 @@ void CKvListCtrl::RememberDrawnRows()
         const int top = CalcScrolledPosition(wxPoint(0, cell.y)).y;
         m_drawn.push_back({top, top + cell.height, row, Data().RowKey(row), Data().RowName(row)});
     }
+    for (int col = 0; col < GetNumberCols(); ++col)
+        if (GetColSize(col) > 0)
+        {
+            const int left = CalcScrolledPosition(wxPoint(GetColLeft(col), 0)).x;
+            m_drawnColumns.push_back({left, left + GetColSize(col), col});
+        }
 }
 
 int CKvListCtrl::RowKeysActOn() const

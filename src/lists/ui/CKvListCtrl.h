@@ -116,10 +116,18 @@ private:
         wxString key;
         wxString name;
     };
+    // A column as last drawn, where it was across the grid window.
+    struct DrawnColumn
+    {
+        int left = 0;
+        int right = 0;
+        int col = -1;
+    };
     void RememberDrawnRows();
 
     std::vector<int> m_selectionAtHeaderPress;
     std::vector<DrawnRow> m_drawn;
+    std::vector<DrawnColumn> m_drawnColumns;
     bool m_oneRowAtMost = false;
     // Where a Shift key's selection starts: the row a plain move or click
     // last went to.

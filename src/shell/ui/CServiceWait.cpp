@@ -89,7 +89,6 @@ void CServiceWait::EndWork()
 {
     m_working = false;
     m_workDepth = 0;
-    m_workedIn = nullptr;
     CHeldInput::Release();
 }
 
@@ -116,7 +115,6 @@ bool CServiceWait::Waiting(std::chrono::milliseconds waited)
         m_working = true;
         const int depth = EventHandlerDepth();
         m_workDepth = depth == 0 ? 0 : std::min(depth, ModalBaseDepth() + 1);
-        m_workedIn = CHeldInput::WorkedIn();
     }
     const bool show = waited >= kShowAfter;
     if (show && !m_window)
@@ -132,20 +130,20 @@ bool CServiceWait::Waiting(std::chrono::milliseconds waited)
             m_ownLoop.reset(wxTheApp->GetTraits()->CreateEventLoop());
         loop = m_ownLoop.get();
     }
-    // Before the window shows, the input of the window the work began in
-    // (the main window, or the modal dialog over it) is taken too, as it
-    // comes: a click is named by what was under it then, before the work
-    // that waits replaces the rows it was given to, and a key waits for the
-    // window it was typed in instead of answering a box the work shows
-    // after; Escape is the wait's Cancel already. A box of the work's own
-    // (a progress with its Cancel) still takes its input where the work
-    // lets it.
+    // Before the window shows, the input of the program's windows (the
+    // main window, a modal dialog over it, a preview the work began in) is
+    // taken too, as it comes: a click is named by what was under it then,
+    // before the work that waits replaces the rows it was given to, and a
+    // key waits for the window it was typed in instead of answering a box
+    // the work shows after; Escape is the wait's Cancel already. A box of
+    // the work's own (a progress with its Cancel) still takes its input
+    // where the work lets it.
     if (!loop->IsYielding())
     {
         m_takingInput = true;
         if (show)
             CHeldInput::Yield(m_window, m_keysFor.get(), *loop);
-        else if (CHeldInput::Take(WorkedIn()))
+        else if (CHeldInput::Take())
             m_cancelClicked = true;
         m_takingInput = false;
     }
@@ -168,11 +166,6 @@ void CServiceWait::CancelWork()
     m_cancelDepth = EventHandlerDepth();
 }
 
-wxWindow* CServiceWait::WorkedIn() const
-{
-    return m_workedIn ? m_workedIn.get() : (wxTheApp ? wxTheApp->GetTopWindow() : nullptr);
-}
-
 void CServiceWait::WaitOver()
 {
     CloseWindow();
@@ -180,7 +173,7 @@ void CServiceWait::WaitOver()
     // came was given to what the window showed then, before the answer
     // changes it: it is held with the rest, its click named now. An Escape
     // among it came too late for this call: the work's next one is not made.
-    if (m_working && CHeldInput::Take(WorkedIn()))
+    if (m_working && CHeldInput::Take())
         CancelWork();
     // Outside any handler (the start-up, a drop) the call is the work.
     if (m_working && m_workDepth == 0)

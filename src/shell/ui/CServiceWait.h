@@ -74,7 +74,6 @@ private:
     void EndWork();
     /// The user ended a wait of the work: its further calls are not made.
     void CancelWork();
-    wxWindow* WorkedIn() const;
 
     IWsCallWait* m_previous = nullptr;
     IChildWait* m_previousChildWait = nullptr;
@@ -95,9 +94,6 @@ private:
     bool m_working = false;
     bool m_busy = false;
     int m_workDepth = 0;
-    // The window the work began in (a modal dialog, else the main window):
-    // its input is held from the wait's first moment.
-    wxWeakRef<wxWindow> m_workedIn;
     bool m_hookCalled = false;
     // Whether the input that came meanwhile is being taken before the window
     // shows: what it brings is filtered as while the window shows.

@@ -68,6 +68,19 @@ bool SendRawDoubleClick(int x, int y)
     return Clicks(x, y, 2, NoSymbol);
 }
 
+bool SendRawWheel(int x, int y, bool down)
+{
+    Display* display = Server();
+    if (!display)
+        return false;
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    const unsigned button = down ? 5 : 4;
+    XTestFakeButtonEvent(display, button, True, CurrentTime);
+    XTestFakeButtonEvent(display, button, False, CurrentTime);
+    XSync(display, False);
+    return true;
+}
+
 bool SendRawKey(char key, bool alt)
 {
     return PressKey(static_cast<KeySym>(key), alt ? XK_Alt_L : NoSymbol);

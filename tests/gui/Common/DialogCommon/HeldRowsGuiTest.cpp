@@ -54,6 +54,9 @@ public:
     virtual wxPoint ScreenPointOf(const wxString& name) = 0;
     // Whether its rows are on the screen to be clicked.
     virtual bool RowsOnScreen() const { return true; }
+    // Where a turn of the wheel picks its rows, as Up and Down do; none
+    // where the wheel scrolls.
+    virtual wxPoint WheelPoint() const { return wxDefaultPosition; }
 
     void Refill(const Names& names)
     {
@@ -93,6 +96,48 @@ public:
         return row < 0 ? wxString() : m_list->Data().GetItemText(row);
     }
     wxPoint ScreenPointOf(const wxString& name) override { return CellPoint(*m_list, IndexOf(shown, name), 0); }
+
+private:
+    CKvListCtrl* m_list = nullptr;
+};
+
+// The list control with more columns than it has room for, scrolled to
+// its last ones; a refill scrolls it back to its first, as a refresh that
+// lays the list out anew does. It notes the column a click selects in.
+class WideListKind : public ListKind
+{
+public:
+    wxWindow* Make(wxWindow* parent) override
+    {
+        m_list = new CKvListCtrl(parent, wxID_ANY);
+        for (int col = 0; col < 4; ++col)
+            m_list->Data().InsertColumn(col, wxString::Format("Column %d", col), KvAlign::Left, 200);
+        m_list->Bind(wxEVT_GRID_CELL_LEFT_CLICK, [this](wxGridEvent& event) {
+            clickedColumn = event.GetCol();
+            event.Skip();
+        });
+        return m_list;
+    }
+    void Fill(const Names& names) override
+    {
+        shown = names;
+        m_list->Data().DeleteAllItems();
+        for (const wxString& name : names)
+        {
+            const int row = m_list->Data().InsertItem(m_list->Data().GetItemCount(), name);
+            for (int col = 1; col < 4; ++col)
+                m_list->Data().SetItem(row, col, wxString::Format("%s %d", name, col));
+        }
+        m_list->Scroll(0, -1);
+    }
+    void Select(const wxString& name) override { m_list->SelectOnly(IndexOf(shown, name)); }
+    wxString Selected() const override
+    {
+        const int row = m_list->RowKeysActOn();
+        return row < 0 ? wxString() : m_list->Data().GetItemText(row);
+    }
+    wxPoint ScreenPointOf(const wxString& name) override { return CellPoint(*m_list, IndexOf(shown, name), 2); }
+    int clickedColumn = -1;
 
 private:
     CKvListCtrl* m_list = nullptr;
@@ -287,6 +332,11 @@ public:
     wxString Selected() const override { return m_choice->GetStringSelection(); }
     wxPoint ScreenPointOf(const wxString&) override { return wxDefaultPosition; }
     bool RowsOnScreen() const override { return false; }
+    wxPoint WheelPoint() const override
+    {
+        const wxRect at = m_choice->GetScreenRect();
+        return wxPoint(at.GetRight() - 12, at.y + at.height / 2);
+    }
 
 private:
     bool m_combo;
@@ -307,14 +357,17 @@ protected:
     {
         if (m_frame)
             m_frame->Destroy();
+        if (m_main)
+            m_main->Destroy();
         SettleEvents(2);
         wxTheApp->SetTopWindow(nullptr);
         CReadPrefs::Reset();
     }
 
     // `kind` alone in a raised window with a status bar, showing kRows with
-    // `selected` selected and the keyboard's focus.
-    wxWindow* Show(ListKind& kind, const wxString& selected)
+    // `selected` selected and the keyboard's focus; that window is the
+    // application's, or another top-level window beside it (a preview's).
+    wxWindow* Show(ListKind& kind, const wxString& selected, bool applicationsWindow = true)
     {
         if (m_frame)
             m_frame->Destroy();
@@ -325,9 +378,12 @@ protected:
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(list, 1, wxEXPAND);
         m_frame->SetSizer(sizer);
-        // The work's wait holds the input of the application's window from
-        // its first moment.
-        wxTheApp->SetTopWindow(m_frame);
+        if (!applicationsWindow && !m_main)
+        {
+            m_main = new wxFrame(nullptr, wxID_ANY, "Main", wxPoint(480, 40), wxSize(200, 120));
+            m_main->Show();
+        }
+        wxTheApp->SetTopWindow(applicationsWindow ? m_frame : m_main);
         m_frame->Show();
         m_frame->Raise();
         kind.Fill(kRows);
@@ -354,7 +410,7 @@ protected:
             wxEVT_MENU,
             [&](wxCommandEvent&) {
                 wxString count;
-                RunScalarQuery("SELECT COUNT(*) AS COL FROM SHAPPSETTINGS", count);
+                m_landed = RunScalarQuery("SELECT COUNT(*) AS COL FROM SHAPPSETTINGS", count);
                 kind.Refill(after);
             },
             kWork);
@@ -387,6 +443,9 @@ protected:
     ScopedTestPrompt m_prompt;
     CServiceWait m_wait;
     wxFrame* m_frame = nullptr;
+    wxFrame* m_main = nullptr;
+    // Whether the work's read landed.
+    bool m_landed = false;
 };
 }  // namespace
 
@@ -424,6 +483,7 @@ TEST_F(HeldRowsGuiTest, EveryKindOfListTakesAHeldClickOnTheRowItWasGivenTo)
     }
 }
 
+// A drop-down's wheel picks as its keys do: a turn down is Down.
 TEST_F(HeldRowsGuiTest, AHeldKeyMovesOnlyToTheRowTheUserSawBelow)
 {
     for (const auto& [name, make] : Kinds())
@@ -445,13 +505,22 @@ TEST_F(HeldRowsGuiTest, AHeldKeyMovesOnlyToTheRowTheUserSawBelow)
             // never saw below "Bea".
             {"between", {"Ada", "Bea", "Dan", "Cal", "Eve", "Fay"}, "Bea", true},
         };
-        for (const auto& c : cases)
+        for (const bool wheel : {false, true})
         {
-            SCOPED_TRACE(c.work);
-            Show(*kind, "Bea");
-            WorkWithInputGiven(*kind, c.after, [] { return SendRawNamedKey("Down"); });
-            EXPECT_EQ(kind->Selected(), c.selected) << Status();
-            EXPECT_EQ(Status().Contains("\"Cal\""), c.told) << Status();
+            SCOPED_TRACE(wheel ? "wheel" : "Down");
+            for (const auto& c : cases)
+            {
+                SCOPED_TRACE(c.work);
+                Show(*kind, "Bea");
+                const wxPoint at = kind->WheelPoint();
+                if (wheel && at == wxDefaultPosition)
+                    break;
+                WorkWithInputGiven(*kind, c.after, [&] {
+                    return wheel ? SendRawWheel(at.x, at.y, true) : SendRawNamedKey("Down");
+                });
+                EXPECT_EQ(kind->Selected(), c.selected) << Status();
+                EXPECT_EQ(Status().Contains("\"Cal\""), c.told) << Status();
+            }
         }
     }
 }
@@ -498,3 +567,50 @@ TEST_F(HeldRowsGuiTest, AHeldClickOnAFoldersButtonOpensIt)
     EXPECT_TRUE(kind.IsOpen("Dan")) << Status();
     EXPECT_EQ(kind.Selected(), "Ada") << Status();
 }
+
+// A wait begun in any top-level window of the program, not only the main one
+// or a modal dialog (a preview, a window beside the main one), holds that
+// window's input from its first moment: a click goes to the row it was given
+// to, and Escape is the wait's Cancel, not a key for the window after it.
+TEST_F(HeldRowsGuiTest, AWaitInAnotherWindowOfTheProgramHoldsItsInputFromItsFirstMoment)
+{
+    ListControlKind kind;
+    const Names moved = {"Ada", "Cal", "Dan", "Eve", "Fay"};
+    wxWindow* list = Show(kind, "Ada", false);
+    ASSERT_NE(wxTheApp->GetTopWindow(), wxGetTopLevelParent(list));
+    const wxPoint dan = kind.ScreenPointOf("Dan");
+    WorkWithInputGiven(kind, moved, [&] { return SendRawClick(dan.x, dan.y); });
+    EXPECT_EQ(kind.Selected(), "Dan") << Status();
+    EXPECT_TRUE(m_landed);
+
+    Show(kind, "Ada", false);
+    WorkWithInputGiven(kind, moved, [] { return SendRawNamedKey("Escape"); });
+    EXPECT_FALSE(m_landed);
+}
+
+// A click held on a list scrolled sideways, while the work scrolled it back:
+// it goes to the column it was given in, on its row wherever the row went,
+// not to the column the work moved under the pointer.
+TEST_F(HeldRowsGuiTest, AHeldClickKeepsTheColumnItWasGivenInWhenTheListScrolledSideways)
+{
+    const struct
+    {
+        const char* work;
+        Names after;
+    } cases[] = {
+        {"same rows", kRows},
+        {"moved", {"Ada", "Cal", "Dan", "Eve", "Fay"}},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.work);
+        WideListKind kind;
+        Show(kind, "Ada");
+        const wxPoint dan = kind.ScreenPointOf("Dan");
+        SettleEvents(3);
+        WorkWithInputGiven(kind, c.after, [&] { return SendRawClick(dan.x, dan.y); });
+        EXPECT_EQ(kind.Selected(), "Dan") << Status();
+        EXPECT_EQ(kind.clickedColumn, 2) << Status();
+    }
+}
+

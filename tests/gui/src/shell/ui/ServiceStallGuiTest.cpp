@@ -46,6 +46,7 @@
 #include <wx/textctrl.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
+#include <wx/utils.h>
 
 #include <algorithm>
 #include <atomic>
@@ -828,25 +829,20 @@ TEST_P(ServiceStallGuiTest, AClickOnAnotherWindowInAWaitsFirstMomentIsTakenThere
     ASSERT_NO_FATAL_FAILURE(SelectA1000OnTheDemoList(list));
     auto* other = new wxFrame(nullptr, wxID_ANY, "Preview", wxPoint(900, 700), wxSize(260, 140));
     auto* next = new wxButton(other, wxID_ANY, "Next Page", wxPoint(20, 20), wxSize(160, 40));
-    bool waiting = false;
     int pressed = 0;
     int pressedInTheWait = 0;
+    // The wait shows the busy cursor from its start to its end.
     next->Bind(wxEVT_BUTTON, [&](wxCommandEvent&) {
         ++pressed;
-        if (waiting)
+        if (wxIsBusy())
             ++pressedInTheWait;
     });
     other->Show();
     other->Raise();
     SettleEvents();
     const wxPoint at = next->GetScreenRect().GetPosition() + wxPoint(80, 20);
-    const bool sent = GiveInputInAWaitsFirstMoment(
-        [&] {
-            waiting = true;
-            RefreshAll(list.frame);
-            waiting = false;
-        },
-        [&] { return SendRawClick(at.x, at.y); });
+    const bool sent = GiveInputInAWaitsFirstMoment([&] { RefreshAll(list.frame); },
+                                                   [&] { return SendRawClick(at.x, at.y); });
     WaitUntil([&] { return pressed > 0; }, 3000);
     other->Destroy();
     SettleEvents(3);
