@@ -4,6 +4,8 @@
 /// a cancel button.
 #include "src/printlist/CommandProgress.h"
 
+#include <memory>
+
 class wxProgressDialog;
 
 class CCommandProgressDlg : public ICommandProgress
@@ -17,5 +19,5 @@ public:
     static void Install();
 
 private:
-    wxProgressDialog* m_dialog;
+    std::unique_ptr<wxProgressDialog> m_dialog;
 };

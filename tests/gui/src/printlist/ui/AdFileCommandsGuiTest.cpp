@@ -117,6 +117,10 @@ TEST_P(AdFileCommandsGuiTest, TheFourCommandsOnTheDemoAd)
     TempDir exported;
     PictureProgress(10, "export_pdf_progress");
     EXPECT_TRUE(view->ExportPdfSelected(exported.Path()));
+    // Its box is gone when the command returns, not left for the idle time
+    // (the loop it made for itself was freed there while yielding).
+    for (wxWindow* window : wxTopLevelWindows)
+        EXPECT_EQ(dynamic_cast<wxGenericProgressDialog*>(window), nullptr) << window->GetLabel();
     EXPECT_EQ(ReadFileBytes(exported.Path() + "/" + kAd + ".pdf"), "%PDF final");
 
     // Locate Ad from the frame shows the document's folder.
