@@ -23,7 +23,6 @@
 #include <chrono>
 #include <cstdlib>
 #include <dirent.h>
-#include <fstream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -42,8 +41,8 @@ bool ChildRuns()
     {
         if (std::atoi(entry->d_name) <= 0)
             continue;
-        std::ifstream stat("/proc/" + std::string(entry->d_name) + "/stat");
-        std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+        // A process may end while it is read: the stream read then throws.
+        const std::string text = ReadFileBytes("/proc/" + std::string(entry->d_name) + "/stat");
         const size_t end = text.rfind(')');
         if (end == std::string::npos)
             continue;
