@@ -425,8 +425,16 @@ class Gate:
                 # SQL Server writes a literal as its type has it: a decimal with the places written.
                 replaced[items[0]] = "'%s'" % sqlserver_literal_text(tokens[items[0]].text)
                 continue
+            form = ""
+            if not self.oracle:
+                # SQL Server writes a number by its type: a float in six digits, a decimal with its places.
+                number = self._local.scope.numeric(start, end)
+                if number is not None and number[0] == "float":
+                    form = ", 'float'"
+                elif number is not None and number[0] == "decimal":
+                    form = ", '%d'" % number[2]
             before.setdefault(start, []).append(" KV_NUMBER_TEXT(")
-            after.setdefault(end, []).insert(0, ") ")
+            after.setdefault(end, []).insert(0, "%s) " % form)
         out = []
         for index, token in enumerate(tokens):
             out.extend(after.pop(index, ()))

@@ -1247,11 +1247,15 @@ def _fn_datalength(value):
 def _fn_number_text(dialect):
     """A number written into a text column (or, in Oracle, where a text is
     wanted) as the database writes it."""
-    def number_text(value):
+    def number_text(value, form=None):
         if value is None or isinstance(value, (str, bytes)):
             return value
         if dialect == "oracle":
             return oracle_number_text(value)
+        if form == "float":
+            return kvheld.sqlserver_float_text(value)
+        if form is not None:
+            return _with_places(value, int(form))
         if isinstance(value, float):
             # Its form is its type's (a float's six digits, a decimal's places), which is not known here.
             _refuse_running(kvheld.NOT_HELD + "a computed fraction written as a text (%s)" % format_number(value))
@@ -1261,7 +1265,8 @@ def _fn_number_text(dialect):
 
 def register_dialect_functions(connection, dialect):
     """The functions only one of the databases has, or that answer otherwise in it."""
-    connection.create_function("KV_NUMBER_TEXT", 1, _fn_number_text(dialect), deterministic=True)
+    for arguments in (1, 2):
+        connection.create_function("KV_NUMBER_TEXT", arguments, _fn_number_text(dialect), deterministic=True)
     connection.create_function("KV_CAST_NUMBER", 2, _fn_cast_number(dialect), deterministic=True)
     connection.create_function("KV_DIVISOR", 1, _fn_divisor(dialect), deterministic=True)
     if dialect == "oracle":
