@@ -25,7 +25,8 @@ import kvtypes
 NOT_HELD = "not held by the test service: "
 
 _NUMBER, _TEXT, _DATE = "number", "text", "date"
-_FAMILY = {kvtypes.INTEGER: _NUMBER, kvtypes.REAL: _NUMBER, kvtypes.TEXT: _TEXT, kvtypes.DATE: _DATE}
+_FAMILY = {kvtypes.INTEGER: _NUMBER, kvtypes.REAL: _NUMBER, kvtypes.TEXT: _TEXT, kvtypes.DATE: _DATE,
+           kvtypes.FLAG: _NUMBER}
 _ORACLE_TYPE_NAMES = {_NUMBER: "NUMBER", _TEXT: "CHAR", _DATE: "DATE"}
 
 # name: (fewest arguments, most arguments (None: any), result family or a
@@ -191,7 +192,10 @@ class Gate:
         """Refuses an expression whose type the service cannot work out where
         the database's answer depends on it."""
         scope = self._local.scope
-        if any(token.kind in ("word", "quoted") and _bare(token.text) in scope.missing for token in tokens[start:end]):
+        for select in scope._selects():
+            scope._from_items(select)
+        if scope.strange or any(token.kind in ("word", "quoted") and _bare(token.text) in scope.missing
+                                for token in tokens[start:end]):
             return  # refused by the name it uses, in the database's words, as it runs
         if getattr(self._local, "unknown", None) is None:
             written = " ".join("".join(token.text for token in tokens[start:end]).split())
@@ -240,7 +244,20 @@ class Gate:
         self.check_branches(tokens)
         self.check_compounds(tokens)
         self.check_arithmetic(tokens)
+        self.check_comparisons(tokens)
         return self._local.unknown
+
+    def check_comparisons(self, tokens):
+        """Each side of a comparison has a type: the databases convert a text
+        compared with a number or a date (SQLite compares them as they are)."""
+        assignments = _set_lists(tokens)
+        for index, token in enumerate(tokens):
+            if token.kind != "op" or token.text not in ("=", "<>", "!=", "<", ">", "<=", ">=") or any(
+                    start <= index < end for start, end in assignments):
+                continue
+            for side in (_operand(tokens, index, -1), _operand(tokens, index, 1)):
+                if side is not None and self.family_of(tokens, *side) is None:
+                    self.unknown(tokens, side[0], side[1], "a side of %s" % token.text)
 
     def check_clause(self, tokens, index):
         word = tokens[index].text.upper()
@@ -454,7 +471,25 @@ class Gate:
                 found.append((start, end))
 
         for index, token in enumerate(tokens):
-            if token.is_word("NVL") and self.oracle:
+            if token.is_word("CAST", "CONVERT", "TRY_CONVERT") and not self.oracle:
+                # A number cast to a text: written by its type as SQL Server writes it.
+                opening = significant(tokens, index, 1)
+                if opening >= len(tokens) or tokens[opening].text != "(":
+                    continue
+                closing = _closing(tokens, opening)
+                arguments = _arguments(tokens, opening, closing)
+                if token.is_word("CAST"):
+                    split = max((at for at in range(opening, closing) if tokens[at].is_word("AS")), default=None)
+                    if split is None:
+                        continue
+                    target, operand = (split + 1, closing), (opening + 1, split)
+                elif len(arguments) == 2:
+                    target, operand = arguments
+                else:
+                    continue  # a style is the function's own to apply
+                if _HELD_TYPES[self.dialect].get(_type_name(tokens, *target)[0]) == _TEXT:
+                    written(_TEXT, *operand)
+            elif token.is_word("NVL") and self.oracle:
                 opening = significant(tokens, index, 1)
                 if opening < len(tokens) and tokens[opening].text == "(":
                     arguments = _arguments(tokens, opening, _closing(tokens, opening))
@@ -729,6 +764,8 @@ class _Scope:
         self.named = []  # the sources of the statement, each once
         self.busy = set()
         self.missing = set()  # names no table of the statement has
+        self.from_items = {}
+        self.strange = False  # whether the statement names a table the schema has not
         for index, token in enumerate(tokens):
             if token.kind not in ("word", "quoted") and token.text != "(":
                 continue
@@ -742,8 +779,14 @@ class _Scope:
                 name = _bare(token.text)
                 before = significant(tokens, index, -1)
                 after = significant(tokens, index, 1)
-                if name not in gate.tables or (before >= 0 and tokens[before].text == ".") or (
-                        after < len(tokens) and tokens[after].text == "."):
+                if before >= 0 and tokens[before].text == ".":
+                    # A table named with its schema (dbo.T), not a column named with its table.
+                    owner = significant(tokens, before, -1)
+                    ahead = significant(tokens, owner, -1)
+                    if ahead < 0 or not (tokens[ahead].text == "," or tokens[ahead].is_word(
+                            "FROM", "JOIN", "INTO", "UPDATE", "DELETE", "TABLE")):
+                        continue
+                if name not in gate.tables or (after < len(tokens) and tokens[after].text == "."):
                     continue
                 source = ("table", name)
                 self.sources.setdefault(name, source)
@@ -778,6 +821,13 @@ class _Scope:
     def column(self, qualifier, name, at):
         """The family of the column `name` (qualified by `qualifier`) named at token `at`."""
         if qualifier is not None:
+            # The name of a table of the select it stands in, then of the selects around it.
+            select = self._block_of(at)
+            while select is not None:
+                for item_name, source in self._from_items(select):
+                    if item_name == qualifier:
+                        return self.of_source(source, name) if source is not None else None
+                select = self._block_of(select)
             source = self.sources.get(qualifier)
             return self.of_source(source, name) if source is not None else None
         # The tables of the select the name stands in, then of the selects around it.
@@ -926,9 +976,17 @@ class _Scope:
 
     def _from_sources(self, select):
         """The sources of the FROM clause of the select at `select` (None for one not known)."""
+        return [source for _, source in self._from_items(select)]
+
+    def _from_items(self, select):
+        """(the name it goes by, source) of each item of the FROM clause of
+        the select at `select`; the source None for one not known."""
+        if select in self.from_items:
+            return self.from_items[select]
         tokens = self.tokens
         depth = 0
         at = select + 1
+        found = self.from_items[select] = []
         while at < len(tokens):
             text = tokens[at].text
             if text == "(":
@@ -936,13 +994,12 @@ class _Scope:
             elif text == ")":
                 depth -= 1
                 if depth < 0:
-                    return []
+                    return found
             elif depth == 0 and tokens[at].is_word("FROM"):
                 break
             elif depth == 0 and tokens[at].kind == "word" and text.upper() in _BLOCK_END:
-                return []
+                return found
             at += 1
-        sources = []
         depth = 0
         expect = True
         for position in range(at + 1, len(tokens)):
@@ -951,17 +1008,31 @@ class _Scope:
                 continue
             if depth == 0 and expect:
                 expect = False
+                name = None
                 if token.text == "(":
                     inner = significant(tokens, position, 1)
-                    sources.append(("derived", inner) if inner < len(tokens) and tokens[inner].is_word("SELECT")
-                                   else None)
+                    source = ("derived", inner) if inner < len(tokens) and tokens[inner].is_word("SELECT") else None
+                    last = _closing(tokens, position)
                 elif token.kind in ("word", "quoted"):
                     name = token.text
+                    last = position
                     following = significant(tokens, position, 1)
                     while following + 1 < len(tokens) and tokens[following].text == ".":
-                        name = tokens[significant(tokens, following, 1)].text
-                        following = significant(tokens, significant(tokens, following, 1), 1)
-                    sources.append(("table", _bare(name)) if _bare(name) in self.gate.tables else None)
+                        last = significant(tokens, following, 1)
+                        name = tokens[last].text
+                        following = significant(tokens, last, 1)
+                    source = ("table", _bare(name)) if _bare(name) in self.gate.tables else None
+                    if source is None:
+                        self.strange = True  # a table the schema has not: refused by its name as it runs
+                else:
+                    continue
+                alias = significant(tokens, last, 1)
+                if alias < len(tokens) and tokens[alias].is_word("AS"):
+                    alias = significant(tokens, alias, 1)
+                if alias < len(tokens) and tokens[alias].kind in ("word", "quoted") and \
+                        tokens[alias].text.upper() not in _NO_ALIAS:
+                    name = tokens[alias].text
+                found.append((_bare(name) if name else None, source))
             if token.text == "(":
                 depth += 1
             elif token.text == ")":
@@ -972,7 +1043,7 @@ class _Scope:
                 expect = True
             elif depth == 0 and token.kind == "word" and token.text.upper() in _BLOCK_END:
                 break
-        return sources
+        return found
 
     # ------------------------------------------------------------ expressions
 
@@ -1042,8 +1113,7 @@ class _Scope:
         tokens = self.tokens
         if isinstance(start, tuple):
             family = self.gate.tables[start[1]].get(start[2])
-            return ("whole", 10, 0) if self.gate.raw_types[start[1]].get(start[2]) == "int" else (
-                ("float",) if family == _NUMBER else None)
+            return _sqlserver_column(self.gate.raw_types[start[1]].get(start[2]))
         items = [at for at in range(start, end) if tokens[at].kind not in ("ws", "comment")]
         if not items or self.family(start, end) != _NUMBER:
             return None
@@ -1083,7 +1153,7 @@ class _Scope:
             parts = [_bare(tokens[at].text) for at in items if tokens[at].text != "."]
             table = self._table_of(parts[-2] if len(parts) > 1 else None, parts[-1], items[0])
             if table is not None:
-                return ("whole", 10, 0) if self.gate.raw_types[table].get(parts[-1]) == "int" else ("float",)
+                return _sqlserver_column(self.gate.raw_types[table].get(parts[-1]))
         return None
 
     def _table_of(self, qualifier, name, at):
@@ -1282,6 +1352,11 @@ def sqlserver_decimal(operator, left, right):
     return _sqlserver_cap(max(s1, s2) + max(p1 - s1, p2 - s2), max(s1, s2), False)
 
 
+def _sqlserver_column(kind):
+    """SQL Server's number type of a column of the schema's `kind`."""
+    return {kvtypes.INTEGER: ("whole", 10, 0), kvtypes.FLAG: ("whole", 1, 0), kvtypes.REAL: ("float",)}.get(kind)
+
+
 def _sqlserver_arithmetic(operator, left, right):
     if left is None or right is None:
         return None
@@ -1376,6 +1451,10 @@ def _operand(tokens, operator, step):
                 if depth == 0:
                     break
             name = significant(tokens, opening, -1)
+            if name >= 0 and tokens[name].is_word("OVER"):
+                # An analytic call: its window belongs to the call before it.
+                call = _operand(tokens, name, -1)
+                return (call[0], at + 1) if call is not None else None
             start = name if name >= 0 and tokens[name].kind == "word" and \
                 tokens[name].text.upper() not in _NOT_CALLS else opening
             return start, at + 1

@@ -3358,7 +3358,10 @@ class Database:
         except kvgrammar.GrammarError as error:
             raise SqlError(str(error))
         self.types = kvtypes.schema_types(schema_text.partition(OWN_STORES_MARK)[0])
-        gate = kvheld.Gate(dialect, dict(self.types, **_CATALOG_TYPES[dialect]), SqlError)
+        gate_types = {table: dict(columns) for table, columns in self.types.items()}
+        for table, columns in kvtypes.schema_flags(schema_text.partition(OWN_STORES_MARK)[0]).items():
+            gate_types.setdefault(table, {}).update(columns)
+        gate = kvheld.Gate(dialect, dict(gate_types, **_CATALOG_TYPES[dialect]), SqlError)
         # The client sends the same texts again and again.
         self._gate_check = functools.lru_cache(maxsize=4096)(
             lambda sql: gate.check(_join_split_operators(tokenize(sql))))

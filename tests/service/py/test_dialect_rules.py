@@ -776,6 +776,9 @@ ORACLE_TYPES = [
     ("SELECT CASE WHEN ID = 5 THEN NAME ELSE TO_CHAR(ID * 2) || '!' END FROM AOZONES ORDER BY ID",
      ["five", "12!", "14!"]),
     ("SELECT * FROM AOZONES UNION SELECT NAME, ID FROM AOZONES", Refused("ORA-01790")),
+    # A name is typed from the select it stands in (a and A are one alias, of two selects), a flag as a number.
+    ("SELECT COUNT(*) FROM USRUSERS a WHERE a.JOBFUNCTIONID = (SELECT MAX(A.ID) FROM AOZONES A WHERE A.NAME = 'five') "
+     "AND NOT EXISTS (SELECT 1 FROM AOORDERCUSTOMERS J WHERE J.ORDEREDBY = 1)", ["1"]),
     ("SELECT d.* FROM (SELECT ID, NAME FROM AOZONES) d WHERE d.ID = 5 UNION SELECT 1, DUMMY FROM DUAL",
      ["1", "X", "5", "five"]),
     # A number written as a text is Oracle's text of it (TO_CHAR's default):
@@ -837,6 +840,8 @@ SQLSERVER_TYPES = [
      Refused("Conversion failed when converting the varchar value 'five' to data type int.")),
     ("SELECT ID FROM AOZONES UNION SELECT * FROM (SELECT NAME FROM AOZONES) d",
      Refused(NOT_HELD + "a UNION whose column 1")),
+    ("SELECT COUNT(*) FROM USRUSERS a WHERE a.JOBFUNCTIONID = (SELECT MAX(A.ID) FROM AOZONES A WHERE A.NAME = 'five') "
+     "AND NOT EXISTS (SELECT 1 FROM AOORDERCUSTOMERS J WHERE J.ORDEREDBY = 1)", ["1"]),
     ("SELECT CASE WHEN ID = 5 THEN NAME ELSE CONVERT(varchar(5), ID * 2) + '!' END FROM AOZONES ORDER BY ID",
      ["five", "12!", "14!"]),
     # A decimal is answered with the places of its type, by T-SQL's rules of
@@ -852,6 +857,8 @@ SQLSERVER_TYPES = [
     ("UPDATE AOZONES SET NAME = 0.50 WHERE ID = 6", 1),
     ("INSERT INTO AOZONES (ID, NAME) VALUES (9, 1234567e0), (10, 12)", 2),
     ("SELECT NAME FROM AOZONES WHERE ID IN (6, 9, 10) ORDER BY ID", ["0.50", "1.23457e+006", "12"]),
+    ("SELECT CONVERT(varchar(10), 1.50), CAST(ID * 0.5 AS varchar(10)), CONVERT(varchar(12), ID * 1e0 / 7), "
+     "CAST(ID AS varchar(5)) FROM AOZONES WHERE ID = 5", ["1.50", "2.5", "0.714286", "5"]),
     ("INSERT INTO AOZONES (ID, NAME) SELECT 11, ID / 4.0 FROM AOZONES WHERE ID = 6", 1),
     ("INSERT INTO AOZONES (ID, NAME) SELECT 12, ID * 1e0 / 7 FROM AOZONES WHERE ID = 6", 1),
     ("SELECT NAME FROM AOZONES WHERE ID > 10 ORDER BY ID", ["1.500000", "0.857143"]),
@@ -928,9 +935,9 @@ class DialectRulesTests(unittest.TestCase):
         # Where the answer depends on a type the service cannot work out, it
         # refuses; a name no table has is the database's own refusal first.
         gate = kvheld.Gate("sqlserver", {"T": {"A": "int"}}, kvsql.SqlError)
-        for sql in ("SELECT CASE WHEN A = 1 THEN B ELSE 1 END FROM T, (SELECT * FROM V) d", "SELECT x.B + 1 FROM T",
-                    "SELECT A FROM T UNION SELECT d.B FROM (SELECT * FROM V) d",
-                    "SELECT CAST(B AS int) FROM (SELECT * FROM V) d"):
+        for sql in ("SELECT CASE WHEN A = 1 THEN x.B ELSE 1 END FROM T", "SELECT x.B + 1 FROM T",
+                    "SELECT A FROM T UNION SELECT x.B FROM T", "SELECT CAST(x.B AS int) FROM T",
+                    "SELECT A FROM T WHERE x.B = 'x'"):
             with self.subTest(sql=sql):
                 refusal = gate.check(kvsql._join_split_operators(kvsql.tokenize(sql)))
                 self.assertTrue(refusal and refusal.startswith(NOT_HELD + "the type of "), refusal)
