@@ -71,6 +71,9 @@ _NOT_CALLS = frozenset("""
     DISTINCT UPDATE TABLE ESCAPE PRIOR OUTPUT END NULL PARTITION ROWS RANGE
 """.split())
 
+# SQLite's names of a row's key, which neither database has as a column.
+_ROW_ADDRESSES = frozenset(("ROWID", "OID", "_ROWID_"))
+
 # Clauses of the dialects' grammars that SQLite has not, or runs otherwise:
 # (word, the word after it or None for any).
 _CLAUSES_NOT_HELD = (
@@ -222,6 +225,7 @@ class Gate:
             if token.kind != "word" or index in skip:
                 continue
             self.check_clause(tokens, index)
+            self.check_row_address(tokens, index)
             opening = significant(tokens, index, 1)
             if opening >= len(tokens) or tokens[opening].text != "(":
                 before = significant(tokens, index, -1)
@@ -258,6 +262,23 @@ class Gate:
             for side in (_operand(tokens, index, -1), _operand(tokens, index, 1)):
                 if side is not None and self.family_of(tokens, *side) is None:
                     self.unknown(tokens, side[0], side[1], "a side of %s" % token.text)
+
+    def check_row_address(self, tokens, index):
+        """SQLite's names of a row's key (ROWID, OID, _ROWID_) are no column
+        of the schema: Oracle's ROWID is a row's address, the others are no
+        name in either database."""
+        word = tokens[index].text.upper()
+        if word not in _ROW_ADDRESSES or word in self.columns:
+            return
+        before = significant(tokens, index, -1)
+        after = significant(tokens, index, 1)
+        if (before >= 0 and tokens[before].is_word("AS")) or (after < len(tokens) and tokens[after].text in ("(", ".")):
+            return  # an alias given, or a name of something else
+        if self.oracle and word == "ROWID":
+            self.not_held("the pseudo-column ROWID (a row's address)")
+        if self.oracle:
+            self.refuse('ORA-00904: "%s": invalid identifier' % word)
+        self.refuse("Invalid column name '%s'." % tokens[index].text)
 
     def check_clause(self, tokens, index):
         word = tokens[index].text.upper()
@@ -369,15 +390,19 @@ class Gate:
         return scope.family(start, end)
 
     def _branch_lists(self, tokens):
-        """(name, [(start, end)...]) of each CASE's results and each
-        COALESCE's (NVL's, ISNULL's, NULLIF's) arguments."""
+        """(name, [(start, end)...]) of each CASE's results, each
+        COALESCE's (NVL's, ISNULL's, NULLIF's) arguments and each DECODE's results."""
         for index, token in enumerate(tokens):
             if token.is_word("CASE"):
                 yield "CASE", _case_branches(tokens, index)
-            elif token.is_word("COALESCE", "NVL", "ISNULL", "NULLIF") and token.text.upper() in self.functions:
+            elif token.is_word("COALESCE", "NVL", "ISNULL", "NULLIF", "DECODE") and \
+                    token.text.upper() in self.functions:
                 opening = significant(tokens, index, 1)
                 if opening < len(tokens) and tokens[opening].text == "(":
-                    yield token.text.upper(), _arguments(tokens, opening, _closing(tokens, opening))
+                    arguments = _arguments(tokens, opening, _closing(tokens, opening))
+                    if token.is_word("DECODE"):
+                        arguments = arguments[2::2] + (arguments[-1:] if len(arguments) % 2 == 0 else [])
+                    yield token.text.upper(), arguments
 
     def converted(self, tokens):
         """The statement with each text literal among the branches of a
@@ -392,8 +417,8 @@ class Gate:
             known = set(families) - {None, "null"}
             if _TEXT not in known or len(known) < 2:
                 continue
-            if self.oracle and not (name == "NVL" and families[0] == _NUMBER):
-                continue
+            if self.oracle and not (name in ("NVL", "DECODE") and families[0] == _NUMBER):
+                continue  # Oracle converts to the first's type (a text result: _numbers_written_as_text)
             if not self.oracle and name == "ISNULL" and families[0] != _NUMBER and families[0] != _DATE:
                 continue
             target = _DATE if _DATE in known else _NUMBER
@@ -489,12 +514,18 @@ class Gate:
                     continue  # a style is the function's own to apply
                 if _HELD_TYPES[self.dialect].get(_type_name(tokens, *target)[0]) == _TEXT:
                     written(_TEXT, *operand)
-            elif token.is_word("NVL") and self.oracle:
+            elif token.is_word("NVL", "NVL2", "DECODE") and self.oracle:
+                # Oracle converts the other results to the type of the first (a text here).
                 opening = significant(tokens, index, 1)
                 if opening < len(tokens) and tokens[opening].text == "(":
                     arguments = _arguments(tokens, opening, _closing(tokens, opening))
-                    if len(arguments) == 2:
-                        written(scope.family(*arguments[0]), *arguments[1])
+                    if token.is_word("DECODE"):
+                        results = arguments[2::2] + (arguments[-1:] if len(arguments) % 2 == 0 else [])
+                    else:
+                        results = arguments[-2:] if token.is_word("NVL2") else arguments
+                    if len(results) >= 2:
+                        for result in results[1:]:
+                            written(scope.family(*results[0]), *result)
             elif token.is_word("UPDATE"):
                 target = significant(tokens, index, 1)
                 source = scope.sources.get(_bare(tokens[target].text)) if target < len(tokens) else None

@@ -753,6 +753,8 @@ ORACLE_TYPES = [
     ("SELECT DENSE_RANK(5) WITHIN GROUP (ORDER BY ID) FROM AOZONES", Refused(NOT_HELD + "DENSE_RANK")),
     ("SELECT ID FROM AOZONES WHERE ID ^= 5", Refused(NOT_HELD + "the operator ^")),
     ("SELECT CURRENT_DATE FROM AOZONES", Refused(NOT_HELD + "CURRENT_DATE")),
+    # A row's address is no number (SQLite's own key would answer).
+    ("SELECT ID FROM AOZONES WHERE ROWID = 1", Refused(NOT_HELD + "the pseudo-column ROWID")),
     # Arithmetic on dates: a number of days added or between two dates; no other.
     ("SELECT TRUNC(LASTPASSWORDCHANGE + 1), LASTPASSWORDCHANGE - LASTPASSWORDCHANGE FROM USRUSERS WHERE USERID = 1",
      ["2026-01-16 00:00:00", "0"]),
@@ -776,6 +778,10 @@ ORACLE_TYPES = [
     ("SELECT CASE WHEN ID = 5 THEN NAME ELSE TO_CHAR(ID * 2) || '!' END FROM AOZONES ORDER BY ID",
      ["five", "12!", "14!"]),
     ("SELECT * FROM AOZONES UNION SELECT NAME, ID FROM AOZONES", Refused("ORA-01790")),
+    # DECODE and NVL2 give the type of their first result: the others are converted to it.
+    ("SELECT DECODE(ID, 5, 'a', 0.5), NVL2(NAME, 'x', 0.25), DECODE(ID, 6, 0.5, '7') FROM AOZONES "
+     "WHERE ID IN (5, 6) ORDER BY ID", ["a", "x", "7", ".5", "x", "0.5"]),
+    ("SELECT DECODE(ID, 6, 0.5, 'b') FROM AOZONES", Refused("ORA-01722")),
     # A name is typed from the select it stands in (a and A are one alias, of two selects), a flag as a number.
     ("SELECT COUNT(*) FROM USRUSERS a WHERE a.JOBFUNCTIONID = (SELECT MAX(A.ID) FROM AOZONES A WHERE A.NAME = 'five') "
      "AND NOT EXISTS (SELECT 1 FROM AOORDERCUSTOMERS J WHERE J.ORDEREDBY = 1)", ["1"]),
@@ -825,6 +831,7 @@ SQLSERVER_TYPES = [
     ("SELECT ROUND(ID, 1) FROM AOZONES", Refused(NOT_HELD + "the function ROUND")),
     ("SELECT ROW_NUMBER() OVER (ORDER BY ID DESC) FROM AOZONES ORDER BY ID", ["3", "2", "1"]),
     ("SELECT CURRENT_TIMESTAMP FROM AOZONES", Refused(NOT_HELD + "CURRENT_TIMESTAMP")),
+    ("SELECT z.ROWID, ID AS OID FROM AOZONES z", Refused("Invalid column name 'ROWID'.")),
     # Arithmetic on dates: days added; a date minus a date is a date there, not held.
     ("SELECT LASTPASSWORDCHANGE + 1 FROM USRUSERS WHERE USERID = 1", ["2026-01-16 00:00:00"]),
     ("SELECT GETDATE() - 1 - LASTPASSWORDCHANGE FROM USRUSERS", Refused(NOT_HELD + "a date minus a date")),
