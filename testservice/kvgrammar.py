@@ -39,6 +39,14 @@ WARM_VERDICTS = 500
 START_SECONDS = 180
 
 
+# The generated parsers' rule functions are tens of kilobytes of bytecode
+# each: V8's optimizing compiler spent gigabytes of memory and more time than
+# it saved on them (the Oracle parser's resident size grew by some megabytes
+# with each new kind of statement). Only small functions are optimized; the
+# rules run in the baseline tiers.
+NODE_FLAGS = ("--max-optimized-bytecode-size=4096",)
+
+
 def memory_bytes():
     """The resident size past which a parser is ended once it has answered
     (the next statement starts a fresh one): its prediction tables grow with
@@ -217,8 +225,9 @@ class Grammar:
             raise GrammarError("the SQL grammar is not installed in %s: run scripts/install-deps.sh" % self.folder)
         version = _digest(os.path.join(SOURCE, "check.js"), os.path.join(SOURCE, "package-lock.json"))
         self.verdict_file = os.path.join(self.folder, "verdicts-%s-%s.jsonl" % (dialect, version))
-        # One parser per dialect, parser version and installed parsers.
-        served = hashlib.sha256(("%s\0%s" % (version, os.path.realpath(self.modules))).encode()).hexdigest()[:16]
+        # One parser per dialect, parser version, installed parsers and the flags it runs with.
+        served = hashlib.sha256(("%s\0%s\0%s" % (version, os.path.realpath(self.modules), " ".join(NODE_FLAGS))
+                                 ).encode()).hexdigest()[:16]
         name = os.path.join(socket_folder(), "%s-%s" % (dialect, served))
         self.socket_path = name + ".sock"
         self.start_lock = name + ".lock"
@@ -328,7 +337,7 @@ class Grammar:
             # Its own session, no descriptor of the service's: it outlives the
             # service, and nothing waiting for the service's output waits for it.
             process = subprocess.Popen(
-                ["node", os.path.join(SOURCE, "check.js"), self.dialect, self.modules, self.socket_path]
+                ["node", *NODE_FLAGS, os.path.join(SOURCE, "check.js"), self.dialect, self.modules, self.socket_path]
                 + (["warm"] if warm else []),
                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log, close_fds=True,
                 start_new_session=True)

@@ -6,20 +6,27 @@ writes is one whose meaning in that dialect the service has written down
 function of the same name answers otherwise (its ROUND, CAST, TRIM ...). A
 name or type the dialect's database does not have is refused in that
 database's words; one it has that the service does not hold is refused as not
-held. The types of the branches of a conditional expression are checked as
-the database checks them, where the service knows them (literals, columns of
-the schema, the results of held functions).
+held. Every expression has the type its dialect gives it (literals, the
+schema's columns through the statement's tables, aliases and derived tables,
+the results of held functions, operators by their precedence, CASE and the
+set operators' branches, sub-selects); the branches of a conditional, a set
+operator's columns, arithmetic and casts are checked as the database checks
+them, and where the answer depends on a type the service cannot work out
+the statement is refused as not held. SQL Server's decimals are typed to
+their precision and scale, which the answer shows.
 """
 
 import os
 import re
+import threading
 
 import kvtypes
 
 NOT_HELD = "not held by the test service: "
 
 _NUMBER, _TEXT, _DATE = "number", "text", "date"
-_FAMILY = {kvtypes.INTEGER: _NUMBER, kvtypes.REAL: _NUMBER, kvtypes.TEXT: _TEXT, kvtypes.DATE: _DATE}
+_FAMILY = {kvtypes.INTEGER: _NUMBER, kvtypes.REAL: _NUMBER, kvtypes.TEXT: _TEXT, kvtypes.DATE: _DATE,
+           kvtypes.FLAG: _NUMBER}
 _ORACLE_TYPE_NAMES = {_NUMBER: "NUMBER", _TEXT: "CHAR", _DATE: "DATE"}
 
 # name: (fewest arguments, most arguments (None: any), result family or a
@@ -63,6 +70,9 @@ _NOT_CALLS = frozenset("""
     CASE BY UNION INTERSECT EXCEPT MINUS SET INTO WITHIN GROUP KEEP IS LIKE BETWEEN RETURNING HAVING ORDER
     DISTINCT UPDATE TABLE ESCAPE PRIOR OUTPUT END NULL PARTITION ROWS RANGE
 """.split())
+
+# SQLite's names of a row's key, which neither database has as a column.
+_ROW_ADDRESSES = frozenset(("ROWID", "OID", "_ROWID_"))
 
 # Clauses of the dialects' grammars that SQLite has not, or runs otherwise:
 # (word, the word after it or None for any).
@@ -172,9 +182,28 @@ class Gate:
                 columns.setdefault(column, set()).add(_FAMILY.get(kind))
         # A column's family where every table that has the column agrees.
         self.columns = {column: kinds.pop() for column, kinds in columns.items() if len(kinds) == 1}
+        self.tables = {table: {column: _FAMILY.get(kind) for column, kind in table_types.items()}
+                       for table, table_types in types.items()}
+        self.raw_types = types
+        # The names of the statement being read (one statement per thread).
+        self._local = threading.local()
 
     def refuse(self, message):
         raise self.error(message)
+
+    def unknown(self, tokens, start, end, role):
+        """Refuses an expression whose type the service cannot work out where
+        the database's answer depends on it."""
+        scope = self._local.scope
+        for select in scope._selects():
+            scope._from_items(select)
+        if scope.strange or any(token.kind in ("word", "quoted") and _bare(token.text) in scope.missing
+                                for token in tokens[start:end]):
+            return  # refused by the name it uses, in the database's words, as it runs
+        if getattr(self._local, "unknown", None) is None:
+            written = " ".join("".join(token.text for token in tokens[start:end]).split())
+            self._local.unknown = NOT_HELD + "the type of %s, %s (no rule of the service types it)" % (
+                role, written[:80])
 
     def not_held(self, what):
         raise self.error(NOT_HELD + what)
@@ -184,7 +213,11 @@ class Gate:
     def check(self, tokens):
         """Refuses the first function, cast or operator of `tokens` the
         service does not hold for the dialect (the database's words where
-        the database itself has no such thing)."""
+        the database itself has no such thing). Returns the refusal of an
+        expression whose type the service cannot work out, or None: it is
+        for the caller to raise once the names are checked (a name no table
+        has is refused in the database's words, not as a type not known)."""
+        self._local.unknown = None
         skip = set()
         for index, token in enumerate(tokens):
             if token.kind == "op" and token.text not in _HELD_OPERATORS[self.dialect] and token.text != ";":
@@ -192,6 +225,7 @@ class Gate:
             if token.kind != "word" or index in skip:
                 continue
             self.check_clause(tokens, index)
+            self.check_row_address(tokens, index)
             opening = significant(tokens, index, 1)
             if opening >= len(tokens) or tokens[opening].text != "(":
                 before = significant(tokens, index, -1)
@@ -214,6 +248,37 @@ class Gate:
         self.check_branches(tokens)
         self.check_compounds(tokens)
         self.check_arithmetic(tokens)
+        self.check_comparisons(tokens)
+        return self._local.unknown
+
+    def check_comparisons(self, tokens):
+        """Each side of a comparison has a type: the databases convert a text
+        compared with a number or a date (SQLite compares them as they are)."""
+        assignments = _set_lists(tokens)
+        for index, token in enumerate(tokens):
+            if token.kind != "op" or token.text not in ("=", "<>", "!=", "<", ">", "<=", ">=") or any(
+                    start <= index < end for start, end in assignments):
+                continue
+            for side in (_operand(tokens, index, -1), _operand(tokens, index, 1)):
+                if side is not None and self.family_of(tokens, *side) is None:
+                    self.unknown(tokens, side[0], side[1], "a side of %s" % token.text)
+
+    def check_row_address(self, tokens, index):
+        """SQLite's names of a row's key (ROWID, OID, _ROWID_) are no column
+        of the schema: Oracle's ROWID is a row's address, the others are no
+        name in either database."""
+        word = tokens[index].text.upper()
+        if word not in _ROW_ADDRESSES or word in self.columns:
+            return
+        before = significant(tokens, index, -1)
+        after = significant(tokens, index, 1)
+        if (before >= 0 and tokens[before].is_word("AS")) or (after < len(tokens) and tokens[after].text in ("(", ".")):
+            return  # an alias given, or a name of something else
+        if self.oracle and word == "ROWID":
+            self.not_held("the pseudo-column ROWID (a row's address)")
+        if self.oracle:
+            self.refuse('ORA-00904: "%s": invalid identifier' % word)
+        self.refuse("Invalid column name '%s'." % tokens[index].text)
 
     def check_clause(self, tokens, index):
         word = tokens[index].text.upper()
@@ -302,6 +367,8 @@ class Gate:
             skip.add(at)
         family = self.check_type(*_type_name(tokens, split + 1, closing))
         operand = self.family_of(tokens, opening + 1, split)
+        if operand is None:
+            self.unknown(tokens, opening + 1, split, "the operand of CAST")
         if family == _DATE and operand == _NUMBER:
             if self.oracle:
                 self.refuse("ORA-00932: inconsistent datatypes: expected DATE got NUMBER")
@@ -314,67 +381,28 @@ class Gate:
     # ------------------------------------------------------------ types
 
     def family_of(self, tokens, start, end):
-        """The family (number, text, date) of the expression tokens[start:end],
-        _NULL for NULL, or None where the service does not know it."""
-        items = [at for at in range(start, end) if tokens[at].kind not in ("ws", "comment")]
-        if not items:
-            return None
-        first = tokens[items[0]]
-        if first.text == "(" and _closing(tokens, items[0]) == items[-1]:
-            return self.family_of(tokens, items[0] + 1, items[-1])
-        split = _additive_split(tokens, items)
-        if split is not None:
-            left = self.family_of(tokens, start, split)
-            right = self.family_of(tokens, split + 1, end)
-            try:
-                return self.arithmetic(tokens[split].text, left, right, judge=False)
-            except self.error:
-                return None  # refused where it stands (check_arithmetic)
-        if len(items) == 1:
-            if first.kind == "string":
-                return _TEXT
-            if first.kind == "number":
-                return _NUMBER
-            if first.is_word("NULL"):
-                return "null"
-            if first.is_word("SYSDATE") and self.oracle:
-                return _DATE
-            if first.kind in ("word", "quoted"):
-                return self.columns.get(first.text.strip('"[]').upper())
-            return None
-        if len(items) == 2 and first.text in ("-", "+") and tokens[items[1]].kind == "number":
-            return _NUMBER
-        if len(items) == 3 and tokens[items[1]].text == "." and tokens[items[2]].kind in ("word", "quoted"):
-            return self.columns.get(tokens[items[2]].text.strip('"[]').upper())
-        if first.kind == "word" and len(items) > 2 and tokens[items[1]].text == "(" and \
-                _closing(tokens, items[1]) == items[-1]:
-            known = self.functions.get(first.text.upper())
-            if known is None:
-                return None
-            result = known[2]
-            if isinstance(result, int):
-                arguments = _arguments(tokens, items[1], items[-1])
-                if result < len(arguments):
-                    return self.family_of(tokens, *arguments[result])
-                return None
-            if first.is_word("CAST"):
-                return None
-            if first.is_word("CONVERT", "TRY_CONVERT"):
-                arguments = _arguments(tokens, items[1], items[-1])
-                return _HELD_TYPES[self.dialect].get(_type_name(tokens, *arguments[0])[0]) if arguments else None
-            return result
-        return None
+        """The family (number, text, date) of the expression tokens[start:end]
+        as the dialect types it, "null" for NULL, or None where the service
+        does not know it (a condition, a name it cannot resolve)."""
+        scope = getattr(self._local, "scope", None)
+        if scope is None or scope.tokens is not tokens:
+            scope = self._local.scope = _Scope(self, tokens)
+        return scope.family(start, end)
 
     def _branch_lists(self, tokens):
-        """(name, [(start, end)...]) of each CASE's results and each
-        COALESCE's (NVL's, ISNULL's, NULLIF's) arguments."""
+        """(name, [(start, end)...]) of each CASE's results, each
+        COALESCE's (NVL's, ISNULL's, NULLIF's) arguments and each DECODE's results."""
         for index, token in enumerate(tokens):
             if token.is_word("CASE"):
                 yield "CASE", _case_branches(tokens, index)
-            elif token.is_word("COALESCE", "NVL", "ISNULL", "NULLIF") and token.text.upper() in self.functions:
+            elif token.is_word("COALESCE", "NVL", "ISNULL", "NULLIF", "DECODE") and \
+                    token.text.upper() in self.functions:
                 opening = significant(tokens, index, 1)
                 if opening < len(tokens) and tokens[opening].text == "(":
-                    yield token.text.upper(), _arguments(tokens, opening, _closing(tokens, opening))
+                    arguments = _arguments(tokens, opening, _closing(tokens, opening))
+                    if token.is_word("DECODE"):
+                        arguments = arguments[2::2] + (arguments[-1:] if len(arguments) % 2 == 0 else [])
+                    yield token.text.upper(), arguments
 
     def converted(self, tokens):
         """The statement with each text literal among the branches of a
@@ -389,8 +417,8 @@ class Gate:
             known = set(families) - {None, "null"}
             if _TEXT not in known or len(known) < 2:
                 continue
-            if self.oracle and not (name == "NVL" and families[0] == _NUMBER):
-                continue
+            if self.oracle and not (name in ("NVL", "DECODE") and families[0] == _NUMBER):
+                continue  # Oracle converts to the first's type (a text result: _numbers_written_as_text)
             if not self.oracle and name == "ISNULL" and families[0] != _NUMBER and families[0] != _DATE:
                 continue
             target = _DATE if _DATE in known else _NUMBER
@@ -403,6 +431,9 @@ class Gate:
             for (start, end), family in zip(branches, families):
                 if family == _TEXT:
                     wraps[start] = (end, "datetime" if target == _DATE else number_type)
+        # A number written as a text: into a text column, or as the second
+        # argument of Oracle's NVL whose first is a text.
+        texts = self._numbers_written_as_text(tokens)
         # A text compared with a number is read as a number, in both databases
         # (an UPDATE's SET writes, it compares nothing: kvtypes judges it).
         assignments = _set_lists(tokens)
@@ -422,21 +453,123 @@ class Gate:
             if text[0] not in wraps:
                 wraps[text[0]] = (text[1], "NUMBER" if self.oracle else (
                     "numeric(38, 10)" if "." in written else "int"))
-        if not wraps:
+        if not wraps and not texts:
             return None
+        before = {}
+        after = {}
+        replaced = {}
+        for start, (end, kind) in wraps.items():
+            before.setdefault(start, []).append(" CAST(")
+            after.setdefault(end, []).insert(0, " AS %s) " % kind)
+        for start, end in texts:
+            items = [at for at in range(start, end) if tokens[at].kind not in ("ws", "comment")]
+            if not self.oracle and len(items) == 1 and tokens[items[0]].kind == "number":
+                # SQL Server writes a literal as its type has it: a decimal with the places written.
+                replaced[items[0]] = "'%s'" % sqlserver_literal_text(tokens[items[0]].text)
+                continue
+            form = ""
+            if not self.oracle:
+                # SQL Server writes a number by its type: a float in six digits, a decimal with its places.
+                number = self._local.scope.numeric(start, end)
+                if number is not None and number[0] == "float":
+                    form = ", 'float'"
+                elif number is not None and number[0] == "decimal":
+                    form = ", '%d'" % number[2]
+            before.setdefault(start, []).append(" KV_NUMBER_TEXT(")
+            after.setdefault(end, []).insert(0, "%s) " % form)
         out = []
-        ends = {}
         for index, token in enumerate(tokens):
-            if index in ends:
-                out.append(" AS %s) " % ends.pop(index))
-            if index in wraps:
-                end, kind = wraps[index]
-                out.append(" CAST(")
-                ends[end] = kind
-            out.append(token.text)
-        if len(tokens) in ends:
-            out.append(" AS %s)" % ends.pop(len(tokens)))
+            out.extend(after.pop(index, ()))
+            out.extend(before.pop(index, ()))
+            out.append(replaced.get(index, token.text))
+        out.extend(after.pop(len(tokens), ()))
         return "".join(out)
+
+    def _numbers_written_as_text(self, tokens):
+        """The (start, end) ranges of the numbers the statement writes as texts."""
+        self.family_of(tokens, 0, 0)
+        scope = self._local.scope
+        found = []
+
+        def written(family, start, end):
+            if family == _TEXT and scope.family(start, end) == _NUMBER:
+                found.append((start, end))
+
+        for index, token in enumerate(tokens):
+            if token.is_word("CAST", "CONVERT", "TRY_CONVERT") and not self.oracle:
+                # A number cast to a text: written by its type as SQL Server writes it.
+                opening = significant(tokens, index, 1)
+                if opening >= len(tokens) or tokens[opening].text != "(":
+                    continue
+                closing = _closing(tokens, opening)
+                arguments = _arguments(tokens, opening, closing)
+                if token.is_word("CAST"):
+                    split = max((at for at in range(opening, closing) if tokens[at].is_word("AS")), default=None)
+                    if split is None:
+                        continue
+                    target, operand = (split + 1, closing), (opening + 1, split)
+                elif len(arguments) == 2:
+                    target, operand = arguments
+                else:
+                    continue  # a style is the function's own to apply
+                if _HELD_TYPES[self.dialect].get(_type_name(tokens, *target)[0]) == _TEXT:
+                    written(_TEXT, *operand)
+            elif token.is_word("NVL", "NVL2", "DECODE") and self.oracle:
+                # Oracle converts the other results to the type of the first (a text here).
+                opening = significant(tokens, index, 1)
+                if opening < len(tokens) and tokens[opening].text == "(":
+                    arguments = _arguments(tokens, opening, _closing(tokens, opening))
+                    if token.is_word("DECODE"):
+                        results = arguments[2::2] + (arguments[-1:] if len(arguments) % 2 == 0 else [])
+                    else:
+                        results = arguments[-2:] if token.is_word("NVL2") else arguments
+                    if len(results) >= 2:
+                        for result in results[1:]:
+                            written(scope.family(*results[0]), *result)
+            elif token.is_word("UPDATE"):
+                target = significant(tokens, index, 1)
+                source = scope.sources.get(_bare(tokens[target].text)) if target < len(tokens) else None
+                for set_index, end in _set_lists(tokens):
+                    if set_index < index or source is None:
+                        continue
+                    for start, stop in _arguments(tokens, set_index, end):
+                        at = next((at for at in range(start, stop) if tokens[at].text == "="), None)
+                        column = significant(tokens, at, -1) if at is not None else -1
+                        if column > start - 1 and tokens[column].kind in ("word", "quoted"):
+                            written(scope.of_source(source, _bare(tokens[column].text)), at + 1, stop)
+                    break
+            elif token.is_word("INSERT"):
+                at = significant(tokens, index, 1)
+                if at < len(tokens) and tokens[at].is_word("INTO"):
+                    at = significant(tokens, at, 1)
+                while significant(tokens, at, 1) < len(tokens) and tokens[significant(tokens, at, 1)].text == ".":
+                    at = significant(tokens, significant(tokens, at, 1), 1)
+                if at >= len(tokens) or _bare(tokens[at].text) not in self.tables:
+                    continue
+                table = self.tables[_bare(tokens[at].text)]
+                at = significant(tokens, at, 1)
+                if at < len(tokens) and tokens[at].text == "(":
+                    closing = _closing(tokens, at)
+                    columns = [_bare("".join(token.text for token in tokens[start:end]).strip().split(".")[-1])
+                               for start, end in _arguments(tokens, at, closing)]
+                    at = significant(tokens, closing, 1)
+                else:
+                    columns = list(table)
+                families = [table.get(column) for column in columns]
+                if at < len(tokens) and tokens[at].is_word("VALUES"):
+                    row = significant(tokens, at, 1)
+                    while row < len(tokens) and tokens[row].text == "(":
+                        closing = _closing(tokens, row)
+                        for family, value in zip(families, _arguments(tokens, row, closing)):
+                            written(family, *value)
+                        row = significant(tokens, closing, 1)
+                        if row < len(tokens) and tokens[row].text == ",":
+                            row = significant(tokens, row, 1)
+                elif at < len(tokens) and tokens[at].is_word("SELECT"):
+                    for family, item in zip(families, scope.items(at)):
+                        if not isinstance(item[1], tuple) and item[1] is not None:
+                            written(family, item[1], item[2])
+        return found
 
     def check_compounds(self, tokens):
         """The columns of the branches of a UNION (INTERSECT, MINUS, EXCEPT)
@@ -451,11 +584,18 @@ class Gate:
             branches = _compound_branches(tokens, start, end)
             if len(branches) < 2:
                 continue
-            lists = [_select_list(tokens, *branch) for branch in branches]
+            lists = [self._branch_items(tokens, *branch) for branch in branches]
             if any(items is None for items in lists):
                 continue
             for column, items in enumerate(zip(*lists)):
-                families = [self.family_of(tokens, *item) for item in items]
+                families = [self.family_of(tokens, *item[1:]) for item in items]
+                for item, family in zip(items, families):
+                    if family is None:
+                        if item[1] is None:
+                            self.unknown(tokens, 0, 0, "column %d of a compound select, a * over a source the "
+                                         "service cannot spell out" % (column + 1))
+                        else:
+                            self.unknown(tokens, item[1], item[2], "column %d of a compound select" % (column + 1))
                 known = [family for family in families if family not in (None, "null")]
                 if not known or all(family == known[0] for family in known):
                     continue
@@ -464,6 +604,50 @@ class Gate:
                                 "(column %d)" % (column + 1))
                 self.not_held("a UNION whose column %d is of a number or date in one branch and a text in "
                               "another (converted by precedence, row by row)" % (column + 1))
+
+    def scales(self, tokens):
+        """SQL Server: the scale of each column of the select's answer that is
+        a decimal (the places it is shown with), None for another; None for
+        a statement that is no plain select. A decimal column whose type the
+        service cannot work out is refused as not held."""
+        if self.oracle:
+            return None
+        self.family_of(tokens, 0, 0)
+        scope = self._local.scope
+        select = significant(tokens, -1, 1)
+        if select >= len(tokens) or not tokens[select].is_word("SELECT"):
+            return None
+        branches = _compound_branches(tokens, 0, len(tokens))
+        columns = None
+        for start, end in branches:
+            items = self._branch_items(tokens, start, end)
+            if items is None:
+                return None
+            numbers = []
+            for item in items:
+                number = scope.numeric(item[1], item[2]) if item[1] is not None else None
+                if number is None and item[1] is not None and not isinstance(item[1], tuple) and \
+                        scope.family(item[1], item[2]) == _NUMBER and any(
+                        tokens[at].kind == "number" and "." in tokens[at].text or tokens[at].is_word(
+                            "DECIMAL", "NUMERIC", "DEC") for at in range(item[1], item[2])):
+                    self.not_held("the scale of %s (a decimal whose type the service cannot work out)" % " ".join(
+                        "".join(token.text for token in tokens[item[1]:item[2]]).split())[:80])
+                numbers.append(number)
+            columns = numbers if columns is None else [
+                _sqlserver_merge([one, other]) if one is not None and other is not None else None
+                for one, other in zip(columns, numbers)]
+        return [number[2] if number is not None and number[0] == "decimal" else None for number in columns]
+
+    def _branch_items(self, tokens, start, end):
+        """The items of the select list of a compound's branch (its * spelled
+        out); None where the branch is no plain select."""
+        select = significant(tokens, start - 1, 1)
+        while select < end and tokens[select].text == "(":
+            select = significant(tokens, select, 1)
+        if select >= end or not tokens[select].is_word("SELECT"):
+            return None
+        self.family_of(tokens, start, start)  # the statement's names
+        return self._local.scope.items(select)
 
     def arithmetic(self, operator, left, right, judge=True):
         """The family of `left operator right`, or the database's refusal
@@ -520,7 +704,11 @@ class Gate:
                     start = earlier[0]
                     before = significant(tokens, start, -1)
                 left = (start, left[1])
-            self.arithmetic(token.text, self.family_of(tokens, *left), self.family_of(tokens, *right))
+            families = [self.family_of(tokens, *left), self.family_of(tokens, *right)]
+            for side, family in zip((left, right), families):
+                if family is None:
+                    self.unknown(tokens, side[0], side[1], "an operand of %s" % token.text)
+            self.arithmetic(token.text, *families)
 
     def check_branches(self, tokens):
         """The branches of each CASE and COALESCE (NVL, ISNULL) give one type:
@@ -539,6 +727,9 @@ class Gate:
             else:
                 continue
             families = [self.family_of(tokens, start, end) for start, end in branches]
+            for (start, end), family in zip(branches, families):
+                if family is None:
+                    self.unknown(tokens, start, end, "a result of %s" % name)
             known = [family for family in families if family not in (None, "null")]
             if not known or all(family == known[0] for family in known):
                 continue
@@ -555,6 +746,706 @@ class Gate:
                             % (_ORACLE_TYPE_NAMES[first], _ORACLE_TYPE_NAMES[other], name))
             elif _DATE in known and _NUMBER in known:
                 self.not_held("%s of a date and a number (a number read as days since 1900)" % name)
+
+
+# Each dialect's data type precedence, as a family: SQL Server converts the
+# lower to the higher (a date outranks a number, a number a text).
+_PRECEDENCE = {_DATE: 3, _NUMBER: 2, _TEXT: 1}
+
+# Binary operators by level (the lower binds last), as each manual orders them.
+_LEVELS = {
+    "oracle": {"||": 1, "+": 1, "-": 1, "*": 2, "/": 2},
+    "sqlserver": {"+": 1, "-": 1, "&": 1, "|": 1, "^": 1, "*": 2, "/": 2, "%": 2},
+}
+_COMPARISONS = frozenset(("=", "<>", "!=", "<", ">", "<=", ">=", "(+)"))
+# Words at an expression's own level that make it a condition, not a value.
+_CONDITION_WORDS = frozenset(("AND", "OR", "NOT", "IS", "LIKE", "BETWEEN", "IN", "EXISTS", "ESCAPE"))
+# Words after a table's name that are no alias of it.
+_NO_ALIAS = _NOT_CALLS | frozenset("""
+    INNER LEFT RIGHT FULL OUTER CROSS NATURAL JOIN WHERE GROUP ORDER HAVING CONNECT START FOR FETCH OFFSET
+    LIMIT WINDOW PIVOT UNPIVOT SAMPLE TABLESAMPLE OPTION
+""".split())
+# Clause words that end a select's list or its FROM clause.
+_BLOCK_END = frozenset(("FROM", "INTO", "WHERE", "GROUP", "ORDER", "HAVING", "UNION", "INTERSECT", "EXCEPT",
+                        "MINUS", "CONNECT", "START", "FOR", "OFFSET", "FETCH", "WINDOW", "OPTION"))
+
+
+def _combined(families, oracle):
+    """The family of a CASE's or COALESCE's result: the first known one in
+    Oracle (which refuses others, check_branches), the one of highest
+    precedence in SQL Server; None where a branch is not known."""
+    if any(family is None for family in families):
+        return None
+    known = [family for family in families if family not in (None, "null")]
+    if not known:
+        return "null"
+    return known[0] if oracle else max(known, key=_PRECEDENCE.get)
+
+
+class _Scope:
+    """The names of one statement as the typing reads them: its tables and
+    their aliases, its derived tables and the items of its select lists."""
+
+    def __init__(self, gate, tokens):
+        self.gate = gate
+        self.tokens = tokens
+        self.oracle = gate.oracle
+        self.levels = _LEVELS[gate.dialect]
+        self.sources = {}  # a name a column may be qualified by: ("table", NAME) or ("derived", SELECT index)
+        self.named = []  # the sources of the statement, each once
+        self.busy = set()
+        self.missing = set()  # names no table of the statement has
+        self.from_items = {}
+        self.strange = False  # whether the statement names a table the schema has not
+        for index, token in enumerate(tokens):
+            if token.kind not in ("word", "quoted") and token.text != "(":
+                continue
+            if token.text == "(":
+                inner = significant(tokens, index, 1)
+                if inner >= len(tokens) or not tokens[inner].is_word("SELECT") or not self._in_from(index):
+                    continue
+                source = ("derived", inner)
+                end = _closing(tokens, index)
+            else:
+                name = _bare(token.text)
+                before = significant(tokens, index, -1)
+                after = significant(tokens, index, 1)
+                if before >= 0 and tokens[before].text == ".":
+                    # A table named with its schema (dbo.T), not a column named with its table.
+                    owner = significant(tokens, before, -1)
+                    ahead = significant(tokens, owner, -1)
+                    if ahead < 0 or not (tokens[ahead].text == "," or tokens[ahead].is_word(
+                            "FROM", "JOIN", "INTO", "UPDATE", "DELETE", "TABLE")):
+                        continue
+                if name not in gate.tables or (after < len(tokens) and tokens[after].text == "."):
+                    continue
+                source = ("table", name)
+                self.sources.setdefault(name, source)
+                end = index
+            if source not in self.named:
+                self.named.append(source)
+            alias = significant(tokens, end, 1)
+            if alias < len(tokens) and tokens[alias].is_word("AS"):
+                alias = significant(tokens, alias, 1)
+            if alias < len(tokens) and tokens[alias].kind in ("word", "quoted") and \
+                    tokens[alias].text.upper() not in _NO_ALIAS:
+                self.sources[_bare(tokens[alias].text)] = source
+
+    def _in_from(self, opening):
+        """Whether the parenthesis at `opening` is an item of a FROM clause."""
+        depth = 0
+        for at in range(opening - 1, -1, -1):
+            text = self.tokens[at].text
+            if text == ")":
+                depth += 1
+            elif text == "(":
+                if depth == 0:
+                    return False
+                depth -= 1
+            elif depth == 0 and self.tokens[at].kind == "word" and text.upper() in (
+                    "SELECT", "FROM", "JOIN", "WHERE", "ON", "SET", "HAVING", "GROUP", "ORDER", "VALUES", "USING"):
+                return text.upper() in ("FROM", "JOIN")
+        return False
+
+    # ------------------------------------------------------------ names
+
+    def column(self, qualifier, name, at):
+        """The family of the column `name` (qualified by `qualifier`) named at token `at`."""
+        if qualifier is not None:
+            # The name of a table of the select it stands in, then of the selects around it.
+            select = self._block_of(at)
+            while select is not None:
+                for item_name, source in self._from_items(select):
+                    if item_name == qualifier:
+                        return self.of_source(source, name) if source is not None else None
+                select = self._block_of(select)
+            source = self.sources.get(qualifier)
+            return self.of_source(source, name) if source is not None else None
+        # The tables of the select the name stands in, then of the selects around it.
+        select = self._block_of(at)
+        while select is not None:
+            found = set()
+            for source in self._from_sources(select):
+                family = self.of_source(source, name, missing=False) if source is not None else None
+                if family is not False:
+                    found.add(family)
+            if len(found) == 1:
+                return found.pop()
+            if found:
+                return None
+            select = self._block_of(select)
+        found = set()
+        for source in self.named:
+            family = self.of_source(source, name, missing=False)
+            if family is not False:
+                found.add(family)
+        if len(found) == 1:
+            return found.pop()
+        if found:
+            return None
+        # No table of the statement has it: an alias of a select list, or a name of no table here.
+        if ("alias", name) in self.busy:
+            return None
+        self.busy.add(("alias", name))
+        try:
+            aliases = {self.family(start, end) for select in self._selects()
+                       for item_name, start, end in self.items(select) if item_name == name}
+        finally:
+            self.busy.discard(("alias", name))
+        aliases.discard(None)
+        if len(aliases) == 1:
+            return aliases.pop()
+        if aliases:
+            return None
+        if self.named and all(source[0] == "table" for source in self.named):
+            # A name no table of the statement has: the database refuses it by its name.
+            self.missing.add(name)
+            return None
+        return self.gate.columns.get(name)
+
+    def _block_of(self, at):
+        """The SELECT of the innermost select around token `at` (not `at` itself), or None."""
+        depth = 0
+        for index in range(at - 1, -1, -1):
+            text = self.tokens[index].text
+            if text == ")":
+                depth += 1
+            elif text == "(":
+                depth = max(depth - 1, 0)
+            elif depth == 0 and self.tokens[index].is_word("SELECT"):
+                return index
+        return None
+
+    def of_source(self, source, name, missing=None):
+        if source[0] == "table":
+            return self.gate.tables[source[1]].get(name, missing)
+        if source in self.busy:
+            return missing
+        self.busy.add(source)
+        try:
+            families = {self.family(start, end) for item_name, start, end in self.items(source[1])
+                        if item_name == name}
+        finally:
+            self.busy.discard(source)
+        if not families:
+            return missing
+        return families.pop() if len(families) == 1 else None
+
+    def _selects(self):
+        return [index for index, token in enumerate(self.tokens) if token.is_word("SELECT")]
+
+    def items(self, select):
+        """(output name or None, start, end) of each item of the select list
+        that begins at the SELECT token `select`, a * spelled out as the
+        columns it stands for (one item of unknown range where it cannot)."""
+        tokens = self.tokens
+        if select in self.busy:
+            return []
+        self.busy.add(select)
+        try:
+            at = significant(tokens, select, 1)
+            while at < len(tokens) and tokens[at].is_word("DISTINCT", "ALL", "UNIQUE"):
+                at = significant(tokens, at, 1)
+            if at < len(tokens) and tokens[at].is_word("TOP"):
+                at = significant(tokens, at, 1)
+                at = _closing(tokens, at) + 1 if at < len(tokens) and tokens[at].text == "(" else at + 1
+                at = significant(tokens, at - 1, 1)
+                while at < len(tokens) and tokens[at].is_word("PERCENT", "WITH", "TIES"):
+                    at = significant(tokens, at, 1)
+            ranges = []
+            depth = 0
+            begin = at
+            for position in range(at, len(tokens) + 1):
+                token = tokens[position] if position < len(tokens) else None
+                if token is None or (depth == 0 and (token.text == "," or (
+                        token.kind == "word" and token.text.upper() in _BLOCK_END))) or (
+                        token.text == ")" and depth == 0):
+                    ranges.append((begin, position))
+                    begin = position + 1
+                    if token is None or token.text != ",":
+                        break
+                    continue
+                depth += token.text == "("
+                depth -= token.text == ")"
+            found = []
+            for start, end in ranges:
+                found.extend(self._item(select, start, end))
+            return found
+        finally:
+            self.busy.discard(select)
+
+    def _item(self, select, start, end):
+        tokens = self.tokens
+        parts = [at for at in range(start, end) if tokens[at].kind not in ("ws", "comment")]
+        if not parts:
+            return []
+        if tokens[parts[-1]].text == "*":
+            qualifier = _bare(tokens[parts[0]].text) if len(parts) == 3 else None
+            return self._star(select, qualifier)
+        bare_start, bare_end = _without_alias(tokens, start, end)
+        if (bare_start, bare_end) != (start, end) and tokens[parts[-1]].text.upper() not in _NO_ALIAS:
+            return [(_bare(tokens[significant(tokens, end, -1)].text), bare_start, bare_end)]
+        last = tokens[parts[-1]]
+        name = _bare(last.text) if last.kind in ("word", "quoted") and (
+            len(parts) == 1 or tokens[parts[-2]].text == ".") else None
+        return [(name, start, end)]
+
+    def _star(self, select, qualifier):
+        """The items a * (or q.*) of the select at `select` stands for."""
+        found = []
+        for source in self._from_sources(select):
+            if qualifier is not None and self.sources.get(qualifier) != source:
+                continue
+            if source is None:
+                return [(None, None, None)]
+            if source[0] == "table":
+                found.extend((column, ("column", source[1], column), None)
+                             for column in self.gate.tables[source[1]])
+            else:
+                found.extend(self.items(source[1]))
+        return found or [(None, None, None)]
+
+    def _from_sources(self, select):
+        """The sources of the FROM clause of the select at `select` (None for one not known)."""
+        return [source for _, source in self._from_items(select)]
+
+    def _from_items(self, select):
+        """(the name it goes by, source) of each item of the FROM clause of
+        the select at `select`; the source None for one not known."""
+        if select in self.from_items:
+            return self.from_items[select]
+        tokens = self.tokens
+        depth = 0
+        at = select + 1
+        found = self.from_items[select] = []
+        while at < len(tokens):
+            text = tokens[at].text
+            if text == "(":
+                depth += 1
+            elif text == ")":
+                depth -= 1
+                if depth < 0:
+                    return found
+            elif depth == 0 and tokens[at].is_word("FROM"):
+                break
+            elif depth == 0 and tokens[at].kind == "word" and text.upper() in _BLOCK_END:
+                return found
+            at += 1
+        depth = 0
+        expect = True
+        for position in range(at + 1, len(tokens)):
+            token = tokens[position]
+            if token.kind in ("ws", "comment"):
+                continue
+            if depth == 0 and expect:
+                expect = False
+                name = None
+                if token.text == "(":
+                    inner = significant(tokens, position, 1)
+                    source = ("derived", inner) if inner < len(tokens) and tokens[inner].is_word("SELECT") else None
+                    last = _closing(tokens, position)
+                elif token.kind in ("word", "quoted"):
+                    name = token.text
+                    last = position
+                    following = significant(tokens, position, 1)
+                    while following + 1 < len(tokens) and tokens[following].text == ".":
+                        last = significant(tokens, following, 1)
+                        name = tokens[last].text
+                        following = significant(tokens, last, 1)
+                    source = ("table", _bare(name)) if _bare(name) in self.gate.tables else None
+                    if source is None:
+                        self.strange = True  # a table the schema has not: refused by its name as it runs
+                else:
+                    continue
+                alias = significant(tokens, last, 1)
+                if alias < len(tokens) and tokens[alias].is_word("AS"):
+                    alias = significant(tokens, alias, 1)
+                if alias < len(tokens) and tokens[alias].kind in ("word", "quoted") and \
+                        tokens[alias].text.upper() not in _NO_ALIAS:
+                    name = tokens[alias].text
+                found.append((_bare(name) if name else None, source))
+            if token.text == "(":
+                depth += 1
+            elif token.text == ")":
+                depth -= 1
+                if depth < 0:
+                    break
+            elif depth == 0 and (token.text == "," or token.is_word("JOIN")):
+                expect = True
+            elif depth == 0 and token.kind == "word" and token.text.upper() in _BLOCK_END:
+                break
+        return found
+
+    # ------------------------------------------------------------ expressions
+
+    def family(self, start, end):
+        if isinstance(start, tuple):
+            # A column a * stands for.
+            return self.gate.tables[start[1]].get(start[2])
+        if start is None:
+            return None
+        tokens = self.tokens
+        items = [at for at in range(start, end) if tokens[at].kind not in ("ws", "comment")]
+        if not items:
+            return None
+        first = tokens[items[0]]
+        split = self._split(items)
+        if split == "condition":
+            return None
+        if split is not None:
+            operator = tokens[items[split]].text
+            left = self.family(start, items[split])
+            right = self.family(items[split] + 1, end)
+            return self.binary(operator, left, right)
+        if first.kind == "op" and first.text in ("-", "+", "~") and len(items) > 1:
+            operand = self.family(items[1], end)
+            if operand in (_NUMBER, "null") or (operand == _TEXT and first.text != "~"):
+                return _NUMBER if operand != "null" else "null"
+            return None
+        if first.text == "(" and _closing(tokens, items[0]) == items[-1]:
+            inner = significant(tokens, items[0], 1)
+            if tokens[inner].is_word("SELECT"):
+                return self.subquery(items[0], items[-1])
+            return self.family(items[0] + 1, items[-1])
+        if first.is_word("CASE") and _case_end(tokens, items[0]) == items[-1]:
+            return _combined([self.family(*branch) for branch in _case_branches(tokens, items[0])], self.oracle)
+        if len(items) == 1:
+            if first.kind == "string":
+                return _TEXT
+            if first.kind == "number":
+                return _NUMBER
+            if first.is_word("NULL"):
+                return "null"
+            if self.oracle and first.is_word("SYSDATE"):
+                return _DATE
+            if self.oracle and first.is_word("ROWNUM"):
+                return _NUMBER
+            if not self.oracle and first.is_word("@@ROWCOUNT"):
+                return _NUMBER
+            if first.kind in ("word", "quoted"):
+                return self.column(None, _bare(first.text), items[0])
+            return None
+        if len(items) in (3, 5) and all(tokens[at].text == "." for at in items[1:-1:2]) and \
+                all(tokens[at].kind in ("word", "quoted") for at in items[::2]):
+            return self.column(_bare(tokens[items[-3]].text), _bare(tokens[items[-1]].text), items[0])
+        if first.kind == "word" and tokens[items[1]].text == "(":
+            closing = _closing(tokens, items[1])
+            rest = [at for at in items if at > closing]
+            if rest and not (tokens[rest[0]].is_word("OVER", "WITHIN") and _closing(
+                    tokens, next(at for at in rest if tokens[at].text == "(")) == items[-1]):
+                return None
+            return self.call(first.text.upper(), items[1], closing)
+        return None
+
+    def numeric(self, start, end):
+        """SQL Server's number type of an expression: ("whole", p, 0) for an
+        integer type, ("decimal", p, s), ("float",), or None for no number or
+        one not known."""
+        tokens = self.tokens
+        if isinstance(start, tuple):
+            family = self.gate.tables[start[1]].get(start[2])
+            return _sqlserver_column(self.gate.raw_types[start[1]].get(start[2]))
+        items = [at for at in range(start, end) if tokens[at].kind not in ("ws", "comment")]
+        if not items or self.family(start, end) != _NUMBER:
+            return None
+        first = tokens[items[0]]
+        split = self._split(items)
+        if split not in (None, "condition"):
+            operator = tokens[items[split]].text
+            left = self.numeric(start, items[split])
+            right = self.numeric(items[split] + 1, end)
+            if operator in ("&", "|", "^"):
+                return ("whole", 10, 0)
+            return _sqlserver_arithmetic(operator, left, right)
+        if first.kind == "op" and first.text in ("-", "+") and len(items) > 1:
+            return self.numeric(items[1], end)
+        if first.text == "(" and _closing(tokens, items[0]) == items[-1]:
+            inner = significant(tokens, items[0], 1)
+            if tokens[inner].is_word("SELECT"):
+                found = [self.numeric(item[1], item[2]) for item in self.items(inner)]
+                return found[0] if len(found) == 1 else None
+            return self.numeric(items[0] + 1, items[-1])
+        if first.is_word("CASE") and _case_end(tokens, items[0]) == items[-1]:
+            return _sqlserver_merge([self.numeric(*branch) for branch in _case_branches(tokens, items[0])
+                                     if self.family(*branch) != "null"])
+        if len(items) == 1 and first.kind == "number":
+            written = first.text
+            if re.search(r"[eE]", written):
+                return ("float",)
+            if "." not in written:
+                if abs(int(written)) < 2 ** 31:
+                    return ("whole", 10, 0)
+                return ("decimal", len(written.lstrip("0")) or 1, 0)  # a whole number past int's is a decimal
+            whole, _, places = written.partition(".")
+            return ("decimal", max(len(whole.lstrip("0")) + len(places), 1), len(places))
+        if first.kind == "word" and len(items) > 1 and tokens[items[1]].text == "(":
+            return self._numeric_call(first.text.upper(), items[1], _closing(tokens, items[1]))
+        if first.kind in ("word", "quoted"):
+            parts = [_bare(tokens[at].text) for at in items if tokens[at].text != "."]
+            table = self._table_of(parts[-2] if len(parts) > 1 else None, parts[-1], items[0])
+            if table is not None:
+                return _sqlserver_column(self.gate.raw_types[table].get(parts[-1]))
+        return None
+
+    def _table_of(self, qualifier, name, at):
+        """The schema table whose column `name` the name at `at` is, or None."""
+        if qualifier is not None:
+            source = self.sources.get(qualifier)
+            return source[1] if source is not None and source[0] == "table" and \
+                name in self.gate.tables[source[1]] else None
+        select = self._block_of(at)
+        tables = [source[1] for source in (self._from_sources(select) if select is not None else self.named)
+                  if source is not None and source[0] == "table" and name in self.gate.tables[source[1]]]
+        return tables[0] if len(tables) == 1 else None
+
+    def _numeric_call(self, name, opening, closing):
+        tokens = self.tokens
+        arguments = _arguments(tokens, opening, closing)
+        if name in ("CAST", "CONVERT", "TRY_CONVERT"):
+            if name == "CAST":
+                split = max((at for at in range(opening, closing) if tokens[at].is_word("AS")), default=None)
+                if split is None:
+                    return None
+                written = "".join(token.text for token in tokens[split + 1:closing]).strip()
+            else:
+                written = "".join(token.text for token in tokens[arguments[0][0]:arguments[0][1]]).strip()
+            kind = re.match(r"(\w+)\s*(?:\(\s*(\d+)\s*(?:,\s*(\d+)\s*)?\))?", written)
+            if kind is None:
+                return None
+            type_name = kind.group(1).upper()
+            if type_name in _SQLSERVER_WHOLE:
+                return ("whole", _SQLSERVER_WHOLE[type_name], 0)
+            if type_name in ("DECIMAL", "DEC", "NUMERIC"):
+                return ("decimal", int(kind.group(2) or 18), int(kind.group(3) or 0))
+            if type_name in ("FLOAT", "REAL"):
+                return ("float",)
+            return None
+        numbers = [self.numeric(*argument) for argument in arguments]
+        if name in ("ABS", "MAX", "MIN", "ROUND", "FLOOR", "CEILING", "ISNULL", "NULLIF"):
+            return numbers[0] if numbers else None
+        if name == "COALESCE":
+            return _sqlserver_merge([number for number, argument in zip(numbers, arguments)
+                                     if self.family(*argument) != "null"])
+        if name == "SUM":
+            number = numbers[0] if numbers else None
+            return ("decimal", 38, number[2]) if number and number[0] == "decimal" else number
+        if name == "AVG":
+            number = numbers[0] if numbers else None
+            return ("decimal", 38, max(number[2], 6)) if number and number[0] == "decimal" else number
+        result = self.gate.functions.get(name)
+        if result is not None and result[2] == _NUMBER:
+            return ("whole", 10, 0)  # the counting functions and the parts of dates
+        return None
+
+    def _split(self, items):
+        """The position in `items` of the operator an expression is split at
+        last (the rightmost of the lowest level), None for none, or
+        "condition" where the expression is a condition."""
+        tokens = self.tokens
+        depth = 0
+        cases = 0
+        best = None
+        for position, at in enumerate(items):
+            token = tokens[at]
+            if token.text == "(":
+                depth += 1
+            elif token.text == ")":
+                depth -= 1
+            elif token.is_word("CASE"):
+                cases += 1
+            elif token.is_word("END") and cases:
+                cases -= 1
+            elif depth or cases:
+                continue
+            elif token.kind == "word" and token.text.upper() in _CONDITION_WORDS:
+                return "condition"
+            elif token.kind == "op" and token.text in _COMPARISONS:
+                return "condition"
+            elif token.kind == "op" and token.text in self.levels and position > 0:
+                previous = tokens[items[position - 1]]
+                if previous.kind in ("number", "string", "quoted") or previous.text == ")" or \
+                        previous.is_word("END") or (previous.kind == "word" and
+                                                    previous.text.upper() not in _NOT_CALLS):
+                    level = self.levels[token.text]
+                    if best is None or level <= self.levels[tokens[items[best]].text]:
+                        best = position
+        return best
+
+    def binary(self, operator, left, right):
+        if operator == "||":
+            return _TEXT
+        if operator in ("&", "|", "^"):
+            return _NUMBER
+        if left is None or right is None:
+            return None
+        if left == "null" or right == "null":
+            other = right if left == "null" else left
+            return _NUMBER if other in ("null", _TEXT) and self.oracle else other
+        if _TEXT in (left, right):
+            other = right if left == _TEXT else left
+            if not self.oracle and operator == "+" and other == _TEXT:
+                return _TEXT  # SQL Server joins two texts
+            if self.oracle:
+                # Oracle reads a text as a number for arithmetic (ORA-01722 where it is none).
+                left, right = (_NUMBER if left == _TEXT else left), (_NUMBER if right == _TEXT else right)
+            elif other == _TEXT:
+                return None  # refused by the database as it runs
+            else:
+                left = right = other  # converted to the side of higher precedence
+        try:
+            return self.gate.arithmetic(operator, left, right, judge=False)
+        except self.gate.error:
+            return None
+
+    def subquery(self, opening, closing):
+        tokens = self.tokens
+        families = []
+        for start, end in _compound_branches(tokens, opening + 1, closing):
+            select = significant(tokens, start - 1, 1)
+            while select < end and tokens[select].text == "(":
+                select = significant(tokens, select, 1)
+            items = self.items(select) if select < end and tokens[select].is_word("SELECT") else []
+            if len(items) != 1:
+                return None
+            families.append(self.family(items[0][1], items[0][2]))
+        return _combined(families, self.oracle)
+
+    def call(self, name, opening, closing):
+        gate = self.gate
+        tokens = self.tokens
+        known = gate.functions.get(name)
+        if known is None:
+            return None
+        arguments = _arguments(tokens, opening, closing)
+        if name == "CAST":
+            split = None
+            depth = 0
+            for at in range(opening + 1, closing):
+                depth += tokens[at].text == "("
+                depth -= tokens[at].text == ")"
+                if depth == 0 and tokens[at].is_word("AS"):
+                    split = at
+            return _HELD_TYPES[gate.dialect].get(_type_name(tokens, split + 1, closing)[0]) if split else None
+        if name in ("CONVERT", "TRY_CONVERT"):
+            return _HELD_TYPES[gate.dialect].get(_type_name(tokens, *arguments[0])[0]) if arguments else None
+        families = [self.family(*argument) for argument in arguments]
+        if name == "COALESCE":
+            return _combined(families, self.oracle)
+        if name == "CHOOSE":
+            return _combined(families[1:], False)
+        if name == "DECODE":
+            # The first result's type; a text where it is NULL.
+            first = families[2] if len(families) > 2 else None
+            return _TEXT if first == "null" else first
+        result = known[2]
+        if isinstance(result, int):
+            if result >= len(families):
+                return None
+            family = families[result]
+            if family == "null" and name in ("NVL", "ISNULL") and len(families) > 1:
+                return families[1]
+            return family
+        return result
+
+
+# SQL Server's exact numeric types as (precision, scale); a float is None.
+_SQLSERVER_WHOLE = {"TINYINT": 3, "SMALLINT": 5, "INT": 10, "BIGINT": 19}
+
+
+def _sqlserver_cap(precision, scale, product):
+    """(precision, scale) of a decimal result within SQL Server's 38 digits:
+    the scale gives way so that the whole part keeps its places."""
+    if precision <= 38:
+        return precision, scale
+    whole = precision - scale
+    if not product:
+        return 38, max(38 - whole, 0)
+    if whole < 32:
+        return 38, min(scale, 38 - whole)
+    return 38, scale if scale < 6 else 6
+
+
+def sqlserver_decimal(operator, left, right):
+    """The (precision, scale) of `left operator right` where a side is a
+    decimal and neither a float, by the rules of T-SQL's manual."""
+    p1, s1 = left
+    p2, s2 = right
+    if operator in ("+", "-"):
+        return _sqlserver_cap(max(s1, s2) + max(p1 - s1, p2 - s2) + 1, max(s1, s2), False)
+    if operator == "*":
+        return _sqlserver_cap(p1 + p2 + 1, s1 + s2, True)
+    if operator == "/":
+        scale = max(6, s1 + p2 + 1)
+        return _sqlserver_cap(p1 - s1 + s2 + scale, scale, True)
+    if operator == "%":
+        return _sqlserver_cap(min(p1 - s1, p2 - s2) + max(s1, s2), max(s1, s2), False)
+    # Branches of one result (CASE, COALESCE, UNION).
+    return _sqlserver_cap(max(s1, s2) + max(p1 - s1, p2 - s2), max(s1, s2), False)
+
+
+def _sqlserver_column(kind):
+    """SQL Server's number type of a column of the schema's `kind`."""
+    return {kvtypes.INTEGER: ("whole", 10, 0), kvtypes.FLAG: ("whole", 1, 0), kvtypes.REAL: ("float",)}.get(kind)
+
+
+def _sqlserver_arithmetic(operator, left, right):
+    if left is None or right is None:
+        return None
+    if left[0] == "float" or right[0] == "float":
+        return ("float",)
+    if left[0] == right[0] == "whole":
+        return ("whole", max(left[1], right[1]), 0)  # an integer result, divided as integers
+    return ("decimal",) + sqlserver_decimal(operator, left[1:], right[1:])
+
+
+def _sqlserver_merge(numbers):
+    """SQL Server's type of one result of several branches."""
+    if not numbers or any(number is None for number in numbers):
+        return None
+    if any(number[0] == "float" for number in numbers):
+        return ("float",)
+    if all(number[0] == "whole" for number in numbers):
+        return ("whole", max(number[1] for number in numbers), 0)
+    merged = numbers[0][1:]
+    for number in numbers[1:]:
+        merged = sqlserver_decimal(None, merged, number[1:])
+    return ("decimal",) + merged
+
+
+def sqlserver_literal_text(written):
+    """A number literal as SQL Server writes it as a text: a whole one as it
+    is, a decimal with the places written (numeric(p, s)), one with an
+    exponent as a float."""
+    if re.search(r"[eE]", written):
+        return sqlserver_float_text(float(written))
+    whole, _, places = written.partition(".")
+    return (whole.lstrip("0") or "0") + ("." + places if places else "")
+
+
+def sqlserver_float_text(value):
+    """A float as SQL Server converts it to a text (style 0): at most six
+    digits, in scientific notation where those do not hold it."""
+    written = "%.6g" % value
+    mantissa, exponent, power = written.partition("e")
+    if exponent:
+        return "%se%s%03d" % (mantissa, power[0], int(power[1:]))
+    return written
+
+
+def _bare(name):
+    """A name as the schema spells it: without its quotes, in capitals."""
+    return name.strip('"[]').upper()
+
+
+def _case_end(tokens, case_index):
+    """The index of the END of the CASE at `case_index`."""
+    depth = 0
+    for at in range(case_index, len(tokens)):
+        depth += tokens[at].is_word("CASE")
+        depth -= tokens[at].is_word("END")
+        if depth == 0:
+            return at
+    return len(tokens) - 1
 
 
 def _set_lists(tokens):
@@ -575,28 +1466,6 @@ def _set_lists(tokens):
     return found
 
 
-def _additive_split(tokens, items):
-    """The index of the last + or - at the top level of the expression made
-    of the tokens `items` that joins two operands (not a sign); None for none."""
-    depth = 0
-    found = None
-    for position, at in enumerate(items):
-        text = tokens[at].text
-        if text == "(":
-            depth += 1
-        elif text == ")":
-            depth -= 1
-        elif depth == 0 and tokens[at].kind == "word" and tokens[at].text.upper() in _NOT_CALLS:
-            return None  # a condition, a CASE, a sub-select: no sum
-        elif depth == 0 and text in ("+", "-") and position > 0 and (
-                tokens[items[position - 1]].kind in ("word", "quoted", "number", "string") or
-                tokens[items[position - 1]].text == ")"):
-            found = at
-        elif depth == 0 and tokens[at].kind == "op" and text not in (".", "*", "/", "%", "+", "-"):
-            return None
-    return found
-
-
 def _operand(tokens, operator, step):
     """The (start, end) range of the operand beside an arithmetic operator:
     a literal, a (qualified) column, a call or a parenthesised expression."""
@@ -613,11 +1482,23 @@ def _operand(tokens, operator, step):
                 if depth == 0:
                     break
             name = significant(tokens, opening, -1)
+            if name >= 0 and tokens[name].is_word("OVER"):
+                # An analytic call: its window belongs to the call before it.
+                call = _operand(tokens, name, -1)
+                return (call[0], at + 1) if call is not None else None
             start = name if name >= 0 and tokens[name].kind == "word" and \
                 tokens[name].text.upper() not in _NOT_CALLS else opening
             return start, at + 1
         if token.kind in ("number", "string"):
             return at, at + 1
+        if token.is_word("END"):
+            depth = 0
+            for case in range(at, -1, -1):
+                depth += tokens[case].is_word("END")
+                depth -= tokens[case].is_word("CASE")
+                if depth == 0:
+                    return case, at + 1
+            return None
         if token.kind in ("word", "quoted") and token.text.upper() not in _NOT_CALLS:
             dot = significant(tokens, at, -1)
             if dot >= 1 and tokens[dot].text == ".":
@@ -628,6 +1509,8 @@ def _operand(tokens, operator, step):
         return at, _closing(tokens, at) + 1
     if token.kind in ("number", "string"):
         return at, at + 1
+    if token.is_word("CASE"):
+        return at, _case_end(tokens, at) + 1
     if token.kind in ("word", "quoted") and token.text.upper() not in _NOT_CALLS:
         following = significant(tokens, at, 1)
         if following < len(tokens) and tokens[following].text == "(":
@@ -659,38 +1542,6 @@ def _compound_branches(tokens, start, end):
             begin = following + 1 if following < end and tokens[following].is_word("ALL") else at + 1
     branches.append((begin, end))
     return branches
-
-
-def _select_list(tokens, start, end):
-    """The (start, end) ranges of the items of the select list of the
-    select in tokens[start:end]; None where it is no plain select."""
-    first = significant(tokens, start - 1, 1)
-    while first < end and tokens[first].text == "(":
-        first = significant(tokens, first, 1)
-    if first >= end or not tokens[first].is_word("SELECT"):
-        return None
-    begin = significant(tokens, first, 1)
-    if begin < end and tokens[begin].is_word("DISTINCT", "ALL", "UNIQUE", "TOP"):
-        return None
-    items = []
-    depth = 0
-    for at in range(begin, end):
-        text = tokens[at].text
-        if text == "(":
-            depth += 1
-        elif text == ")":
-            depth -= 1
-            if depth < 0:
-                break
-        elif depth == 0 and text == ",":
-            items.append((begin, at))
-            begin = at + 1
-        elif depth == 0 and tokens[at].is_word("FROM", "INTO", "WHERE", "ORDER", "GROUP"):
-            break
-    else:
-        at = end
-    items.append((begin, at))
-    return [_without_alias(tokens, *item) for item in items]
 
 
 def _without_alias(tokens, start, end):

@@ -183,7 +183,9 @@ def _fn_to_char(value, fmt=None):
         return oracle_format(datetime_from_julian(value), "DD-MON-YY")
     if fmt is not None and re.search(r"yy|mm|dd|hh|mi|ss", fmt, re.I):
         return oracle_format(datetime_from_julian(to_julian(value)), fmt)
-    return format_number(value) if isinstance(value, (int, float)) else str(value)
+    if isinstance(value, (int, float)):
+        return oracle_number_text(value)
+    return str(value)
 
 
 def _fn_to_date(value, fmt=None):
@@ -332,7 +334,8 @@ def _fn_oracle_replace(text, search=None, replacement=None):
         return None
     if search is None or search == "":
         return text
-    return str(text).replace(str(search), "" if replacement is None else str(replacement))
+    return _oracle_text_of(text).replace(_oracle_text_of(search),
+                                         "" if replacement is None else _oracle_text_of(replacement))
 
 
 def _fn_xor(left, right):
@@ -345,6 +348,36 @@ def _fn_xor(left, right):
 
 def _text(value):
     return format_number(value) if isinstance(value, (int, float)) else str(value)
+
+
+def oracle_number_text(value):
+    """A number as Oracle writes it as a text where no format is given
+    (TO_CHAR(n), and every implicit conversion: a text column written, ||,
+    a text function's argument): its significant digits only, no zero
+    before the point (.5, -.25), no exponent below 1E+40. A computed value
+    here is a double: its 15 significant digits are the decimal one's."""
+    if isinstance(value, bool):
+        value = int(value)
+    if isinstance(value, int):
+        return str(value)
+    number = decimal.Decimal(format(value, ".15g"))
+    if number == 0:
+        return "0"
+    if abs(number) >= decimal.Decimal("1E+40"):
+        _refuse_running(kvheld.NOT_HELD + "a number of 40 digits or more written as a text")
+    written = format(number.normalize(), "f")
+    if "." in written:
+        written = written.rstrip("0").rstrip(".")
+    return re.sub(r"^(-?)0\.", r"\1.", written)
+
+
+def _oracle_text_of(value):
+    """A value of any type as an Oracle text function reads it."""
+    if isinstance(value, (int, float)) and not (isinstance(value, float) and JULIAN_1900 <= value < JULIAN_2100):
+        return oracle_number_text(value)
+    if isinstance(value, float):
+        return _fn_to_char(value)  # a date, in the default format
+    return str(value)
 
 
 def _oracle_text(text):
@@ -375,7 +408,7 @@ def _fn_pad(left):
     def pad(value, length, fill=" "):
         if value is None or length is None or fill is None or fill == "":
             return None
-        text = _text(value)
+        text = _oracle_text_of(value)
         length = int(length)
         if length < 1:
             return None
@@ -388,7 +421,8 @@ def _fn_pad(left):
 
 def _fn_oracle_concat(left, right):
     """CONCAT takes NULL as an empty text, as || does."""
-    return _oracle_text(("" if left is None else _text(left)) + ("" if right is None else _text(right)))
+    return _oracle_text(("" if left is None else _oracle_text_of(left)) +
+                        ("" if right is None else _oracle_text_of(right)))
 
 
 def _fn_oracle_instr(text, part, position=1, occurrence=1):
@@ -396,7 +430,7 @@ def _fn_oracle_instr(text, part, position=1, occurrence=1):
     backwards from the end when it is negative; 0 when there is none."""
     if text is None or part is None or position is None or occurrence is None:
         return None
-    text, part, position, occurrence = _text(text), _text(part), int(position), int(occurrence)
+    text, part, position, occurrence = _oracle_text_of(text), _oracle_text_of(part), int(position), int(occurrence)
     if occurrence < 1:
         raise SqlError("ORA-01428: argument '%d' is out of range" % occurrence)
     if position == 0:
@@ -426,7 +460,7 @@ def _fn_oracle_substr(text, position, length=None):
     below 1 gives NULL, as does an empty result."""
     if text is None or position is None:
         return None
-    text = _text(text)
+    text = _oracle_text_of(text)
     position = int(float(position))
     if position < 0:
         start = len(text) + position
@@ -446,7 +480,7 @@ def _fn_oracle_trim(which):
     def trim(text, chars=" "):
         if text is None or chars is None:
             return None
-        text = _text(text)
+        text = _oracle_text_of(text)
         if which == "both":
             return _oracle_text(text.strip(chars))
         return _oracle_text(text.lstrip(chars) if which == "left" else text.rstrip(chars))
@@ -707,8 +741,12 @@ def _fn_cast_number(dialect):
             value = round(value, int(scale.group(1)))
         elif kind in ("number", "numeric", "decimal", "dec") and "(" in type_name:
             value = round(value)
-        if isinstance(value, float) and value.is_integer() and not kind in ("float", "real"):
+        if isinstance(value, float) and value.is_integer() and not kind in ("float", "real") and (
+                dialect == "oracle" or whole):
             value = int(value)
+        elif dialect != "oracle" and kind in ("numeric", "decimal", "dec"):
+            # SQL Server divides a decimal as a decimal, not as a whole number: it is a fraction here.
+            value = float(value)
         return value
     return cast
 
@@ -721,8 +759,7 @@ def _fn_oracle_cast_text(value, type_name):
     if isinstance(value, bytes):
         value = value.decode("latin-1")
     if isinstance(value, (int, float)):
-        text = format_number(value)
-        text = re.sub(r"^(-?)0\.", r"\1.", text)
+        text = oracle_number_text(value)
     else:
         text = str(value)
     size = re.search(r"\((\d+)", type_name)
@@ -1055,7 +1092,7 @@ def _fn_regexp_like(text, pattern, options=None):
             _refuse_running("ORA-01760: illegal argument for function")
     translated = re.sub(r"\[:(\w+):\]", lambda m: _POSIX_CLASSES.get(m.group(1).lower(), m.group(0)), str(pattern))
     try:
-        found = re.search(translated, _text(text), flags)
+        found = re.search(translated, _oracle_text_of(text), flags)
     except re.error as error:
         if "parenthes" in str(error) or "subpattern" in str(error):
             _refuse_running("ORA-12725: unmatched parentheses in regular expression")
@@ -1090,7 +1127,7 @@ class _ListAgg:
         self.separator = separator
         if value is None or value == "":
             return
-        self.rows.append((_text(value) if not isinstance(value, (int, float)) else format_number(value), keys))
+        self.rows.append((_oracle_text_of(value), keys))
 
     def finalize(self):
         if not self.rows:
@@ -1207,8 +1244,29 @@ def _fn_datalength(value):
 
 
 
+def _fn_number_text(dialect):
+    """A number written into a text column (or, in Oracle, where a text is
+    wanted) as the database writes it."""
+    def number_text(value, form=None):
+        if value is None or isinstance(value, (str, bytes)):
+            return value
+        if dialect == "oracle":
+            return oracle_number_text(value)
+        if form == "float":
+            return kvheld.sqlserver_float_text(value)
+        if form is not None:
+            return _with_places(value, int(form))
+        if isinstance(value, float):
+            # Its form is its type's (a float's six digits, a decimal's places), which is not known here.
+            _refuse_running(kvheld.NOT_HELD + "a computed fraction written as a text (%s)" % format_number(value))
+        return str(int(value))
+    return number_text
+
+
 def register_dialect_functions(connection, dialect):
     """The functions only one of the databases has, or that answer otherwise in it."""
+    for arguments in (1, 2):
+        connection.create_function("KV_NUMBER_TEXT", arguments, _fn_number_text(dialect), deterministic=True)
     connection.create_function("KV_CAST_NUMBER", 2, _fn_cast_number(dialect), deterministic=True)
     connection.create_function("KV_DIVISOR", 1, _fn_divisor(dialect), deterministic=True)
     if dialect == "oracle":
@@ -1223,6 +1281,11 @@ def register_dialect_functions(connection, dialect):
         connection.create_function("RPAD", 2, _fn_pad(False), deterministic=True)
         connection.create_function("RPAD", 3, _fn_pad(False), deterministic=True)
         connection.create_function("CONCAT", 2, _fn_oracle_concat, deterministic=True)
+        # A number or date given to a text function is read as Oracle writes it as a text.
+        connection.create_function("LOWER", 1, lambda v: None if v is None else _case_fold(_oracle_text_of(v), False))
+        connection.create_function("UPPER", 1, lambda v: None if v is None else _case_fold(_oracle_text_of(v), True))
+        connection.create_function("LENGTH", 1, lambda v: None if v is None or v == "" else len(
+            v if isinstance(v, str) else _oracle_text_of(v)), deterministic=True)
         for arguments in (2, 3, 4):
             connection.create_function("INSTR", arguments, _fn_oracle_instr, deterministic=True)
         connection.create_function("SUBSTR", 2, _fn_oracle_substr, deterministic=True)
@@ -2087,6 +2150,8 @@ def _rewrite_oracle_concat(tokens):
             return index, _case_end(tokens, index)
         if tokens[index].text == "(":
             return index, matches[index]
+        if tokens[index].kind == "number":
+            return index, index  # written as Oracle writes a number as a text
         if tokens[index].kind != "word":
             return None
         end = index
@@ -2111,6 +2176,8 @@ def _rewrite_oracle_concat(tokens):
             if 0 <= name and tokens[name].kind == "word" and not tokens[name].is_word(*_NOT_CALLS):
                 return dotted_start(name), index
             return opening, index
+        if tokens[index].kind == "number":
+            return index, index
         if tokens[index].kind != "word":
             return None
         return dotted_start(index), index
@@ -2136,8 +2203,8 @@ def _fn_concat_part(value):
     text of the default format DD-MON-RR."""
     if value is None:
         return ""
-    if isinstance(value, float) and JULIAN_1900 <= value < JULIAN_2100:
-        return _fn_to_char(value)
+    if isinstance(value, (int, float)):
+        return _oracle_text_of(value)
     return value
 
 
@@ -3017,6 +3084,13 @@ def normalise(sql):
 
 # ---------------------------------------------------------------- values
 
+def _with_places(value, places):
+    """A decimal of SQL Server's as it answers it: with `places` places, rounded half away from zero."""
+    exact = decimal.Decimal(format(value, ".15g")).quantize(decimal.Decimal(1).scaleb(-places),
+                                                          rounding=decimal.ROUND_HALF_UP)
+    return format(exact + 0, "f")
+
+
 def format_number(value):
     if isinstance(value, bool):
         return "1" if value else "0"
@@ -3123,6 +3197,55 @@ _IDENTITY_INSERT = re.compile(r"\s*INSERT\s+INTO\s+(\S+)", re.I)
 _AGGREGATE_CALL = r"\b(?:AVG|COUNT|COUNT_BIG|MAX|MIN|SUM|STDDEV|STDEV|VARIANCE|VAR|MEDIAN)\s*\("
 
 
+def _aggregate_words(dialect, sql):
+    """The refusal of an aggregate where its clause may hold none, as each
+    database words it for that clause (the clause of the first one outside
+    a select list and HAVING)."""
+    oracle = dialect == "oracle"
+    tokens = [token for token in tokenize(sql) if token.kind not in ("ws", "comment")]
+    clause = None
+    for index, token in enumerate(tokens):
+        if not (token.kind == "word" and index + 1 < len(tokens) and tokens[index + 1].text == "(" and
+                re.match(_AGGREGATE_CALL, token.text + "(", re.I)):
+            continue
+        depth = 0
+        for at in range(index - 1, -1, -1):
+            text = tokens[at].text
+            depth += text == ")"
+            depth -= text == "("
+            if depth <= 0 and tokens[at].kind == "word" and text.upper() in (
+                    "SELECT", "WHERE", "ON", "SET", "GROUP", "HAVING", "ORDER", "VALUES"):
+                clause = text.upper()
+                break
+        if clause not in ("SELECT", "HAVING", None):
+            break
+    if clause == "ORDER":
+        # An aggregate there makes the select one of groups; its other columns are then in none.
+        if oracle:
+            return "ORA-00937: not a single-group group function"
+        column = ""
+        if len(tokens) > 2 and tokens[0].is_word("SELECT") and tokens[1].kind in ("word", "quoted"):
+            if tokens[2].text == "." and len(tokens) > 3:
+                column = "'%s.%s' " % (tokens[1].text, tokens[3].text)
+            else:
+                source = next((at for at, token in enumerate(tokens) if token.is_word("FROM")), None)
+                if source is not None and source + 1 < len(tokens):
+                    alias = tokens[source + 2] if source + 2 < len(tokens) and tokens[source + 2].kind == "word" \
+                        and tokens[source + 2].text.upper() not in _CLAUSE_ENDS else tokens[source + 1]
+                    column = "'%s.%s' " % (alias.text, tokens[1].text)
+        return ("Column %sis invalid in the select list because it is not contained in either an aggregate "
+                "function or the GROUP BY clause." % column)
+    if oracle:
+        return "ORA-00934: group function is not allowed here"
+    if clause == "SET":
+        return "An aggregate may not appear in the set list of an UPDATE statement."
+    if clause == "ON":
+        return ("An aggregate cannot appear in an ON clause unless it is in a subquery contained in a HAVING clause "
+                "or select list, and the column being aggregated is an outer reference.")
+    return ("An aggregate may not appear in the WHERE clause unless it is in a subquery contained in a HAVING "
+            "clause or a select list, and the column being aggregated is an outer reference.")
+
+
 def _database_words(dialect, message, sql):
     """SQLite's refusals of a statement both databases refuse too, in the
     database's own words (a client that reads the error reads those)."""
@@ -3167,13 +3290,12 @@ def _database_words(dialect, message, sql):
         if oracle:
             if nested and re.search(r"\bGROUP\s+BY\b", sql, re.IGNORECASE):
                 # Oracle takes one level of nesting over groups; SQLite cannot run it.
-                return "the test service cannot run a group function of a group function"
-            return ("ORA-00978: nested group function without GROUP BY" if nested else
-                    "ORA-00934: group function is not allowed here")
-        return ("Cannot perform an aggregate function on an expression containing an aggregate or a subquery."
-                if nested else
-                "An aggregate may not appear in the WHERE clause unless it is in a subquery contained in a HAVING "
-                "clause or a select list, and the column being aggregated is an outer reference.")
+                return kvheld.NOT_HELD + "a group function of a group function"
+            if nested:
+                return "ORA-00978: nested group function without GROUP BY"
+        elif nested:
+            return "Cannot perform an aggregate function on an expression containing an aggregate or a subquery."
+        return _aggregate_words(dialect, sql)
     if re.match(r"misuse of window function", message):
         return ("ORA-30483: window  functions are not allowed here" if oracle else
                 "Windowed functions can only appear in the SELECT or ORDER BY clauses.")
@@ -3236,12 +3358,17 @@ class Database:
         except kvgrammar.GrammarError as error:
             raise SqlError(str(error))
         self.types = kvtypes.schema_types(schema_text.partition(OWN_STORES_MARK)[0])
-        gate = kvheld.Gate(dialect, self.types, SqlError)
+        gate_types = {table: dict(columns) for table, columns in self.types.items()}
+        for table, columns in kvtypes.schema_flags(schema_text.partition(OWN_STORES_MARK)[0]).items():
+            gate_types.setdefault(table, {}).update(columns)
+        gate = kvheld.Gate(dialect, dict(gate_types, **_CATALOG_TYPES[dialect]), SqlError)
         # The client sends the same texts again and again.
         self._gate_check = functools.lru_cache(maxsize=4096)(
             lambda sql: gate.check(_join_split_operators(tokenize(sql))))
         self._gate_converted = functools.lru_cache(maxsize=4096)(
             lambda sql: gate.converted(_join_split_operators(tokenize(sql))) or sql)
+        self._gate_scales = functools.lru_cache(maxsize=4096)(
+            lambda sql: gate.scales(_join_split_operators(tokenize(sql))))
         # SQL Server's identity columns: the keys the database numbers itself.
         self._identity_tables = frozenset(name.upper() for name in re.findall(
             r"CREATE TABLE (\w+) \([^;]*?\bAUTOINCREMENT\b", schema_text.partition(OWN_STORES_MARK)[0]))
@@ -3265,8 +3392,10 @@ class Database:
             raise SqlError(str(error))
         self.refuse_own_stores(sql)
         # What the service does not hold is refused before any rule of its own reads it.
-        self._gate_check(sql)
+        unknown = self._gate_check(sql)
         kvnames.check(facts, self.dialect, self.types, SqlError)
+        if unknown is not None:
+            raise SqlError(unknown)
         sql = kvtypes.typed(sql, facts, self.dialect, self.types, datetime_from_julian(now_julian()), SqlError,
                             julian_from_datetime)
         return self._gate_converted(sql)
@@ -3359,6 +3488,7 @@ class Database:
     def query(self, sql):
         """Runs a select: (column names as the database names them, rows)."""
         translated = translate(self.check(sql), self.dialect)
+        scales = self._gate_scales(client_forms(sql, self.dialect)[0])
         with self.lock:
             _RAISED.message = None
             self._raised[0] = None
@@ -3392,6 +3522,11 @@ class Database:
                 unnamed += 1
                 name = "Column%d" % unnamed
             names.append(encode_column_name(name))
+        if scales and any(scale is not None for scale in scales) and len(scales) == len(names):
+            # SQL Server answers a decimal with all the places of its type.
+            return names, [[_with_places(value, scale) if scale is not None and isinstance(value, (int, float))
+                            and not isinstance(value, StoredDate) else self._shape(value)
+                            for value, scale in zip(row, scales)] for row in rows]
         return names, [[self._shape(value) for value in row] for row in rows]
 
     def _shape(self, value):
@@ -3569,6 +3704,14 @@ CREATE VIEW USER_TAB_COLUMNS AS
   SELECT UPPER(m.name) AS TABLE_NAME, UPPER(p.name) AS COLUMN_NAME, p.cid + 1 AS COLUMN_ID
   FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table' AND UPPER(m.name) NOT IN (^OWN);
 """
+# Their columns' types, as each database types them.
+_CATALOG_TYPES = {
+    "oracle": {"DUAL": {"DUMMY": kvtypes.TEXT},
+               "USER_TAB_COLUMNS": {"TABLE_NAME": kvtypes.TEXT, "COLUMN_NAME": kvtypes.TEXT,
+                                    "COLUMN_ID": kvtypes.INTEGER}},
+    "sqlserver": {"SYSOBJECTS": {"ID": kvtypes.INTEGER, "NAME": kvtypes.TEXT, "XTYPE": kvtypes.TEXT},
+                  "SYSCOLUMNS": {"ID": kvtypes.INTEGER, "NAME": kvtypes.TEXT}},
+}
 _SQLSERVER_CATALOG_VIEWS = """
 CREATE VIEW SYSOBJECTS AS
   SELECT m.rowid AS ID, UPPER(m.name) AS NAME, 'U' AS XTYPE FROM sqlite_master m

@@ -20,7 +20,21 @@ REAL = "float"
 TEXT = "varchar"
 DATE = "datetime"
 
+# A flag column: SQL Server's bit, Oracle's NUMBER(1). Its literals are
+# compared as each database compares them (schema_types leaves it out).
+FLAG = "bit"
+
 _KINDS = {"INTEGER": INTEGER, "REAL": REAL, "TEXT": TEXT, "DATE": DATE, "DATETIME": DATE}
+
+
+def schema_flags(schema_text):
+    """{TABLE: {COLUMN: FLAG}} of the schema's flag columns."""
+    tables = {}
+    for table, body in re.findall(r"CREATE\s+TABLE\s+(\w+)\s*\((.*?)\);", schema_text, re.I | re.S):
+        for column, kind in re.findall(r"(?:^|,)\s*(\w+)\s+(\w+)", body):
+            if kind.upper() == "FLAG":
+                tables.setdefault(table.upper(), {})[column.upper()] = FLAG
+    return tables
 
 
 def schema_types(schema_text):

@@ -379,6 +379,12 @@ ORACLE = [
     ("SELECT USERID FROM USRUSERS WHERE USERID IN (SELECT ID, NAME FROM AOZONES)", Refused("ORA-00913")),
     ("SELECT USERID FROM USRUSERS WHERE COUNT(*) > 1", Refused("ORA-00934")),
     ("SELECT MAX(COUNT(*)) FROM USRUSERS", Refused("ORA-00978")),
+    # An aggregate in ORDER BY makes the select one of groups; none in a SET or a join's condition.
+    ("SELECT USERID FROM USRUSERS ORDER BY COUNT(*)", Refused("ORA-00937: not a single-group group function")),
+    ("UPDATE USRUSERS SET USERID = MAX(USERID)", Refused("ORA-00934")),
+    ("SELECT u.USERID FROM USRUSERS u JOIN AOZONES z ON COUNT(*) > 1", Refused("ORA-00934")),
+    ("SELECT MAX(COUNT(*)) FROM USRUSERS GROUP BY JOBFUNCTIONID",
+     Refused("not held by the test service: a group function of a group function")),
     ("SELECT USERID FROM USRUSERS WHERE ROW_NUMBER() OVER (ORDER BY USERID) = 1", Refused("ORA-30483")),
     ("INSERT INTO AOZONES (ID, NOSUCH) VALUES (9, 1)", Refused('ORA-00904: "NOSUCH"')),
 ]
@@ -499,8 +505,9 @@ SQLSERVER = [
     # REPLACE finds what it replaces whatever its case; LIKE passes over the trailing blanks of what it matches.
     ("SELECT REPLACE('ABC abc', 'b', 'x'), REPLACE(LOGINNAME, 'A', '') FROM USRUSERS WHERE USERID = 1", ["AxC axc", "d"]),
     ("SELECT CASE WHEN 'ab  ' LIKE 'ab' THEN 1 ELSE 0 END, CASE WHEN 'ab' LIKE 'ab ' THEN 1 ELSE 0 END", ["1", "0"]),
-    # Integers stay integers: AVG of integers and integer division truncate.
-    ("SELECT AVG(USERID), AVG(USERID * 1.0), 7 / 2 FROM USRUSERS WHERE USERID < 3", ["1", "1.5", "3"]),
+    # Integers stay integers: AVG of integers and integer division truncate;
+    # AVG of a decimal is a decimal of at least six places.
+    ("SELECT AVG(USERID), AVG(USERID * 1.0), 7 / 2 FROM USRUSERS WHERE USERID < 3", ["1", "1.500000", "3"]),
     # Nothing is divided by zero.
     ("SELECT COUNT(*) / (SELECT COUNT(*) FROM AOZONES WHERE ID < 0) FROM USRUSERS", Refused("Divide by zero error encountered.")),
     ("SELECT U.USERID % ISNULL(U.JOBFUNCTIONID, 0) FROM USRUSERS U", Refused("Divide by zero error encountered.")),
@@ -684,6 +691,13 @@ SQLSERVER = [
     ("SELECT USERID FROM USRUSERS WHERE USERID IN (SELECT ID, NAME FROM AOZONES)",
      Refused("Only one expression can be specified in the select list when the subquery is not introduced with EXISTS.")),
     ("SELECT USERID FROM USRUSERS WHERE COUNT(*) > 1", Refused("An aggregate may not appear in the WHERE clause")),
+    ("SELECT USERID FROM USRUSERS ORDER BY COUNT(*)",
+     Refused("Column 'USRUSERS.USERID' is invalid in the select list because it is not contained in either an "
+             "aggregate function or the GROUP BY clause.")),
+    ("UPDATE USRUSERS SET USERID = MAX(USERID)",
+     Refused("An aggregate may not appear in the set list of an UPDATE statement.")),
+    ("SELECT u.USERID FROM USRUSERS u JOIN AOZONES z ON COUNT(*) > 1",
+     Refused("An aggregate cannot appear in an ON clause unless it is in a subquery contained in a HAVING clause")),
     ("SELECT MAX(COUNT(*)) FROM USRUSERS GROUP BY JOBFUNCTIONID",
      Refused("Cannot perform an aggregate function on an expression containing an aggregate or a subquery.")),
     ("SELECT COUNT(*) FROM USRUSERS GROUP BY COUNT(*)",
@@ -739,6 +753,8 @@ ORACLE_TYPES = [
     ("SELECT DENSE_RANK(5) WITHIN GROUP (ORDER BY ID) FROM AOZONES", Refused(NOT_HELD + "DENSE_RANK")),
     ("SELECT ID FROM AOZONES WHERE ID ^= 5", Refused(NOT_HELD + "the operator ^")),
     ("SELECT CURRENT_DATE FROM AOZONES", Refused(NOT_HELD + "CURRENT_DATE")),
+    # A row's address is no number (SQLite's own key would answer).
+    ("SELECT ID FROM AOZONES WHERE ROWID = 1", Refused(NOT_HELD + "the pseudo-column ROWID")),
     # Arithmetic on dates: a number of days added or between two dates; no other.
     ("SELECT TRUNC(LASTPASSWORDCHANGE + 1), LASTPASSWORDCHANGE - LASTPASSWORDCHANGE FROM USRUSERS WHERE USERID = 1",
      ["2026-01-16 00:00:00", "0"]),
@@ -752,6 +768,33 @@ ORACLE_TYPES = [
     # A SET writes a number into a text column as a text (and compares nothing).
     ("UPDATE AOZONES SET NAME = 8 WHERE ID = '7'", 1),
     ("SELECT NAME FROM AOZONES WHERE ID = 7", ["8"]),
+    # Every expression has its type: a product, a call's result, a
+    # sub-select, a CASE within a CASE, a column a * stands for.
+    ("SELECT CASE WHEN ID = 5 THEN NAME ELSE ID * 2 END FROM AOZONES", Refused("expected CHAR got NUMBER")),
+    ("SELECT COALESCE(SUBSTR(NAME, 1, 1), (SELECT MAX(USERID) FROM USRUSERS)) FROM AOZONES",
+     Refused("ORA-00932")),
+    ("SELECT NVL(CASE WHEN ID = 5 THEN LASTPASSWORDCHANGE END, ID - 1) FROM AOZONES, USRUSERS",
+     Refused("expected DATE got NUMBER")),
+    ("SELECT CASE WHEN ID = 5 THEN NAME ELSE TO_CHAR(ID * 2) || '!' END FROM AOZONES ORDER BY ID",
+     ["five", "12!", "14!"]),
+    ("SELECT * FROM AOZONES UNION SELECT NAME, ID FROM AOZONES", Refused("ORA-01790")),
+    # DECODE and NVL2 give the type of their first result: the others are converted to it.
+    ("SELECT DECODE(ID, 5, 'a', 0.5), NVL2(NAME, 'x', 0.25), DECODE(ID, 6, 0.5, '7') FROM AOZONES "
+     "WHERE ID IN (5, 6) ORDER BY ID", ["a", "x", "7", ".5", "x", "0.5"]),
+    ("SELECT DECODE(ID, 6, 0.5, 'b') FROM AOZONES", Refused("ORA-01722")),
+    # A name is typed from the select it stands in (a and A are one alias, of two selects), a flag as a number.
+    ("SELECT COUNT(*) FROM USRUSERS a WHERE a.JOBFUNCTIONID = (SELECT MAX(A.ID) FROM AOZONES A WHERE A.NAME = 'five') "
+     "AND NOT EXISTS (SELECT 1 FROM AOORDERCUSTOMERS J WHERE J.ORDEREDBY = 1)", ["1"]),
+    ("SELECT d.* FROM (SELECT ID, NAME FROM AOZONES) d WHERE d.ID = 5 UNION SELECT 1, DUMMY FROM DUAL",
+     ["1", "X", "5", "five"]),
+    # A number written as a text is Oracle's text of it (TO_CHAR's default):
+    # into a text column, joined, or given to a text function.
+    ("UPDATE AOZONES SET NAME = 0.5 WHERE ID = 6", 1),
+    ("INSERT INTO AOZONES (ID, NAME) SELECT 9, ID / -8 FROM AOZONES WHERE ID = 6", 1),
+    ("SELECT NAME, NAME || 0.25, CONCAT(-0.5, 'y'), TO_CHAR(0.125), UPPER(0.5), LENGTH(0.5), NVL(USERMNAME, 0.5), "
+     "SUBSTR(10.75, 3) FROM AOZONES, USRUSERS WHERE ID IN (6, 9) AND USERID = 1 ORDER BY ID",
+     [".5", ".5.25", "-.5y", ".125", ".5", "2", ".5", ".75", "-.75", "-.75.25", "-.5y", ".125", ".5", "2", ".5",
+      ".75"]),
 ]
 
 SQLSERVER_TYPES = [
@@ -788,6 +831,7 @@ SQLSERVER_TYPES = [
     ("SELECT ROUND(ID, 1) FROM AOZONES", Refused(NOT_HELD + "the function ROUND")),
     ("SELECT ROW_NUMBER() OVER (ORDER BY ID DESC) FROM AOZONES ORDER BY ID", ["3", "2", "1"]),
     ("SELECT CURRENT_TIMESTAMP FROM AOZONES", Refused(NOT_HELD + "CURRENT_TIMESTAMP")),
+    ("SELECT z.ROWID, ID AS OID FROM AOZONES z", Refused("Invalid column name 'ROWID'.")),
     # Arithmetic on dates: days added; a date minus a date is a date there, not held.
     ("SELECT LASTPASSWORDCHANGE + 1 FROM USRUSERS WHERE USERID = 1", ["2026-01-16 00:00:00"]),
     ("SELECT GETDATE() - 1 - LASTPASSWORDCHANGE FROM USRUSERS", Refused(NOT_HELD + "a date minus a date")),
@@ -796,6 +840,35 @@ SQLSERVER_TYPES = [
     ("SELECT ID FROM AOZONES FOR XML PATH", Refused(NOT_HELD + "the clause FOR XML")),
     ("SELECT z.ID FROM AOZONES z CROSS APPLY (SELECT TOP 1 USERID FROM USRUSERS) u",
      Refused(NOT_HELD + "the clause CROSS APPLY")),
+    # Every expression has its type: a product, a sub-select, a column a * stands for.
+    ("SELECT CASE WHEN ID = 5 THEN 'x' ELSE ID * 2 END FROM AOZONES ORDER BY ID",
+     Refused("Conversion failed when converting the varchar value 'x' to data type int.")),
+    ("SELECT COALESCE(NAME, (SELECT MAX(USERID) FROM USRUSERS)) FROM AOZONES",
+     Refused("Conversion failed when converting the varchar value 'five' to data type int.")),
+    ("SELECT ID FROM AOZONES UNION SELECT * FROM (SELECT NAME FROM AOZONES) d",
+     Refused(NOT_HELD + "a UNION whose column 1")),
+    ("SELECT COUNT(*) FROM USRUSERS a WHERE a.JOBFUNCTIONID = (SELECT MAX(A.ID) FROM AOZONES A WHERE A.NAME = 'five') "
+     "AND NOT EXISTS (SELECT 1 FROM AOORDERCUSTOMERS J WHERE J.ORDEREDBY = 1)", ["1"]),
+    ("SELECT CASE WHEN ID = 5 THEN NAME ELSE CONVERT(varchar(5), ID * 2) + '!' END FROM AOZONES ORDER BY ID",
+     ["five", "12!", "14!"]),
+    # A decimal is answered with the places of its type, by T-SQL's rules of
+    # precision and scale for each operator, cast, branch and aggregate.
+    ("SELECT 1.50 * 2, 10 / 4, 10 / 4.0, 0.1 + 0.25, CAST(5 AS decimal(5,2)), CAST(ID AS numeric(6, 3)) / 3, "
+     "ID * 1.5, 1e0 * 1.5, ID % 4.00, SUM(ID * 0.10) FROM AOZONES WHERE ID = 5 GROUP BY ID",
+     ["3.00", "2", "2.500000", "0.35", "5.00", "1.66666666666667", "7.5", "1.5", "1.00", "0.50"]),
+    ("SELECT CASE WHEN ID = 5 THEN 1.5 ELSE 2 END, COALESCE(NULL, 0.125) FROM AOZONES ORDER BY ID",
+     ["1.5", "0.125", "2.0", "0.125", "2.0", "0.125"]),
+    ("SELECT 2.5 UNION SELECT 1.125 ORDER BY 1", ["1.125", "2.500"]),
+    # A number written into a text column is SQL Server's text of its type:
+    # a decimal with the places written, a float in six digits.
+    ("UPDATE AOZONES SET NAME = 0.50 WHERE ID = 6", 1),
+    ("INSERT INTO AOZONES (ID, NAME) VALUES (9, 1234567e0), (10, 12)", 2),
+    ("SELECT NAME FROM AOZONES WHERE ID IN (6, 9, 10) ORDER BY ID", ["0.50", "1.23457e+006", "12"]),
+    ("SELECT CONVERT(varchar(10), 1.50), CAST(ID * 0.5 AS varchar(10)), CONVERT(varchar(12), ID * 1e0 / 7), "
+     "CAST(ID AS varchar(5)) FROM AOZONES WHERE ID = 5", ["1.50", "2.5", "0.714286", "5"]),
+    ("INSERT INTO AOZONES (ID, NAME) SELECT 11, ID / 4.0 FROM AOZONES WHERE ID = 6", 1),
+    ("INSERT INTO AOZONES (ID, NAME) SELECT 12, ID * 1e0 / 7 FROM AOZONES WHERE ID = 6", 1),
+    ("SELECT NAME FROM AOZONES WHERE ID > 10 ORDER BY ID", ["1.500000", "0.857143"]),
 ]
 
 # SQLite's own words: never a database's.
@@ -864,6 +937,23 @@ class DialectRulesTests(unittest.TestCase):
                         self.assertIn(NOT_HELD, message)
                     for words in SQLITE_WORDS:
                         self.assertNotIn(words, message)
+
+    def test_an_expression_whose_type_is_not_known_is_refused_as_not_held(self):
+        # Where the answer depends on a type the service cannot work out, it
+        # refuses; a name no table has is the database's own refusal first.
+        gate = kvheld.Gate("sqlserver", {"T": {"A": "int"}}, kvsql.SqlError)
+        for sql in ("SELECT CASE WHEN A = 1 THEN x.B ELSE 1 END FROM T", "SELECT x.B + 1 FROM T",
+                    "SELECT A FROM T UNION SELECT x.B FROM T", "SELECT CAST(x.B AS int) FROM T",
+                    "SELECT A FROM T WHERE x.B = 'x'"):
+            with self.subTest(sql=sql):
+                refusal = gate.check(kvsql._join_split_operators(kvsql.tokenize(sql)))
+                self.assertTrue(refusal and refusal.startswith(NOT_HELD + "the type of "), refusal)
+                self.assertIn("B", refusal)
+        self.assertIsNone(gate.check(kvsql.tokenize("SELECT CASE WHEN A = 1 THEN A * 2 ELSE -A END FROM T")))
+        for dialect, words in (("oracle", "ORA-00904"), ("sqlserver", "Invalid column name 'NOSUCH'.")):
+            with self.assertRaises(kvsql.SqlError) as caught:
+                self.make_db(dialect).query("SELECT CASE WHEN ID = 5 THEN NOSUCH ELSE 1 END FROM AOZONES")
+            self.assertIn(words, str(caught.exception))
 
     def test_what_sqlite_alone_refuses_is_never_told_in_its_words(self):
         db = self.make_db("sqlserver")
