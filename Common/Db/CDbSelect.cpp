@@ -378,6 +378,17 @@ bool AcceptAnswer(const CResultXml& xml, const wxString& context, DbFailure repo
     return false;
 }
 
+bool AcceptAnswerNumbers(size_t refusedBefore, const wxString& context, DbFailure report)
+{
+    if (DbRow::RefusedNumbers() == refusedBefore)
+        return true;
+    KVLOG("Webservice answer holds no number where one is read", DbRow::LastRefusedNumber() + "\n" + context);
+    ++t_tally.refused;
+    if (report == DbFailure::ShowBox)
+        ShowWebserviceError();
+    return false;
+}
+
 bool CDbSelect::Run(const wxString& sql, DbFailure report)
 {
     m_answer.clear();

@@ -4,9 +4,11 @@
 /// that is not result XML is reported (the box, and the log for a broken
 /// answer) and never taken for an empty result.
 #include "Common/Db/CResultXml.h"
+#include "Common/Db/DbRowReader.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
 #include <wx/string.h>
+#include <cstddef>
 #include <memory>
 #include <string>
 
@@ -56,16 +58,24 @@ bool LastDbCallRefused();
 /// Quiet, reported with the web-service box.
 bool AcceptAnswer(const CResultXml& xml, const wxString& context, DbFailure report = DbFailure::ShowBox);
 
+/// Whether every number column read by the calling thread since
+/// `refusedBefore` (DbRow::RefusedNumbers) was a whole number. An answer
+/// holding one that is none is broken as one that is not result XML is:
+/// logged with `context` and the column, reported unless Quiet.
+bool AcceptAnswerNumbers(size_t refusedBefore, const wxString& context, DbFailure report = DbFailure::ShowBox);
+
 /// Parses an answer obtained elsewhere; a usable one goes to `read`, one that
-/// is not result XML is reported (see AcceptAnswer) and gives false.
+/// is not result XML, or whose number columns `read` found no numbers, is
+/// reported (see AcceptAnswer, AcceptAnswerNumbers) and gives false.
 template <class Reader>
 bool ReadAnswer(const std::string& answer, const wxString& context, Reader read)
 {
     CResultXml xml(answer);
     if (!AcceptAnswer(xml, context))
         return false;
+    const size_t refusedBefore = DbRow::RefusedNumbers();
     read(xml);
-    return true;
+    return AcceptAnswerNumbers(refusedBefore, context);
 }
 
 class CDbSelect

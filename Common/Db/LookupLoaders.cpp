@@ -21,10 +21,11 @@ bool LoadRows(const wxString& sql, OnRow onRow)
     CDbSelect select;
     if (!select.Run(sql))
         return false;
+    const size_t refusedBefore = DbRow::RefusedNumbers();
     int32_t position = 0;
     for (const XMLElement* row = select.FirstRow(); row; row = CResultXml::NextRow(row))
         onRow(row, position++);
-    return true;
+    return AcceptAnswerNumbers(refusedBefore, sql);
 }
 
 bool LoadNames(const wxString& sql, CNameTable* table, const char* idColumn, const char* nameColumn)
@@ -124,8 +125,13 @@ bool LoadOrderStatuses()
     CAoAdOrderStatusTbl* table = CAoAdOrderStatusTbl::Instance();
     return LoadRows("SELECT ID AS COL1 ,NAME AS COL2,MEANING AS COL3 FROM AOADORDERSTATUS ORDER BY LOWER(Name)",
                     [&](const XMLElement* row, int32_t position) {
-                        table->Insert(DbRow::Int(row, "COL1", 0), DbRow::Int(row, "COL3", -1),
-                                      DbRow::Text(row, "COL2"), position);
+                        // The meaning column is a text in some databases
+                        // (letters in the demo's): one that is no number
+                        // means none, as a missing one does.
+                        int32_t meaning = -1;
+                        if (!ParseDbInteger(DbRow::Raw(row, "COL3"), meaning))
+                            meaning = -1;
+                        table->Insert(DbRow::Int(row, "COL1", 0), meaning, DbRow::Text(row, "COL2"), position);
                     });
 }
 

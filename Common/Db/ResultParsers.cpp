@@ -50,8 +50,7 @@ void Bytes(const XMLElement* row, const char* name, wxString& field)
 
 void Int(const XMLElement* row, const char* name, int32_t& field)
 {
-    if (const char* text = DbRow::Raw(row, name))
-        field = DbToInt(text);
+    field = DbRow::Int(row, name, field);
 }
 
 std::vector<unsigned char> FromBase64(const char* text)

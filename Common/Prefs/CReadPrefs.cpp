@@ -752,11 +752,23 @@ void CReadPrefs::SetFromStored(Key key, const wxString& value)
         SetText(key, value);
         break;
     case Kind::Integer:
-        if (key == IsMaximizedWindow)
-            SetIsMaximizedWindow(DbToInt(value) != 0);
+    {
+        int32_t number = 0;
+        if (!ParseDbInteger(value, number))
+        {
+            // A stored text that is no whole number is no value: the setting
+            // takes its default, as a missing row gives.
+            if (!value.empty() && FirstTimeThisRun(wxString("stored setting\n") + info.key + "\n" + value))
+                KVLOG(wxString::Format("The stored setting %s is no whole number; its default is used", info.key),
+                      value);
+            SetText(key, info.defaultText);
+        }
+        else if (key == IsMaximizedWindow)
+            SetIsMaximizedWindow(number != 0);
         else
-            SetInt(key, DbToInt(value));
+            SetInt(key, number);
         break;
+    }
     case Kind::Flag:
         SetFlag(key, info.rule == FlagRule::OnlyOne ? value == "1" : value != "0");
         break;

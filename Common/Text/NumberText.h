@@ -21,6 +21,11 @@ double DbToDouble(const wxString& text);
 /// True when the whole text (blanks around it allowed) is one decimal integer
 /// within the 32-bit range; `value` is set only then.
 bool ParseDbInteger(const wxString& text, int32_t& value);
+bool ParseDbInteger(const char* text, int32_t& value);
+/// True when the whole text (blanks around it and a sign allowed, "." as
+/// separator, an exponent as a driver may write one) is one finite decimal
+/// number; `value` is set only then.
+bool ParseDbDecimal(const char* text, double& value);
 
 /// A positive whole number that fits an int, written plainly (digits only):
 /// what a result limit or a count read from a setting must be to be used.

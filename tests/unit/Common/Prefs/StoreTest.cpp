@@ -83,9 +83,17 @@ TEST_F(PrefsTest, StoredRowValuesFollowTheRuleOfTheirSetting)
         const char* held;
     } cases[] = {
         {P::MaxResults, " 250 ", " 250 "},          // texts as they are
-        {P::FrameWidth, "1024px", "1024"},          // integers through their setter
+        {P::FrameWidth, " 1024 ", "1024"},          // integers through their setter
+        {P::FrameWidth, "+800", "800"},
+        {P::FrameWidth, "1024px", ""},              // no whole number: the default
+        {P::VerSashPos, "-7", "-7"},
+        {P::VerSashPos, "1e3", ""},
+        {P::VerSashPos, "12 34", ""},
+        {P::VerSashPos, "99999999999", ""},
+        {P::PrefsInDesignVersion, "6.5", "0"},
         {P::IsMaximizedWindow, "5", "1"},           // read as non-zero
-        {P::IsMaximizedWindow, "x", "0"},
+        {P::IsMaximizedWindow, "0", "0"},
+        {P::IsMaximizedWindow, "x", "1"},
         {P::PrefsIsSearchPreprints, "1", "1"},      // per-user flags: exactly "1"
         {P::PrefsIsSearchPreprints, "true", "0"},
         {P::PrefsEnableInternetAd, "2", "0"},       // application-wide, only "1"
