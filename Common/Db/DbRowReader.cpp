@@ -83,6 +83,23 @@ double DbRow::Decimal(const tinyxml2::XMLElement* row, const char* name, double 
     return value;
 }
 
+bool DbRow::IntText(const wxString& text, const char* name, int32_t& value)
+{
+    if (ParseDbInteger(text, value))
+        return true;
+    Refuse(name, text.utf8_str().data());
+    return false;
+}
+
+bool DbRow::DecimalText(const wxString& text, const char* name, double& value)
+{
+    const wxScopedCharBuffer bytes = text.utf8_str();
+    if (ParseDbDecimal(bytes.data(), value))
+        return true;
+    Refuse(name, bytes.data());
+    return false;
+}
+
 size_t DbRow::RefusedNumbers()
 {
     return t_refusedNumbers;

@@ -24,6 +24,10 @@ inline bool Has(const tinyxml2::XMLElement* row, const char* name)
 /// the answer it is part of is refused (AcceptAnswerNumbers).
 int32_t Int(const tinyxml2::XMLElement* row, const char* name, int32_t absent);
 double Decimal(const tinyxml2::XMLElement* row, const char* name, double absent);
+/// A number column the reader kept as text, read as Int reads one: false,
+/// and the refusal counted, when it is no whole number.
+bool IntText(const wxString& text, const char* name, int32_t& value);
+bool DecimalText(const wxString& text, const char* name, double& value);
 /// How many number columns the calling thread refused so far, and the last
 /// one's name and text.
 size_t RefusedNumbers();

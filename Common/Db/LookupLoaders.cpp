@@ -63,7 +63,11 @@ float AnySeparatorDecimal(const XMLElement* row, const char* column)
 {
     wxString text = DbRow::Text(row, column);
     text.Replace(",", ".");
-    return static_cast<float>(DbToDouble(text));
+    // A NULL width is none; one that is no number refuses the answer.
+    double value = 0.0;
+    if (!text.empty() && !DbRow::DecimalText(text, column, value))
+        value = 0.0;
+    return static_cast<float>(value);
 }
 
 /// A catalogue probe finds its column only on the answer "1"; false in
@@ -272,17 +276,17 @@ bool LoadProdStatuses()
                  listOrder))
         return false;
 
-    std::vector<wxString> countText;
-    if (!RunListQuery(IsOracleDialect
+    std::vector<int32_t> counts;
+    if (!RunNumberListQuery(IsOracleDialect
                        ? "SELECT COUNT(*) FROM USER_TAB_COLUMNS " + kTabs12 +
                              "WHERE lower(table_name) = 'aoadprodstatus' AND lower(column_name) = "
                              "'disallowmanualsetting'"
                        : "SELECT COUNT(*) FROM SYSCOLUMNS A INNER JOIN SYSOBJECTS B ON " + kTabs12 +
                              "A.ID = B.ID AND lower(A.NAME) = 'disallowmanualsetting' AND lower(B.NAME) = "
                              "'aoadprodstatus'",
-                   countText))
+                   counts))
         return false;
-    const int32_t count = countText.empty() ? 0 : DbToInt(countText.front());
+    const int32_t count = counts.empty() ? 0 : counts.front();
 
     if (count == 0 && CorvexDbVersion >= 233)
     {
@@ -442,8 +446,8 @@ bool LoadUserProdGroups(const wxString& userId)
     CKvProdGroupUsersTbl* table = CKvProdGroupUsersTbl::Instance();
     return LoadRows("SELECT PRODUCTIONGROUPID AS COL FROM KV_PRODGROUPUSERS WHERE USERID =" + id,
                     [&](const XMLElement* row, int32_t) {
-                        if (const char* group = DbRow::Raw(row, "COL"))
-                            table->AppendGroupId(DbToInt(group));
+                        if (DbRow::Has(row, "COL"))
+                            table->AppendGroupId(DbRow::Int(row, "COL", 0));
                     });
 }
 

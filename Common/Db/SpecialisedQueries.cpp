@@ -71,8 +71,9 @@ CComponentFileInfo ReadComponent(const XMLElement* row)
     info.extensionUpper = AsciiUpper(info.extension);
     if (info.associationCount != 0)
         info.usageText = used + "/" + associations;
-    if (!info.productionGroupId.empty())
-        if (const wxString* group = CKvProdGroupUsersTbl::Instance()->GetName(DbToInt(info.productionGroupId)))
+    int32_t groupId = 0;
+    if (!info.productionGroupId.empty() && DbRow::IntText(info.productionGroupId, "C15", groupId))
+        if (const wxString* group = CKvProdGroupUsersTbl::Instance()->GetName(groupId))
             info.productionGroupName = *group;
     return info;
 }

@@ -61,12 +61,12 @@ int32_t LeadingInt(const Char* text)
 }
 }  // namespace
 
-int32_t DbToInt(const char* text)
+int32_t SortKeyInt(const char* text)
 {
     return LeadingInt(text);
 }
 
-int32_t DbToInt(const wxString& text)
+int32_t SortKeyInt(const wxString& text)
 {
     return LeadingInt(text.wc_str());
 }
