@@ -6,6 +6,9 @@
 #include "Common/Db/DbText.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
+#include "Common/Prefs/CReadPrefs.h"
+#include "Common/RefData/ACorvexTable.h"
+#include "Common/Text/NumberText.h"
 #include "webservice/CWsCallContext.h"
 #include "webservice/WsOperations.h"
 
@@ -376,6 +379,63 @@ bool AcceptAnswer(const CResultXml& xml, const wxString& context, DbFailure repo
     if (report == DbFailure::ShowBox)
         ShowWebserviceError();
     return false;
+}
+
+bool AcceptAnswerNumbers(size_t refusedBefore, const wxString& context, DbFailure report)
+{
+    if (DbRow::RefusedNumbers() == refusedBefore)
+        return true;
+    KVLOG("Webservice answer holds no number where one is read", DbRow::LastRefusedNumber() + "\n" + context);
+    ++t_tally.refused;
+    if (report == DbFailure::ShowBox)
+        ShowWebserviceError();
+    return false;
+}
+
+bool ReadAnswerInt(const wxString& text, int32_t& value, const wxString& what, DbFailure report)
+{
+    if (ParseDbInteger(text, value))
+        return true;
+    KVLOG("Webservice answer holds no number where one is read", what + " = \"" + text + "\"");
+    ++t_tally.refused;
+    if (report == DbFailure::ShowBox)
+        ShowWebserviceError();
+    return false;
+}
+
+bool ReadAnswerIntOr(const wxString& text, int32_t null, int32_t& value, const wxString& what, DbFailure report)
+{
+    if (!text.empty())
+        return ReadAnswerInt(text, value, what, report);
+    value = null;
+    return true;
+}
+
+const wxString* NameOfAnswerId(const ACorvexTable* table, const wxString& id, const wxString& what,
+                               DbFailure report)
+{
+    int32_t number = 0;
+    if (!table || id.empty() || !ReadAnswerInt(id, number, what, report))
+        return nullptr;
+    return table->GetName(number);
+}
+
+bool SelectAnswerGroup(CReadPrefs* prefs, const wxString& groupId)
+{
+    // No group (an ad not found, a NULL column) selects none, as id 0 does.
+    int32_t id = 0;
+    if (!prefs || (!groupId.empty() && !ReadAnswerInt(groupId, id, "the production group")))
+        return false;
+    prefs->SelectProdGroup(id);
+    return true;
+}
+
+int32_t OutputNumber(const std::string& value, const wxString& what)
+{
+    int32_t number = 0;
+    if (value.empty() || !ReadAnswerInt(WidenBytes(value.c_str()), number, what))
+        return 0;
+    return number;
 }
 
 bool CDbSelect::Run(const wxString& sql, DbFailure report)

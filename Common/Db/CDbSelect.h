@@ -4,9 +4,12 @@
 /// that is not result XML is reported (the box, and the log for a broken
 /// answer) and never taken for an empty result.
 #include "Common/Db/CResultXml.h"
+#include "Common/Db/DbRowReader.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
 #include <wx/string.h>
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -56,16 +59,53 @@ bool LastDbCallRefused();
 /// Quiet, reported with the web-service box.
 bool AcceptAnswer(const CResultXml& xml, const wxString& context, DbFailure report = DbFailure::ShowBox);
 
+/// Whether every number column read by the calling thread since
+/// `refusedBefore` (DbRow::RefusedNumbers) was a whole number. An answer
+/// holding one that is none is broken as one that is not result XML is:
+/// logged with `context` and the column, reported unless Quiet.
+bool AcceptAnswerNumbers(size_t refusedBefore, const wxString& context, DbFailure report = DbFailure::ShowBox);
+
+/// A number the service gave as a text a caller kept (a runner's column, a
+/// procedure's output, a row's field), read whole as DbRow::Int reads a
+/// column. One that is no whole number is no value: it is logged naming
+/// `what` and the text and, unless Quiet, reported with the web-service box;
+/// false then, `value` unchanged. An empty text (a NULL column) is none
+/// either: a caller to whom NULL means something asks for it first.
+bool ReadAnswerInt(const wxString& text, int32_t& value, const wxString& what,
+                   DbFailure report = DbFailure::ShowBox);
+/// As ReadAnswerInt, for a column the service may give as NULL (an empty
+/// text), which means `null`.
+bool ReadAnswerIntOr(const wxString& text, int32_t null, int32_t& value, const wxString& what,
+                     DbFailure report = DbFailure::ShowBox);
+
+/// The name `table` gives the id the service gave as text (ReadAnswerInt,
+/// naming `what`); null when the text is empty, no whole number, or names
+/// no row.
+class ACorvexTable;
+const wxString* NameOfAnswerId(const ACorvexTable* table, const wxString& id, const wxString& what,
+                               DbFailure report = DbFailure::ShowBox);
+/// Selects the production group whose id the service gave as text (none
+/// for an empty one): false, told as ReadAnswerInt tells it and with the
+/// current group kept, when it is no whole number (or there are no
+/// preferences).
+class CReadPrefs;
+bool SelectAnswerGroup(CReadPrefs* prefs, const wxString& groupId);
+/// A procedure's output value as a number (ReadAnswerInt): 0 when it is
+/// empty, as for no value, and when it is no whole number, told so.
+int32_t OutputNumber(const std::string& value, const wxString& what);
+
 /// Parses an answer obtained elsewhere; a usable one goes to `read`, one that
-/// is not result XML is reported (see AcceptAnswer) and gives false.
+/// is not result XML, or whose number columns `read` found no numbers, is
+/// reported (see AcceptAnswer, AcceptAnswerNumbers) and gives false.
 template <class Reader>
 bool ReadAnswer(const std::string& answer, const wxString& context, Reader read)
 {
     CResultXml xml(answer);
     if (!AcceptAnswer(xml, context))
         return false;
+    const size_t refusedBefore = DbRow::RefusedNumbers();
     read(xml);
-    return true;
+    return AcceptAnswerNumbers(refusedBefore, context);
 }
 
 class CDbSelect

@@ -51,7 +51,7 @@ bool SaveComponentRecord(const CComponentFileInfo& component, int32_t& component
 {
     const WriteResult result = InsertComponentRecord(component, Settle::None());
     if (!result.outputs.empty())
-        componentId = DbToInt(result.outputs.front().parameterValue.c_str());
+        componentId = OutputNumber(result.outputs.front().parameterValue, "the new component's id");
     return result.IsLanded();
 }
 

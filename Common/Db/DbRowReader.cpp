@@ -2,8 +2,19 @@
 
 #include "platform/WallTime.h"
 
+#include <string>
+
 namespace
 {
+thread_local size_t t_refusedNumbers = 0;
+thread_local std::string t_lastRefused;
+
+void Refuse(const char* name, const char* text)
+{
+    ++t_refusedNumbers;
+    t_lastRefused = std::string(name) + " = \"" + text + "\"";
+}
+
 int HexDigit(char c)
 {
     if (c >= '0' && c <= '9')
@@ -46,4 +57,55 @@ void DbRow::Date(const tinyxml2::XMLElement* row, const char* name, wxDateTime& 
 void DbRow::DateTime(const tinyxml2::XMLElement* row, const char* name, wxDateTime& field)
 {
     WallTime::Parse(Raw(row, name), true, field);
+}
+
+int32_t DbRow::Int(const tinyxml2::XMLElement* row, const char* name, int32_t absent)
+{
+    const char* text = Raw(row, name);
+    int32_t value = absent;
+    if (text && !ParseDbInteger(text, value))
+    {
+        Refuse(name, text);
+        return absent;
+    }
+    return value;
+}
+
+double DbRow::Decimal(const tinyxml2::XMLElement* row, const char* name, double absent)
+{
+    const char* text = Raw(row, name);
+    double value = absent;
+    if (text && !ParseDbDecimal(text, value))
+    {
+        Refuse(name, text);
+        return absent;
+    }
+    return value;
+}
+
+bool DbRow::IntText(const wxString& text, const char* name, int32_t& value)
+{
+    if (ParseDbInteger(text, value))
+        return true;
+    Refuse(name, text.utf8_str().data());
+    return false;
+}
+
+bool DbRow::DecimalText(const wxString& text, const char* name, double& value)
+{
+    const wxScopedCharBuffer bytes = text.utf8_str();
+    if (ParseDbDecimal(bytes.data(), value))
+        return true;
+    Refuse(name, bytes.data());
+    return false;
+}
+
+size_t DbRow::RefusedNumbers()
+{
+    return t_refusedNumbers;
+}
+
+wxString DbRow::LastRefusedNumber()
+{
+    return WidenBytes(t_lastRefused.c_str());
 }

@@ -3,7 +3,9 @@
 /// is present when its element holds text; absent columns keep a default.
 #include "Common/Db/CResultXml.h"
 #include "Common/Db/DbText.h"
+#include "Common/Text/NumberText.h"
 #include <wx/datetime.h>
+#include <cstddef>
 #include <cstdint>
 
 namespace DbRow
@@ -16,16 +18,20 @@ inline bool Has(const tinyxml2::XMLElement* row, const char* name)
 {
     return Raw(row, name) != nullptr;
 }
-inline int32_t Int(const tinyxml2::XMLElement* row, const char* name, int32_t absent)
-{
-    const char* text = Raw(row, name);
-    return text ? DbToInt(text) : absent;
-}
-inline double Decimal(const tinyxml2::XMLElement* row, const char* name, double absent)
-{
-    const char* text = Raw(row, name);
-    return text ? DbToDouble(text) : absent;
-}
+/// A number column, read whole as the database's driver writes it (blanks
+/// around it and a sign allowed). A present text that is no whole number is
+/// no value: `absent` is given and the refusal is counted for the thread, so
+/// the answer it is part of is refused (AcceptAnswerNumbers).
+int32_t Int(const tinyxml2::XMLElement* row, const char* name, int32_t absent);
+double Decimal(const tinyxml2::XMLElement* row, const char* name, double absent);
+/// A number column the reader kept as text, read as Int reads one: false,
+/// and the refusal counted, when it is no whole number.
+bool IntText(const wxString& text, const char* name, int32_t& value);
+bool DecimalText(const wxString& text, const char* name, double& value);
+/// How many number columns the calling thread refused so far, and the last
+/// one's name and text.
+size_t RefusedNumbers();
+wxString LastRefusedNumber();
 inline wxString Text(const tinyxml2::XMLElement* row, const char* name)
 {
     return DecodeDbText(Raw(row, name));

@@ -21,10 +21,11 @@ bool LoadRows(const wxString& sql, OnRow onRow)
     CDbSelect select;
     if (!select.Run(sql))
         return false;
+    const size_t refusedBefore = DbRow::RefusedNumbers();
     int32_t position = 0;
     for (const XMLElement* row = select.FirstRow(); row; row = CResultXml::NextRow(row))
         onRow(row, position++);
-    return true;
+    return AcceptAnswerNumbers(refusedBefore, sql);
 }
 
 bool LoadNames(const wxString& sql, CNameTable* table, const char* idColumn, const char* nameColumn)
@@ -62,7 +63,11 @@ float AnySeparatorDecimal(const XMLElement* row, const char* column)
 {
     wxString text = DbRow::Text(row, column);
     text.Replace(",", ".");
-    return static_cast<float>(DbToDouble(text));
+    // A NULL width is none; one that is no number refuses the answer.
+    double value = 0.0;
+    if (!text.empty() && !DbRow::DecimalText(text, column, value))
+        value = 0.0;
+    return static_cast<float>(value);
 }
 
 /// A catalogue probe finds its column only on the answer "1"; false in
@@ -124,8 +129,13 @@ bool LoadOrderStatuses()
     CAoAdOrderStatusTbl* table = CAoAdOrderStatusTbl::Instance();
     return LoadRows("SELECT ID AS COL1 ,NAME AS COL2,MEANING AS COL3 FROM AOADORDERSTATUS ORDER BY LOWER(Name)",
                     [&](const XMLElement* row, int32_t position) {
-                        table->Insert(DbRow::Int(row, "COL1", 0), DbRow::Int(row, "COL3", -1),
-                                      DbRow::Text(row, "COL2"), position);
+                        // The meaning column is a text in some databases
+                        // (letters in the demo's): one that is no number
+                        // means none, as a missing one does.
+                        int32_t meaning = -1;
+                        if (!ParseDbInteger(DbRow::Raw(row, "COL3"), meaning))
+                            meaning = -1;
+                        table->Insert(DbRow::Int(row, "COL1", 0), meaning, DbRow::Text(row, "COL2"), position);
                     });
 }
 
@@ -266,17 +276,17 @@ bool LoadProdStatuses()
                  listOrder))
         return false;
 
-    std::vector<wxString> countText;
-    if (!RunListQuery(IsOracleDialect
+    std::vector<int32_t> counts;
+    if (!RunNumberListQuery(IsOracleDialect
                        ? "SELECT COUNT(*) FROM USER_TAB_COLUMNS " + kTabs12 +
                              "WHERE lower(table_name) = 'aoadprodstatus' AND lower(column_name) = "
                              "'disallowmanualsetting'"
                        : "SELECT COUNT(*) FROM SYSCOLUMNS A INNER JOIN SYSOBJECTS B ON " + kTabs12 +
                              "A.ID = B.ID AND lower(A.NAME) = 'disallowmanualsetting' AND lower(B.NAME) = "
                              "'aoadprodstatus'",
-                   countText))
+                   counts))
         return false;
-    const int32_t count = countText.empty() ? 0 : DbToInt(countText.front());
+    const int32_t count = counts.empty() ? 0 : counts.front();
 
     if (count == 0 && CorvexDbVersion >= 233)
     {
@@ -436,8 +446,8 @@ bool LoadUserProdGroups(const wxString& userId)
     CKvProdGroupUsersTbl* table = CKvProdGroupUsersTbl::Instance();
     return LoadRows("SELECT PRODUCTIONGROUPID AS COL FROM KV_PRODGROUPUSERS WHERE USERID =" + id,
                     [&](const XMLElement* row, int32_t) {
-                        if (const char* group = DbRow::Raw(row, "COL"))
-                            table->AppendGroupId(DbToInt(group));
+                        if (DbRow::Has(row, "COL"))
+                            table->AppendGroupId(DbRow::Int(row, "COL", 0));
                     });
 }
 

@@ -1,5 +1,6 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/CDbSelect.h"
+#include "Common/Db/DbRowReader.h"
 #include "Common/Db/DbText.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/WebserviceErrors.h"
@@ -10,6 +11,7 @@
 #include <wx/datetime.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -37,8 +39,9 @@ bool RunAndRead(const wxString& sql, Reader read)
     CDbSelect select;
     if (!select.Run(sql))
         return false;
+    const size_t refusedBefore = DbRow::RefusedNumbers();
     read(select.Result());
-    return true;
+    return AcceptAnswerNumbers(refusedBefore, sql);
 }
 
 void ReadNamedColumns(const CResultXml& xml, std::initializer_list<const char*> names,
@@ -53,8 +56,7 @@ void ReadCustomerRows(const CResultXml& xml, std::vector<CCustomerSearchRow>& ro
     for (const XMLElement* row = xml.FirstRow(); row; row = CResultXml::NextRow(row))
     {
         CCustomerSearchRow r;
-        if (const char* id = CResultXml::RawColumn(row, "COL1"))
-            r.accountId = DbToInt(id);
+        r.accountId = DbRow::Int(row, "COL1", r.accountId);
         wxString* texts[] = {&r.accountNumber, &r.name, &r.address, &r.city, &r.telephone, &r.email};
         for (int i = 0; i < 6; ++i)
             if (const char* text = CResultXml::RawColumn(row, kNamed[i + 1]))
@@ -270,6 +272,28 @@ bool RunListQuery(const wxString& sql, std::vector<wxString>& values)
     return RunAndRead(sql, [&](const CResultXml& xml) { ReadListRows(xml, values); });
 }
 
+bool RunNumberQuery(const wxString& sql, int32_t& value)
+{
+    std::vector<int32_t> values;
+    if (!RunNumberListQuery(sql, values) || values.empty())
+        return false;
+    value = values.front();
+    return true;
+}
+
+bool RunNumberListQuery(const wxString& sql, std::vector<int32_t>& values)
+{
+    values.clear();
+    if (RunAndRead(sql, [&](const CResultXml& xml) {
+            for (const XMLElement* row = xml.FirstRow(); row; row = CResultXml::NextRow(row))
+                if (const XMLElement* column = row->FirstChildElement(); column && DbRow::Has(row, column->Name()))
+                    values.push_back(DbRow::Int(row, column->Name(), 0));
+        }))
+        return true;
+    values.clear();
+    return false;
+}
+
 bool ReadSavedSearchRows(const wxString& userId, int mode, std::vector<wxString>& names)
 {
     wxString sql;
@@ -344,7 +368,11 @@ LockState GetLockOwner(wxString orderNumber, wxString& owner)
     const XMLElement* row = select.FirstRow();
     if (!row)
         return LockState::Unlocked;
-    const int32_t userId = DbToInt(CResultXml::RawText(row->FirstChildElement()));
+    // A NULL holder is no lock; a holder that is no number is no answer.
+    const wxString holder = FirstColumn(row);
+    int32_t userId = 0;
+    if (!holder.empty() && !ReadAnswerInt(holder, userId, "the lock's holder"))
+        return LockState::Unknown;
     if (userId <= 0)
         return LockState::Unlocked;
     // Locked all the same when the users table can't be had: only the name is missing.

@@ -9,6 +9,7 @@
 #include "Common/Db/CCustomerSearchRow.h"
 #include "Common/Db/CResultXml.h"
 #include <wx/string.h>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,15 @@
 bool RunScalarQuery(const wxString& sql, wxString& value);
 /// First column of every row; the vector is emptied first.
 bool RunListQuery(const wxString& sql, std::vector<wxString>& values);
+/// First column of the first row, read whole as a number (a count, an id):
+/// false when the call failed, no row came, the column is NULL, or it is no
+/// whole number (the answer then refused as one that is not result XML).
+bool RunNumberQuery(const wxString& sql, int32_t& value);
+/// First column of every row, read whole as a number (DbRow::Int): an
+/// answer with one that is none is refused as one that is not result XML.
+/// A row whose column is NULL is left out. The vector is emptied first, and
+/// left empty on a failure.
+bool RunNumberListQuery(const wxString& sql, std::vector<int32_t>& values);
 /// Names of saved searches: mode 0 the user's own, mode 2 the general ones.
 /// The vector is replaced on success and kept on failure.
 bool ReadSavedSearchRows(const wxString& userId, int mode, std::vector<wxString>& names);

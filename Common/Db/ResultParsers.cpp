@@ -50,8 +50,7 @@ void Bytes(const XMLElement* row, const char* name, wxString& field)
 
 void Int(const XMLElement* row, const char* name, int32_t& field)
 {
-    if (const char* text = DbRow::Raw(row, name))
-        field = DbToInt(text);
+    field = DbRow::Int(row, name, field);
 }
 
 std::vector<unsigned char> FromBase64(const char* text)
@@ -142,7 +141,7 @@ bool ParsePreviousDataRows(const std::string& xml, std::vector<unsigned char>& d
         if (const char* encoded = DbRow::Raw(r, "COL2"))
             bytes = FromBase64(encoded);
         const char* stated = DbRow::Raw(r, "COL1");
-        if (stated && static_cast<int64_t>(DbToInt(stated)) != static_cast<int64_t>(bytes.size()))
+        if (stated && static_cast<int64_t>(DbRow::Int(r, "COL1", -1)) != static_cast<int64_t>(bytes.size()))
         {
             KVLOG("Stored preview data is corrupt",
                   wxString::Format("stated length %s, decoded %zu bytes", WidenBytes(stated), bytes.size()));

@@ -103,8 +103,15 @@ void ReadColumnRow(const wxString& header, const wxString& value, std::vector<CL
     if (tokens.empty())
         return;
     int32_t numbers[3] = {0, 0, 0};
+    // A row whose numbers are not whole ("1e2", "120px") is no layout: the
+    // list keeps its default columns for it, and the log names the row.
     for (size_t i = 0; i < 3 && i < tokens.size(); ++i)
-        numbers[i] = DbToInt(tokens[i]);
+        if (!ParseDbInteger(tokens[i], numbers[i]))
+        {
+            KVLOG("A stored column layout is no list of whole numbers; the column's default is used",
+                  header + ": " + value);
+            return;
+        }
     const int32_t shown = numbers[0];
     const int32_t position = numbers[1];
     int32_t width = numbers[2];

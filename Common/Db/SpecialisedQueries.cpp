@@ -59,8 +59,8 @@ CComponentFileInfo ReadComponent(const XMLElement* row)
     info.attributeId = DbRow::Int(row, "C21", -1);
     const wxString used = DbRow::Has(row, "C22") ? DbRow::Text(row, "C22") : wxString("0");
     const wxString associations = DbRow::Has(row, "C23") ? DbRow::Text(row, "C23") : wxString("0");
-    info.usedCount = DbToInt(used);
-    info.associationCount = DbToInt(associations);
+    info.usedCount = DbRow::Int(row, "C22", 0);
+    info.associationCount = DbRow::Int(row, "C23", 0);
     info.neverDeleteFlag = DbRow::Int(row, "C24", 0);
     if (DbRow::Has(row, "C25"))
         ArchiveStateText(info.fileStatusText, DbRow::Int(row, "C25", -1));
@@ -71,8 +71,9 @@ CComponentFileInfo ReadComponent(const XMLElement* row)
     info.extensionUpper = AsciiUpper(info.extension);
     if (info.associationCount != 0)
         info.usageText = used + "/" + associations;
-    if (!info.productionGroupId.empty())
-        if (const wxString* group = CKvProdGroupUsersTbl::Instance()->GetName(DbToInt(info.productionGroupId)))
+    int32_t groupId = 0;
+    if (!info.productionGroupId.empty() && DbRow::IntText(info.productionGroupId, "C15", groupId))
+        if (const wxString* group = CKvProdGroupUsersTbl::Instance()->GetName(groupId))
             info.productionGroupName = *group;
     return info;
 }
@@ -147,6 +148,7 @@ bool RunAdLookupQuery(const wxString& sql, std::vector<CAdLookupRow>& rows, bool
     }
     // Rows of earlier lookups in the same vector are never merged away.
     const size_t firstOwn = rows.size();
+    const size_t refusedBefore = DbRow::RefusedNumbers();
     int32_t current = 0;
     int32_t previous = 0;
     int32_t counted = 0;
@@ -172,15 +174,21 @@ bool RunAdLookupQuery(const wxString& sql, std::vector<CAdLookupRow>& rows, bool
         {
             if (DbRow::Has(row, "COL1"))
                 ++counted;
-            if (const char* rank = DbRow::Raw(row, "RANK"))
+            if (DbRow::Has(row, "RANK"))
             {
                 previous = current;
-                current = DbToInt(rank);
+                current = DbRow::Int(row, "RANK", 0);
             }
             if (current == previous && counted != 1 && rows.size() > firstOwn)
                 rows.pop_back();
         }
         rows.push_back(entry);
+    }
+    if (!AcceptAnswerNumbers(refusedBefore, sql, DbFailure::Quiet))
+    {
+        rows.resize(firstOwn);
+        if (answered)
+            *answered = false;
     }
     return false;
 }
@@ -207,8 +215,14 @@ int RunComponentDetailsQuery(const wxString& sql, std::vector<CComponentFileInfo
     if (!select.Run(sql))
         return -1;
     components.clear();
+    const size_t refusedBefore = DbRow::RefusedNumbers();
     for (const XMLElement* row = select.FirstRow(); row; row = CResultXml::NextRow(row))
         components.push_back(ReadComponent(row));
+    if (!AcceptAnswerNumbers(refusedBefore, sql))
+    {
+        components.clear();
+        return -1;
+    }
     return static_cast<int>(components.size());
 }
 

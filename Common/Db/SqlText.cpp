@@ -57,6 +57,12 @@ bool SqlCheckedInt(const wxString& text, wxString& out)
     return true;
 }
 
+wxString SqlIdOrNull(const wxString& text)
+{
+    wxString out;
+    return SqlCheckedInt(text, out) ? out : wxString("NULL");
+}
+
 wxString SqlIntList(const std::vector<int32_t>& ids)
 {
     wxString out;

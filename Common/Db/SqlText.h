@@ -27,6 +27,10 @@ wxString SqlInt(int64_t value);
 /// Checks that `text` is one decimal integer and gives its canonical form;
 /// false (and `out` unchanged) for anything else, so it never reaches SQL.
 bool SqlCheckedInt(const wxString& text, wxString& out);
+/// An id kept as text, for a comparison: its checked form, or NULL (which
+/// no comparison matches) when it is no whole number, so no row is taken
+/// for the number it begins with.
+wxString SqlIdOrNull(const wxString& text);
 /// Integers joined by ",": 3,7,12.
 wxString SqlIntList(const std::vector<int32_t>& ids);
 /// "column IN (items)" for items already checked or quoted and joined by

@@ -14,8 +14,8 @@ void ReadGroupIds(const CResultXml& xml, int32_t groupId, CProdGroupIdTable& tab
 {
     std::vector<int32_t> ids;
     for (const XMLElement* row = xml.FirstRow(); row; row = CResultXml::NextRow(row))
-        if (const char* id = DbRow::Raw(row, "COL"))
-            ids.push_back(DbToInt(id));
+        if (DbRow::Has(row, "COL"))
+            ids.push_back(DbRow::Int(row, "COL", 0));
     if (!ids.empty())
         table.InsertIdList(groupId, ids);
 }
@@ -46,7 +46,13 @@ bool LoadGroupIds(const wxString& sql, const std::vector<int32_t>& groupIds, CPr
     {
         CDbSelect select;
         if (select.Run(sql + SqlInt(groupIds[i])))
-            ReadGroupIds(select.Result(), groupIds[i], table);
+        {
+            const size_t refusedBefore = DbRow::RefusedNumbers();
+            CProdGroupIdTable read;
+            ReadGroupIds(select.Result(), groupIds[i], read);
+            if (AcceptAnswerNumbers(refusedBefore, sql))
+                ReadGroupIds(select.Result(), groupIds[i], table);
+        }
     }
     return false;
 }
@@ -55,7 +61,13 @@ bool LoadNamed(const wxString& sql, CNameTable& table)
 {
     CDbSelect select;
     if (select.Run(sql))
-        ReadNamedRows(select.Result(), table);
+    {
+        const size_t refusedBefore = DbRow::RefusedNumbers();
+        CNameTable read;
+        ReadNamedRows(select.Result(), read);
+        if (AcceptAnswerNumbers(refusedBefore, sql))
+            ReadNamedRows(select.Result(), table);
+    }
     return false;
 }
 }

@@ -29,8 +29,8 @@ struct CProcedureAnswer
     bool HasValue() const { return succeeded && !outputs.empty(); }
     /// The first output value, empty when there is none.
     std::string FirstValue() const { return HasValue() ? outputs.front().parameterValue : std::string(); }
-    /// The first value read as a number, byte by byte as far as it goes.
-    int32_t FirstNumber() const { return DbToInt(FirstValue().c_str()); }
+    /// The first value read as a number (OutputNumber).
+    int32_t FirstNumber() const { return OutputNumber(FirstValue(), "the procedure's first output"); }
     /// When a value came back `out` gets it as a number; true when it is positive.
     bool Positive(int32_t& out) const
     {

@@ -82,7 +82,10 @@ WriteResult DoComponentPreflight(int32_t& historyId, const wxString& componentId
 {
     CCompPreflightCall call;
     call.applicationId = applicationId;
-    call.componentId = DbToInt(componentId);
+    int32_t id = 0;
+    if (!ReadAnswerInt(componentId, id, "the component's id", DbFailure::Quiet))
+        return WriteResult::NeverSent();
+    call.componentId = id;
     call.preflightStatus = preflightStatus;
     call.userId = std::to_string(LoggedInUserId.load());
     call.actionName = SevenBitText(actionName);
@@ -117,7 +120,7 @@ int32_t PreflightErrorCode(const WriteResult& result)
 {
     if (!result.IsRefused() || result.outputs.empty())
         return 0;
-    return DbToInt(result.outputs.front().parameterValue.c_str());
+    return OutputNumber(result.outputs.front().parameterValue, "the preflight's error code");
 }
 
 bool TellComponentPreflight(const WriteResult& result, const wxString& componentId, const wxString& whether)

@@ -81,7 +81,12 @@ bool LoadUsers()
         if (names[i] == "PrefsIsLimitByJobTypeCheck")
             table->m_bLimitByJobType = values[i] == "1";
         else if (names[i] == "PrefsKVJobFunction")
-            ids.push_back(DbToInt(values[i]));
+        {
+            int32_t id = 0;
+            if (!ReadAnswerInt(values[i], id, "PrefsKVJobFunction"))
+                return false;
+            ids.push_back(id);
+        }
         else if (names[i] == "PrefsIsLimitBySpecJobType")
             table->m_bLimitBySpecJobType = values[i] == "1";
     }
@@ -96,7 +101,16 @@ bool LoadUsers()
             return false;
         wxStringTokenizer pieces(limit, ",", wxTOKEN_RET_EMPTY);
         while (pieces.HasMoreTokens())
-            ids.push_back(DbToInt(pieces.GetNextToken()));
+        {
+            // An empty piece names no job function; one that is no number is no limit read.
+            const wxString piece = pieces.GetNextToken();
+            int32_t id = 0;
+            if (piece.empty())
+                continue;
+            if (!ReadAnswerInt(piece, id, "the user's job function limit"))
+                return false;
+            ids.push_back(id);
+        }
     }
     table->m_jobFunctionIds = ids;
     return answered;

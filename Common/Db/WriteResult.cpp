@@ -55,7 +55,7 @@ std::string WriteResult::FirstValue() const
 
 int32_t WriteResult::FirstNumber() const
 {
-    return DbToInt(FirstValue().c_str());
+    return OutputNumber(FirstValue(), "the procedure's first output");
 }
 
 namespace

@@ -67,7 +67,8 @@ struct [[nodiscard]] WriteResult
 
     /// A landed procedure's first output value (empty when none).
     std::string FirstValue() const;
-    /// That value as a number, byte by byte as far as it goes (0 when none).
+    /// That value as a number, read whole (ReadAnswerInt): 0 when there is
+    /// none, and when it is no whole number, which is told as a broken answer.
     int32_t FirstNumber() const;
     /// Whether a landed procedure answered a first value.
     bool HasValue() const { return IsLanded() && !outputs.empty(); }

@@ -1,4 +1,5 @@
 #include "Common/Log/CLogWriter.h"
+#include "Common/Log/LogOnce.h"
 #include "platform/Clock.h"
 #include "platform/FolderWalk.h"
 #include "tracelog/clog.h"
@@ -8,6 +9,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <mutex>
+#include <set>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -197,4 +199,12 @@ void KvLogEntry(const wxString& message, const wxString& detail, const char* fil
         g_instance->Write(message.wc_str(), -5, detail, wxString(file).wc_str(), line, "");
     else if (g_pending.size() < kMaxPending)
         g_pending.push_back({message, detail, wxString(file), line});
+}
+
+bool FirstTimeThisRun(const wxString& what)
+{
+    static std::mutex lock;
+    static std::set<wxString> named;
+    std::lock_guard<std::mutex> guard(lock);
+    return named.insert(what).second;
 }

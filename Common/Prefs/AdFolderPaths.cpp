@@ -19,6 +19,12 @@ wxString Setting(CReadPrefs::Key key)
     return prefs ? prefs->Text(key) : wxString();
 }
 
+int32_t NumberSetting(CReadPrefs::Key key)
+{
+    const CReadPrefs* prefs = CReadPrefs::Instance();
+    return prefs ? prefs->Int(key) : 0;
+}
+
 bool KeepsLeadingZeros() { return Setting(CReadPrefs::PrefsAppIsRemoveLeadZero) == "0"; }
 
 /// Creates one missing folder level; the parent is expected to exist.
@@ -35,7 +41,7 @@ wxString FolderAdNumber(wxString adNumber)
 {
     if (KeepsLeadingZeros() && adNumber.length() <= 13)
         adNumber = wxString('0', 13 - adNumber.length()) + adNumber;
-    if (DbToInt(Setting(CReadPrefs::GroupByAdNumber)) != 0)
+    if (NumberSetting(CReadPrefs::GroupByAdNumber) != 0)
     {
         const int times = adNumber.length() > 13 ? 2 : 1;
         for (int i = 0; i < times; ++i)
@@ -49,7 +55,7 @@ wxString FolderAdNumber(wxString adNumber)
 
 wxString OrderGroupName(const wxString& adNumber)
 {
-    const int k = DbToInt(Setting(CReadPrefs::GroupBy));
+    const int k = NumberSetting(CReadPrefs::GroupBy);
     if (k <= 0 || static_cast<int>(adNumber.length()) <= k)
         return adNumber;
     return adNumber.Left(adNumber.length() - k) + wxString('x', k);

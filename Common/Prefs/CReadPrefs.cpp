@@ -1,4 +1,5 @@
 #include "Common/Prefs/CReadPrefs.h"
+#include "Common/Log/LogOnce.h"
 #include "platform/AsciiCase.h"
 #include "Common/Prefs/PrefsState.h"
 #include "Common/Prefs/IPrefsReferenceData.h"
@@ -376,7 +377,9 @@ std::vector<int32_t> UserGroupIds()
 
 wxString StatusNameOf(const wxString& statusId)
 {
-    return ReferenceData()->ProdStatusName(DbToInt(statusId));
+    // An id that is no whole number names no status.
+    int32_t id = 0;
+    return ParseDbInteger(statusId, id) ? ReferenceData()->ProdStatusName(id) : wxString();
 }
 
 bool IsFullEndpoint(const wxString& url)
@@ -547,16 +550,6 @@ struct KeptDamage
 std::mutex g_damageLock;
 std::map<wxString, KeptDamage> g_keptDamage;
 
-// True the first time a run asks about `what`: every store of the run (the
-// live one, the snapshot) reads the preference file, and the log names
-// what it finds there once.
-bool FirstTimeThisRun(const wxString& what)
-{
-    static std::mutex lock;
-    static std::set<wxString> named;
-    std::lock_guard<std::mutex> guard(lock);
-    return named.insert(what).second;
-}
 
 enum class FileRead { Missing, NotPlain, Unreadable, Ok };
 
@@ -724,7 +717,16 @@ void CReadPrefs::SetValueLocked(Key key, const wxString& value)
 
 int32_t CReadPrefs::Int(Key key) const
 {
-    return DbToInt(Text(key));
+    const wxString text = Text(key);
+    int32_t value = 0;
+    if (text.empty() || ParseDbInteger(text, value))
+        return value;
+    const SettingInfo& info = Info(key);
+    if (FirstTimeThisRun(wxString("setting\n") + info.key + "\n" + text))
+        KVLOG(wxString::Format("The setting %s is no whole number; its default is used", info.key), text);
+    value = 0;
+    ParseDbInteger(wxString(info.defaultText), value);
+    return value;
 }
 
 void CReadPrefs::SetInt(Key key, int32_t value)
@@ -752,11 +754,23 @@ void CReadPrefs::SetFromStored(Key key, const wxString& value)
         SetText(key, value);
         break;
     case Kind::Integer:
-        if (key == IsMaximizedWindow)
-            SetIsMaximizedWindow(DbToInt(value) != 0);
+    {
+        int32_t number = 0;
+        if (!ParseDbInteger(value, number))
+        {
+            // A stored text that is no whole number is no value: the setting
+            // takes its default, as a missing row gives.
+            if (!value.empty() && FirstTimeThisRun(wxString("stored setting\n") + info.key + "\n" + value))
+                KVLOG(wxString::Format("The stored setting %s is no whole number; its default is used", info.key),
+                      value);
+            SetText(key, info.defaultText);
+        }
+        else if (key == IsMaximizedWindow)
+            SetIsMaximizedWindow(number != 0);
         else
-            SetInt(key, DbToInt(value));
+            SetInt(key, number);
         break;
+    }
     case Kind::Flag:
         SetFlag(key, info.rule == FlagRule::OnlyOne ? value == "1" : value != "0");
         break;

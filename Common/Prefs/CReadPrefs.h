@@ -128,8 +128,11 @@ public:
     /// A setting's text as held (flags "1" or "0").
     wxString Text(Key key) const;
     void SetText(Key key, const wxString& value);
-    /// An integer setting: its text read as base 10 from its start (blanks and
-    /// a sign allowed, stopping at the first other character, 0 without digits).
+    /// A setting read as a whole number (blanks around it and a sign allowed).
+    /// One held as another text ("2px", "1e3", "12 34", past the range: a
+    /// group's setting from the database, a plug-in's file) is no value: the
+    /// setting's default is used, and the log names it once. An empty one is
+    /// 0, as a setting never stored.
     int32_t Int(Key key) const;
     /// Stores the decimal text of `value`.
     void SetInt(Key key, int32_t value);

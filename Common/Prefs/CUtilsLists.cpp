@@ -1,5 +1,7 @@
 #include "Common/Prefs/CUtilsLists.h"
 
+#include "Common/Log/LogOnce.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Text/NumberText.h"
@@ -69,15 +71,6 @@ uint32_t ParseUnsigned(const wxString& text)
     return negative ? static_cast<uint32_t>(0u - static_cast<uint32_t>(value)) : static_cast<uint32_t>(value);
 }
 
-bool ContainsIntText(const std::vector<int32_t>& list, const wxString& text)
-{
-    const int32_t value = DbToInt(text);
-    for (int32_t entry : list)
-        if (entry == value)
-            return true;
-    return false;
-}
-
 void SplitCommaList(const wxString& text, std::vector<int32_t>& list)
 {
     size_t start = 0;
@@ -86,7 +79,14 @@ void SplitCommaList(const wxString& text, std::vector<int32_t>& list)
         size_t comma = text.find(',', start);
         if (comma == wxString::npos)
             comma = text.length();
-        list.push_back(DbToInt(text.Mid(start, comma - start)));
+        // A piece that is no whole number ("7x", "1e3") names nothing: it is
+        // left out, and the log names the list once.
+        const wxString piece = text.Mid(start, comma - start);
+        int32_t value = 0;
+        if (piece.empty() || ParseDbInteger(piece, value))
+            list.push_back(value);
+        else if (FirstTimeThisRun(wxString("number list\n") + text))
+            KVLOG("A stored list holds a piece that is no whole number; it is left out", text);
         start = comma + 1;
     }
 }
@@ -140,7 +140,7 @@ wxString FormatComponentSizeText(const wxString& fileType, const wxString& width
 {
     CReadPrefs* prefs = CReadPrefs::Instance();
     const wxString unit = prefs ? prefs->GetDepthUnits() : wxString();
-    const int decimals = prefs ? DbToInt(prefs->GetDecimalPos()) : 0;
+    const int decimals = prefs ? prefs->Int(CReadPrefs::DecimalPos) : 0;
     const int code = UnitCode(unit);
     const bool points = fileType == "eps" || fileType == "pdf";
 

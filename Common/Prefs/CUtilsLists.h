@@ -18,10 +18,10 @@ wxString TruncateDecimals(const wxString& text, int n);
 /// optional sign and digits only ("12345-01" gives 12345, "A123" 0); a minus
 /// sign wraps around.
 uint32_t ParseUnsigned(const wxString& text);
-/// Whether the text's leading integer is in the list.
-bool ContainsIntText(const std::vector<int32_t>& list, const wxString& text);
-/// Appends the leading integer of every comma-separated piece (0 for an empty
-/// piece) to `list`; a comma at the end adds nothing, nor does an empty text.
+/// Appends the whole number every comma-separated piece is (0 for an empty
+/// piece; blanks around one and a sign allowed) to `list`; a comma at the
+/// end adds nothing, nor does an empty text. A piece that is no whole number
+/// is left out and logged.
 void SplitCommaList(const wxString& text, std::vector<int32_t>& list);
 /// Looks for a stored column with exactly the same header, from both ends
 /// towards the middle (last, first, second-to-last, second, ...). On a match

@@ -15,7 +15,7 @@ namespace
 int UserDecimals()
 {
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    return prefs ? DbToInt(prefs->GetDecimalPos()) : 0;
+    return prefs ? prefs->Int(CReadPrefs::DecimalPos) : 0;
 }
 
 /// The number the text starts with, read in the C locale; 0 when none.

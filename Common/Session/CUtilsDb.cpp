@@ -171,13 +171,12 @@ bool AllPreflightsFinished(const std::vector<wxString>& componentIds)
     std::vector<wxString> ids;
     if (componentIds.empty() || !CheckedIds(componentIds, ids))
         return false;
-    wxString count;
-    if (!RunScalarQuery(FillSqlTemplate("Select Count(*) as COL from KV_COMPPREFLIGHTDETAIL where ^1 and "
-                                        "PREFLIGHTSTATUS = 4",
-                                        {SqlInList("ComponentId", JoinForInList(ids), IsOracleDialect, " IN(")}),
-                        count))
-        return false;
-    return DbToInt(count) == static_cast<int32_t>(ids.size());
+    int32_t finished = 0;
+    return RunNumberQuery(FillSqlTemplate("Select Count(*) as COL from KV_COMPPREFLIGHTDETAIL where ^1 and "
+                                          "PREFLIGHTSTATUS = 4",
+                                          {SqlInList("ComponentId", JoinForInList(ids), IsOracleDialect, " IN(")}),
+                          finished) &&
+           finished == static_cast<int32_t>(ids.size());
 }
 
 bool ConfirmPreflightAgain(const wxString& componentId)
@@ -323,7 +322,7 @@ ChecksumLookup FindComponentByChecksum(uint32_t checksum, bool restrict, wxStrin
         // ad linked to it would go without its artwork. An archived one
         // keeps its files elsewhere.
         const bool archived = !fileStatuses[i].empty() && fileStatuses[i] != "0";
-        const wxString* groupName = CProductionGroupTbl::Instance()->GetName(DbToInt(groups[i]));
+        const wxString* groupName = NameOfAnswerId(CProductionGroupTbl::Instance(), groups[i], "the production group");
         if (!archived && !ComponentOriginalStored(groupName ? *groupName : wxString(), ids[i]))
             continue;
         componentId = ids[i];
@@ -385,7 +384,7 @@ bool AllComponentFilesPresent(std::vector<CComponentRow> selection)
 {
     for (CComponentRow& row : selection)
     {
-        const wxString* groupName = CProductionGroupTbl::Instance()->GetName(DbToInt(row.productionGroupId));
+        const wxString* groupName = NameOfAnswerId(CProductionGroupTbl::Instance(), row.productionGroupId, "the production group");
         row.productionGroupName = groupName ? *groupName : wxString();
         wxString fullSize;
         CReadPrefs::Instance()->GetGroupFolderPath(row.productionGroupName, row.id, &fullSize);

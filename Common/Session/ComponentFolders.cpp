@@ -1,4 +1,5 @@
 #include "Common/Session/ComponentFolders.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Prefs/PrefsState.h"
 
 #include "Common/Text/NumberText.h"
@@ -54,11 +55,6 @@ bool ListHolds(const wxString& commaList, int32_t id)
     return std::find(ids.begin(), ids.end(), id) != ids.end();
 }
 
-// Components are spread over a hundred folders by the last two digits of their id.
-wxString TwoDigitFolder(const wxString& componentId)
-{
-    return wxString::Format("%02d", static_cast<int>(DbToInt(componentId) % 100));
-}
 }
 
 wxString GetGroupFileServerPath(const wxString& groupName)
@@ -105,7 +101,7 @@ wxString BuildComponentFilePath(const wxString& groupName, const wxString& compo
     if (pattern.groupFolder)
         level(groupName);
     if (pattern.twoDigitFolder)
-        level(TwoDigitFolder(componentId));
+        level(ComponentDigitsFolder(componentId));
     level(componentId);
     for (const char* sub : {"Original", "LowRes", "HighRes"})
         if (folder.Kind(sub) != ShareEntry::Folder)
@@ -143,7 +139,7 @@ bool ComponentOriginalStored(const wxString& groupName, const wxString& componen
     if (pattern.groupFolder)
         folder = folder.Sub(groupName);
     if (pattern.twoDigitFolder)
-        folder = folder.Sub(TwoDigitFolder(componentId));
+        folder = folder.Sub(ComponentDigitsFolder(componentId));
     if (!folder.IsOpen())
         return false;
     const CShareFolder component = folder.Sub(componentId);
@@ -181,7 +177,7 @@ void CReadPrefs::GetGroupFolderPath(const wxString& groupName, const wxString& c
     if (pattern.groupFolder)
         tail << groupName << "\\";
     if (pattern.twoDigitFolder)
-        tail << TwoDigitFolder(componentId) << "\\";
+        tail << ComponentDigitsFolder(componentId) << "\\";
     tail << componentId << "\\";
 
     if (fullSizePath)
@@ -190,4 +186,16 @@ void CReadPrefs::GetGroupFolderPath(const wxString& groupName, const wxString& c
         *lowResPath = settings.Get(CProdGroupPrefs::PrefsCompLowResArchPath) + "\\" + tail;
     if (highResPath)
         *highResPath = settings.Get(CProdGroupPrefs::PrefsCompHighResFolderArchPath) + "\\" + tail;
+}
+
+// Components are spread over a hundred folders by the last two digits of their id.
+wxString ComponentDigitsFolder(const wxString& componentId)
+{
+    // The id comes from a number column. One that is none is logged; its
+    // files stay in the "00" folder they always were in, as every caller
+    // builds its path from this one.
+    int32_t id = 0;
+    if (!ReadAnswerInt(componentId, id, "the component's id", DbFailure::Quiet))
+        id = 0;
+    return wxString::Format("%02d", static_cast<int>(id % 100));
 }

@@ -39,3 +39,8 @@ bool GroupNameFitsItsFolders(const wxString& groupName);
 /// component's folders. True when the group's store cannot be reached
 /// (nothing is known then); false when the group has none.
 bool ComponentOriginalStored(const wxString& groupName, const wxString& componentId);
+
+/// The folder of the hundred a component's files are spread over by the last
+/// two digits of its id ("07"); "00", logged, for an id that is no whole
+/// number.
+wxString ComponentDigitsFolder(const wxString& componentId);

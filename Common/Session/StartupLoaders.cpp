@@ -263,7 +263,10 @@ bool LoadPasswordPolicy(CStartupParts& parts)
             RunScalarQuery(FillSqlTemplate(age, {SqlInt(LoggedInUserId)}), days);
             return true;
         });
-        if (!days.empty() && DbToInt(days) > DbToInt(interval))
+        int32_t daysOld = 0;
+        int32_t limit = 0;
+        if (!days.empty() && ReadAnswerInt(days, daysOld, "the password's age") &&
+            (interval.empty() || ReadAnswerInt(interval, limit, "Password interval")) && daysOld > limit)
             MustChangePassword = true;
         if (CUsrUsersTbl::Instance()->IgnoresForcedPassword(LoggedInUserId))
             MustChangePassword = false;
@@ -280,10 +283,10 @@ void ReportMissingPasswordPolicy()
 
 bool LoadCameraReadyIdentification()
 {
-    std::vector<wxString> values;
-    if (!RunListQuery(SettingSelect("CRPrefsIdentifyCameraReady"), values))
+    std::vector<int32_t> values;
+    if (!RunNumberListQuery(SettingSelect("CRPrefsIdentifyCameraReady"), values))
         return false;
-    CameraReadyProdMethodId = values.empty() ? -3 : DbToInt(values.front());
+    CameraReadyProdMethodId = values.empty() ? -3 : values.front();
     return true;
 }
 
@@ -311,5 +314,6 @@ bool LoadProdActions()
 int32_t GetProdActionId(const wxString& actionName)
 {
     wxString id;
-    return ProdActionIds.Find(actionName, id) ? DbToInt(id) : 0;
+    int32_t number = 0;
+    return ProdActionIds.Find(actionName, id) && ReadAnswerInt(id, number, "the action's id") ? number : 0;
 }

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstring>
 #include <string>
 
@@ -60,12 +61,12 @@ int32_t LeadingInt(const Char* text)
 }
 }  // namespace
 
-int32_t DbToInt(const char* text)
+int32_t SortKeyInt(const char* text)
 {
     return LeadingInt(text);
 }
 
-int32_t DbToInt(const wxString& text)
+int32_t SortKeyInt(const wxString& text)
 {
     return LeadingInt(text.wc_str());
 }
@@ -92,9 +93,15 @@ double DbToDouble(const wxString& text)
 
 bool ParseDbInteger(const wxString& text, int32_t& value)
 {
-    const std::string narrow = Narrow(text);
-    const char* p = narrow.c_str();
-    const char* end = p + narrow.size();
+    return ParseDbInteger(Narrow(text).c_str(), value);
+}
+
+bool ParseDbInteger(const char* text, int32_t& value)
+{
+    if (!text)
+        return false;
+    const char* p = text;
+    const char* end = p + std::strlen(p);
     while (p < end && IsBlank(*p))
         ++p;
     while (end > p && IsBlank(end[-1]))
@@ -110,6 +117,30 @@ bool ParseDbInteger(const wxString& text, int32_t& value)
     if (result.ec != std::errc() || result.ptr != end)
         return false;
     value = parsed;
+    return true;
+}
+
+bool ParseDbDecimal(const char* text, double& value)
+{
+    if (!text)
+        return false;
+    const char* p = text;
+    const char* end = p + std::strlen(p);
+    while (p < end && IsBlank(*p))
+        ++p;
+    while (end > p && IsBlank(end[-1]))
+        --end;
+    const bool negative = p < end && *p == '-';
+    if (p < end && (*p == '+' || *p == '-'))
+        ++p;
+    // One sign only, and digits or a point right after it.
+    if (p == end || !((*p >= '0' && *p <= '9') || *p == '.'))
+        return false;
+    double parsed = 0.0;
+    const auto result = std::from_chars(p, end, parsed, std::chars_format::general);
+    if (result.ec != std::errc() || result.ptr != end || !std::isfinite(parsed))
+        return false;
+    value = negative ? -parsed : parsed;
     return true;
 }
 

@@ -10,10 +10,14 @@
 #include <system_error>
 #include <type_traits>
 
-/// Leading blanks and a sign, then decimal digits up to the first other
-/// character; no leading digit gives 0. Out-of-range values saturate.
-int32_t DbToInt(const char* text);
-int32_t DbToInt(const wxString& text);
+/// The order of a list column shown as text but sorted as a number (an
+/// order number, a revision, minutes left): leading blanks and a sign, then
+/// decimal digits up to the first other character; no leading digit gives
+/// 0, and out-of-range values saturate. Only a sort key: a number taken
+/// from an answer, a setting or a file is read whole (ParseDbInteger and
+/// the readers built on it).
+int32_t SortKeyInt(const char* text);
+int32_t SortKeyInt(const wxString& text);
 /// The leading decimal number of the text, "." as separator; 0 when none.
 double DbToDouble(const char* text);
 double DbToDouble(const wxString& text);
@@ -21,6 +25,11 @@ double DbToDouble(const wxString& text);
 /// True when the whole text (blanks around it allowed) is one decimal integer
 /// within the 32-bit range; `value` is set only then.
 bool ParseDbInteger(const wxString& text, int32_t& value);
+bool ParseDbInteger(const char* text, int32_t& value);
+/// True when the whole text (blanks around it and a sign allowed, "." as
+/// separator, an exponent as a driver may write one) is one finite decimal
+/// number; `value` is set only then.
+bool ParseDbDecimal(const char* text, double& value);
 
 /// A positive whole number that fits an int, written plainly (digits only):
 /// what a result limit or a count read from a setting must be to be used.

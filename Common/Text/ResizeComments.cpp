@@ -6,7 +6,11 @@
 
 wxString ResizeUnitName(const wxString& unitCode)
 {
-    switch (DbToInt(unitCode))
+    // No code is twips; one that is no whole number names no unit.
+    int32_t code = 0;
+    if (!unitCode.empty() && !ParseDbInteger(unitCode, code))
+        return wxString();
+    switch (code)
     {
     case 0: return "Twips";
     case 1: return "Points";

@@ -167,9 +167,9 @@ WriteResult CActionManager::AssignToCurrentUser(int row)
     if (!host)
         return WriteResult::Done();
     CReadPrefs* prefs = CReadPrefs::Instance();
-    if (prefs)
-        prefs->SelectProdGroup(DbToInt(host->GetColumnText(row, static_cast<int>(PrintAdField::ProdGroupId))));
-    if (!prefs || DbToInt(prefs->Text(CReadPrefs::PrefsIsAutoAssignedToCheck)) == 0)
+    if (prefs && !SelectAnswerGroup(prefs, host->GetColumnText(row, static_cast<int>(PrintAdField::ProdGroupId))))
+        return WriteResult::NeverSent();
+    if (!prefs || prefs->Int(CReadPrefs::PrefsIsAutoAssignedToCheck) == 0)
         return WriteResult::Done();
     CPrintAdSearch data(0);
     if (!host->GetRow(row, data))
@@ -196,7 +196,11 @@ WriteResult CActionManager::AssignToCurrentUser(int row)
         wxString assigned;
         if (!RunScalarQuery(readBack, assigned))
             return EndState::Unread;
-        return DbToInt(assigned) == user ? EndState::There : EndState::NotThere;
+        // Nobody assigned (NULL) is not the user.
+        int32_t holder = 0;
+        if (!assigned.empty() && !ReadAnswerInt(assigned, holder, "the ad's assignment"))
+            return EndState::Unread;
+        return holder == user ? EndState::There : EndState::NotThere;
     }));
     if (!written.IsLanded())
         return written;

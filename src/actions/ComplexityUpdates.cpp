@@ -90,11 +90,11 @@ bool Write(const wxString& sql)
 /// give it two.
 EndState HasComplexityRow(const wxString& adId)
 {
-    wxString rows;
-    if (!RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_AOADPRODCOMPLEXITY WHERE AdInfoId = ^1", {adId}),
-                        rows))
+    int32_t count = 0;
+    if (!RunNumberQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_AOADPRODCOMPLEXITY WHERE AdInfoId = ^1", {adId}),
+                        count))
         return EndState::Unread;
-    return DbToInt(rows) > 0 ? EndState::There : EndState::NotThere;
+    return count > 0 ? EndState::There : EndState::NotThere;
 }
 }  // namespace
 

@@ -77,7 +77,7 @@ void CGutterSizeList::ConvertSizes()
 {
     const wxString unit = UnitName();
     const CReadPrefs* prefs = CReadPrefs::Instance();
-    const int roundMm = prefs ? DbToInt(prefs->Text(CReadPrefs::PrefsRoundMM)) : 0;
+    const int roundMm = prefs ? prefs->Int(CReadPrefs::PrefsRoundMM) : 0;
     for (CGutterSizeRow& row : m_rows)
     {
         row.shownSize = ConvertTwipsToUnit(static_cast<float>(row.gutterSize), unit.ToStdString());

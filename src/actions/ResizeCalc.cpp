@@ -58,14 +58,15 @@ ResizeContext ResizeContext::FromSettings(const wxString& adTypeId)
     {
         const wxString unit = prefs->GetDepthUnits();
         context.unit = unit.ToStdString();
-        context.decimals = unit == "Millimeters" ? DbToInt(prefs->Text(CReadPrefs::PrefsRoundMM))
-                                                 : DbToInt(prefs->GetDecimalPos());
+        context.decimals = unit == "Millimeters" ? prefs->Int(CReadPrefs::PrefsRoundMM)
+                                                 : prefs->Int(CReadPrefs::DecimalPos);
         context.useColumnDefinition = prefs->Text(CReadPrefs::PrefsIsUseColDef) != "0";
         context.addDoubleTruckGutter = prefs->Text(CReadPrefs::PrefsAddDblTruckGutterToSize) == "1";
     }
-    if (const CAoAdTypeTbl* types = CAoAdTypeTbl::Instance())
+    // An id that is no whole number names no ad type: the sizes stay unset.
+    int32_t id = 0;
+    if (const CAoAdTypeTbl* types = CAoAdTypeTbl::Instance(); types && ParseDbInteger(adTypeId, id))
     {
-        const int32_t id = DbToInt(adTypeId);
         context.widthUnitType = types->HasAdWidthUnitType(id);
         types->GetAdSize(id, context.columnWidth, context.gutterWidth, context.unitCode);
     }

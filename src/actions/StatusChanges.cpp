@@ -284,8 +284,7 @@ bool InternetActionRecorded(const wxString& campaigns, const wxString& units, si
         recorded.empty() || recorded.front() != SqlInt(static_cast<int64_t>(count)) || newest.empty())
         return false;
     // The entry found is this workstation's own: the one a History row shows.
-    entryId = DbToInt(newest.front());
-    return entryId > 0;
+    return ReadAnswerInt(newest.front(), entryId, "the newest history entry") && entryId > 0;
 }
 
 WriteResult WriteInternetStatus(const std::vector<AdReference>& ads, int32_t statusId, const wxString& comment,

@@ -1,5 +1,6 @@
 #include "src/components/ComponentActions.h"
 
+#include "Common/Db/CDbSelect.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/QueryRunners.h"
@@ -37,7 +38,7 @@ bool UserHasRight9()
 
 wxString GroupNameOf(const wxString& groupId)
 {
-    const wxString* name = CProductionGroupTbl::Instance()->GetName(DbToInt(groupId));
+    const wxString* name = NameOfAnswerId(CProductionGroupTbl::Instance(), groupId, "the production group");
     return name ? *name : wxString();
 }
 

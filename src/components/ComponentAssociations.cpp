@@ -1,5 +1,6 @@
 #include "src/components/ComponentAssociations.h"
 
+#include "Common/Db/CDbSelect.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/CUtilsSql.h"
@@ -200,7 +201,14 @@ std::vector<wxString> SyncAssociations(const CSyncStatements& statements, const 
         const auto wanted = std::find(wantedNumbers.begin(), wantedNumbers.end(), linked[i]);
         const size_t at = static_cast<size_t>(wanted - wantedNumbers.begin());
         const int wantedFlag = at < cameraReadyFlags.size() ? cameraReadyFlags[at] : 0;
-        const int stored = i < cameraReady.size() ? DbToInt(cameraReady[i]) : 0;
+        int32_t stored = 0;
+        if (i < cameraReady.size() && !ReadAnswerIntOr(cameraReady[i], 0, stored, "ISCAMERAREADY"))
+        {
+            // A mark that could not be read is not corrected or added.
+            if (complete)
+                *complete = false;
+            return linked;
+        }
         if (wanted == wantedNumbers.end() || stored == wantedFlag)
             continue;
         ids.push_back(componentId);
@@ -238,7 +246,12 @@ bool ReadUnitLinks(const wxString& componentId, std::map<wxString, int>& links)
                              campaigns, units, flags))
         return false;
     for (size_t i = 0; i < campaigns.size(); ++i)
-        links[campaigns[i] + "," + ValueAt(units, i)] = DbToInt(ValueAt(flags, i));
+    {
+        int32_t flag = 0;
+        if (!ReadAnswerIntOr(ValueAt(flags, i), 0, flag, "ISCAMERAREADY"))
+            return false;
+        links[campaigns[i] + "," + ValueAt(units, i)] = flag;
+    }
     return true;
 }
 
@@ -280,7 +293,14 @@ bool ReadPrintLinks(const wxString& componentId, const std::vector<wxString>& ta
                              ads, kinds, flags))
         return false;
     for (size_t i = 0; i < ads.size(); ++i)
-        links[PrintLinkKey(DbToInt(ValueAt(kinds, i)), ads[i])] = DbToInt(ValueAt(flags, i));
+    {
+        int32_t kind = 0;
+        int32_t flag = 0;
+        if (!ReadAnswerIntOr(ValueAt(kinds, i), 0, kind, "ISPREPRINT") ||
+            !ReadAnswerIntOr(ValueAt(flags, i), 0, flag, "ISCAMERAREADY"))
+            return false;
+        links[PrintLinkKey(kind, ads[i])] = flag;
+    }
     return true;
 }
 
@@ -646,7 +666,10 @@ bool WriteComponentAssociations(const std::vector<wxString>& targetIds, const st
 
     for (const wxString& component : componentIds)
     {
-        const int32_t number = DbToInt(component);
+        // An id that is no whole number is no component: nothing is written for it.
+        int32_t number = 0;
+        if (!ReadAnswerInt(component, number, "the component's id"))
+            return false;
         const wxString extension = FindParallelValue(extensions, extensionIds, component);
         bool isAsset = true;
         const bool known = CGraphicTypeTbl::Instance()->FindByExtension(extension, isAsset) != -1;
@@ -740,8 +763,11 @@ WriteResult WriteInternetAssociations(const std::vector<wxString>& campaignIds, 
     for (const wxString& unit : unitIds)
         units << unit << ",";
     const std::vector<int32_t> flags(cameraReadyFlags.begin(), cameraReadyFlags.end());
-    return ManageAssociationUsage({componentId}, campaignIds, flags, {}, mode, wxString(), 0, DbToInt(componentId),
-                                  false, false, value14, units, settle);
+    int32_t id = 0;
+    if (!ReadAnswerInt(componentId, id, "the component's id"))
+        return WriteResult::NeverSent();
+    return ManageAssociationUsage({componentId}, campaignIds, flags, {}, mode, wxString(), 0, id, false, false,
+                                  value14, units, settle);
 }
 
 bool AssociateInternetAdUnit(const wxString& campaignId, const wxString& unitId, long cameraReady,
@@ -784,8 +810,11 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
     else if (isInternet)
         written = SettleUnitLinks(
             [&](const Settle& settle) {
-                return ManageAssociationUsage({componentId}, {targetId}, {0}, {}, 1, wxString(), 0,
-                                              DbToInt(componentId), false, false, 0, unitId + ",", settle);
+                int32_t id = 0;
+                if (!ReadAnswerInt(componentId, id, "the component's id"))
+                    return WriteResult::NeverSent();
+                return ManageAssociationUsage({componentId}, {targetId}, {0}, {}, 1, wxString(), 0, id, false, false,
+                                              0, unitId + ",", settle);
             },
             {targetId}, {unitId}, {0}, componentId, false);
     else
@@ -840,7 +869,7 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
             return false;
         }
     }
-    const wxString* name = CKvProdGroupUsersTbl::Instance()->GetName(DbToInt(group));
+    const wxString* name = NameOfAnswerId(CKvProdGroupUsersTbl::Instance(), group, "the production group");
     // A group name that is no folder name would send the caller (a plug-in
     // among them) to a file outside the group's folders.
     if (name && !GroupNameFitsItsFolders(*name))
@@ -854,7 +883,7 @@ bool AssociateComponentWithAd(const wxString& targetId, const wxString& componen
     wxString extension;
     if (!graphicTypeId.empty())
     {
-        const wxString* found = CGraphicTypeTbl::Instance()->GetName(DbToInt(graphicTypeId));
+        const wxString* found = NameOfAnswerId(CGraphicTypeTbl::Instance(), graphicTypeId, "the graphic type");
         if (found)
             extension = *found;
     }

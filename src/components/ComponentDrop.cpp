@@ -1,5 +1,6 @@
 #include "src/components/ComponentDrop.h"
 
+#include "Common/Db/CDbSelect.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/ComponentProcedures.h"
@@ -129,7 +130,7 @@ int CheckDroppedComponent(const CDroppedComponent& component, const CDropTargetA
     if (component.componentId.empty() || component.componentId.find_first_not_of("0123456789") != wxString::npos ||
         !SqlCheckedInt(component.componentId, id))
         return kDropNotShown;
-    const wxString* group = CKvProdGroupUsersTbl::Instance()->GetName(DbToInt(component.productionGroupId));
+    const wxString* group = NameOfAnswerId(CKvProdGroupUsersTbl::Instance(), component.productionGroupId, "the production group");
     if (!group || group->empty())
         return kDropNotShown;
     const std::optional<bool> linked = IsAdLinkedToComponent(ad.preprint, component.componentId, ad.adNumber);
@@ -201,9 +202,11 @@ bool AssociateDroppedComponent(const CDroppedComponent& component, const CDropTa
     bool isAsset = true;
     const bool known = CGraphicTypeTbl::Instance()->FindByExtension(component.extension, isAsset) != -1;
     int colour = component.colorContent;
+    int32_t group = 0;
     if (known && !isAsset &&
-        !CheckComponentColorSpace(ad.colour, ad.preprint, component.componentId, ad.adNumber,
-                                  DbToInt(component.productionGroupId), component.extension, colour))
+        (!ReadAnswerIntOr(component.productionGroupId, 0, group, "the component's production group") ||
+         !CheckComponentColorSpace(ad.colour, ad.preprint, component.componentId, ad.adNumber, group,
+                                   component.extension, colour)))
         return false;
 
     wxString id, adId;
@@ -235,14 +238,14 @@ bool AssociateDroppedComponent(const CDroppedComponent& component, const CDropTa
     // An answer lost on its way back is settled by the link itself: the drop
     // done again would record the size failure twice.
     const auto linkThere = [&] {
-        wxString count;
-        if (!RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_GRAPHICASADINFO WHERE "
+        int32_t count = 0;
+        if (!RunNumberQuery(FillSqlTemplate("SELECT COUNT(*) AS COL FROM KV_GRAPHICASADINFO WHERE "
                                             "GRAPHICADLOGOID = ^1 AND ADINFOID = ^2 AND ISPREPRINT = ^3 AND "
                                             "ISCAMERAREADY = ^4",
                                             {id, adId, ad.preprint ? "1" : "0", linkCameraReady ? "1" : "0"}),
                             count))
             return EndState::Unread;
-        return DbToInt(count) > 0 ? EndState::There : EndState::NotThere;
+        return count > 0 ? EndState::There : EndState::NotThere;
     };
     const WriteResult linked =
         ManageAssociationUsage({id}, {adId}, {linkCameraReady ? 1 : 0}, {ad.preprint ? 1 : 0}, 0, wxString(), 0, 0,

@@ -1,5 +1,6 @@
 #include "src/components/ComponentFiles.h"
 
+#include "Common/Db/CDbSelect.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Files/AnyCaseExtension.h"
 #include "Common/Files/ShareHandOff.h"
@@ -36,7 +37,8 @@ void BuildComponentFolderPath(const wxString& productionGroupId, const wxString&
     // The component's group, which need not be the selected ad's: the
     // current group stays as it was.
     const CProdGroupKeeper keepGroup;
-    prefs->SelectProdGroup(DbToInt(productionGroupId));
+    if (!SelectAnswerGroup(prefs, productionGroupId))
+        return;
     wxString roots[3] = {prefs->GetPrefsCompOrigFolderArchPath() + "\\", prefs->GetPrefsCompLowResArchPath() + "\\",
                          prefs->GetPrefsCompHighResFolderArchPath() + "\\"};
     for (wxString& root : roots)
@@ -44,7 +46,7 @@ void BuildComponentFolderPath(const wxString& productionGroupId, const wxString&
         if (folderTemplate == kByGroup || folderTemplate == kByGroupAndDigits)
             root << name << "\\";
         if (folderTemplate == kByDigits || folderTemplate == kByGroupAndDigits)
-            root << wxString::Format("%02d", static_cast<int>(DbToInt(componentId) % 100)) << "\\";
+            root << ComponentDigitsFolder(componentId) << "\\";
         root << componentId << "\\";
     }
     if (archivedOriginals)

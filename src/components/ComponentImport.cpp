@@ -190,11 +190,10 @@ UnfinishedRow RemoveUnfinishedComponent(int32_t id, const COwnLinks& own)
         // A lost answer: our links gone is the delete done.
         const WriteResult removed =
             RunWrite(WriteCall::Statement(wxString("DELETE ") + link.table + ours), Settle::ReadEndState([&] {
-                         wxString left;
-                         if (!RunScalarQuery(wxString("SELECT COUNT(*) AS COL FROM ") + link.table + ours, left) ||
-                             left.empty())
+                         int32_t left = 0;
+                         if (!RunNumberQuery(wxString("SELECT COUNT(*) AS COL FROM ") + link.table + ours, left))
                              return EndState::Unread;
-                         return DbToInt(left) == 0 ? EndState::There : EndState::NotThere;
+                         return left == 0 ? EndState::There : EndState::NotThere;
                      }));
         if (!removed.IsLanded())
         {
@@ -209,12 +208,10 @@ UnfinishedRow RemoveUnfinishedComponent(int32_t id, const COwnLinks& own)
     // Whatever the delete's answer, the table tells whether the row went:
     // the guard keeps a row another import linked to meanwhile.
     const auto rowLeft = [&]() -> std::optional<bool> {
-        wxString left;
-        if (!RunScalarQuery("SELECT COUNT(*) AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " + component,
-                            left) ||
-            left.empty())
+        int32_t left = 0;
+        if (!RunNumberQuery("SELECT COUNT(*) AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " + component, left))
             return std::nullopt;
-        return DbToInt(left) != 0;
+        return left != 0;
     };
     const Settle rowGone = Settle::ReadEndState([&] {
         const std::optional<bool> left = rowLeft();
@@ -556,7 +553,7 @@ ComponentCopy CopyComponentToProductionGroup(const wxString& sourceId, const wxS
     record.productionGroupId = targetGroupId;
     record.checksum = static_cast<uint32_t>(checksum);
     const auto groupName = [](const wxString& groupId) {
-        const wxString* name = CProductionGroupTbl::Instance()->GetName(DbToInt(groupId));
+        const wxString* name = NameOfAnswerId(CProductionGroupTbl::Instance(), groupId, "the production group");
         return name ? *name : wxString();
     };
     int32_t created = 0;

@@ -1,5 +1,6 @@
 #include "src/components/ComponentStatusChange.h"
 
+#include "Common/Db/CDbSelect.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/CProcedureValues.h"
@@ -123,7 +124,7 @@ CShownCopy ComponentStatusCopy(const std::vector<CComponentRow>& rows, const wxS
 
 bool RestoreArchivedFiles(const CComponentRow& row, CReactivationWords& words)
 {
-    const wxString* groupName = CProductionGroupTbl::Instance()->GetName(DbToInt(row.productionGroupId));
+    const wxString* groupName = NameOfAnswerId(CProductionGroupTbl::Instance(), row.productionGroupId, "the production group");
     wxString original, lowRes, highRes, archivedOriginal, archivedLowRes, archivedHighRes;
     BuildComponentFilePath(groupName ? *groupName : wxString(), row.id, &original, &lowRes, &highRes);
     BuildComponentFolderPath(row.productionGroupId, row.id, &archivedOriginal, &archivedLowRes, &archivedHighRes);
@@ -156,7 +157,7 @@ bool RestoreArchivedComponent(const CComponentRow& row)
 
 bool IsComponentRestored(const CComponentRow& row)
 {
-    const wxString* groupName = CProductionGroupTbl::Instance()->GetName(DbToInt(row.productionGroupId));
+    const wxString* groupName = NameOfAnswerId(CProductionGroupTbl::Instance(), row.productionGroupId, "the production group");
     wxString original, lowRes, highRes, archivedOriginal, archivedLowRes, archivedHighRes;
     BuildComponentFilePath(groupName ? *groupName : wxString(), row.id, &original, &lowRes, &highRes);
     BuildComponentFolderPath(row.productionGroupId, row.id, &archivedOriginal, &archivedLowRes, &archivedHighRes);
@@ -267,7 +268,7 @@ bool ReactivateComponents(const std::vector<wxString>& ids, const std::vector<wx
         if (!SqlCheckedInt(ids[i], id))
             continue;
         const wxString groupId = i < productionGroupIds.size() ? productionGroupIds[i] : wxString();
-        const wxString* groupName = CProductionGroupTbl::Instance()->GetName(DbToInt(groupId));
+        const wxString* groupName = NameOfAnswerId(CProductionGroupTbl::Instance(), groupId, "the production group");
         wxString original, lowRes, highRes;
         const wxString folder =
             BuildComponentFilePath(groupName ? *groupName : wxString(), id, &original, &lowRes, &highRes);

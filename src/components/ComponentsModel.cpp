@@ -1,5 +1,6 @@
 #include "src/components/ComponentsModel.h"
 
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/SqlText.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/RefData/CKVAttributeTbl.h"
@@ -196,7 +197,7 @@ wxString ImportedComponentSql(const wxString& componentId)
            "KVG.StatusId as C17, KVG.CompSize as C18,KVG.WatchfolderId as C20, KVG.AttributeId as C21 , "
            "KVG.USEDCOUNT as C22, KVG.ASSOCIATIONCOUNT as C23, KVG.NEVERDELETEFLAG as C24, KVG.FILESTATUS as C25, "
            "KVG.LASTEDITDATE as C26 From KV_GraphicAdlogo KVG WHERE KVG.GRAPHICADLOGOID = " +
-           SqlInt(DbToInt(componentId));
+           SqlIdOrNull(componentId);
 }
 
 void SplitImportedText(const wxString& text, wxString& componentId, wxString& source)
@@ -468,7 +469,7 @@ bool CComponentsModel::SelectionInUserGroups(int page, const std::vector<int>& i
     for (int item : items)
         if (const CComponentRow* row = RowAt(page, item))
         {
-            const wxString* name = groups ? groups->GetName(DbToInt(row->productionGroupId)) : nullptr;
+            const wxString* name = NameOfAnswerId(groups, row->productionGroupId, "the production group", DbFailure::Quiet);
             if (!name || name->empty())
                 return false;
         }

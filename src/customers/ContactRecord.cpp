@@ -111,8 +111,10 @@ wxString MergeRolesText(const std::vector<wxString>& heldIds, const bool (&loade
         if (id > 0 && std::find(ids.begin(), ids.end(), id) == ids.end())
             ids.push_back(id);
     };
+    // A held id that is no whole number names no role.
     for (const wxString& held : heldIds)
-        add(DbToInt(held));
+        if (int32_t id = 0; ParseDbInteger(held, id))
+            add(id);
     for (int role = 0; role < kRoleCount; ++role)
     {
         if (fields.roles[role] == loaded[role])

@@ -1,6 +1,7 @@
 #include "src/dblayer/HistoryEntries.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
 #include "Common/Db/QueryRunners.h"
@@ -203,11 +204,12 @@ WriteResult ResultOf(Landed landed)
 
 wxString ReadHistoryMark(bool preprint)
 {
-    std::vector<wxString> rows;
-    if (!RunListQuery(preprint ? "SELECT MAX(ID) AS COL FROM KV_AOPREPRINTHISTORY" : "SELECT MAX(ID) AS COL FROM AOADHISTORY",
-                      rows))
+    // An empty history has no MAX: the mark is 0.
+    std::vector<int32_t> rows;
+    if (!RunNumberListQuery(
+            preprint ? "SELECT MAX(ID) AS COL FROM KV_AOPREPRINTHISTORY" : "SELECT MAX(ID) AS COL FROM AOADHISTORY", rows))
         return wxString();
-    return rows.empty() || rows.front().empty() ? wxString("0") : SqlInt(DbToInt(rows.front()));
+    return rows.empty() ? wxString("0") : SqlInt(rows.front());
 }
 
 namespace
@@ -282,9 +284,13 @@ int32_t HistoryEntryAfter(bool preprint, const wxString& ids, const wxString& ma
     std::vector<wxString> counts, newest;
     if (!RunTwoColumnQuery(sql, counts, newest) || counts.empty())
         return -1;
-    if (DbToInt(counts.front()) != static_cast<int32_t>(count) || newest.empty())
+    int32_t found = 0;
+    if (!ReadAnswerInt(counts.front(), found, "the count of history entries"))
+        return -1;
+    if (found != static_cast<int32_t>(count) || newest.empty())
         return 0;
-    return DbToInt(newest.front());
+    int32_t id = 0;
+    return ReadAnswerInt(newest.front(), id, "the newest history entry") ? id : -1;
 }
 
 namespace
@@ -346,7 +352,9 @@ WriteResult InsertActionHistorySettled(int32_t& historyId, bool preprint, const 
     else
         entry.actionName = actionName;
     entry.reason = reason;
-    const int32_t id = DbToInt(recordId);
+    int32_t id = 0;
+    if (!ReadAnswerInt(recordId, id, "the ad's record"))
+        return WriteResult::NeverSent();
     return SettledByHistory(historyId, preprint, recordId + ",",
                             preprint ? InsertPrePrintHistoryCall(id, LoggedInUserId, actionId, reason, revision,
                                                                  WorkStationName(), -1, previousStatusId, newStatusId)

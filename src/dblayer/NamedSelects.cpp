@@ -1,5 +1,6 @@
 #include "src/dblayer/NamedSelects.h"
 
+#include "Common/Db/CDbSelect.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/DbText.h"
 #include "Common/Db/QueryRunners.h"
@@ -147,10 +148,10 @@ std::optional<int32_t> GetAdPageTypeId(const wxString& adId)
         return 0;
     const wxString sql = FillSqlTemplate("SELECT PAGETYPEID FROM AOADCONTENT WHERE ADINFOID = ^1 ", {id});
     LogQueryEntry("Get AdPage Type Id Query ", sql);
-    std::vector<wxString> values;
-    if (!RunListQuery(sql, values))
+    std::vector<int32_t> values;
+    if (!RunNumberListQuery(sql, values))
         return std::nullopt;
-    return values.empty() ? 0 : DbToInt(values.front());
+    return values.empty() ? 0 : values.front();
 }
 
 int32_t GetContactPersonRoles(const wxString& roleName)
@@ -165,8 +166,8 @@ int32_t GetContactPersonRoles(const wxString& roleName)
         return -1;
     int32_t id = 0;
     for (size_t i = 0; i < ids.size() && i < names.size(); ++i)
-        if (names[i] == roleName)
-            id = DbToInt(ids[i]);
+        if (names[i] == roleName && !ReadAnswerInt(ids[i], id, "the role's id"))
+            return -1;
     return id;
 }
 
@@ -207,8 +208,16 @@ bool GetRebillSourceOrderInfo(wxString& adNumber, wxString& customerName, int32_
         productionGroupId = 0;
         return false;
     }
+    // A NULL group is none (0); one that is no number is no answer.
+    int32_t group = 0;
+    if (!groups.front().empty() && !ReadAnswerInt(groups.front(), group, "the order's production group"))
+    {
+        if (answered)
+            *answered = false;
+        return false;
+    }
     adNumber = numbers.front();
     customerName = names.front();
-    productionGroupId = DbToInt(groups.front());
+    productionGroupId = group;
     return true;
 }

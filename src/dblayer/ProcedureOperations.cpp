@@ -52,7 +52,7 @@ bool SaveProdGroupShAppSettings(int32_t& id, int32_t productionGroupId, int32_t 
                                    Settle::None());
     // The answer's id, also one that says it was not done.
     if (!r.outputs.empty())
-        id = DbToInt(r.outputs.front().parameterValue.c_str());
+        id = OutputNumber(r.outputs.front().parameterValue, "the settings row's id");
     if (!r.IsLanded() && !r.IsRefused())
         ShowWebserviceError();
     return r.IsLanded();
@@ -161,7 +161,7 @@ wxString NewContactReadBack(const CContactPersonSave& save, const wxString& mark
 {
     const CContactPersonRow& person = save.person;
     return "SELECT MAX(CONTACTPERSONID) AS COL FROM CONTACTPERSON WHERE CONTACTPERSONID > " + mark +
-           " AND ACCOUNTID = " + SqlInt(DbToInt(person.accountId)) +
+           " AND ACCOUNTID = " + SqlIdOrNull(person.accountId) +
            ContactColumnIs("PRIMARYTELEPHONE", SevenBitText(person.phone)) +
            ContactColumnIs("FIRSTNAME", person.firstName) + ContactColumnIs("LASTNAME", person.lastName) +
            ContactColumnIs("EMAILADDRESS", SevenBitText(person.email));
@@ -172,16 +172,16 @@ wxString ContactSaveMarkSql(const CContactPersonSave& save)
     if (save.person.contactPersonId.empty())
         return "SELECT MAX(CONTACTPERSONID) AS COL FROM CONTACTPERSON";
     return "SELECT MAX(NoteId) AS COL FROM contactPersonNotes WHERE OwnerLinkId = " +
-           SqlInt(DbToInt(save.person.contactPersonId));
+           SqlIdOrNull(save.person.contactPersonId);
 }
 
 /// The id found by `sql` (0 when none, -1 when it could not be read).
 int32_t ReadBackId(const wxString& sql)
 {
-    std::vector<wxString> rows;
-    if (!RunListQuery(sql, rows))
+    std::vector<int32_t> rows;
+    if (!RunNumberListQuery(sql, rows))
         return -1;
-    return rows.empty() || rows.front().empty() ? 0 : DbToInt(rows.front());
+    return rows.empty() ? 0 : rows.front();
 }
 
 /// What a contact person's save is found by after its answer got lost: the
@@ -194,13 +194,16 @@ int32_t ReadBackContactSave(const CContactPersonSave& save, const wxString& mark
         return ReadBackId(NewContactReadBack(save, mark));
     std::vector<wxString> ids, texts;
     if (!RunTwoColumnQuery("SELECT NoteId AS COL1, NoteText AS COL2 FROM contactPersonNotes WHERE NoteId > " + mark +
-                               " AND OwnerLinkId = " + SqlInt(DbToInt(save.person.contactPersonId)) +
+                               " AND OwnerLinkId = " + SqlIdOrNull(save.person.contactPersonId) +
                                " ORDER BY NoteId DESC",
                            ids, texts))
         return -1;
     for (size_t i = 0; i < ids.size() && i < texts.size(); ++i)
         if (texts[i] == save.newNote)
-            return DbToInt(ids[i]);
+        {
+            int32_t id = 0;
+            return ReadAnswerInt(ids[i], id, "the note's id") ? id : -1;
+        }
     return 0;
 }
 
@@ -293,7 +296,7 @@ WriteResult SaveContactPersonDetails(CContactPersonSave& save)
 
 bool ContactEmailInUse(const WriteResult& saved)
 {
-    return saved.IsRefused() && !saved.outputs.empty() && DbToInt(saved.outputs.front().parameterValue.c_str()) == -1;
+    return saved.IsRefused() && !saved.outputs.empty() && OutputNumber(saved.outputs.front().parameterValue, "the save's error code") == -1;
 }
 
 WriteResult SaveAccountNotes(const wxString& accountId, const wxString& customerNotes, const wxString& adMaterial,

@@ -370,9 +370,7 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
     record.size = static_cast<double>(file.GetSize().ToDouble()) / 1024.0;
     GetFileTimesOnServiceClock(file, &record.dateLastAccessed, &record.dateLastModified, &record.dateCreated);
     record.creatingUserId = record.lastModifyUserId = LoggedInUserId.load();
-    long status = 0;
-    prefs.GetPrefsImportedCompStatus().ToLong(&status);
-    record.statusId = static_cast<int32_t>(status);
+    record.statusId = prefs.Int(CReadPrefs::PrefsImportedCompStatus);
     ImportLog(tracking, "Calling Insert Function for Component: " + filePath);
     int outcome = 0;
     wxString originalPath;

@@ -1036,12 +1036,12 @@ bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, i
     // tells, and an entry that went in is not told as a failure.
     if (internet)
     {
-        wxString campaign;
-        if (SqlCheckedInt(adId, campaign))
+        int32_t campaign = 0;
+        if (ParseDbInteger(adId, campaign))
         {
             AdReference unit;
             unit.kind = kAdRefInternet;
-            unit.id = DbToInt(campaign);
+            unit.id = campaign;
             unit.internet.campaignId = unit.id;
             unit.internet.campaignUnitId = static_cast<int32_t>(campaignUnitId);
             written = WriteInternetStatus({unit}, statusId, text, static_cast<int32_t>(actionId), false, historyId);

@@ -183,7 +183,7 @@ void SortRows(Rows& rows, Column column, bool asc)
     case Column::Deadline:
         return SortBy<int64_t>(rows, true, [asc](const R& r) { return ReversedDeadlineKey(r.m_dtStart, asc); });
     case Column::Order:
-        return SortBy<int32_t>(rows, asc, [](const R& r) { return DbToInt(r.m_strOrderNumber); },
+        return SortBy<int32_t>(rows, asc, [](const R& r) { return SortKeyInt(r.m_strOrderNumber); },
                                &AKVSearchResult::m_strOrderNumber);
     case Column::BookingStatus:
         return SortByTable<CAoAdOrderStatusTbl>(rows, asc, &AKVSearchResult::m_nOrderStatusId);

@@ -1,4 +1,5 @@
 #include "Common/Text/NumberText.h"
+#include "Common/Db/CDbSelect.h"
 #include "platform/AsciiCase.h"
 #include "src/layoutapps/LayoutAppsState.h"
 #include "src/lists/HistoryPage.h"
@@ -202,15 +203,24 @@ void UpdateAdAfterDocClose(const wxString& adNumber, const wxString& idleTime, b
 bool LookUpAdByNumber(const wxString& adNumber, bool preprint, wxString& recordId, wxString& statusId,
                       wxString& groupId)
 {
+    // The record, status and group are numbers: an answer holding another
+    // text in one of them is none, told as a broken answer.
+    int32_t number = 0;
     return RunThreeScalarQuery(FillSqlTemplate(preprint ? kPreprintRow : kAdRow, {SqlEscape(adNumber)}), recordId,
-                               statusId, groupId);
+                               statusId, groupId) &&
+           (recordId.empty() || ReadAnswerInt(recordId, number, "the ad's record")) &&
+           (statusId.empty() || ReadAnswerInt(statusId, number, "the ad's status")) &&
+           (groupId.empty() || ReadAnswerInt(groupId, number, "the ad's production group"));
 }
 
 void UpdateStatusInList(const wxString& adNumber, const wxString& recordId, const wxString& currentStatus,
                         bool preprint, uint64_t writesBefore)
 {
-    if (recordId.empty() || currentStatus.empty() ||
-        StatusWrittenHere(recordId, preprint, writesBefore) != DbToInt(currentStatus))
+    int32_t current = 0;
+    int32_t record = 0;
+    if (recordId.empty() || currentStatus.empty() || !ReadAnswerInt(currentStatus, current, "the ad's status") ||
+        !ReadAnswerInt(recordId, record, "the ad's record") ||
+        StatusWrittenHere(recordId, preprint, writesBefore) != current)
         return;
     int32_t historyId = -1, statusId = -1;
     // A lost answer is settled by the ad's status: reverted, it is no longer
@@ -221,11 +231,11 @@ void UpdateStatusInList(const wxString& adNumber, const wxString& recordId, cons
             return EndState::Unread;
         if (now == currentStatus)
             return EndState::NotThere;
-        statusId = DbToInt(now);
-        return EndState::There;
+        return ReadAnswerInt(now, statusId, "the ad's status", DbFailure::Quiet) ? EndState::There
+                                                                                 : EndState::Unread;
     });
     const WriteResult reverted =
-        RevertStatus(historyId, statusId, DbToInt(recordId), WorkStationName(), LoggedInUserId, preprint, byStatus);
+        RevertStatus(historyId, statusId, record, WorkStationName(), LoggedInUserId, preprint, byStatus);
     WriteWords words;
     words.caption = "Webservice Error";
     words.style = wxOK | wxICON_ERROR;
@@ -262,9 +272,8 @@ void HandleDocQuitRequest(const CQxpIndnDocQuitRequest* request)
     CReadPrefs* prefs = CReadPrefs::Instance();
     if (prefs)
     {
-        prefs->SelectProdGroup(DbToInt(groupId));
-        if (request->m_revert == "true" && DbToInt(prefs->GetPrefsIsOpenAdCheck()) != 0 &&
-            DbToInt(prefs->GetIsAutoStatusAssignChk()) != 0)
+        if (SelectAnswerGroup(prefs, groupId) && request->m_revert == "true" && prefs->Int(CReadPrefs::PrefsIsOpenAdCheck) != 0 &&
+            prefs->Int(CReadPrefs::PrefsIsAutoChangeStatusCheck) != 0)
             UpdateStatusInList(adNumber, adId, status, preprint, request->m_statusWritesWhenTaken);
     }
     UpdateAdAfterDocClose(adNumber, wxString::FromUTF8(request->m_adIdleTime.c_str()), preprint);

@@ -37,7 +37,7 @@ wxString ContactIdList(const std::vector<wxString>& ids)
     {
         if (!list.empty())
             list += ",";
-        list += SqlInt(DbToInt(id));
+        list += SqlIdOrNull(id);
     }
     return list;
 }
@@ -83,9 +83,7 @@ bool LoadSalesRepApproval(int32_t customerId, int32_t& choice)
     if (!RunListQuery(SalesRepApprovalSql(customerId), values))
         return false;
     const wxString value = values.empty() ? wxString("2") : values.front();
-    long number = 0;
-    choice = value.ToLong(&number) ? static_cast<int32_t>(number) : 0;
-    return true;
+    return ReadAnswerIntOr(value, 0, choice, "the sales rep's approval");
 }
 
 std::optional<std::vector<ProofEmail>> LoadProofEmails(int32_t customerId)
@@ -99,7 +97,12 @@ std::optional<std::vector<ProofEmail>> LoadProofEmails(int32_t customerId)
     // Each row goes to the top of the list.
     std::vector<ProofEmail> items;
     for (size_t i = std::min(ids.size(), addresses.size()); i-- > 0;)
-        items.push_back({static_cast<long>(DbToInt(ids[i])), addresses[i]});
+    {
+        int32_t id = 0;
+        if (!ReadAnswerInt(ids[i], id, "the proof address's id"))
+            return std::nullopt;
+        items.push_back({static_cast<long>(id), addresses[i]});
+    }
     return items;
 }
 
@@ -126,14 +129,13 @@ RoleBox CheckedContactRole(const std::vector<wxString>& contactIds, const wxStri
         return RoleBox::Unchecked;
     // Contacts, not rows: a role granted twice (two administrators at once)
     // is held once.
-    wxString holders;
-    if (!RunScalarQuery("Select Count(Distinct CONTACTPERSONID) as COL from KV_CONTACTPERSONIDASROLES where " +
+    int32_t holders = 0;
+    if (!RunNumberQuery("Select Count(Distinct CONTACTPERSONID) as COL from KV_CONTACTPERSONIDASROLES where " +
                             SqlInList("contactpersonid", ContactIdList(contactIds), IsOracleDialect, " In(") +
                             " and ContactpersonRoleId = " + SqlInt(roleId),
-                        holders) ||
-        holders.empty())
+                        holders))
         return RoleBox::Unread;
-    return RoleBoxFromSum(static_cast<int64_t>(DbToInt(holders)) * roleId, static_cast<int>(contactIds.size()),
+    return RoleBoxFromSum(static_cast<int64_t>(holders) * roleId, static_cast<int>(contactIds.size()),
                           roleId);
 }
 
@@ -149,10 +151,15 @@ bool ReadRoleHolders(const wxString& ids, int32_t roleId, std::vector<wxString>&
                         holders);
 }
 
-bool Holds(const std::vector<wxString>& holders, int32_t contact)
+/// Whether `contact` is among `holders`, ids compared as the whole numbers
+/// they are: a text that is none holds nothing.
+bool Holds(const std::vector<wxString>& holders, const wxString& contact)
 {
+    int32_t wanted = 0;
+    if (!ParseDbInteger(contact, wanted))
+        return false;
     for (const wxString& holder : holders)
-        if (DbToInt(holder) == contact)
+        if (int32_t id = 0; ParseDbInteger(holder, id) && id == wanted)
             return true;
     return false;
 }
@@ -183,7 +190,7 @@ std::optional<std::vector<wxString>> GoneContacts(const std::vector<wxString>& c
         return std::nullopt;
     std::vector<wxString> gone;
     for (const wxString& id : contactIds)
-        if (!Holds(*stored, DbToInt(id)))
+        if (!Holds(*stored, id))
             gone.push_back(id);
     return gone;
 }
@@ -308,7 +315,7 @@ bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProo
     // row for nobody: refused, with the word why, before anything is written.
     const bool grants = std::any_of(roles.begin(), roles.end(), [&contactIds](const Managed& role) {
         return role.wanted && std::any_of(contactIds.begin(), contactIds.end(), [&role](const wxString& id) {
-                   return !Holds(role.holders, DbToInt(id));
+                   return !Holds(role.holders, id);
                });
     });
     if (grants)
@@ -326,8 +333,8 @@ bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProo
         if (role.wanted)
             for (const wxString& id : contactIds)
             {
-                const int32_t contact = DbToInt(id);
-                if (Holds(role.holders, contact))
+                int32_t contact = 0;
+                if (Holds(role.holders, id) || !ParseDbInteger(id, contact))
                     continue;
                 bool gone = false;
                 const WriteResult granted = GrantContactRole(contact, role.id, gone);
@@ -396,7 +403,7 @@ bool ApplySalesRepApproval(int32_t customerId, int32_t shown, int32_t choice, in
         break;
     }
     if (storedNow && !stored.empty())
-        *storedNow = DbToInt(stored.front());
+        ReadAnswerInt(stored.front(), *storedNow, "the sales rep's approval");
     return false;
 }
 
@@ -455,9 +462,15 @@ bool ReadStoredEmails(int32_t customerId, std::vector<StoredEmail>& stored)
                                SqlInt(customerId) + " order by id",
                            ids, addresses))
         return false;
-    stored.clear();
+    std::vector<StoredEmail> read;
     for (size_t i = 0; i < ids.size() && i < addresses.size(); ++i)
-        stored.push_back({static_cast<long>(DbToInt(ids[i])), addresses[i]});
+    {
+        int32_t id = 0;
+        if (!ReadAnswerInt(ids[i], id, "the proof address's id"))
+            return false;
+        read.push_back({static_cast<long>(id), addresses[i]});
+    }
+    stored = read;
     return true;
 }
 

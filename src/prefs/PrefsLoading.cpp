@@ -125,7 +125,7 @@ void ApplyRow(const PrefsLoadRow& row, const CReadPrefs& prefs, const PrefsLoadC
     }
     case R::RoundMillimetres:
     {
-        // The rounding works with the number the text starts with.
+        // The rounding works with the whole number the text is.
         const wxString number = wxString::Format("%d", static_cast<int>(PrefsRules::NumberOf(value)));
         const bool listed = sink.SelectItem(id, number);
         if (!listed)

@@ -8,7 +8,8 @@ namespace PrefsRules
 {
 int32_t NumberOf(const wxString& text)
 {
-    return DbToInt(text);
+    int32_t value = 0;
+    return ParseDbInteger(text, value) ? value : 0;
 }
 
 wxString UsedChoiceOf(CReadPrefs::Key key, const wxString& stored)

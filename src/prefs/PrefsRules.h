@@ -11,8 +11,9 @@
 
 namespace PrefsRules
 {
-/// The decimal number a setting's text starts with (blanks and a sign
-/// allowed, the rest ignored); 0 when it starts with none.
+/// The whole number a setting's text is (blanks around it and a sign
+/// allowed); 0 for a text that is none ("2px", "1e3"), which the dialog
+/// names as a stored text no entry holds.
 int32_t NumberOf(const wxString& text);
 
 /// Whether a check box shows a stored text as checked.

@@ -205,7 +205,10 @@ wxString GetTimeLeftValue(const CPrintAdSearch& row)
 
 wxString FormatTimeLeft(const wxString& value, int& image)
 {
-    const int32_t m = DbToInt(value);
+    // A time left that is no whole number of minutes is shown as none.
+    int32_t m = 0;
+    if (!ParseDbInteger(value, m))
+        return wxString();
     if (m >= 1440)
     {
         image = 19;

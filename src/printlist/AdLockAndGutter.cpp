@@ -168,12 +168,12 @@ std::optional<bool> CheckArchived(int32_t row)
             : FillSqlTemplate("select count(H.ID) from AOADHISTORY H\t\t\tinner join KV_AOADHISTORY KVH on "
                               "KVH.AOADHISTORYID = H.ID and H.ADINFOID = ^1\t\t\tand KVH.ACTIONID in (^2, ^3)",
                               {id, archive, SqlInt(ProdActionIdOrNone("Purge Ad"))});
-    std::vector<wxString> counts;
+    std::vector<int32_t> counts;
     // A history that could not be read is no "not archived": the row keeps
     // its mark, and the caller stops (the failure box told why).
-    if (!RunListQuery(sql, counts))
+    if (!RunNumberListQuery(sql, counts))
         return std::nullopt;
-    const bool archived = !counts.empty() && DbToInt(counts.front()) >= 1;
+    const bool archived = !counts.empty() && counts.front() >= 1;
     rows->SetArchived(row, archived);
     return archived;
 }

@@ -1,4 +1,5 @@
 #include "src/printlist/AdNumberLookups.h"
+#include "Common/Db/CDbSelect.h"
 #include "src/printlist/PrintListFiles.h"
 
 #include "Common/Db/QueryRunners.h"
@@ -62,12 +63,17 @@ wxString MakeAdFolderForAdNumber(const wxString& adNumber, wxString& archiveFold
     if (groups.empty() || groups.front().empty() || customers.front().empty())
         return wxString();
     CReadPrefs* prefs = CReadPrefs::Instance();
-    prefs->SelectProdGroup(DbToInt(groups.front()));
+    if (!SelectAnswerGroup(prefs, groups.front()))
+    {
+        if (unread)
+            *unread = true;
+        return wxString();
+    }
 
     wxString number = adNumber;
     if (prefs->GetPrefsAppIsRemoveLeadZero() == "0" && number.length() < 13)
         number = wxString(13 - number.length(), '0') + number;
-    if (DbToInt(prefs->GetGroupByAdNumber()) != 0)
+    if (prefs->Int(CReadPrefs::GroupByAdNumber) != 0)
     {
         const int dash = number.Find('-', true);
         number = dash == wxNOT_FOUND ? wxString() : number.Left(static_cast<size_t>(dash));
@@ -92,7 +98,7 @@ wxString MakeAdFolderForAdNumber(const wxString& adNumber, wxString& archiveFold
     }
     else
     {
-        const int32_t n = DbToInt(prefs->GetGroupBy());
+        const int32_t n = prefs->Int(CReadPrefs::GroupBy);
         wxString orderGroup = number;
         if (n > 0)
         {
@@ -147,7 +153,8 @@ int32_t CheckPickupAd(const wxString& adNumber, int32_t application, wxString& a
 
     CReadPrefs* prefs = CReadPrefs::Instance();
     const wxString finalStatus = prefs->GetFinalStatus();
-    prefs->SelectProdGroup(DbToInt(group));
+    if (!SelectAnswerGroup(prefs, group))
+        return -1;
 
     bool unread = false;
     const wxString folder = MakeAdFolderForAdNumber(adNumber, archiveFolder, preprint, &unread);
@@ -219,11 +226,13 @@ bool GetMailRecipients(const wxString& adNumber, bool preprint, wxString& custom
         if (!p.empty())
             pages = p;
         sides = s;
-        pageCount = DbToInt(pages);
+        if (!ReadAnswerInt(pages, pageCount, "the preprint's page count"))
+            return false;
     }
     else if (!ProdGroupOfAd(adNumber, group))
         return false;
-    CReadPrefs::Instance()->SelectProdGroup(DbToInt(group));
+    if (!SelectAnswerGroup(CReadPrefs::Instance(), group))
+        return false;
 
     wxString recipients;
     if (salesRep)

@@ -607,14 +607,13 @@ bool CPrintAdController::UpdateProdMethod(bool preprint, const wxString& idList,
     const WriteResult method =
         RunWrite(WriteCall::Statement(FillSqlTemplate(update, {SqlInt(methodId), adIds})),
                  Settle::ReadEndState([&] {
-                     wxString others;
-                     if (!RunScalarQuery(FillSqlTemplate("SELECT COUNT(*) FROM ^1 WHERE ^2 AND (PRODMETHODID IS "
+                     int32_t others = 0;
+                     if (!RunNumberQuery(FillSqlTemplate("SELECT COUNT(*) FROM ^1 WHERE ^2 AND (PRODMETHODID IS "
                                                          "NULL OR PRODMETHODID <> ^3)",
                                                          {table, adIds, SqlInt(methodId)}),
-                                         others) ||
-                         others.empty())
+                                         others))
                          return EndState::Unread;
-                     return DbToInt(others) == 0 ? EndState::There : EndState::NotThere;
+                     return others == 0 ? EndState::There : EndState::NotThere;
                  }));
     WriteWords words;
     words.whether = wxGetTranslation("the production method was changed");

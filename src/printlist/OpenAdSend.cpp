@@ -140,7 +140,7 @@ void JointChildSizeTwips(const CPrintAdSearch& child, float& width, float& depth
     const CReadPrefs* prefs = CReadPrefs::Instance();
     if (!prefs || prefs->GetDepthUnits() != "Millimeters")
         return;
-    const int decimals = DbToInt(prefs->Text(CReadPrefs::PrefsRoundMM));
+    const int decimals = prefs->Int(CReadPrefs::PrefsRoundMM);
     for (float* value : {&width, &depth})
     {
         const float millimetres = ConvertTwipsToUnit(*value, "Millimeters");

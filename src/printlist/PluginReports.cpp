@@ -93,6 +93,13 @@ CPrintRowNotice HistoryNotice(const wxString& adNumber, bool preprint, const wxD
     return notice;
 }
 
+/// Whether the status the lookup read (whole) is another than `status`.
+bool StatusDiffers(const wxString& read, int32_t status)
+{
+    int32_t id = 0;
+    return !ReadAnswerInt(read, id, "the ad's status") || id != status;
+}
+
 /// The status the database has for the ad now: false when it can't be
 /// read; -1 for none.
 bool ReadStatusNow(const CReportedAd& ad, int32_t& status)
@@ -102,8 +109,8 @@ bool ReadStatusNow(const CReportedAd& ad, int32_t& status)
                                         {SqlEscape(ad.number)}),
                         statusText))
         return false;
-    status = statusText.empty() ? -1 : DbToInt(statusText);
-    return true;
+    status = -1;
+    return statusText.empty() || ReadAnswerInt(statusText, status, "the ad's status");
 }
 
 
@@ -161,9 +168,11 @@ bool PutBackStatusSetMeanwhile(const CReportedAd& ad, const std::vector<int32_t>
         if (!previousRead)
             KVLOG("Plug-in report: whether a final or proof status set meanwhile was replaced is not known", ad.number);
     }
-    if (previousRead && !previousText.empty() && IsKept(kept, DbToInt(previousText)))
+    int32_t previous = -1;
+    if (previousRead && !previousText.empty() &&
+        ReadAnswerInt(previousText, previous, "the status before the write", DbFailure::Quiet) &&
+        IsKept(kept, previous))
     {
-        const int32_t previous = DbToInt(previousText);
         // Just before the put-back: a status set since the write stays.
         // Unread, nothing is put back, and that is the one word.
         int32_t now = -1;
@@ -277,23 +286,25 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
         KVLOG("Plug-in report not applied: the ad could not be looked up", ad.number);
         return;
     }
-    if (!status.empty())
-        ad.statusName = ProdStatusName(DbToInt(status));
+    // LookUpAdByNumber read the status whole.
+    int32_t statusId = -1;
+    if (!status.empty() && ReadAnswerInt(status, statusId, "the ad's status"))
+        ad.statusName = ProdStatusName(statusId);
 
     // The ad's own group decides, also for an ad that isn't listed; the
     // command whose box this report may run in keeps its own.
     const CProdGroupKeeper keepGroup;
     CReadPrefs* prefs = CReadPrefs::Instance();
-    if (prefs)
-        prefs->SelectProdGroup(DbToInt(ad.groupId));
-    const bool autoStatus = prefs && DbToInt(prefs->GetIsAutoStatusAssignChk()) != 0;
+    if (prefs && !SelectAnswerGroup(prefs, ad.groupId))
+        return;
+    const bool autoStatus = prefs && prefs->Int(CReadPrefs::PrefsIsAutoChangeStatusCheck) != 0;
     const wxString action = Widen(request->m_action);
     const wxString idleTime = Widen(request->m_adIdleTime);
 
     const bool closing = action == kActionClosingAnAd;
     if (closing)
     {
-        if (request->m_revert == "true" && prefs && DbToInt(prefs->GetPrefsIsOpenAdCheck()) != 0 && autoStatus &&
+        if (request->m_revert == "true" && prefs && prefs->Int(CReadPrefs::PrefsIsOpenAdCheck) != 0 && autoStatus &&
             !FindOutputFile(ad.number, ad.preprint))
         {
             UpdateStatusInList(ad.number, ad.recordId, status, ad.preprint, request->m_statusWritesWhenTaken);
@@ -343,7 +354,7 @@ void ChangeStatusByAdNumber(const CChangeStatusRequest* request)
         // A final status another workstation set after the lookup is put
         // back, as a close does: the output is recorded, and History tells both.
         const int32_t finalStatus = FinalStatusId();
-        if (finalStatus >= 0 && finalStatus != newStatus && (status.empty() || DbToInt(status) != finalStatus))
+        if (finalStatus >= 0 && finalStatus != newStatus && (status.empty() || StatusDiffers(status, finalStatus)))
             PutBackStatusSetMeanwhile(ad, {finalStatus}, newStatus, GetProdActionId(action),
                                       "Status set on another workstation during the output kept", historyId);
     }

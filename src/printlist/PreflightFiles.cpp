@@ -1,4 +1,5 @@
 #include "src/printlist/PreflightFiles.h"
+#include "Common/Db/CDbSelect.h"
 #include "platform/AsciiCase.h"
 
 #include "Common/Db/QueryRunners.h"
@@ -106,9 +107,7 @@ void CollectComponentPreflightLogs(int row, std::vector<wxString>& logs)
     const CProductionGroupTbl* groupTable = CProductionGroupTbl::Instance();
     for (size_t i = 0; i < components.size() && i < groups.size(); ++i)
     {
-        long groupId = -1;
-        groups[i].ToLong(&groupId);
-        const wxString* groupName = groupTable->GetName(static_cast<int32_t>(groupId));
+        const wxString* groupName = NameOfAnswerId(groupTable, groups[i], "the component's production group");
         const wxString folder = BuildComponentFilePath(groupName ? *groupName : wxString(), components[i]);
         // The first component without its folder ends the collection.
         if (folder.length() < 3 || !ShareFolderExists(folder))

@@ -1,4 +1,5 @@
 #include "src/printlist/PrintAdActions.h"
+#include "Common/Db/CDbSelect.h"
 #include "src/lists/HistoryPage.h"
 
 #include "Common/Base/Prompt.h"
@@ -106,8 +107,9 @@ void CPrintActionHost::RefreshAdChanges(const wxString& pickupNumber, const std:
                                          value);
         if ((row = m_controller.FindRowByAdNumberAndKind(adNumber, false)) < 0)
             continue;
-        if (read)
-            m_controller.SetAdChangesFlag(row, DbToInt(value));
+        int32_t flag = 0;
+        if (read && ReadAnswerIntOr(value, 0, flag, "HASHADCHANGES"))
+            m_controller.SetAdChangesFlag(row, flag);
         if (view)
         {
             view->SetCellText(row, _("PickUp Number"), pickupNumber);
@@ -183,21 +185,23 @@ bool CPrintAdController::UpdateRowAfterResize(int32_t i, double oldWidth, double
     const int32_t group = GetProdGroupId(i);
     const int32_t statusNow = GetStatusId(i);
     wxString value;
+    int32_t flag = 0;
     if (RunScalarQuery("SELECT HASHADCHANGES as COL From KV_ADCHANGES where AOADINFOID = " + adId +
                            " AND ISDIGITALAD = " + (preprint ? "0" : "1"),
                        value) &&
+        ReadAnswerIntOr(value, 0, flag, "HASHADCHANGES") &&
         // Found again after each wait: a search ending meanwhile refills the rows.
         (i = FindRowByAdNumberAndKind(adNumber, preprint)) >= 0)
     {
-        SetAdChangesFlag(i, DbToInt(value));
+        SetAdChangesFlag(i, flag);
         if (m_view)
             m_view->RepaintRow(i);
     }
     CReadPrefs* prefs = CReadPrefs::Instance();
     if (prefs)
         prefs->SelectProdGroup(group);
-    const int32_t autoChange = prefs ? DbToInt(prefs->Text(CReadPrefs::PrefsIsAutoChangeStatusCheck)) : 0;
-    const int32_t resizeCheck = prefs ? DbToInt(prefs->Text(CReadPrefs::PrefsIsResizeAdCheck)) : 0;
+    const int32_t autoChange = prefs ? prefs->Int(CReadPrefs::PrefsIsAutoChangeStatusCheck) : 0;
+    const int32_t resizeCheck = prefs ? prefs->Int(CReadPrefs::PrefsIsResizeAdCheck) : 0;
     const wxString statusName = prefs ? prefs->Text(CReadPrefs::PrefsResizeAdStatus) : wxString();
     const wxString comment = wxString::Format("Old size: %0.0f x %0.0f twips     New Size: %0.0f x %0.0f twips",
                                               oldWidth, oldDepth, newWidth, newDepth);
@@ -239,8 +243,10 @@ bool CPrintAdController::UpdateRowAfterResize(int32_t i, double oldWidth, double
 bool CPrintAdController::AddResizeHistory(const wxString& adId, const wxString& oldStatusId,
                                           const wxString& newStatusId, const wxString& comment)
 {
-    const int32_t oldId = DbToInt(oldStatusId);
-    const int32_t newId = DbToInt(newStatusId);
+    int32_t oldId = 0;
+    int32_t newId = 0;
+    if (!ReadAnswerInt(oldStatusId, oldId, "the ad's status") || !ReadAnswerInt(newStatusId, newId, "the new status"))
+        return false;
     int32_t historyId = -1;
     if (TellHistoryWrite(ChangeAdStatusSettled(historyId, adId + ",", newId, comment,
                                                ProdActionIdOrNone("Resize Ad"), 0, 0),
@@ -257,9 +263,9 @@ void CPrintAdController::AddGutterSizeHistory(const wxString& gutterName, const 
     double value = RoundToDecimals(ConvertTwipsToUnit(static_cast<float>(DbToDouble(gutterTwips)), unit.ToStdString()), 4);
     wxString text;
     if (unit == "Millimeters")
-        DoubleToString8(text, RoundToDecimals(value, prefs ? DbToInt(prefs->Text(CReadPrefs::PrefsRoundMM)) : 0));
+        DoubleToString8(text, RoundToDecimals(value, prefs ? prefs->Int(CReadPrefs::PrefsRoundMM) : 0));
     else
-        text = TruncateToDecimalPos(DoubleToString4(text, value), prefs ? DbToInt(prefs->GetDecimalPos()) : 0);
+        text = TruncateToDecimalPos(DoubleToString4(text, value), prefs ? prefs->Int(CReadPrefs::DecimalPos) : 0);
     const wxString comment = _("Name :") + gutterName + " ," + _("Gutter Size:") + text + " " + unit;
     int32_t historyId = -1;
     // A lost answer is settled by the ad's history: one that may still land

@@ -165,7 +165,7 @@ wxString CPrintAdController::GetSizeText(const CPrintAdSearch& row) const
     // Painted rows come in any order, also while a command's box is open.
     const CProdGroupKeeper keepGroup;
     prefs->SelectProdGroup(row.m_nProdGroupId);
-    const int roundMm = DbToInt(prefs->Text(CReadPrefs::PrefsRoundMM));
+    const int roundMm = prefs->Int(CReadPrefs::PrefsRoundMM);
     const std::string unit = prefs->GetDepthUnits().ToStdString();
     const std::optional<double> knownGutter = DoubleTruckGutter(row);
     if (!knownGutter)
@@ -233,7 +233,7 @@ wxString CPrintAdController::GetBookedSizeText(const CPrintAdSearch& row) const
     // As the production size: the row's own group, whichever is current.
     const CProdGroupKeeper keepGroup;
     prefs->SelectProdGroup(row.m_nProdGroupId);
-    const int roundMm = DbToInt(prefs->Text(CReadPrefs::PrefsRoundMM));
+    const int roundMm = prefs->Int(CReadPrefs::PrefsRoundMM);
     const std::string unit = prefs->GetDepthUnits().ToStdString();
     const std::optional<double> gutter = DoubleTruckGutter(row);
     if (!gutter)

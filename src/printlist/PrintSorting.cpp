@@ -222,7 +222,7 @@ int64_t TimeLeftKey(const CPrintAdSearch& row, uint8_t d, const wxDateTime& now,
     else if (row.m_strTimeLeft.empty())
         return d == 1 ? INT64_MAX : INT64_MIN;
     else
-        minutes = DbToInt(row.m_strTimeLeft);
+        minutes = SortKeyInt(row.m_strTimeLeft);
     return d == 1 ? -minutes : minutes;
 }
 
@@ -294,7 +294,7 @@ void SortRows(Rows& rows, Column column, uint8_t d)
                                            [](const R& r) { return ParseUnsigned(r.m_strCustomerNumber); });
     case Column::Revision:
         return SortByReadingText<int32_t>(rows, desc, &R::m_strRevision,
-                                          [](const R& r) { return DbToInt(r.m_strRevision); });
+                                          [](const R& r) { return SortKeyInt(r.m_strRevision); });
     case Column::Customer: return SortByText(rows, desc, &AKVSearchResult::m_strCustomerName);
     case Column::CustomerAlias: return SortByText(rows, desc, &AKVSearchResult::m_strCustomerAlias);
     case Column::OrderTaker:
@@ -307,7 +307,7 @@ void SortRows(Rows& rows, Column column, uint8_t d)
     case Column::Zone: return SortByTable<CAoZonesTbl>(rows, desc, &R::m_nZoneId);
     case Column::Order:
         return SortByReadingText<int32_t>(rows, desc, &AKVSearchResult::m_strOrderNumber,
-                                          [](const R& r) { return DbToInt(r.m_strOrderNumber); });
+                                          [](const R& r) { return SortKeyInt(r.m_strOrderNumber); });
     case Column::TimeLeft:
     {
         if (PrefOff(CReadPrefs::PrefsAppShowOrderTaker))

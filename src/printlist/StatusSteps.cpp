@@ -1,4 +1,5 @@
 #include "src/printlist/StatusSteps.h"
+#include "Common/Db/CDbSelect.h"
 #include "src/lists/HistoryPage.h"
 
 #include "Common/Base/SessionState.h"
@@ -36,14 +37,14 @@ CStepRow SelectGroupOf(const AdReference& ad)
     step.preprint = ad.print.preprint;
     step.adId = ad.print.Field(PrintAdField::AdId);
     if (CReadPrefs* prefs = CReadPrefs::Instance())
-        prefs->SelectProdGroup(DbToInt(ad.print.Field(PrintAdField::ProdGroupId)));
+        SelectAnswerGroup(prefs, ad.print.Field(PrintAdField::ProdGroupId));
     return step;
 }
 
 /// The group asks for the dialog: no automatic change, but the action's check on.
-bool AsksForDialog(const CReadPrefs& prefs, const wxString& actionCheck)
+bool AsksForDialog(const CReadPrefs& prefs, int32_t actionCheck)
 {
-    return DbToInt(prefs.GetIsAutoStatusAssignChk()) == 0 && DbToInt(actionCheck) != 0;
+    return prefs.Int(CReadPrefs::PrefsIsAutoChangeStatusCheck) == 0 && actionCheck != 0;
 }
 
 /// The row's change after the write: a status the table has none of (the
@@ -67,7 +68,7 @@ bool ChangeStatusOnOpen(const AdReference& ad, const ShowStatusDialog& showDialo
     if (!prefs)
         return false;
     const wxString status = prefs->GetPrefsOpenAdStatus();
-    if (AsksForDialog(*prefs, prefs->GetPrefsIsOpenAdCheck()))
+    if (AsksForDialog(*prefs, prefs->Int(CReadPrefs::PrefsIsOpenAdCheck)))
     {
         if (showDialog)
             showDialog(kActionOpeningAnAd, status);
@@ -109,7 +110,7 @@ bool ChangeStatusOnRestart(const AdReference& ad, const ShowStatusDialog& showDi
     if (!prefs)
         return false;
     const wxString status = prefs->GetPrefsRestartAdStatus();
-    if (AsksForDialog(*prefs, prefs->GetPrefsIsRestartAdCheck()))
+    if (AsksForDialog(*prefs, prefs->Int(CReadPrefs::PrefsIsRestartAdCheck)))
     {
         if (showDialog)
             showDialog(kActionRestartAnAd, status);

@@ -274,10 +274,10 @@ bool CAppStartup::LoadSessionParts(CStartupParts& parts)
     if (!parts.Load(
             _("database version"), true,
             [] {
-                std::vector<wxString> values;
-                if (!RunListQuery("SELECT CURRENTVALUE as COL FROM VERSIONNUMBERS", values))
+                std::vector<int32_t> values;
+                if (!RunNumberListQuery("SELECT CURRENTVALUE as COL FROM VERSIONNUMBERS", values))
                     return false;
-                CorvexDbVersion = values.empty() ? 0 : DbToInt(values.front());
+                CorvexDbVersion = values.empty() ? 0 : values.front();
                 return true;
             },
             true) &&

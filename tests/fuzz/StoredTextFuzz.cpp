@@ -23,7 +23,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FromFileText(text, encoding);
     const CResultXml result(text);
     (void)result.IsMalformed();
-    DbToInt(text.c_str());
+    SortKeyInt(text.c_str());
+    int32_t whole = 0;
+    ParseDbInteger(text.c_str(), whole);
     DbToDouble(text.c_str());
     return 0;
 }

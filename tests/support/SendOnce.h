@@ -1,6 +1,7 @@
 #pragma once
 // A write sent once without settling, as a test that checks what goes out
 // and what comes back needs it.
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/DbText.h"
 #include "Common/Db/WriteResult.h"
 
@@ -12,7 +13,7 @@ inline bool SendOnceForId(const WriteCall& call, int32_t& id)
 {
     const WriteResult r = RunWrite(call, Settle::None());
     if (!r.outputs.empty())
-        id = DbToInt(r.outputs.front().parameterValue.c_str());
+        id = OutputNumber(r.outputs.front().parameterValue, "the output");
     return r.IsLanded();
 }
 

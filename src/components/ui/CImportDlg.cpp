@@ -493,9 +493,11 @@ bool CImportDlg::ShowComponent(const CComponentFileInfo& comp)
     const CStoredChoice statuses = PropertiesStatusChoices(comp.statusId, names, statusIds);
     const std::vector<int> places = ShowStoredChoice(m_statusCombo, statuses);
     for (size_t i = 0; i < places.size(); ++i)
-        if (places[i] != wxNOT_FOUND)
-            m_statusCombo->SetClientObject(static_cast<unsigned>(places[i]),
-                                           new CImportStatusIdData(DbToInt(statuses.Entries()[i].value)));
+    {
+        int32_t id = 0;
+        if (places[i] != wxNOT_FOUND && ParseDbInteger(statuses.Entries()[i].value, id))
+            m_statusCombo->SetClientObject(static_cast<unsigned>(places[i]), new CImportStatusIdData(id));
+    }
     m_neverDeleteCheck->SetValue(comp.neverDeleteFlag == 1);
     ShowPicture(picture);
     if (m_mode == kImportModeProperties)

@@ -45,7 +45,11 @@ Lines Expected(TestServiceProcess& service, const std::string& sql, const std::s
                 line += "|";
             switch (kinds[i])
             {
-            case 'i': line += Number(DbToInt(row[i].c_str())); break;
+            case 'i': {
+                int32_t value = 0;
+                line += ParseDbInteger(row[i].c_str(), value) ? Number(value) : wxString("no number");
+                break;
+            }
             case 'd': line += Number(static_cast<float>(DbToDouble(row[i].c_str()))); break;
             case 'c': {
                 int32_t r = 0, g = 0, b = 0;

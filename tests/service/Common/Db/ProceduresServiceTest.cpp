@@ -371,7 +371,9 @@ TEST_P(ProceduresServiceTest, TypedRequests)
     EXPECT_NE(std::find(log.back().values.begin(), log.back().values.end(), "preprintFlag=1"), log.back().values.end());
 
     int32_t code = 0;
-    ASSERT_TRUE(DoComponentPreflight(code, "9abc", 1, 7, "Override Preflight Result").IsLanded());
+    // An id that is no whole number is not sent as the number it begins with.
+    EXPECT_TRUE(DoComponentPreflight(code, "9abc", 1, 7, "Override Preflight Result").IsNotSent());
+    ASSERT_TRUE(DoComponentPreflight(code, "9", 1, 7, "Override Preflight Result").IsLanded());
     EXPECT_EQ(m_service.RunSql(actions + std::to_string(code)),
               (Rows{{"WS_DoCompPreflight", "9", "7", "1", "Override Preflight Result"}}));
     EXPECT_TRUE(m_prompt->Shown().empty());

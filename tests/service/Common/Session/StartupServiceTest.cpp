@@ -103,4 +103,21 @@ TEST_P(StartupServiceTest, MissingPasswordPolicyEndsStartUpWithAReason)
     EXPECT_EQ(m_prompt->Shown()[0].caption, "Webservice Error");
 }
 
+TEST_P(StartupServiceTest, StoredNumbersThatAreNoWholeNumbersAreToldNotTakenForTheirFirstDigits)
+{
+    m_service.RunSql("UPDATE USRUSERS SET LASTPASSWORDCHANGE = LASTPASSWORDCHANGE - 30 WHERE USERID = 1");
+    m_service.RunSql("UPDATE SHAPPSETTINGS SET VARVALUE = '9O' WHERE VARNAME = 'Password interval'");
+    m_service.RunSql("UPDATE SHAPPSETTINGS SET VARVALUE = '4x' WHERE VARNAME = 'CRPrefsIdentifyCameraReady'");
+    ASSERT_TRUE(LogIn("admin"));
+    m_prompt->Clear();
+    ASSERT_TRUE(LoadPasswordPolicy());
+    EXPECT_FALSE(MustChangePassword);  // no interval read: not one of 9 days
+    CameraReadyProdMethodId = -3;
+    EXPECT_FALSE(LoadCameraReadyIdentification());
+    EXPECT_EQ(CameraReadyProdMethodId, -3);  // not method 4
+    ASSERT_EQ(m_prompt->Shown().size(), 2u);
+    EXPECT_EQ(m_prompt->Shown()[0].caption, "Webservice Error");
+    EXPECT_EQ(m_prompt->Shown()[1].caption, "Webservice Error");
+}
+
 INSTANTIATE_TEST_SUITE_P(BothDialects, StartupServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -98,7 +98,8 @@ protected:
     {
         CComponentRow row;
         row.id = id;
-        row.statusId = DbToInt(Scalar("SELECT STATUSID AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " + id));
+        EXPECT_TRUE(ParseDbInteger(
+            Scalar("SELECT STATUSID AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " + id), row.statusId));
         row.fileStatus = Scalar("SELECT FILESTATUS AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " + id);
         return row;
     }

@@ -1,4 +1,5 @@
 // Every procedure's values by position, and what each call counts as success.
+#include "Common/Db/CDbSelect.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/SendOnce.h"
 #include "Common/Db/ComponentProcedures.h"
@@ -20,7 +21,7 @@ bool ChangeStatus(int32_t& out, const wxString& ids, int32_t status, const wxStr
 {
     const WriteResult r = RunWrite(ChangeAdStatusCall(ids, status, comment, action, kind, flag), Settle::None());
     if (!r.outputs.empty())
-        out = DbToInt(r.outputs.front().parameterValue.c_str());
+        out = OutputNumber(r.outputs.front().parameterValue, "the output");
     return r.IsLanded();
 }
 
@@ -58,7 +59,7 @@ struct Call
 bool LandedAnswer(const WriteResult& r, int32_t& out)
 {
     if (!r.outputs.empty())
-        out = DbToInt(r.outputs.front().parameterValue.c_str());
+        out = OutputNumber(r.outputs.front().parameterValue, "the output");
     return r.IsLanded();
 }
 
@@ -270,7 +271,7 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
              const WriteResult r = UpdateSessionAndUnlock("A1", "", false, false, Settle::None());
              // The answer's value, also one that says it was not done.
              if (!r.outputs.empty())
-                 o = DbToInt(r.outputs.front().parameterValue.c_str());
+                 o = OutputNumber(r.outputs.front().parameterValue, "the output");
              return r.IsLanded();
          },
          positive, true},
@@ -293,7 +294,7 @@ TEST_F(ProcedureTest, SuccessNeedsACallWithoutErrorAndTheRightValue)
              const WriteResult r = SaveShAppSetting("n", "v", "161", "42", Settle::None());
              // The answer's value, also one that says it was not done.
              if (!r.outputs.empty())
-                 o = DbToInt(r.outputs.front().parameterValue.c_str());
+                 o = OutputNumber(r.outputs.front().parameterValue, "the output");
              return r.IsLanded();
          },
          positive, true},

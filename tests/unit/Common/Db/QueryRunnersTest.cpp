@@ -483,6 +483,70 @@ TEST_F(QueryRunnersTest, SavedSearchStatements)
     EXPECT_EQ(m_service->Sent().at(0).substr(own.size() - 3), "'x'' OR ''1''=''1'");
 }
 
+TEST_F(QueryRunnersTest, NumbersTheServiceGaveAsTextAreReadWholeOrToldAsABrokenAnswer)
+{
+    struct Case
+    {
+        const char* text;
+        bool whole;
+        int32_t value;
+    };
+    // Blanks around a number and a sign, as the drivers write them, are
+    // taken; what only begins with a number, or is past the range, is none.
+    const Case cases[] = {{"42", true, 42},       {" 42 ", true, 42},   {"+42", true, 42},    {"-7", true, -7},
+                          {"2147483647", true, 2147483647},             {"12x", false, 0},    {"1e6", false, 0},
+                          {"12 34", false, 0},    {"4.9", false, 0},    {"2147483648", false, 0},
+                          {"99999999999", false, 0},                    {"- 5", false, 0},    {"+-5", false, 0},
+                          {"0x10", false, 0},     {"", false, 0},       {"\xc2\xb2", false, 0}};
+    for (const Case& c : cases)
+    {
+        const wxString text = wxString::FromUTF8(c.text);
+        m_prompt->Clear();
+        int32_t value = -99;
+        EXPECT_EQ(ReadAnswerInt(text, value, "COLX"), c.whole) << c.text;
+        EXPECT_EQ(value, c.whole ? c.value : -99) << c.text;
+        EXPECT_EQ(Boxes().size(), c.whole ? 0u : 1u) << c.text;
+        if (!c.whole && text.IsAscii())
+        {
+            EXPECT_NE(LogText().find("COLX = \"" + std::string(c.text) + "\""), std::string::npos) << c.text;
+        }
+
+        // The same read by the runner of a number column: the answer refused.
+        m_prompt->Clear();
+        m_service->Answer(kSql, ResultXml({{{"COL", c.text}}}));
+        value = -99;
+        const bool empty = text.empty();
+        EXPECT_EQ(RunNumberQuery(kSql, value), c.whole) << c.text;
+        EXPECT_EQ(value, c.whole ? c.value : -99) << c.text;
+        EXPECT_EQ(Boxes().size(), c.whole || empty ? 0u : 1u) << c.text;
+
+        // And a procedure's output: 0, as for none, and told.
+        m_prompt->Clear();
+        EXPECT_EQ(WriteResult::Done({{"id", c.text}}).FirstNumber(), c.whole ? c.value : 0) << c.text;
+        EXPECT_EQ(Boxes().size(), c.whole || empty ? 0u : 1u) << c.text;
+    }
+
+    // Where the service's NULL means something, an empty text is that.
+    int32_t value = -99;
+    EXPECT_TRUE(ReadAnswerIntOr("", 5, value, "COLX"));
+    EXPECT_EQ(value, 5);
+    m_prompt->Clear();
+    EXPECT_FALSE(ReadAnswerIntOr("5x", 5, value, "COLX"));
+    EXPECT_EQ(value, 5);
+    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+
+    // A list of numbers is refused whole, not read up to its first bad row.
+    m_prompt->Clear();
+    m_service->Answer(kSql, ResultXml({{{"COL", "1"}}, {{"COL", ""}}, {{"COL", "3"}}}));
+    std::vector<int32_t> list = {9};
+    ASSERT_TRUE(RunNumberListQuery(kSql, list));
+    EXPECT_EQ(list, (std::vector<int32_t>{1, 3}));  // a NULL row names nothing
+    m_service->Answer(kSql, ResultXml({{{"COL", "1"}}, {{"COL", "2x"}}}));
+    EXPECT_FALSE(RunNumberListQuery(kSql, list));
+    EXPECT_TRUE(list.empty());
+    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+}
+
 TEST_F(QueryRunnersTest, LockOwnerTellsLockedUnlockedAndUnknownApart)
 {
     CUsrUsersRow ann;
@@ -505,14 +569,20 @@ TEST_F(QueryRunnersTest, LockOwnerTellsLockedUnlockedAndUnknownApart)
                           {ResultXml({}), LockState::Unlocked},
                           {ResultXml({{{"USERID", "0"}}}), LockState::Unlocked},
                           {ResultXml({{{"USERID", "-3"}}}), LockState::Unlocked},
-                          {ResultXml({{{"USERID", "abc"}}}), LockState::Unlocked}};
+                          {ResultXml({{{"USERID", ""}}}), LockState::Unlocked},
+                          // A holder that is no number is no answer, not user 12 or nobody.
+                          {ResultXml({{{"USERID", "12x"}}}), LockState::Unknown},
+                          {ResultXml({{{"USERID", "abc"}}}), LockState::Unknown}};
     for (const Case& c : cases)
     {
+        m_prompt->Clear();
         m_service->Answer(lockSql("A100"), c.answer);
         wxString owner = "nobody";
         EXPECT_EQ(GetLockOwner("A100", owner), c.state) << c.answer;
         EXPECT_EQ(owner, c.state == LockState::Locked ? "Ann B Lee" : "nobody");
+        EXPECT_EQ(Boxes().size(), c.state == LockState::Unknown ? 1u : 0u) << c.answer;
     }
+    m_prompt->Clear();
     m_service->Fail(lockSql("A100"));
     wxString owner = "nobody";
     EXPECT_EQ(GetLockOwner("A100", owner), LockState::Unknown);

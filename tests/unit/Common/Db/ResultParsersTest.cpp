@@ -117,7 +117,7 @@ TEST_F(ResultParsersTest, SessionsAndHistory)
 
     std::vector<CHistoryRow> history(1);
     ASSERT_TRUE(ParseHistoryPaneRows(ResultXml({{{"COL1", "A1"}, {"COL5", "3"}, {"COL8", "2008-03-05 14:10:00"},
-                                                 {"COL10", "C9"}, {"COL11", "12x"}},
+                                                 {"COL10", "C9"}, {"COL11", "12"}},
                                                 {{"COL12", ""}}}),
                                      history));
     ASSERT_EQ(history.size(), 2u);
@@ -176,6 +176,44 @@ TEST_F(ResultParsersTest, AppendingReadersKeepWhatTheVectorHeld)
     EXPECT_DOUBLE_EQ(gutters[0].gutterSize, 180.5);
     EXPECT_EQ(gutters[1].id, 0);
     EXPECT_DOUBLE_EQ(gutters[1].gutterSize, 0.0);
+}
+
+TEST_F(ResultParsersTest, NumberColumnsAreReadWholeOrTheAnswerIsRefused)
+{
+    struct Case
+    {
+        const char* text;
+        bool taken;
+        int32_t userId;
+        double gutter;
+    };
+    // What the drivers write (blanks of a fixed-width column, a sign) is
+    // taken; what only begins with a number, or is past the range, is none.
+    const Case cases[] = {{"7", true, 7, 7.0},          {" 7 ", true, 7, 7.0},       {"+7", true, 7, 7.0},
+                          {"-1", true, -1, -1.0},       {"12x", false, 0, 0.0},      {"12 34", false, 0, 0.0},
+                          {"1e6", false, 0, 1e6},       {"4.9", false, 0, 4.9},      {"99999999999", false, 0, 99999999999.0},
+                          {"- 5", false, 0, 0.0},       {"+-5", false, 0, 0.0},      {"0x10", false, 0, 0.0},
+                          {"x", false, 0, 0.0},         {"inf", false, 0, 0.0},      {"nan", false, 0, 0.0},
+                          {"1e999", false, 0, 0.0},     {"3,5", false, 0, 0.0},      {".5", false, 0, 0.5}};
+    for (const Case& c : cases)
+    {
+        const size_t shown = Boxes().size();
+        std::vector<CSessionRow> sessions;
+        EXPECT_EQ(ParseSessionHistoryRows(ResultXml({{{"COL4", c.text}}}), sessions), c.taken) << c.text;
+        EXPECT_EQ(Boxes().size() - shown, c.taken ? 0u : 1u) << c.text;
+        if (c.taken)
+        {
+            EXPECT_EQ(sessions.at(0).userId, c.userId) << c.text;
+        }
+
+        std::vector<CGutterSizeRow> gutters;
+        const bool decimal = c.taken || c.gutter != 0.0;
+        EXPECT_EQ(ParseGutterSizeRows(ResultXml({{{"COL3", c.text}}}), gutters), decimal) << c.text;
+        if (decimal)
+        {
+            EXPECT_DOUBLE_EQ(gutters.at(0).gutterSize, c.gutter) << c.text;
+        }
+    }
 }
 
 TEST_F(ResultParsersTest, BrokenAnswersAreReportedAndClearingReadersLeaveNothing)

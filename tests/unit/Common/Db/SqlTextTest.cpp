@@ -202,7 +202,7 @@ TEST(DbTextTest, OutgoingText)
     EXPECT_EQ(SevenBitText(wxString(L"http://h\u00F6st/s\u20ACrv")), "http://h_st/s_rv");
 }
 
-TEST(DbTextTest, IntegersReadTheLeadingNumber)
+TEST(DbTextTest, SortKeysReadTheLeadingNumber)
 {
     struct Case
     {
@@ -213,7 +213,7 @@ TEST(DbTextTest, IntegersReadTheLeadingNumber)
                           {"", 0},        {"4.9", 4},           {"99999999999", INT32_MAX},
                           {"-99999999999", INT32_MIN},          {"- 5", 0}};
     for (const Case& c : cases)
-        EXPECT_EQ(DbToInt(c.text), c.value) << c.text;
+        EXPECT_EQ(SortKeyInt(c.text), c.value) << c.text;
 }
 
 TEST(DbTextTest, DecimalsUseThePointWhateverTheLocale)

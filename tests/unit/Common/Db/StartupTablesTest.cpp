@@ -16,17 +16,20 @@ const std::string kAdTypesOf = "SELECT AdTypeId as COL from KV_PRODGROUPADTYPE W
 TEST_F(StartupTablesTest, GroupListsPerGroupAndAFailedGroupDoesNotStopTheOthers)
 {
     m_service->Fail(kAdTypesOf + "3");
-    m_service->Answer(kAdTypesOf + "5", ResultXml({{{"COL", "12"}}, {{"COL", "7"}}, {{"COL", "12"}}, {{"COL", "x1"}},
-                                                   {{"COL", ""}}}));
+    m_service->Answer(kAdTypesOf + "5", ResultXml({{{"COL", "12"}}, {{"COL", "7"}}, {{"COL", "12"}}, {{"COL", ""}}}));
     m_service->Answer(kAdTypesOf + "6", ResultXml({{{"COL", ""}}}));
-    LoadProdGroupAdTypes({3, 5, 6});
+    // An id that is no number is no id: the group's answer is refused whole.
+    m_service->Answer(kAdTypesOf + "7", ResultXml({{{"COL", "4"}}, {{"COL", "x1"}}}));
+    LoadProdGroupAdTypes({3, 5, 6, 7});
     const CKvProdGroupAdTypeTbl* table = CKvProdGroupAdTypeTbl::Instance();
     EXPECT_EQ(table->Find(3), nullptr);
     ASSERT_NE(table->Find(5), nullptr);
-    EXPECT_EQ(*table->Find(5), (std::vector<int32_t>{12, 7, 12, 0}));
+    EXPECT_EQ(*table->Find(5), (std::vector<int32_t>{12, 7, 12}));
     EXPECT_EQ(table->Find(6), nullptr);
+    EXPECT_EQ(table->Find(7), nullptr);
     EXPECT_FALSE(table->ContainsAll({5, 6}));
-    EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
+    EXPECT_EQ(Boxes(), (std::vector<wxString>{kWebserviceProblem, kWebserviceProblem}));
+    EXPECT_NE(LogText().find("COL = \"x1\""), std::string::npos);
 
     m_service->ClearSent();
     LoadProdGroupAdTypes({});

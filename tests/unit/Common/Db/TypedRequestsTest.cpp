@@ -140,7 +140,7 @@ TEST_F(TypedRequestsTest, PreflightPassesItsHistoryIdOrErrorCodeOnQuietly)
         m_service->preflightStatus = c.status;
         m_service->preflightResult = {c.updated, c.errorCode, 31, ""};
         int32_t historyId = 99;
-        const WriteResult result = DoComponentPreflight(historyId, "12ab", 161, 7, "Override Preflight Result");
+        const WriteResult result = DoComponentPreflight(historyId, " 12", 161, 7, "Override Preflight Result");
         EXPECT_EQ(result.landed, c.landed);
         EXPECT_EQ(historyId, c.historyId);
         EXPECT_EQ(PreflightErrorCode(result), c.code);
@@ -151,7 +151,14 @@ TEST_F(TypedRequestsTest, PreflightPassesItsHistoryIdOrErrorCodeOnQuietly)
     EXPECT_EQ(m_service->lastPreflight.preflightStatus, 7);
     EXPECT_EQ(m_service->lastPreflight.userId, "42");
     EXPECT_EQ(m_service->lastPreflight.actionName, "Override Preflight Result");
-    int32_t ignored = 0;
-    (void)DoComponentPreflight(ignored, "x", 161, 1, "a");
-    EXPECT_EQ(m_service->lastPreflight.componentId, 0);
+    // An id that is no whole number is no component: nothing is sent for it,
+    // not component 12 or 0.
+    for (const char* id : {"12ab", "x", "1e3"})
+    {
+        m_service->lastPreflight.componentId = -1;
+        int32_t ignored = 0;
+        EXPECT_TRUE(DoComponentPreflight(ignored, id, 161, 1, "a").IsNotSent()) << id;
+        EXPECT_EQ(m_service->lastPreflight.componentId, -1) << id;
+        EXPECT_TRUE(Boxes().empty());
+    }
 }

@@ -77,7 +77,9 @@ TEST_F(UserDirectoryTest, SettingsDecideTheJobFunctionLimits)
     };
     const Case cases[] = {
         {{{"PrefsKVJobFunction", "3"}, {"PrefsKVJobFunction", "7"}}, nullptr, false, false, {3, 7}},
-        {{{"PrefsIsLimitByJobTypeCheck", "true"}, {"PrefsKVJobFunction", "x"}}, nullptr, false, false, {0}},
+        // A job function that is no number is no limit read: none is taken (not 0, not 3).
+        {{{"PrefsIsLimitByJobTypeCheck", "true"}, {"PrefsKVJobFunction", "x"}}, nullptr, false, false, {}},
+        {{{"PrefsKVJobFunction", "3x"}}, nullptr, false, false, {}},
         {{{"PrefsIsLimitByJobTypeCheck", "1"}, {"PrefsIsLimitBySpecJobType", "1"}, {"PrefsKVJobFunction", "3"}},
          "4-2,5", true, true, {2, 5}},
         {{{"PrefsIsLimitByJobTypeCheck", "1"}, {"PrefsIsLimitBySpecJobType", "1"}}, "4-", true, true, {-1}},

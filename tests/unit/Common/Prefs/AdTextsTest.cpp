@@ -71,6 +71,11 @@ TEST_F(AdTextsTest, AdFolderFollowsTheGroupsPattern)
         // Grouping by ad number drops the suffix; without a "-" nothing is left.
         {"{Root path}\\{Order}", "0", "1", "1", "A1000-01", "", "S:\\Ads\\A1000\\"},
         {"{Root path}\\{Order}", "0", "1", "1", "A1000", "", "S:\\Ads\\\\"},
+        // A group's setting that is no whole number is its default (group by
+        // one digit, keep the suffix), not the number it begins with.
+        {"{Root path}\\{Order Group}\\{Order}", "2x", "0", "1", "1234567890-01", "", "S:\\Ads\\1234567890-0x\\1234567890-01\\"},
+        {"{Root path}\\{Order Group}\\{Order}", "1e3", "0", "1", "1234567890-01", "", "S:\\Ads\\1234567890-0x\\1234567890-01\\"},
+        {"{Root path}\\{Order}", "0", "1x", "1", "A1000-01", "", "S:\\Ads\\A1000-01\\"},
         // Leading zeros kept: padded to 13 characters.
         {"{Root path}\\{Order}", "0", "0", "0", "12345-01", "", "S:\\Ads\\0000012345-01\\"},
     };

@@ -50,20 +50,27 @@ TEST_F(PrefsTest, TheSettingsTableHoldsEveryKeyOnceInItsGroup)
     EXPECT_EQ(P::FindKey("MaxResults", P::Source::AppWide), -1);
 }
 
-TEST_F(PrefsTest, IntegerSettingsReadTheirLeadingNumber)
+TEST_F(PrefsTest, IntegerSettingsAreReadWholeOrGiveTheirDefault)
 {
+    // A group's "Group by" (default 1) and a window's width (no default: 0):
+    // a text that only begins with a number, or is past the range, is none.
     const struct
     {
         const char* text;
-        int32_t value;
-    } cases[] = {{"", 0},          {"abc", 0},      {"640px", 640},          {"  -12", -12},
-                 {"+7", 7},        {"1 2", 1},      {"99999999999", std::numeric_limits<int32_t>::max()},
-                 {"-99999999999", std::numeric_limits<int32_t>::min()}};
+        int32_t groupBy;
+        int32_t width;
+    } cases[] = {{"", 0, 0},           {"3", 3, 3},         {"  -12 ", -12, -12}, {"+7", 7, 7},
+                 {"2147483647", INT32_MAX, INT32_MAX},      {"abc", 1, 0},        {"2x", 1, 0},
+                 {"640px", 1, 0},      {"1e3", 1, 0},       {"1 2", 1, 0},        {"4.9", 1, 0},
+                 {"0x10", 1, 0},       {"+-5", 1, 0},       {"2147483648", 1, 0}, {"99999999999", 1, 0},
+                 {"-99999999999", 1, 0}};
     CReadPrefs& prefs = Prefs();
     for (const auto& c : cases)
     {
+        prefs.SetText(P::GroupBy, c.text);
+        EXPECT_EQ(prefs.Int(P::GroupBy), c.groupBy) << c.text;
         prefs.SetText(P::FrameWidth, c.text);
-        EXPECT_EQ(prefs.GetFrameWidth(), c.value) << c.text;
+        EXPECT_EQ(prefs.GetFrameWidth(), c.width) << c.text;
     }
     prefs.SetFrameWidth(800);
     EXPECT_EQ(prefs.Text(P::FrameWidth), "800");
@@ -83,9 +90,17 @@ TEST_F(PrefsTest, StoredRowValuesFollowTheRuleOfTheirSetting)
         const char* held;
     } cases[] = {
         {P::MaxResults, " 250 ", " 250 "},          // texts as they are
-        {P::FrameWidth, "1024px", "1024"},          // integers through their setter
+        {P::FrameWidth, " 1024 ", "1024"},          // integers through their setter
+        {P::FrameWidth, "+800", "800"},
+        {P::FrameWidth, "1024px", ""},              // no whole number: the default
+        {P::VerSashPos, "-7", "-7"},
+        {P::VerSashPos, "1e3", ""},
+        {P::VerSashPos, "12 34", ""},
+        {P::VerSashPos, "99999999999", ""},
+        {P::PrefsInDesignVersion, "6.5", "0"},
         {P::IsMaximizedWindow, "5", "1"},           // read as non-zero
-        {P::IsMaximizedWindow, "x", "0"},
+        {P::IsMaximizedWindow, "0", "0"},
+        {P::IsMaximizedWindow, "x", "1"},
         {P::PrefsIsSearchPreprints, "1", "1"},      // per-user flags: exactly "1"
         {P::PrefsIsSearchPreprints, "true", "0"},
         {P::PrefsEnableInternetAd, "2", "0"},       // application-wide, only "1"
@@ -169,19 +184,23 @@ TEST_F(PrefsTest, SelectedVersionsDeriveFromTheVersionSettings)
     EXPECT_EQ(SelectedInDesignVersion.Get(), 7);
     // A stored index at the end of what a number holds names no version:
     // it stays the largest, never wrapping round to a small or negative one.
-    for (const char* stored : {"2147483646", "2147483647", "99999999999"})
+    for (const char* stored : {"2147483646", "2147483647"})
     {
         prefs.SetText(P::PrefsInDesignVersion, stored);
         prefs.UpdateSelectedVersions();
         EXPECT_EQ(SelectedInDesignVersion.Get(), INT32_MAX) << stored;
     }
+    // Past the range it is no number: the setting's default, the first version.
+    prefs.SetText(P::PrefsInDesignVersion, "99999999999");
+    prefs.UpdateSelectedVersions();
+    EXPECT_EQ(SelectedInDesignVersion.Get(), 2);
 }
 
 TEST_F(PrefsTest, SnapshotKeepsThePerUserValuesAsLoaded)
 {
     CReadPrefs& live = Prefs();
     live.SetText(P::MaxResults, "250");
-    live.SetText(P::FrameWidth, "1000px");
+    live.SetText(P::FrameWidth, " 1000 ");
     live.SetIsMaximizedWindow(false);
     live.SetFlag(P::PrefsShowExactChildAd, true);
     live.SetText(P::SavedDefaultSearchName, "Mine");

@@ -46,7 +46,8 @@ TEST(SmallTextFunctions, IntegerListsFromAndAgainstTexts)
     {
         const char* text;
         std::vector<int32_t> appended;
-    } splits[] = {{"3,,5,", {3, 0, 5}}, {"", {}}, {",5", {0, 5}}, {"1,3,5", {1, 3, 5}}, {" 7x,-2", {7, -2}}};
+    } splits[] = {{"3,,5,", {3, 0, 5}}, {"", {}}, {",5", {0, 5}}, {"1,3,5", {1, 3, 5}}, {" 7x,-2", {-2}},
+                  {"1e3, 8 ,12 34,+4,99999999999", {8, 4}}};
     for (const auto& s : splits)
     {
         std::vector<int32_t> list = {99};
@@ -55,13 +56,6 @@ TEST(SmallTextFunctions, IntegerListsFromAndAgainstTexts)
         expected.insert(expected.end(), s.appended.begin(), s.appended.end());
         EXPECT_EQ(list, expected) << s.text;
     }
-
-    const std::vector<int32_t> list = {1, 3, 5, 0};
-    EXPECT_TRUE(ContainsIntText(list, "3"));
-    EXPECT_TRUE(ContainsIntText(list, "5 Ready"));
-    EXPECT_TRUE(ContainsIntText(list, "none")); // no leading number reads as 0
-    EXPECT_FALSE(ContainsIntText(list, "13"));
-    EXPECT_FALSE(ContainsIntText({}, "0"));
 }
 
 TEST(SmallTextFunctions, FindByNameFromEndSearchesFromBothEnds)

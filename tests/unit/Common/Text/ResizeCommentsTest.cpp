@@ -34,7 +34,7 @@ TEST(ResizeComments, UnitCodesGiveNames)
         const char* name;
     } cases[] = {{"0", "Twips"}, {"1", "Points"},  {"2", "Millimeters"}, {"3", "Centimeters"},
                  {"4", "Inches"}, {"", "Twips"},    {"7", ""},            {"-1", ""},
-                 {"2mm", "Millimeters"}};
+                 {"2mm", ""},     {"1e0", ""}};
     for (const auto& c : cases)
         EXPECT_EQ(ResizeUnitName(c.code), c.name) << c.code;
 }

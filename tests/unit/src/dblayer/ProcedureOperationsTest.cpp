@@ -1,4 +1,5 @@
 #include "tests/support/DbTestFixture.h"
+#include "Common/Db/CDbSelect.h"
 #include "tests/support/SendOnce.h"
 #include "Common/Db/DbSession.h"
 #include "Common/Db/DbText.h"
@@ -53,7 +54,7 @@ wxString Text(bool ok, int32_t value)
 /// A write's outcome and the number it was answered (-5: none).
 wxString Text(const WriteResult& r)
 {
-    return Text(r.IsLanded(), r.outputs.empty() ? -5 : DbToInt(r.outputs.front().parameterValue.c_str()));
+    return Text(r.IsLanded(), r.outputs.empty() ? -5 : OutputNumber(r.outputs.front().parameterValue, "the output"));
 }
 
 const wxString kZoe = wxString::FromUTF8("Zo\xC3\xAB's");

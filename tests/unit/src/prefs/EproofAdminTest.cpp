@@ -475,6 +475,7 @@ TEST_F(EproofAdminService, TheSalesRepChoiceNotReadIsNoChoice)
         {"stored \"Allow\"", ResultXml({{{"COL", "1"}}}), true, 1},
         {"no row: \"Use Default\"", ResultXml({}), true, 2},
         {"failed read: not known, not \"Use Default\"", "", false, -9},
+        {"no whole number: no value, told as a broken answer", ResultXml({{{"COL", "1x"}}}), false, -9},
     };
     for (const Case& c : cases)
     {

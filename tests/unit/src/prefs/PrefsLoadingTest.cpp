@@ -143,7 +143,7 @@ TEST_F(PrefsLoading, GroupRulesForStoredValues)
     EXPECT_EQ(m_sink.indexes.at(PREFS_ID_AD_SCENARIO), 0);
     EXPECT_EQ(m_sink.items.at(PREFS_ID_COMP_SCENARIO), "None");
     EXPECT_EQ(m_sink.items.at(PREFS_ID_ASSIGN_STATUS), "Proofed") << "looked up by id";
-    EXPECT_EQ(m_sink.items.at(PREFS_ID_ROUND_MM), "2");
+    EXPECT_EQ(m_sink.items.at(PREFS_ID_ROUND_MM), "0") << "\"2mm\" is no number: the rounding's default";
     EXPECT_EQ(m_sink.indexes.at(PREFS_ID_ZOOM), 3);
 
     prefs.SetText(CReadPrefs::AdPreview, "0");

@@ -18,7 +18,7 @@ TEST(PrefsRules, StoredTextsBecomeCheckMarks)
         bool exactlyOne;
     } cases[] = {
         {"", false, true, false},    {"0", false, false, false}, {"1", true, true, true},
-        {"2", true, true, false},    {"00", false, true, false}, {" 3x", true, true, false},
+        {"2", true, true, false},    {"00", false, true, false}, {" 3x", false, true, false},
         {"-1", true, true, false},   {"abc", false, true, false},
     };
     for (const Case& c : cases)
