@@ -10,6 +10,8 @@
 /// statement), and it is released, marked or ended only by naming its holder
 /// and its time, so nobody's lock goes by someone else's unlock. Whatever
 /// answer gets lost is read back before the caller is told.
+#include "Common/Db/WriteResult.h"
+
 #include <wx/string.h>
 #include <cstdint>
 
@@ -91,6 +93,10 @@ void TellAdLockNotTaken(const wxString& reason);
 /// Deletes the lock `lock` of the ad and no other (it is sent again once
 /// when no answer came). True when the service answered.
 bool ReleaseAdLock(const CAdLockKey& key, const CAdLock& lock);
+/// The same delete, quiet, with its outcome for the caller to tell: landed
+/// also when that lock was gone already; not known when neither send was
+/// answered (the user's Cancel included: the lock may be gone).
+WriteResult DeleteAdLock(const CAdLockKey& key, const CAdLock& lock);
 /// A lock a command took for as long as it works on the ad: released on
 /// every way out of the scope.
 class CHeldAdLock
