@@ -205,6 +205,17 @@ bool ForceCheckinPrint(const AdReference& ad, const CAdLock& shown, int32_t acti
         ShowSessionEndNotKnown(adNumber, markedUntil);
         return false;
     }
+    if (end == AdSessionEnd::GiveBackNotKnown)
+    {
+        // The holder keeps his document open; only the mark on his lock
+        // may stay, and with it the ad, until the lock counts as abandoned.
+        TellNotKnownCheckingFirst(
+            wxString::Format(_("the lock of ad %s was given back to its holder"), adNumber),
+            wxString::Format(_("Open the ad again to see its lock: while its reason names your check-in, it can be "
+                               "checked in by force from %s."),
+                             markedUntil.empty() ? wxString(_("a later time")) : markedUntil));
+        return false;
+    }
     // The user gave the take-over up: the holder keeps his lock.
     if (end == AdSessionEnd::Cancelled)
         return false;

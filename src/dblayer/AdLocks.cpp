@@ -708,17 +708,27 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
         const CWsSettlingCalls settling;
         // The holder's reason put back on its own marked lock: nobody else
         // sets it, so a lost answer is settled by sending it again.
-        const bool undone =
-            forced ? RunWrite(WriteCall::Statement(FillSqlTemplate(kMarkLock, {SqlEscape(lock.reason), key.objectId,
-                                                                             SqlInt(key.kind), UnitClause(key),
-                                                                             LockClause(marked)})),
-                              Settle::SendAgain())
-                         .IsLanded()
-                   : ReleaseAdLock(key, marked);
-        if (!undone)
+        if (forced)
+        {
+            const WriteResult putBack =
+                RunWrite(WriteCall::Statement(FillSqlTemplate(kMarkLock, {SqlEscape(lock.reason), key.objectId,
+                                                                         SqlInt(key.kind), UnitClause(key),
+                                                                         LockClause(marked)})),
+                         Settle::SendAgain());
+            // Its answer lost, the mark may stay: the user hears until when.
+            if (putBack.IsUnknown())
+            {
+                if (markedUntil)
+                    *markedUntil = AdLockAbandonedFrom(marked);
+                return AdSessionEnd::GiveBackNotKnown;
+            }
+            if (!putBack.IsLanded())
+                return mayStayMarked();
+            return AdSessionEnd::Cancelled;
+        }
+        if (!ReleaseAdLock(key, marked))
             return mayStayMarked();
-        if (!forced)
-            ShowLockedBy(adNumber, preprint, 0);
+        ShowLockedBy(adNumber, preprint, 0);
         return AdSessionEnd::Cancelled;
     };
     if (CWsSettlingCalls::WorkCancelled())
@@ -806,7 +816,7 @@ AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleT
     const AdSessionEnd end = EndSessionOfMarkedLock(adNumber, idleTime, preprint, forced, key, lock, sessionKey,
                                                     markedUntil);
     // A Cancel is the user's own: the calls it cut short are no failure to tell.
-    if (end == AdSessionEnd::Unknown || end == AdSessionEnd::Cancelled)
+    if (end == AdSessionEnd::Unknown || end == AdSessionEnd::Cancelled || end == AdSessionEnd::GiveBackNotKnown)
         held.End();
     else
         held.Tell();

@@ -153,7 +153,11 @@ enum class AdSessionEnd
     Failed,   ///< nothing was marked: the lock stands as it was
     Refused,  ///< the service refused the end: the lock went without the session's record
     Unknown,  ///< the service did not answer: the lock may stay marked until the end lands or it is abandoned
-    Cancelled ///< the user ended the wait before the end went out: a close's lock is gone, a take-over's as it was
+    Cancelled, ///< the user ended the wait before the end went out: a close's lock is gone, a take-over's as it was
+    /// A take-over the user ended once its mark went in, whose holder's
+    /// reason put back got no answer: the lock may stay marked as taken over
+    /// until it counts as abandoned (`markedUntil`)
+    GiveBackNotKnown
 };
 /// Ends the editing session of the lock `lock` and removes it, through the
 /// procedure that ends whatever session the ad has: the lock is marked

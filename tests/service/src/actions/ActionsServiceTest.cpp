@@ -343,17 +343,22 @@ TEST_P(ActionsServiceTest, ATakeOverTheUserGaveUpIsToldAsItStands)
         bool print;
         int callsBeforeCancel;
         int lostWrites;
+        const char* lostHolding;  ///< the writes whose answers are lost
         TestServiceProcess::Rows left;
         wxString box;  ///< a part of the one box; empty: none
     } cases[] = {
         // Nothing was marked: John's lock is as it was, and nothing is not known.
-        {"print, before the mark left", true, 1, 0, johns, ""},
+        {"print, before the mark left", true, 1, 0, "", johns, ""},
         // The end never left: the mark is taken back, not left for John's
         // lock to be removed as abandoned.
-        {"print, before the end left", true, 3, 0, johns, ""},
+        {"print, before the end left", true, 3, 0, "", johns, ""},
+        // Taken back without an answer: whether John's lock is his again is
+        // not known (it is), which no session's end tells.
+        {"print, the mark's taking back lost", true, 3, 2, "SET REASON = 'Ad is Opened'", johns,
+         "whether the lock of ad A1001 was given back to its holder is not known"},
         // The release's answers were lost: John's lock may be gone (it is),
         // which no database error tells.
-        {"internet, the release's answers lost", false, 1, 2, {}, releaseNotKnown},
+        {"internet, the release's answers lost", false, 1, 2, "", {}, releaseNotKnown},
     };
     for (const auto& c : cases)
     {
@@ -369,7 +374,7 @@ TEST_P(ActionsServiceTest, ATakeOverTheUserGaveUpIsToldAsItStands)
         m_prompt->Clear();
         if (c.lostWrites > 0)
             ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate,
-                                              c.lostWrites));
+                                              c.lostWrites, 0, c.lostHolding));
         bool forced = true;
         {
             CancelledDuringCall cancelled(c.callsBeforeCancel);
