@@ -16,6 +16,8 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <utility>
+
 namespace
 {
 const int kCommentId = 10001;
@@ -68,9 +70,10 @@ CCommentDetailDlg::CCommentDetailDlg(wxWindow* parent)
     Centre();
 }
 
-int CCommentDetailDlg::ShowComments(const CHistoryRow& row, const AdReference& adToMark)
+int CCommentDetailDlg::ShowComments(const CHistoryRow& row, const AdReference& adToMark, CShownCopy shown)
 {
     m_adToMark = adToMark;
+    m_shown = std::move(shown);
     // Texts from the data: an "&" in them is shown, not taken as a mnemonic.
     m_time->SetLabelText(WallTime::Format(row.time, "%c"));
     m_user->SetLabelText(CUsrUsersTbl::Instance()->GetFirstLastName(row.userId));
@@ -94,7 +97,7 @@ void CCommentDetailDlg::OnOK(wxCommandEvent&)
 {
     if (IsMarkAsReadTicked())
     {
-        const MarkAsReadOutcome outcome = MarkCommentRead(m_adToMark);
+        const MarkAsReadOutcome outcome = MarkCommentRead(m_adToMark, m_shown);
         // Without an ad there is nothing to mark: the dialog stays.
         if (outcome == MarkAsReadOutcome::NoRow)
             return;

@@ -4,6 +4,7 @@
 /// History page opens it for the entry the user picks; the print list opens
 /// it for an ad's newest comment with "Mark As Read" offered.
 #include "Common/Db/CHistoryRow.h"
+#include "Common/Db/ShownCopy.h"
 #include "src/lists/AdReference.h"
 
 #include <wx/dialog.h>
@@ -18,9 +19,10 @@ public:
     explicit CCommentDetailDlg(wxWindow* parent);
 
     /// Fills the dialog from the entry and runs it modally. The "Mark As
-    /// Read" box shows only for an ad to mark (`adToMark`; no ad: hidden).
+    /// Read" box shows only for an ad to mark (`adToMark`; no ad: hidden),
+    /// whose comments the window shows as `shown` says.
     /// Returns the modal result.
-    int ShowComments(const CHistoryRow& row, const AdReference& adToMark);
+    int ShowComments(const CHistoryRow& row, const AdReference& adToMark, CShownCopy shown);
     /// The user ticked "Mark As Read"; OK then clears the ad's new-comment
     /// marker in the database.
     bool IsMarkAsReadTicked() const;
@@ -39,6 +41,7 @@ private:
     wxTextCtrl* m_comment = nullptr;
     wxCheckBox* m_markAsRead = nullptr;
     AdReference m_adToMark;
+    CShownCopy m_shown;
     bool m_markedAsRead = false;
 
     wxDECLARE_EVENT_TABLE();

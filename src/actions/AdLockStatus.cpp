@@ -40,6 +40,18 @@ void ShowLockDatabaseError()
                         wxGetTranslation("Application Error"), wxOK | wxCENTRE);
 }
 
+/// The words of the holder's lock removed by a forced check-in.
+WriteWords TakeOverReleaseWords()
+{
+    WriteWords words;
+    words.refused = wxGetTranslation("Operation could not be completed due to database error");
+    words.caption = "Application Error";
+    words.whether = wxGetTranslation("the holder's lock of the ad was removed");
+    words.checkFirst = wxGetTranslation("Open the ad again to see who holds it now; while its holder still does, "
+                                        "Force Checkin is offered again.");
+    return words;
+}
+
 /// The words of the forced check-in's record in the ad's history.
 WriteWords ForcedCheckinRecordWords()
 {
@@ -145,10 +157,13 @@ bool ForceCheckinInternet(const AdReference& ad, const CAdLock& shown, int32_t a
     key.objectId = SqlInt(ad.internet.campaignId);
     key.kind = 2;
     key.unit = SqlInt(ad.internet.campaignUnitId);
-    if (!ReleaseAdLock(key, shown))
+    const WriteResult released = DeleteAdLock(key, shown);
+    if (!released.IsLanded())
     {
-        // The service failed, not the take-over: the lock is not known to be gone.
-        ShowLockDatabaseError();
+        // The service failed, not the take-over. An unanswered delete (the
+        // user's Cancel too) may have removed the holder's lock, leaving the
+        // ad free: the user looks before taking it again.
+        TellWrite(released, TakeOverReleaseWords());
         return false;
     }
     CAdLock holder;
@@ -179,12 +194,26 @@ bool ForceCheckinPrint(const AdReference& ad, const CAdLock& shown, int32_t acti
                                                  shown, &sessionKey, &markedUntil);
     if (end == AdSessionEnd::Failed || end == AdSessionEnd::Refused)
     {
-        ShowLockDatabaseError();
+        // Failed, nothing went out: after the user's Cancel the holder's
+        // lock is as it was, and the failure was no database's.
+        if (end == AdSessionEnd::Refused || !CWsSettlingCalls::WorkCancelled())
+            ShowLockDatabaseError();
         return false;
     }
     if (end == AdSessionEnd::Unknown)
     {
         ShowSessionEndNotKnown(adNumber, markedUntil);
+        return false;
+    }
+    if (end == AdSessionEnd::GiveBackNotKnown)
+    {
+        // The holder keeps his document open; only the mark on his lock
+        // may stay, and with it the ad, until the lock counts as abandoned.
+        TellNotKnownCheckingFirst(
+            wxString::Format(_("the lock of ad %s was given back to its holder"), adNumber),
+            wxString::Format(_("Open the ad again to see its lock: while its reason names your check-in, it can be "
+                               "checked in by force from %s."),
+                             markedUntil.empty() ? wxString(_("a later time")) : markedUntil));
         return false;
     }
     // The user gave the take-over up: the holder keeps his lock.

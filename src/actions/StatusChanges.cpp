@@ -152,6 +152,30 @@ CShownCopy PrintStatusCopy(const std::vector<AdReference>& ads, bool preprint)
     return copy;
 }
 
+CShownCopy AdChangesCopy(const AdReference& ad, bool preprint)
+{
+    CShownCopy copy;
+    copy.what = wxGetTranslation("the booking changes of this ad");
+    copy.where = wxGetTranslation("the list");
+    // No row, or a row without a change, is no change, as the list shows it.
+    const auto changes = [](const wxString& value) { return wxString::Format("%d", static_cast<int>(DbToInt(value))); };
+    if (DbToInt(ad.print.Field(PrintAdField::AdChanges)) != 0)
+        copy.shown.push_back(changes(ad.print.Field(PrintAdField::AdChanges)));
+    const StoredReader markers =
+        FirstColumnReader("SELECT HASHADCHANGES as COL From KV_ADCHANGES where AOADINFOID = " + PrintKey(ad) +
+                          " AND ISDIGITALAD = " + (preprint ? "0" : "1"));
+    copy.read = [markers, changes](std::vector<wxString>& stored) {
+        std::vector<wxString> read;
+        const StoredRead outcome = markers(read);
+        stored.clear();
+        for (const wxString& value : read)
+            if (DbToInt(value) != 0)
+                stored.push_back(changes(value));
+        return outcome;
+    };
+    return copy;
+}
+
 CShownCopy InternetStatusCopy(const std::vector<AdReference>& ads)
 {
     CShownCopy copy;
@@ -461,6 +485,21 @@ bool CChangeStatusModel::Ok()
         const std::vector<AdReference>& kind = *group.first;
         if (kind.empty())
             continue;
+        // Mark Resolved resolves the booking changes the row showed: one
+        // the booking added since is not resolved unseen, and the row shows it.
+        if (m_action == kActionMarkResolved && kind.size() == 1)
+        {
+            std::vector<wxString> storedChanges;
+            const ShownCheck changes = CheckShownCopy(AdChangesCopy(kind.front(), group.second), &storedChanges);
+            if (changes == ShownCheck::Changed)
+            {
+                CAdRowChange change(kind.front());
+                change.adChanges = storedChanges.empty() ? 0 : DbToInt(storedChanges.front());
+                m_rowChanges.push_back(change);
+            }
+            if (!WriteGoesOn(changes))
+                continue;
+        }
         // Made from the rows' statuses: one another workstation changed
         // meanwhile is not written over, and the rows show it.
         std::vector<wxString> stored;

@@ -80,6 +80,9 @@ WriteResult WriteInternetStatus(const std::vector<AdReference>& ads, int32_t sta
 CShownCopy PrintStatusCopy(const std::vector<AdReference>& ads, bool preprint);
 /// The same for internet ads.
 CShownCopy InternetStatusCopy(const std::vector<AdReference>& ads);
+/// The booking changes one print ad's or preprint's row shows, which Mark
+/// Resolved resolves, and as they are stored now.
+CShownCopy AdChangesCopy(const AdReference& ad, bool preprint);
 
 /// The state and the writes of one change-status dialog. The window mirrors
 /// the state after each call (OK's enabling, the selection, the labels).

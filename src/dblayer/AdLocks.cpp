@@ -185,7 +185,8 @@ enum class LockMark
     Gone,
     Unknown,
     Refused,  ///< the service refused the mark: the lock is as it was
-    NotSent   ///< the mark never left: the lock is as it was
+    NotSent,  ///< the mark never left: the lock is as it was
+    Withheld  ///< the user ended the wait before the mark left: the lock is as it was
 };
 
 /// Marks the lock `lock` with `mark` and the server's time now as its
@@ -226,9 +227,10 @@ LockMark MarkAdLock(const CAdLockKey& key, const CAdLock& lock, const wxString& 
             KVLOG("The service refused the mark of the ad's lock; the session is ended without it", sql);
             return LockMark::Refused;
         }
-        // Ended by the user before it left: the ending is given up.
+        // Ended by the user before it left: the ending is given up. A
+        // first send whose answer was lost may still land.
         if (r.IsNotSent() && CWsSettlingCalls::WorkCancelled())
-            return LockMark::Unknown;
+            return attempt == 0 ? LockMark::Withheld : LockMark::Unknown;
         if (r.IsNotSent())
         {
             if (notSent)
@@ -565,20 +567,31 @@ void ForgetReleasesOfLateHandOver(const CAdLockKey& key)
                                "' AND REASON = '" + wxString(kAdOpenedLockReason) + "' AND EXISTS (");
 }
 
-bool ReleaseAdLock(const CAdLockKey& key, const CAdLock& lock)
+WriteResult DeleteAdLock(const CAdLockKey& key, const CAdLock& lock)
 {
     if (!key.IsSet() || !lock.IsSet())
-        return false;
+        return WriteResult::RefusedWith(std::string());
     const wxString sql =
         FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(lock)});
     // Deleting one named lock twice does no harm; leaving it would. An
     // answer that no row went means the lock is not there.
     const WriteResult r = RunWrite(WriteCall::Statement(sql), Settle::SendAgain());
-    if (r.IsLanded() || AnsweredUnchanged(r))
+    if (AnsweredUnchanged(r))
+        return WriteResult::Done();
+    if (!r.IsLanded())
+        KVLOG(r.IsUnknown() ? "The ad's lock could not be released; whether it is gone is not known"
+                            : "The ad's lock was not released",
+              sql);
+    return r;
+}
+
+bool ReleaseAdLock(const CAdLockKey& key, const CAdLock& lock)
+{
+    const WriteResult r = DeleteAdLock(key, lock);
+    if (r.IsLanded())
         return true;
     if (!r.IsRefused())
         ShowWebserviceError();
-    KVLOG("The ad's lock could not be released; whether it is gone is not known", sql);
     return false;
 }
 
@@ -648,6 +661,12 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
                 FillSqlTemplate(kDeleteLock, {key.objectId, SqlInt(key.kind), UnitClause(key), LockClause(lock)}),
                 kAbandonedLockSeconds);
         return AdSessionEnd::Gone;
+    case LockMark::Withheld:
+        // A take-over given up before its mark left leaves the holder's
+        // lock as it was; a close's lock goes with its document, as below.
+        if (forced)
+            return AdSessionEnd::Cancelled;
+        [[fallthrough]];
     case LockMark::Unknown:
         // The user ended the close's wait before its mark was seen: no end
         // went out, and its document is closed. Its lock goes, marked or not
@@ -685,24 +704,35 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
     // out, so nothing could land later for the marked lock to wait for. A
     // close's lock goes with its document; a take-over's is its holder's
     // again, as it was.
-    if (CWsSettlingCalls::WorkCancelled())
-    {
+    const auto givenUp = [&] {
         const CWsSettlingCalls settling;
         // The holder's reason put back on its own marked lock: nobody else
         // sets it, so a lost answer is settled by sending it again.
-        const bool undone =
-            forced ? RunWrite(WriteCall::Statement(FillSqlTemplate(kMarkLock, {SqlEscape(lock.reason), key.objectId,
-                                                                             SqlInt(key.kind), UnitClause(key),
-                                                                             LockClause(marked)})),
-                              Settle::SendAgain())
-                         .IsLanded()
-                   : ReleaseAdLock(key, marked);
-        if (!undone)
+        if (forced)
+        {
+            const WriteResult putBack =
+                RunWrite(WriteCall::Statement(FillSqlTemplate(kMarkLock, {SqlEscape(lock.reason), key.objectId,
+                                                                         SqlInt(key.kind), UnitClause(key),
+                                                                         LockClause(marked)})),
+                         Settle::SendAgain());
+            // Its answer lost, the mark may stay: the user hears until when.
+            if (putBack.IsUnknown())
+            {
+                if (markedUntil)
+                    *markedUntil = AdLockAbandonedFrom(marked);
+                return AdSessionEnd::GiveBackNotKnown;
+            }
+            if (!putBack.IsLanded())
+                return mayStayMarked();
+            return AdSessionEnd::Cancelled;
+        }
+        if (!ReleaseAdLock(key, marked))
             return mayStayMarked();
-        if (!forced)
-            ShowLockedBy(adNumber, preprint, 0);
+        ShowLockedBy(adNumber, preprint, 0);
         return AdSessionEnd::Cancelled;
-    }
+    };
+    if (CWsSettlingCalls::WorkCancelled())
+        return givenUp();
     // A lost answer is settled by the marked lock: gone, the procedure ran.
     // Still there, the end may still be on its way: sent again, or the mark
     // removed, it could land later and end whatever lock the ad has then,
@@ -717,6 +747,10 @@ AdSessionEnd EndSessionOfMarkedLock(const wxString& adNumber, const wxString& id
     };
     const WriteResult end =
         UpdateSessionAndUnlock(adNumber, idleTime, preprint, forced, Settle::ReadEndState(markedLockGone));
+    // The user's Cancel came before the end left: given up as above (a
+    // take-over's marked lock is no abandoned one to remove).
+    if (end.IsNotSent() && CWsSettlingCalls::WorkCancelled())
+        return givenUp();
     if (end.IsUnknown())
     {
         KVLOG(unread ? "The ad's lock could not be read back; whether its session ended is not known"
@@ -782,7 +816,7 @@ AdSessionEnd UnlockAndEndSession(const wxString& adNumber, const wxString& idleT
     const AdSessionEnd end = EndSessionOfMarkedLock(adNumber, idleTime, preprint, forced, key, lock, sessionKey,
                                                     markedUntil);
     // A Cancel is the user's own: the calls it cut short are no failure to tell.
-    if (end == AdSessionEnd::Unknown || end == AdSessionEnd::Cancelled)
+    if (end == AdSessionEnd::Unknown || end == AdSessionEnd::Cancelled || end == AdSessionEnd::GiveBackNotKnown)
         held.End();
     else
         held.Tell();

@@ -10,6 +10,8 @@
 /// statement), and it is released, marked or ended only by naming its holder
 /// and its time, so nobody's lock goes by someone else's unlock. Whatever
 /// answer gets lost is read back before the caller is told.
+#include "Common/Db/WriteResult.h"
+
 #include <wx/string.h>
 #include <cstdint>
 
@@ -91,6 +93,10 @@ void TellAdLockNotTaken(const wxString& reason);
 /// Deletes the lock `lock` of the ad and no other (it is sent again once
 /// when no answer came). True when the service answered.
 bool ReleaseAdLock(const CAdLockKey& key, const CAdLock& lock);
+/// The same delete, quiet, with its outcome for the caller to tell: landed
+/// also when that lock was gone already; not known when neither send was
+/// answered (the user's Cancel included: the lock may be gone).
+WriteResult DeleteAdLock(const CAdLockKey& key, const CAdLock& lock);
 /// A lock a command took for as long as it works on the ad: released on
 /// every way out of the scope.
 class CHeldAdLock
@@ -147,7 +153,11 @@ enum class AdSessionEnd
     Failed,   ///< nothing was marked: the lock stands as it was
     Refused,  ///< the service refused the end: the lock went without the session's record
     Unknown,  ///< the service did not answer: the lock may stay marked until the end lands or it is abandoned
-    Cancelled ///< the user ended the wait before the end went out: a close's lock is gone, a take-over's as it was
+    Cancelled, ///< the user ended the wait before the end went out: a close's lock is gone, a take-over's as it was
+    /// A take-over the user ended once its mark went in, whose holder's
+    /// reason put back got no answer: the lock may stay marked as taken over
+    /// until it counts as abandoned (`markedUntil`)
+    GiveBackNotKnown
 };
 /// Ends the editing session of the lock `lock` and removes it, through the
 /// procedure that ends whatever session the ad has: the lock is marked

@@ -1,15 +1,46 @@
 #include "src/dialogmodels/CommentMarks.h"
 #include "Common/Db/PrintAdFields.h"
 
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/SqlText.h"
+#include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/WriteResult.h"
+#include "Common/Text/MachineForms.h"
+#include "src/dblayer/NamedSelects.h"
 
 #include <wx/intl.h>
 
 namespace
 {
-// Print-row field of the database id (AoAdInfo.Id or PreprintInfoId).
+wxString CommentLine(const CHistoryRow& entry)
+{
+    return ShownLine({MachineDateTime(entry.time), wxString::Format("%d", entry.userId), entry.workStation,
+                      entry.comments});
+}
 }  // namespace
+
+CShownCopy NewestCommentCopy(const wxString& commentsSql, const CHistoryRow& newest)
+{
+    CShownCopy copy;
+    copy.what = _("the ad's comments");
+    copy.where = _("a double-click on its Comments cell");
+    copy.shown = {CommentLine(newest)};
+    copy.read = [commentsSql](std::vector<wxString>& stored) {
+        std::vector<CHistoryRow> entries;
+        bool read = false;
+        {
+            const CQuietReads quiet;
+            read = !commentsSql.empty() && FetchHistoryPane(commentsSql, entries);
+        }
+        if (!read)
+            return LastDbCallRefused() ? StoredRead::Refused : StoredRead::Failed;
+        stored.clear();
+        if (!entries.empty())
+            stored.push_back(CommentLine(entries.front()));
+        return StoredRead::Read;
+    };
+    return copy;
+}
 
 wxString MarkAsReadSql(bool preprint, const wxString& idText)
 {
@@ -23,12 +54,12 @@ wxString MarkAsReadSql(bool preprint, const wxString& idText)
                            {id});
 }
 
-MarkAsReadOutcome MarkCommentRead(const AdReference& ad)
+MarkAsReadOutcome MarkCommentRead(const AdReference& ad, const CShownCopy& shown)
 {
     if (!ad.IsAd() || !ad.IsPrint())
         return MarkAsReadOutcome::NoRow;
     const wxString sql = MarkAsReadSql(ad.print.preprint, ad.print.Field(PrintAdField::AdId));
-    if (sql.empty())
+    if (sql.empty() || !WriteGoesOn(CheckShownCopy(shown)))
         return MarkAsReadOutcome::Failed;
     // Clearing the marker twice does no harm: a lost answer is settled by a second try.
     const WriteResult marked = RunWrite(WriteCall::Statement(sql), Settle::SendAgain());

@@ -1,6 +1,8 @@
 #pragma once
 /// The new-comment marker of a print ad or preprint: the latest-changes row
 /// that points at its newest unread comment.
+#include "Common/Db/CHistoryRow.h"
+#include "Common/Db/ShownCopy.h"
 #include "src/lists/AdReference.h"
 
 #include <wx/string.h>
@@ -16,5 +18,12 @@ enum class MarkAsReadOutcome
     Failed    ///< the update did not go through; the marker stays
 };
 
-/// Clears the marker of the print ad or preprint `ad` in the database.
-MarkAsReadOutcome MarkCommentRead(const AdReference& ad);
+/// What the comment window showed: `newest`, the first entry `commentsSql`
+/// read (newest first). Read again when the user marks it read, a comment
+/// another workstation added since is the one the marker points at.
+CShownCopy NewestCommentCopy(const wxString& commentsSql, const CHistoryRow& newest);
+
+/// Clears the marker of the print ad or preprint `ad` in the database,
+/// while its newest comment is still the one `shown`: a newer one keeps its
+/// marker, and the user is told.
+MarkAsReadOutcome MarkCommentRead(const AdReference& ad, const CShownCopy& shown);

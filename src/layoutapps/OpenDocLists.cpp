@@ -196,6 +196,7 @@ void UpdateAdAfterDocClose(const wxString& adNumber, const wxString& idleTime, b
     case AdSessionEnd::Gone:
     case AdSessionEnd::Failed:
     case AdSessionEnd::Cancelled:
+    case AdSessionEnd::GiveBackNotKnown:
         break;
     }
 }

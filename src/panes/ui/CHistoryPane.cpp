@@ -2,6 +2,7 @@
 #include "Common/DialogCommon/ControlNames.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "Common/Db/ShownCopy.h"
 #include "src/Dialogs/CCommentDetailDlg.h"
 #include "src/lists/ui/CKvListCtrl.h"
 #include "src/lists/ui/DetailListColumns.h"
@@ -217,7 +218,7 @@ void CHistoryPane::OnItemActivated(wxGridEvent& event)
     if (!m_model->CommentForDialog(event.GetRow(), row))
         return;
     CCommentDetailDlg dialog(this);
-    dialog.ShowComments(row, AdReference());
+    dialog.ShowComments(row, AdReference(), CShownCopy());
 }
 
 void CHistoryPane::OnPageChanged(wxBookCtrlEvent& event)

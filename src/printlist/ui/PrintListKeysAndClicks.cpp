@@ -8,6 +8,7 @@
 #include "Common/Db/CHistoryRow.h"
 #include "src/Dialogs/CCommentDetailDlg.h"
 #include "src/dblayer/NamedSelects.h"
+#include "src/dialogmodels/CommentMarks.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/CommentDoubleClick.h"
 #include "src/printlist/PrintListData.h"
@@ -237,13 +238,14 @@ void CPrintAdView::OnMouseDoubleClick(wxGridEvent& event)
     if (click == CommentClick::ShowComment)
     {
         std::vector<CHistoryRow> entries;
-        FetchHistoryPane(CommentHistorySql(m_controller.IsPreprint(row),
-                                           m_controller.GetColumnText(row, PrintAdField::AdId), IsOracleDialect),
-                         entries);
+        const wxString commentsSql = CommentHistorySql(
+            m_controller.IsPreprint(row), m_controller.GetColumnText(row, PrintAdField::AdId), IsOracleDialect);
+        FetchHistoryPane(commentsSql, entries);
         if (entries.empty())
             return;
         CCommentDetailDlg dialog(this);
-        dialog.ShowComments(entries.front(), m_controller.AdReferenceOf(row));
+        dialog.ShowComments(entries.front(), m_controller.AdReferenceOf(row),
+                            NewestCommentCopy(commentsSql, entries.front()));
         if (dialog.MarkedAsRead() && m_controller.IsInside(row))
         {
             m_controller.GetRow(row).m_nHistoryId = 0;

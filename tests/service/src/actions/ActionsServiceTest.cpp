@@ -67,6 +67,21 @@ protected:
         row.m_bPreprint = preprint;
         return row;
     }
+    /// The lock key of W4002's unit 4120, which John holds.
+    static CAdLockKey W4002Key()
+    {
+        CAdLockKey key;
+        key.objectId = "4002";
+        key.kind = 2;
+        key.unit = "4120";
+        return key;
+    }
+    /// A1001 as the print list's one row, selected.
+    void ListA1001()
+    {
+        m_lists->printRows.push_back({{{1, "A1001"}, {27, "1"}, {30, "1001"}}, false});
+        m_lists->selected = {0};
+    }
     ScopedFakeAdLists m_lists;
 };
 }  // namespace
@@ -176,10 +191,7 @@ TEST_P(ActionsServiceTest, ForceCheckinTakesTheLockOver)
     ASSERT_FALSE(lockedBy.empty());
     EXPECT_EQ(lockedBy.back().lockedById, std::optional<int32_t>(1));
 
-    CAdLockKey internet;
-    internet.objectId = "4002";
-    internet.kind = 2;
-    internet.unit = "4120";
+    const CAdLockKey internet = W4002Key();
     ASSERT_TRUE(ReadAdLock(internet, shown));
     EXPECT_FALSE(ForceCheckin(InternetAd(-1, 4002, 4120), shown, taken));  // no row: not an ad of the list
     EXPECT_TRUE(ForceCheckin(InternetAd(0, 4002, 4120), shown, taken));
@@ -195,12 +207,8 @@ TEST_P(ActionsServiceTest, ACommandsOrAnEndingsLockIsTakenOverOnlyOnceAbandoned)
 {
     // John's client took these locks for a command or an ending and was
     // heard of no more. The ad's row of the print list names A1001.
-    m_lists->printRows.push_back({{{1, "A1001"}, {27, "1"}, {30, "1001"}}, false});
-    m_lists->selected = {0};
-    CAdLockKey internet;
-    internet.objectId = "4002";
-    internet.kind = 2;
-    internet.unit = "4120";
+    ListA1001();
+    const CAdLockKey internet = W4002Key();
     const struct
     {
         const char* reason;
@@ -321,13 +329,76 @@ TEST_P(ActionsServiceTest, APrintTakeOverTheUserGaveUpIsNoDatabaseError)
     }
 }
 
+TEST_P(ActionsServiceTest, ATakeOverTheUserGaveUpIsToldAsItStands)
+{
+    // Ada takes John's lock over and ends the wait at some step; each later
+    // call of the work is refused, save what settles a lost answer.
+    ListA1001();
+    const CAdLockKey internet = W4002Key();
+    const TestServiceProcess::Rows johns{{"2", "Ad is Opened"}};
+    const wxString releaseNotKnown = "whether the holder's lock of the ad was removed is not known";
+    const struct
+    {
+        const char* name;
+        bool print;
+        int callsBeforeCancel;
+        int lostWrites;
+        const char* lostHolding;  ///< the writes whose answers are lost
+        TestServiceProcess::Rows left;
+        wxString box;  ///< a part of the one box; empty: none
+    } cases[] = {
+        // Nothing was marked: John's lock is as it was, and nothing is not known.
+        {"print, before the mark left", true, 1, 0, "", johns, ""},
+        // The end never left: the mark is taken back, not left for John's
+        // lock to be removed as abandoned.
+        {"print, before the end left", true, 3, 0, "", johns, ""},
+        // Taken back without an answer: whether John's lock is his again is
+        // not known (it is), which no session's end tells.
+        {"print, the mark's taking back lost", true, 3, 2, "SET REASON = 'Ad is Opened'", johns,
+         "whether the lock of ad A1001 was given back to its holder is not known"},
+        // The release's answers were lost: John's lock may be gone (it is),
+        // which no database error tells.
+        {"internet, the release's answers lost", false, 1, 2, "", {}, releaseNotKnown},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const CAdLockKey key = c.print ? PrintAdLockKey("1001", false) : internet;
+        const std::string lockOf =
+            "SELECT USERID, REASON FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = " + key.objectId.ToStdString();
+        m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = " + key.objectId.ToStdString());
+        LoggedInUserId = 2;
+        CAdLock shown, taken;
+        ASSERT_EQ(TakeAdLock(key, "Ad is Opened", shown), AdLockResult::Locked);
+        LoggedInUserId = 1;
+        m_prompt->Clear();
+        if (c.lostWrites > 0)
+            ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate,
+                                              c.lostWrites, 0, c.lostHolding));
+        bool forced = true;
+        {
+            CancelledDuringCall cancelled(c.callsBeforeCancel);
+            const ScopedCallWait watched(&cancelled);
+            forced = ForceCheckin(c.print ? PrintAdOf(*m_lists, 0) : InternetAd(0, 4002, 4120), shown, taken);
+        }
+        m_service.ClearFaults();
+        EXPECT_FALSE(forced);
+        EXPECT_EQ(m_service.RunSql(lockOf), c.left);
+        if (c.box.empty())
+        {
+            EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown()[0].message;
+            continue;
+        }
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_NE(m_prompt->Shown()[0].message.Find(c.box), wxNOT_FOUND) << m_prompt->Shown()[0].message;
+        EXPECT_TRUE(m_prompt->Shown()[0].message.StartsWith("You ended the wait")) << m_prompt->Shown()[0].message;
+    }
+}
+
 TEST_P(ActionsServiceTest, AnInternetTakeOverWhoseReleaseFailsSaysSo)
 {
     // John's lock of W4002 can't be deleted: the service refuses both tries.
-    CAdLockKey internet;
-    internet.objectId = "4002";
-    internet.kind = 2;
-    internet.unit = "4120";
+    const CAdLockKey internet = W4002Key();
     CAdLock shown, taken;
     ASSERT_TRUE(ReadAdLock(internet, shown));
     ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::SoapFault, 2));
@@ -951,3 +1022,4 @@ TEST_P(ActionsServiceTest, TheMethodOfMoreThanAThousandSelectedAdsIsOneWrite)
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, ActionsServiceTest, ::testing::Values("oracle", "sqlserver"));
+

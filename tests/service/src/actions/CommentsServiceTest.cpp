@@ -5,6 +5,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Db/LookupLoaders.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/ShownCopy.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/UserDirectory.h"
 #include "Common/Session/StartupLoaders.h"
@@ -74,15 +75,55 @@ TEST_P(CommentsServiceTest, TheNewestCommentAndMarkAsRead)
     FetchHistoryPane(CommentHistorySql(true, "3000", oracle), entries);
     EXPECT_TRUE(m_prompt->Shown().empty());
 
-    EXPECT_EQ(MarkCommentRead(PrintAd(2, "0000011000-01", "1500", false)), MarkAsReadOutcome::Written);
+    FetchHistoryPane(CommentHistorySql(false, "1500", oracle), entries);
+    EXPECT_EQ(MarkCommentRead(PrintAd(2, "0000011000-01", "1500", false),
+                              NewestCommentCopy(CommentHistorySql(false, "1500", oracle), entries.front())),
+              MarkAsReadOutcome::Written);
     EXPECT_EQ(One("SELECT COMMENTHISTORYID FROM KV_ADLATESTCHANGES WHERE ADINFOID = 1500"), "0");
     m_service.RunSql("INSERT INTO KV_PREPRINTADLATESTCHANGES (PREPRINTINFOID, COMMENTHISTORYID, HISTORYID) "
                      "VALUES (3000, 5, 9)");
-    EXPECT_EQ(MarkCommentRead(PrintAd(1, "PP3000", "3000", true)), MarkAsReadOutcome::Written);
+    EXPECT_EQ(MarkCommentRead(PrintAd(1, "PP3000", "3000", true), CShownCopy()), MarkAsReadOutcome::Written);
     EXPECT_EQ(m_service.RunSql("SELECT COMMENTHISTORYID, HISTORYID FROM KV_PREPRINTADLATESTCHANGES WHERE "
                                "PREPRINTINFOID = 3000"),
               (TestServiceProcess::Rows{{"0", ""}}));
     EXPECT_EQ(One("SELECT COMMENTHISTORYID FROM KV_ADLATESTCHANGES WHERE ADINFOID = 1507"), "2");
+}
+
+TEST_P(CommentsServiceTest, MarkAsReadKeepsTheMarkerOfACommentWrittenSinceTheWindowShowedOne)
+{
+    // The window shows 0000011000-01's newest comment; before the user
+    // marks it read, another workstation comments on the ad.
+    const wxString sql = CommentHistorySql(false, "1500", std::string(GetParam()) == "oracle");
+    std::vector<CHistoryRow> entries;
+    ASSERT_TRUE(FetchHistoryPane(sql, entries));
+    ASSERT_FALSE(entries.empty());
+    const CShownCopy shown = NewestCommentCopy(sql, entries.front());
+    LoggedInUserId = 2;
+    ReplaceWorkStationHost("ws-09");
+    ASSERT_TRUE(WriteComments({PrintAdOf(*m_lists, 2)}, "proof the blue one", "Comments"));
+    LoggedInUserId = 1;
+    ReplaceWorkStationHost("ws-07");
+    const std::string marker = "SELECT COMMENTHISTORYID FROM KV_ADLATESTCHANGES WHERE ADINFOID = 1500";
+    const std::string newest = One(marker);
+    ASSERT_NE(newest, "0");
+
+    // The comment the user never saw stays marked, and he is told.
+    m_prompt->Clear();
+    EXPECT_EQ(MarkCommentRead(PrintAdOf(*m_lists, 2), shown), MarkAsReadOutcome::Failed);
+    EXPECT_EQ(One(marker), newest);
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message,
+              ChangedElsewhereText("the ad's comments", "a double-click on its Comments cell"));
+
+    // Shown that comment, the user marks it read.
+    ASSERT_TRUE(FetchHistoryPane(sql, entries));
+    ASSERT_FALSE(entries.empty());
+    EXPECT_EQ(entries.front().comments, "proof the blue one");
+    m_prompt->Clear();
+    EXPECT_EQ(MarkCommentRead(PrintAdOf(*m_lists, 2), NewestCommentCopy(sql, entries.front())),
+              MarkAsReadOutcome::Written);
+    EXPECT_EQ(One(marker), "0");
+    EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
 TEST_P(CommentsServiceTest, PrintAssignmentReadsTheStatusesBack)

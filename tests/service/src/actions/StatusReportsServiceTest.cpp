@@ -3,6 +3,7 @@
 // whose settings decide.
 #include "Common/Db/LookupLoaders.h"
 #include "Common/Db/SettingsLoaders.h"
+#include "Common/Db/ShownCopy.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/UserDirectory.h"
 #include "Common/Log/CLogWriter.h"
@@ -408,8 +409,8 @@ TEST_P(StatusReportsServiceTest, CommentsAreRecordedWithoutAStatus)
 
 TEST_P(StatusReportsServiceTest, MarkResolvedRemovesTheChangeMarkers)
 {
-    // The florist's ad carries change markers.
-    m_lists->printRows = {{{{1, "0000000982-01"}, {27, "1"}, {30, "1600"}}, false}};
+    // The florist's ad carries change markers, as its row shows.
+    m_lists->printRows = {{{{0, "1"}, {1, "0000000982-01"}, {27, "1"}, {30, "1600"}}, false}};
     m_lists->statusIds[0] = 2;
     CChangeStatusModel model("Mark Resolved", CChangeStatusModel::ChoiceStatusNames());
     model.SetPrintAds({PrintAdOf(*m_lists, 0)});
@@ -425,6 +426,29 @@ TEST_P(StatusReportsServiceTest, MarkResolvedRemovesTheChangeMarkers)
     EXPECT_EQ(model.RowChanges()[1].statusName, "Approved");
     EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1600"), "4");
     EXPECT_EQ(One("SELECT SHOWINHISTORY FROM KV_HISTORY WHERE OBJECTID = 1600"), "1");
+}
+
+TEST_P(StatusReportsServiceTest, MarkResolvedLeavesABookingChangeMadeSinceTheRowShowedIt)
+{
+    // The row shows the florist's ad with one kind of change; the booking
+    // adds another before the user confirms Mark Resolved.
+    m_lists->printRows = {{{{0, "1"}, {1, "0000000982-01"}, {27, "1"}, {30, "1600"}}, false}};
+    m_lists->statusIds[0] = 2;
+    const std::string status = One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1600");
+    m_service.RunSql("UPDATE KV_ADCHANGES SET HASHADCHANGES = 3 WHERE AOADINFOID = 1600");
+    CChangeStatusModel model("Mark Resolved", CChangeStatusModel::ChoiceStatusNames());
+    model.SetPrintAds({PrintAdOf(*m_lists, 0)});
+    model.Prepare("In Production", "Mark Resolved", false);
+    model.ChooseStatus("Approved");
+    model.Ok();
+    // Nothing is resolved: the markers and the status stay, the user is
+    // told, and the row shows the changes stored.
+    EXPECT_EQ(One("SELECT HASHADCHANGES FROM KV_ADCHANGES WHERE AOADINFOID = 1600"), "3");
+    EXPECT_EQ(One("SELECT PRODSTATUSID FROM AOADINFO WHERE ID = 1600"), status);
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_EQ(m_prompt->Shown()[0].message, ChangedElsewhereText("the booking changes of this ad", "the list"));
+    ASSERT_EQ(model.RowChanges().size(), 1u);
+    EXPECT_EQ(model.RowChanges()[0].adChanges, 3);
 }
 
 // Both workstations list A1000 as "New", the florist's preprint as

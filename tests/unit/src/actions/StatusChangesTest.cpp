@@ -397,7 +397,7 @@ TEST_F(StatusChangesTest, MarkResolvedClearsTheMarkersOfALoneAdAndALonePreprint)
     EXPECT_TRUE(refused.Ok());
     EXPECT_TRUE(refused.RowChanges().empty());
     for (const std::string& sql : m_service->Sent())
-        EXPECT_EQ(sql.find("KV_ADCHANGES"), std::string::npos) << sql;
+        EXPECT_EQ(sql.find("Delete from KV_ADCHANGES"), std::string::npos) << sql;
     EXPECT_EQ(Messages().back(), "Unable to Update Status in Database");
 }
 

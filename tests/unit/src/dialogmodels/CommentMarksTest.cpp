@@ -1,4 +1,5 @@
 // "Mark As Read" of an ad's or preprint's newest comment.
+#include "Common/Db/ShownCopy.h"
 #include "src/dialogmodels/CommentMarks.h"
 #include "tests/support/DbTestFixture.h"
 #include "tests/support/FakeAdLists.h"
@@ -27,7 +28,7 @@ TEST_F(CommentMarksTest, EachKindClearsItsOwnTableAndOnlyAStoredUpdateCounts)
         {PrintAd(0, "A1", "100;DELETE", false), MarkAsReadOutcome::Failed},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(MarkCommentRead(c.ad), c.outcome) << c.ad.adNumber;
+        EXPECT_EQ(MarkCommentRead(c.ad, CShownCopy()), c.outcome) << c.ad.adNumber;
     EXPECT_EQ(MarkAsReadSql(true, "300"), wxString(preprint));
     EXPECT_TRUE(MarkAsReadSql(false, "100;DELETE").empty());
 }

@@ -143,7 +143,7 @@ TEST_P(ActionDialogsGuiTest, TextsFromTheDataKeepTheirAmpersandsAndAStrayPriorit
         EXPECT_TRUE(ShowsText(&comment, "Proof & Output"));
         comment.EndModal(wxID_CANCEL);
     });
-    comment.ShowComments(row, AdReference());
+    comment.ShowComments(row, AdReference(), CShownCopy());
 
     // A stored priority the list has no item for: nothing preselected.
     for (int32_t stored : {12, -2})
