@@ -158,19 +158,28 @@ CShownCopy AdChangesCopy(const AdReference& ad, bool preprint)
     copy.what = wxGetTranslation("the booking changes of this ad");
     copy.where = wxGetTranslation("the list");
     // No row, or a row without a change, is no change, as the list shows it.
-    const auto changes = [](const wxString& value) { return wxString::Format("%d", static_cast<int>(DbToInt(value))); };
-    if (DbToInt(ad.print.Field(PrintAdField::AdChanges)) != 0)
-        copy.shown.push_back(changes(ad.print.Field(PrintAdField::AdChanges)));
+    // The row's own field is the list's number text; a stored marker that is
+    // no whole number is no value: the read failed.
+    int32_t shown = 0;
+    if (ReadAnswerIntOr(ad.print.Field(PrintAdField::AdChanges), 0, shown, "the row's booking changes",
+                        DbFailure::Quiet) &&
+        shown != 0)
+        copy.shown.push_back(wxString::Format("%d", shown));
     const StoredReader markers =
         FirstColumnReader("SELECT HASHADCHANGES as COL From KV_ADCHANGES where AOADINFOID = " + PrintKey(ad) +
                           " AND ISDIGITALAD = " + (preprint ? "0" : "1"));
-    copy.read = [markers, changes](std::vector<wxString>& stored) {
+    copy.read = [markers](std::vector<wxString>& stored) {
         std::vector<wxString> read;
         const StoredRead outcome = markers(read);
         stored.clear();
         for (const wxString& value : read)
-            if (DbToInt(value) != 0)
-                stored.push_back(changes(value));
+        {
+            int32_t marker = 0;
+            if (!ReadAnswerIntOr(value, 0, marker, "KV_ADCHANGES.HASHADCHANGES", DbFailure::Quiet))
+                return StoredRead::Failed;
+            if (marker != 0)
+                stored.push_back(wxString::Format("%d", marker));
+        }
         return outcome;
     };
     return copy;
@@ -494,7 +503,10 @@ bool CChangeStatusModel::Ok()
             if (changes == ShownCheck::Changed)
             {
                 CAdRowChange change(kind.front());
-                change.adChanges = storedChanges.empty() ? 0 : DbToInt(storedChanges.front());
+                int32_t stored = 0;
+                if (!storedChanges.empty())
+                    ReadAnswerIntOr(storedChanges.front(), 0, stored, "KV_ADCHANGES.HASHADCHANGES", DbFailure::Quiet);
+                change.adChanges = stored;
                 m_rowChanges.push_back(change);
             }
             if (!WriteGoesOn(changes))

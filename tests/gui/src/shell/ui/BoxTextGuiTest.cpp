@@ -45,17 +45,6 @@ std::vector<LongBox> LongBoxes()
     };
 }
 
-double FitSeconds(const wxString& text)
-{
-    double best = 1e9;
-    for (int run = 0; run < 5; ++run)
-    {
-        const auto start = std::chrono::steady_clock::now();
-        (void)WrapBoxText(text, 600);
-        best = std::min(best, std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count());
-    }
-    return best;
-}
 }  // namespace
 
 TEST(BoxText, ALongOutsideTextKeepsTheBoxOnTheScreenWithItsReason)
@@ -101,19 +90,11 @@ TEST(BoxText, ALongOutsideTextKeepsTheBoxOnTheScreenWithItsReason)
     }
 }
 
-// A word without a blank is measured once, not once for every line it
-// gives: twenty times the text takes about twenty times as long, where
-// measuring it again per line took four hundred. The bound sits between the
-// two so that a loaded machine's stalls do not decide it.
-TEST(BoxText, WrappingTakesTimeLinearInTheText)
+// A word without a blank is wrapped whole: each line as wide as fits, no
+// wider. (What it costs is measured beside linear growth by bench_box_text.)
+TEST(BoxText, AWordWithoutABlankIsWrappedWhole)
 {
-    const wxString shortWord = wxString('w', 3000);
-    const wxString longWord = wxString('w', 60000);
-    const double shortTime = std::max(FitSeconds(shortWord), 1e-4);
-    const double longTime = FitSeconds(longWord);
-    EXPECT_LT(longTime / shortTime, 80.0) << shortTime << " s for 3000 characters, " << longTime << " s for 60000";
-    // Each line as wide as fits, no wider.
-    const wxString lines = WrapBoxText(longWord, 600);
+    const wxString lines = WrapBoxText(wxString('w', 60000), 600);
     EXPECT_EQ(lines.Freq('w'), 60000);
     EXPECT_GT(lines.Freq('\n'), 60000 / 200);
 }
