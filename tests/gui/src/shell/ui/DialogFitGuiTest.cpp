@@ -33,6 +33,7 @@
 #include "tests/support/TestPrompt.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
@@ -702,6 +703,14 @@ TEST(DialogFirstOpenGuiTest, OneDialogInAFreshProgram)
     frame->Show();
     ASSERT_TRUE(WaitUntil([&] { return frame->IsShownOnScreen(); }, 5000));
     SettleEvents(25);
+    // Framed by the window manager, the window has a first allocation of a
+    // few pixels before its own, and the toolkit takes each as its size: a
+    // dialog centred on it then was centred on the screen's corner.
+    auto* widget = static_cast<GtkWidget*>(frame->GetHandle());
+    ASSERT_TRUE(WaitUntil(
+        [&] { return gtk_widget_get_mapped(widget) && gtk_widget_get_allocated_width(widget) > area.width / 2; },
+        5000));
+    SettleEvents(5);
     if (iconified != std::string::npos)
     {
         frame->Iconize(true);
