@@ -14,7 +14,10 @@
 #include <wx/window.h>
 
 #include <algorithm>
+#include <chrono>
 #include <dlfcn.h>
+#include <map>
+#include <thread>
 
 wxSize ToolkitMinimumSize(wxWindow* window)
 {
@@ -124,10 +127,158 @@ wxSize OwnFrame(wxWindow* window)
                 frame.y -= bar->GetSize().y;
     return frame;
 }
+
+/// The X functions the frame's statement is read and asked with, loaded with
+/// the toolkit (its headers would bring the X macros into every file built
+/// with this one).
+struct XFrameCalls
+{
+    using Pointer = void* (*)(void*);
+    using Type = unsigned long (*)();
+    using IsA = int (*)(void*, unsigned long);
+    using Id = unsigned long (*)(void*);
+    using AtomOf = unsigned long (*)(void*, const char*);
+    using Intern = void* (*)(const char*, int);
+    using Supports = int (*)(void*, void*);
+    using GetProperty = int (*)(void*, unsigned long, unsigned long, long, long, int, unsigned long, unsigned long*,
+                                int*, unsigned long*, unsigned long*, unsigned char**);
+    using Free = int (*)(void*);
+    using Send = int (*)(void*, unsigned long, int, long, void*);
+    using Root = unsigned long (*)(void*);
+    using Flush = int (*)(void*);
+
+    template <typename Call>
+    static Call Load(const char* name)
+    {
+        return reinterpret_cast<Call>(dlsym(RTLD_DEFAULT, name));
+    }
+    const Pointer widgetWindow = Load<Pointer>("gtk_widget_get_window");
+    const Pointer windowDisplay = Load<Pointer>("gdk_window_get_display");
+    const Pointer windowScreen = Load<Pointer>("gdk_window_get_screen");
+    const Type x11DisplayType = Load<Type>("gdk_x11_display_get_type");
+    const IsA isA = Load<IsA>("g_type_check_instance_is_a");
+    const Pointer xDisplay = Load<Pointer>("gdk_x11_display_get_xdisplay");
+    const Id xid = Load<Id>("gdk_x11_window_get_xid");
+    const AtomOf atom = Load<AtomOf>("gdk_x11_get_xatom_by_name_for_display");
+    const Intern intern = Load<Intern>("gdk_atom_intern");
+    const Supports supports = Load<Supports>("gdk_x11_screen_supports_net_wm_hint");
+    const GetProperty getProperty = Load<GetProperty>("XGetWindowProperty");
+    const Free free = Load<Free>("XFree");
+    const Send send = Load<Send>("XSendEvent");
+    const Root root = Load<Root>("XDefaultRootWindow");
+    const Flush flush = Load<Flush>("XFlush");
+
+    bool Loaded() const
+    {
+        return widgetWindow && windowDisplay && windowScreen && x11DisplayType && isA && xDisplay && xid && atom &&
+               intern && supports && getProperty && free && send && root && flush;
+    }
+};
+
+/// The frame the window manager states for the X window `xid`
+/// (_NET_FRAME_EXTENTS), wxDefaultSize while it states none.
+wxSize ReadStatedFrame(const XFrameCalls& x, void* display, void* xDisplay, unsigned long xid)
+{
+    constexpr unsigned long kCardinal = 6;
+    unsigned long type = 0, count = 0, left = 0;
+    int format = 0;
+    unsigned char* data = nullptr;
+    const int status = x.getProperty(xDisplay, xid, x.atom(display, "_NET_FRAME_EXTENTS"), 0, 4, 0, kCardinal, &type,
+                                     &format, &count, &left, &data);
+    wxSize frame = wxDefaultSize;
+    if (status == 0 && data && format == 32 && count == 4)
+    {
+        // Left, right, top and bottom, each in a long.
+        const long* sides = reinterpret_cast<const long*>(data);
+        frame = wxSize(static_cast<int>(sides[0] + sides[1]), static_cast<int>(sides[2] + sides[3]));
+    }
+    if (data)
+        x.free(data);
+    return frame;
+}
+
+/// The frame the window manager gives `window` (its outer size less its
+/// inside), as the window manager states it; where it has stated none yet
+/// (a window being shown for the first time), it is asked and its answer
+/// awaited a moment. wxDefaultSize where it cannot tell: no window manager
+/// that states frames, or the window not made on the screen yet.
+wxSize StatedFrame(wxTopLevelWindow* window)
+{
+    static const XFrameCalls x;
+    void* widget = window ? static_cast<void*>(window->GetHandle()) : nullptr;
+    if (!widget || !x.Loaded())
+        return wxDefaultSize;
+    void* gdkWindow = x.widgetWindow(widget);
+    void* display = gdkWindow ? x.windowDisplay(gdkWindow) : nullptr;
+    if (!display || !x.isA(display, x.x11DisplayType()))
+        return wxDefaultSize;
+    void* xDisplay = x.xDisplay(display);
+    const unsigned long xid = x.xid(gdkWindow);
+    wxSize frame = ReadStatedFrame(x, display, xDisplay, xid);
+    if (frame != wxDefaultSize || !x.supports(x.windowScreen(gdkWindow), x.intern("_NET_REQUEST_FRAME_EXTENTS", 0)))
+        return frame;
+    // A client message to the root window, as an X event (its layout).
+    struct ClientMessage
+    {
+        int type;
+        unsigned long serial;
+        int sendEvent;
+        void* display;
+        unsigned long window;
+        unsigned long messageType;
+        int format;
+        long data[5];
+    };
+    union
+    {
+        ClientMessage message;
+        long pad[24];
+    } event{};
+    constexpr int kClientMessage = 33;
+    constexpr long kSubstructureNotify = 1L << 19, kSubstructureRedirect = 1L << 20;
+    event.message.type = kClientMessage;
+    event.message.window = xid;
+    event.message.messageType = x.atom(display, "_NET_REQUEST_FRAME_EXTENTS");
+    event.message.format = 32;
+    x.send(xDisplay, x.root(xDisplay), 0, kSubstructureNotify | kSubstructureRedirect, &event);
+    x.flush(xDisplay);
+    // Each read is a round trip to the server, where the window manager's
+    // answer lands; one that never answers costs this once per window.
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
+    while (frame == wxDefaultSize && std::chrono::steady_clock::now() < until)
+    {
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        frame = ReadStatedFrame(x, display, xDisplay, xid);
+    }
+    return frame;
+}
+
+/// The decorations a window manager frames `window` by: windows alike get
+/// frames alike.
+long FrameKind(wxWindow* window)
+{
+    return window->GetWindowStyleFlag() & (wxCAPTION | wxRESIZE_BORDER | wxBORDER_MASK | wxFRAME_TOOL_WINDOW);
+}
 }  // namespace
 
 wxSize FrameOf(wxTopLevelWindow* window)
 {
+    // As the window manager states it for this window, or for the last window
+    // of its kind it framed. The toolkit's own figure before the window's
+    // first show is a guess, kept from whichever window it framed last (a
+    // dialog over a maximised main window was given that window's frame,
+    // without its borders, or none at all) and was made too tall.
+    // (A maximised window's frame, without borders, is no measure of
+    // another's.)
+    static std::map<long, wxSize> statedForKind;
+    if (const wxSize stated = StatedFrame(window); stated != wxDefaultSize)
+    {
+        if (!window->IsMaximized() && !window->IsFullScreen())
+            statedForKind[FrameKind(window)] = stated;
+        return stated;
+    }
+    if (const auto known = statedForKind.find(FrameKind(window)); known != statedForKind.end())
+        return known->second;
     // Measured only on a window on the screen as itself: an iconified or
     // hidden window's outer size and inside are whatever the toolkit last
     // had (a minimised main window gave a "frame" of most of the screen, and
@@ -227,6 +378,14 @@ void FitToWorkArea(wxTopLevelWindow* window)
     if (inside.x > most.x || inside.y > most.y)
     {
         inside.DecTo(most);
+        // A least size beyond the work area (a sizer's, met before the
+        // window knew its screen) would hold the window at that size.
+        if (const wxSize least = window->GetMinClientSize(); least.x > inside.x || least.y > inside.y)
+        {
+            wxSize fitted = least;
+            fitted.DecTo(inside);
+            window->SetMinClientSize(fitted);
+        }
         window->SetClientSize(inside);
     }
     // A window without a place of its own is placed by the window manager,

@@ -45,7 +45,9 @@ void KeepPagesAtBookSize(wxBookCtrlBase* book);
 void FitListBoxesToToolkit(wxDialog& dialog);
 
 /// The window manager's frame around `window` (its outer size less its
-/// inside): its own once known, else that of the window it belongs to.
+/// inside): as the window manager states it for the window, asked for as the
+/// window first shows; else as it stated it for the last window of its kind;
+/// else as measured on the window or the window it belongs to.
 wxSize FrameOf(wxTopLevelWindow* window);
 
 /// Fits `window` to its sizer, which also becomes its least size, and makes
@@ -71,7 +73,8 @@ void FitTitle(wxTopLevelWindow* window);
 void YieldHeightOnLowScreens(wxTopLevelWindow* window, wxWindow* part, int least);
 
 /// Keeps a dialog being shown, its window manager's frame included, within
-/// the work area of its screen: made smaller where it is larger, moved where
+/// the work area of its screen: made smaller where it is larger (its least
+/// size too, where that is larger), moved where
 /// it reaches past an edge (centred on a screen of its own height, a
 /// dialog's frame took it past the bottom). Every dialog goes through this
 /// as it shows.

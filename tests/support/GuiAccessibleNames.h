@@ -22,6 +22,7 @@
 #include <wx/combobox.h>
 #include <wx/control.h>
 #include <wx/datectrl.h>
+#include <wx/gauge.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
 #include <wx/radiobox.h>
@@ -103,7 +104,8 @@ inline bool IsNamedControl(wxWindow* window)
         dynamic_cast<wxToolBar*>(window))
         return false;
     return window->AcceptsFocusFromKeyboard() || dynamic_cast<wxAnyButton*>(window) ||
-           dynamic_cast<wxCheckBox*>(window) || dynamic_cast<wxRadioButton*>(window);
+           dynamic_cast<wxCheckBox*>(window) || dynamic_cast<wxRadioButton*>(window) ||
+           dynamic_cast<wxGauge*>(window);
 }
 
 /// Whether `control` holds a value the user enters or picks (named by a

@@ -5,10 +5,12 @@
 #include "src/shell/ui/CPagePreview.h"
 #include "src/shell/ui/PagedPrintouts.h"
 
+#include <wx/cmndata.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/generic/prntdlgg.h>
 #include <wx/intl.h>
+#include <wx/math.h>
 #include <wx/print.h>
 #include <wx/toplevel.h>
 
@@ -115,9 +117,18 @@ bool CHtmlPrinting::DoPrint(wxHtmlPrintout* printout)
 bool CHtmlPrinting::Print(wxPrintout* printout)
 {
     wxPrintDialogData data(*GetPrintData());
+    const wxSize sizeBefore = data.GetPrintData().GetPaperSize();
     if (!RunPrinter(printout, data))
         return false;
-    *GetPrintData() = data.GetPrintData();
+    wxPrintData& chosen = data.GetPrintData();
+    // GTK's print window gives a paper of the user's own size in tenths of a
+    // millimetre, where the toolkit keeps millimetres: the preview showed
+    // such a paper as A4, and the next print window offered it ten times
+    // larger.
+    const wxSize size = chosen.GetPaperSize();
+    if (chosen.GetPaperId() == wxPAPER_NONE && size != sizeBefore && size.x > 0 && size.y > 0)
+        chosen.SetPaperSize(wxSize(wxRound(size.x / 10.0), wxRound(size.y / 10.0)));
+    *GetPrintData() = chosen;
     return true;
 }
 

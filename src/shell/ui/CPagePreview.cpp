@@ -88,8 +88,11 @@ public:
         {
             m_count = new wxPanel(this, wxID_ANY);
             auto* sizer = new wxBoxSizer(wxHORIZONTAL);
-            m_countText = new CPlainText(m_count, wxID_ANY, wxString());
+            auto* text = new CFieldLabel(m_count, wxID_ANY, wxString());
+            m_countText = text;
             m_gauge = new wxGauge(m_count, wxID_ANY, 1000);
+            // A screen reader tells the bar by the count beside it.
+            text->Names(m_gauge);
             auto* stop = new wxButton(m_count, wxID_CANCEL, _("Cancel"));
             stop->Bind(wxEVT_BUTTON, [cancel](wxCommandEvent&) { cancel(); });
             sizer->Add(m_countText, wxSizerFlags().CentreVertical().Border());
@@ -169,17 +172,21 @@ int CPagePreview::PrinterResolution(const wxPrintData& data)
 void CPagePreview::DetermineScaling()
 {
     const wxPrintData& data = m_printDialogData.GetPrintData();
+    // The paper chosen, one of the user's own size (kept in millimetres),
+    // else A4.
     const wxPrintPaperType* paper = wxThePrintPaperDatabase->FindPaperType(data.GetPaperId());
-    if (!paper)
+    const wxSize ownSize = data.GetPaperSize();
+    const bool own = !paper && data.GetPaperId() == wxPAPER_NONE && ownSize.x > 0 && ownSize.y > 0;
+    if (!paper && !own)
         paper = wxThePrintPaperDatabase->FindPaperType(wxPAPER_A4);
-    if (!paper)
+    if (!paper && !own)
         return;
     const wxSize screen = wxGetDisplayPPI();
     m_previewPrintout->SetPPIScreen(screen.x, screen.y);
     m_previewPrintout->SetPPIPrinter(m_resolution, m_resolution);
     // The page as the printer's device measures it: from the paper's size
     // (in tenths of a millimetre), rounded.
-    const wxSize tenths = paper->GetSize();
+    const wxSize tenths = own ? ownSize * 10 : paper->GetSize();
     wxSize pixels(wxRound(tenths.x * m_resolution / 254.0), wxRound(tenths.y * m_resolution / 254.0));
     wxSize millimetres(wxRound(tenths.x / 10.0), wxRound(tenths.y / 10.0));
     if (data.GetOrientation() == wxLANDSCAPE)

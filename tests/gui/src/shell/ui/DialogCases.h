@@ -34,6 +34,7 @@
 #include "src/prefs/ui/CResetPasswordDlg.h"
 #include "src/search/ui/CSaveSearchDlg.h"
 #include "src/shell/ui/CAboutDlg.h"
+#include "src/shell/ui/CHtmlPrinting.h"
 #include "src/shell/ui/CLogPathDlg.h"
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
@@ -43,6 +44,8 @@
 
 #include <gtest/gtest.h>
 #include <wx/choicdlg.h>
+#include <wx/cmndata.h>
+#include <wx/generic/prntdlgg.h>
 #include <wx/dialog.h>
 #include <wx/statbmp.h>
 
@@ -138,6 +141,13 @@ inline const DialogCase kDialogs[] = {
                                                  nullptr, wxCHOICEDLG_STYLE);
          FitListBoxesToToolkit(*dialog);
          return dialog;
+     }},
+    // The portable page setup File > Page Setup shows.
+    {"Page Setup",
+     [](wxWindow* p) {
+         wxPageSetupDialogData data;
+         data.GetPrintData().SetPaperId(wxPAPER_A4);
+         return NewPageSetupDialog(p, &data).release();
      }},
 };
 

@@ -6,6 +6,7 @@
 // also opened first in a fresh program under a window manager, where the
 // toolkit does not know the window manager's frames yet.
 #include "Common/DialogCommon/BusyNote.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/customers/ui/CCustomerInfoView.h"
 #include "src/panes/HistoryModel.h"
 #include "src/panes/ui/CHistoryPane.h"
@@ -32,10 +33,13 @@
 #include "tests/support/TestPrompt.h"
 
 #include <gtest/gtest.h>
+#include <gtk/gtk.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/notebook.h>
+#include <wx/panel.h>
 #include <wx/scrolwin.h>
+#include <wx/sizer.h>
 #include <wx/msgdlg.h>
 #include <wx/generic/msgdlgg.h>
 #include <wx/generic/progdlgg.h>
@@ -177,21 +181,63 @@ std::vector<wxString> ScrolledWhileRoomIsLeft(wxDialog* dialog, wxWindow* window
     return problems;
 }
 
-/// What does not fit in `dialog` shown over `frame`, or is not on the screen
-/// whole; `centred`: nor centred on the frame (or on the screen, `onScreen`).
-std::vector<wxString> ShowAndCheck(wxDialog* dialog, wxWindow* frame, const wxString& shot, bool onScreen = false,
-                                   bool centred = true)
+/// Shows `dialog` and waits for the window manager to frame it; says where
+/// the inside and place the program gives the dialog as it shows, before the
+/// window manager acts, reach past the work area (one that keeps windows on
+/// the screen itself would hide a program that does not). A dialog shown
+/// already was checked so.
+std::vector<wxString> ShowAsGiven(wxDialog* dialog)
 {
     dialog->InitDialog();
+    const bool first = !dialog->IsShown();
+    wxSize given = wxDefaultSize;
+    wxPoint givenAt = wxDefaultPosition;
+    const auto record = [&](wxShowEvent& event) {
+        event.Skip();
+        if (event.IsShown() && given == wxDefaultSize)
+        {
+            given = dialog->GetClientSize();
+            givenAt = dialog->GetPosition();
+        }
+    };
+    dialog->Bind(wxEVT_SHOW, record);
     dialog->Show();
     SettleEvents(15);
     // Under a window manager the dialog takes its frame a moment later.
     WaitUntil([&] { return dialog->IsShownOnScreen(); }, 3000);
     SettleEvents(15);
-    std::vector<wxString> problems = DialogFitProblems(dialog);
+    dialog->Unbind(wxEVT_SHOW, record);
+    std::vector<wxString> problems;
+    if (given == wxDefaultSize)
+    {
+        if (first)
+            problems.push_back("never showed");
+        return problems;
+    }
+    // With the frame the window manager gave it; a dialog the program gives
+    // no place is placed by the window manager.
+    const wxRect screen = wxDisplay(dialog).GetClientArea();
+    const wxSize outer = given + dialog->GetSize() - dialog->GetClientSize();
+    const bool placed = givenAt != wxDefaultPosition;
+    if (placed ? !screen.Contains(wxRect(givenAt, outer)) : outer.x > screen.width || outer.y > screen.height)
+        problems.push_back(wxString::Format("given %dx%d with its frame at %d,%d as it shows, past the work area "
+                                            "%d,%d %dx%d",
+                                            outer.x, outer.y, givenAt.x, givenAt.y, screen.x, screen.y, screen.width,
+                                            screen.height));
+    return problems;
+}
+
+/// What does not fit in `dialog` shown over `frame`, or is not on the screen
+/// whole; `centred`: nor centred on the frame (or on the screen, `onScreen`).
+std::vector<wxString> ShowAndCheck(wxDialog* dialog, wxWindow* frame, const wxString& shot, bool onScreen = false,
+                                   bool centred = true)
+{
+    std::vector<wxString> problems = ShowAsGiven(dialog);
+    for (const wxString& problem : DialogFitProblems(dialog))
+        problems.push_back(problem);
+    const wxRect screen = wxDisplay(dialog).GetClientArea();
     // Centred on the main window, or on the screen where the dialog is made
     // so (the window manager may move it a few pixels).
-    const wxRect screen = wxDisplay(dialog).GetClientArea();
     const wxPoint centre = dialog->GetScreenRect().GetPosition() + dialog->GetSize() / 2;
     const wxRect around = onScreen ? screen : frame->GetScreenRect();
     const wxPoint wanted = around.GetPosition() + around.GetSize() / 2;
@@ -228,9 +274,9 @@ class DialogFitGuiTest : public ProgramGuiTest
 }  // namespace
 
 // The smallest screen the program is used on, less a desktop panel along its
-// bottom (which a window manager keeps windows off): a dialog taller than
-// that work area is fitted to it as it shows, and must still show every
-// control whole or scroll to it.
+// bottom (which a window manager keeps windows off): every dialog keeps to
+// that work area as the program gives it, and shows every control whole or
+// scrolls to it.
 constexpr const char* kSmallScreenLessPanel = "1024x768 less a panel";
 
 TEST(DialogFitOnSmallScreenGuiTest, EveryDialogAndPageShowsEveryControlWhole)
@@ -254,6 +300,41 @@ TEST_P(DialogFitGuiTest, EveryDialogAndPageShowsEveryControlWhole)
         ASSERT_NE(dialog, nullptr) << c.name;
         for (const wxString& problem : ShowAndCheck(dialog, frame, ShotName("fit_", c.name), c.onScreen))
             ADD_FAILURE() << c.name << ": " << problem;
+        dialog->Destroy();
+        SettleEvents(3);
+    }
+
+    // Dialogs the program might give more than the work area, as it shows
+    // them: one placed past the work area's edge (a place kept from a larger
+    // screen) is moved onto it; one whose controls need more room than the
+    // work area has, fitted to its sizer as the program's dialogs are, is
+    // made smaller, its frame included.
+    const wxRect area = wxDisplay(frame).GetClientArea();
+    const struct
+    {
+        const char* name;
+        long style;
+        std::function<void(wxDialog*)> make;
+    } beyond[] = {
+        {"A dialog placed past the work area", wxDEFAULT_DIALOG_STYLE,
+         [&](wxDialog* dialog) { dialog->SetSize(wxRect(area.GetPosition() - wxPoint(100, 20), wxSize(400, 300))); }},
+        {"A dialog larger than the work area", wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER,
+         [&](wxDialog* dialog) {
+             auto* sizer = new wxBoxSizer(wxVERTICAL);
+             auto* controls = new wxPanel(dialog, wxID_ANY);
+             controls->SetMinSize(area.GetSize() + wxSize(60, 60));
+             sizer->Add(controls, wxSizerFlags(1).Expand());
+             dialog->SetSizer(sizer);
+             FitToSizer(dialog);
+             dialog->CentreOnParent();
+         }},
+    };
+    for (const auto& b : beyond)
+    {
+        auto* dialog = new wxDialog(frame, wxID_ANY, b.name, wxDefaultPosition, wxDefaultSize, b.style);
+        b.make(dialog);
+        for (const wxString& problem : ShowAsGiven(dialog))
+            ADD_FAILURE() << b.name << ": " << problem;
         dialog->Destroy();
         SettleEvents(3);
     }
@@ -622,6 +703,14 @@ TEST(DialogFirstOpenGuiTest, OneDialogInAFreshProgram)
     frame->Show();
     ASSERT_TRUE(WaitUntil([&] { return frame->IsShownOnScreen(); }, 5000));
     SettleEvents(25);
+    // Framed by the window manager, the window has a first allocation of a
+    // few pixels before its own, and the toolkit takes each as its size: a
+    // dialog centred on it then was centred on the screen's corner.
+    auto* widget = static_cast<GtkWidget*>(frame->GetHandle());
+    ASSERT_TRUE(WaitUntil(
+        [&] { return gtk_widget_get_mapped(widget) && gtk_widget_get_allocated_width(widget) > area.width / 2; },
+        5000));
+    SettleEvents(5);
     if (iconified != std::string::npos)
     {
         frame->Iconize(true);

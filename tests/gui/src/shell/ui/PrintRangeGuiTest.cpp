@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 #include <wx/bitmap.h>
+#include <wx/cmndata.h>
 #include <wx/dcmemory.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
@@ -560,6 +561,9 @@ TEST_F(ResultsPrinting, ThePreviewShowsItsFirstPageAtOnceAndItsCountStopsOnCance
         cancel = window->FindWindow(wxID_CANCEL);
     }
     ASSERT_NE(cancel, nullptr);
+    // The count's bar is told by the count beside it.
+    for (const wxString& problem : MisnamedControls(window))
+        ADD_FAILURE() << "Preview, counting: " << problem;
     wxCommandEvent press(wxEVT_BUTTON, wxID_CANCEL);
     press.SetEventObject(cancel);
     cancel->GetEventHandler()->ProcessEvent(press);
@@ -570,6 +574,32 @@ TEST_F(ResultsPrinting, ThePreviewShowsItsFirstPageAtOnceAndItsCountStopsOnCance
     EXPECT_EQ(preview->GetMaxPage(), counted);
     EXPECT_TRUE(preview->GetPrintout()->HasPage(counted));
     EXPECT_FALSE(preview->GetPrintout()->HasPage(counted + 1));
+    ClosePreview(window);
+}
+
+// A paper of the user's own size chosen in the print window (GTK gives its
+// size in tenths of a millimetre) is the page the preview shows next, and
+// the size the next print window is given.
+TEST_F(ResultsPrinting, APaperOfTheUsersOwnSizeIsThePageThePreviewShows)
+{
+    struct OwnPaperPrinting : CHtmlPrinting
+    {
+        using CHtmlPrinting::CHtmlPrinting;
+        bool RunPrinter(wxPrintout*, wxPrintDialogData& data) override
+        {
+            data.GetPrintData().SetPaperId(wxPAPER_NONE);
+            data.GetPrintData().SetPaperSize(wxSize(1000, 1500));
+            return true;
+        }
+    } printer("Kestrovan Ad Catalog", m_frame);
+    ASSERT_TRUE(printer.PrintResults(Results(3)));
+    EXPECT_EQ(printer.GetPrintData()->GetPaperSize(), wxSize(100, 150));
+    ASSERT_TRUE(printer.PreviewResults(Results(3)));
+    wxPreviewFrame* window = ShownPreview();
+    ASSERT_NE(window, nullptr);
+    int width = 0, height = 0;
+    window->GetControlBar()->GetPrintPreview()->GetPrintout()->GetPageSizeMM(&width, &height);
+    EXPECT_EQ(wxSize(width, height), wxSize(100, 150));
     ClosePreview(window);
 }
 
