@@ -5,6 +5,7 @@
 
 #include <wx/app.h>
 #include <wx/dialog.h>
+#include <wx/event.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/intl.h>
@@ -19,6 +20,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <memory>
@@ -56,6 +58,11 @@ struct HeldEvent
     // on either side.
     std::vector<wxString> passed;
     int margin = 0;
+
+    // Part of a drag: the button was pressed, the pointer moved past the
+    // drag threshold and the button released, all while held.
+    int gesture = 0;
+    bool dragged = false;
 };
 
 std::deque<HeldEvent> g_held;
@@ -76,6 +83,64 @@ struct SeenRow
     wxString name;
 };
 std::map<const wxWindow*, SeenRow> g_seen;
+
+// The held press whose release is not held yet: its motion is part of it,
+// and tells whether it was a click or a drag.
+struct PressHeld
+{
+    int gesture = 0;
+    guint button = 0;
+    double x = 0;
+    double y = 0;
+    bool dragged = false;
+};
+PressHeld g_press;
+int g_gestures = 0;
+
+// The rest of a drag not taken, given after the work that held its press:
+// a window that never saw the press would take its release for a click.
+class DragLeft : public wxEventFilter
+{
+public:
+    void Begin(guint button)
+    {
+        static const bool added = (wxEvtHandler::AddFilter(this), true);
+        (void)added;
+        m_button = static_cast<int>(button);
+    }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (!m_button || !wxThread::IsMain())
+            return Event_Skip;
+        auto* mouse = dynamic_cast<wxMouseEvent*>(&event);
+        if (!mouse)
+            return Event_Skip;
+        if (mouse->ButtonUp(ButtonOf(m_button)))
+        {
+            m_button = 0;
+            return Event_Ignore;
+        }
+        // Another press: the drag ended unseen.
+        if (mouse->ButtonDown())
+        {
+            m_button = 0;
+            return Event_Skip;
+        }
+        return mouse->GetEventType() == wxEVT_MOTION ? Event_Ignore : Event_Skip;
+    }
+
+private:
+    static wxMouseButton ButtonOf(int button)
+    {
+        return button == 1   ? wxMOUSE_BTN_LEFT
+               : button == 2 ? wxMOUSE_BTN_MIDDLE
+               : button == 3 ? wxMOUSE_BTN_RIGHT
+                             : wxMOUSE_BTN_ANY;
+    }
+    int m_button = 0;
+};
+// Never destroyed: the toolkit keeps its filters to the end.
+DragLeft& g_dragLeft = *new DragLeft;
 // The window the keys held go to: the one with the focus when the hold
 // began, or the one clicked since.
 wxWeakRef<wxWindow> g_keysTo;
@@ -360,10 +425,62 @@ void NameWheel(HeldEvent& held)
     g_seen[found.owner] = {held.movedTo, to, held.movedToName};
 }
 
+// Whether the pointer at (x, y) went far enough from the press to be a
+// drag, as the toolkit tells one from a click.
+bool PastDragThreshold(double x, double y)
+{
+    gint threshold = 8;
+    if (GtkSettings* settings = gtk_settings_get_default())
+        g_object_get(settings, "gtk-dnd-drag-threshold", &threshold, nullptr);
+    return std::abs(x - g_press.x) > threshold || std::abs(y - g_press.y) > threshold;
+}
+
+// Where the pointer is now, while a held press is down: the toolkit hands
+// on a motion only now and then (it waits to be asked for the next), so a
+// drag is also told by where the pointer went between the passes.
+void SamplePointer(GdkDisplay* display)
+{
+    if (!g_press.gesture)
+        return;
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer)
+        return;
+    gint x = 0;
+    gint y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    g_press.dragged = g_press.dragged || PastDragThreshold(x, y);
+}
+
+// A press, a release and what came between them are one gesture: a drag
+// is not handed on at all. Its press and release alone, with nothing in
+// between, were a click where it was dropped (a list's header sorted).
+void NameGesture(HeldEvent& held)
+{
+    const GdkEventType type = held.event->type;
+    if (type != GDK_BUTTON_PRESS && type != GDK_2BUTTON_PRESS && type != GDK_3BUTTON_PRESS &&
+        type != GDK_BUTTON_RELEASE)
+        return;
+    const GdkEventButton& button = held.event->button;
+    if (type == GDK_BUTTON_PRESS && !g_press.gesture)
+        g_press = {++g_gestures, button.button, button.x_root, button.y_root, false};
+    if (!g_press.gesture || button.button != g_press.button)
+        return;
+    held.gesture = g_press.gesture;
+    if (type != GDK_BUTTON_RELEASE)
+        return;
+    held.dragged = g_press.dragged || PastDragThreshold(button.x_root, button.y_root);
+    if (held.dragged)
+        for (HeldEvent& before : g_held)
+            before.dragged = before.dragged || before.gesture == g_press.gesture;
+    g_press = {};
+}
+
 void Hold(GdkEvent* event)
 {
     HeldEvent held;
     held.event = event;
+    NameGesture(held);
     if (IsKey(event->type))
         NameKey(held);
     else if (event->type == GDK_SCROLL)
@@ -526,6 +643,7 @@ void CHeldInput::Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& 
     if (!display)
         return;
     TakeKeysFocus();
+    SamplePointer(display);
     GdkWindow* own = ToplevelOf(GdkWindowOf(answering));
     GdkWindow* keysWindow = ToplevelOf(GdkWindowOf(keysFor));
     // Bounded: events that keep coming wait for the next pass.
@@ -570,6 +688,7 @@ void CHeldInput::Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& 
         gtk_main_do_event(event);
         gdk_event_free(event);
     }
+    SamplePointer(display);
 }
 
 bool CHeldInput::Take()
@@ -580,6 +699,7 @@ bool CHeldInput::Take()
     if (!display)
         return false;
     TakeKeysFocus();
+    SamplePointer(display);
     bool escape = false;
     // Left for their windows, in their order, behind what comes meanwhile
     // (which is later input).
@@ -610,6 +730,7 @@ bool CHeldInput::Take()
         gdk_display_put_event(display, event);
         gdk_event_free(event);
     }
+    SamplePointer(display);
     return escape;
 }
 
@@ -618,12 +739,33 @@ void CHeldInput::Release()
     static CHandOnToModal handOn;
     static const bool registered = (handOn.Register(), true);
     (void)registered;
+    // A press still down as the work ends is the user's from now on: what
+    // the pointer does next goes to the window it was pressed on. Where it
+    // was dragged meanwhile it is not taken, nor the rest of its drag.
+    if (!g_handing && g_press.gesture)
+    {
+        if (g_press.dragged)
+        {
+            for (HeldEvent& held : g_held)
+                held.dragged = held.dragged || held.gesture == g_press.gesture;
+            g_dragLeft.Begin(g_press.button);
+        }
+        g_press = {};
+    }
     // One at a time from the front: a handler it runs that waits holds
     // what comes meanwhile behind the rest, and hands on the rest first.
     while (!g_held.empty())
     {
         HeldEvent held = std::move(g_held.front());
         g_held.pop_front();
+        if (held.dragged)
+        {
+            if (held.event->type == GDK_BUTTON_PRESS)
+                CHeldInput::TellNotTaken(TopLevelOf(ToplevelOf(held.event->button.window)),
+                                         _("The window was busy: the drag given meanwhile was not taken."));
+            gdk_event_free(held.event);
+            continue;
+        }
         const HeldEvent* outer = g_handing;
         g_handing = &held;
         // The work may have taken the focus from the control the key was
@@ -645,6 +787,12 @@ void CHeldInput::Release()
     }
 }
 
+void CHeldInput::PointerMoved(const wxPoint& screen)
+{
+    if (g_press.gesture)
+        g_press.dragged = g_press.dragged || PastDragThreshold(screen.x, screen.y);
+}
+
 bool CHeldInput::Holding()
 {
     return !g_held.empty();
@@ -655,6 +803,7 @@ void CHeldInput::Drop()
     for (HeldEvent& held : g_held)
         gdk_event_free(held.event);
     g_held.clear();
+    g_press = {};
     g_seen.clear();
     g_keysTo = nullptr;
     g_keysToTaken = false;

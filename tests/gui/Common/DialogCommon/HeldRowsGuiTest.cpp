@@ -9,6 +9,7 @@
 #include "Common/DialogCommon/HeldInput.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/lists/ui/CKvListCtrl.h"
+#include "src/lists/ui/DetailListColumns.h"
 #include "src/shell/ui/CServiceWait.h"
 #include "tests/support/GuiListClicks.h"
 #include "tests/support/GuiRawInput.h"
@@ -343,6 +344,100 @@ private:
     wxChoice* m_choice = nullptr;
 };
 
+// A list with a header of three columns, which counts what its header did:
+// a click sorts, a drag moves or sizes a column.
+class HeaderKind : public ListKind
+{
+public:
+    virtual wxPoint HeaderPoint(int col) const = 0;
+    int sorted = 0;
+    int moved = 0;
+};
+
+class ListControlHeaderKind : public HeaderKind
+{
+public:
+    wxWindow* Make(wxWindow* parent) override
+    {
+        m_list = new CKvListCtrl(parent, wxID_ANY);
+        for (int col = 0; col < 3; ++col)
+            m_list->Data().InsertColumn(col, wxString::Format("Column %d", col), KvAlign::Left, 110);
+        // Its views sort on the grid's sort or on a press and release on
+        // one spot of a header.
+        m_list->Bind(wxEVT_GRID_COL_SORT, [this](wxGridEvent&) { ++sorted; });
+        BindHeaderClicks(*m_list, [this](int) { ++sorted; });
+        m_list->Bind(wxEVT_GRID_COL_SIZE, [this](wxGridSizeEvent&) { ++moved; });
+        m_list->Bind(
+            wxEVT_MENU, [this](wxCommandEvent&) { ++moved; }, KV_ID_COLUMN_MOVED);
+        return m_list;
+    }
+    void Fill(const Names& names) override
+    {
+        shown = names;
+        m_list->Data().DeleteAllItems();
+        for (const wxString& name : names)
+            m_list->Data().InsertItem(m_list->Data().GetItemCount(), name);
+    }
+    void Select(const wxString& name) override { m_list->SelectOnly(IndexOf(shown, name)); }
+    wxString Selected() const override
+    {
+        const int row = m_list->RowKeysActOn();
+        return row < 0 ? wxString() : m_list->Data().GetItemText(row);
+    }
+    wxPoint ScreenPointOf(const wxString& name) override { return CellPoint(*m_list, IndexOf(shown, name), 0); }
+    wxPoint HeaderPoint(int col) const override { return ::HeaderPoint(*m_list, col); }
+
+private:
+    CKvListCtrl* m_list = nullptr;
+};
+
+class ToolkitListHeaderKind : public HeaderKind
+{
+public:
+    wxWindow* Make(wxWindow* parent) override
+    {
+        m_list = new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
+        for (int col = 0; col < 3; ++col)
+            m_list->InsertColumn(col, wxString::Format("Column %d", col), wxLIST_FORMAT_LEFT, 110);
+        m_list->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent&) { ++sorted; });
+        m_list->Bind(wxEVT_LIST_COL_END_DRAG, [this](wxListEvent&) { ++moved; });
+        return m_list;
+    }
+    void Fill(const Names& names) override
+    {
+        shown = names;
+        m_list->DeleteAllItems();
+        for (const wxString& name : names)
+            m_list->InsertItem(m_list->GetItemCount(), name);
+    }
+    void Select(const wxString& name) override
+    {
+        m_list->SetItemState(IndexOf(shown, name), wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    }
+    wxString Selected() const override
+    {
+        const long item = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        return item < 0 ? wxString() : m_list->GetItemText(item);
+    }
+    wxPoint ScreenPointOf(const wxString&) override { return wxDefaultPosition; }
+    // Its header is the shorter of its two windows, above its rows.
+    wxPoint HeaderPoint(int col) const override
+    {
+        wxWindow* header = nullptr;
+        for (wxWindow* child : m_list->GetChildren())
+            if (!header || child->GetSize().y < header->GetSize().y)
+                header = child;
+        int x = 0;
+        for (int before = 0; before < col; ++before)
+            x += m_list->GetColumnWidth(before);
+        return header->ClientToScreen(wxPoint(x + m_list->GetColumnWidth(col) / 2, header->GetClientSize().y / 2));
+    }
+
+private:
+    wxListCtrl* m_list = nullptr;
+};
+
 class HeldRowsGuiTest : public ::testing::Test
 {
 protected:
@@ -398,13 +493,14 @@ protected:
         return list;
     }
 
-    // A piece of work that waits on the service and then shows `after` in
-    // `kind`, with `input` given a moment into its wait, before its window
-    // shows.
-    void WorkWithInputGiven(ListKind& kind, const Names& after, const std::function<bool()>& input)
+    // A piece of work that waits on the service `seconds` and then shows
+    // `after` in `kind`, with `input` given a moment into its wait (before
+    // its window shows, by default).
+    void WorkWithInputGiven(ListKind& kind, const Names& after, const std::function<bool()>& input,
+                            double seconds = 0.5)
     {
         ASSERT_LT(std::chrono::milliseconds(500), CServiceWait::kShowAfter);
-        ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 0.5));
+        ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, seconds));
         constexpr int kWork = wxID_HIGHEST + 411;
         m_frame->Bind(
             wxEVT_MENU,
@@ -614,3 +710,50 @@ TEST_F(HeldRowsGuiTest, AHeldClickKeepsTheColumnItWasGivenInWhenTheListScrolledS
     }
 }
 
+// A header clicked during a wait sorts once the work is over; a header
+// dragged during it (to move or size a column) is not taken, and the status
+// bar says so: its press and release alone, without the motion between,
+// moved the column after the work, or were a click that sorted the list
+// where the drag came back to where it began.
+TEST_F(HeldRowsGuiTest, AHeaderDraggedDuringAWaitIsNotTakenAsAClick)
+{
+    const std::pair<const char*, std::function<std::unique_ptr<HeaderKind>()>> kinds[] = {
+        {"list control", [] { return std::make_unique<ListControlHeaderKind>(); }},
+        {"report list", [] { return std::make_unique<ToolkitListHeaderKind>(); }},
+    };
+    const struct
+    {
+        const char* gesture;
+        std::vector<int> columns;  // the press's, the pointer's on the way, the release's
+        double work;               // seconds
+        bool sorts;
+    } cases[] = {
+        {"click", {0}, 0.5, true},
+        {"drag onto another column", {0, 2}, 0.5, false},
+        // The wait's window shows before the release.
+        {"drag away and back", {0, 2, 0}, 1.5, false},
+        // The work ends before the release: the rest of the drag is the
+        // user's, given to a header that never saw its press.
+        {"drag away and back, released after the work", {0, 2, 0}, 0.3, false},
+    };
+    for (const auto& [name, make] : kinds)
+    {
+        SCOPED_TRACE(name);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.gesture);
+            const std::unique_ptr<HeaderKind> kind = make();
+            Show(*kind, "Ada");
+            std::vector<wxPoint> path;
+            for (int col : c.columns)
+                path.push_back(kind->HeaderPoint(col));
+            WorkWithInputGiven(
+                *kind, kRows,
+                [&] { return path.size() == 1 ? SendRawClick(path[0].x, path[0].y) : SendRawDrag(path); },
+                c.work);
+            EXPECT_EQ(kind->sorted > 0, c.sorts) << Status();
+            EXPECT_EQ(kind->moved, 0) << Status();
+            EXPECT_EQ(Status().Contains("drag"), !c.sorts) << Status();
+        }
+    }
+}
