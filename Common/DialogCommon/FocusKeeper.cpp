@@ -103,6 +103,17 @@ wxWindow* NearestTo(wxWindow* top, wxWindow* lost)
             return next.window;
     return nullptr;
 }
+
+// The window the user is in now gets its focus back.
+void GiveBackInActive()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* top = wxDynamicCast(window, wxTopLevelWindow); top && top->IsActive())
+        {
+            FocusKeeper::GiveBack(top);
+            return;
+        }
+}
 }  // namespace
 
 void FocusKeeper::Watch(const wxEvent& event)
@@ -115,12 +126,13 @@ void FocusKeeper::Watch(const wxEvent& event)
     // Once each time the program has done what came: the window the user is
     // in now has its focus back.
     else if (type == wxEVT_IDLE && wxTheApp && event.GetEventObject() == wxTheApp)
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* top = wxDynamicCast(window, wxTopLevelWindow); top && top->IsActive())
-            {
-                GiveBack(top);
-                break;
-            }
+        GiveBackInActive();
+}
+
+void FocusKeeper::HandlerReturned()
+{
+    if (wxThread::IsMain())
+        GiveBackInActive();
 }
 
 bool FocusKeeper::GiveBack(wxWindow* top)

@@ -14,6 +14,11 @@ namespace FocusKeeper
 /// Notes where the focus goes, and gives it back in the active window that
 /// lost it: the application's event filter hands every event here.
 void Watch(const wxEvent& event);
+/// A handler returned to the event loop that ran it: where it left the
+/// active window without the focus (a drop-down it refilled loses it while
+/// it is empty), the focus comes back before the next key is handed on,
+/// not when the program next idles: keys typed on meanwhile went nowhere.
+void HandlerReturned();
 /// Gives the focus back to the control of `top` (a top-level window) that
 /// had it last, when `top` is enabled and nothing in it has the focus; a
 /// text keeps its cursor and selection. Where that control is gone, hidden

@@ -72,6 +72,10 @@ void CEventWorkApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& func
             running.reset();
             if (wxThread::IsMain())
                 RowGroupHandlerReturned();
+            // The loop that ran the handler hands on the next key: the
+            // focus the handler took is back first.
+            if (wxThread::IsMain() && EventHandlerDepth() <= ModalBaseDepth())
+                FocusKeeper::HandlerReturned();
             // What the user did during the handler's waits goes on now, after it.
             if (CServiceWait* wait = CServiceWait::Get(); wait && wxThread::IsMain())
                 wait->HandlerEnded(EventHandlerDepth());
