@@ -4,6 +4,7 @@
 #include "Common/DialogCommon/HeldRows.h"
 
 #include <wx/app.h>
+#include <wx/control.h>
 #include <wx/dialog.h>
 #include <wx/event.h>
 #include <wx/evtloop.h>
@@ -11,6 +12,7 @@
 #include <wx/intl.h>
 #include <wx/modalhook.h>
 #include <wx/progdlg.h>
+#include <wx/textentry.h>
 #include <wx/thread.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -58,6 +60,14 @@ struct HeldEvent
     // on either side.
     std::vector<wxString> passed;
     int margin = 0;
+
+    // The control a key was typed for (the one with the focus), or the one
+    // a click was given to; `forControl` where there was one.
+    wxWeakRef<wxWindow> control;
+    bool forControl = false;
+    wxString controlName;
+    // Its window, which tells the user when it is not taken.
+    wxWeakRef<wxWindow> controlTop;
 
     // Part of a drag: the button was pressed, the pointer moved past the
     // drag threshold and the button released, all while held.
@@ -171,6 +181,11 @@ bool IsUserInput(GdkEventType type)
 bool IsKey(GdkEventType type)
 {
     return type == GDK_KEY_PRESS || type == GDK_KEY_RELEASE;
+}
+
+bool IsTab(guint keyval)
+{
+    return keyval == GDK_KEY_Tab || keyval == GDK_KEY_ISO_Left_Tab || keyval == GDK_KEY_KP_Tab;
 }
 
 // The wait's own key: Escape, its Cancel. Enter, Space and Tab are not: a
@@ -351,8 +366,7 @@ void NameKey(HeldEvent& held)
 {
     const GdkEventKey& key = held.event->key;
     // Tab moves on from the list, whatever its rows.
-    if (held.event->type != GDK_KEY_PRESS || key.is_modifier || key.keyval == GDK_KEY_Tab ||
-        key.keyval == GDK_KEY_ISO_Left_Tab || key.keyval == GDK_KEY_KP_Tab)
+    if (held.event->type != GDK_KEY_PRESS || key.is_modifier || IsTab(key.keyval))
         return;
     wxWindow* focus = g_keysTo.get();
     if (!focus || ToplevelOf(GdkWindowOf(focus)) != ToplevelOf(key.window))
@@ -476,10 +490,51 @@ void NameGesture(HeldEvent& held)
     g_press = {};
 }
 
+// The control a key was typed for: the one with the focus, or the one the
+// user clicked since; a click's, the one under it. Keys typed after a Tab
+// are for wherever the Tab goes.
+void NameControl(HeldEvent& held)
+{
+    wxWindow* control = nullptr;
+    if (IsKey(held.event->type))
+        control = g_keysTo.get();
+    else if (held.event->type != GDK_SCROLL)
+    {
+        const GdkEventButton& button = held.event->button;
+        if (wxWindow* top = TopLevelOf(ToplevelOf(button.window)))
+            control = DeepestAt(top, wxPoint(static_cast<int>(button.x_root), static_cast<int>(button.y_root)));
+        if (control && held.event->type == GDK_BUTTON_PRESS && control->CanAcceptFocus())
+            g_keysTo = control;
+    }
+    if (IsKey(held.event->type) && held.event->type == GDK_KEY_PRESS && IsTab(held.event->key.keyval))
+        g_keysTo = nullptr;
+    if (!control || control->IsTopLevel())
+        return;
+    held.control = control;
+    held.forControl = true;
+    held.controlTop = wxGetTopLevelParent(control);
+    // A button's or a check box's caption names it; a field's text does not.
+    if (auto* named = dynamic_cast<wxControl*>(control); named && !dynamic_cast<wxTextEntry*>(control))
+        held.controlName = wxControl::RemoveMnemonics(named->GetLabel());
+}
+
+// Whether `control` takes input now: not closed, hidden or turned off. A
+// window disabled behind a modal window the input opened still takes it.
+bool TakesInput(wxWindow* control)
+{
+    if (!control || !control->IsShownOnScreen())
+        return false;
+    for (wxWindow* at = control; at && !at->IsTopLevel(); at = at->GetParent())
+        if (!at->IsThisEnabled())
+            return false;
+    return true;
+}
+
 void Hold(GdkEvent* event)
 {
     HeldEvent held;
     held.event = event;
+    NameControl(held);
     NameGesture(held);
     if (IsKey(event->type))
         NameKey(held);
@@ -752,6 +807,8 @@ void CHeldInput::Release()
         }
         g_press = {};
     }
+    // Keys typed for a control the work closed or turned off: told once.
+    bool toldKeys = false;
     // One at a time from the front: a handler it runs that waits holds
     // what comes meanwhile behind the rest, and hands on the rest first.
     while (!g_held.empty())
@@ -763,6 +820,25 @@ void CHeldInput::Release()
             if (held.event->type == GDK_BUTTON_PRESS)
                 CHeldInput::TellNotTaken(TopLevelOf(ToplevelOf(held.event->button.window)),
                                          _("The window was busy: the drag given meanwhile was not taken."));
+            gdk_event_free(held.event);
+            continue;
+        }
+        // The control it was given to was closed or turned off meanwhile:
+        // a key would land in the control after it, a click nowhere.
+        if (held.forControl && !TakesInput(held.control.get()))
+        {
+            const GdkEventType type = held.event->type;
+            wxWindow* top = held.controlTop.get();
+            if (type == GDK_KEY_PRESS && !held.event->key.is_modifier && !toldKeys)
+            {
+                toldKeys = true;
+                CHeldInput::TellNotTaken(top, _("The field you typed in was closed or turned off meanwhile: the "
+                                                "keys typed in it were not taken."));
+            }
+            else if (type == GDK_BUTTON_PRESS)
+                CHeldInput::TellNotTaken(top, wxString::Format(_("%s was closed or turned off meanwhile: the click "
+                                                                 "was not taken."),
+                                                               Quoted(held.controlName, _("What you clicked"))));
             gdk_event_free(held.event);
             continue;
         }

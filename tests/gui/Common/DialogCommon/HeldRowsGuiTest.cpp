@@ -18,20 +18,26 @@
 #include "tests/support/TestServiceProcess.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -438,6 +444,42 @@ private:
     wxListCtrl* m_list = nullptr;
 };
 
+// Controls that take keys and clicks, no rows: a field, a check box, a
+// button and a field after them, in the order Tab goes.
+class FieldsKind : public ListKind
+{
+public:
+    wxWindow* Make(wxWindow* parent) override
+    {
+        auto* panel = new wxPanel(parent);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        first = new wxTextCtrl(panel, wxID_ANY);
+        check = new wxCheckBox(panel, wxID_ANY, "Proof sent");
+        button = new wxButton(panel, wxID_ANY, "Unassociate");
+        last = new wxTextCtrl(panel, wxID_ANY);
+        button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++pressed; });
+        for (wxWindow* control : std::initializer_list<wxWindow*>{first, check, button, last})
+            sizer->Add(control, 0, wxALL | wxEXPAND, 4);
+        panel->SetSizer(sizer);
+        return panel;
+    }
+    void Fill(const Names&) override {}
+    void Select(const wxString&) override {}
+    wxString Selected() const override { return wxString(); }
+    wxPoint ScreenPointOf(const wxString&) override { return wxDefaultPosition; }
+    static wxPoint Middle(wxWindow* control)
+    {
+        const wxRect at = control->GetScreenRect();
+        return wxPoint(at.x + at.width / 2, at.y + at.height / 2);
+    }
+
+    wxTextCtrl* first = nullptr;
+    wxCheckBox* check = nullptr;
+    wxButton* button = nullptr;
+    wxTextCtrl* last = nullptr;
+    int pressed = 0;
+};
+
 class HeldRowsGuiTest : public ::testing::Test
 {
 protected:
@@ -499,6 +541,12 @@ protected:
     void WorkWithInputGiven(ListKind& kind, const Names& after, const std::function<bool()>& input,
                             double seconds = 0.5)
     {
+        WorkDoing([&] { kind.Refill(after); }, input, seconds);
+    }
+    // A piece of work that waits on the service `seconds` and then makes
+    // `change`, with `input` given a moment into its wait.
+    void WorkDoing(const std::function<void()>& change, const std::function<bool()>& input, double seconds = 0.5)
+    {
         ASSERT_LT(std::chrono::milliseconds(500), CServiceWait::kShowAfter);
         ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, seconds));
         constexpr int kWork = wxID_HIGHEST + 411;
@@ -507,7 +555,7 @@ protected:
             [&](wxCommandEvent&) {
                 wxString count;
                 m_landed = RunScalarQuery("SELECT COUNT(*) AS COL FROM SHAPPSETTINGS", count);
-                kind.Refill(after);
+                change();
             },
             kWork);
         const bool sent = GiveInputDuring(
@@ -755,5 +803,74 @@ TEST_F(HeldRowsGuiTest, AHeaderDraggedDuringAWaitIsNotTakenAsAClick)
             EXPECT_EQ(kind->moved, 0) << Status();
             EXPECT_EQ(Status().Contains("drag"), !c.sorts) << Status();
         }
+    }
+}
+
+// Keys typed during a wait into a field the work then turned off or closed
+// are not taken, and the status bar says so: the field the focus moved on
+// to took them (a space pressed the button after it). Where the field is
+// as it was they land in it, in order.
+TEST_F(HeldRowsGuiTest, KeysTypedForAFieldTheWorkTurnedOffAreNotTakenElsewhere)
+{
+    const struct
+    {
+        const char* work;
+        std::function<void(FieldsKind&)> change;
+        bool lands;
+    } cases[] = {
+        {"left as it was", [](FieldsKind&) {}, true},
+        {"turned off", [](FieldsKind& k) { k.first->Disable(); }, false},
+        {"hidden", [](FieldsKind& k) { k.first->Hide(); }, false},
+        {"closed", [](FieldsKind& k) { k.first->Destroy(); }, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.work);
+        FieldsKind kind;
+        Show(kind, wxString());
+        kind.first->SetFocus();
+        SettleEvents(3);
+        ASSERT_EQ(wxWindow::FindFocus(), kind.first);
+        wxWeakRef<wxTextCtrl> first(kind.first);
+        WorkDoing([&] { c.change(kind); }, [] { return SendRawKeys({"a", "space", "b"}); });
+        if (c.lands)
+        {
+            EXPECT_EQ(first->GetValue(), "a b");
+        }
+        EXPECT_EQ(kind.pressed, 0) << Status();
+        EXPECT_FALSE(kind.check->GetValue()) << Status();
+        EXPECT_EQ(kind.last->GetValue(), "") << Status();
+        EXPECT_EQ(Status().Contains("not taken"), !c.lands) << Status();
+    }
+}
+
+// A click held on a control the work turned off or closed is not taken,
+// with the same sign as one on a row that is gone; on one the work left as
+// it was, it is taken.
+TEST_F(HeldRowsGuiTest, AClickHeldOnAControlTheWorkTurnedOffIsToldNotTaken)
+{
+    const struct
+    {
+        const char* work;
+        std::function<void(FieldsKind&)> change;
+        bool taken;
+    } cases[] = {
+        {"left as it was", [](FieldsKind&) {}, true},
+        {"turned off", [](FieldsKind& k) { k.check->Disable(); }, false},
+        {"closed", [](FieldsKind& k) { k.check->Destroy(); }, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.work);
+        FieldsKind kind;
+        Show(kind, wxString());
+        wxWeakRef<wxCheckBox> check(kind.check);
+        const wxPoint at = FieldsKind::Middle(kind.check);
+        WorkDoing([&] { c.change(kind); }, [&] { return SendRawClick(at.x, at.y); });
+        if (c.taken)
+        {
+            EXPECT_TRUE(check->GetValue());
+        }
+        EXPECT_EQ(Status().Contains("not taken"), !c.taken) << Status();
     }
 }
