@@ -52,6 +52,8 @@ struct HeldEvent
     int modifiers = 0;
     wxString movedTo;
     wxString movedToName;
+    // A key that moved no selection as the user saw the rows.
+    bool movesNone = false;
     // A turn of the wheel that picks a row as a move key does.
     bool wheel = false;
 
@@ -350,6 +352,10 @@ int MoveKeyCode(guint keyval)
     case GDK_KEY_KP_Page_Down: return WXK_NUMPAD_PAGEDOWN;
     case GDK_KEY_KP_Home: return WXK_NUMPAD_HOME;
     case GDK_KEY_KP_End: return WXK_NUMPAD_END;
+    case GDK_KEY_Left: return WXK_LEFT;
+    case GDK_KEY_Right: return WXK_RIGHT;
+    case GDK_KEY_KP_Left: return WXK_NUMPAD_LEFT;
+    case GDK_KEY_KP_Right: return WXK_NUMPAD_RIGHT;
     default: return 0;
     }
 }
@@ -375,7 +381,11 @@ void NameKey(HeldEvent& held)
     if (!found.rows)
         return;
     const IHeldRows& rows = *found.rows;
-    const int code = MoveKeyCode(key.keyval);
+    int code = MoveKeyCode(key.keyval);
+    // Left and Right move along a drop-down's text, not its entries.
+    if (!rows.KeysActOnRow() && (code == WXK_LEFT || code == WXK_RIGHT || code == WXK_NUMPAD_LEFT ||
+                                 code == WXK_NUMPAD_RIGHT))
+        code = 0;
     if (!code && !rows.KeysActOnRow())
         return;
     const SeenRow seen = Seen(found.owner, rows);
@@ -387,10 +397,13 @@ void NameKey(HeldEvent& held)
     if (!code)
         return;
     held.modifiers = ModifiersOf(key.state);
+    held.moveKey = code;
     const int to = rows.RowKeyMovesTo(code, held.modifiers, from);
+    // Where the user saw it move no selection (it scrolls, opens or closes
+    // a folder), it is taken only where it still moves none.
+    held.movesNone = to < 0;
     if (to < 0)
         return;
-    held.moveKey = code;
     held.movedTo = rows.RowKey(to);
     held.movedToName = rows.RowName(to);
     if (rows.MovesRoughly(code) || (held.modifiers & wxMOD_SHIFT))
@@ -611,6 +624,11 @@ bool SettleClick(HeldEvent& held, IHeldRows& rows)
     return true;
 }
 
+wxString RowsChanged()
+{
+    return _("The rows changed meanwhile: the key was not taken.");
+}
+
 // A held key (or a wheel turn that picks) is taken from the row it was given
 // on, and one that moves the selection only onto the row it moved to as the
 // user saw the rows.
@@ -624,7 +642,7 @@ bool SettleKey(const HeldEvent& held, IHeldRows& rows)
         {
             CHeldInput::TellNotTaken(window, held.wheel
                                                  ? _("The entries changed meanwhile: the wheel turn was not taken.")
-                                                 : _("The rows changed meanwhile: the key was not taken."));
+                                                 : RowsChanged());
             return false;
         }
         const bool gone = rows.FindRow(held.row, held.rowIndex) < 0;
@@ -639,6 +657,13 @@ bool SettleKey(const HeldEvent& held, IHeldRows& rows)
     if (!held.moveKey)
         return true;
     const int to = rows.RowKeyMovesTo(held.moveKey, held.modifiers, focused);
+    if (held.movesNone && to < 0)
+        return true;
+    if (held.movesNone)
+    {
+        CHeldInput::TellNotTaken(window, RowsChanged());
+        return false;
+    }
     if (to >= 0 && rows.RowKey(to) == held.movedTo &&
         (held.passed.empty() || Passed(rows, focused, to, held.margin) == held.passed))
         return true;

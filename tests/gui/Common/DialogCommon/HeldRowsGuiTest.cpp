@@ -303,6 +303,13 @@ public:
         return wxDefaultPosition;
     }
     bool IsOpen(const wxString& name) const { return m_tree->IsExpanded(Item(name)); }
+    void Open(const wxString& name, bool open)
+    {
+        if (open)
+            m_tree->Expand(Item(name));
+        else
+            m_tree->Collapse(Item(name));
+    }
 
 private:
     wxTreeItemId Item(const wxString& name) const
@@ -874,3 +881,39 @@ TEST_F(HeldRowsGuiTest, AClickHeldOnAControlTheWorkTurnedOffIsToldNotTaken)
         EXPECT_EQ(Status().Contains("not taken"), !c.taken) << Status();
     }
 }
+
+// Right opens a closed folder and Left closes an open one; Right on an open
+// folder moves the selection into it, and a search selected runs. Right held
+// while the work opened the folder is not taken: it would have moved where
+// the user saw it would not. Left held while the work closed a folder at the
+// top moves nowhere still, and is taken.
+TEST_F(HeldRowsGuiTest, AHeldRightOnAFolderTheWorkOpenedIsNotTaken)
+{
+    const struct
+    {
+        const char* key;
+        bool openBefore;
+        bool openedByWork;  // the work turns the folder the other way
+        bool openAfter;
+        bool told;
+    } cases[] = {
+        {"Right", false, false, true, false},
+        {"Right", false, true, true, true},
+        {"Left", true, false, false, false},
+        {"Left", true, true, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.key) + (c.openedByWork ? ", turned by the work" : ""));
+        FoldersKind kind;
+        Show(kind, "Dan");
+        kind.Open("Dan", c.openBefore);
+        SettleEvents(3);
+        WorkDoing([&] { if (c.openedByWork) kind.Open("Dan", !c.openBefore); },
+                  [&] { return SendRawNamedKey(c.key); });
+        EXPECT_EQ(kind.Selected(), "Dan") << Status();
+        EXPECT_EQ(kind.IsOpen("Dan"), c.openAfter) << Status();
+        EXPECT_EQ(Status().Contains("not taken"), c.told) << Status();
+    }
+}
+
