@@ -813,72 +813,53 @@ TEST_F(HeldRowsGuiTest, AHeaderDraggedDuringAWaitIsNotTakenAsAClick)
     }
 }
 
-// Keys typed during a wait into a field the work then turned off or closed
-// are not taken, and the status bar says so: the field the focus moved on
-// to took them (a space pressed the button after it). Where the field is
-// as it was they land in it, in order.
-TEST_F(HeldRowsGuiTest, KeysTypedForAFieldTheWorkTurnedOffAreNotTakenElsewhere)
+// Keys typed during a wait into a field, or a click given to a check box,
+// that the work then closed, hid or turned off are not taken, and the status
+// bar says so: the keys landed in the control the focus moved on to (a space
+// pressed the button or ticked the box there), and the click went nowhere
+// without a word. Where the control is as it was they are taken, in order.
+TEST_F(HeldRowsGuiTest, InputHeldForAControlTheWorkTurnedOffIsNotTakenElsewhere)
 {
     const struct
     {
         const char* work;
-        std::function<void(FieldsKind&)> change;
-        bool lands;
-    } cases[] = {
-        {"left as it was", [](FieldsKind&) {}, true},
-        {"turned off", [](FieldsKind& k) { k.first->Disable(); }, false},
-        {"hidden", [](FieldsKind& k) { k.first->Hide(); }, false},
-        {"closed", [](FieldsKind& k) { k.first->Destroy(); }, false},
-    };
-    for (const auto& c : cases)
-    {
-        SCOPED_TRACE(c.work);
-        FieldsKind kind;
-        Show(kind, wxString());
-        kind.first->SetFocus();
-        SettleEvents(3);
-        ASSERT_EQ(wxWindow::FindFocus(), kind.first);
-        wxWeakRef<wxTextCtrl> first(kind.first);
-        WorkDoing([&] { c.change(kind); }, [] { return SendRawKeys({"a", "space", "b"}); });
-        if (c.lands)
-        {
-            EXPECT_EQ(first->GetValue(), "a b");
-        }
-        EXPECT_EQ(kind.pressed, 0) << Status();
-        EXPECT_FALSE(kind.check->GetValue()) << Status();
-        EXPECT_EQ(kind.last->GetValue(), "") << Status();
-        EXPECT_EQ(Status().Contains("not taken"), !c.lands) << Status();
-    }
-}
-
-// A click held on a control the work turned off or closed is not taken,
-// with the same sign as one on a row that is gone; on one the work left as
-// it was, it is taken.
-TEST_F(HeldRowsGuiTest, AClickHeldOnAControlTheWorkTurnedOffIsToldNotTaken)
-{
-    const struct
-    {
-        const char* work;
-        std::function<void(FieldsKind&)> change;
+        std::function<void(wxWindow&)> change;
         bool taken;
     } cases[] = {
-        {"left as it was", [](FieldsKind&) {}, true},
-        {"turned off", [](FieldsKind& k) { k.check->Disable(); }, false},
-        {"closed", [](FieldsKind& k) { k.check->Destroy(); }, false},
+        {"left as it was", [](wxWindow&) {}, true},
+        {"turned off", [](wxWindow& control) { control.Disable(); }, false},
+        {"hidden", [](wxWindow& control) { control.Hide(); }, false},
+        {"closed", [](wxWindow& control) { control.Destroy(); }, false},
     };
-    for (const auto& c : cases)
+    for (const bool keys : {true, false})
     {
-        SCOPED_TRACE(c.work);
-        FieldsKind kind;
-        Show(kind, wxString());
-        wxWeakRef<wxCheckBox> check(kind.check);
-        const wxPoint at = FieldsKind::Middle(kind.check);
-        WorkDoing([&] { c.change(kind); }, [&] { return SendRawClick(at.x, at.y); });
-        if (c.taken)
+        SCOPED_TRACE(keys ? "keys typed in a field" : "a click on a check box");
+        for (const auto& c : cases)
         {
-            EXPECT_TRUE(check->GetValue());
+            SCOPED_TRACE(c.work);
+            FieldsKind kind;
+            Show(kind, wxString());
+            kind.first->SetFocus();
+            SettleEvents(3);
+            ASSERT_EQ(wxWindow::FindFocus(), kind.first);
+            const wxWeakRef<wxTextCtrl> first(kind.first);
+            const wxWeakRef<wxCheckBox> check(kind.check);
+            wxWindow& control = keys ? static_cast<wxWindow&>(*kind.first) : *kind.check;
+            const wxPoint at = FieldsKind::Middle(kind.check);
+            WorkDoing([&] { c.change(control); },
+                      [&] { return keys ? SendRawKeys({"a", "space", "b"}) : SendRawClick(at.x, at.y); });
+            if (keys && first)
+            {
+                EXPECT_EQ(first->GetValue(), c.taken ? "a b" : "") << Status();
+            }
+            if (check)
+            {
+                EXPECT_EQ(check->GetValue(), !keys && c.taken) << Status();
+            }
+            EXPECT_EQ(kind.pressed, 0) << Status();
+            EXPECT_EQ(kind.last->GetValue(), "") << Status();
+            EXPECT_EQ(Status().Contains("not taken"), !c.taken) << Status();
         }
-        EXPECT_EQ(Status().Contains("not taken"), !c.taken) << Status();
     }
 }
 
