@@ -104,15 +104,19 @@ wxWindow* NearestTo(wxWindow* top, wxWindow* lost)
     return nullptr;
 }
 
-// The window the user is in now gets its focus back.
-void GiveBackInActive()
+wxWindow* ActiveWindow()
 {
     for (wxWindow* window : wxTopLevelWindows)
         if (auto* top = wxDynamicCast(window, wxTopLevelWindow); top && top->IsActive())
-        {
-            FocusKeeper::GiveBack(top);
-            return;
-        }
+            return top;
+    return nullptr;
+}
+
+// The window the user is in now gets its focus back.
+void GiveBackInActive()
+{
+    if (wxWindow* top = ActiveWindow())
+        FocusKeeper::GiveBack(top);
 }
 }  // namespace
 
@@ -129,10 +133,23 @@ void FocusKeeper::Watch(const wxEvent& event)
         GiveBackInActive();
 }
 
-void FocusKeeper::HandlerReturned()
+wxWindow* FocusKeeper::HandlerBegins(const wxEvent& event)
 {
-    if (wxThread::IsMain())
-        GiveBackInActive();
+    auto* control = wxThread::IsMain() ? wxDynamicCast(event.GetEventObject(), wxWindow) : nullptr;
+    wxWindow* top = control ? wxGetTopLevelParent(control) : nullptr;
+    if (!top || top != ActiveWindow() || !HasFocus(top))
+        return nullptr;
+    // The control the handler may take it from, though the toolkit did not
+    // tell the focus came to it (the window was not the keyboard's then).
+    if (wxWindow* focus = wxWindow::FindFocus(); focus && wxGetTopLevelParent(focus) == top)
+        Note(focus);
+    return top;
+}
+
+void FocusKeeper::HandlerReturned(wxWindow* top)
+{
+    if (wxThread::IsMain() && top == ActiveWindow())
+        GiveBack(top);
 }
 
 bool FocusKeeper::GiveBack(wxWindow* top)
