@@ -103,6 +103,7 @@ public:
         return row < 0 ? wxString() : m_list->Data().GetItemText(row);
     }
     wxPoint ScreenPointOf(const wxString& name) override { return CellPoint(*m_list, IndexOf(shown, name), 0); }
+    CKvListCtrl& List() const { return *m_list; }
 
 private:
     CKvListCtrl* m_list = nullptr;
@@ -372,36 +373,27 @@ class ListControlHeaderKind : public HeaderKind
 public:
     wxWindow* Make(wxWindow* parent) override
     {
-        m_list = new CKvListCtrl(parent, wxID_ANY);
-        for (int col = 0; col < 3; ++col)
-            m_list->Data().InsertColumn(col, wxString::Format("Column %d", col), KvAlign::Left, 110);
+        wxWindow* made = m_rows.Make(parent);
+        CKvListCtrl& list = m_rows.List();
+        for (int col = 1; col < 3; ++col)
+            list.Data().InsertColumn(col, wxString::Format("Column %d", col), KvAlign::Left, 110);
         // Its views sort on the grid's sort or on a press and release on
         // one spot of a header.
-        m_list->Bind(wxEVT_GRID_COL_SORT, [this](wxGridEvent&) { ++sorted; });
-        BindHeaderClicks(*m_list, [this](int) { ++sorted; });
-        m_list->Bind(wxEVT_GRID_COL_SIZE, [this](wxGridSizeEvent&) { ++moved; });
-        m_list->Bind(
+        list.Bind(wxEVT_GRID_COL_SORT, [this](wxGridEvent&) { ++sorted; });
+        BindHeaderClicks(list, [this](int) { ++sorted; });
+        list.Bind(wxEVT_GRID_COL_SIZE, [this](wxGridSizeEvent&) { ++moved; });
+        list.Bind(
             wxEVT_MENU, [this](wxCommandEvent&) { ++moved; }, KV_ID_COLUMN_MOVED);
-        return m_list;
+        return made;
     }
-    void Fill(const Names& names) override
-    {
-        shown = names;
-        m_list->Data().DeleteAllItems();
-        for (const wxString& name : names)
-            m_list->Data().InsertItem(m_list->Data().GetItemCount(), name);
-    }
-    void Select(const wxString& name) override { m_list->SelectOnly(IndexOf(shown, name)); }
-    wxString Selected() const override
-    {
-        const int row = m_list->RowKeysActOn();
-        return row < 0 ? wxString() : m_list->Data().GetItemText(row);
-    }
-    wxPoint ScreenPointOf(const wxString& name) override { return CellPoint(*m_list, IndexOf(shown, name), 0); }
-    wxPoint HeaderPoint(int col) const override { return ::HeaderPoint(*m_list, col); }
+    void Fill(const Names& names) override { m_rows.Fill(names); }
+    void Select(const wxString& name) override { m_rows.Select(name); }
+    wxString Selected() const override { return m_rows.Selected(); }
+    wxPoint ScreenPointOf(const wxString& name) override { return m_rows.ScreenPointOf(name); }
+    wxPoint HeaderPoint(int col) const override { return ::HeaderPoint(m_rows.List(), col); }
 
 private:
-    CKvListCtrl* m_list = nullptr;
+    ListControlKind m_rows;
 };
 
 class ToolkitListHeaderKind : public HeaderKind
