@@ -103,6 +103,21 @@ wxWindow* NearestTo(wxWindow* top, wxWindow* lost)
             return next.window;
     return nullptr;
 }
+
+wxWindow* ActiveWindow()
+{
+    for (wxWindow* window : wxTopLevelWindows)
+        if (auto* top = wxDynamicCast(window, wxTopLevelWindow); top && top->IsActive())
+            return top;
+    return nullptr;
+}
+
+// The window the user is in now gets its focus back.
+void GiveBackInActive()
+{
+    if (wxWindow* top = ActiveWindow())
+        FocusKeeper::GiveBack(top);
+}
 }  // namespace
 
 void FocusKeeper::Watch(const wxEvent& event)
@@ -115,12 +130,26 @@ void FocusKeeper::Watch(const wxEvent& event)
     // Once each time the program has done what came: the window the user is
     // in now has its focus back.
     else if (type == wxEVT_IDLE && wxTheApp && event.GetEventObject() == wxTheApp)
-        for (wxWindow* window : wxTopLevelWindows)
-            if (auto* top = wxDynamicCast(window, wxTopLevelWindow); top && top->IsActive())
-            {
-                GiveBack(top);
-                break;
-            }
+        GiveBackInActive();
+}
+
+wxWindow* FocusKeeper::HandlerBegins(const wxEvent& event)
+{
+    auto* control = wxThread::IsMain() ? wxDynamicCast(event.GetEventObject(), wxWindow) : nullptr;
+    wxWindow* top = control ? wxGetTopLevelParent(control) : nullptr;
+    if (!top || top != ActiveWindow() || !HasFocus(top))
+        return nullptr;
+    // The control the handler may take it from, though the toolkit did not
+    // tell the focus came to it (the window was not the keyboard's then).
+    if (wxWindow* focus = wxWindow::FindFocus(); focus && wxGetTopLevelParent(focus) == top)
+        Note(focus);
+    return top;
+}
+
+void FocusKeeper::HandlerReturned(wxWindow* top)
+{
+    if (wxThread::IsMain() && top == ActiveWindow())
+        GiveBack(top);
 }
 
 bool FocusKeeper::GiveBack(wxWindow* top)

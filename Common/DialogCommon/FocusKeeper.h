@@ -14,6 +14,16 @@ namespace FocusKeeper
 /// Notes where the focus goes, and gives it back in the active window that
 /// lost it: the application's event filter hands every event here.
 void Watch(const wxEvent& event);
+/// The event loop runs a handler for `event`: where it came from a control
+/// of the window the user is in (the active one) while that window has the
+/// focus, that window, whose control with the focus is noted; else null.
+wxWindow* HandlerBegins(const wxEvent& event);
+/// A handler the event loop ran for a control of `top` returned: where it
+/// left `top` without the focus (a drop-down it refilled loses it while it
+/// is empty), the control that had it, or the next as Tab goes, has it back
+/// before the loop hands on the next key, not when the program next idles:
+/// keys typed on meanwhile went nowhere.
+void HandlerReturned(wxWindow* top);
 /// Gives the focus back to the control of `top` (a top-level window) that
 /// had it last, when `top` is enabled and nothing in it has the focus; a
 /// text keeps its cursor and selection. Where that control is gone, hidden

@@ -4,12 +4,15 @@
 #include "Common/DialogCommon/HeldRows.h"
 
 #include <wx/app.h>
+#include <wx/control.h>
 #include <wx/dialog.h>
+#include <wx/event.h>
 #include <wx/evtloop.h>
 #include <wx/frame.h>
 #include <wx/intl.h>
 #include <wx/modalhook.h>
 #include <wx/progdlg.h>
+#include <wx/textentry.h>
 #include <wx/thread.h>
 #include <wx/toplevel.h>
 #include <wx/utils.h>
@@ -19,6 +22,7 @@
 #include <gtk/gtk.h>
 
 #include <algorithm>
+#include <cmath>
 #include <deque>
 #include <map>
 #include <memory>
@@ -48,6 +52,8 @@ struct HeldEvent
     int modifiers = 0;
     wxString movedTo;
     wxString movedToName;
+    // A key that moved no selection as the user saw the rows.
+    bool movesNone = false;
     // A turn of the wheel that picks a row as a move key does.
     bool wheel = false;
 
@@ -56,6 +62,19 @@ struct HeldEvent
     // on either side.
     std::vector<wxString> passed;
     int margin = 0;
+
+    // The control a key was typed for (the one with the focus), or the one
+    // a click was given to; `forControl` where there was one.
+    wxWeakRef<wxWindow> control;
+    bool forControl = false;
+    wxString controlName;
+    // Its window, which tells the user when it is not taken.
+    wxWeakRef<wxWindow> controlTop;
+
+    // Part of a drag: the button was pressed, the pointer moved past the
+    // drag threshold and the button released, all while held.
+    int gesture = 0;
+    bool dragged = false;
 };
 
 std::deque<HeldEvent> g_held;
@@ -76,6 +95,64 @@ struct SeenRow
     wxString name;
 };
 std::map<const wxWindow*, SeenRow> g_seen;
+
+// The held press whose release is not held yet: its motion is part of it,
+// and tells whether it was a click or a drag.
+struct PressHeld
+{
+    int gesture = 0;
+    guint button = 0;
+    double x = 0;
+    double y = 0;
+    bool dragged = false;
+};
+PressHeld g_press;
+int g_gestures = 0;
+
+// The rest of a drag not taken, given after the work that held its press:
+// a window that never saw the press would take its release for a click.
+class DragLeft : public wxEventFilter
+{
+public:
+    void Begin(guint button)
+    {
+        static const bool added = (wxEvtHandler::AddFilter(this), true);
+        (void)added;
+        m_button = static_cast<int>(button);
+    }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (!m_button || !wxThread::IsMain())
+            return Event_Skip;
+        auto* mouse = dynamic_cast<wxMouseEvent*>(&event);
+        if (!mouse)
+            return Event_Skip;
+        if (mouse->ButtonUp(ButtonOf(m_button)))
+        {
+            m_button = 0;
+            return Event_Ignore;
+        }
+        // Another press: the drag ended unseen.
+        if (mouse->ButtonDown())
+        {
+            m_button = 0;
+            return Event_Skip;
+        }
+        return mouse->GetEventType() == wxEVT_MOTION ? Event_Ignore : Event_Skip;
+    }
+
+private:
+    static wxMouseButton ButtonOf(int button)
+    {
+        return button == 1   ? wxMOUSE_BTN_LEFT
+               : button == 2 ? wxMOUSE_BTN_MIDDLE
+               : button == 3 ? wxMOUSE_BTN_RIGHT
+                             : wxMOUSE_BTN_ANY;
+    }
+    int m_button = 0;
+};
+// Never destroyed: the toolkit keeps its filters to the end.
+DragLeft& g_dragLeft = *new DragLeft;
 // The window the keys held go to: the one with the focus when the hold
 // began, or the one clicked since.
 wxWeakRef<wxWindow> g_keysTo;
@@ -106,6 +183,11 @@ bool IsUserInput(GdkEventType type)
 bool IsKey(GdkEventType type)
 {
     return type == GDK_KEY_PRESS || type == GDK_KEY_RELEASE;
+}
+
+bool IsTab(guint keyval)
+{
+    return keyval == GDK_KEY_Tab || keyval == GDK_KEY_ISO_Left_Tab || keyval == GDK_KEY_KP_Tab;
 }
 
 // The wait's own key: Escape, its Cancel. Enter, Space and Tab are not: a
@@ -270,6 +352,10 @@ int MoveKeyCode(guint keyval)
     case GDK_KEY_KP_Page_Down: return WXK_NUMPAD_PAGEDOWN;
     case GDK_KEY_KP_Home: return WXK_NUMPAD_HOME;
     case GDK_KEY_KP_End: return WXK_NUMPAD_END;
+    case GDK_KEY_Left: return WXK_LEFT;
+    case GDK_KEY_Right: return WXK_RIGHT;
+    case GDK_KEY_KP_Left: return WXK_NUMPAD_LEFT;
+    case GDK_KEY_KP_Right: return WXK_NUMPAD_RIGHT;
     default: return 0;
     }
 }
@@ -286,8 +372,7 @@ void NameKey(HeldEvent& held)
 {
     const GdkEventKey& key = held.event->key;
     // Tab moves on from the list, whatever its rows.
-    if (held.event->type != GDK_KEY_PRESS || key.is_modifier || key.keyval == GDK_KEY_Tab ||
-        key.keyval == GDK_KEY_ISO_Left_Tab || key.keyval == GDK_KEY_KP_Tab)
+    if (held.event->type != GDK_KEY_PRESS || key.is_modifier || IsTab(key.keyval))
         return;
     wxWindow* focus = g_keysTo.get();
     if (!focus || ToplevelOf(GdkWindowOf(focus)) != ToplevelOf(key.window))
@@ -296,7 +381,11 @@ void NameKey(HeldEvent& held)
     if (!found.rows)
         return;
     const IHeldRows& rows = *found.rows;
-    const int code = MoveKeyCode(key.keyval);
+    int code = MoveKeyCode(key.keyval);
+    // Left and Right move along a drop-down's text, not its entries.
+    if (!rows.KeysActOnRow() && (code == WXK_LEFT || code == WXK_RIGHT || code == WXK_NUMPAD_LEFT ||
+                                 code == WXK_NUMPAD_RIGHT))
+        code = 0;
     if (!code && !rows.KeysActOnRow())
         return;
     const SeenRow seen = Seen(found.owner, rows);
@@ -308,10 +397,13 @@ void NameKey(HeldEvent& held)
     if (!code)
         return;
     held.modifiers = ModifiersOf(key.state);
+    held.moveKey = code;
     const int to = rows.RowKeyMovesTo(code, held.modifiers, from);
+    // Where the user saw it move no selection (it scrolls, opens or closes
+    // a folder), it is taken only where it still moves none.
+    held.movesNone = to < 0;
     if (to < 0)
         return;
-    held.moveKey = code;
     held.movedTo = rows.RowKey(to);
     held.movedToName = rows.RowName(to);
     if (rows.MovesRoughly(code) || (held.modifiers & wxMOD_SHIFT))
@@ -360,10 +452,103 @@ void NameWheel(HeldEvent& held)
     g_seen[found.owner] = {held.movedTo, to, held.movedToName};
 }
 
+// Whether the pointer at (x, y) went far enough from the press to be a
+// drag, as the toolkit tells one from a click.
+bool PastDragThreshold(double x, double y)
+{
+    gint threshold = 8;
+    if (GtkSettings* settings = gtk_settings_get_default())
+        g_object_get(settings, "gtk-dnd-drag-threshold", &threshold, nullptr);
+    return std::abs(x - g_press.x) > threshold || std::abs(y - g_press.y) > threshold;
+}
+
+// Where the pointer is now, while a held press is down: the toolkit hands
+// on a motion only now and then (it waits to be asked for the next), so a
+// drag is also told by where the pointer went between the passes.
+void SamplePointer(GdkDisplay* display)
+{
+    if (!g_press.gesture)
+        return;
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    if (!pointer)
+        return;
+    gint x = 0;
+    gint y = 0;
+    gdk_device_get_position(pointer, nullptr, &x, &y);
+    g_press.dragged = g_press.dragged || PastDragThreshold(x, y);
+}
+
+// A press, a release and what came between them are one gesture: a drag
+// is not handed on at all. Its press and release alone, with nothing in
+// between, were a click where it was dropped (a list's header sorted).
+void NameGesture(HeldEvent& held)
+{
+    const GdkEventType type = held.event->type;
+    if (type != GDK_BUTTON_PRESS && type != GDK_2BUTTON_PRESS && type != GDK_3BUTTON_PRESS &&
+        type != GDK_BUTTON_RELEASE)
+        return;
+    const GdkEventButton& button = held.event->button;
+    if (type == GDK_BUTTON_PRESS && !g_press.gesture)
+        g_press = {++g_gestures, button.button, button.x_root, button.y_root, false};
+    if (!g_press.gesture || button.button != g_press.button)
+        return;
+    held.gesture = g_press.gesture;
+    if (type != GDK_BUTTON_RELEASE)
+        return;
+    held.dragged = g_press.dragged || PastDragThreshold(button.x_root, button.y_root);
+    if (held.dragged)
+        for (HeldEvent& before : g_held)
+            before.dragged = before.dragged || before.gesture == g_press.gesture;
+    g_press = {};
+}
+
+// The control a key was typed for: the one with the focus, or the one the
+// user clicked since; a click's, the one under it. Keys typed after a Tab
+// are for wherever the Tab goes.
+void NameControl(HeldEvent& held)
+{
+    wxWindow* control = nullptr;
+    if (IsKey(held.event->type))
+        control = g_keysTo.get();
+    else if (held.event->type != GDK_SCROLL)
+    {
+        const GdkEventButton& button = held.event->button;
+        if (wxWindow* top = TopLevelOf(ToplevelOf(button.window)))
+            control = DeepestAt(top, wxPoint(static_cast<int>(button.x_root), static_cast<int>(button.y_root)));
+        if (control && held.event->type == GDK_BUTTON_PRESS && control->CanAcceptFocus())
+            g_keysTo = control;
+    }
+    if (IsKey(held.event->type) && held.event->type == GDK_KEY_PRESS && IsTab(held.event->key.keyval))
+        g_keysTo = nullptr;
+    if (!control || control->IsTopLevel())
+        return;
+    held.control = control;
+    held.forControl = true;
+    held.controlTop = wxGetTopLevelParent(control);
+    // A button's or a check box's caption names it; a field's text does not.
+    if (auto* named = dynamic_cast<wxControl*>(control); named && !dynamic_cast<wxTextEntry*>(control))
+        held.controlName = wxControl::RemoveMnemonics(named->GetLabel());
+}
+
+// Whether `control` takes input now: not closed, hidden or turned off. A
+// window disabled behind a modal window the input opened still takes it.
+bool TakesInput(wxWindow* control)
+{
+    if (!control || !control->IsShownOnScreen())
+        return false;
+    for (wxWindow* at = control; at && !at->IsTopLevel(); at = at->GetParent())
+        if (!at->IsThisEnabled())
+            return false;
+    return true;
+}
+
 void Hold(GdkEvent* event)
 {
     HeldEvent held;
     held.event = event;
+    NameControl(held);
+    NameGesture(held);
     if (IsKey(event->type))
         NameKey(held);
     else if (event->type == GDK_SCROLL)
@@ -439,6 +624,11 @@ bool SettleClick(HeldEvent& held, IHeldRows& rows)
     return true;
 }
 
+wxString RowsChanged()
+{
+    return _("The rows changed meanwhile: the key was not taken.");
+}
+
 // A held key (or a wheel turn that picks) is taken from the row it was given
 // on, and one that moves the selection only onto the row it moved to as the
 // user saw the rows.
@@ -452,7 +642,7 @@ bool SettleKey(const HeldEvent& held, IHeldRows& rows)
         {
             CHeldInput::TellNotTaken(window, held.wheel
                                                  ? _("The entries changed meanwhile: the wheel turn was not taken.")
-                                                 : _("The rows changed meanwhile: the key was not taken."));
+                                                 : RowsChanged());
             return false;
         }
         const bool gone = rows.FindRow(held.row, held.rowIndex) < 0;
@@ -467,6 +657,13 @@ bool SettleKey(const HeldEvent& held, IHeldRows& rows)
     if (!held.moveKey)
         return true;
     const int to = rows.RowKeyMovesTo(held.moveKey, held.modifiers, focused);
+    if (held.movesNone && to < 0)
+        return true;
+    if (held.movesNone)
+    {
+        CHeldInput::TellNotTaken(window, RowsChanged());
+        return false;
+    }
     if (to >= 0 && rows.RowKey(to) == held.movedTo &&
         (held.passed.empty() || Passed(rows, focused, to, held.margin) == held.passed))
         return true;
@@ -526,6 +723,7 @@ void CHeldInput::Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& 
     if (!display)
         return;
     TakeKeysFocus();
+    SamplePointer(display);
     GdkWindow* own = ToplevelOf(GdkWindowOf(answering));
     GdkWindow* keysWindow = ToplevelOf(GdkWindowOf(keysFor));
     // Bounded: events that keep coming wait for the next pass.
@@ -570,6 +768,7 @@ void CHeldInput::Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& 
         gtk_main_do_event(event);
         gdk_event_free(event);
     }
+    SamplePointer(display);
 }
 
 bool CHeldInput::Take()
@@ -580,6 +779,7 @@ bool CHeldInput::Take()
     if (!display)
         return false;
     TakeKeysFocus();
+    SamplePointer(display);
     bool escape = false;
     // Left for their windows, in their order, behind what comes meanwhile
     // (which is later input).
@@ -610,6 +810,7 @@ bool CHeldInput::Take()
         gdk_display_put_event(display, event);
         gdk_event_free(event);
     }
+    SamplePointer(display);
     return escape;
 }
 
@@ -618,12 +819,54 @@ void CHeldInput::Release()
     static CHandOnToModal handOn;
     static const bool registered = (handOn.Register(), true);
     (void)registered;
+    // A press still down as the work ends is the user's from now on: what
+    // the pointer does next goes to the window it was pressed on. Where it
+    // was dragged meanwhile it is not taken, nor the rest of its drag.
+    if (!g_handing && g_press.gesture)
+    {
+        if (g_press.dragged)
+        {
+            for (HeldEvent& held : g_held)
+                held.dragged = held.dragged || held.gesture == g_press.gesture;
+            g_dragLeft.Begin(g_press.button);
+        }
+        g_press = {};
+    }
+    // Keys typed for a control the work closed or turned off: told once.
+    bool toldKeys = false;
     // One at a time from the front: a handler it runs that waits holds
     // what comes meanwhile behind the rest, and hands on the rest first.
     while (!g_held.empty())
     {
         HeldEvent held = std::move(g_held.front());
         g_held.pop_front();
+        if (held.dragged)
+        {
+            if (held.event->type == GDK_BUTTON_PRESS)
+                CHeldInput::TellNotTaken(TopLevelOf(ToplevelOf(held.event->button.window)),
+                                         _("The window was busy: the drag given meanwhile was not taken."));
+            gdk_event_free(held.event);
+            continue;
+        }
+        // The control it was given to was closed or turned off meanwhile:
+        // a key would land in the control after it, a click nowhere.
+        if (held.forControl && !TakesInput(held.control.get()))
+        {
+            const GdkEventType type = held.event->type;
+            wxWindow* top = held.controlTop.get();
+            if (type == GDK_KEY_PRESS && !held.event->key.is_modifier && !toldKeys)
+            {
+                toldKeys = true;
+                CHeldInput::TellNotTaken(top, _("The field you typed in was closed or turned off meanwhile: the "
+                                                "keys typed in it were not taken."));
+            }
+            else if (type == GDK_BUTTON_PRESS)
+                CHeldInput::TellNotTaken(top, wxString::Format(_("%s was closed or turned off meanwhile: the click "
+                                                                 "was not taken."),
+                                                               Quoted(held.controlName, _("What you clicked"))));
+            gdk_event_free(held.event);
+            continue;
+        }
         const HeldEvent* outer = g_handing;
         g_handing = &held;
         // The work may have taken the focus from the control the key was
@@ -645,6 +888,12 @@ void CHeldInput::Release()
     }
 }
 
+void CHeldInput::PointerMoved(const wxPoint& screen)
+{
+    if (g_press.gesture)
+        g_press.dragged = g_press.dragged || PastDragThreshold(screen.x, screen.y);
+}
+
 bool CHeldInput::Holding()
 {
     return !g_held.empty();
@@ -655,6 +904,7 @@ void CHeldInput::Drop()
     for (HeldEvent& held : g_held)
         gdk_event_free(held.event);
     g_held.clear();
+    g_press = {};
     g_seen.clear();
     g_keysTo = nullptr;
     g_keysToTaken = false;

@@ -8,6 +8,7 @@
 /// was given to, a key given on one by the row it was given on and the row
 /// it moved to (see HeldRows.h). Once the work is over it goes to that row
 /// wherever the work moved it, or is not taken, with a sign.
+#include <wx/gdicmn.h>
 #include <wx/string.h>
 
 class IHeldRows;
@@ -39,6 +40,12 @@ public:
     /// as that input would have reached it had there been no wait: a command
     /// given twice asks its question once.
     static void Release();
+    /// The pointer moved to a screen point while input was held: with a
+    /// button held down since a held press, past the toolkit's drag
+    /// threshold, the press and its release are a drag, which is not handed
+    /// on (its press and release alone would be a click where it was
+    /// dropped), and the user is told.
+    static void PointerMoved(const wxPoint& screen);
     static bool Holding();
     /// Drops what is held (the program ends).
     static void Drop();

@@ -60,6 +60,14 @@ bool IsPageUp(int key)
 {
     return key == WXK_PAGEUP || key == WXK_NUMPAD_PAGEUP;
 }
+bool IsRight(int key)
+{
+    return key == WXK_RIGHT || key == WXK_NUMPAD_RIGHT;
+}
+bool IsAcross(int key)
+{
+    return IsRight(key) || key == WXK_LEFT || key == WXK_NUMPAD_LEFT;
+}
 
 // The moves of a list of the toolkit: one row up or down, the first or the
 // last, a page (`perPage` rows, as near as the toolkit's own page comes).
@@ -150,6 +158,23 @@ public:
     }
     int RowKeyMovesTo(int key, int, int from) const override
     {
+        // Right opens a closed folder, or goes into an open one; Left
+        // closes an open folder, or goes out to the one holding it.
+        if (IsAcross(key))
+        {
+            const wxTreeItemId item = Item(from);
+            if (!item.IsOk())
+                return -1;
+            const bool open = m_tree.IsExpanded(item) && m_tree.HasChildren(item);
+            if (IsRight(key))
+                return open ? from + 1 : -1;
+            if (open)
+                return -1;
+            const wxTreeItemId parent = m_tree.GetItemParent(item);
+            return parent.IsOk() && !(parent == m_tree.GetRootItem() && m_tree.HasFlag(wxTR_HIDE_ROOT))
+                       ? RowOf(parent)
+                       : -1;
+        }
         // Up, Down, Home and End pass the items on show; a page scrolls.
         return IsPage(key) ? -1 : StepRow(key, from, RowCount(), 1);
     }

@@ -47,7 +47,9 @@ public:
     /// The row a key that moves the selection goes to when given on row
     /// `from` (-1: none): the window's own rule, the one its keys follow;
     /// `keyCode` and `modifiers` as the toolkit's key events give them.
-    /// -1: the key moves to no row (it is no such key, or it scrolls).
+    /// -1: the key moves to no row (it is no such key, it scrolls, or it
+    /// opens or closes a tree's folder); held, such a key is taken only
+    /// where it still moves to none.
     virtual int RowKeyMovesTo(int keyCode, int modifiers, int from) const = 0;
     /// Whether RowKeyMovesTo only comes near where the key goes (the
     /// toolkit's own page moves): the rows on the way are compared too.

@@ -4,6 +4,8 @@
 // event it sends, which inside a wait would let the test, not the program,
 // decide what becomes of the input. The program meets it when its own loop
 // reads it. GUI tests only.
+#include <wx/gdicmn.h>
+
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -23,6 +25,10 @@ bool SendRawDoubleClick(int x, int y);
 bool SendRawNamedKey(const char* name, bool shift = false);
 /// One turn of the wheel, up or down, with the pointer at a screen point.
 bool SendRawWheel(int x, int y, bool down);
+/// The left button pressed at the first screen point of `path`, the pointer
+/// moved in a few steps through the others and the button released at the
+/// last.
+bool SendRawDrag(const std::vector<wxPoint>& path);
 
 /// Runs `work` here while another thread gives `input` (raw input, above)
 /// `afterMs` into it; whether the input was sent.

@@ -12,6 +12,7 @@
 #include <wx/modalhook.h>
 #include <wx/thread.h>
 #include <wx/dialog.h>
+#include <wx/weakref.h>
 #include <wx/window.h>
 
 #include <memory>
@@ -59,8 +60,13 @@ void CEventWorkApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& func
     struct Depth
     {
         std::optional<CHandlerRunning> running;
-        Depth()
+        // Run by the loop (not within another handler) for a control of the
+        // window the user is in, while that window had the focus.
+        wxWeakRef<wxWindow> focusedWindow;
+        explicit Depth(const wxEvent& event)
         {
+            if (wxThread::IsMain() && EventHandlerDepth() <= ModalBaseDepth())
+                focusedWindow = FocusKeeper::HandlerBegins(event);
             running.emplace();
             if (wxThread::IsMain())
                 RowGroupHandlerStarted();
@@ -72,11 +78,15 @@ void CEventWorkApp::CallEventHandler(wxEvtHandler* handler, wxEventFunctor& func
             running.reset();
             if (wxThread::IsMain())
                 RowGroupHandlerReturned();
+            // The loop that ran the handler hands on the next key: the
+            // focus the handler took is back first.
+            if (focusedWindow)
+                FocusKeeper::HandlerReturned(focusedWindow);
             // What the user did during the handler's waits goes on now, after it.
             if (CServiceWait* wait = CServiceWait::Get(); wait && wxThread::IsMain())
                 wait->HandlerEnded(EventHandlerDepth());
         }
-    } depth;
+    } depth(event);
     const CWebserviceErrorScope oneReport;
     wxApp::CallEventHandler(handler, functor, event);
     // A button that disables itself when clicked (a Save with nothing left

@@ -310,6 +310,9 @@ int CServiceWait::FilterEvent(wxEvent& event)
         m_cancelClicked = true;
         return Event_Processed;
     }
+    // The pointer dragged with a button held tells a held press from a drag.
+    if (type == wxEVT_MOTION && window && !ours)
+        CHeldInput::PointerMoved(window->ClientToScreen(static_cast<wxMouseEvent&>(event).GetPosition()));
     if (event.GetEventCategory() == wxEVT_CATEGORY_USER_INPUT && !ours)
         return Event_Ignore;
     return Event_Skip;

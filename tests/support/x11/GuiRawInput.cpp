@@ -81,6 +81,33 @@ bool SendRawWheel(int x, int y, bool down)
     return true;
 }
 
+bool SendRawDrag(const std::vector<wxPoint>& path)
+{
+    Display* display = Server();
+    if (!display || path.empty())
+        return false;
+    XTestFakeMotionEvent(display, -1, path.front().x, path.front().y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    constexpr int kSteps = 6;
+    for (size_t leg = 1; leg < path.size(); ++leg)
+    {
+        const wxPoint from = path[leg - 1];
+        const wxPoint to = path[leg];
+        for (int step = 1; step <= kSteps; ++step)
+        {
+            // A hand takes a moment for each step: the toolkit asks for the
+            // next motion only once it has the last.
+            XTestFakeMotionEvent(display, -1, from.x + (to.x - from.x) * step / kSteps,
+                                 from.y + (to.y - from.y) * step / kSteps, CurrentTime);
+            XSync(display, False);
+            std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        }
+    }
+    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    XSync(display, False);
+    return true;
+}
+
 bool SendRawKey(char key, bool alt)
 {
     return PressKey(static_cast<KeySym>(key), alt ? XK_Alt_L : NoSymbol);

@@ -2,10 +2,13 @@
 // there without a click: to the control that had it, or, where a refresh
 // or the work behind a modal window took that control away, hid it or
 // disabled it, to the nearest control that takes the focus.
+#include "tests/support/GuiRawInput.h"
 #include "tests/support/GuiSettle.h"
 
 #include <gtest/gtest.h>
 #include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/panel.h>
@@ -14,6 +17,7 @@
 #include <wx/uiaction.h>
 
 #include <functional>
+#include <memory>
 
 namespace
 {
@@ -90,5 +94,44 @@ TEST(FocusKeeper, AWindowWhoseFocusedControlWentGivesTheFocusToTheNearestOne)
         wxUIActionSimulator().Text("x");
         SettleEvents(5);
         EXPECT_EQ(expected->GetValue(), "x");
+    }
+}
+
+// A drop-down whose pick refills it (a short handler, no wait): the toolkit
+// leaves it without the focus while it is empty, and keys typed on before
+// the program idled went nowhere.
+TEST(FocusKeeper, KeysTypedOnADropDownItsPickRefilledLandInIt)
+{
+    const wxString entries[] = {"Ada", "Bea", "Cal", "Dan", "Eve"};
+    for (const bool combo : {false, true})
+    {
+        SCOPED_TRACE(combo ? "combo box" : "choice");
+        wxFrame* frame = new wxFrame(nullptr, wxID_ANY, "Refilled", wxPoint(40, 40), wxSize(300, 160));
+        wxChoice* choice = combo ? new wxComboBox(frame, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 0,
+                                                  nullptr, wxCB_READONLY)
+                                 : new wxChoice(frame, wxID_ANY);
+        choice->Set(wxArrayString(5, entries));
+        choice->SetSelection(0);
+        auto refill = [choice, &entries](wxCommandEvent&) {
+            const int picked = choice->GetSelection();
+            choice->Set(wxArrayString(5, entries));
+            choice->SetSelection(picked);
+        };
+        choice->Bind(combo ? wxEVT_COMBOBOX : wxEVT_CHOICE, refill);
+        frame->Show();
+        frame->Raise();
+        WaitUntil([&] { return frame->IsShownOnScreen(); }, 3000);
+        const wxRect at = frame->GetScreenRect();
+        wxUIActionSimulator().MouseMove(at.x + at.width / 2, at.y + at.height - 10);
+        choice->SetFocus();
+        SettleEvents(5);
+        ASSERT_EQ(wxWindow::FindFocus(), choice);
+        // All three reach the program before it has done the first.
+        ASSERT_TRUE(SendRawKeys({"Down", "Down", "Down"}));
+        SettleEvents(10);
+        EXPECT_EQ(choice->GetStringSelection(), "Dan");
+        EXPECT_EQ(wxWindow::FindFocus(), choice);
+        frame->Destroy();
+        SettleEvents(3);
     }
 }

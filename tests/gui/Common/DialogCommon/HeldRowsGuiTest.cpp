@@ -9,6 +9,7 @@
 #include "Common/DialogCommon/HeldInput.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "src/lists/ui/CKvListCtrl.h"
+#include "src/lists/ui/DetailListColumns.h"
 #include "src/shell/ui/CServiceWait.h"
 #include "tests/support/GuiListClicks.h"
 #include "tests/support/GuiRawInput.h"
@@ -17,20 +18,26 @@
 #include "tests/support/TestServiceProcess.h"
 
 #include <gtest/gtest.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/panel.h>
 #include <wx/sizer.h>
 #include <wx/statusbr.h>
+#include <wx/textctrl.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
+#include <wx/weakref.h>
 
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,6 +103,7 @@ public:
         return row < 0 ? wxString() : m_list->Data().GetItemText(row);
     }
     wxPoint ScreenPointOf(const wxString& name) override { return CellPoint(*m_list, IndexOf(shown, name), 0); }
+    CKvListCtrl& List() const { return *m_list; }
 
 private:
     CKvListCtrl* m_list = nullptr;
@@ -296,6 +304,13 @@ public:
         return wxDefaultPosition;
     }
     bool IsOpen(const wxString& name) const { return m_tree->IsExpanded(Item(name)); }
+    void Open(const wxString& name, bool open)
+    {
+        if (open)
+            m_tree->Expand(Item(name));
+        else
+            m_tree->Collapse(Item(name));
+    }
 
 private:
     wxTreeItemId Item(const wxString& name) const
@@ -341,6 +356,127 @@ public:
 private:
     bool m_combo;
     wxChoice* m_choice = nullptr;
+};
+
+// A list with a header of three columns, which counts what its header did:
+// a click sorts, a drag moves or sizes a column.
+class HeaderKind : public ListKind
+{
+public:
+    virtual wxPoint HeaderPoint(int col) const = 0;
+    int sorted = 0;
+    int moved = 0;
+};
+
+class ListControlHeaderKind : public HeaderKind
+{
+public:
+    wxWindow* Make(wxWindow* parent) override
+    {
+        wxWindow* made = m_rows.Make(parent);
+        CKvListCtrl& list = m_rows.List();
+        for (int col = 1; col < 3; ++col)
+            list.Data().InsertColumn(col, wxString::Format("Column %d", col), KvAlign::Left, 110);
+        // Its views sort on the grid's sort or on a press and release on
+        // one spot of a header.
+        list.Bind(wxEVT_GRID_COL_SORT, [this](wxGridEvent&) { ++sorted; });
+        BindHeaderClicks(list, [this](int) { ++sorted; });
+        list.Bind(wxEVT_GRID_COL_SIZE, [this](wxGridSizeEvent&) { ++moved; });
+        list.Bind(
+            wxEVT_MENU, [this](wxCommandEvent&) { ++moved; }, KV_ID_COLUMN_MOVED);
+        return made;
+    }
+    void Fill(const Names& names) override { m_rows.Fill(names); }
+    void Select(const wxString& name) override { m_rows.Select(name); }
+    wxString Selected() const override { return m_rows.Selected(); }
+    wxPoint ScreenPointOf(const wxString& name) override { return m_rows.ScreenPointOf(name); }
+    wxPoint HeaderPoint(int col) const override { return ::HeaderPoint(m_rows.List(), col); }
+
+private:
+    ListControlKind m_rows;
+};
+
+class ToolkitListHeaderKind : public HeaderKind
+{
+public:
+    wxWindow* Make(wxWindow* parent) override
+    {
+        m_list = new wxListCtrl(parent, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxLC_REPORT | wxLC_SINGLE_SEL);
+        for (int col = 0; col < 3; ++col)
+            m_list->InsertColumn(col, wxString::Format("Column %d", col), wxLIST_FORMAT_LEFT, 110);
+        m_list->Bind(wxEVT_LIST_COL_CLICK, [this](wxListEvent&) { ++sorted; });
+        m_list->Bind(wxEVT_LIST_COL_END_DRAG, [this](wxListEvent&) { ++moved; });
+        return m_list;
+    }
+    void Fill(const Names& names) override
+    {
+        shown = names;
+        m_list->DeleteAllItems();
+        for (const wxString& name : names)
+            m_list->InsertItem(m_list->GetItemCount(), name);
+    }
+    void Select(const wxString& name) override
+    {
+        m_list->SetItemState(IndexOf(shown, name), wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED,
+                             wxLIST_STATE_SELECTED | wxLIST_STATE_FOCUSED);
+    }
+    wxString Selected() const override
+    {
+        const long item = m_list->GetNextItem(-1, wxLIST_NEXT_ALL, wxLIST_STATE_SELECTED);
+        return item < 0 ? wxString() : m_list->GetItemText(item);
+    }
+    wxPoint ScreenPointOf(const wxString&) override { return wxDefaultPosition; }
+    // Its header is the shorter of its two windows, above its rows.
+    wxPoint HeaderPoint(int col) const override
+    {
+        wxWindow* header = nullptr;
+        for (wxWindow* child : m_list->GetChildren())
+            if (!header || child->GetSize().y < header->GetSize().y)
+                header = child;
+        int x = 0;
+        for (int before = 0; before < col; ++before)
+            x += m_list->GetColumnWidth(before);
+        return header->ClientToScreen(wxPoint(x + m_list->GetColumnWidth(col) / 2, header->GetClientSize().y / 2));
+    }
+
+private:
+    wxListCtrl* m_list = nullptr;
+};
+
+// Controls that take keys and clicks, no rows: a field, a check box, a
+// button and a field after them, in the order Tab goes.
+class FieldsKind : public ListKind
+{
+public:
+    wxWindow* Make(wxWindow* parent) override
+    {
+        auto* panel = new wxPanel(parent);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        first = new wxTextCtrl(panel, wxID_ANY);
+        check = new wxCheckBox(panel, wxID_ANY, "Proof sent");
+        button = new wxButton(panel, wxID_ANY, "Unassociate");
+        last = new wxTextCtrl(panel, wxID_ANY);
+        button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++pressed; });
+        for (wxWindow* control : std::initializer_list<wxWindow*>{first, check, button, last})
+            sizer->Add(control, 0, wxALL | wxEXPAND, 4);
+        panel->SetSizer(sizer);
+        return panel;
+    }
+    void Fill(const Names&) override {}
+    void Select(const wxString&) override {}
+    wxString Selected() const override { return wxString(); }
+    wxPoint ScreenPointOf(const wxString&) override { return wxDefaultPosition; }
+    static wxPoint Middle(wxWindow* control)
+    {
+        const wxRect at = control->GetScreenRect();
+        return wxPoint(at.x + at.width / 2, at.y + at.height / 2);
+    }
+
+    wxTextCtrl* first = nullptr;
+    wxCheckBox* check = nullptr;
+    wxButton* button = nullptr;
+    wxTextCtrl* last = nullptr;
+    int pressed = 0;
 };
 
 class HeldRowsGuiTest : public ::testing::Test
@@ -398,20 +534,27 @@ protected:
         return list;
     }
 
-    // A piece of work that waits on the service and then shows `after` in
-    // `kind`, with `input` given a moment into its wait, before its window
-    // shows.
-    void WorkWithInputGiven(ListKind& kind, const Names& after, const std::function<bool()>& input)
+    // A piece of work that waits on the service `seconds` and then shows
+    // `after` in `kind`, with `input` given a moment into its wait (before
+    // its window shows, by default).
+    void WorkWithInputGiven(ListKind& kind, const Names& after, const std::function<bool()>& input,
+                            double seconds = 0.5)
+    {
+        WorkDoing([&] { kind.Refill(after); }, input, seconds);
+    }
+    // A piece of work that waits on the service `seconds` and then makes
+    // `change`, with `input` given a moment into its wait.
+    void WorkDoing(const std::function<void()>& change, const std::function<bool()>& input, double seconds = 0.5)
     {
         ASSERT_LT(std::chrono::milliseconds(500), CServiceWait::kShowAfter);
-        ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 0.5));
+        ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, seconds));
         constexpr int kWork = wxID_HIGHEST + 411;
         m_frame->Bind(
             wxEVT_MENU,
             [&](wxCommandEvent&) {
                 wxString count;
                 m_landed = RunScalarQuery("SELECT COUNT(*) AS COL FROM SHAPPSETTINGS", count);
-                kind.Refill(after);
+                change();
             },
             kWork);
         const bool sent = GiveInputDuring(
@@ -611,6 +754,139 @@ TEST_F(HeldRowsGuiTest, AHeldClickKeepsTheColumnItWasGivenInWhenTheListScrolledS
         WorkWithInputGiven(kind, c.after, [&] { return SendRawClick(dan.x, dan.y); });
         EXPECT_EQ(kind.Selected(), "Dan") << Status();
         EXPECT_EQ(kind.clickedColumn, 2) << Status();
+    }
+}
+
+// A header clicked during a wait sorts once the work is over; a header
+// dragged during it (to move or size a column) is not taken, and the status
+// bar says so: its press and release alone, without the motion between,
+// moved the column after the work, or were a click that sorted the list
+// where the drag came back to where it began.
+TEST_F(HeldRowsGuiTest, AHeaderDraggedDuringAWaitIsNotTakenAsAClick)
+{
+    const std::pair<const char*, std::function<std::unique_ptr<HeaderKind>()>> kinds[] = {
+        {"list control", [] { return std::make_unique<ListControlHeaderKind>(); }},
+        {"report list", [] { return std::make_unique<ToolkitListHeaderKind>(); }},
+    };
+    const struct
+    {
+        const char* gesture;
+        std::vector<int> columns;  // the press's, the pointer's on the way, the release's
+        double work;               // seconds
+        bool sorts;
+    } cases[] = {
+        {"click", {0}, 0.5, true},
+        {"drag onto another column", {0, 2}, 0.5, false},
+        // The wait's window shows before the release.
+        {"drag away and back", {0, 2, 0}, 1.5, false},
+        // The work ends before the release: the rest of the drag is the
+        // user's, given to a header that never saw its press.
+        {"drag away and back, released after the work", {0, 2, 0}, 0.3, false},
+    };
+    for (const auto& [name, make] : kinds)
+    {
+        SCOPED_TRACE(name);
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.gesture);
+            const std::unique_ptr<HeaderKind> kind = make();
+            Show(*kind, "Ada");
+            std::vector<wxPoint> path;
+            for (int col : c.columns)
+                path.push_back(kind->HeaderPoint(col));
+            WorkWithInputGiven(
+                *kind, kRows,
+                [&] { return path.size() == 1 ? SendRawClick(path[0].x, path[0].y) : SendRawDrag(path); },
+                c.work);
+            EXPECT_EQ(kind->sorted > 0, c.sorts) << Status();
+            EXPECT_EQ(kind->moved, 0) << Status();
+            EXPECT_EQ(Status().Contains("drag"), !c.sorts) << Status();
+        }
+    }
+}
+
+// Keys typed during a wait into a field, or a click given to a check box,
+// that the work then closed, hid or turned off are not taken, and the status
+// bar says so: the keys landed in the control the focus moved on to (a space
+// pressed the button or ticked the box there), and the click went nowhere
+// without a word. Where the control is as it was they are taken, in order.
+TEST_F(HeldRowsGuiTest, InputHeldForAControlTheWorkTurnedOffIsNotTakenElsewhere)
+{
+    const struct
+    {
+        const char* work;
+        std::function<void(wxWindow&)> change;
+        bool taken;
+    } cases[] = {
+        {"left as it was", [](wxWindow&) {}, true},
+        {"turned off", [](wxWindow& control) { control.Disable(); }, false},
+        {"hidden", [](wxWindow& control) { control.Hide(); }, false},
+        {"closed", [](wxWindow& control) { control.Destroy(); }, false},
+    };
+    for (const bool keys : {true, false})
+    {
+        SCOPED_TRACE(keys ? "keys typed in a field" : "a click on a check box");
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.work);
+            FieldsKind kind;
+            Show(kind, wxString());
+            kind.first->SetFocus();
+            SettleEvents(3);
+            ASSERT_EQ(wxWindow::FindFocus(), kind.first);
+            const wxWeakRef<wxTextCtrl> first(kind.first);
+            const wxWeakRef<wxCheckBox> check(kind.check);
+            wxWindow& control = keys ? static_cast<wxWindow&>(*kind.first) : *kind.check;
+            const wxPoint at = FieldsKind::Middle(kind.check);
+            WorkDoing([&] { c.change(control); },
+                      [&] { return keys ? SendRawKeys({"a", "space", "b"}) : SendRawClick(at.x, at.y); });
+            if (keys && first)
+            {
+                EXPECT_EQ(first->GetValue(), c.taken ? "a b" : "") << Status();
+            }
+            if (check)
+            {
+                EXPECT_EQ(check->GetValue(), !keys && c.taken) << Status();
+            }
+            EXPECT_EQ(kind.pressed, 0) << Status();
+            EXPECT_EQ(kind.last->GetValue(), "") << Status();
+            EXPECT_EQ(Status().Contains("not taken"), !c.taken) << Status();
+        }
+    }
+}
+
+// Right opens a closed folder and Left closes an open one; Right on an open
+// folder moves the selection into it, and a search selected runs. Right held
+// while the work opened the folder is not taken: it would have moved where
+// the user saw it would not. Left held while the work closed a folder at the
+// top moves nowhere still, and is taken.
+TEST_F(HeldRowsGuiTest, AHeldRightOnAFolderTheWorkOpenedIsNotTaken)
+{
+    const struct
+    {
+        const char* key;
+        bool openBefore;
+        bool openedByWork;  // the work turns the folder the other way
+        bool openAfter;
+        bool told;
+    } cases[] = {
+        {"Right", false, false, true, false},
+        {"Right", false, true, true, true},
+        {"Left", true, false, false, false},
+        {"Left", true, true, false, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.key) + (c.openedByWork ? ", turned by the work" : ""));
+        FoldersKind kind;
+        Show(kind, "Dan");
+        kind.Open("Dan", c.openBefore);
+        SettleEvents(3);
+        WorkDoing([&] { if (c.openedByWork) kind.Open("Dan", !c.openBefore); },
+                  [&] { return SendRawNamedKey(c.key); });
+        EXPECT_EQ(kind.Selected(), "Dan") << Status();
+        EXPECT_EQ(kind.IsOpen("Dan"), c.openAfter) << Status();
+        EXPECT_EQ(Status().Contains("not taken"), c.told) << Status();
     }
 }
 
