@@ -96,16 +96,27 @@ bool ParseDbInteger(const wxString& text, int32_t& value)
     return ParseDbInteger(Narrow(text).c_str(), value);
 }
 
-bool ParseDbInteger(const char* text, int32_t& value)
+namespace
 {
-    if (!text)
-        return false;
-    const char* p = text;
+// The text without the blanks a driver writes around a number: `p` moves
+// past those before it, the answer is the end of the number.
+const char* TrimmedBlanks(const char*& p)
+{
     const char* end = p + std::strlen(p);
     while (p < end && IsBlank(*p))
         ++p;
     while (end > p && IsBlank(end[-1]))
         --end;
+    return end;
+}
+}  // namespace
+
+bool ParseDbInteger(const char* text, int32_t& value)
+{
+    if (!text)
+        return false;
+    const char* p = text;
+    const char* end = TrimmedBlanks(p);
     if (p < end && *p == '+')
     {
         ++p;
@@ -125,11 +136,7 @@ bool ParseDbDecimal(const char* text, double& value)
     if (!text)
         return false;
     const char* p = text;
-    const char* end = p + std::strlen(p);
-    while (p < end && IsBlank(*p))
-        ++p;
-    while (end > p && IsBlank(end[-1]))
-        --end;
+    const char* end = TrimmedBlanks(p);
     const bool negative = p < end && *p == '-';
     if (p < end && (*p == '+' || *p == '-'))
         ++p;
