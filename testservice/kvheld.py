@@ -232,6 +232,13 @@ class Gate:
                 if token.text.upper() in _NILADIC and token.text.upper() not in self.columns and not (
                         before >= 0 and tokens[before].text == "."):
                     self.not_held("%s (the database's clock or session)" % token.text.upper())
+                if token.text.upper() in ("TRUE", "FALSE") and token.text.upper() not in self.columns and not (
+                        before >= 0 and (tokens[before].text == "." or tokens[before].is_word("AS"))) and not (
+                        opening < len(tokens) and tokens[opening].text == "."):
+                    # No value in either database (SQLite's 1 and 0): a name no table has.
+                    if self.oracle:
+                        self.refuse('ORA-00904: "%s": invalid identifier' % token.text.upper())
+                    self.refuse("Invalid column name '%s'." % token.text)
                 continue
             name = token.text.upper()
             before = significant(tokens, index, -1)
@@ -453,12 +460,17 @@ class Gate:
             if text[0] not in wraps:
                 wraps[text[0]] = (text[1], "NUMBER" if self.oracle else (
                     "numeric(38, 10)" if "." in written else "int"))
-        if not wraps and not texts:
+        replaced = {}
+        self._text_operands(tokens, wraps, replaced)
+        if not wraps and not texts and not replaced:
             return None
         before = {}
         after = {}
-        replaced = {}
         for start, (end, kind) in wraps.items():
+            if kind.startswith("KV_"):
+                before.setdefault(start, []).append(" %s(" % kind)  # a check of the service's own
+                after.setdefault(end, []).insert(0, ") ")
+                continue
             before.setdefault(start, []).append(" CAST(")
             after.setdefault(end, []).insert(0, " AS %s) " % kind)
         for start, end in texts:
@@ -523,9 +535,14 @@ class Gate:
                         results = arguments[2::2] + (arguments[-1:] if len(arguments) % 2 == 0 else [])
                     else:
                         results = arguments[-2:] if token.is_word("NVL2") else arguments
-                    if len(results) >= 2:
-                        for result in results[1:]:
-                            written(scope.family(*results[0]), *result)
+                    first = scope.family(*results[0]) if results else None
+                    if token.is_word("DECODE") and first == "null":
+                        first = _TEXT  # a NULL first result makes the answer a text
+                    for result in results[1:]:
+                        if first == _TEXT and scope.family(*result) == _DATE:
+                            self.not_held("a date written as a text by %s (in the session's date format)"
+                                          % token.text.upper())
+                        written(first, *result)
             elif token.is_word("UPDATE"):
                 target = significant(tokens, index, 1)
                 source = scope.sources.get(_bare(tokens[target].text)) if target < len(tokens) else None
@@ -685,30 +702,55 @@ class Gate:
         operators = [index for index, token in enumerate(tokens) if token.kind == "op" and token.text in "*/%"]
         operators += [index for index, token in enumerate(tokens) if token.kind == "op" and token.text in "+-"]
         for index in operators:
-            token = tokens[index]
-            left = _operand(tokens, index, -1)
-            right = _operand(tokens, index, 1)
-            if left is None or right is None:
+            sides = _arithmetic_sides(tokens, index)
+            if sides is None:
                 continue
-            if token.text in "+-":
-                # Only a sum whose sides stand alone: a - b - c is (a - b) - c, a - b * c is a - (b * c).
-                after = significant(tokens, right[1] - 1, 1)
-                if after < len(tokens) and tokens[after].text in ("*", "/", "%"):
-                    continue
-                start = left[0]
-                before = significant(tokens, start, -1)
-                while before >= 0 and tokens[before].kind == "op" and tokens[before].text in "+-*/%":
-                    earlier = _operand(tokens, before, -1)
-                    if earlier is None:
-                        break
-                    start = earlier[0]
-                    before = significant(tokens, start, -1)
-                left = (start, left[1])
-            families = [self.family_of(tokens, *left), self.family_of(tokens, *right)]
-            for side, family in zip((left, right), families):
+            families = [self.family_of(tokens, *side) for side in sides]
+            for side, family in zip(sides, families):
                 if family is None:
-                    self.unknown(tokens, side[0], side[1], "an operand of %s" % token.text)
-            self.arithmetic(token.text, *families)
+                    self.unknown(tokens, side[0], side[1], "an operand of %s" % tokens[index].text)
+            self.arithmetic(tokens[index].text, *families)
+
+    def _text_operands(self, tokens, wraps, replaced):
+        """The texts of arithmetic, by the dialect's rule: Oracle reads a
+        text as a number (ORA-01722 where it is none); SQL Server joins a
+        text + a text, and converts a text beside a number to that number's
+        type (refused where it is none); a text beside a date is not held."""
+        words = {"-": "subtract", "*": "multiply", "/": "divide", "%": "modulo"}
+        for index, token in enumerate(tokens):
+            if token.kind != "op" or token.text not in ("+", "-", "*", "/", "%"):
+                continue
+            sides = _arithmetic_sides(tokens, index)
+            if sides is None:
+                continue
+            families = [self.family_of(tokens, *side) for side in sides]
+            if _TEXT not in families:
+                continue
+            if _DATE in families:
+                if self.oracle:
+                    self.not_held("a text %s a date" % token.text)
+                # SQL Server reads the text as a datetime, which then adds to the date.
+                for side, family in zip(sides, families):
+                    if family == _TEXT:
+                        wraps.setdefault(side[0], (side[1], "KV_TEXT_BESIDE_DATE"))
+                continue
+            if not self.oracle and families == [_TEXT, _TEXT]:
+                if token.text != "+":
+                    self.refuse("Operand data type varchar is invalid for %s operator." % words[token.text])
+                replaced[index] = "||"
+                continue
+            kind = "NUMBER"
+            if not self.oracle:
+                if _NUMBER not in families:
+                    continue  # NULL beside a text: NULL
+                number = self._local.scope.numeric(*sides[families.index(_NUMBER)])
+                if number is None:
+                    self.not_held("the number type a text is converted to beside %s" % " ".join(
+                        "".join(t.text for t in tokens[slice(*sides[families.index(_NUMBER)])]).split())[:80])
+                kind = {"whole": "int", "float": "float"}.get(number[0], "numeric(38, 10)")
+            for side, family in zip(sides, families):
+                if family == _TEXT:
+                    wraps.setdefault(side[0], (side[1], kind))
 
     def check_branches(self, tokens):
         """The branches of each CASE and COALESCE (NVL, ISNULL) give one type:
@@ -854,13 +896,25 @@ class _Scope:
         if qualifier is not None:
             # The name of a table of the select it stands in, then of the selects around it.
             select = self._block_of(at)
-            while select is not None:
+            found = False
+            while select is not None and not found:
                 for item_name, source in self._from_items(select):
                     if item_name == qualifier:
-                        return self.of_source(source, name) if source is not None else None
+                        found = True
+                        break
                 select = self._block_of(select)
-            source = self.sources.get(qualifier)
-            return self.of_source(source, name) if source is not None else None
+            if not found:
+                source = self.sources.get(qualifier)
+            if source is None:
+                return None
+            family = self.of_source(source, name, missing=False)
+            if family is False and source[0] == "table":
+                # A column its table has not: the database refuses it by its name.
+                if self.oracle:
+                    self.gate.refuse('ORA-00904: "%s"."%s": invalid identifier' % (qualifier, name))
+                written = next(token.text for token in self.tokens[at:] if _bare(token.text) == name)
+                self.gate.refuse("Invalid column name '%s'." % written.strip('"[]'))
+            return family if family is not False else None
         # The tables of the select the name stands in, then of the selects around it.
         select = self._block_of(at)
         while select is not None:
@@ -1154,6 +1208,11 @@ class _Scope:
             operator = tokens[items[split]].text
             left = self.numeric(start, items[split])
             right = self.numeric(items[split] + 1, end)
+            # A text beside a number is converted to the number's type.
+            if left is None and self.family(start, items[split]) == _TEXT:
+                left = right
+            if right is None and self.family(items[split] + 1, end) == _TEXT:
+                right = left
             if operator in ("&", "|", "^"):
                 return ("whole", 10, 0)
             return _sqlserver_arithmetic(operator, left, right)
@@ -1519,6 +1578,36 @@ def _operand(tokens, operator, step):
             return at, significant(tokens, following, 1) + 1
         return at, at + 1
     return None
+
+
+def _arithmetic_sides(tokens, operator):
+    """The (start, end) ranges of the two sides of the arithmetic operator at
+    `operator` as the databases group them (left to right, a product before
+    a sum), or None where a side is no operand (a sign, a keyword)."""
+    left = _operand(tokens, operator, -1)
+    right = _operand(tokens, operator, 1)
+    if left is None or right is None:
+        return None
+    sum_operator = tokens[operator].text in "+-"
+    start = left[0]
+    before = significant(tokens, start, -1)
+    while before >= 0 and tokens[before].kind == "op" and tokens[before].text in (
+            "+-*/%" if sum_operator else "*/%"):
+        earlier = _operand(tokens, before, -1)
+        if earlier is None:
+            break
+        start = earlier[0]
+        before = significant(tokens, start, -1)
+    end = right[1]
+    if sum_operator:
+        after = significant(tokens, end - 1, 1)
+        while after < len(tokens) and tokens[after].kind == "op" and tokens[after].text in ("*", "/", "%"):
+            later = _operand(tokens, after, 1)
+            if later is None:
+                break
+            end = later[1]
+            after = significant(tokens, end - 1, 1)
+    return (start, left[1]), (right[0], end)
 
 
 _COMPOUND = ("UNION", "INTERSECT", "MINUS", "EXCEPT")

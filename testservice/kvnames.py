@@ -84,11 +84,39 @@ def check(facts, dialect, tables, error):
     if not facts.get("names"):
         return
     scope = _Scope(facts, tables)
+    # A name no table has is refused before any rule that reads the names.
     for entry in facts["names"]:
         _check_tables(entry, scope, dialect, error)
+        _check_known(entry, scope, dialect, error)
+    for entry in facts["names"]:
         _check_block(entry, scope, dialect, error)
     for compound in facts.get("compounds", []):
         _check_compound_order(compound, scope, dialect, error)
+
+
+def _check_known(entry, scope, dialect, error):
+    """Each column a block names is a column of one of its tables (or of a
+    block around it), or an alias of its select list where one may stand;
+    the database refuses any other by its name (SQLite would take some of
+    them for values of its own)."""
+    block = entry["b"]
+    selected = entry.get("sel", [])
+    aliases = {item["a"].upper() for item in selected if item.get("a")}
+    outputs = aliases | {item["c"]["c"].upper() for item in selected if item.get("c") and not item.get("a")}
+    for ref in entry.get("refs", []):
+        name = ref["c"].upper()
+        if ref.get("q") and name in ("NEXTVAL", "CURRVAL"):
+            continue  # a sequence's, in Oracle
+        if ref["k"] == "order" and not ref.get("q") and name in outputs:
+            continue  # judged with the block's other rules
+        if scope.resolve(ref, block)[0] != "none":
+            continue
+        if not ref.get("q") and name in aliases:
+            continue  # an alias out of its place: refused in its own words
+        if dialect == "oracle":
+            shown = ('"%s".' % ref["q"].upper() if ref.get("q") else "") + '"%s"' % name
+            raise error("ORA-00904: %s: invalid identifier" % shown)
+        raise error("Invalid column name '%s'." % ref["c"])
 
 
 def _output_name(item):

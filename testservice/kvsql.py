@@ -854,17 +854,6 @@ def _rewrite_divisors(tokens):
     return _called_around(tokens, wraps, "KV_DIVISOR")
 
 
-def _fn_text_part(value):
-    """An operand of '+' beside a text: SQL Server converts the text to the
-    number's (or date's) type, which the texts a client joins are not."""
-    if isinstance(value, (int, float)) and not isinstance(value, bool):
-        if isinstance(value, float) and JULIAN_1900 <= value < JULIAN_2100:
-            _refuse_running("Conversion failed when converting date and/or time from character string.")
-        _refuse_running("Conversion failed when converting the varchar value to data type %s."
-                % ("int" if isinstance(value, int) else "float"))
-    return value
-
-
 # ---------------------------------------------------------------- more of each database's functions
 
 def _oracle_date_arg(value):
@@ -1229,6 +1218,16 @@ def _fn_try_convert(type_name, value, style=None):
         return None
 
 
+def _fn_text_beside_date(value):
+    """A text beside a date in SQL Server's arithmetic: read as a datetime,
+    whose sum with the date the service does not hold."""
+    if value is None:
+        return None
+    if not isinstance(value, str) or parse_date_text(value) is None:
+        _refuse_running("Conversion failed when converting date and/or time from character string.")
+    _refuse_running(kvheld.NOT_HELD + "a text read as a datetime beside a date (%s)" % value)
+
+
 def _fn_datalength(value):
     """DATALENGTH: the bytes a value takes: a varchar's every character
     (trailing blanks too), an int 4, a float or datetime 8."""
@@ -1269,6 +1268,7 @@ def register_dialect_functions(connection, dialect):
         connection.create_function("KV_NUMBER_TEXT", arguments, _fn_number_text(dialect), deterministic=True)
     connection.create_function("KV_CAST_NUMBER", 2, _fn_cast_number(dialect), deterministic=True)
     connection.create_function("KV_DIVISOR", 1, _fn_divisor(dialect), deterministic=True)
+    connection.create_function("KV_TEXT_BESIDE_DATE", 1, _fn_text_beside_date, deterministic=True)
     if dialect == "oracle":
         connection.create_function("ADD_MONTHS", 2, _fn_add_months, deterministic=True)
         connection.create_function("KV_CAST_TEXT", 2, _fn_oracle_cast_text, deterministic=True)
@@ -1321,7 +1321,6 @@ def register_dialect_functions(connection, dialect):
         connection.create_function("DAY", 1, lambda v: _fn_datepart("day", v), deterministic=True)
         connection.create_function("DATEPART", 2, _fn_datepart, deterministic=True)
         connection.create_function("DATENAME", 2, _fn_datename, deterministic=True)
-        connection.create_function("KV_TEXT_PART", 1, _fn_text_part, deterministic=True)
         connection.create_function("REPLACE", 3, _fn_sqlserver_replace, deterministic=True)
         connection.create_function("REPLICATE", 2, _fn_replicate, deterministic=True)
         connection.create_function("CHOOSE", -1, _fn_choose, deterministic=True)
@@ -1626,23 +1625,6 @@ def _is_operand_end(token):
     return token.kind in ("string", "number", "word", "quoted") or token.text == ")"
 
 
-# The columns the schema declares as texts and nowhere as anything else; set
-# from the schema when a database is opened (every database of a service has
-# the same schema).
-_TEXT_COLUMNS = frozenset()
-
-
-def set_text_columns(names):
-    global _TEXT_COLUMNS
-    if names != _TEXT_COLUMNS:
-        _TEXT_COLUMNS = frozenset(names)
-        translate.cache_clear()
-
-
-_TEXT_FUNCTIONS = {"COALESCE", "ISNULL", "CONVERT", "SUBSTRING", "LTRIM", "RTRIM", "UPPER", "LOWER",
-                   "REPLACE", "LEFT", "RIGHT"}
-
-
 def _called_around(tokens, spans, function):
     """The tokens with each span (first, last) of them made the argument of
     `function`; spans may nest or share an end."""
@@ -1659,14 +1641,15 @@ def _called_around(tokens, spans, function):
     return out
 
 
-def _rewrite_string_plus(tokens):
-    """SQL Server joins texts with '+'. Within one run of '+'-joined operands,
-    when any operand is a text literal, every '+' of that run becomes '||'."""
-    # Group '+' operators by (paren depth, expression run); a run is broken by
+def _collate_joined_texts(tokens):
+    """SQL Server's texts joined with '+' (the typing wrote those '+' as
+    '||') are compared, sorted and grouped under the server's collation, as
+    their parts are (SQLite would take the joined text byte by byte when no
+    part carries one of its own)."""
+    # Group the operators by (paren depth, expression run); a run is broken by
     # commas, keywords and comparison operators at its own depth.
     depth = 0
     runs = {}
-    run_id = {}
     counter = 0
     current = {}
     breakers = {"SELECT", "FROM", "WHERE", "AND", "OR", "ON", "AS", "WHEN", "THEN", "ELSE",
@@ -1690,96 +1673,24 @@ def _rewrite_string_plus(tokens):
         if current.get(depth) is None:
             counter += 1
             current[depth] = counter
-        run = current[depth]
-        run_id[index] = run
-        runs.setdefault(run, {"plus": [], "text": False, "written": False})
-        if token.kind == "op" and token.text == "+":
-            runs[run]["plus"].append(index)
-        elif token.kind == "string":
-            runs[run]["text"] = runs[run]["written"] = True
-        elif token.kind == "word" and token.text.upper() in _TEXT_COLUMNS:
-            # A text column: SQL Server joins it to what '+' puts beside it.
-            nxt = _significant(tokens, index, 1)
-            if not (nxt < len(tokens) and tokens[nxt].text in ("(", ".")):
-                runs[run]["text"] = runs[run]["written"] = True
-        elif token.kind == "word" and token.text.upper() in _TEXT_FUNCTIONS:
-            # COALESCE(u.UserMName, '') + ... is a text, though its literal sits one level down.
-            nxt = _significant(tokens, index, 1)
-            if nxt < len(tokens) and tokens[nxt].text == "(":
-                runs[run]["text"] = True
-    # Beside a text written as one (a literal, a text column), a number or a
-    # column of another type is no text to join: SQL Server converts the text
-    # to that type, which fails for the texts a client joins.
-    wrapped = set()
-    for number, run in runs.items():
-        if not run["written"]:
-            continue
-        for index in run["plus"]:
-            for side in (-1, 1):
-                span = _number_beside_text(tokens, _significant(tokens, index, side), side)
-                if span is not None and all(run_id.get(at) == number for at in span):
-                    wrapped.add(span)
-    # The joined text is compared, sorted and grouped under the server's
-    # collation, as its parts are (SQLite would take it byte by byte when no
-    # part carries one of its own).
+        run = runs.setdefault(current[depth], {"operators": [], "joined": False})
+        if token.kind == "op" and token.text in ("+", "-", "*", "/", "%", "||"):
+            run["operators"].append(index)
+            run["joined"] = run["joined"] or token.text == "||"
     joined_ends = set()
     for run in runs.values():
-        if run["text"]:
-            for index in run["plus"]:
-                tokens[index] = Token("op", "||")
-            if run["plus"]:
-                end = _operand_end(tokens, max(run["plus"]))
-                if end is not None:
-                    joined_ends.add(end)
-    if not wrapped and not joined_ends:
+        if run["joined"]:
+            end = _operand_end(tokens, max(run["operators"]))
+            if end is not None:
+                joined_ends.add(end)
+    if not joined_ends:
         return tokens
-    starts = {span[0] for span in wrapped}
-    ends = {span[-1] for span in wrapped}
     out = []
     for index, token in enumerate(tokens):
-        if index in starts:
-            out.extend([Token("word", "KV_TEXT_PART"), Token("op", "(")])
         out.append(token)
-        if index in ends:
-            out.append(Token("op", ")"))
         if index in joined_ends:
             out.extend([Token("ws", " "), Token("word", "COLLATE"), Token("ws", " "), Token("word", "KV_CI")])
     return out
-
-
-def _number_beside_text(tokens, index, side):
-    """The tokens of a number or a column of no text type standing alone on
-    one side of a '+' (`side` -1: before it), or None."""
-    if index < 0 or index >= len(tokens):
-        return None
-    token = tokens[index]
-    if token.kind == "number":
-        return (index,)
-    if token.kind != "word" or token.text.upper() in ("NULL", "END", "CASE") or token.text.startswith("@"):
-        return None
-    if side < 0:
-        last, first = index, index
-        dot = _significant(tokens, index, -1)
-        if dot >= 0 and tokens[dot].text == ".":
-            first = _significant(tokens, dot, -1)
-            if first < 0 or tokens[first].kind != "word":
-                return None
-    else:
-        first, last = index, index
-        nxt = _significant(tokens, index, 1)
-        if nxt < len(tokens) and tokens[nxt].text == ".":
-            last = _significant(tokens, nxt, 1)
-            if last >= len(tokens) or tokens[last].kind != "word":
-                return None
-            nxt = _significant(tokens, last, 1)
-        if nxt < len(tokens) and tokens[nxt].text in ("(", "."):
-            return None  # a call, or a name of three parts
-    if tokens[last].text.upper() in _TEXT_COLUMNS:
-        return None
-    before = _significant(tokens, first, -1)
-    if before >= 0 and tokens[before].text == ".":
-        return None
-    return tuple(range(first, last + 1))
 
 
 def _operand_end(tokens, operator):
@@ -2450,35 +2361,6 @@ _NOT_CALLS = frozenset("""
 """.split())
 
 
-def _is_text_literal(token):
-    if token.kind != "string":
-        return False
-    try:
-        float(token.text[1:-1].replace("''", "'"))
-        return False
-    except ValueError:
-        return True
-
-
-def _plus_operand(tokens, index, step):
-    """The token of the operand beside a '+' (for a dotted name, its column)."""
-    near = _significant(tokens, index, step)
-    if not (0 <= near < len(tokens)):
-        return None
-    if step > 0:
-        while True:
-            dot = _significant(tokens, near, 1)
-            name = _significant(tokens, dot, 1)
-            if name < len(tokens) and tokens[dot].text == "." and tokens[name].kind == "word":
-                near = name
-            else:
-                break
-        after = _significant(tokens, near, 1)
-        if after < len(tokens) and tokens[after].text == "(":
-            return None  # a call: its type is not known here
-    return tokens[near]
-
-
 def _paren_matches(tokens):
     """{index of each parenthesis: index of its partner}."""
     matches = {}
@@ -2492,21 +2374,6 @@ def _paren_matches(tokens):
                 matches[partner] = index
                 matches[index] = partner
     return matches
-
-
-def _check_dialect(tokens, dialect):
-    """What the grammar leaves to the database's reading of types: a text
-    joined with '+' in Oracle (a number there)."""
-    if dialect != "oracle":
-        return
-    for index, token in enumerate(tokens):
-        if token.kind == "op" and token.text == "+":
-            for step in (-1, 1):
-                operand = _plus_operand(tokens, index, step)
-                if operand is not None and (_is_text_literal(operand) or (
-                        operand.kind == "word" and operand.text.upper() in _TEXT_COLUMNS)):
-                    raise SqlError("ORA-01722: invalid number (+ on the text %s; Oracle joins texts with ||)"
-                                   % operand.text)
 
 
 _TABLE_HINTS = ("NOLOCK", "UPDLOCK", "HOLDLOCK", "ROWLOCK", "READPAST", "READCOMMITTED", "SERIALIZABLE")
@@ -2986,7 +2853,6 @@ def client_forms(sql, dialect):
 def translate(sql, dialect):
     """The statement as SQLite runs it."""
     tokens = _join_split_operators(tokenize(sql))
-    _check_dialect(tokens, dialect)
     tokens = _rewrite_cast(tokens, dialect)
     tokens = _rewrite_divisors(tokens)
     for index, token in enumerate(tokens):
@@ -3063,7 +2929,7 @@ def translate(sql, dialect):
             if token.is_word("@@ROWCOUNT"):
                 cleaned[index] = Token("word", "KV_ROWCOUNT()")
         tokens = _rewrite_top(_rewrite_top_with_ties(_strip_default_schema(cleaned)))
-        tokens = _rewrite_string_plus(tokens)
+        tokens = _collate_joined_texts(tokens)
         tokens = _rewrite_date_literals(tokens)
         tokens = _rewrite_xor(tokens)
         tokens = _rewrite_text_date_comparisons(tokens)
@@ -3361,6 +3227,8 @@ class Database:
         gate_types = {table: dict(columns) for table, columns in self.types.items()}
         for table, columns in kvtypes.schema_flags(schema_text.partition(OWN_STORES_MARK)[0]).items():
             gate_types.setdefault(table, {}).update(columns)
+        # Every column of the schema, its flags too, by which the names are resolved.
+        self.columns = gate_types
         gate = kvheld.Gate(dialect, dict(gate_types, **_CATALOG_TYPES[dialect]), SqlError)
         # The client sends the same texts again and again.
         self._gate_check = functools.lru_cache(maxsize=4096)(
@@ -3393,7 +3261,7 @@ class Database:
         self.refuse_own_stores(sql)
         # What the service does not hold is refused before any rule of its own reads it.
         unknown = self._gate_check(sql)
-        kvnames.check(facts, self.dialect, self.types, SqlError)
+        kvnames.check(facts, self.dialect, self.columns, SqlError)
         if unknown is not None:
             raise SqlError(unknown)
         sql = kvtypes.typed(sql, facts, self.dialect, self.types, datetime_from_julian(now_julian()), SqlError,
@@ -3427,7 +3295,6 @@ class Database:
         schema_text = re.sub(r"(?<![\w-])(DATE|DATETIME)\b(?!\s+REAL)", r"\1 REAL", schema_text)
         # Part of the fingerprint: a database made without it is made afresh.
         fingerprint = hashlib.sha256((schema_text + _TYPED_DATES_VERSION).encode("utf-8")).hexdigest()[:16]
-        set_text_columns(_text_columns(schema_text))
         existing = self.connection.execute(
             "SELECT name FROM sqlite_master WHERE type='table' AND name='KV_SERVICEMETA'").fetchone()
         if existing:
@@ -3616,17 +3483,6 @@ def _date_columns(schema_text, skip):
         if columns:
             tables[name] = columns
     return tables
-
-
-def _text_columns(schema_text):
-    """The column names the schema declares TEXT in each table that has them."""
-    kinds = {}
-    for body in re.findall(r"CREATE\s+TABLE\s+\w+\s*\((.*?)\);", schema_text, re.I | re.S):
-        for name, kind in re.findall(r"(?:^|,)\s*(\w+)\s+(\w+)", body):
-            if name.upper() in ("PRIMARY", "UNIQUE", "FOREIGN", "CHECK", "CONSTRAINT"):
-                continue
-            kinds.setdefault(name.upper(), set()).add(kind.upper())
-    return frozenset(name for name, found in kinds.items() if found == {"TEXT"})
 
 
 def _fn_sqlserver_date_text(value):

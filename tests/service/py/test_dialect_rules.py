@@ -140,6 +140,12 @@ ORACLE = [
     ("SELECT U.USERID, COUNT(*) OVER (PARTITION BY U.JOBFUNCTIONID) FROM USRUSERS U WHERE U.USERID = 1", ["1", "1"]),
     ("SELECT COUNT(*) FROM SYSOBJECTS", Refused("ORA-00942: table or view does not exist")),
     ("SELECT u.NOSUCH FROM USRUSERS u", Refused('ORA-00904: "U"."NOSUCH": invalid identifier')),
+    # A name no table of the statement has is refused by the service, wherever it stands (SQLite would
+    # take TRUE and FALSE for 1 and 0, and a derived table's or a grouped block's names by rules of its own).
+    ("SELECT ID FROM (SELECT ID, NAME FROM AOZONES) d WHERE NOSUCH = 1", Refused('ORA-00904: "NOSUCH": invalid')),
+    ("SELECT ID FROM AOZONES GROUP BY NOSUCH", Refused('ORA-00904: "NOSUCH": invalid identifier')),
+    ("SELECT ID FROM AOZONES WHERE ID = TRUE", Refused('ORA-00904: "TRUE": invalid identifier')),
+    ("INSERT INTO AOZONES (ID, NAME) VALUES (31, FALSE)", Refused('ORA-00904: "FALSE": invalid identifier')),
     ("UPDATE USRUSERS SET NOSUCH = 1", Refused('ORA-00904: "NOSUCH": invalid identifier')),
     ("INSERT INTO NOSUCH (ID) VALUES (1)", Refused("ORA-00942: table or view does not exist")),
     # Oracle's own.
@@ -419,6 +425,10 @@ SQLSERVER = [
     ("SELECT COUNT(*) FROM DUAL", Refused("Invalid object name 'DUAL'.")),
     ("SELECT COUNT(*) FROM USER_TAB_COLUMNS", Refused("Invalid object name 'USER_TAB_COLUMNS'.")),
     ("SELECT u.NOSUCH FROM USRUSERS u", Refused("Invalid column name 'NOSUCH'.")),
+    ("SELECT ID FROM (SELECT ID, NAME FROM AOZONES) d WHERE NOSUCH = 1", Refused("Invalid column name 'NOSUCH'.")),
+    ("SELECT ID FROM AOZONES GROUP BY NOSUCH", Refused("Invalid column name 'NOSUCH'.")),
+    ("UPDATE AOZONES SET NAME = 'a' WHERE ID = true", Refused("Invalid column name 'true'.")),
+    ("UPDATE AOZONES SET NAME = z.NAME FROM AOZONES z WHERE z.NoSuch = 1", Refused("Invalid column name 'NoSuch'.")),
     ("UPDATE USRUSERS SET NoSuch = 1", Refused("Invalid column name 'NoSuch'.")),
     ("DELETE FROM NOSUCH WHERE ID = 1", Refused("Invalid object name 'NOSUCH'.")),
     ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE < SYSDATE", Refused("SYSDATE")),
@@ -543,6 +553,15 @@ SQLSERVER = [
     ("SELECT 'since ' + LASTPASSWORDCHANGE FROM USRUSERS WHERE USERID = 1",
      Refused("Conversion failed when converting date and/or time from character string.")),
     ("SELECT 'No. ' + CAST(U.USERID AS varchar(10)) + U.LOGINNAME FROM USRUSERS U WHERE U.USERID = 1", ["No. 1ada"]),
+    # By data type precedence, not by names: a text beside an int is read as an int, two texts are joined.
+    ("SELECT '5' + 1, USERID + '2', '1' + '2', LOGINNAME + '!', 1 + 2 + '3', 'x' + 'y' + LOGINNAME, "
+     "'3' * USERID FROM USRUSERS WHERE USERID = 1", ["6", "3", "12", "ada!", "6", "xyada", "3"]),
+    ("SELECT USERID + LOGINNAME FROM USRUSERS",
+     Refused("Conversion failed when converting the varchar value 'ada' to data type int.")),
+    ("SELECT 1 + 2 + 'x' + 'y' FROM USRUSERS",
+     Refused("Conversion failed when converting the varchar value 'x' to data type int.")),
+    ("SELECT 1e0 + LOGINNAME FROM USRUSERS", Refused("Error converting data type varchar to float.")),
+    ("SELECT LOGINNAME - LOGINNAME FROM USRUSERS", Refused("Operand data type varchar is invalid for subtract operator.")),
     # CAST and CONVERT to a number refuse a text that is none; int cuts a number's fraction off.
     ("SELECT CAST(LOGINNAME AS int) FROM USRUSERS",
      Refused("Conversion failed when converting the varchar value 'ada' to data type int.")),
@@ -768,6 +787,9 @@ ORACLE_TYPES = [
     # A SET writes a number into a text column as a text (and compares nothing).
     ("UPDATE AOZONES SET NAME = 8 WHERE ID = '7'", 1),
     ("SELECT NAME FROM AOZONES WHERE ID = 7", ["8"]),
+    # Arithmetic reads a text as a number, row by row.
+    ("SELECT NAME + 1, '2' * ID FROM AOZONES WHERE ID = 7", ["9", "14"]),
+    ("SELECT NAME * 2 FROM AOZONES WHERE ID = 5", Refused("ORA-01722")),
     # Every expression has its type: a product, a call's result, a
     # sub-select, a CASE within a CASE, a column a * stands for.
     ("SELECT CASE WHEN ID = 5 THEN NAME ELSE ID * 2 END FROM AOZONES", Refused("expected CHAR got NUMBER")),
@@ -782,6 +804,10 @@ ORACLE_TYPES = [
     ("SELECT DECODE(ID, 5, 'a', 0.5), NVL2(NAME, 'x', 0.25), DECODE(ID, 6, 0.5, '7') FROM AOZONES "
      "WHERE ID IN (5, 6) ORDER BY ID", ["a", "x", "7", ".5", "x", "0.5"]),
     ("SELECT DECODE(ID, 6, 0.5, 'b') FROM AOZONES", Refused("ORA-01722")),
+    # A NULL first result makes DECODE's answer a text: the numbers after it are written as Oracle writes them.
+    ("SELECT DECODE(ID, 5, NULL, 0.5), DECODE(ID, 5, NULL, ID / 4) || '!' FROM AOZONES ORDER BY ID",
+     [None, "!", ".5", "1.5!", ".5", "1.75!"]),
+    ("SELECT DECODE(ID, 5, NULL, SYSDATE) FROM AOZONES", Refused(NOT_HELD + "a date written as a text by DECODE")),
     # A name is typed from the select it stands in (a and A are one alias, of two selects), a flag as a number.
     ("SELECT COUNT(*) FROM USRUSERS a WHERE a.JOBFUNCTIONID = (SELECT MAX(A.ID) FROM AOZONES A WHERE A.NAME = 'five') "
      "AND NOT EXISTS (SELECT 1 FROM AOORDERCUSTOMERS J WHERE J.ORDEREDBY = 1)", ["1"]),
