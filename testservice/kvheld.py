@@ -104,7 +104,7 @@ _SQLSERVER_TYPES = frozenset("""
 _HELD_TYPES = {
     "oracle": {"NUMBER": _NUMBER, "INTEGER": _NUMBER, "INT": _NUMBER, "SMALLINT": _NUMBER, "DECIMAL": _NUMBER,
                "DEC": _NUMBER, "NUMERIC": _NUMBER, "FLOAT": _NUMBER, "REAL": _NUMBER, "VARCHAR2": _TEXT,
-               "VARCHAR": _TEXT, "CHAR": _TEXT, "DATE": _DATE},
+               "VARCHAR": _TEXT, "DATE": _DATE},
     "sqlserver": {"BIGINT": _NUMBER, "INT": _NUMBER, "SMALLINT": _NUMBER, "TINYINT": _NUMBER, "DECIMAL": _NUMBER,
                   "DEC": _NUMBER, "NUMERIC": _NUMBER, "FLOAT": _NUMBER, "REAL": _NUMBER, "CHAR": _TEXT,
                   "VARCHAR": _TEXT, "NCHAR": _TEXT, "NVARCHAR": _TEXT, "DATE": _DATE, "DATETIME": _DATE,
@@ -253,10 +253,45 @@ class Gate:
                     continue  # a common table expression's column list
             self.check_call(tokens, index, name, opening, closing, skip)
         self.check_branches(tokens)
+        self.check_order(tokens)
         self.check_compounds(tokens)
         self.check_arithmetic(tokens)
         self.check_comparisons(tokens)
         return self._local.unknown
+
+    def check_order(self, tokens):
+        """SQL Server sorts by no constant: a text (which SQLite sorts by as
+        a value of every row) is refused; a number is a position."""
+        if self.oracle:
+            return
+        for index, token in enumerate(tokens):
+            after = significant(tokens, index, 1)
+            if not (token.is_word("ORDER") and after < len(tokens) and tokens[after].is_word("BY")):
+                continue
+            depth = 0
+            position = 1
+            items = []
+            for at in range(after + 1, len(tokens)):
+                text = tokens[at].text
+                if text == "(":
+                    depth += 1
+                elif text == ")":
+                    depth -= 1
+                    if depth < 0:
+                        break
+                elif depth == 0 and text == ",":
+                    position += 1
+                    continue
+                elif depth == 0 and tokens[at].is_word("OFFSET", "FOR", "OPTION", "UNION", "EXCEPT", "INTERSECT"):
+                    break
+                if tokens[at].kind not in ("ws", "comment") and not (depth == 0 and tokens[at].is_word(
+                        "ASC", "DESC")):
+                    items.append((position, tokens[at]))
+            for position in sorted({position for position, _ in items}):
+                parts = [token for number, token in items if number == position]
+                if len(parts) == 1 and parts[0].kind == "string":
+                    self.refuse("A constant expression was encountered in the ORDER BY list, position %d."
+                                % position)
 
     def check_comparisons(self, tokens):
         """Each side of a comparison has a type: the databases convert a text
@@ -473,9 +508,9 @@ class Gate:
                 continue
             before.setdefault(start, []).append(" CAST(")
             after.setdefault(end, []).insert(0, " AS %s) " % kind)
-        for start, end in texts:
+        for start, end, target in texts:
             items = [at for at in range(start, end) if tokens[at].kind not in ("ws", "comment")]
-            if not self.oracle and len(items) == 1 and tokens[items[0]].kind == "number":
+            if not self.oracle and len(items) == 1 and tokens[items[0]].kind == "number" and target is None:
                 # SQL Server writes a literal as its type has it: a decimal with the places written.
                 replaced[items[0]] = "'%s'" % sqlserver_literal_text(tokens[items[0]].text)
                 continue
@@ -487,6 +522,9 @@ class Gate:
                     form = ", 'float'"
                 elif number is not None and number[0] == "decimal":
                     form = ", '%d'" % number[2]
+                if target is not None:
+                    # Cast to a text type, whose length it must fit.
+                    form = "%s, '%s'" % (form or ", NULL", target.replace("'", ""))
             before.setdefault(start, []).append(" KV_NUMBER_TEXT(")
             after.setdefault(end, []).insert(0, "%s) " % form)
         out = []
@@ -503,9 +541,9 @@ class Gate:
         scope = self._local.scope
         found = []
 
-        def written(family, start, end):
+        def written(family, start, end, target=None):
             if family == _TEXT and scope.family(start, end) == _NUMBER:
-                found.append((start, end))
+                found.append((start, end, target))
 
         for index, token in enumerate(tokens):
             if token.is_word("CAST", "CONVERT", "TRY_CONVERT") and not self.oracle:
@@ -525,7 +563,15 @@ class Gate:
                 else:
                     continue  # a style is the function's own to apply
                 if _HELD_TYPES[self.dialect].get(_type_name(tokens, *target)[0]) == _TEXT:
-                    written(_TEXT, *operand)
+                    written(_TEXT, *operand, target=_type_name(tokens, *target)[1])
+            elif token.text.upper() in _SQLSERVER_TEXT_ARGUMENTS and not self.oracle:
+                # A number given to a text function: written as a text by its type first (LEN(12.50) is 5).
+                opening = significant(tokens, index, 1)
+                if opening < len(tokens) and tokens[opening].text == "(" and token.kind == "word":
+                    arguments = _arguments(tokens, opening, _closing(tokens, opening))
+                    for position in _SQLSERVER_TEXT_ARGUMENTS[token.text.upper()]:
+                        if position < len(arguments):
+                            written(_TEXT, *arguments[position])
             elif token.is_word("NVL", "NVL2", "DECODE") and self.oracle:
                 # Oracle converts the other results to the type of the first (a text here).
                 opening = significant(tokens, index, 1)
@@ -769,6 +815,11 @@ class Gate:
             else:
                 continue
             families = [self.family_of(tokens, start, end) for start, end in branches]
+            if name == "COALESCE" and not self.oracle and all(
+                    [token.text.upper() for token in tokens[start:end] if token.kind not in ("ws", "comment")]
+                    == ["NULL"] for start, end in branches):
+                self.refuse("At least one of the arguments to COALESCE must be an expression that is not the NULL "
+                            "constant.")
             for (start, end), family in zip(branches, families):
                 if family is None:
                     self.unknown(tokens, start, end, "a result of %s" % name)
@@ -789,6 +840,11 @@ class Gate:
             elif _DATE in known and _NUMBER in known:
                 self.not_held("%s of a date and a number (a number read as days since 1900)" % name)
 
+
+# SQL Server's text functions: the places of their text arguments.
+_SQLSERVER_TEXT_ARGUMENTS = {"LEN": (0,), "LEFT": (0,), "RIGHT": (0,), "SUBSTRING": (0,), "UPPER": (0,), "LOWER": (0,),
+                             "LTRIM": (0,), "RTRIM": (0,), "REPLACE": (0, 1, 2), "CHARINDEX": (0, 1),
+                             "REPLICATE": (0,), "STUFF": (0, 3)}
 
 # Each dialect's data type precedence, as a family: SQL Server converts the
 # lower to the higher (a date outranks a number, a number a text).

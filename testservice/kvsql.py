@@ -245,7 +245,9 @@ def _fn_convert(type_name, value, style=None):
             text = format_number(value)
         else:
             text = str(value)
-        return text[: int(size.group(1))] if size else text
+        text = text[: int(size.group(1))] if size else text[:30]
+        # char and nchar are filled out with blanks to their length.
+        return text.ljust(int(size.group(1)) if size else 30) if kind.startswith(("char", "nchar")) else text
     if kind in ("datetime", "date", "smalldatetime"):
         if isinstance(value, str) and style is not None and int(style) in _SQLSERVER_STYLES:
             try:
@@ -295,6 +297,10 @@ def _fn_dateadd(part, amount, value):
         return None
     unit = _DATE_PARTS.get(part.lower())
     julian = to_julian(value)
+    if isinstance(amount, str):
+        if not kvtypes.WHOLE.match(amount):
+            _refuse_running("Conversion failed when converting the varchar value '%s' to data type int." % amount)
+    amount = int(float(amount))  # a fraction is cut off, not rounded
     factor = {"dd": 1.0, "hh": 1 / 24.0, "mi": 1 / 1440.0, "ss": 1 / 86400.0}.get(unit)
     if factor is not None:
         return julian + float(amount) * factor
@@ -503,6 +509,8 @@ def _fn_charindex(part, text, start=1):
     """CHARINDEX, under the default collation: case minds nothing."""
     if part is None or text is None or start is None:
         return None
+    if _text(part) == "":
+        return 0  # an empty text is found nowhere
     return _case_fold(_text(text), False).find(_case_fold(_text(part), False), max(int(start), 1) - 1) + 1
 
 
@@ -533,7 +541,7 @@ def _fn_left(text, count):
     if text is None or count is None:
         return None
     if int(count) < 0:
-        raise SqlError("Invalid length parameter passed to the left function.")
+        _refuse_running("Invalid length parameter passed to the left function.")
     return _text(text)[:int(count)]
 
 
@@ -541,9 +549,20 @@ def _fn_right(text, count):
     if text is None or count is None:
         return None
     if int(count) < 0:
-        raise SqlError("Invalid length parameter passed to the right function.")
+        _refuse_running("Invalid length parameter passed to the right function.")
     text = _text(text)
-    return text[len(text) - int(count):] if int(count) else ""
+    return text[max(len(text) - int(count), 0):] if int(count) else ""
+
+
+def _fn_substring(text, start, length):
+    """SUBSTRING: the characters from `start` to `start` + `length` - 1 that
+    the text has (a start before the first counts the places before it)."""
+    if text is None or start is None or length is None:
+        return None
+    start, length = int(start), int(length)
+    if length < 0:
+        _refuse_running("Invalid length parameter passed to the substring function.")
+    return _text(text)[max(start, 1) - 1:max(start + length - 1, 0)]
 
 
 def _date_of(value):
@@ -704,6 +723,11 @@ _NUMERIC_TYPE = re.compile(r"(int|integer|bigint|smallint|tinyint|number|numeric
                            re.I | re.S)
 
 
+# The values SQL Server's integer types hold.
+_SQLSERVER_WHOLE_RANGES = {"tinyint": (0, 255), "smallint": (-2 ** 15, 2 ** 15 - 1), "int": (-2 ** 31, 2 ** 31 - 1),
+                           "bigint": (-2 ** 63, 2 ** 63 - 1)}
+
+
 def _fn_cast_number(dialect):
     """CAST to a number type as each database converts: a text that is no
     number is refused, not read as 0; an integer type takes a whole number."""
@@ -712,6 +736,7 @@ def _fn_cast_number(dialect):
             return None
         kind = type_name.split("(")[0].strip().lower()
         scale = re.search(r",\s*(\d+)", type_name)
+        source = "varchar" if isinstance(value, (str, bytes)) else "numeric"
         whole = kind in ("int", "integer", "bigint", "smallint", "tinyint")
         if isinstance(value, bytes):
             value = value.decode("latin-1")
@@ -734,11 +759,24 @@ def _fn_cast_number(dialect):
             elif not kvtypes.NUMBER.match(text) or re.search(r"[eE]", text):
                 _refuse_running("Error converting data type varchar to numeric.")
             value = float(text)
+        if kind in ("float", "real"):
+            value = float(value)  # divided as a float, not as a whole number
         if whole:
             # SQL Server cuts the fraction off; Oracle's INTEGER is a NUMBER rounded to no decimals.
             value = int(value) if dialect != "oracle" else int(math.floor(abs(value) + 0.5)) * (1 if value >= 0 else -1)
+            low, high = _SQLSERVER_WHOLE_RANGES.get(kind, (None, None))
+            if dialect != "oracle" and low is not None and not low <= value <= high:
+                _refuse_running("Arithmetic overflow error for data type %s, value = %d." % (kind, value)
+                                if kind in ("tinyint", "smallint") else
+                                "Arithmetic overflow error converting expression to data type %s." % kind)
         elif kind in ("number", "numeric", "decimal", "dec") and scale is not None:
             value = round(value, int(scale.group(1)))
+            precision = int(re.search(r"\(\s*(\d+)", type_name).group(1))
+            if abs(value) >= 10 ** (precision - int(scale.group(1))):
+                # More whole places than the type holds.
+                _refuse_running("ORA-01438: value larger than specified precision allowed for this column"
+                                if dialect == "oracle" else
+                                "Arithmetic overflow error converting %s to data type numeric." % source)
         elif kind in ("number", "numeric", "decimal", "dec") and "(" in type_name:
             value = round(value)
         if isinstance(value, float) and value.is_integer() and not kind in ("float", "real") and (
@@ -1246,25 +1284,35 @@ def _fn_datalength(value):
 def _fn_number_text(dialect):
     """A number written into a text column (or, in Oracle, where a text is
     wanted) as the database writes it."""
-    def number_text(value, form=None):
+    def number_text(value, form=None, target=None):
         if value is None or isinstance(value, (str, bytes)):
             return value
         if dialect == "oracle":
             return oracle_number_text(value)
         if form == "float":
-            return kvheld.sqlserver_float_text(value)
-        if form is not None:
-            return _with_places(value, int(form))
-        if isinstance(value, float):
+            text = kvheld.sqlserver_float_text(value)
+        elif form is not None:
+            text = _with_places(value, int(form))
+        elif isinstance(value, float):
             # Its form is its type's (a float's six digits, a decimal's places), which is not known here.
             _refuse_running(kvheld.NOT_HELD + "a computed fraction written as a text (%s)" % format_number(value))
-        return str(int(value))
+        else:
+            text = str(int(value))
+        kind = (target or "").split("(")[0].strip().lower()
+        size = re.search(r"\((\d+)\)", target or "")
+        if target is not None and len(text) > (int(size.group(1)) if size else 30):
+            # Too long for the text type: an integer shows as * in char and varchar, any other is refused.
+            if form is None and kind in ("char", "varchar"):
+                return "*"
+            _refuse_running("Arithmetic overflow error converting %s to data type %s."
+                            % ("expression" if form is None else "float" if form == "float" else "numeric", kind))
+        return text
     return number_text
 
 
 def register_dialect_functions(connection, dialect):
     """The functions only one of the databases has, or that answer otherwise in it."""
-    for arguments in (1, 2):
+    for arguments in (1, 2, 3):
         connection.create_function("KV_NUMBER_TEXT", arguments, _fn_number_text(dialect), deterministic=True)
     connection.create_function("KV_CAST_NUMBER", 2, _fn_cast_number(dialect), deterministic=True)
     connection.create_function("KV_DIVISOR", 1, _fn_divisor(dialect), deterministic=True)
@@ -1316,6 +1364,7 @@ def register_dialect_functions(connection, dialect):
         connection.create_function("ISNUMERIC", 1, _fn_isnumeric, deterministic=True)
         connection.create_function("KV_LEFT", 2, _fn_left, deterministic=True)
         connection.create_function("KV_RIGHT", 2, _fn_right, deterministic=True)
+        connection.create_function("SUBSTRING", 3, _fn_substring, deterministic=True)
         connection.create_function("YEAR", 1, lambda v: _fn_datepart("year", v), deterministic=True)
         connection.create_function("MONTH", 1, lambda v: _fn_datepart("month", v), deterministic=True)
         connection.create_function("DAY", 1, lambda v: _fn_datepart("day", v), deterministic=True)

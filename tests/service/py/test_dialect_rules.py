@@ -761,6 +761,9 @@ ORACLE_TYPES = [
     ("SELECT CAST(ID AS DATE) FROM AOZONES", Refused("ORA-00932: inconsistent datatypes: expected DATE got NUMBER")),
     ("SELECT CAST('2026-01-02' AS DATE) FROM AOZONES", Refused(NOT_HELD + "a cast of a text to DATE")),
     ("SELECT CAST(ID AS TIMESTAMP) FROM AOZONES", Refused(NOT_HELD + "a cast to TIMESTAMP")),
+    ("SELECT CAST(12345.6 AS NUMBER(5,2)) FROM AOZONES", Refused("ORA-01438: value larger than specified precision")),
+    # CHAR is filled out with blanks and compared so: not held.
+    ("SELECT CAST(ID AS CHAR(3)) FROM AOZONES", Refused(NOT_HELD + "a cast to CHAR(3)")),
     # Functions: by their signature; the dialect's others refused as not held.
     ("SELECT NVL(ID) FROM AOZONES", Refused("ORA-00909: invalid number of arguments")),
     ("SELECT SUBSTR(NAME, 1, 2, 3) FROM AOZONES", Refused("ORA-00909")),
@@ -895,6 +898,31 @@ SQLSERVER_TYPES = [
     ("INSERT INTO AOZONES (ID, NAME) SELECT 11, ID / 4.0 FROM AOZONES WHERE ID = 6", 1),
     ("INSERT INTO AOZONES (ID, NAME) SELECT 12, ID * 1e0 / 7 FROM AOZONES WHERE ID = 6", 1),
     ("SELECT NAME FROM AOZONES WHERE ID > 10 ORDER BY ID", ["1.500000", "0.857143"]),
+    # A cast holds its type's range and length (an integer too long for a char or varchar shows as *), a
+    # float divides as one; text functions by their own rules, a number given to one written by its type
+    # first; DATEADD cuts a fraction off; no constant sorts, and COALESCE has a value that is no NULL constant.
+    ("SELECT CAST(ID * 2 AS char(1)), CAST(ID * 2 AS varchar(1)), CAST(ID AS char(3)) + '|', CAST(ID AS float) / 2, "
+     "LEN(12.50), LEN(ID * 1.50), CHARINDEX('', NAME), RIGHT(NAME, 9), SUBSTRING(NAME, -1, 3), "
+     "DATEADD(day, 1.7, '2026-01-31') FROM AOZONES WHERE ID = 5",
+     ["*", "*", "5  |", "2.5", "5", "4", "0", "five", "f", "2026-02-01 00:00:00"]),
+    ("SELECT CAST(12345.6 AS decimal(5,2)) FROM AOZONES",
+     Refused("Arithmetic overflow error converting numeric to data type numeric.")),
+    ("SELECT CAST('1234' AS numeric(4,1)) FROM AOZONES",
+     Refused("Arithmetic overflow error converting varchar to data type numeric.")),
+    ("SELECT CAST(300 AS tinyint) FROM AOZONES", Refused("Arithmetic overflow error for data type tinyint, value = 300.")),
+    ("SELECT CAST(3000000000 AS int) FROM AOZONES",
+     Refused("Arithmetic overflow error converting expression to data type int.")),
+    ("SELECT CAST(ID * 2 AS nvarchar(1)) FROM AOZONES",
+     Refused("Arithmetic overflow error converting expression to data type nvarchar.")),
+    ("SELECT CAST(12.5 AS varchar(2)) FROM AOZONES", Refused("Arithmetic overflow error converting numeric to data type varchar.")),
+    ("SELECT LEFT(NAME, -1) FROM AOZONES", Refused("Invalid length parameter passed to the left function.")),
+    ("SELECT SUBSTRING(NAME, 1, -1) FROM AOZONES", Refused("Invalid length parameter passed to the substring function.")),
+    ("SELECT DATEADD(day, 'x', '2026-01-31') FROM AOZONES",
+     Refused("Conversion failed when converting the varchar value 'x' to data type int.")),
+    ("SELECT COALESCE(NULL, NULL) FROM AOZONES",
+     Refused("At least one of the arguments to COALESCE must be an expression that is not the NULL constant.")),
+    ("SELECT ID FROM AOZONES ORDER BY ID, 'x'",
+     Refused("A constant expression was encountered in the ORDER BY list, position 2.")),
 ]
 
 # SQLite's own words: never a database's.
