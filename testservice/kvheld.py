@@ -497,6 +497,7 @@ class Gate:
                     "numeric(38, 10)" if "." in written else "int"))
         replaced = {}
         self._text_operands(tokens, wraps, replaced)
+        self._text_arguments(tokens, wraps)
         if not wraps and not texts and not replaced:
             return None
         before = {}
@@ -757,6 +758,25 @@ class Gate:
                     self.unknown(tokens, side[0], side[1], "an operand of %s" % tokens[index].text)
             self.arithmetic(tokens[index].text, *families)
 
+    def _text_arguments(self, tokens, wraps):
+        """A text given where a function takes a number is read as one, as the
+        database converts it (refused where it is none): Oracle to a NUMBER,
+        SQL Server to the argument's type."""
+        places = _NUMBER_ARGUMENTS[self.dialect]
+        for index, token in enumerate(tokens):
+            name = token.text.upper()
+            if token.kind != "word" or name not in places or name not in self.functions:
+                continue
+            opening = significant(tokens, index, 1)
+            if opening >= len(tokens) or tokens[opening].text != "(":
+                continue
+            arguments = _arguments(tokens, opening, _closing(tokens, opening))
+            for position, kind in places[name]:
+                if name in ("TRUNC", "ROUND") and self.family_of(tokens, *arguments[0]) == _DATE:
+                    break  # a date's, with a format
+                if position < len(arguments) and self.family_of(tokens, *arguments[position]) == _TEXT:
+                    wraps.setdefault(arguments[position][0], (arguments[position][1], kind))
+
     def _text_operands(self, tokens, wraps, replaced):
         """The texts of arithmetic, by the dialect's rule: Oracle reads a
         text as a number (ORA-01722 where it is none); SQL Server joins a
@@ -840,6 +860,18 @@ class Gate:
             elif _DATE in known and _NUMBER in known:
                 self.not_held("%s of a date and a number (a number read as days since 1900)" % name)
 
+
+# The places of the functions' number arguments, and the type a text there is read as.
+_NUMBER_ARGUMENTS = {
+    "oracle": {"ABS": ((0, "NUMBER"),), "CEIL": ((0, "NUMBER"),), "ROUND": ((0, "NUMBER"), (1, "NUMBER")),
+               "TRUNC": ((1, "NUMBER"),), "MOD": ((0, "NUMBER"), (1, "NUMBER")),
+               "BITAND": ((0, "NUMBER"), (1, "NUMBER")), "ADD_MONTHS": ((1, "NUMBER"),), "LPAD": ((1, "NUMBER"),),
+               "RPAD": ((1, "NUMBER"),), "SUBSTR": ((1, "NUMBER"), (2, "NUMBER")),
+               "INSTR": ((2, "NUMBER"), (3, "NUMBER"))},
+    "sqlserver": {"ABS": ((0, "float"),), "LEFT": ((1, "int"),), "RIGHT": ((1, "int"),),
+                  "SUBSTRING": ((1, "int"), (2, "int")), "REPLICATE": ((1, "int"),), "CHARINDEX": ((2, "int"),),
+                  "STUFF": ((1, "int"), (2, "int"))},
+}
 
 # SQL Server's text functions: the places of their text arguments.
 _SQLSERVER_TEXT_ARGUMENTS = {"LEN": (0,), "LEFT": (0,), "RIGHT": (0,), "SUBSTRING": (0,), "UPPER": (0,), "LOWER": (0,),

@@ -114,7 +114,17 @@ def now_julian():
     return julian_from_datetime((datetime.datetime.now() + _clock_advance).replace(microsecond=0))
 
 
-_ORACLE_FORMAT = re.compile(r"yyyy|yy|mm|dd|hh24|hh12|hh|mi|ss|mon|day|am|pm|.", re.I | re.S)
+_ORACLE_FORMAT = re.compile(r'yyyy|yy|mm|dd|hh24|hh12|hh|mi|ss|month|mon|day|am|pm|"[^"]*"|[a-z0-9]+|.', re.I | re.S)
+
+
+def _oracle_name(name, written, width):
+    """A month's or day's name in the case its format element is written in
+    (MON, Mon, mon), a full name filled out with blanks to the longest's width."""
+    if written.isupper():
+        name = name.upper()
+    elif written.islower():
+        name = name.lower()
+    return name.ljust(width)
 
 
 def oracle_format(moment, fmt):
@@ -138,11 +148,17 @@ def oracle_format(moment, fmt):
         elif low == "ss":
             out.append("%02d" % moment.second)
         elif low == "mon":
-            out.append(moment.strftime("%b").upper())
+            out.append(_oracle_name(moment.strftime("%b"), token, 0))
+        elif low == "month":
+            out.append(_oracle_name(moment.strftime("%B"), token, 9))
         elif low == "day":
-            out.append(moment.strftime("%A").upper())
+            out.append(_oracle_name(moment.strftime("%A"), token, 9))
         elif low in ("am", "pm"):
             out.append("AM" if moment.hour < 12 else "PM")
+        elif token.startswith('"'):
+            out.append(token[1:-1])
+        elif token.isalnum():
+            _refuse_running(kvheld.NOT_HELD + "the date format element %s" % token)
         else:
             out.append(token)
     return "".join(out)
@@ -155,10 +171,15 @@ def oracle_parse(text, fmt):
         pattern.append({"yyyy": "%Y", "yy": "%y", "mm": "%m", "dd": "%d", "hh24": "%H",
                         "hh": "%I", "hh12": "%I", "mi": "%M", "ss": "%S", "mon": "%b",
                         "am": "%p", "pm": "%p"}.get(low, token.replace("%", "%%")))
+        if token.isalnum() and low not in ("yyyy", "yy", "mm", "dd", "hh24", "hh", "hh12", "mi", "ss", "mon", "am",
+                                           "pm"):
+            _refuse_running(kvheld.NOT_HELD + "the date format element %s" % token)
     try:
         return datetime.datetime.strptime(text.strip(), "".join(pattern))
-    except ValueError:
-        raise SqlError("date '%s' does not match the format '%s'" % (text, fmt))
+    except ValueError as error:
+        if "out of range" in str(error):
+            _refuse_running("ORA-01839: date not valid for month specified")
+        _refuse_running("ORA-01861: literal does not match format string ('%s' read as '%s')" % (text, fmt))
 
 
 # SQL Server CONVERT styles the client uses (and a few neighbours).
@@ -181,7 +202,8 @@ def _fn_to_char(value, fmt=None):
     if fmt is None and isinstance(value, float) and JULIAN_1900 <= value < JULIAN_2100:
         # A date (dates are Julian days here) in the default format DD-MON-RR.
         return oracle_format(datetime_from_julian(value), "DD-MON-YY")
-    if fmt is not None and re.search(r"yy|mm|dd|hh|mi|ss", fmt, re.I):
+    if fmt is not None and (re.search(r"yy|mm|dd|hh|mi|ss", fmt, re.I) or (
+            isinstance(value, float) and JULIAN_1900 <= value < JULIAN_2100)):
         return oracle_format(datetime_from_julian(to_julian(value)), fmt)
     if isinstance(value, (int, float)):
         return oracle_number_text(value)

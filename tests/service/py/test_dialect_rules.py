@@ -764,6 +764,14 @@ ORACLE_TYPES = [
     ("SELECT CAST(12345.6 AS NUMBER(5,2)) FROM AOZONES", Refused("ORA-01438: value larger than specified precision")),
     # CHAR is filled out with blanks and compared so: not held.
     ("SELECT CAST(ID AS CHAR(3)) FROM AOZONES", Refused(NOT_HELD + "a cast to CHAR(3)")),
+    # A date written by its format's elements (a name in the element's case, filled out to the longest), an
+    # element the service does not hold refused; a text where a number is taken is read as one.
+    ("SELECT TO_CHAR(LASTPASSWORDCHANGE, 'Day'), TO_CHAR(LASTPASSWORDCHANGE, 'DD Mon YYYY \"at\" HH24:MI'), "
+     "TO_CHAR(LASTPASSWORDCHANGE, 'MONTH') || '|', ABS('-2'), MOD('7', 2), SUBSTR('abc', '2') FROM USRUSERS "
+     "WHERE USERID = 1", ["Thursday ", "15 Jan 2026 at 00:00", "JANUARY  |", "2", "1", "bc"]),
+    ("SELECT TO_CHAR(LASTPASSWORDCHANGE, 'Q') FROM USRUSERS", Refused(NOT_HELD + "the date format element Q")),
+    ("SELECT TO_DATE('2026-02-30', 'YYYY-MM-DD') FROM AOZONES", Refused("ORA-01839: date not valid for month")),
+    ("SELECT ABS(NAME) FROM AOZONES", Refused("ORA-01722")),
     # Functions: by their signature; the dialect's others refused as not held.
     ("SELECT NVL(ID) FROM AOZONES", Refused("ORA-00909: invalid number of arguments")),
     ("SELECT SUBSTR(NAME, 1, 2, 3) FROM AOZONES", Refused("ORA-00909")),
@@ -923,6 +931,7 @@ SQLSERVER_TYPES = [
      Refused("At least one of the arguments to COALESCE must be an expression that is not the NULL constant.")),
     ("SELECT ID FROM AOZONES ORDER BY ID, 'x'",
      Refused("A constant expression was encountered in the ORDER BY list, position 2.")),
+    ("SELECT ABS(NAME) FROM AOZONES", Refused("Error converting data type varchar to float.")),
 ]
 
 # SQLite's own words: never a database's.
