@@ -254,10 +254,33 @@ class Gate:
             self.check_call(tokens, index, name, opening, closing, skip)
         self.check_branches(tokens)
         self.check_order(tokens)
+        self.check_quoted_aliases(tokens)
         self.check_compounds(tokens)
         self.check_arithmetic(tokens)
         self.check_comparisons(tokens)
         return self._local.unknown
+
+    def check_quoted_aliases(self, tokens):
+        """Oracle: a quoted alias keeps its case, and a name written without
+        quotes is in capitals: "x" is not named by x (SQLite matches them)."""
+        if not self.oracle:
+            return
+        kept = set()
+        for index, token in enumerate(tokens):
+            if token.kind == "quoted" and token.text.startswith('"') and token.text[1:-1] != token.text[1:-1].upper():
+                before = significant(tokens, index, -1)
+                if before >= 0 and (tokens[before].is_word("AS") or tokens[before].text == ")" or
+                                    tokens[before].kind in ("word", "number", "string", "quoted")):
+                    kept.add(token.text[1:-1].upper())
+        for index, token in enumerate(tokens):
+            name = token.text.upper()
+            if token.kind != "word" or name not in kept or name in self.columns:
+                continue
+            before = significant(tokens, index, -1)
+            after = significant(tokens, index, 1)
+            if (before >= 0 and tokens[before].text == ".") or (after < len(tokens) and tokens[after].text in "(."):
+                continue
+            self.refuse('ORA-00904: "%s": invalid identifier' % name)
 
     def check_order(self, tokens):
         """SQL Server sorts by no constant: a text (which SQLite sorts by as

@@ -50,6 +50,12 @@ def _refuse_running(message):
     raise SqlError(message)
 
 
+def _not_held(what):
+    """Refuses a form the service has no rule for, in the one wording of it
+    (never words of its own that the client might take for the database's)."""
+    _refuse_running(kvheld.NOT_HELD + what)
+
+
 # ---------------------------------------------------------------- dates
 
 def julian_from_datetime(value):
@@ -91,7 +97,7 @@ def to_julian(value):
     if isinstance(value, str):
         parsed = parse_date_text(value)
         if parsed is None:
-            raise SqlError("not a date: '%s'" % value)
+            _not_held("a text read as a date ('%s')" % value)
         return julian_from_datetime(parsed)
     return None
 
@@ -284,7 +290,7 @@ def _fn_convert(type_name, value, style=None):
         return math.floor(julian + 0.5) - 0.5 if kind == "date" else julian
     if _NUMERIC_TYPE.match(kind):
         return _fn_cast_number("sqlserver")(value, type_name)
-    raise SqlError("CONVERT to %s is not supported" % type_name)
+    _not_held("CONVERT to %s" % type_name)
 
 
 _DATE_PARTS = {
@@ -298,8 +304,8 @@ def _fn_datediff(part, start, end):
     if start is None or end is None:
         return None
     unit = _DATE_PARTS.get(part.lower())
-    first = datetime_from_julian(to_julian(start))
-    last = datetime_from_julian(to_julian(end))
+    first = datetime_from_julian(_sqlserver_julian(start))
+    last = datetime_from_julian(_sqlserver_julian(end))
     if unit == "yy":
         return last.year - first.year
     if unit == "mm":
@@ -309,7 +315,7 @@ def _fn_datediff(part, start, end):
     # SQL Server counts boundaries crossed, so cut both to the unit first.
     cut = {"hh": 3600, "mi": 60, "ss": 1}.get(unit)
     if cut is None:
-        raise SqlError("DATEDIFF part %s is not supported" % part)
+        _not_held("DATEDIFF by the part %s" % part)
     epoch = datetime.datetime(1900, 1, 1)
     return int((last - epoch).total_seconds() // cut - (first - epoch).total_seconds() // cut)
 
@@ -318,7 +324,7 @@ def _fn_dateadd(part, amount, value):
     if amount is None or value is None:
         return None
     unit = _DATE_PARTS.get(part.lower())
-    julian = to_julian(value)
+    julian = _sqlserver_julian(value)
     if isinstance(amount, str):
         if not kvtypes.WHOLE.match(amount):
             _refuse_running("Conversion failed when converting the varchar value '%s' to data type int." % amount)
@@ -329,7 +335,7 @@ def _fn_dateadd(part, amount, value):
     moment = datetime_from_julian(julian)
     months = int(amount) * (12 if unit == "yy" else 1)
     if unit not in ("yy", "mm"):
-        raise SqlError("DATEADD part %s is not supported" % part)
+        _not_held("DATEADD by the part %s" % part)
     month = moment.month - 1 + months
     year = moment.year + month // 12
     month = month % 12 + 1
@@ -587,8 +593,16 @@ def _fn_substring(text, start, length):
     return _text(text)[max(start, 1) - 1:max(start + length - 1, 0)]
 
 
+def _sqlserver_julian(value):
+    """A value of SQL Server's date functions as a date: a text that is none fails as SQL Server fails."""
+    try:
+        return to_julian(value)
+    except SqlError:
+        _refuse_running("Conversion failed when converting date and/or time from character string.")
+
+
 def _date_of(value):
-    return None if value is None else datetime_from_julian(to_julian(value))
+    return None if value is None else datetime_from_julian(_sqlserver_julian(value))
 
 
 def _fn_datepart(part, value):
@@ -614,7 +628,7 @@ def _fn_datepart(part, value):
         return moment.minute
     if unit in ("second", "ss", "s"):
         return moment.second
-    raise SqlError("'%s' is not a recognized datepart option." % part)
+    _refuse_running("'%s' is not a recognized datepart option." % part)
 
 
 _MONTH_NAMES = ("January", "February", "March", "April", "May", "June", "July", "August", "September",
@@ -727,7 +741,7 @@ class _SqlServerAverage:
             try:
                 value = float(value) if re.search(r"[.eE]", value) else int(value)
             except ValueError:
-                raise SqlError("Operand data type varchar is invalid for avg operator.")
+                _refuse_running("Operand data type varchar is invalid for avg operator.")
         self.whole = self.whole and isinstance(value, int)
         self.total += value
         self.count += 1
@@ -1612,7 +1626,7 @@ def _rewrite_top(tokens):
                     count = "".join(t.text for t in tokens[count_index + 1:close]).strip()
                     count_index = close
                 if not count.isdigit():
-                    raise SqlError("TOP with a non-constant count is not supported")
+                    _not_held("TOP with a count that is no constant")
                 for k in range(after, count_index + 1):
                     tokens[k] = Token("ws", " ")
                 limits.append((_select_end(tokens, index), int(count)))
@@ -1628,7 +1642,7 @@ def _rewrite_rownum(tokens):
         op_index = _significant(tokens, index, 1)
         value_index = _significant(tokens, op_index, 1)
         if value_index >= len(tokens) or tokens[value_index].kind != "number":
-            raise SqlError("this use of ROWNUM is not supported")
+            _not_held("ROWNUM compared with anything but a number")
         op = tokens[op_index].text
         value = int(tokens[value_index].text)
         # ROWNUM counts the rows as they are kept: a first row that fails
@@ -1636,7 +1650,7 @@ def _rewrite_rownum(tokens):
         count = {"=": 1 if value == 1 else 0, "<=": value, "<": value - 1,
                  ">": None if value < 1 else 0, ">=": None if value <= 1 else 0}.get(op, -1)
         if count == -1:
-            raise SqlError("this use of ROWNUM is not supported")
+            _not_held("ROWNUM %s %s" % (op, value))
         if count is None:
             tokens[index] = Token("number", "1")
             tokens[op_index] = Token("op", "=")
@@ -1657,7 +1671,16 @@ def _rewrite_rownum(tokens):
             elif depth <= 0 and t.is_word("SELECT"):
                 start = back
                 break
-        limits.append((_select_end(tokens, start), count))
+        end = _select_end(tokens, start)
+        depth = 0
+        for at in range(start, end):
+            depth += tokens[at].text == "("
+            depth -= tokens[at].text == ")"
+            if depth == 0 and tokens[at].is_word("ORDER"):
+                # Oracle numbers the rows as it reads them, before they are sorted: which come first is the
+                # order of its storage, which the service does not hold.
+                _not_held("ROWNUM in a select that sorts its rows (numbered before they are sorted)")
+        limits.append((end, count))
     return _add_limits(tokens, limits)
 
 
@@ -2316,8 +2339,7 @@ def _outer_join_conjunct(tokens, start, end):
             if column < start or tokens[column].kind not in ("word", "quoted"):
                 raise SqlError("ORA-00936: missing expression before (+)")
             if dot < start or tokens[dot].text != "." or qualifier < start:
-                raise SqlError("the test service needs the column before (+) named with its table: %s"
-                               % tokens[column].text)
+                _not_held("(+) after a column not named with its table: %s" % tokens[column].text)
             marked.add(tokens[qualifier].text.strip('"').upper())
         elif token.kind == "op" and token.text == ".":
             qualifier = _significant(tokens, index, -1)
@@ -2739,7 +2761,7 @@ def _rewrite_top_with_ties(tokens):
         if tokens[select].is_word("DISTINCT", "ALL"):
             select = _significant(tokens, select, -1)
         if select != _significant(tokens, -1, 1):
-            raise SqlError("TOP ... WITH TIES is supported in the outermost select only")
+            _not_held("TOP ... WITH TIES in a select within another")
         limit = "".join(t.text for t in tokens[count:end + 1])
         order = _clause_word(tokens, ties, ("ORDER",))
         if order >= len(tokens):

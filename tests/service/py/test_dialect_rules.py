@@ -772,6 +772,11 @@ ORACLE_TYPES = [
     ("SELECT TO_CHAR(LASTPASSWORDCHANGE, 'Q') FROM USRUSERS", Refused(NOT_HELD + "the date format element Q")),
     ("SELECT TO_DATE('2026-02-30', 'YYYY-MM-DD') FROM AOZONES", Refused("ORA-01839: date not valid for month")),
     ("SELECT ABS(NAME) FROM AOZONES", Refused("ORA-01722")),
+    # ROWNUM numbers the rows as they are read, before ORDER BY sorts them: which come first is not held.
+    ("SELECT ID FROM AOZONES WHERE ROWNUM <= 1 ORDER BY ID DESC", Refused(NOT_HELD + "ROWNUM in a select that sorts")),
+    ("SELECT ID FROM AOZONES WHERE ROWNUM <> 1", Refused(NOT_HELD + "ROWNUM <> 1")),
+    # A quoted alias keeps its case; a name without quotes is in capitals.
+    ("SELECT ID AS \"x\" FROM AOZONES ORDER BY x", Refused('ORA-00904: "X": invalid identifier')),
     # Functions: by their signature; the dialect's others refused as not held.
     ("SELECT NVL(ID) FROM AOZONES", Refused("ORA-00909: invalid number of arguments")),
     ("SELECT SUBSTR(NAME, 1, 2, 3) FROM AOZONES", Refused("ORA-00909")),
@@ -932,6 +937,9 @@ SQLSERVER_TYPES = [
     ("SELECT ID FROM AOZONES ORDER BY ID, 'x'",
      Refused("A constant expression was encountered in the ORDER BY list, position 2.")),
     ("SELECT ABS(NAME) FROM AOZONES", Refused("Error converting data type varchar to float.")),
+    ("SELECT DATEDIFF(day, NAME, GETDATE()) FROM AOZONES",
+     Refused("Conversion failed when converting date and/or time from character string.")),
+    ("SELECT DATEADD(week, 1, GETDATE()) FROM AOZONES", Refused(NOT_HELD + "DATEADD by the part week")),
 ]
 
 # SQLite's own words: never a database's.
