@@ -373,7 +373,9 @@ class Gate:
                 start, end = arguments[0]
                 for at in range(start, end):
                     skip.add(at)
-                self.check_type(*_type_name(tokens, start, end))
+                family = self.check_type(*_type_name(tokens, start, end))
+                if len(arguments) > 1:
+                    self.check_date_to_number(family, self.family_of(tokens, *arguments[1]))
         after = significant(tokens, closing, 1)
         if name in _ANALYTIC_ONLY and not (after < len(tokens) and tokens[after].is_word("OVER")):
             self.not_held("%s other than as an analytic function (with OVER)" % name)
@@ -397,6 +399,8 @@ class Gate:
                 depth -= tokens[at].text == ")"
                 if depth == 0 and tokens[at].is_word("FROM", "LEADING", "TRAILING", "BOTH", "USING", "AS"):
                     self.not_held("%s(... %s ...)" % (name, tokens[at].text.upper()))
+        if name == "TO_NUMBER" and arguments and self.family_of(tokens, *arguments[0]) == _DATE:
+            self.refuse("ORA-01722: invalid number (a date given to TO_NUMBER)")
         if name in ("ROUND", "ABS", "CEIL") and arguments and self.family_of(tokens, *arguments[0]) == _DATE:
             self.not_held("%s of a date" % name)
         if name == "ROUND" and len(arguments) == 2:
@@ -417,6 +421,15 @@ class Gate:
             self.refuse("ORA-00902: invalid datatype (%s)" % text)
         self.refuse("Type %s is not a defined system type." % text)
 
+    def check_date_to_number(self, family, operand):
+        """A date cast to a number: Oracle has no such cast; SQL Server counts
+        days from 1900, which the service does not hold."""
+        if family != _NUMBER or operand != _DATE:
+            return
+        if self.oracle:
+            self.refuse("ORA-00932: inconsistent datatypes: expected NUMBER got DATE")
+        self.not_held("a cast of a datetime to a number (days from 1900)")
+
     def check_cast(self, tokens, opening, closing, skip):
         depth = 0
         split = None
@@ -434,6 +447,7 @@ class Gate:
         operand = self.family_of(tokens, opening + 1, split)
         if operand is None:
             self.unknown(tokens, opening + 1, split, "the operand of CAST")
+        self.check_date_to_number(family, operand)
         if family == _DATE and operand == _NUMBER:
             if self.oracle:
                 self.refuse("ORA-00932: inconsistent datatypes: expected DATE got NUMBER")

@@ -242,8 +242,25 @@ def _fn_decode(*args):
         raise SqlError("DECODE needs at least three arguments")
     subject = args[0]
     pairs = args[1:]
+    first = pairs[0]
+
+    def as_first(value):
+        # Oracle reads the subject and each search as the type of the first search.
+        if value is None or first is None or isinstance(first, bytes):
+            return value
+        if isinstance(first, str):
+            return _oracle_text_of(value)
+        if isinstance(value, (str, bytes)):
+            text = _text(value)
+            if not kvtypes.NUMBER.match(text):
+                _refuse_running("ORA-01722: invalid number ('%s' read as a number)" % text)
+            return float(text)
+        return value
+
+    subject = as_first(subject)
     for index in range(0, len(pairs) - 1, 2):
-        if pairs[index] == subject or (pairs[index] is None and subject is None):
+        search = as_first(pairs[index])
+        if search == subject or (search is None and subject is None):
             return pairs[index + 1]
     return pairs[-1] if len(pairs) % 2 == 1 else None
 
@@ -759,6 +776,13 @@ _NUMERIC_TYPE = re.compile(r"(int|integer|bigint|smallint|tinyint|number|numeric
                            re.I | re.S)
 
 
+def _round_half_away(value, places):
+    """A number rounded to `places` as both databases round a cast: a half away from zero, by its written digits."""
+    exact = decimal.Decimal(repr(value)) if isinstance(value, float) else decimal.Decimal(value)
+    rounded = exact.quantize(decimal.Decimal(1).scaleb(-places), rounding=decimal.ROUND_HALF_UP)
+    return float(rounded) if places else int(rounded)
+
+
 # The values SQL Server's integer types hold.
 _SQLSERVER_WHOLE_RANGES = {"tinyint": (0, 255), "smallint": (-2 ** 15, 2 ** 15 - 1), "int": (-2 ** 31, 2 ** 31 - 1),
                            "bigint": (-2 ** 63, 2 ** 63 - 1)}
@@ -806,7 +830,7 @@ def _fn_cast_number(dialect):
                                 if kind in ("tinyint", "smallint") else
                                 "Arithmetic overflow error converting expression to data type %s." % kind)
         elif kind in ("number", "numeric", "decimal", "dec") and scale is not None:
-            value = round(value, int(scale.group(1)))
+            value = _round_half_away(value, int(scale.group(1)))
             precision = int(re.search(r"\(\s*(\d+)", type_name).group(1))
             if abs(value) >= 10 ** (precision - int(scale.group(1))):
                 # More whole places than the type holds.
@@ -814,7 +838,7 @@ def _fn_cast_number(dialect):
                                 if dialect == "oracle" else
                                 "Arithmetic overflow error converting %s to data type numeric." % source)
         elif kind in ("number", "numeric", "decimal", "dec") and "(" in type_name:
-            value = round(value)
+            value = _round_half_away(value, 0)
         if isinstance(value, float) and value.is_integer() and not kind in ("float", "real") and (
                 dialect == "oracle" or whole):
             value = int(value)

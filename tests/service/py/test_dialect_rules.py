@@ -777,6 +777,12 @@ ORACLE_TYPES = [
     ("SELECT ID FROM AOZONES WHERE ROWNUM <> 1", Refused(NOT_HELD + "ROWNUM <> 1")),
     # A quoted alias keeps its case; a name without quotes is in capitals.
     ("SELECT ID AS \"x\" FROM AOZONES ORDER BY x", Refused('ORA-00904: "X": invalid identifier')),
+    # DECODE compares in the type of its first search; a cast rounds a half away from zero; a date is no number.
+    ("SELECT DECODE(ID, '5', 'five', 'other'), CAST(1.25 AS NUMBER(4,1)), CAST(-0.5 AS NUMBER(3)) FROM AOZONES "
+     "ORDER BY ID", ["five", "1.3", "-1", "other", "1.3", "-1", "other", "1.3", "-1"]),
+    ("SELECT DECODE(NAME, 5, 'a', 'b') FROM AOZONES", Refused("ORA-01722")),
+    ("SELECT CAST(SYSDATE AS NUMBER) FROM AOZONES", Refused("ORA-00932: inconsistent datatypes: expected NUMBER got DATE")),
+    ("SELECT TO_NUMBER(SYSDATE) FROM AOZONES", Refused("ORA-01722")),
     # Functions: by their signature; the dialect's others refused as not held.
     ("SELECT NVL(ID) FROM AOZONES", Refused("ORA-00909: invalid number of arguments")),
     ("SELECT SUBSTR(NAME, 1, 2, 3) FROM AOZONES", Refused("ORA-00909")),
@@ -940,6 +946,8 @@ SQLSERVER_TYPES = [
     ("SELECT DATEDIFF(day, NAME, GETDATE()) FROM AOZONES",
      Refused("Conversion failed when converting date and/or time from character string.")),
     ("SELECT DATEADD(week, 1, GETDATE()) FROM AOZONES", Refused(NOT_HELD + "DATEADD by the part week")),
+    ("SELECT CONVERT(decimal(4,1), '1.25'), CAST(-1.25 AS decimal(4,1)) FROM AOZONES WHERE ID = 5", ["1.3", "-1.3"]),
+    ("SELECT CONVERT(int, GETDATE()) FROM AOZONES", Refused(NOT_HELD + "a cast of a datetime to a number")),
 ]
 
 # SQLite's own words: never a database's.
