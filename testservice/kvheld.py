@@ -535,7 +535,8 @@ class Gate:
         replaced = {}
         self._text_operands(tokens, wraps, replaced)
         self._text_arguments(tokens, wraps)
-        if not wraps and not texts and not replaced:
+        ranges = self._whole_results(tokens)
+        if not wraps and not texts and not replaced and not ranges:
             return None
         before = {}
         after = {}
@@ -565,6 +566,10 @@ class Gate:
                     form = "%s, '%s'" % (form or ", NULL", target.replace("'", ""))
             before.setdefault(start, []).append(" KV_NUMBER_TEXT(")
             after.setdefault(end, []).insert(0, "%s) " % form)
+        # Innermost, the widest first, so that a range within another opens after it and closes before it.
+        for start, end, kind in sorted(ranges, key=lambda item: item[0] - item[1]):
+            before.setdefault(start, []).append(" KV_WHOLE_RESULT(")
+            after.setdefault(end, []).insert(0, ", '%s') " % kind)
         out = []
         for index, token in enumerate(tokens):
             out.extend(after.pop(index, ()))
@@ -794,6 +799,26 @@ class Gate:
                 if family is None:
                     self.unknown(tokens, side[0], side[1], "an operand of %s" % tokens[index].text)
             self.arithmetic(tokens[index].text, *families)
+
+    def _whole_results(self, tokens):
+        """SQL Server: the (start, end, type) of each sum, difference and
+        product of two integers, whose result must fit its type (int, or
+        bigint beside one); SQLite's integers are wider."""
+        if self.oracle:
+            return []
+        self.family_of(tokens, 0, 0)
+        scope = self._local.scope
+        found = []
+        for index, token in enumerate(tokens):
+            if token.kind != "op" or token.text not in ("+", "-", "*"):
+                continue
+            sides = _arithmetic_sides(tokens, index)
+            if sides is None:
+                continue
+            numbers = [scope.numeric(*side) for side in sides]
+            if all(number is not None and number[0] == "whole" for number in numbers):
+                found.append((sides[0][0], sides[1][1], "bigint" if max(n[1] for n in numbers) > 10 else "int"))
+        return found
 
     def _text_arguments(self, tokens, wraps):
         """A text given where a function takes a number is read as one, as the

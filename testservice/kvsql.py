@@ -1316,6 +1316,14 @@ def _fn_try_convert(type_name, value, style=None):
         return None
 
 
+def _fn_whole_result(value, kind):
+    """SQL Server's integer arithmetic: a result its type cannot hold is refused."""
+    low, high = _SQLSERVER_WHOLE_RANGES[kind]
+    if isinstance(value, int) and not low <= value <= high:
+        _refuse_running("Arithmetic overflow error converting expression to data type %s." % kind)
+    return value
+
+
 def _fn_text_beside_date(value):
     """A text beside a date in SQL Server's arithmetic: read as a datetime,
     whose sum with the date the service does not hold."""
@@ -1377,6 +1385,7 @@ def register_dialect_functions(connection, dialect):
     connection.create_function("KV_CAST_NUMBER", 2, _fn_cast_number(dialect), deterministic=True)
     connection.create_function("KV_DIVISOR", 1, _fn_divisor(dialect), deterministic=True)
     connection.create_function("KV_TEXT_BESIDE_DATE", 1, _fn_text_beside_date, deterministic=True)
+    connection.create_function("KV_WHOLE_RESULT", 2, _fn_whole_result, deterministic=True)
     if dialect == "oracle":
         connection.create_function("ADD_MONTHS", 2, _fn_add_months, deterministic=True)
         connection.create_function("KV_CAST_TEXT", 2, _fn_oracle_cast_text, deterministic=True)

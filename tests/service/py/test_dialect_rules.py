@@ -948,6 +948,8 @@ SQLSERVER_TYPES = [
     ("SELECT DATEADD(week, 1, GETDATE()) FROM AOZONES", Refused(NOT_HELD + "DATEADD by the part week")),
     ("SELECT CONVERT(decimal(4,1), '1.25'), CAST(-1.25 AS decimal(4,1)) FROM AOZONES WHERE ID = 5", ["1.3", "-1.3"]),
     ("SELECT CONVERT(int, GETDATE()) FROM AOZONES", Refused(NOT_HELD + "a cast of a datetime to a number")),
+    # An integer's arithmetic holds to its type.
+    ("SELECT ID * 1000000000 FROM AOZONES", Refused("Arithmetic overflow error converting expression to data type int.")),
 ]
 
 # SQLite's own words: never a database's.
