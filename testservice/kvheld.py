@@ -503,10 +503,13 @@ class Gate:
             target = _DATE if _DATE in known else _NUMBER
             number_type = "NUMBER" if self.oracle else "int"
             if target == _NUMBER and not self.oracle:
-                for (start, end), family in zip(branches, families):
-                    written = "".join(token.text for token in tokens[start:end])
-                    if family == _NUMBER and "." in written:
-                        number_type = "numeric(38, 10)"
+                # The text is converted to the number type of the other branches, by their types.
+                numbers = [self._local.scope.numeric(start, end)
+                           for (start, end), family in zip(branches, families) if family == _NUMBER]
+                merged = _sqlserver_merge(numbers)
+                if merged is None:
+                    self.not_held("the number type a text is converted to among the results of %s" % name)
+                number_type = {"whole": "int", "float": "float"}.get(merged[0], "numeric(38, %d)" % merged[-1])
             for (start, end), family in zip(branches, families):
                 if family == _TEXT:
                     wraps[start] = (end, "datetime" if target == _DATE else number_type)
@@ -1376,7 +1379,7 @@ class _Scope:
             return self.numeric(items[0] + 1, items[-1])
         if first.is_word("CASE") and _case_end(tokens, items[0]) == items[-1]:
             return _sqlserver_merge([self.numeric(*branch) for branch in _case_branches(tokens, items[0])
-                                     if self.family(*branch) != "null"])
+                                     if self.family(*branch) not in ("null", _TEXT)])
         if len(items) == 1 and first.kind == "number":
             written = first.text
             if re.search(r"[eE]", written):
@@ -1434,7 +1437,7 @@ class _Scope:
             return numbers[0] if numbers else None
         if name == "COALESCE":
             return _sqlserver_merge([number for number, argument in zip(numbers, arguments)
-                                     if self.family(*argument) != "null"])
+                                     if self.family(*argument) not in ("null", _TEXT)])  # a text is converted
         if name == "SUM":
             number = numbers[0] if numbers else None
             return ("decimal", 38, number[2]) if number and number[0] == "decimal" else number

@@ -950,6 +950,9 @@ SQLSERVER_TYPES = [
     ("SELECT CONVERT(int, GETDATE()) FROM AOZONES", Refused(NOT_HELD + "a cast of a datetime to a number")),
     # An integer's arithmetic holds to its type.
     ("SELECT ID * 1000000000 FROM AOZONES", Refused("Arithmetic overflow error converting expression to data type int.")),
+    # A text among a COALESCE's numbers is converted to their type (an int here), not by how the names are written.
+    ("SELECT LEN(COALESCE(u.JOBFUNCTIONID, '-1')), COALESCE(u.JOBFUNCTIONID, '-1') + 0.5 FROM USRUSERS u "
+     "ORDER BY u.USERID", ["1", "5.5", "1", "9.5", "2", "-0.5"]),
 ]
 
 # SQLite's own words: never a database's.
