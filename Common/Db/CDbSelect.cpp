@@ -392,15 +392,26 @@ bool AcceptAnswerNumbers(size_t refusedBefore, const wxString& context, DbFailur
     return false;
 }
 
-bool ReadAnswerInt(const wxString& text, int32_t& value, const wxString& what, DbFailure report)
+namespace
 {
-    if (ParseDbInteger(text, value))
-        return true;
+bool RefuseAnswerNumber(const wxString& text, const wxString& what, DbFailure report)
+{
     KVLOG("Webservice answer holds no number where one is read", what + " = \"" + text + "\"");
     ++t_tally.refused;
     if (report == DbFailure::ShowBox)
         ShowWebserviceError();
     return false;
+}
+}  // namespace
+
+bool ReadAnswerInt(const wxString& text, int32_t& value, const wxString& what, DbFailure report)
+{
+    return ParseDbInteger(text, value) || RefuseAnswerNumber(text, what, report);
+}
+
+bool ReadAnswerDecimal(const wxString& text, double& value, const wxString& what, DbFailure report)
+{
+    return ParseDbDecimal(text.utf8_str(), value) || RefuseAnswerNumber(text, what, report);
 }
 
 bool ReadAnswerIntOr(const wxString& text, int32_t null, int32_t& value, const wxString& what, DbFailure report)

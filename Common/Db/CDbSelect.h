@@ -73,6 +73,9 @@ bool AcceptAnswerNumbers(size_t refusedBefore, const wxString& context, DbFailur
 /// either: a caller to whom NULL means something asks for it first.
 bool ReadAnswerInt(const wxString& text, int32_t& value, const wxString& what,
                    DbFailure report = DbFailure::ShowBox);
+/// As ReadAnswerInt, for a decimal number ("." as its separator).
+bool ReadAnswerDecimal(const wxString& text, double& value, const wxString& what,
+                       DbFailure report = DbFailure::ShowBox);
 /// As ReadAnswerInt, for a column the service may give as NULL (an empty
 /// text), which means `null`.
 bool ReadAnswerIntOr(const wxString& text, int32_t null, int32_t& value, const wxString& what,

@@ -21,12 +21,12 @@
 
 namespace
 {
-double LeadingDouble(const wxString& text)
+// The size texts are written with a full stop (by the program and by the
+// files they come from), whatever the user's language; a text that is no
+// whole decimal number is no size.
+bool SizeNumber(const wxString& text, double& value)
 {
-    // As far as the text reads as a number. The size texts are written with
-    // a full stop (by the program and by the files they come from), whatever
-    // the user's language.
-    return DbToDouble(text);
+    return ParseDbDecimal(text.utf8_str(), value);
 }
 }
 
@@ -34,7 +34,10 @@ wxString TruncateDecimals(const wxString& text, int n)
 {
     if (n == 0)
     {
-        const double rounded = std::trunc(LeadingDouble(text) + 0.5);
+        double number = 0;
+        if (!SizeNumber(text, number))
+            return text;
+        const double rounded = std::trunc(number + 0.5);
         if (!std::isfinite(rounded))
             return "0";
         // The low 32 bits, as an unsigned number.
@@ -136,7 +139,7 @@ int UnitCode(const wxString& unit)
 }
 }
 
-wxString FormatComponentSizeText(const wxString& fileType, const wxString& width, const wxString& height)
+wxString FormatComponentSizeText(const wxString& fileType, const wxString& widthText, const wxString& heightText)
 {
     CReadPrefs* prefs = CReadPrefs::Instance();
     const wxString unit = prefs ? prefs->GetDepthUnits() : wxString();
@@ -144,8 +147,14 @@ wxString FormatComponentSizeText(const wxString& fileType, const wxString& width
     const int code = UnitCode(unit);
     const bool points = fileType == "eps" || fileType == "pdf";
 
-    const auto size = [&](const wxString& text) {
-        double value = LeadingDouble(text);
+    double width = 0, height = 0;
+    if (!SizeNumber(widthText, width) || !SizeNumber(heightText, height))
+    {
+        if (FirstTimeThisRun("size text\n" + widthText + "\n" + heightText))
+            KVLOG("A component's size is no number; no size is shown", widthText + " x " + heightText);
+        return wxString();
+    }
+    const auto size = [&](double value) {
         if (!points)
             value = ToTwips(KV_UNIT_PIXELS, value);
         else if (unit != "Points")

@@ -28,7 +28,8 @@ void SplitCommaList(const wxString& text, std::vector<int32_t>& list);
 /// takes its shown flag and width into `column` and returns true.
 bool FindByNameFromEnd(CListColumn& column, const std::vector<CListColumn>& stored);
 /// "width x height unit" of a component in the user's unit and decimals;
-/// EPS and PDF sizes are points, other files' pixels.
+/// EPS and PDF sizes are points, other files' pixels. Empty (and logged)
+/// when either text is no decimal number: no size is known then.
 wxString FormatComponentSizeText(const wxString& fileType, const wxString& width, const wxString& height);
 /// "2.10.6 1." followed by the build date as "%y%m%d".
 wxString BuildVersionText();

@@ -89,6 +89,15 @@ wxString BuildComponentFilePath(const wxString& groupName, const wxString& compo
     const CCompGroupPrefs* record = FindByName(groupName);
     wxString path = record ? record->m_compFileServPath : wxString();
     const FolderPattern pattern = PatternOf(record ? record->m_compFolderStruct : wxString());
+    const wxString digits = pattern.twoDigitFolder ? ComponentDigitsFolder(componentId) : wxString();
+    if (pattern.twoDigitFolder && digits.empty())
+    {
+        // No folder: nothing is made, and every file named in it is refused.
+        for (wxString* out : {originalPath, lowResPath, highResPath})
+            if (out)
+                out->clear();
+        return wxString();
+    }
 
     path << "\\";
     // Each level is made in the one before it, opened once; the root is the
@@ -101,7 +110,7 @@ wxString BuildComponentFilePath(const wxString& groupName, const wxString& compo
     if (pattern.groupFolder)
         level(groupName);
     if (pattern.twoDigitFolder)
-        level(ComponentDigitsFolder(componentId));
+        level(digits);
     level(componentId);
     for (const char* sub : {"Original", "LowRes", "HighRes"})
         if (folder.Kind(sub) != ShareEntry::Folder)
@@ -139,7 +148,13 @@ bool ComponentOriginalStored(const wxString& groupName, const wxString& componen
     if (pattern.groupFolder)
         folder = folder.Sub(groupName);
     if (pattern.twoDigitFolder)
-        folder = folder.Sub(ComponentDigitsFolder(componentId));
+    {
+        const wxString digits = ComponentDigitsFolder(componentId);
+        // An id without a folder tells nothing of its files, as a store out of reach.
+        if (digits.empty())
+            return true;
+        folder = folder.Sub(digits);
+    }
     if (!folder.IsOpen())
         return false;
     const CShareFolder component = folder.Sub(componentId);
@@ -177,7 +192,17 @@ void CReadPrefs::GetGroupFolderPath(const wxString& groupName, const wxString& c
     if (pattern.groupFolder)
         tail << groupName << "\\";
     if (pattern.twoDigitFolder)
-        tail << ComponentDigitsFolder(componentId) << "\\";
+    {
+        const wxString digits = ComponentDigitsFolder(componentId);
+        if (digits.empty())
+        {
+            for (wxString* out : {fullSizePath, lowResPath, highResPath})
+                if (out)
+                    out->clear();
+            return;
+        }
+        tail << digits << "\\";
+    }
     tail << componentId << "\\";
 
     if (fullSizePath)
@@ -191,11 +216,11 @@ void CReadPrefs::GetGroupFolderPath(const wxString& groupName, const wxString& c
 // Components are spread over a hundred folders by the last two digits of their id.
 wxString ComponentDigitsFolder(const wxString& componentId)
 {
-    // The id comes from a number column. One that is none is logged; its
-    // files stay in the "00" folder they always were in, as every caller
-    // builds its path from this one.
+    // Without an id the group's own level is asked for, in "00" as always.
+    // An id that is no whole number has no folder: guessed, its files would
+    // be written among other components'.
     int32_t id = 0;
-    if (!ReadAnswerInt(componentId, id, "the component's id", DbFailure::Quiet))
-        id = 0;
+    if (!componentId.empty() && !ReadAnswerInt(componentId, id, "the component's id"))
+        return wxString();
     return wxString::Format("%02d", static_cast<int>(id % 100));
 }

@@ -24,7 +24,9 @@ bool IsAssetTypeForGroup(const wxString& groupId, int32_t id);
 /// group's name and the two-digit folder as its pattern asks, then the id,
 /// each ending in "\". Missing folders are created one level at a time,
 /// with the "Original", "LowRes" and "HighRes" subfolders, whose paths go to
-/// the outputs given. A folder that can't be created doesn't stop it.
+/// the outputs given. A folder that can't be created doesn't stop it. Empty,
+/// outputs too, and nothing made, when the pattern groups by the id's last
+/// two digits and the id has none (ComponentDigitsFolder).
 wxString BuildComponentFilePath(const wxString& groupName, const wxString& componentId,
                                 wxString* originalPath = nullptr, wxString* lowResPath = nullptr,
                                 wxString* highResPath = nullptr);
@@ -41,6 +43,8 @@ bool GroupNameFitsItsFolders(const wxString& groupName);
 bool ComponentOriginalStored(const wxString& groupName, const wxString& componentId);
 
 /// The folder of the hundred a component's files are spread over by the last
-/// two digits of its id ("07"); "00", logged, for an id that is no whole
-/// number.
+/// two digits of its id ("07"); "00" for no id (the group's level). Empty
+/// for an id that is no whole number ("12a"), told with the web-service
+/// box (the ids are the service's): such a component has no folder, and
+/// the paths built from it are empty, so that no file operation takes one.
 wxString ComponentDigitsFolder(const wxString& componentId);

@@ -71,26 +71,6 @@ int32_t SortKeyInt(const wxString& text)
     return LeadingInt(text.wc_str());
 }
 
-double DbToDouble(const char* text)
-{
-    if (!text)
-        return 0.0;
-    const bool negative = SkipBlanksAndSign(text);
-    if (*text == '+' || *text == '-')
-        return 0.0;
-    double value = 0.0;
-    const char* end = text + std::strlen(text);
-    const auto result = std::from_chars(text, end, value, std::chars_format::general);
-    if (result.ec != std::errc())
-        return 0.0;
-    return negative ? -value : value;
-}
-
-double DbToDouble(const wxString& text)
-{
-    return DbToDouble(Narrow(text).c_str());
-}
-
 bool ParseDbInteger(const wxString& text, int32_t& value)
 {
     return ParseDbInteger(Narrow(text).c_str(), value);

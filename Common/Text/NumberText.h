@@ -18,9 +18,6 @@
 /// the readers built on it).
 int32_t SortKeyInt(const char* text);
 int32_t SortKeyInt(const wxString& text);
-/// The leading decimal number of the text, "." as separator; 0 when none.
-double DbToDouble(const char* text);
-double DbToDouble(const wxString& text);
 
 /// True when the whole text (blanks around it allowed) is one decimal integer
 /// within the 32-bit range; `value` is set only then.

@@ -47,9 +47,14 @@ size_t Plus(size_t pos, size_t n)
     return pos == wxString::npos ? wxString::npos : pos + n;
 }
 
-float Converted(const wxString& number, const wxString& unit)
+// False when the text is no whole decimal number of twips.
+bool Converted(const wxString& number, const wxString& unit, float& converted)
 {
-    return ConvertTwipsToUnit(static_cast<float>(DbToDouble(number)), std::string(unit.utf8_str()));
+    double twips = 0;
+    if (!ParseDbDecimal(number.utf8_str(), twips))
+        return false;
+    converted = ConvertTwipsToUnit(static_cast<float>(twips), std::string(unit.utf8_str()));
+    return true;
 }
 
 wxString Whole(float value)
@@ -64,6 +69,7 @@ void GetResizeComment(wxString& comment, wxString unit)
     KVLOG("Value of strDepthUnits Inside GetResizeComment", unit);
     if (comment.empty())
         return;
+    const wxString stored = comment;
 
     const size_t t = comment.find("twips");
     const size_t p1 = comment.find('(');
@@ -85,10 +91,18 @@ void GetResizeComment(wxString& comment, wxString unit)
         const size_t x2 = comment.rfind('x');
         const size_t k2 = comment.rfind(':');
         const size_t s = comment.rfind(' ');
-        const float oldWidth = Converted(Range(comment, k + 2, Minus(x, 2)), unit);
-        const float oldHeight = Converted(Range(comment, x + 2, Minus(t2, 2)), unit);
-        const float newWidth = Converted(Range(comment, Plus(k2, 2), Minus(x2, 2)), unit);
-        const float newHeight = Converted(Range(comment, Plus(x2, 2), Minus(s, 1)), unit);
+        float oldWidth = 0, oldHeight = 0, newWidth = 0, newHeight = 0;
+        // A size that is no number is not shown as one: the comment stays
+        // as it was written.
+        if (!Converted(Range(comment, k + 2, Minus(x, 2)), unit, oldWidth) ||
+            !Converted(Range(comment, x + 2, Minus(t2, 2)), unit, oldHeight) ||
+            !Converted(Range(comment, Plus(k2, 2), Minus(x2, 2)), unit, newWidth) ||
+            !Converted(Range(comment, Plus(x2, 2), Minus(s, 1)), unit, newHeight))
+        {
+            KVLOG("A resize comment holds a size that is no number; shown as written", stored);
+            comment = stored;
+            return;
+        }
         // Built piece by piece so that the unit name is never a format.
         comment = "Old size: " + Whole(oldWidth) + " x " + Whole(oldHeight) + " " + unit +
                   "     New Size: " + Whole(newWidth) + " x " + Whole(newHeight) + " " + unit;

@@ -18,6 +18,7 @@ bool IsResizeAction(const wxString& action);
 
 /// Rewrites a resize comment's four sizes from twips into `unit`, as whole
 /// numbers, keeping a reason text before a "(...)" around it. A comment not
-/// made from the pattern keeps its text apart from that re-wrap. Every call
+/// made from the pattern keeps its text apart from that re-wrap; one whose
+/// sizes are not all decimal numbers keeps its text whole. Every call
 /// writes the comment and the unit to the main log.
 void GetResizeComment(wxString& comment, wxString unit);

@@ -106,19 +106,32 @@ wxString WithFullStop(const wxString& text)
     return out;
 }
 
-double TypedDecimal(const wxString& text)
+namespace
 {
-    return DbToDouble(WithFullStop(text));
-}
-
-bool IsDecimalNumberText(const wxString& text)
+bool ReadTypedDecimal(const wxString& text, double& value)
 {
     const std::string narrow = WithFullStop(text).ToStdString();
     if (narrow.empty())
         return false;
+    double read = 0;
+    const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), read);
+    if (error != std::errc() || end != narrow.data() + narrow.size() || !std::isfinite(read))
+        return false;
+    value = read;
+    return true;
+}
+}  // namespace
+
+double TypedDecimal(const wxString& text)
+{
     double value = 0;
-    const auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
-    return error == std::errc() && end == narrow.data() + narrow.size();
+    return ReadTypedDecimal(text, value) ? value : 0.0;
+}
+
+bool IsDecimalNumberText(const wxString& text)
+{
+    double value = 0;
+    return ReadTypedDecimal(text, value);
 }
 
 double ColumnsForWidth(double widthTwips, const ResizeContext& context)
@@ -287,6 +300,12 @@ ResizeOutcome ComputeResizeOk(const ResizeOkInput& input, const ResizeContext& c
         return out;
     }
     const bool columnDefinition = context.Mode() == ResizeMode::ColumnDefinition;
+    // A count that is no number is not taken for the number it begins with.
+    if (!IsDecimalNumberText(input.columnsText))
+    {
+        out.state = ResizeOutcome::NotNumeric;
+        return out;
+    }
     out.columns = TypedDecimal(input.columnsText);
     if (columnDefinition)
     {

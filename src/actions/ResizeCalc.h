@@ -51,7 +51,8 @@ wxString FormatResizeLength(double twips, const ResizeContext& context, bool cut
 /// as its decimal separator).
 bool IsDecimalNumberText(const wxString& text);
 /// A box's number as the user typed it, with a full stop or a comma as its
-/// decimal separator; its numeric beginning, 0 when there is none.
+/// decimal separator: 0 when the whole text is no decimal number ("12x" is
+/// none), as the box's checks take an empty or broken one.
 double TypedDecimal(const wxString& text);
 /// The number of columns that `widthTwips` spans, rounded to the context's
 /// decimals; 0 for a grid without width.

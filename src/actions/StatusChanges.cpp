@@ -642,16 +642,17 @@ bool CChangeStatusModel::WriteHistoryRows(const std::vector<AdReference>& ads, b
     int32_t previous = -1, next = -1;
     for (const AdReference& ad : ads)
     {
-        const wxString recordText = ad.print.Field(PrintAdField::AdId);
-        long recordId = 0;
-        recordText.ToLong(&recordId);
+        // An id that is no whole number names no ad: no entry is written for another.
+        int32_t recordId = 0;
+        if (!ReadAnswerInt(ad.print.Field(PrintAdField::AdId), recordId, "the ad's id"))
+            return false;
         previous = ad.print.statusId;
         next = m_chosenIds.empty() ? previous : m_chosenIds.front();
         int32_t historyId = 0;
         // A lost answer is settled by the history: one that may still land
         // is told so (writing it again could record it twice).
         const WriteResult entry = InsertActionHistorySettled(historyId, ad.print.preprint,
-                                                             wxString::Format("%ld", recordId), m_action, actionId,
+                                                             wxString::Format("%d", recordId), m_action, actionId,
                                                              comment, previous, next);
         const WriteResult written =
             !entry.IsLanded() || ad.print.preprint

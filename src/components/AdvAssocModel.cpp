@@ -1,6 +1,7 @@
 #include "src/components/AdvAssocModel.h"
 
 #include "Common/Base/SessionState.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Session/CUtilsDb.h"
 #include "platform/AsciiCase.h"
@@ -118,6 +119,14 @@ bool CAdvAssocModel::LoadCameraReadyStates(const std::vector<CAssociatedAdInfo>&
                    FillSqlTemplate(sqlTemplate, {SqlInList(numberColumn, QuotedInList(numbers), oracle, in), id}),
                    names, columns);
     };
+    // A NULL mark is none; one that is no whole number is a broken answer,
+    // no mark either way.
+    const auto readMark = [this](const wxString& text, int32_t& value) {
+        if (ReadAnswerIntOr(text, 0, value, "the camera-ready mark"))
+            return true;
+        cameraReadyStates.clear();
+        return false;
+    };
     std::vector<std::vector<wxString>> columns;
     for (const int32_t preprint : {0, 1})
     {
@@ -132,7 +141,8 @@ bool CAdvAssocModel::LoadCameraReadyStates(const std::vector<CAssociatedAdInfo>&
         {
             CCameraReadyState state;
             state.number = columns[1][row];
-            state.value = wxAtoi(columns[0][row]);
+            if (!readMark(columns[0][row], state.value))
+                return false;
             state.preprint = preprint;
             cameraReadyStates.push_back(state);
         }
@@ -148,7 +158,8 @@ bool CAdvAssocModel::LoadCameraReadyStates(const std::vector<CAssociatedAdInfo>&
         CCameraReadyState state;
         state.unitId = columns[2][row];
         state.number = columns[1][row] + "-" + state.unitId;
-        state.value = wxAtoi(columns[0][row]);
+        if (!readMark(columns[0][row], state.value))
+            return false;
         state.internet = 1;
         cameraReadyStates.push_back(state);
     }

@@ -33,6 +33,16 @@ void BuildComponentFolderPath(const wxString& productionGroupId, const wxString&
             folderTemplate = record.m_compFolderStruct;
             break;
         }
+    const bool byDigits = folderTemplate == kByDigits || folderTemplate == kByGroupAndDigits;
+    const wxString digits = byDigits ? ComponentDigitsFolder(componentId) : wxString();
+    // An id without a folder has no archive folders either.
+    if (byDigits && digits.empty())
+    {
+        for (wxString* out : {archivedOriginals, archivedLowRes, archivedHighRes})
+            if (out)
+                out->clear();
+        return;
+    }
     CReadPrefs* prefs = CReadPrefs::Instance();
     // The component's group, which need not be the selected ad's: the
     // current group stays as it was.
@@ -45,8 +55,8 @@ void BuildComponentFolderPath(const wxString& productionGroupId, const wxString&
     {
         if (folderTemplate == kByGroup || folderTemplate == kByGroupAndDigits)
             root << name << "\\";
-        if (folderTemplate == kByDigits || folderTemplate == kByGroupAndDigits)
-            root << ComponentDigitsFolder(componentId) << "\\";
+        if (byDigits)
+            root << digits << "\\";
         root << componentId << "\\";
     }
     if (archivedOriginals)

@@ -12,7 +12,9 @@
 /// The component's archive folders (originals, low-resolution, high-resolution),
 /// each ending in "\": the group's archive roots, then the group's name and
 /// the two-digit folder as the group's folder template asks, then the id.
-/// Makes the group the current production group of the preferences.
+/// Makes the group the current production group of the preferences. All
+/// empty when the template groups by the id's last two digits and the id
+/// has none (ComponentDigitsFolder).
 void BuildComponentFolderPath(const wxString& productionGroupId, const wxString& componentId,
                               wxString* archivedOriginals = nullptr, wxString* archivedLowRes = nullptr,
                               wxString* archivedHighRes = nullptr);

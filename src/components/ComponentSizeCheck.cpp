@@ -46,17 +46,30 @@ namespace
 const int kThumbBox = 96;
 const int kPointsUnit = 5;
 
-/// The leading whole number of a text ("503px" -> 503); 0 without one.
+/// The leading whole number of a text ("3 points" -> 3); 0 without one: the
+/// tolerance is a setting an administrator types.
 long LeadingWhole(const wxString& text)
 {
     const std::string bytes = text.ToStdString();
     return std::strtol(bytes.c_str(), nullptr, 10);
 }
 
-double DecimalOf(const wxString& text)
+/// A number of the size rows, read whole; an empty one (NULL) is 0. One
+/// that is no number makes the size `whole` no longer.
+double SizeNumber(const wxString& text, bool& whole, const char* what)
 {
     double value = 0.0;
-    return text.Strip(wxString::both).ToCDouble(&value) ? value : 0.0;
+    if (!text.empty() && !ReadAnswerDecimal(text, value, what, DbFailure::Quiet))
+        whole = false;
+    return value;
+}
+
+long SizeWhole(const wxString& text, bool& whole, const char* what)
+{
+    int32_t value = 0;
+    if (!ReadAnswerIntOr(text, 0, value, what, DbFailure::Quiet))
+        whole = false;
+    return value;
 }
 
 /// A margin in the row's unit as points.
@@ -166,20 +179,20 @@ CBookedSize BookedPrintAdSize(const CAdSizeRow& row)
     CBookedSize size;
     if (IsSizeFlagSet(row.col[2]))
     {
-        const int unit = static_cast<int>(LeadingWhole(row.col[3]));
-        double column = DecimalOf(row.col[0]);
-        double gutter = DecimalOf(row.col[4]);
+        const int unit = static_cast<int>(SizeWhole(row.col[3], size.whole, "the column definition's unit"));
+        double column = SizeNumber(row.col[0], size.whole, "the column width");
+        double gutter = SizeNumber(row.col[4], size.whole, "the gutter width");
         if (column > 0)
             column = ToTwips(unit, column);
         if (gutter > 0)
             gutter = ToTwips(unit, gutter);
-        const double columns = static_cast<double>(LeadingWhole(row.col[5]));
+        const double columns = static_cast<double>(SizeWhole(row.col[5], size.whole, "the number of columns"));
         const double twips = columns * column + columns * gutter - gutter;
         size.width = static_cast<long>(twips / 20 + 0.5);
     }
     else
-        size.width = static_cast<long>(DecimalOf(row.col[8]) / 20 + 0.5);
-    size.depth = static_cast<long>(DecimalOf(row.col[1]) / 20 + 0.5);
+        size.width = static_cast<long>(SizeNumber(row.col[8], size.whole, "the production width") / 20 + 0.5);
+    size.depth = static_cast<long>(SizeNumber(row.col[1], size.whole, "the production depth") / 20 + 0.5);
     size.bleed = IsSizeFlagSet(row.col[6]);
     size.doubleTruck = IsSizeFlagSet(row.col[7]);
     return size;
@@ -188,12 +201,12 @@ CBookedSize BookedPrintAdSize(const CAdSizeRow& row)
 CBookedSize BookedPreprintSize(const CAdSizeRow& row, int databaseVersion)
 {
     CBookedSize size;
-    size.width = static_cast<long>(DecimalOf(row.col[0]) / 20 + 0.5);
-    size.depth = static_cast<long>(DecimalOf(row.col[1]) / 20 + 0.5);
+    size.width = static_cast<long>(SizeNumber(row.col[0], size.whole, "the preprint width") / 20 + 0.5);
+    size.depth = static_cast<long>(SizeNumber(row.col[1], size.whole, "the preprint height") / 20 + 0.5);
     if (databaseVersion >= 231)
     {
-        const double overrideWidth = DecimalOf(row.col[9]);
-        const double overrideDepth = DecimalOf(row.col[10]);
+        const double overrideWidth = SizeNumber(row.col[9], size.whole, "the override width");
+        const double overrideDepth = SizeNumber(row.col[10], size.whole, "the override depth");
         if (overrideWidth != 0 || overrideDepth != 0)
         {
             size.width = static_cast<long>(overrideWidth / 20 + 0.5);
@@ -208,12 +221,13 @@ void AddPrintAdAllowance(CBookedSize& size, const CPageMarginRow& margins)
 {
     if (!size.bleed && !size.doubleTruck)
         return;
-    const int unit = static_cast<int>(LeadingWhole(margins.col[0]));
-    const double top = ToPoints(unit, DecimalOf(margins.col[9]));
-    const double bottom = ToPoints(unit, DecimalOf(margins.col[10]));
-    const double left = ToPoints(unit, DecimalOf(margins.col[11]));
-    const double right = ToPoints(unit, DecimalOf(margins.col[12]));
-    const double gutter = ToPoints(unit, DecimalOf(margins.col[13]));
+    bool& whole = size.whole;
+    const int unit = static_cast<int>(SizeWhole(margins.col[0], whole, "the page type's unit"));
+    const double top = ToPoints(unit, SizeNumber(margins.col[9], whole, "the top bleed margin"));
+    const double bottom = ToPoints(unit, SizeNumber(margins.col[10], whole, "the bottom bleed margin"));
+    const double left = ToPoints(unit, SizeNumber(margins.col[11], whole, "the left bleed margin"));
+    const double right = ToPoints(unit, SizeNumber(margins.col[12], whole, "the right bleed margin"));
+    const double gutter = ToPoints(unit, SizeNumber(margins.col[13], whole, "the page gutter"));
     if (size.doubleTruck && !size.bleed)
         size.width = static_cast<long>(gutter + size.width + 0.5);
     else if (size.doubleTruck)
@@ -276,8 +290,8 @@ SizeCheck CheckComponentSize(const CComponentFileInfo& info, const wxString& adI
             if (booked.bleed)
             {
                 CBleedMarginInfo type;
-                CAoPreprintTypeTbl::Instance()->GetPreprintType(static_cast<int32_t>(LeadingWhole(rows.front().col[2])),
-                                                               type);
+                CAoPreprintTypeTbl::Instance()->GetPreprintType(
+                    static_cast<int32_t>(SizeWhole(rows.front().col[2], booked.whole, "the preprint type")), type);
                 AddPreprintAllowance(booked, type);
             }
         }
@@ -306,8 +320,15 @@ SizeCheck CheckComponentSize(const CComponentFileInfo& info, const wxString& adI
             }
         }
     }
-    const long width = LeadingWhole(info.width);
-    const long depth = LeadingWhole(info.depth);
+    // The measured size is the service's pixel count or the program's own.
+    const long width = SizeWhole(info.width, booked.whole, "the component's width");
+    const long depth = SizeWhole(info.depth, booked.whole, "the component's depth");
+    // Compared with a size that is none, a component would be blamed or let through.
+    if (!booked.whole)
+    {
+        ShowWebserviceError();
+        return SizeCheck::Unknown;
+    }
     if (std::labs(width - booked.width) <= tolerance && std::labs(depth - booked.depth) <= tolerance)
         return SizeCheck::Fits;
     ShowMessage(FillSqlTemplate(wxGetTranslation("Size validation fail for Ad (^1) and Component (^2), Image size "

@@ -67,12 +67,14 @@ enum class SizeCheck
 {
     Fits,
     Differs, ///< the user has seen the size message
-    Unknown  ///< the booked size could not be read; the runner said why
+    Unknown  ///< a size could not be read; the box said why
 };
 
-/// Compares the descriptor's `width` and `depth` (whole points) with the
-/// booked size of the print ad or preprint `adId`; the message names its
-/// `adNumber` and `name`.
+/// Compares the descriptor's `width` and `depth` (whole points, as the
+/// service or the program wrote them; an empty one is 0) with the booked
+/// size of the print ad or preprint `adId`; the message names its
+/// `adNumber` and `name`. A size that is no whole number ("503px") is a
+/// broken answer: Unknown, with the web-service box.
 SizeCheck CheckComponentSize(const CComponentFileInfo& info, const wxString& adId, bool isPreprint);
 /// True only when the component fits.
 bool CheckComponentSizeTolerance(CComponentFileInfo& info, const wxString& adId, bool isPreprint);
@@ -102,6 +104,9 @@ struct CBookedSize
     long depth = 0;
     bool bleed = false;
     bool doubleTruck = false;
+    /// False once a number of the rows it was made from was no number (an
+    /// empty one, a NULL, is 0): such a size is none.
+    bool whole = true;
 };
 /// A flag held as text: set unless it reads "false" or "0" once trailing
 /// blanks are gone (so an empty text is set).

@@ -5,12 +5,16 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoPositionsTbl.h"
 #include "Common/RefData/CKvPreprintSizeTbl.h"
+#include "Common/Log/CLogWriter.h"
+#include "Common/Log/LogOnce.h"
 #include "Common/Text/CUtils.h"
+#include "Common/Text/NumberText.h"
 #include "platform/WallTime.h"
 
 #include "soapH.h"
 
-#include <charconv>
+#include <algorithm>
+#include <string>
 
 namespace
 {
@@ -83,20 +87,18 @@ wxDateTime ReadSearchDateTime(const char* text)
 double ReadSearchNumber(const char* text)
 {
     // The service writes a decimal point; a comma is read as one too, in
-    // whatever language the user runs. Parsed as it stands, in the C locale.
-    if (!text)
+    // whatever language the user runs, and the C locale's way. A text that
+    // only begins with a number is none: the row keeps 0, as for no size.
+    if (!text || !*text)
         return 0;
-    while (*text == ' ' || (*text >= '\t' && *text <= '\r'))
-        ++text;
-    if (*text == '+')
-        ++text;
-    char buffer[64];
-    size_t n = 0;
-    for (; text[n] && n < sizeof buffer; ++n)
-        buffer[n] = text[n] == ',' ? '.' : text[n];
+    std::string number(text);
+    std::replace(number.begin(), number.end(), ',', '.');
     double value = 0;
-    const auto read = std::from_chars(buffer, buffer + n, value);
-    return read.ec == std::errc() ? value : 0;
+    if (ParseDbDecimal(number.c_str(), value))
+        return value;
+    if (FirstTimeThisRun(wxString("search size\n") + number))
+        KVLOG("A search row holds a size that is no number; it is shown as 0", number);
+    return 0;
 }
 
 CPrintAdSearch MakePrintAdRow(const Kestrovan__Digital_USCORETableRow& t, PrintRowSource source,

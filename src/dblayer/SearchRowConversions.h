@@ -50,6 +50,7 @@ CInternetAdSearch MakeInternetRow(const Kestrovan__Internet_USCORETableRow& type
 wxDateTime ReadSearchDate(const char* text);
 /// "%Y-%m-%d %H:%M:%S"; invalid when null, empty or unreadable.
 wxDateTime ReadSearchDateTime(const char* text);
-/// A size text with a decimal point or comma; its numeric beginning, 0 when
-/// there is none (or the text is null).
+/// A size text with a decimal point or comma (blanks around it allowed),
+/// read whole; 0, logged, when it is no decimal number ("7.25in"), and for
+/// a null or empty text.
 double ReadSearchNumber(const char* text);

@@ -258,9 +258,13 @@ bool CPrintAdController::AddResizeHistory(const wxString& adId, const wxString& 
 void CPrintAdController::AddGutterSizeHistory(const wxString& gutterName, const wxString& gutterTwips,
                                               const wxString& adId)
 {
+    // A size the service gave that is no number is not recorded as some other.
+    double twips = 0;
+    if (!ReadAnswerDecimal(gutterTwips, twips, "the gutter size"))
+        return;
     const CReadPrefs* prefs = CReadPrefs::Instance();
     const wxString unit = prefs ? prefs->GetDepthUnits() : wxString("Inches");
-    double value = RoundToDecimals(ConvertTwipsToUnit(static_cast<float>(DbToDouble(gutterTwips)), unit.ToStdString()), 4);
+    double value = RoundToDecimals(ConvertTwipsToUnit(static_cast<float>(twips), unit.ToStdString()), 4);
     wxString text;
     if (unit == "Millimeters")
         DoubleToString8(text, RoundToDecimals(value, prefs ? prefs->Int(CReadPrefs::PrefsRoundMM) : 0));

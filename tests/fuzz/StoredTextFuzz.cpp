@@ -26,6 +26,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     SortKeyInt(text.c_str());
     int32_t whole = 0;
     ParseDbInteger(text.c_str(), whole);
-    DbToDouble(text.c_str());
+    double decimal = 0;
+    ParseDbDecimal(text.c_str(), decimal);
     return 0;
 }

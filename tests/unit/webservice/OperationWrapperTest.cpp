@@ -490,6 +490,40 @@ TEST_F(WrapperFixture, TypedResultsAndErrorReports)
     EXPECT_EQ(WsGetAdBlobData(kTestUrl, CBlobDataCall(), texts, "1"), kWsNoResult);
 }
 
+// The toolkit reads a typed number whole: one that only begins with a number,
+// or is past its type's range, fails the call and leaves the outputs alone.
+// Blanks around it are the schema's own (a number's text is collapsed).
+TEST_F(WrapperFixture, TypedNumbersAreReadWholeOrTheCallFails)
+{
+    const struct
+    {
+        const char* text;
+        bool asInt;   // read by an int column (the preflight's error code)
+        bool asLong;  // read by a 64-bit one (a mail's history id, kept as its low 32 bits)
+        int32_t value;
+    } cases[] = {{"12", true, true, 12},        {" 12 ", true, true, 12},  {"-7", true, true, -7},
+                 {"+8", true, true, 8},         {"12x", false, false, 0},  {"1e6", false, false, 0},
+                 {"12 34", false, false, 0},    {"4.9", false, false, 0},  {"0x10", false, false, 0},
+                 {"", false, false, 0},         {"x", false, false, 0},    {"2147483648", false, true, INT32_MIN},
+                 {"99999999999999999999", false, false, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string("\"") + c.text + "\"");
+        CCompPreflightResult preflight;
+        preflight.errorCode = 99;
+        Answer("WS_DoCompPreflight", std::string("<k:WS_DoCompPreflightResult><k:errorCode>") + c.text +
+                                         "</k:errorCode></k:WS_DoCompPreflightResult>");
+        EXPECT_EQ(WsDoCompPreflight(kTestUrl, CCompPreflightCall(), preflight) == 0, c.asInt);
+        EXPECT_EQ(preflight.errorCode, c.asInt ? c.value : 99);
+
+        int history = 99;
+        Answer("WS_SendMailForProofing", std::string("<k:WS_SendMailForProofingResult><k:m_nHistoryId>") +
+                                             c.text + "</k:m_nHistoryId></k:WS_SendMailForProofingResult>");
+        EXPECT_EQ(WsSendMailForProofing(kTestUrl, CProofMailCall(), history) == 0, c.asLong);
+        EXPECT_EQ(history, c.asLong ? c.value : 99);
+    }
+}
+
 TEST_F(WrapperFixture, ProcedureOutputs)
 {
     struct Case

@@ -50,7 +50,12 @@ Lines Expected(TestServiceProcess& service, const std::string& sql, const std::s
                 line += ParseDbInteger(row[i].c_str(), value) ? Number(value) : wxString("no number");
                 break;
             }
-            case 'd': line += Number(static_cast<float>(DbToDouble(row[i].c_str()))); break;
+            case 'd': {
+                double value = 0;
+                line += ParseDbDecimal(row[i].c_str(), value) ? Number(static_cast<float>(value))
+                                                              : wxString("no number");
+                break;
+            }
             case 'c': {
                 int32_t r = 0, g = 0, b = 0;
                 DbRow::Colour(row[i].c_str(), r, g, b);

@@ -3,6 +3,7 @@
 #include "tests/support/DbTestFixture.h"
 #include "Common/Db/DbText.h"
 #include "Common/Db/LookupLoaders.h"
+#include "Common/Text/NumberText.h"
 #include "Common/RefData/LookupTables.h"
 #include "tests/support/DecimalCommaLocale.h"
 
@@ -29,7 +30,9 @@ TEST_F(DecimalCommaLocaleTest, ServiceNumbersKeepTheirFractions)
         GTEST_SKIP() << "no decimal-comma locale is installed or can be built here";
     ASSERT_EQ(std::strtod("2,5", nullptr), 2.5);
 
-    EXPECT_DOUBLE_EQ(DbToDouble("12.75"), 12.75);
+    double decimal = 0;
+    EXPECT_TRUE(ParseDbDecimal("12.75", decimal));
+    EXPECT_DOUBLE_EQ(decimal, 12.75);
     m_service->Answer("SELECT TYPEID AS C1, WIDTH AS C2, HEIGHT AS C3 FROM KV_PREPRINTSIZE",
                       ResultXml({{{"C1", "1"}, {"C2", "8.5"}, {"C3", "11.25"}}}));
     m_service->Answer("SELECT ID AS COL1, COLUMNWIDTH AS COL2, GUTTERWIDTH AS COL3, UNITMEASURE AS COL4 FROM AOCOLUMNDEF",

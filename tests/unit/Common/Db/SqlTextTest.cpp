@@ -221,9 +221,16 @@ TEST(DbTextTest, DecimalsUseThePointWhateverTheLocale)
     struct Case
     {
         const char* text;
+        bool whole;
         double value;
     };
-    const Case cases[] = {{"12.5", 12.5}, {" -0.25", -0.25}, {"3,5", 3.0}, {"x", 0.0}, {"", 0.0}, {"7", 7.0}};
+    // Only a whole decimal number is one: what merely begins with one is none.
+    const Case cases[] = {{"12.5", true, 12.5}, {" -0.25", true, -0.25}, {"7", true, 7.0}, {"3,5", false, 0},
+                          {"x", false, 0},      {"", false, 0},          {"12.5x", false, 0}, {"1e999", false, 0}};
     for (const Case& c : cases)
-        EXPECT_DOUBLE_EQ(DbToDouble(c.text), c.value) << c.text;
+    {
+        double value = -99;
+        EXPECT_EQ(ParseDbDecimal(c.text, value), c.whole) << c.text;
+        EXPECT_DOUBLE_EQ(value, c.whole ? c.value : -99) << c.text;
+    }
 }

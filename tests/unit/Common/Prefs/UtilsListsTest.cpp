@@ -21,7 +21,9 @@ TEST(SmallTextFunctions, TruncateDecimalsCutsWithoutRounding)
     } cases[] = {
         {"12.3456", 2, "12.34"},   {"12,3456", 2, "12,34"},  {"12.5", 0, "13"},    {"0.4999", 0, "0"},
         {"6.2500", 4, "6.2500"},   {"6.2", 4, "6.2"},        {",5.25", 1, ",5.2"}, {"1234", 2, "1234"},
-        {"-2.7", 0, "4294967294"}, {"4294967296.2", 0, "0"}, {"abc", 0, "0"},
+        {"-2.7", 0, "4294967294"}, {"4294967296.2", 0, "0"},
+        // What is no whole number is not rounded to the number it begins with.
+        {"abc", 0, "abc"},         {"12.5x", 0, "12.5x"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(TruncateDecimals(c.text, c.n), c.result) << c.text << " / " << c.n;
@@ -112,6 +114,12 @@ TEST_F(PrefsTest, ComponentSizeTextInTheUsersUnit)
         {"Centimeters", "2", "EPS", "96", "0", "2.54 x 0.00 Centimeters"}, // the type compares exactly
         // A PDF's page box as the file writes it: A4.
         {"Millimeters", "1", "pdf", "595.28", "841.89", "210.0 x 297.0 Millimeters"},
+        // A stored size that is no number is not shown as the number it
+        // begins with, nor as 0: no size is shown.
+        {"Inches", "2", "jpg", "600px", "300", ""},
+        {"Inches", "2", "jpg", "600", "3,5", ""},
+        {"Points", "1", "eps", "1e999", "36", ""},
+        {"Points", "1", "pdf", "72", "", ""},
     };
     CReadPrefs& prefs = Prefs();
     // The sizes are read as files and the program write them, whatever the

@@ -104,15 +104,24 @@ TEST_F(ComponentFoldersTest, ComponentFolderFollowsThePatternAndIsCreated)
         {"{Root path}\\{Production Group}\\{Id}", "1234", "S:\\Comp\\Display\\1234\\"},
         {"{Root path}\\{Production Group}\\{Group by last two digit}\\{Id}", "1234", "S:\\Comp\\Display\\34\\1234\\"},
         {"{Root path}\\{Group by last two digit}\\{Id}", "1207", "S:\\Comp\\07\\1207\\"},
-        {"{Root path}\\{Group by last two digit}\\{Id}", "X9", "S:\\Comp\\00\\X9\\"},
         {"{Root path}\\{Id}", "55", "S:\\Comp\\55\\"},
+        // An id that is no whole number has no two-digit folder: no path,
+        // and nothing made (its files would land among other components').
+        {"{Root path}\\{Group by last two digit}\\{Id}", "X9", ""},
+        {"{Root path}\\{Production Group}\\{Group by last two digit}\\{Id}", "1207x", ""},
+        {"{Root path}\\{Group by last two digit}\\{Id}", "99999999999", ""},
     };
     for (const Case& c : cases)
     {
         CompGroupPrefsList = {Record("Display", "1", "S:\\Comp", c.pattern)};
-        wxString original, lowRes, highRes;
+        wxString original = "kept", lowRes = "kept", highRes = "kept";
         const wxString path = BuildComponentFilePath("Display", c.id, &original, &lowRes, &highRes);
-        EXPECT_EQ(path, c.path) << c.pattern;
+        EXPECT_EQ(path, c.path) << c.pattern << " " << c.id;
+        if (path.empty())
+        {
+            EXPECT_EQ(original + lowRes + highRes, "") << c.id;
+            continue;
+        }
         EXPECT_EQ(original, path + "Original\\");
         EXPECT_EQ(lowRes, path + "LowRes\\");
         EXPECT_EQ(highRes, path + "HighRes\\");
@@ -121,6 +130,10 @@ TEST_F(ComponentFoldersTest, ComponentFolderFollowsThePatternAndIsCreated)
     }
     EXPECT_TRUE(Exists("Display/1234/HighRes"));
     EXPECT_TRUE(Exists("07/1207/Original"));
+    EXPECT_FALSE(Exists("00"));
+    EXPECT_FALSE(Exists("Display/07"));
+    EXPECT_EQ(ComponentDigitsFolder(""), "00");  // the group's own level, asked without an id
+    EXPECT_TRUE(ComponentOriginalStored("Display", "X9"));  // nothing is known of it
 }
 
 TEST_F(ComponentFoldersTest, ArchiveFoldersComeFromTheGroupsProductionSettings)
@@ -134,6 +147,10 @@ TEST_F(ComponentFoldersTest, ArchiveFoldersComeFromTheGroupsProductionSettings)
     EXPECT_EQ(low, "A:\\TwoLow\\Classified\\07\\1207\\");
     EXPECT_EQ(high, "A:\\TwoHigh\\Classified\\07\\1207\\");
     EXPECT_FALSE(wxDirExists(LocalPathOf(full)));
+
+    full = low = high = "kept";
+    CReadPrefs::Instance()->GetGroupFolderPath("Classified", "12a", &full, &low, &high);
+    EXPECT_EQ(full + low + high, "");
 
     // A group without component preferences: the first group's roots, no pattern.
     CReadPrefs::Instance()->GetGroupFolderPath("Display", "1207", &full);

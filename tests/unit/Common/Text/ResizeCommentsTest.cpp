@@ -59,8 +59,13 @@ TEST(ResizeComments, OtherCommentsKeepTheirText)
     EXPECT_EQ(Resized("Note: nothing to see", "Inches"), "Note: nothing to see");
     // "(" and "twips" without "x": the cut and the re-wrap only.
     EXPECT_EQ(Resized("Reason (300 twips wider)", "Inches"), "Reason (300 twips wider)");
-    // Damaged numbers read as 0 and never run off the text.
-    EXPECT_EQ(Resized("x:", "Inches"), "Old size: 0 x 0 Inches     New Size: 0 x 0 Inches");
+    // A size that is no whole number is not shown as 0 or as the number it
+    // begins with: the comment keeps its text, and no cut runs off it.
+    const wxString damaged[] = {"x:", Comment("1440", "2880", "2880x", "4320", "twips"),
+                                Comment("1440", "1e999", "2880", "4320", "twips"),
+                                "Smaller page(" + Comment("1440", "2880", "2880", "43 20", "twips") + ")"};
+    for (const wxString& comment : damaged)
+        EXPECT_EQ(Resized(comment, "Inches"), comment);
 }
 
 TEST(ResizeComments, ResizeActionsAreNamedExactly)

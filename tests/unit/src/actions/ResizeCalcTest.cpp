@@ -169,6 +169,21 @@ TEST_F(ResizeCalcTest, DepthLimitAndNumbersCheckedOnOk)
     in.depthText = "3";
     in.widthText = "2.5x";
     EXPECT_EQ(ComputeResizeOk(in, c).state, ResizeOutcome::NotNumeric);
+    // A box whose text only begins with a number holds none, in either mode
+    // (a count of columns included): nothing is written for it.
+    const struct
+    {
+        bool freeWidth;
+        const char *columns, *width, *depth;
+    } broken[] = {{true, "1x", "2.5", "3"},       {false, "4x", "2.5", "3"},  {false, "1.2.3", "2.5", "3"},
+                  {true, "1", "2.5", "12345678x"}, {false, "4", "2.5", "3.5x"}, {true, "1", "2.5", "inf"}};
+    for (const auto& b : broken)
+    {
+        const ResizeOkInput typed{b.columns, b.width, b.depth, 2880, 4320, 1, "77"};
+        const ResizeOutcome outcome = ComputeResizeOk(typed, Inches(b.freeWidth));
+        EXPECT_EQ(outcome.state, ResizeOutcome::NotNumeric) << b.columns << " " << b.width << " " << b.depth;
+        EXPECT_TRUE(outcome.sql.empty()) << b.columns << " " << b.width << " " << b.depth;
+    }
 
     // A changed free width writes width and depth only.
     in.widthText = "2.5";

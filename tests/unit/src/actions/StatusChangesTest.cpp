@@ -341,6 +341,21 @@ TEST_F(StatusChangesTest, CancelRecordsAnOpeningWithoutStatusOrComment)
     EXPECT_TRUE(Messages().back().StartsWith("The service did not answer: whether the history entry was recorded"))
         << Messages().back();
     EXPECT_EQ(Calls("Pi_Aoadhistory").size(), sent + 1);
+
+    // A row whose id is no whole number names no ad: the service's answer
+    // was broken, and no entry is written for whichever ad its first digits name.
+    for (const char* id : {"100x", "", "1e2", "99999999999"})
+    {
+        SCOPED_TRACE(id);
+        AdReference broken = PrintAdOf(*m_lists, 0);
+        broken.print.fields[static_cast<int>(PrintAdField::AdId)] = id;
+        const size_t before = Calls("Pi_Aoadhistory").size();
+        const size_t told = Messages().size();
+        EXPECT_FALSE(model.WriteHistoryRows({broken}, true));
+        EXPECT_EQ(Calls("Pi_Aoadhistory").size(), before);
+        ASSERT_EQ(Messages().size(), told + 1);
+        EXPECT_EQ(Messages().back(), kWebserviceProblem);
+    }
 }
 
 TEST_F(StatusChangesTest, AHistoryRowGetsItsLinkWhenTheLinksAnswerGotLost)

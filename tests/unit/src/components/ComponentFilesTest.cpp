@@ -99,14 +99,21 @@ TEST_F(ComponentFilesTest, ArchiveFoldersFollowTheGroupsTemplate)
         {"{root path}\\{Production Group}\\{Id}", "A:\\Arch", "7", "A:\\Arch\\7\\"},
         {"{Root path}\\{Group by last two digit}\\{Id} ", "A:\\Arch", "7", "A:\\Arch\\7\\"},
         {"", "A:\\Arch", "abc", "A:\\Arch\\abc\\"},
-        {kByDigits, "A:\\Arch", "abc", "A:\\Arch\\00\\abc\\"},
+        // An id that is no whole number has no two-digit folder: none at all.
+        {kByDigits, "A:\\Arch", "abc", ""},
+        {kByGroupAndDigits, "A:\\Arch", "7x", ""},
     };
     for (const Case& c : cases)
     {
         Group(c.folderTemplate, c.root);
-        wxString originals, low, high;
+        wxString originals = "kept", low = "kept", high = "kept";
         BuildComponentFolderPath("1", c.id, &originals, &low, &high);
         EXPECT_EQ(originals, c.originals) << c.folderTemplate << " " << c.root;
+        if (originals.empty())
+        {
+            EXPECT_EQ(low + high, "") << c.id;
+            continue;
+        }
         EXPECT_EQ(low, wxString(c.originals).Left(wxString(c.root).length()) + "Low" +
                            wxString(c.originals).Mid(wxString(c.root).length()));
         EXPECT_TRUE(high.StartsWith(wxString(c.root) + "High"));

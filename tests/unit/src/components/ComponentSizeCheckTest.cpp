@@ -125,6 +125,37 @@ TEST(BookedSize, PreprintOverridesAndBleedOnlyFromVersion231)
     EXPECT_EQ(18, current.depth);
 }
 
+TEST(BookedSize, ANumberThatIsNoneMakesNoSize)
+{
+    // An empty number (a NULL) is 0; one that only begins with a number, or
+    // is past the range, leaves no size to compare with.
+    const struct
+    {
+        const char* name;
+        CAdSizeRow row;
+        bool preprint, whole;
+    } cases[] = {
+        {"NULL columns", SizeRow({"2", "14400", "1", "2", "", "3", "0", "0", ""}), false, true},
+        {"depth", SizeRow({"2", "14400x", "1", "2", "0.25", "3", "0", "0", "999"}), false, false},
+        {"column width", SizeRow({"2in", "14400", "1", "2", "0.25", "3", "0", "0", "999"}), false, false},
+        {"unit", SizeRow({"2", "14400", "1", "2.5", "0.25", "3", "0", "0", "999"}), false, false},
+        {"columns", SizeRow({"2", "14400", "1", "2", "0.25", "3x", "0", "0", "999"}), false, false},
+        {"production width", SizeRow({"2", "14400", "0", "2", "0.25", "3", "0", "0", "1e999"}), false, false},
+        {"preprint height", SizeRow({"10000", "14 000", "4"}), true, false},
+        {"override width", SizeRow({"10000", "14000", "4", "", "", "", "1", "", "", "12000px", "0"}), true, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ((c.preprint ? BookedPreprintSize(c.row, 231) : BookedPrintAdSize(c.row)).whole, c.whole) << c.name;
+
+    CBookedSize bleed;
+    bleed.bleed = true;
+    CPageMarginRow margins;
+    margins.col[0] = "5";
+    margins.col[11] = "9pt";
+    AddPrintAdAllowance(bleed, margins);
+    EXPECT_FALSE(bleed.whole);
+}
+
 TEST_F(SizeCheckTest, MeasuredSizeAgainstBookedWithinTolerance)
 {
     m_service->Answer(kToleranceSql, ResultXml({{{"VARVALUE", "3 points"}}}));
@@ -179,6 +210,9 @@ TEST_F(SizeCheckTest, AFailedSizeReadIsNoVerdictOnTheComponent)
         {"the booked size unread", true, false, "500", SizeCheck::Unknown},
         {"the tolerance unread: no tolerance of 0", false, true, "503", SizeCheck::Unknown},
         {"no tolerance stored: 0", true, true, "503", SizeCheck::Differs},
+        // Not the number it begins with: a pixel count that is none.
+        {"the measured size no number", true, true, "503px", SizeCheck::Unknown},
+        {"the measured size past the range", true, true, "99999999999", SizeCheck::Unknown},
     };
     for (const auto& c : cases)
     {

@@ -1094,6 +1094,27 @@ TEST_F(ImportLogicTest, EditModeShowsTheMarksStoredForTheComponent)
         EXPECT_EQ(model.ads[i].cameraReady, expected[i].cameraReady) << expected[i].label << " " << i;
     }
 
+    // A mark that is no whole number, of any kind, is a broken answer: no
+    // marks are shown cleared or set, and the dialog is not opened on them.
+    for (const char* kind : {"from AOADINFO", "FROM AOPREPRINTINFO", "FROM KV_GRAPHICASINTERNETADINFO"})
+        for (const char* mark : {"1x", "1e0", " 1 1"})
+        {
+            SCOPED_TRACE(std::string(kind) + " " + mark);
+            CCameraReadyLookups broken = lookups;
+            broken.states = [&](const wxString& sql, const std::vector<const char*>& names,
+                                std::vector<std::vector<wxString>>& columns) {
+                const wxString shown = sql.Contains(kind) ? wxString(mark) : wxString("1");
+                columns = {{shown}, {"A1"}};
+                if (names.size() == 3)
+                    columns = {{shown}, {"C1-01"}, {"5"}};
+                return true;
+            };
+            CAdvAssocModel unread(broken);
+            unread.editMode = true;
+            EXPECT_FALSE(unread.Load(data));
+            EXPECT_TRUE(unread.cameraReadyStates.empty());
+        }
+
     // Removed and added again, an entry gets its stored mark back; outside edit mode it starts unmarked.
     ASSERT_TRUE(model.RemoveAd(2));
     CAssocAdEntry unit;

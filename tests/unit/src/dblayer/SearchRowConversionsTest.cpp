@@ -9,6 +9,8 @@
 
 #include <wx/language.h>
 
+#include <utility>
+
 namespace
 {
 using P = CReadPrefs;
@@ -72,10 +74,12 @@ TEST_F(SearchRowConversionsTest, DateAndNumberTexts)
     for (int language : {int(wxLANGUAGE_ENGLISH_US), int(wxLANGUAGE_GERMAN)})
     {
         AppLocaleLanguage = language;
-        EXPECT_DOUBLE_EQ(ReadSearchNumber("12.5"), 12.5) << language;
-        EXPECT_DOUBLE_EQ(ReadSearchNumber("7.25in"), 7.25) << language;
-        EXPECT_DOUBLE_EQ(ReadSearchNumber(""), 0) << language;
-        EXPECT_DOUBLE_EQ(ReadSearchNumber("n/a"), 0) << language;
+        // Read whole: what only begins with a number is none.
+        const std::pair<const char*, double> cases[] = {
+            {"12.5", 12.5}, {"12,5", 12.5}, {" 3 ", 3},  {"+4", 4},   {"7.25in", 0}, {"", 0},
+            {"n/a", 0},     {"12 34", 0},   {"1e999", 0}, {"1,2,3", 0}, {"0x10", 0}};
+        for (const auto& [text, value] : cases)
+            EXPECT_DOUBLE_EQ(ReadSearchNumber(text), value) << language << " " << text;
     }
 }
 

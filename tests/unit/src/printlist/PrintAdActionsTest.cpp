@@ -334,6 +334,19 @@ TEST_F(PrintAdActionsTest, GutterSizeIsCommentedInTheUsersUnit)
         EXPECT_EQ(m_prompt->Shown().back().message, f.told);
         EXPECT_EQ(m_lists->historyRows.size(), 1u);
     }
+
+    // A size the service gave that is no number is a broken answer: told so,
+    // and no size is recorded in its place.
+    for (const char* size : {"1440x", "", "1e999", "14 40"})
+    {
+        SCOPED_TRACE(size);
+        m_prompt->Clear();
+        const size_t sent = m_service->Procedures().size();
+        Rows().AddGutterSizeHistory("Wide", size, "103");
+        EXPECT_EQ(m_service->Procedures().size(), sent);
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_EQ(m_prompt->Shown()[0].message, kWebserviceProblem);
+    }
 }
 
 // A reminder whose answer was lost may have been queued: it is told as not
