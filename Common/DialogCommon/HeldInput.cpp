@@ -12,6 +12,7 @@
 #include <wx/intl.h>
 #include <wx/modalhook.h>
 #include <wx/progdlg.h>
+#include <wx/spinctrl.h>
 #include <wx/textentry.h>
 #include <wx/thread.h>
 #include <wx/toplevel.h>
@@ -31,6 +32,20 @@
 
 namespace
 {
+// A field (a text, a spin control's value) as the user saw it when the keys
+// held for it were typed: they are taken only where it shows that still,
+// and go in at the cursor the user had there.
+struct FieldSeen
+{
+    wxWeakRef<wxWindow> control;
+    wxString value;
+    long from = 0;
+    long to = 0;
+    long at = 0;
+    // Its keys are not taken (the work changed what it shows).
+    bool refused = false;
+};
+
 struct HeldEvent
 {
     GdkEvent* event = nullptr;
@@ -70,6 +85,8 @@ struct HeldEvent
     wxString controlName;
     // Its window, which tells the user when it is not taken.
     wxWeakRef<wxWindow> controlTop;
+    // A key typed in a field: the field as the user saw it.
+    std::shared_ptr<FieldSeen> field;
 
     // Part of a drag: the button was pressed, the pointer moved past the
     // drag threshold and the button released, all while held.
@@ -153,6 +170,8 @@ private:
 };
 // Never destroyed: the toolkit keeps its filters to the end.
 DragLeft& g_dragLeft = *new DragLeft;
+// The fields keys were typed in while input was held, as the user saw each.
+std::vector<std::shared_ptr<FieldSeen>> g_fields;
 // The window the keys held go to: the one with the focus when the hold
 // began, or the one clicked since.
 wxWeakRef<wxWindow> g_keysTo;
@@ -543,6 +562,65 @@ bool TakesInput(wxWindow* control)
     return true;
 }
 
+// What a field shows the user: its text with the cursor and selection, or a
+// spin control's value; false for a control that shows neither.
+bool ReadField(wxWindow* control, FieldSeen& field)
+{
+    if (auto* text = dynamic_cast<wxTextEntry*>(control))
+    {
+        field.value = text->GetValue();
+        text->GetSelection(&field.from, &field.to);
+        field.at = text->GetInsertionPoint();
+        return true;
+    }
+    if (auto* spin = dynamic_cast<wxSpinCtrlBase*>(control))
+    {
+        field.value = spin->GetTextValue();
+        return true;
+    }
+    return false;
+}
+
+// Whether a key is typed into the field with the focus (its text, a spin
+// control's arrows), not one that moves on from it (Tab) or is a command's
+// (with Alt, a function key).
+bool TypedInField(const GdkEventKey& key)
+{
+    if (key.is_modifier || IsTab(key.keyval) || (key.state & (GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK)))
+        return false;
+    return key.keyval < GDK_KEY_F1 || key.keyval > GDK_KEY_F35;
+}
+
+// A key typed in a field is named by what the field showed: the first one
+// held for it notes that, the ones after it go with it.
+void NameField(HeldEvent& held)
+{
+    wxWindow* control = held.control.get();
+    if (held.event->type != GDK_KEY_PRESS || held.rows || !control || !TypedInField(held.event->key))
+        return;
+    for (const auto& field : g_fields)
+        if (field->control == control)
+        {
+            held.field = field;
+            return;
+        }
+    auto field = std::make_shared<FieldSeen>();
+    if (!ReadField(control, *field))
+        return;
+    field->control = control;
+    g_fields.push_back(field);
+    held.field = field;
+}
+
+// What input handed on to a field did there is what the user sees in it
+// from now on.
+void NoteFieldAgain(const wxWindow* control)
+{
+    for (const auto& field : g_fields)
+        if (control && field->control == control && !field->refused)
+            ReadField(field->control.get(), *field);
+}
+
 void Hold(GdkEvent* event)
 {
     HeldEvent held;
@@ -555,6 +633,7 @@ void Hold(GdkEvent* event)
         NameWheel(held);
     else
         NameClick(held);
+    NameField(held);
     g_held.push_back(std::move(held));
 }
 
@@ -676,9 +755,39 @@ bool SettleKey(const HeldEvent& held, IHeldRows& rows)
     return false;
 }
 
+// A key typed in a field goes in only where the field still shows what the
+// user saw (the work may have set its text or value: the key would be
+// spliced into that at its new cursor), at the cursor the user had there.
+// False: not taken, and the user told so once.
+bool SettleField(const HeldEvent& held)
+{
+    FieldSeen& seen = *held.field;
+    if (seen.refused)
+        return false;
+    wxWindow* control = seen.control.get();
+    FieldSeen now;
+    if (!control || !ReadField(control, now))
+        return true;
+    if (now.value != seen.value)
+    {
+        seen.refused = true;
+        CHeldInput::TellNotTaken(control, _("The field you typed in was changed meanwhile: the keys typed in it "
+                                            "were not taken."));
+        return false;
+    }
+    auto* text = dynamic_cast<wxTextEntry*>(control);
+    if (text && seen.from != seen.to && (now.from != seen.from || now.to != seen.to))
+        text->SetSelection(seen.from, seen.to);
+    else if (text && seen.from == seen.to && (now.from != now.to || now.at != seen.at))
+        text->SetInsertionPoint(seen.at);
+    return true;
+}
+
 // Whether held input goes on as given, or moved to its row.
 bool Settle(HeldEvent& held)
 {
+    if (held.field && !SettleField(held))
+        return false;
     if (!held.rows)
         return true;
     FoundRows found = RowsOf(held.rows.get());
@@ -832,6 +941,10 @@ void CHeldInput::Release()
         }
         g_press = {};
     }
+    // The input handed on whose handler hands on the rest now has done what
+    // it does in its field.
+    if (g_handing)
+        NoteFieldAgain(g_handing->control.get());
     // Keys typed for a control the work closed or turned off: told once.
     bool toldKeys = false;
     // One at a time from the front: a handler it runs that waits holds
@@ -875,7 +988,10 @@ void CHeldInput::Release()
         if (IsKey(held.event->type))
             FocusKeeper::GiveBack(TopLevelOf(ToplevelOf(held.event->key.window)));
         if (Settle(held))
+        {
             gtk_main_do_event(held.event);
+            NoteFieldAgain(held.control.get());
+        }
         g_handing = outer;
         gdk_event_free(held.event);
     }
@@ -883,6 +999,7 @@ void CHeldInput::Release()
     if (!g_handing)
     {
         g_seen.clear();
+        g_fields.clear();
         g_keysTo = nullptr;
         g_keysToTaken = false;
     }
@@ -906,6 +1023,7 @@ void CHeldInput::Drop()
     g_held.clear();
     g_press = {};
     g_seen.clear();
+    g_fields.clear();
     g_keysTo = nullptr;
     g_keysToTaken = false;
 }

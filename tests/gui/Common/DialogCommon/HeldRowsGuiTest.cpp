@@ -28,6 +28,7 @@
 #include <wx/listctrl.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/spinctrl.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -444,7 +445,7 @@ private:
 };
 
 // Controls that take keys and clicks, no rows: a field, a check box, a
-// button and a field after them, in the order Tab goes.
+// button, a field and a spin control after them, in the order Tab goes.
 class FieldsKind : public ListKind
 {
 public:
@@ -456,8 +457,9 @@ public:
         check = new wxCheckBox(panel, wxID_ANY, "Proof sent");
         button = new wxButton(panel, wxID_ANY, "Unassociate");
         last = new wxTextCtrl(panel, wxID_ANY);
+        spin = new wxSpinCtrl(panel, wxID_ANY);
         button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++pressed; });
-        for (wxWindow* control : std::initializer_list<wxWindow*>{first, check, button, last})
+        for (wxWindow* control : std::initializer_list<wxWindow*>{first, check, button, last, spin})
             sizer->Add(control, 0, wxALL | wxEXPAND, 4);
         panel->SetSizer(sizer);
         return panel;
@@ -476,6 +478,7 @@ public:
     wxCheckBox* check = nullptr;
     wxButton* button = nullptr;
     wxTextCtrl* last = nullptr;
+    wxSpinCtrl* spin = nullptr;
     int pressed = 0;
 };
 
@@ -890,3 +893,42 @@ TEST_F(HeldRowsGuiTest, AHeldRightOnAFolderTheWorkOpenedIsNotTaken)
     }
 }
 
+
+// Keys typed during a wait into a field whose text (or a spin control's
+// value) the work set meanwhile are not taken, and the status bar says so:
+// they went in at the cursor the work left, into a text the user never saw.
+// Where the work only moved the cursor they go in where the user had it.
+TEST_F(HeldRowsGuiTest, KeysHeldForAFieldTheWorkSetAreNotTakenIntoWhatItSet)
+{
+    const struct
+    {
+        const char* work;
+        bool spin;
+        std::function<void(FieldsKind&)> change;
+        wxString after;
+        bool told;
+    } cases[] = {
+        {"text left as it was", false, [](FieldsKind&) {}, "adbc", false},
+        {"text set", false, [](FieldsKind& kind) { kind.first->ChangeValue("xyz"); }, "xyz", true},
+        {"cursor moved", false, [](FieldsKind& kind) { kind.first->SetInsertionPointEnd(); }, "adbc", false},
+        {"value left as it was", true, [](FieldsKind&) {}, "6", false},
+        {"value set", true, [](FieldsKind& kind) { kind.spin->SetValue(9); }, "9", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.work);
+        FieldsKind kind;
+        Show(kind, wxString());
+        kind.first->ChangeValue("abc");
+        kind.spin->SetValue(5);
+        wxWindow* field = c.spin ? static_cast<wxWindow*>(kind.spin) : kind.first;
+        field->SetFocus();
+        kind.first->SetInsertionPoint(1);
+        SettleEvents(3);
+        ASSERT_EQ(wxWindow::FindFocus(), field);
+        WorkDoing([&] { c.change(kind); }, [&] { return c.spin ? SendRawNamedKey("Up") : SendRawKeys({"d"}); });
+        EXPECT_EQ(c.spin ? wxString::Format("%d", kind.spin->GetValue()) : kind.first->GetValue(), c.after)
+            << Status();
+        EXPECT_EQ(Status().Contains("not taken"), c.told) << Status();
+    }
+}
