@@ -4,6 +4,8 @@
 #include "Common/DialogCommon/HeldRows.h"
 
 #include <wx/app.h>
+#include <wx/bookctrl.h>
+#include <wx/checkbox.h>
 #include <wx/control.h>
 #include <wx/dialog.h>
 #include <wx/event.h>
@@ -12,6 +14,7 @@
 #include <wx/intl.h>
 #include <wx/modalhook.h>
 #include <wx/progdlg.h>
+#include <wx/radiobut.h>
 #include <wx/spinctrl.h>
 #include <wx/textentry.h>
 #include <wx/thread.h>
@@ -32,12 +35,16 @@
 
 namespace
 {
-// A field (a text, a spin control's value) as the user saw it when the keys
-// held for it were typed: they are taken only where it shows that still,
-// and go in at the cursor the user had there.
+// A control that shows a value the user's keys and clicks act on (a field's
+// text, a spin control's value, a box ticked or not, the page a notebook
+// shows) as the user saw it when the first input held for it was given:
+// that input is taken only where it shows that still, and a text's keys go
+// in at the cursor the user had there.
 struct FieldSeen
 {
     wxWeakRef<wxWindow> control;
+    // A field typed in (a text, a spin control).
+    bool typed = false;
     wxString value;
     long from = 0;
     long to = 0;
@@ -562,12 +569,14 @@ bool TakesInput(wxWindow* control)
     return true;
 }
 
-// What a field shows the user: its text with the cursor and selection, or a
-// spin control's value; false for a control that shows neither.
+// What a control shows the user that its input acts on: a field's text with
+// the cursor and selection, a spin control's value, whether a box is ticked,
+// the page a notebook shows; false for a control that shows none of these.
 bool ReadField(wxWindow* control, FieldSeen& field)
 {
     if (auto* text = dynamic_cast<wxTextEntry*>(control))
     {
+        field.typed = true;
         field.value = text->GetValue();
         text->GetSelection(&field.from, &field.to);
         field.at = text->GetInsertionPoint();
@@ -575,28 +584,47 @@ bool ReadField(wxWindow* control, FieldSeen& field)
     }
     if (auto* spin = dynamic_cast<wxSpinCtrlBase*>(control))
     {
+        field.typed = true;
         field.value = spin->GetTextValue();
         return true;
     }
-    return false;
+    if (auto* box = dynamic_cast<wxCheckBox*>(control))
+        field.value = wxString::Format("%d", static_cast<int>(box->Get3StateValue()));
+    else if (auto* radio = dynamic_cast<wxRadioButton*>(control))
+        field.value = radio->GetValue() ? "1" : "0";
+    else if (auto* book = dynamic_cast<wxBookCtrlBase*>(control))
+        field.value = wxString::Format("%d", book->GetSelection());
+    else
+        return false;
+    return true;
 }
 
-// Whether a key is typed into the field with the focus (its text, a spin
-// control's arrows), not one that moves on from it (Tab) or is a command's
-// (with Alt, a function key).
-bool TypedInField(const GdkEventKey& key)
+// Whether a key acts on the value `control` shows (typed into a field, a
+// box's Space, a notebook's keys), not one that moves on from it (Tab, but
+// on a notebook's tabs Ctrl+Tab turns its pages) or is a command's (with
+// Alt, a function key).
+bool ActsOnValue(const GdkEventKey& key, wxWindow* control)
 {
-    if (key.is_modifier || IsTab(key.keyval) || (key.state & (GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK)))
+    if (key.is_modifier || (key.state & (GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK)))
+        return false;
+    if (IsTab(key.keyval) && !(dynamic_cast<wxBookCtrlBase*>(control) && (key.state & GDK_CONTROL_MASK)))
         return false;
     return key.keyval < GDK_KEY_F1 || key.keyval > GDK_KEY_F35;
 }
 
-// A key typed in a field is named by what the field showed: the first one
-// held for it notes that, the ones after it go with it.
+// A key (or a click on a box) held for a control is named by the value the
+// control showed: the first input held for it notes that, the rest goes
+// with it.
 void NameField(HeldEvent& held)
 {
     wxWindow* control = held.control.get();
-    if (held.event->type != GDK_KEY_PRESS || held.rows || !control || !TypedInField(held.event->key))
+    if (held.rows || !control)
+        return;
+    const GdkEventType type = held.event->type;
+    const bool key = type == GDK_KEY_PRESS && ActsOnValue(held.event->key, control);
+    const bool click = type == GDK_BUTTON_PRESS && held.event->button.button == 1 &&
+                       (dynamic_cast<wxCheckBox*>(control) || dynamic_cast<wxRadioButton*>(control));
+    if (!key && !click)
         return;
     for (const auto& field : g_fields)
         if (field->control == control)
@@ -771,8 +799,17 @@ bool SettleField(const HeldEvent& held)
     if (now.value != seen.value)
     {
         seen.refused = true;
-        CHeldInput::TellNotTaken(control, _("The field you typed in was changed meanwhile: the keys typed in it "
-                                            "were not taken."));
+        const bool click = held.event->type == GDK_BUTTON_PRESS;
+        wxString told;
+        if (seen.typed)
+            told = _("The field you typed in was changed meanwhile: the keys typed in it were not taken.");
+        else if (dynamic_cast<wxBookCtrlBase*>(control))
+            told = _("The page shown was changed meanwhile: the key was not taken.");
+        else
+            told = wxString::Format(click ? _("%s was changed meanwhile: the click was not taken.")
+                                          : _("%s was changed meanwhile: the key was not taken."),
+                                    Quoted(held.controlName, _("What you gave it to")));
+        CHeldInput::TellNotTaken(control, told);
         return false;
     }
     auto* text = dynamic_cast<wxTextEntry*>(control);
