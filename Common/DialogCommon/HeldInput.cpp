@@ -4,6 +4,8 @@
 #include "Common/DialogCommon/HeldRows.h"
 
 #include <wx/app.h>
+#include <wx/bookctrl.h>
+#include <wx/checkbox.h>
 #include <wx/control.h>
 #include <wx/dialog.h>
 #include <wx/event.h>
@@ -12,6 +14,8 @@
 #include <wx/intl.h>
 #include <wx/modalhook.h>
 #include <wx/progdlg.h>
+#include <wx/radiobut.h>
+#include <wx/spinctrl.h>
 #include <wx/textentry.h>
 #include <wx/thread.h>
 #include <wx/toplevel.h>
@@ -31,6 +35,24 @@
 
 namespace
 {
+// A control that shows a value the user's keys and clicks act on (a field's
+// text, a spin control's value, a box ticked or not, the page a notebook
+// shows) as the user saw it when the first input held for it was given:
+// that input is taken only where it shows that still, and a text's keys go
+// in at the cursor the user had there.
+struct FieldSeen
+{
+    wxWeakRef<wxWindow> control;
+    // A field typed in (a text, a spin control).
+    bool typed = false;
+    wxString value;
+    long from = 0;
+    long to = 0;
+    long at = 0;
+    // Its keys are not taken (the work changed what it shows).
+    bool refused = false;
+};
+
 struct HeldEvent
 {
     GdkEvent* event = nullptr;
@@ -70,6 +92,8 @@ struct HeldEvent
     wxString controlName;
     // Its window, which tells the user when it is not taken.
     wxWeakRef<wxWindow> controlTop;
+    // A key typed in a field: the field as the user saw it.
+    std::shared_ptr<FieldSeen> field;
 
     // Part of a drag: the button was pressed, the pointer moved past the
     // drag threshold and the button released, all while held.
@@ -153,6 +177,8 @@ private:
 };
 // Never destroyed: the toolkit keeps its filters to the end.
 DragLeft& g_dragLeft = *new DragLeft;
+// The fields keys were typed in while input was held, as the user saw each.
+std::vector<std::shared_ptr<FieldSeen>> g_fields;
 // The window the keys held go to: the one with the focus when the hold
 // began, or the one clicked since.
 wxWeakRef<wxWindow> g_keysTo;
@@ -543,6 +569,86 @@ bool TakesInput(wxWindow* control)
     return true;
 }
 
+// What a control shows the user that its input acts on: a field's text with
+// the cursor and selection, a spin control's value, whether a box is ticked,
+// the page a notebook shows; false for a control that shows none of these.
+bool ReadField(wxWindow* control, FieldSeen& field)
+{
+    if (auto* text = dynamic_cast<wxTextEntry*>(control))
+    {
+        field.typed = true;
+        field.value = text->GetValue();
+        text->GetSelection(&field.from, &field.to);
+        field.at = text->GetInsertionPoint();
+        return true;
+    }
+    if (auto* spin = dynamic_cast<wxSpinCtrlBase*>(control))
+    {
+        field.typed = true;
+        field.value = spin->GetTextValue();
+        return true;
+    }
+    if (auto* box = dynamic_cast<wxCheckBox*>(control))
+        field.value = wxString::Format("%d", static_cast<int>(box->Get3StateValue()));
+    else if (auto* radio = dynamic_cast<wxRadioButton*>(control))
+        field.value = radio->GetValue() ? "1" : "0";
+    else if (auto* book = dynamic_cast<wxBookCtrlBase*>(control))
+        field.value = wxString::Format("%d", book->GetSelection());
+    else
+        return false;
+    return true;
+}
+
+// Whether a key acts on the value `control` shows (typed into a field, a
+// box's Space, a notebook's keys), not one that moves on from it (Tab, but
+// on a notebook's tabs Ctrl+Tab turns its pages) or is a command's (with
+// Alt, a function key).
+bool ActsOnValue(const GdkEventKey& key, wxWindow* control)
+{
+    if (key.is_modifier || (key.state & (GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK)))
+        return false;
+    if (IsTab(key.keyval) && !(dynamic_cast<wxBookCtrlBase*>(control) && (key.state & GDK_CONTROL_MASK)))
+        return false;
+    return key.keyval < GDK_KEY_F1 || key.keyval > GDK_KEY_F35;
+}
+
+// A key (or a click on a box) held for a control is named by the value the
+// control showed: the first input held for it notes that, the rest goes
+// with it.
+void NameField(HeldEvent& held)
+{
+    wxWindow* control = held.control.get();
+    if (held.rows || !control)
+        return;
+    const GdkEventType type = held.event->type;
+    const bool key = type == GDK_KEY_PRESS && ActsOnValue(held.event->key, control);
+    const bool click = type == GDK_BUTTON_PRESS && held.event->button.button == 1 &&
+                       (dynamic_cast<wxCheckBox*>(control) || dynamic_cast<wxRadioButton*>(control));
+    if (!key && !click)
+        return;
+    for (const auto& field : g_fields)
+        if (field->control == control)
+        {
+            held.field = field;
+            return;
+        }
+    auto field = std::make_shared<FieldSeen>();
+    if (!ReadField(control, *field))
+        return;
+    field->control = control;
+    g_fields.push_back(field);
+    held.field = field;
+}
+
+// What input handed on to a field did there is what the user sees in it
+// from now on.
+void NoteFieldAgain(const wxWindow* control)
+{
+    for (const auto& field : g_fields)
+        if (control && field->control == control && !field->refused)
+            ReadField(field->control.get(), *field);
+}
+
 void Hold(GdkEvent* event)
 {
     HeldEvent held;
@@ -555,6 +661,7 @@ void Hold(GdkEvent* event)
         NameWheel(held);
     else
         NameClick(held);
+    NameField(held);
     g_held.push_back(std::move(held));
 }
 
@@ -676,9 +783,48 @@ bool SettleKey(const HeldEvent& held, IHeldRows& rows)
     return false;
 }
 
+// A key typed in a field goes in only where the field still shows what the
+// user saw (the work may have set its text or value: the key would be
+// spliced into that at its new cursor), at the cursor the user had there.
+// False: not taken, and the user told so once.
+bool SettleField(const HeldEvent& held)
+{
+    FieldSeen& seen = *held.field;
+    if (seen.refused)
+        return false;
+    wxWindow* control = seen.control.get();
+    FieldSeen now;
+    if (!control || !ReadField(control, now))
+        return true;
+    if (now.value != seen.value)
+    {
+        seen.refused = true;
+        const bool click = held.event->type == GDK_BUTTON_PRESS;
+        wxString told;
+        if (seen.typed)
+            told = _("The field you typed in was changed meanwhile: the keys typed in it were not taken.");
+        else if (dynamic_cast<wxBookCtrlBase*>(control))
+            told = _("The page shown was changed meanwhile: the key was not taken.");
+        else
+            told = wxString::Format(click ? _("%s was changed meanwhile: the click was not taken.")
+                                          : _("%s was changed meanwhile: the key was not taken."),
+                                    Quoted(held.controlName, _("What you gave it to")));
+        CHeldInput::TellNotTaken(control, told);
+        return false;
+    }
+    auto* text = dynamic_cast<wxTextEntry*>(control);
+    if (text && seen.from != seen.to && (now.from != seen.from || now.to != seen.to))
+        text->SetSelection(seen.from, seen.to);
+    else if (text && seen.from == seen.to && (now.from != now.to || now.at != seen.at))
+        text->SetInsertionPoint(seen.at);
+    return true;
+}
+
 // Whether held input goes on as given, or moved to its row.
 bool Settle(HeldEvent& held)
 {
+    if (held.field && !SettleField(held))
+        return false;
     if (!held.rows)
         return true;
     FoundRows found = RowsOf(held.rows.get());
@@ -832,6 +978,10 @@ void CHeldInput::Release()
         }
         g_press = {};
     }
+    // The input handed on whose handler hands on the rest now has done what
+    // it does in its field.
+    if (g_handing)
+        NoteFieldAgain(g_handing->control.get());
     // Keys typed for a control the work closed or turned off: told once.
     bool toldKeys = false;
     // One at a time from the front: a handler it runs that waits holds
@@ -875,7 +1025,10 @@ void CHeldInput::Release()
         if (IsKey(held.event->type))
             FocusKeeper::GiveBack(TopLevelOf(ToplevelOf(held.event->key.window)));
         if (Settle(held))
+        {
             gtk_main_do_event(held.event);
+            NoteFieldAgain(held.control.get());
+        }
         g_handing = outer;
         gdk_event_free(held.event);
     }
@@ -883,6 +1036,7 @@ void CHeldInput::Release()
     if (!g_handing)
     {
         g_seen.clear();
+        g_fields.clear();
         g_keysTo = nullptr;
         g_keysToTaken = false;
     }
@@ -906,6 +1060,7 @@ void CHeldInput::Drop()
     g_held.clear();
     g_press = {};
     g_seen.clear();
+    g_fields.clear();
     g_keysTo = nullptr;
     g_keysToTaken = false;
 }

@@ -18,10 +18,12 @@
 /// with Shift: as far as they go) follow RowKeyMovesTo, the one rule a
 /// held key is checked against.
 ///
-/// Header clicks reach the views as wxEVT_GRID_COL_SORT (sent when a header
-/// is clicked without being dragged; the arrows are the views' to set, see
-/// CKvListData::SetColumnArrow). A view must not handle
-/// wxEVT_GRID_LABEL_LEFT_CLICK on headers: that would stop header drags.
+/// Header clicks reach the views through BindHeaderClicks (DetailListColumns.h:
+/// a press and release on one spot of a header, away from its edges; the
+/// grid's own sort event does not come for every click once headers can be
+/// dragged). The arrows are the views' to set, see CKvListData::SetColumnArrow.
+/// A view must not handle wxEVT_GRID_LABEL_LEFT_CLICK on headers: that would
+/// stop header drags.
 #include "src/lists/CKvListData.h"
 #include "Common/Base/CommandIds.h"
 

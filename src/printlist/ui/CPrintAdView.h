@@ -23,6 +23,7 @@
 
 #include <wx/imaglist.h>
 #include <wx/menu.h>
+#include <wx/event.h>
 #include <wx/timer.h>
 
 #include <functional>
@@ -365,6 +366,13 @@ private:
     /// plug-in request waits.
     void RestoreMainWindow();
     bool m_minimisedForPlugin = false;
+    // Restored by this list, which the window manager has not told yet: its
+    // word that the window is minimised may still be of the minimising
+    // before.
+    bool m_restoreUntold = false;
+    bool m_watchingMainWindow = false;
+    void OnMainWindowIconized(wxIconizeEvent& event);
+    void OnMainWindowActivated(wxActivateEvent& event);
 
     static CPrintAdView* s_instance;
 

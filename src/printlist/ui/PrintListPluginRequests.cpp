@@ -13,6 +13,7 @@
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ui/CPrintAdView.h"
 
+#include <wx/event.h>
 #include <wx/frame.h>
 #include <wx/timer.h>
 #include <wx/toplevel.h>
@@ -163,12 +164,40 @@ void CPrintAdView::PostPluginRequest(int command, std::unique_ptr<ARequest> requ
 
 void CPrintAdView::MinimiseMainWindow()
 {
-    if (auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow))
-        if (frame != static_cast<wxWindow*>(this) && !frame->IsIconized())
-        {
-            frame->Iconize(true);
-            m_minimisedForPlugin = true;
-        }
+    auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow);
+    if (!frame || frame == static_cast<wxWindow*>(this))
+        return;
+    // The window manager tells of a minimising and of a restore as it comes
+    // to them: a request that follows one just done (a mail, then an
+    // import) may be told the window is minimised while the restore is
+    // still on its way, and left it on the screen through its dialog. Only
+    // a window the user minimised is left as it is.
+    if (!m_watchingMainWindow)
+    {
+        m_watchingMainWindow = true;
+        // Unbound by the toolkit when this list goes.
+        frame->Bind(wxEVT_ICONIZE, &CPrintAdView::OnMainWindowIconized, this);
+        frame->Bind(wxEVT_ACTIVATE, &CPrintAdView::OnMainWindowActivated, this);
+    }
+    if (frame->IsIconized() && !m_restoreUntold)
+        return;
+    m_restoreUntold = false;
+    frame->Iconize(true);
+    m_minimisedForPlugin = true;
+}
+
+void CPrintAdView::OnMainWindowIconized(wxIconizeEvent& event)
+{
+    event.Skip();
+    if (!event.IsIconized())
+        m_restoreUntold = false;
+}
+
+void CPrintAdView::OnMainWindowActivated(wxActivateEvent& event)
+{
+    event.Skip();
+    if (event.GetActive())
+        m_restoreUntold = false;
 }
 
 void CPrintAdView::RestoreMainWindow()
@@ -182,7 +211,10 @@ void CPrintAdView::RestoreMainWindow()
     // minimises and restores it.
     if (auto* frame = wxDynamicCast(wxGetTopLevelParent(this), wxTopLevelWindow))
         if (frame != static_cast<wxWindow*>(this))
+        {
             frame->Iconize(false);
+            m_restoreUntold = true;
+        }
 }
 
 void CPrintAdView::OnEproofMailRequest(wxCommandEvent& event)

@@ -26,8 +26,10 @@
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
+#include <wx/spinctrl.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
 #include <wx/treectrl.h>
@@ -444,7 +446,8 @@ private:
 };
 
 // Controls that take keys and clicks, no rows: a field, a check box, a
-// button and a field after them, in the order Tab goes.
+// button, a field, a spin control and a notebook after them, in the order
+// Tab goes.
 class FieldsKind : public ListKind
 {
 public:
@@ -456,8 +459,12 @@ public:
         check = new wxCheckBox(panel, wxID_ANY, "Proof sent");
         button = new wxButton(panel, wxID_ANY, "Unassociate");
         last = new wxTextCtrl(panel, wxID_ANY);
+        spin = new wxSpinCtrl(panel, wxID_ANY);
+        book = new wxNotebook(panel, wxID_ANY);
+        for (const char* page : {"Ad", "Proof", "History"})
+            book->AddPage(new wxPanel(book), page);
         button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++pressed; });
-        for (wxWindow* control : std::initializer_list<wxWindow*>{first, check, button, last})
+        for (wxWindow* control : std::initializer_list<wxWindow*>{first, check, button, last, spin, book})
             sizer->Add(control, 0, wxALL | wxEXPAND, 4);
         panel->SetSizer(sizer);
         return panel;
@@ -476,6 +483,8 @@ public:
     wxCheckBox* check = nullptr;
     wxButton* button = nullptr;
     wxTextCtrl* last = nullptr;
+    wxSpinCtrl* spin = nullptr;
+    wxNotebook* book = nullptr;
     int pressed = 0;
 };
 
@@ -890,3 +899,72 @@ TEST_F(HeldRowsGuiTest, AHeldRightOnAFolderTheWorkOpenedIsNotTaken)
     }
 }
 
+
+// Keys typed during a wait into a field whose text (a spin control's value)
+// the work set meanwhile are not taken, nor a Space or a click on a box the
+// work ticked, nor a key turning the pages of a notebook whose page the work
+// turned, and the status bar says so: they acted on what the work set, a
+// key spliced into a text the user never saw, a box ticked undone, a page
+// past the one meant. Where the work left the value they are taken; where it
+// only moved a field's cursor, a key goes in where the user had it.
+TEST_F(HeldRowsGuiTest, InputHeldForAValueTheWorkSetIsNotTakenOnWhatItSet)
+{
+    using Value = std::function<wxString(FieldsKind&)>;
+    const Value text = [](FieldsKind& kind) { return kind.first->GetValue(); };
+    const Value spin = [](FieldsKind& kind) { return wxString::Format("%d", kind.spin->GetValue()); };
+    const Value ticked = [](FieldsKind& kind) { return kind.check->GetValue() ? "ticked" : "not ticked"; };
+    const Value page = [](FieldsKind& kind) { return kind.book->GetPageText(kind.book->GetSelection()); };
+    const auto clickBox = [](FieldsKind& kind) {
+        const wxPoint at = FieldsKind::Middle(kind.check);
+        return SendRawClick(at.x, at.y);
+    };
+    const struct
+    {
+        const char* given;
+        wxWindow* (*control)(FieldsKind&);
+        std::function<bool(FieldsKind&)> input;
+        std::function<void(FieldsKind&)> work;  // what the work sets, if it does
+        Value value;
+        wxString left;  // the value after, where the work left it
+        wxString set;   // where the work set it
+        bool told;
+    } cases[] = {
+        {"a key typed in a text", [](FieldsKind& kind) -> wxWindow* { return kind.first; },
+         [](FieldsKind&) { return SendRawKeys({"d"}); }, [](FieldsKind& kind) { kind.first->ChangeValue("xyz"); },
+         text, "adbc", "xyz", true},
+        {"a key typed in a text whose cursor moved", [](FieldsKind& kind) -> wxWindow* { return kind.first; },
+         [](FieldsKind&) { return SendRawKeys({"d"}); }, [](FieldsKind& kind) { kind.first->SetInsertionPointEnd(); },
+         text, "adbc", "adbc", false},
+        {"Up on a spin control", [](FieldsKind& kind) -> wxWindow* { return kind.spin; },
+         [](FieldsKind&) { return SendRawNamedKey("Up"); }, [](FieldsKind& kind) { kind.spin->SetValue(9); }, spin,
+         "6", "9", true},
+        {"Space on a box", [](FieldsKind& kind) -> wxWindow* { return kind.check; },
+         [](FieldsKind&) { return SendRawNamedKey("space"); }, [](FieldsKind& kind) { kind.check->SetValue(true); },
+         ticked, "ticked", "ticked", true},
+        {"a click on a box", [](FieldsKind& kind) -> wxWindow* { return kind.check; }, clickBox,
+         [](FieldsKind& kind) { kind.check->SetValue(true); }, ticked, "ticked", "ticked", true},
+        {"Right on a notebook's tabs", [](FieldsKind& kind) -> wxWindow* { return kind.book; },
+         [](FieldsKind&) { return SendRawNamedKey("Right"); }, [](FieldsKind& kind) { kind.book->SetSelection(1); },
+         page, "Proof", "Proof", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.given);
+        for (const bool set : {false, true})
+        {
+            SCOPED_TRACE(set ? "set by the work" : "left by the work");
+            FieldsKind kind;
+            Show(kind, wxString());
+            kind.first->ChangeValue("abc");
+            kind.spin->SetValue(5);
+            wxWindow* control = c.control(kind);
+            control->SetFocus();
+            kind.first->SetInsertionPoint(1);
+            SettleEvents(3);
+            ASSERT_EQ(wxWindow::FindFocus(), control);
+            WorkDoing([&] { if (set) c.work(kind); }, [&] { return c.input(kind); });
+            EXPECT_EQ(c.value(kind), set ? c.set : c.left) << Status();
+            EXPECT_EQ(Status().Contains("not taken"), set && c.told) << Status();
+        }
+    }
+}

@@ -21,8 +21,12 @@
 #include "tests/support/GuiSettle.h"
 
 #include <wx/dialog.h>
+#include <wx/event.h>
 #include <wx/stattext.h>
-#include <wx/timer.h>
+
+#include <gtk/gtk.h>
+
+#include <memory>
 
 namespace
 {
@@ -59,6 +63,31 @@ protected:
     std::vector<ProofMailArgs> m_mails;
     std::vector<wxString> m_imports;
 };
+
+GdkWindow* GdkWindowOf(wxWindow& window)
+{
+    return gtk_widget_get_window(static_cast<GtkWidget*>(window.GetHandle()));
+}
+
+// Whether the window manager has minimised `window`, as the toolkit last
+// heard it.
+bool MinimisedOnScreen(wxWindow& window)
+{
+    return (gdk_window_get_state(GdkWindowOf(window)) & GDK_WINDOW_STATE_ICONIFIED) != 0;
+}
+
+// The window manager's word that `window` is minimised, queued behind what
+// the toolkit has read so far: as it comes when the manager minimised the
+// window and has not come to the restore asked after it yet.
+void QueueMinimisedWord(wxWindow& window)
+{
+    GdkEvent* word = gdk_event_new(GDK_WINDOW_STATE);
+    word->window_state.window = GDK_WINDOW(g_object_ref(GdkWindowOf(window)));
+    word->window_state.changed_mask = GDK_WINDOW_STATE_ICONIFIED;
+    word->window_state.new_window_state = GDK_WINDOW_STATE_ICONIFIED;
+    gdk_display_put_event(gdk_window_get_display(GdkWindowOf(window)), word);
+    gdk_event_free(word);
+}
 }  // namespace
 
 TEST_P(MailsAndRequestsGuiTest, MailCommandsAndPluginRequestsReachTheirDialogs)
@@ -252,10 +281,20 @@ TEST_P(MailsAndRequestsGuiTest, APluginsRequestGivesTheMainWindowBackWhenDone)
     wxFrame* frame = m_app->GetMainFrame();
     ASSERT_TRUE(WaitUntil([&] { return frame->IsShownOnScreen(); }, 10000));
     RecordDialogs();
-    bool minimisedMeanwhile = false;
-    wxTimer watch;
-    watch.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { minimisedMeanwhile = minimisedMeanwhile || frame->IsIconized(); });
-    watch.Start(20);
+    // What the window manager told, and the import the plug-in asks for
+    // when it tells the window is minimised; kept as long as the window.
+    struct Told
+    {
+        bool minimised = false;
+        std::unique_ptr<CImportRequest> importOnWord;
+    };
+    auto told = std::make_shared<Told>();
+    frame->Bind(wxEVT_ICONIZE, [told](wxIconizeEvent& event) {
+        told->minimised = told->minimised || event.IsIconized();
+        if (event.IsIconized() && told->importOnWord)
+            CPrintAdView::PostPluginRequest(KV_ID_IMPORT_COMPONENT, std::move(told->importOnWord));
+        event.Skip();
+    });
     // Requests refused (an e-proof mail or an import that came without its
     // data) leave the window as it was.
     for (const int command : {KV_ID_EPROOF_MAIL, KV_ID_IMPORT_COMPONENT})
@@ -265,23 +304,37 @@ TEST_P(MailsAndRequestsGuiTest, APluginsRequestGivesTheMainWindowBackWhenDone)
         CPrintAdView::Instance()->GetEventHandler()->ProcessEvent(refused);
     }
     WaitUntil([] { return false; }, 1500);
-    EXPECT_FALSE(minimisedMeanwhile) << "a refused request minimised the main window";
+    EXPECT_FALSE(told->minimised) << "a refused request minimised the main window";
     EXPECT_FALSE(frame->IsIconized());
+    // The window manager's word that the mail minimised the window comes
+    // once the mail's restore is asked, and the plug-in asks for an import
+    // just then: the import's dialog finds the window minimised all the
+    // same.
+    const auto recordMail = ProofMailDialogRunner();
+    ProofMailDialogRunner() = [&](const ProofMailArgs& args) {
+        auto import = std::make_unique<CImportRequest>();
+        import->m_order = "A1000";
+        import->m_qxpIndn = 1;
+        import->m_compFilePath = {"/art/logo.eps"};
+        told->importOnWord = std::move(import);
+        QueueMinimisedWord(*frame);
+        return recordMail(args);
+    };
+    bool minimisedInDialog = false;
+    const auto recordImport = ImportFileDialogRunner();
+    ImportFileDialogRunner() = [&](const CImportRequest& request, const wxString& path) {
+        minimisedInDialog = WaitUntil([&] { return MinimisedOnScreen(*frame); }, 10000);
+        return recordImport(request, path);
+    };
     CMailRequest mail;
     mail.m_adNumber = "Z-404";
     mail.m_isSalesRepMail = true;
     ASSERT_TRUE(CallProgram(EPROOFMAIL_REQUEST, mail.ToXml()));
     ASSERT_TRUE(WaitUntil([&] { return m_mails.size() == 1; }, 15000));
-    CImportRequest import;
-    import.m_order = "A1000";
-    import.m_qxpIndn = 1;
-    import.m_compFilePath = {"/art/logo.eps"};
-    ASSERT_TRUE(CallProgram(IMPORTCOMPONENT_REQUEST, import.ToXml()));
-    ASSERT_TRUE(WaitUntil([&] { return m_imports.size() == 1; }, 20000));
-    SettleEvents(20);
-    watch.Stop();
-    EXPECT_TRUE(WaitUntil([&] { return !frame->IsIconized(); }, 5000)) << "the main window stayed minimised";
-    EXPECT_TRUE(minimisedMeanwhile) << "the request did not minimise the main window";
+    ASSERT_TRUE(WaitUntil([&] { return m_imports.size() == 1; }, 30000));
+    EXPECT_TRUE(minimisedInDialog) << "the import did not minimise the main window";
+    EXPECT_TRUE(WaitUntil([&] { return !frame->IsIconized() && !MinimisedOnScreen(*frame); }, 10000))
+        << "the main window stayed minimised";
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, MailsAndRequestsGuiTest, ::testing::Values("oracle", "sqlserver"));
