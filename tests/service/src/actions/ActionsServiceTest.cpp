@@ -496,6 +496,7 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
         bool rowChanged;
         const char* told;  ///< "": no box
         bool faulted = true;
+        bool lockUnreadAgain = false;  ///< the lock, read once after the abort, cannot be read again
     } cases[] = {
         {"ran, its answer lost", TestServiceProcess::FaultMode::Truncate, false, AbortPreflightOutcome::Aborted, true,
          ""},
@@ -513,6 +514,13 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
          "before doing it again."},
         {"refused", TestServiceProcess::FaultMode::SoapFault, false, AbortPreflightOutcome::Failed, false,
          "Operation could not be completed due to database error"},
+        // The user's own lock from elsewhere, then no lock read: this abort
+        // may have run, and the service's failure to answer is no refusal.
+        {"never ran, the same user aborted it elsewhere, the lock not read again",
+         TestServiceProcess::FaultMode::Http500, true, AbortPreflightOutcome::Failed, false,
+         "The service did not answer: whether the preflight was aborted is not known. Look in the ad's history "
+         "before doing it again.",
+         true, true},
     };
     for (const auto& c : cases)
     {
@@ -529,8 +537,14 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
         {
             ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1));
         }
+        if (c.lockUnreadAgain)
+        {
+            ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::SoapFault, 2, 0,
+                                              "SELECT userId AS COL1", 1));
+        }
         CAdRowChanges changes;
         EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), true, changes), c.outcome);
+        ASSERT_TRUE(m_service.ClearFaults());
         EXPECT_EQ(changes.size(), c.rowChanged ? 1u : 0u);
         if (*c.told)
         {
