@@ -31,6 +31,7 @@ Test hooks, loopback only, on the same port:
                                statement is not run and the answer says it
                                updated nothing)
                                [&sql=TEXT: only calls whose SQL holds it]
+                               [&after=N: the first N calls it meets pass]
     POST /_test/fault/clear
     POST /_test/release        lets every call the hold fault keeps run
     GET  /_test/held           how many calls the hold fault keeps now
@@ -127,9 +128,9 @@ class Hooks:
         with self.lock:
             return "".join("\t".join(escape_field(f) for f in entry) + "\n" for entry in self.log)
 
-    def set_fault(self, op, mode, count, seconds, sql=""):
+    def set_fault(self, op, mode, count, seconds, sql="", after=0):
         with self.lock:
-            self.faults[op] = {"mode": mode, "count": count, "seconds": seconds, "sql": sql}
+            self.faults[op] = {"mode": mode, "count": count, "seconds": seconds, "sql": sql, "after": after}
 
     def take_fault(self, op, text=""):
         """The fault for this call, if any; counted faults wear off. A fault
@@ -140,6 +141,9 @@ class Hooks:
                 return None
             fault = self.faults[key]
             if fault.get("sql") and fault["sql"] not in (text or ""):
+                return None
+            if fault.get("after", 0) > 0:
+                fault["after"] -= 1
                 return None
             if fault["count"] > 0:
                 fault["count"] -= 1
@@ -391,7 +395,8 @@ def control_answer(state, command, path, form):
             raise ValueError("%s carries no error report" % op)
         if mode == "notupdated" and op != "WS_DoDatabaseWrite":
             raise ValueError("%s answers no update flag" % op)
-        hooks.set_fault(op, mode, int(one("count", "0")), float(one("seconds", "0")), one("sql", ""))
+        hooks.set_fault(op, mode, int(one("count", "0")), float(one("seconds", "0")), one("sql", ""),
+                        int(one("after", "0")))
         return "ok\n"
     if path == "/_test/fault/clear" and command == "POST":
         with hooks.lock:

@@ -79,7 +79,7 @@ struct AbortLockLook
         Gone,      ///< no preflight holds the ad any more: it is the user's to take as it is
         Notice,    ///< an earlier abort of his elsewhere holds it open: `now`
         NotKnown,  ///< it may still land
-        LockError  ///< refused, or the lock could not be read again
+        LockError  ///< refused, or answered and the lock could not be read again
     } kind = LockError;
     CAdLock now;
     int32_t found = 0;
@@ -116,15 +116,23 @@ AbortLockLook LookAtLockAfterAbort(const CAdLockKey& key, const CAdLock& shown, 
         SweepAbandonedLockInserts();
         CAdLock after;
         if (!ReadAdLock(key, after))
-            return look;
-        if (after.SameLock(now) && after.reason == now.reason)
+        {
+            // Answered, nothing was handed over; unanswered, what the
+            // abort did is not known: a failed read tells nothing of it.
+            if (answered)
+                return look;
+        }
+        else if (after.SameLock(now) && after.reason == now.reason)
         {
             look.kind = AbortLockLook::Notice;
             look.now = now;
             return look;
         }
-        now = after;
-        ownOpen = false;
+        else
+        {
+            now = after;
+            ownOpen = false;
+        }
     }
     // No entry of ours: a preflight gone meanwhile leaves the ad to be taken
     // as the caller finds it (an abort still held finds none either, and

@@ -49,7 +49,8 @@ public:
     /// change markers are read again.
     virtual void RefreshAdChanges(const wxString& pickupNumber, const std::vector<wxString>& adNumbers, bool preprint) = 0;
     /// After the new size was stored: the row, its size cell, the order
-    /// panel, and the group's record of a resize.
+    /// panel, and the group's record of a resize; after another
+    /// workstation's size was found stored, the row, cell and panel only.
     virtual void ApplyResize(const ResizeDialogArgs& ad, const ResizeOutcome& size) = 0;
 
     /// Opens the Resize Ad dialog for the row and returns when it closed.

@@ -1,5 +1,6 @@
 #include "src/actions/ResizeCalc.h"
 
+#include "Common/Db/ShownCopy.h"
 #include "Common/Db/SqlText.h"
 #include "Common/Db/WriteResult.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -11,6 +12,7 @@
 
 #include <wx/intl.h>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -353,10 +355,76 @@ ResizeOutcome ComputeResizeOk(const ResizeOkInput& input, const ResizeContext& c
     return out;
 }
 
-bool StoreResizeOutcome(const ResizeOutcome& outcome)
+namespace
+{
+/// A size as one line, each number written one way whatever way the
+/// service wrote it; the columns are whole, as the dialog takes them.
+wxString SizeLine(double width, double depth, double columns)
+{
+    wxString widthText, depthText;
+    DoubleToString8Raw(widthText, width);
+    DoubleToString8Raw(depthText, depth);
+    return ShownLine({widthText, depthText, wxString::Format("%ld", static_cast<long>(std::trunc(columns)))});
+}
+
+/// A stored row's width, depth and columns (NULL as 0); false when one is
+/// no number.
+bool StoredSize(const wxString& line, ResizeOutcome& size)
+{
+    const wxArrayString values = wxSplit(line, '|', '\0');
+    double numbers[3] = {0, 0, 0};
+    for (size_t i = 0; i < 3; ++i)
+        if (i < values.size() && !values[i].empty() && !ParseDbDecimal(values[i].utf8_str(), numbers[i]))
+            return false;
+    size.width = numbers[0];
+    size.depth = numbers[1];
+    size.columns = std::trunc(numbers[2]);
+    return true;
+}
+
+/// The ad's size as the dialog started from it, and as stored now (a row
+/// that is no size stays as read, and differs from every size shown).
+CShownCopy ResizeCopy(const ResizeOkInput& shown, const wxString& adId)
+{
+    CShownCopy copy;
+    copy.what = _("the size of this ad");
+    copy.where = _("the list");
+    copy.shown = {SizeLine(shown.startWidth, shown.startDepth, shown.startColumns)};
+    const StoredReader texts =
+        StatementReader("SELECT PRODADWIDTH AS COL1, PRODADDEPTH AS COL2, NUMCOLUMNS AS COL3 FROM AOADCONTENT WHERE "
+                        "ADINFOID = " + adId,
+                        {"COL1", "COL2", "COL3"});
+    copy.read = [texts](std::vector<wxString>& stored) {
+        const StoredRead read = texts(stored);
+        for (wxString& line : stored)
+            if (ResizeOutcome size; StoredSize(line, size))
+                line = SizeLine(size.width, size.depth, size.columns);
+        // The ad's content rows of every version are resized as one.
+        std::sort(stored.begin(), stored.end());
+        stored.erase(std::unique(stored.begin(), stored.end()), stored.end());
+        return read;
+    };
+    return copy;
+}
+}  // namespace
+
+bool StoreResizeOutcome(const ResizeOutcome& outcome, const ResizeOkInput& shown, ResizeOutcome& storedNow)
 {
     if (outcome.sql.empty())
         return true;
+    wxString adId;
+    if (!SqlCheckedInt(shown.adId, adId))
+        return false;
+    // The whole size is written, from the size the dialog opened with: one
+    // another workstation stored meanwhile is not written over.
+    std::vector<wxString> stored;
+    if (!WriteGoesOn(CheckShownCopy(ResizeCopy(shown, adId), &stored)))
+    {
+        // The row shows the size stored now, and the resize records nothing.
+        if (stored.size() == 1 && StoredSize(stored.front(), storedNow))
+            storedNow.storedElsewhere = true;
+        return false;
+    }
     WriteWords words;
     words.refused = _("Resize Ad operation failed !");
     words.caption = _("Resize Ad Error");

@@ -114,9 +114,15 @@ struct ResizeOutcome
     } state = Ready;
     double width = 0, depth = 0, columns = 0;  ///< twips; columns as typed
     wxString sql;                              ///< the AOADCONTENT write; empty: nothing to write
+    /// The size another workstation stored since the dialog opened: the row
+    /// shows it, and nothing was written or is recorded.
+    bool storedElsewhere = false;
 };
 ResizeOutcome ComputeResizeOk(const ResizeOkInput& input, const ResizeContext& context);
-/// Writes the outcome's new size; true when there was nothing to write or
-/// the write landed. Else the user has been told ("Resize Ad operation
-/// failed !", the outage box, or that whether it was stored is not known).
-bool StoreResizeOutcome(const ResizeOutcome& outcome);
+/// Writes the outcome's new size, the whole size, so only while the size
+/// stored is still the one the dialog started from (`shown`); true when
+/// there was nothing to write or the write landed. Else the user has been
+/// told ("Resize Ad operation failed !", the outage box, that whether it was
+/// stored is not known, or that another workstation resized the ad: then
+/// `storedNow` gets the size stored, `storedElsewhere` set, for the row).
+bool StoreResizeOutcome(const ResizeOutcome& outcome, const ResizeOkInput& shown, ResizeOutcome& storedNow);

@@ -146,7 +146,8 @@ void CPrintActionHost::ApplyResize(const ResizeDialogArgs& ad, const ResizeOutco
         view->RepaintRow(row);
         view->ShowOrderInfo(row);
     }
-    m_controller.UpdateRowAfterResize(row, ad.width, ad.depth, size.width, size.depth);
+    if (!size.storedElsewhere)
+        m_controller.UpdateRowAfterResize(row, ad.width, ad.depth, size.width, size.depth);
 }
 
 void CPrintActionHost::RunResizeDialog(const ResizeDialogArgs& args)

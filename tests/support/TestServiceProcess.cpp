@@ -506,7 +506,7 @@ bool TestServiceProcess::ClearLog()
 }
 
 bool TestServiceProcess::InjectFault(const std::string& operation, FaultMode mode, int count, double delaySeconds,
-                                     const std::string& onlySqlHolding)
+                                     const std::string& onlySqlHolding, int passFirst)
 {
     static const char* const names[] = {"http500",  "http404", "soapfault",  "delay",
                                         "truncate", "iserror", "notupdated", "hold"};
@@ -518,7 +518,8 @@ bool TestServiceProcess::InjectFault(const std::string& operation, FaultMode mod
     return Control("POST", "fault",
                    "op=" + FormEncode(operation) + "&mode=" + names[static_cast<int>(mode)] +
                        "&count=" + std::to_string(count) + "&seconds=" + seconds +
-                       (onlySqlHolding.empty() ? std::string() : "&sql=" + FormEncode(onlySqlHolding)),
+                       (onlySqlHolding.empty() ? std::string() : "&sql=" + FormEncode(onlySqlHolding)) +
+                       (passFirst > 0 ? "&after=" + std::to_string(passFirst) : std::string()),
                    body);
 }
 

@@ -80,9 +80,10 @@ public:
     bool ClearLog();
     /// `operation` is an operation name or "*" for all; `count` 0 keeps the
     /// fault until ClearFaults, N makes it wear off after N calls; with
-    /// `onlySqlHolding` it meets only the calls whose SQL holds that text.
+    /// `onlySqlHolding` it meets only the calls whose SQL holds that text;
+    /// the first `passFirst` calls it would meet are answered as they come.
     bool InjectFault(const std::string& operation, FaultMode mode, int count = 0, double delaySeconds = 0,
-                     const std::string& onlySqlHolding = std::string());
+                     const std::string& onlySqlHolding = std::string(), int passFirst = 0);
     bool ClearFaults();
     /// Lets every call the Hold fault keeps run.
     bool ReleaseHeld();

@@ -258,8 +258,12 @@ void CResizeAdDlg::OnOK(wxCommandEvent& event)
         return;
     }
     // The size is stored first: the list row and the ad's history follow
-    // only a write that went through.
-    if (StoreResizeOutcome(outcome) && m_stored)
+    // only a write that went through; the row shows a size another
+    // workstation stored meanwhile.
+    ResizeOutcome storedNow;
+    if (StoreResizeOutcome(outcome, input, storedNow) && m_stored)
         m_stored(outcome);
+    else if (storedNow.storedElsewhere && m_stored)
+        m_stored(storedNow);
     event.Skip();
 }

@@ -893,6 +893,9 @@ class FaultAndHookTests(BothDialects):
         service.control("fault", op="WS_ExecuteSelect", mode="http500", count="1")
         self.assertEqual((500, b""), service.call("WS_ExecuteSelect", self.SELECT))
         self.assertEqual(200, service.call("WS_ExecuteSelect", self.SELECT)[0])  # count wore off
+        # A fault set to meet a later call lets the ones before it pass.
+        service.control("fault", op="WS_ExecuteSelect", mode="http500", count="1", after="2")
+        self.assertEqual([200, 200, 500, 200], [service.call("WS_ExecuteSelect", self.SELECT)[0] for _ in range(4)])
         service.control("fault", op="*", mode="http404")
         self.assertEqual(404, service.call("WS_UserLogon", text_request(
             "WS_UserLogon", strUser="admin", strPassword="admin"))[0])

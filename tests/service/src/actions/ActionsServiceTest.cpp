@@ -3,6 +3,7 @@
 #include "Common/Base/SessionState.h"
 #include "Common/Db/LookupLoaders.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/ShownCopy.h"
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/WriteResult.h"
 #include "Common/Db/UserDirectory.h"
@@ -496,6 +497,7 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
         bool rowChanged;
         const char* told;  ///< "": no box
         bool faulted = true;
+        bool lockUnreadAgain = false;  ///< the lock, read once after the abort, cannot be read again
     } cases[] = {
         {"ran, its answer lost", TestServiceProcess::FaultMode::Truncate, false, AbortPreflightOutcome::Aborted, true,
          ""},
@@ -513,6 +515,13 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
          "before doing it again."},
         {"refused", TestServiceProcess::FaultMode::SoapFault, false, AbortPreflightOutcome::Failed, false,
          "Operation could not be completed due to database error"},
+        // The user's own lock from elsewhere, then no lock read: this abort
+        // may have run, and the service's failure to answer is no refusal.
+        {"never ran, the same user aborted it elsewhere, the lock not read again",
+         TestServiceProcess::FaultMode::Http500, true, AbortPreflightOutcome::Failed, false,
+         "The service did not answer: whether the preflight was aborted is not known. Look in the ad's history "
+         "before doing it again.",
+         true, true},
     };
     for (const auto& c : cases)
     {
@@ -529,8 +538,14 @@ TEST_P(ActionsServiceTest, AnAbortWithoutAnswerIsSettledByThisWorkstationsEntry)
         {
             ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", c.fault, 1));
         }
+        if (c.lockUnreadAgain)
+        {
+            ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::SoapFault, 2, 0,
+                                              "SELECT userId AS COL1", 1));
+        }
         CAdRowChanges changes;
         EXPECT_EQ(AbortPreflightOfSelected(PrintAdOf(*m_lists, 0), CAdLock(), true, changes), c.outcome);
+        ASSERT_TRUE(m_service.ClearFaults());
         EXPECT_EQ(changes.size(), c.rowChanged ? 1u : 0u);
         if (*c.told)
         {
@@ -919,6 +934,76 @@ TEST_P(ActionsServiceTest, ALostComplexityInsertIsFoundNotSentTwice)
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
+/// Ad 1000's size as the dialogs below open with it.
+const char* const kSizeOf1000Shown =
+    "UPDATE AOADCONTENT SET PRODADWIDTH = 4860, PRODADDEPTH = 4320, NUMCOLUMNS = 2 WHERE ADINFOID = 1000";
+
+// The dialog writes the whole size, from the one it opened with: a size
+// another workstation stored meanwhile stays, the user is told and the row
+// is given it; a read of the size that got no answer writes nothing.
+TEST_P(ActionsServiceTest, AResizeFromAStaleDialogKeepsTheSizeStoredSince)
+{
+    ResizeContext free;
+    free.decimals = 2;
+    free.widthUnitType = true;
+    const ResizeOkInput shown{"1", "4", "3", 4860, 4320, 2, "1000"};
+    const std::string size = "SELECT CAST(PRODADWIDTH AS INTEGER) || 'x' || CAST(PRODADDEPTH AS INTEGER) || 'x' || "
+                             "CAST(NUMCOLUMNS AS INTEGER) FROM AOADCONTENT WHERE ADINFOID = 1000";
+    const wxString changed = ChangedElsewhereText("the size of this ad", "the list");
+    const struct
+    {
+        const char* what;
+        const char* elsewhere;  ///< the other workstation's write; "": none
+        bool unanswered;        ///< the read of the size gets no answer
+        const char* left;
+        bool written;
+    } cases[] = {
+        {"stored as shown", "", false, "5760x4320x2", true},
+        {"another workstation resized it",
+         "UPDATE AOADCONTENT SET PRODADWIDTH = 7380, NUMCOLUMNS = 3 WHERE ADINFOID = 1000", false, "7380x4320x3",
+         false},
+        {"another workstation changed only the depth, by half a twip", "UPDATE AOADCONTENT SET PRODADDEPTH = 4320.5 WHERE ADINFOID = 1000",
+         false, "4860x4320x2", false},
+        {"the size read got no answer", "", true, "4860x4320x2", false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(m_service.RunScript(kSizeOf1000Shown));
+        m_prompt->Clear();
+        const ResizeOutcome outcome = ComputeResizeOk(shown, free);
+        ASSERT_FALSE(outcome.sql.empty());
+        if (*c.elsewhere)
+        {
+            ASSERT_TRUE(m_service.RunScript(c.elsewhere));
+        }
+        if (c.unanswered)
+        {
+            ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Http500, 0, 0,
+                                              "FROM AOADCONTENT WHERE ADINFOID"));
+        }
+        ResizeOutcome storedNow;
+        EXPECT_EQ(StoreResizeOutcome(outcome, shown, storedNow), c.written);
+        ASSERT_TRUE(m_service.ClearFaults());
+        EXPECT_EQ(One(size), c.left);
+        EXPECT_EQ(storedNow.storedElsewhere, *c.elsewhere != '\0');
+        if (*c.elsewhere)
+        {
+            ASSERT_EQ(m_prompt->Shown().size(), 1u);
+            EXPECT_EQ(m_prompt->Shown()[0].message, changed);
+            const double width = storedNow.width, depth = storedNow.depth, columns = storedNow.columns;
+            const std::string stored = std::to_string(std::lround(width)) + "x" + std::to_string(std::lround(depth)) +
+                                       "x" + std::to_string(std::lround(columns));
+            EXPECT_EQ(stored, *c.left == '7' ? "7380x4320x3" : "4860x4321x2");
+        }
+        else
+        {
+            // The failure box once, nothing after a write that landed.
+            EXPECT_EQ(m_prompt->Shown().size(), c.written ? 0u : 1u);
+        }
+    }
+}
+
 // A new size is stored in the ad's content in each of its shapes: width and
 // depth alone, or columns of the grid with both.
 TEST_P(ActionsServiceTest, ANewSizeIsStoredByWidthOrByColumns)
@@ -943,9 +1028,11 @@ TEST_P(ActionsServiceTest, ANewSizeIsStoredByWidthOrByColumns)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
+        ASSERT_TRUE(m_service.RunScript(kSizeOf1000Shown));
         const ResizeOutcome size = ComputeResizeOk(c.input, c.context);
         ASSERT_FALSE(size.sql.empty());
-        ASSERT_TRUE(StoreResizeOutcome(size));
+        ResizeOutcome storedNow;
+        ASSERT_TRUE(StoreResizeOutcome(size, c.input, storedNow));
         const auto stored = m_service.RunSql("SELECT NUMCOLUMNS, PRODADWIDTH, PRODADDEPTH FROM AOADCONTENT WHERE ADINFOID = 1000");
         ASSERT_EQ(stored.size(), 1u);
         const long columns = c.context.Mode() == ResizeMode::ColumnDefinition ? std::lround(size.columns) : 2;

@@ -243,20 +243,31 @@ TEST_F(PrintAdActionsTest, ResizeOfAPreprintAsksForItsChangesAsNotDigitalAndAFai
     EXPECT_EQ(m_service->Procedures().back().values[6], "1");
 }
 
+// The row shows the size stored; only a resize of the user's own is
+// recorded, not a size another workstation stored meanwhile.
 TEST_F(PrintAdActionsTest, ApplyResizeStoresTheSizeThenRecordsIt)
 {
     GroupSetting(CProdGroupPrefs::PrefsIsResizeAdCheck, "0");
-    m_view.selected = {0};
-    ResizeOutcome size;
-    size.width = 9180;
-    size.depth = 4320;
-    size.columns = 4;
-    m_hostOwner->ApplyResize(ResizeOf(0), size);
-    EXPECT_EQ(Rows().GetRow(0).m_dProducedWidth, 9180);
-    EXPECT_EQ(Rows().GetRow(0).m_dColumns, 4);
-    EXPECT_FALSE(m_view.repainted.empty());
-    ASSERT_EQ(m_service->Procedures().size(), 1u);
-    EXPECT_EQ(m_service->Procedures()[0].values[2], "Old size: 6840 x 4320 twips     New Size: 9180 x 4320 twips");
+    for (bool elsewhere : {false, true})
+    {
+        SCOPED_TRACE(elsewhere ? "stored elsewhere" : "this resize");
+        m_view.selected = {0};
+        m_view.repainted.clear();
+        const size_t before = m_service->Procedures().size();
+        ResizeOutcome size;
+        size.width = elsewhere ? 7380 : 9180;
+        size.depth = 4320;
+        size.columns = 4;
+        size.storedElsewhere = elsewhere;
+        m_hostOwner->ApplyResize(ResizeOf(0), size);
+        EXPECT_EQ(Rows().GetRow(0).m_dProducedWidth, size.width);
+        EXPECT_EQ(Rows().GetRow(0).m_dColumns, 4);
+        EXPECT_FALSE(m_view.repainted.empty());
+        ASSERT_EQ(m_service->Procedures().size(), before + (elsewhere ? 0 : 1));
+        if (!elsewhere)
+            EXPECT_EQ(m_service->Procedures().back().values[2],
+                      "Old size: 6840 x 4320 twips     New Size: 9180 x 4320 twips");
+    }
 }
 
 TEST_F(PrintAdActionsTest, AResizeStaysOnItsAdWhenASearchRefillsTheRows)
