@@ -301,6 +301,20 @@ wxSize FrameOf(wxTopLevelWindow* window)
     return lastKnown;
 }
 
+void SetInsideSize(wxTopLevelWindow* window, const wxSize& inside)
+{
+    window->SetClientSize(inside);
+    using Resizable = int (*)(void* window);
+    using SizeRequest = void (*)(void* widget, int width, int height);
+    static const auto resizable = reinterpret_cast<Resizable>(dlsym(RTLD_DEFAULT, "gtk_window_get_resizable"));
+    static const auto request = reinterpret_cast<SizeRequest>(dlsym(RTLD_DEFAULT, "gtk_widget_set_size_request"));
+    void* outer = window->GetHandle();
+    void* client = window->m_wxwindow;
+    const wxSize given = window->GetClientSize();
+    if (outer && client && resizable && request && !resizable(outer) && given.x > 0 && given.y > 0)
+        request(client, given.x, given.y);
+}
+
 void FitToSizer(wxTopLevelWindow* window, const wxSize& leastOuter)
 {
     if (wxSizer* sizer = window->GetSizer())
@@ -310,7 +324,7 @@ void FitToSizer(wxTopLevelWindow* window, const wxSize& leastOuter)
     wxSize inside = window->GetClientSize();
     inside.IncTo(leastOuter - FrameOf(window));
     if (inside != window->GetClientSize())
-        window->SetClientSize(inside);
+        SetInsideSize(window, inside);
 }
 
 int TitleWidth(wxTopLevelWindow* window)
@@ -386,7 +400,7 @@ void FitToWorkArea(wxTopLevelWindow* window)
             fitted.DecTo(inside);
             window->SetMinClientSize(fitted);
         }
-        window->SetClientSize(inside);
+        SetInsideSize(window, inside);
     }
     // A window without a place of its own is placed by the window manager,
     // which keeps it on the screen.

@@ -237,7 +237,7 @@ bool CHtmlPrinting::Preview(wxPrintout* shown, wxPrintout* forPrinting)
     wxSize size = owner ? owner->GetSize() * 4 / 5 : wxSize();
     size.IncTo(wxSize(650, 500));
     size.DecTo(wxDisplay(owner ? owner : static_cast<wxWindow*>(frame)).GetClientArea().GetSize());
-    frame->SetClientSize(size - FrameOf(frame));
+    SetInsideSize(frame, size - FrameOf(frame));
     frame->CentreOnParent();
     frame->Show(true);
     // The keys (Escape closes, the arrows turn pages) reach the preview only
