@@ -17,6 +17,7 @@
 #include <chrono>
 #include <dlfcn.h>
 #include <map>
+#include <set>
 #include <thread>
 
 wxSize ToolkitMinimumSize(wxWindow* window)
@@ -215,7 +216,11 @@ wxSize StatedFrame(wxTopLevelWindow* window)
     void* xDisplay = x.xDisplay(display);
     const unsigned long xid = x.xid(gdkWindow);
     wxSize frame = ReadStatedFrame(x, display, xDisplay, xid);
-    if (frame != wxDefaultSize || !x.supports(x.windowScreen(gdkWindow), x.intern("_NET_REQUEST_FRAME_EXTENTS", 0)))
+    // Asked once per window: a window manager that offers to answer and
+    // never does would hold the program at every measure.
+    static std::set<unsigned long> asked;
+    if (frame != wxDefaultSize || !x.supports(x.windowScreen(gdkWindow), x.intern("_NET_REQUEST_FRAME_EXTENTS", 0)) ||
+        !asked.insert(xid).second)
         return frame;
     // A client message to the root window, as an X event (its layout).
     struct ClientMessage
@@ -243,7 +248,7 @@ wxSize StatedFrame(wxTopLevelWindow* window)
     x.send(xDisplay, x.root(xDisplay), 0, kSubstructureNotify | kSubstructureRedirect, &event);
     x.flush(xDisplay);
     // Each read is a round trip to the server, where the window manager's
-    // answer lands; one that never answers costs this once per window.
+    // answer lands.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
     while (frame == wxDefaultSize && std::chrono::steady_clock::now() < until)
     {
