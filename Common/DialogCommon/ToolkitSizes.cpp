@@ -17,6 +17,7 @@
 #include <chrono>
 #include <dlfcn.h>
 #include <map>
+#include <set>
 #include <thread>
 
 wxSize ToolkitMinimumSize(wxWindow* window)
@@ -215,7 +216,11 @@ wxSize StatedFrame(wxTopLevelWindow* window)
     void* xDisplay = x.xDisplay(display);
     const unsigned long xid = x.xid(gdkWindow);
     wxSize frame = ReadStatedFrame(x, display, xDisplay, xid);
-    if (frame != wxDefaultSize || !x.supports(x.windowScreen(gdkWindow), x.intern("_NET_REQUEST_FRAME_EXTENTS", 0)))
+    // Asked once per window: a window manager that offers to answer and
+    // never does would hold the program at every measure.
+    static std::set<unsigned long> asked;
+    if (frame != wxDefaultSize || !x.supports(x.windowScreen(gdkWindow), x.intern("_NET_REQUEST_FRAME_EXTENTS", 0)) ||
+        !asked.insert(xid).second)
         return frame;
     // A client message to the root window, as an X event (its layout).
     struct ClientMessage
@@ -243,7 +248,7 @@ wxSize StatedFrame(wxTopLevelWindow* window)
     x.send(xDisplay, x.root(xDisplay), 0, kSubstructureNotify | kSubstructureRedirect, &event);
     x.flush(xDisplay);
     // Each read is a round trip to the server, where the window manager's
-    // answer lands; one that never answers costs this once per window.
+    // answer lands.
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(500);
     while (frame == wxDefaultSize && std::chrono::steady_clock::now() < until)
     {
@@ -301,6 +306,20 @@ wxSize FrameOf(wxTopLevelWindow* window)
     return lastKnown;
 }
 
+void SetInsideSize(wxTopLevelWindow* window, const wxSize& inside)
+{
+    window->SetClientSize(inside);
+    using Resizable = int (*)(void* window);
+    using SizeRequest = void (*)(void* widget, int width, int height);
+    static const auto resizable = reinterpret_cast<Resizable>(dlsym(RTLD_DEFAULT, "gtk_window_get_resizable"));
+    static const auto request = reinterpret_cast<SizeRequest>(dlsym(RTLD_DEFAULT, "gtk_widget_set_size_request"));
+    void* outer = window->GetHandle();
+    void* client = window->m_wxwindow;
+    const wxSize given = window->GetClientSize();
+    if (outer && client && resizable && request && !resizable(outer) && given.x > 0 && given.y > 0)
+        request(client, given.x, given.y);
+}
+
 void FitToSizer(wxTopLevelWindow* window, const wxSize& leastOuter)
 {
     if (wxSizer* sizer = window->GetSizer())
@@ -310,7 +329,7 @@ void FitToSizer(wxTopLevelWindow* window, const wxSize& leastOuter)
     wxSize inside = window->GetClientSize();
     inside.IncTo(leastOuter - FrameOf(window));
     if (inside != window->GetClientSize())
-        window->SetClientSize(inside);
+        SetInsideSize(window, inside);
 }
 
 int TitleWidth(wxTopLevelWindow* window)
@@ -386,7 +405,7 @@ void FitToWorkArea(wxTopLevelWindow* window)
             fitted.DecTo(inside);
             window->SetMinClientSize(fitted);
         }
-        window->SetClientSize(inside);
+        SetInsideSize(window, inside);
     }
     // A window without a place of its own is placed by the window manager,
     // which keeps it on the screen.

@@ -50,6 +50,14 @@ void FitListBoxesToToolkit(wxDialog& dialog);
 /// else as measured on the window or the window it belongs to.
 wxSize FrameOf(wxTopLevelWindow* window);
 
+/// Gives `window` the inside `inside` (within its least and largest sizes).
+/// Every top-level window is sized by its inside through this: GTK holds a
+/// window the user cannot resize at the size its inside asks for, which the
+/// toolkit takes from the inside it last knew; between the window manager's
+/// statement of the frame and its next configure that was no width at all,
+/// and a dialog so sized opened one pixel wide.
+void SetInsideSize(wxTopLevelWindow* window, const wxSize& inside);
+
 /// Fits `window` to its sizer, which also becomes its least size, and makes
 /// it at least `leastOuter` with its frame. Only the inside is sized: until a
 /// window of its kind has been shown, the toolkit does not know the window

@@ -130,7 +130,7 @@ void CPrevDlg::FitImage(const wxImage& picture)
     }
     // This toolkit's buttons may be taller than the room left for them.
     const int buttonsBottom = m_pager.HasButtons() ? layout.buttonY + m_next->GetSize().y : 0;
-    SetClientSize(layout.clientWidth, std::max(layout.clientHeight, buttonsBottom));
+    SetInsideSize(this, wxSize(layout.clientWidth, std::max(layout.clientHeight, buttonsBottom)));
     CentreOnScreen();
 }
 

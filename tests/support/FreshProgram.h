@@ -1,10 +1,10 @@
 #pragma once
 // This test program started again as fresh processes, each on an X server of
-// its own with a window manager (openbox), for one case each: what a user
-// meets at the first open of a window. The toolkit learns the window
-// manager's frames from the first window of each kind and keeps that for the
-// rest of a run, so a window opened after others shows nothing of it. GUI
-// tests only.
+// its own with a window manager (openbox, unless the case names none), for
+// one case each: what a user meets at the first open of a window. The
+// toolkit learns the window manager's frames from the first window of each
+// kind and keeps that for the rest of a run, so a window opened after others
+// shows nothing of it. GUI tests only.
 //
 //   if (!FreshProgramCase().empty()) ... the case this process was started for
 //   RunFreshPrograms("Suite.Case", {"a", "b"})   the case once per value
@@ -49,6 +49,7 @@ struct FreshCase
     std::string value;
     std::string screen;
     int panel = 0;
+    std::string windowManager = "openbox";  ///< none where empty
 };
 
 /// Runs the test `test` ("Suite.Name") once per case, `parallel` at a time,
@@ -78,7 +79,8 @@ inline std::vector<FreshRun> RunFreshProgramsOnScreens(const std::string& test, 
                 env.push_back(entry);
         }
         env.push_back("KV_FRESH_CASE=" + cases[i].value);
-        env.push_back("KV_XVFB_WM=openbox");
+        if (!cases[i].windowManager.empty())
+            env.push_back("KV_XVFB_WM=" + cases[i].windowManager);
         if (!screen.empty())
             env.push_back("KV_XVFB_SCREEN=" + screen);
         if (cases[i].panel > 0)

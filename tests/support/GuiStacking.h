@@ -21,4 +21,8 @@ void AskToClose(unsigned long window);
 /// Whether a window manager runs on the display (without one, nothing
 /// keeps a transient window above its owner).
 bool WindowManagerRuns();
+/// Makes the display look as a window manager runs that offers to state a
+/// window's frame on request (_NET_REQUEST_FRAME_EXTENTS) and never does;
+/// for the rest of the program. Whether GTK then sees it so.
+bool PoseAsWindowManagerThatNeverStatesFrames();
 }  // namespace GuiStacking

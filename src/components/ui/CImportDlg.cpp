@@ -340,7 +340,7 @@ void CImportDlg::FitToScreen()
     const wxRect area = wxDisplay(owner ? owner : static_cast<wxWindow*>(this)).GetClientArea();
     wxSize inside = m_page->GetVirtualSize();
     inside.DecTo(area.GetSize() - FrameOf(this));
-    SetClientSize(inside);
+    SetInsideSize(this, inside);
     Centre(wxBOTH);
 }
 

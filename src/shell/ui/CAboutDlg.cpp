@@ -1,4 +1,5 @@
 #include "src/shell/ui/CAboutDlg.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/shell/ui/KeepSizeWhenShown.h"
 #include "Common/DialogCommon/ImageLoading.h"
 
@@ -31,7 +32,7 @@ CAboutDlg::CAboutDlg(wxWindow* parent)
 {
     SetBackgroundStyle(wxBG_STYLE_ERASE);
     const wxSize size = ImageSize();
-    SetClientSize(size);
+    SetInsideSize(this, size);
     KeepSizeWhenShown(this, size);
     auto* close = new wxButton(this, wxID_CANCEL, _("&Close"));
     // A lone child would be stretched over the whole dialog: a sizer keeps

@@ -201,8 +201,10 @@ void CFrame::OnPageSetup(wxCommandEvent&)
     // and margins on the printing object, whose print and preview use them.
     wxPageSetupDialogData data(*m_htmlPrinter->GetPageSetupData());
     data.SetPrintData(*m_htmlPrinter->GetPrintData());
-    // No paper chosen yet is the A4 the printed width is reckoned with.
-    if (data.GetPrintData().GetPaperId() == wxPAPER_NONE)
+    // No paper chosen yet is the A4 the printed width is reckoned with; a
+    // paper of the user's own size has its size.
+    const wxSize own = data.GetPrintData().GetPaperSize();
+    if (data.GetPrintData().GetPaperId() == wxPAPER_NONE && (own.x <= 0 || own.y <= 0))
         data.GetPrintData().SetPaperId(wxPAPER_A4);
     const std::unique_ptr<wxGenericPageSetupDialog> dialog = NewPageSetupDialog(this, &data);
     if (dialog->ShowModal() != wxID_OK)

@@ -6,11 +6,13 @@
 #include "src/shell/ui/PagedPrintouts.h"
 
 #include <wx/cmndata.h>
+#include <wx/combobox.h>
 #include <wx/display.h>
 #include <wx/frame.h>
 #include <wx/generic/prntdlgg.h>
 #include <wx/intl.h>
 #include <wx/math.h>
+#include <wx/paper.h>
 #include <wx/print.h>
 #include <wx/toplevel.h>
 
@@ -88,9 +90,60 @@ private:
 };
 }  // namespace
 
+namespace
+{
+/// The toolkit's page setup lists only the papers it knows, and its OK gave
+/// a paper of the user's own size (chosen in the print window, kept in
+/// millimetres) the first of them: that paper is listed too, shown as the
+/// paper, and kept unless another is chosen.
+class CPageSetupDialog : public wxGenericPageSetupDialog
+{
+public:
+    using wxGenericPageSetupDialog::wxGenericPageSetupDialog;
+
+    bool TransferDataToWindow() override
+    {
+        if (!wxGenericPageSetupDialog::TransferDataToWindow())
+            return false;
+        const wxPrintData& print = m_pageData.GetPrintData();
+        const wxSize size = print.GetPaperSize();
+        m_own = print.GetPaperId() == wxPAPER_NONE && size.x > 0 && size.y > 0 ? size : wxSize();
+        if (!m_paperTypeChoice || m_own == wxSize())
+            return true;
+        const wxString label = wxString::Format(_("Own size, %d x %d mm"), m_own.x, m_own.y);
+        int entry = m_paperTypeChoice->FindString(label);
+        if (entry == wxNOT_FOUND)
+            entry = m_paperTypeChoice->Append(label);
+        m_paperTypeChoice->SetSelection(entry);
+        return true;
+    }
+
+    bool TransferDataFromWindow() override
+    {
+        // The toolkit reads the entry chosen as its paper of that place.
+        const int shown = m_paperTypeChoice ? m_paperTypeChoice->GetSelection() : wxNOT_FOUND;
+        const bool own = m_own != wxSize() && shown >= static_cast<int>(wxThePrintPaperDatabase->GetCount());
+        if (own)
+            m_paperTypeChoice->SetSelection(0);
+        const bool taken = wxGenericPageSetupDialog::TransferDataFromWindow();
+        if (own)
+        {
+            m_paperTypeChoice->SetSelection(shown);
+            m_pageData.SetPaperSize(m_own);
+            m_pageData.GetPrintData().SetPaperId(wxPAPER_NONE);
+            m_pageData.GetPrintData().SetPaperSize(m_own);
+        }
+        return taken;
+    }
+
+private:
+    wxSize m_own;
+};
+}  // namespace
+
 std::unique_ptr<wxGenericPageSetupDialog> NewPageSetupDialog(wxWindow* parent, wxPageSetupDialogData* data)
 {
-    auto dialog = std::make_unique<wxGenericPageSetupDialog>(parent, data);
+    std::unique_ptr<wxGenericPageSetupDialog> dialog = std::make_unique<CPageSetupDialog>(parent, data);
     // Its margins' labels stand in a column of their own beside the fields,
     // and its paper's in the frame's title: the toolkit names the fields by
     // none of them.
@@ -237,7 +290,7 @@ bool CHtmlPrinting::Preview(wxPrintout* shown, wxPrintout* forPrinting)
     wxSize size = owner ? owner->GetSize() * 4 / 5 : wxSize();
     size.IncTo(wxSize(650, 500));
     size.DecTo(wxDisplay(owner ? owner : static_cast<wxWindow*>(frame)).GetClientArea().GetSize());
-    frame->SetClientSize(size - FrameOf(frame));
+    SetInsideSize(frame, size - FrameOf(frame));
     frame->CentreOnParent();
     frame->Show(true);
     // The keys (Escape closes, the arrows turn pages) reach the preview only

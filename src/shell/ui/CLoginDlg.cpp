@@ -1,4 +1,5 @@
 #include "src/shell/ui/CLoginDlg.h"
+#include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/shell/ui/KeepSizeWhenShown.h"
 #include "Common/DialogCommon/ControlNames.h"
 #include "Common/DialogCommon/ImageLoading.h"
@@ -131,7 +132,7 @@ CLoginDlg::CLoginDlg(wxWindow* parent)
     SetBackgroundStyle(wxBG_STYLE_ERASE);
     // The fixed layout is measured from the image's size, not the client area.
     const wxSize size = DialogSize();
-    SetClientSize(size);
+    SetInsideSize(this, size);
     KeepSizeWhenShown(this, size);
     const int w = size.GetWidth();
     const int h = size.GetHeight();

@@ -1,6 +1,8 @@
 #pragma once
 /// Without a window manager GTK puts a dialog on screen before it takes the
 /// size it was given; this gives the size again once the dialog is shown.
+#include "Common/DialogCommon/ToolkitSizes.h"
+
 #include <wx/dialog.h>
 
 inline void KeepSizeWhenShown(wxDialog* dialog, const wxSize& clientSize)
@@ -10,7 +12,7 @@ inline void KeepSizeWhenShown(wxDialog* dialog, const wxSize& clientSize)
         if (!event.IsShown())
             return;
         dialog->CallAfter([dialog, clientSize] {
-            dialog->SetClientSize(clientSize);
+            SetInsideSize(dialog, clientSize);
             dialog->CentreOnScreen();
         });
     });

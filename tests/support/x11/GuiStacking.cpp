@@ -1,6 +1,7 @@
 // Kept out of the unity batches: the X headers define None, Status, Bool and more.
 #include "tests/support/GuiStacking.h"
 
+#include <gdk/gdkx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -135,6 +136,25 @@ bool WindowManagerRuns()
     if (data)
         XFree(data);
     return runs;
+}
+
+bool PoseAsWindowManagerThatNeverStatesFrames()
+{
+    // The connection stays open: its window is the window manager's mark.
+    static Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return false;
+    const Window root = DefaultRootWindow(display);
+    Window mark = XCreateSimpleWindow(display, root, 0, 0, 1, 1, 0, 0, 0);
+    const Atom check = XInternAtom(display, "_NET_SUPPORTING_WM_CHECK", False);
+    XChangeProperty(display, root, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&mark), 1);
+    XChangeProperty(display, mark, check, XA_WINDOW, 32, PropModeReplace, reinterpret_cast<unsigned char*>(&mark), 1);
+    Atom offered = XInternAtom(display, "_NET_REQUEST_FRAME_EXTENTS", False);
+    XChangeProperty(display, root, XInternAtom(display, "_NET_SUPPORTED", False), XA_ATOM, 32, PropModeReplace,
+                    reinterpret_cast<unsigned char*>(&offered), 1);
+    XSync(display, False);
+    return gdk_x11_screen_supports_net_wm_hint(gdk_screen_get_default(),
+                                               gdk_atom_intern_static_string("_NET_REQUEST_FRAME_EXTENTS"));
 }
 
 void AskToClose(unsigned long window)

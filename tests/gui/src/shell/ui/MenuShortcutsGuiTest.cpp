@@ -20,9 +20,11 @@
 
 #include <gtest/gtest.h>
 #include <wx/accel.h>
+#include <wx/combobox.h>
 #include <wx/generic/prntdlgg.h>
 #include <wx/html/htmprint.h>
 #include <wx/menu.h>
+#include <wx/paper.h>
 #include <wx/print.h>
 #include <wx/radiobox.h>
 #include <wx/textctrl.h>
@@ -433,6 +435,54 @@ TEST_P(MenuShortcutsGuiTest, PageSetupSetsTheOrientationThePreviewUses)
     SaveScreenshot(preview, "PageSetupLandscapePreview");
     preview->Close(true);
     SettleEvents(5);
+}
+
+// A paper of the user's own size (chosen in the print window, kept in
+// millimetres) is offered by Page Setup as the paper shown: OK without
+// touching it keeps it, in either orientation; a paper chosen there
+// replaces it.
+TEST_P(MenuShortcutsGuiTest, PageSetupKeepsAPaperOfTheUsersOwnSize)
+{
+    ASSERT_TRUE(Select(1, "A1000"));
+    wxPrintData& print = *m_frame->GetHtmlPrinter()->GetPrintData();
+    const struct
+    {
+        const char* name;
+        wxSize own;
+        wxPrintOrientation orientation;
+        wxPaperSize chosen;  // wxPAPER_NONE: the paper left as shown
+    } cases[] = {
+        {"portrait, left as shown", {250, 400}, wxPORTRAIT, wxPAPER_NONE},
+        {"larger than A3, landscape, left as shown", {500, 700}, wxLANDSCAPE, wxPAPER_NONE},
+        {"Letter chosen", {250, 400}, wxPORTRAIT, wxPAPER_LETTER},
+    };
+    for (const auto& c : cases)
+    {
+        print.SetPaperId(wxPAPER_NONE);
+        print.SetPaperSize(c.own);
+        print.SetOrientation(c.orientation);
+        wxString shown;
+        {
+            WhenShown<wxGenericPageSetupDialog> ok([&](wxGenericPageSetupDialog& dialog) {
+                SettleEvents(3);
+                ASSERT_NE(dialog.m_paperTypeChoice, nullptr);
+                shown = dialog.m_paperTypeChoice->GetValue();
+                if (c.chosen != wxPAPER_NONE)
+                    dialog.m_paperTypeChoice->SetStringSelection(
+                        wxGetTranslation(wxThePrintPaperDatabase->ConvertIdToName(c.chosen)));
+                wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+                press.SetEventObject(dialog.FindWindow(wxID_OK));
+                dialog.ProcessWindowEvent(press);
+            });
+            EXPECT_TRUE(m_frame->ProcessCommand(KV_ID_PAGE_SETUP)) << c.name;
+        }
+        EXPECT_TRUE(shown.Contains(wxString::Format("%d x %d mm", c.own.x, c.own.y))) << c.name << ": " << shown;
+        EXPECT_EQ(print.GetPaperId(), c.chosen) << c.name;
+        if (c.chosen == wxPAPER_NONE)
+            EXPECT_EQ(print.GetPaperSize(), c.own) << c.name;
+        EXPECT_EQ(print.GetOrientation(), c.orientation) << c.name;
+        EXPECT_EQ(m_frame->GetHtmlPrinter()->GetPageSetupData()->GetPrintData().GetPaperId(), c.chosen) << c.name;
+    }
 }
 
 // Proof Print Preview draws the ad's proof into pages only the user can
