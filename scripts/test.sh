@@ -47,23 +47,27 @@ configure() {
     cmake -S "$root" -B "$dir" "$@" >/dev/null
   fi
 }
-# Line tables only: what a failure's or a sanitizer's report needs, at a
-# fraction of the compile time of full debug information. The program's own
+# The sanitized trees carry line tables only: what a sanitizer's report needs,
+# at a fraction of the compile time of full debug information. The normal tree
+# carries none: nothing there reads it (a failed assertion names its own file
+# and line, a crash is reported by its signal alone), and writing it was a
+# sixth of that tree's compile time. The program's own
 # libraries are shared ones here (CMakeLists.txt, KV_SHARED_LIBS): every test
 # program holding a copy of them took gigabytes of disk.
 # These trees are only ever built whole, so their sources are compiled a few
 # files at a time in one unit (a unity build): the shared headers are parsed
 # once per batch instead of once per file. Names private to a file must
 # therefore be distinct from those of the files beside it.
-light_flags() {  # light_flags OPT: the flags of a tree optimised at OPT
-  flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=$1 -g1" "-DCMAKE_CXX_FLAGS_DEBUG=$1 -g1" -DCMAKE_UNITY_BUILD=ON
+light_flags() {  # light_flags OPT DEBUG: the flags of a tree optimised at OPT
+  flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_C_FLAGS_DEBUG=$1 $2" "-DCMAKE_CXX_FLAGS_DEBUG=$1 $2" -DCMAKE_UNITY_BUILD=ON
          -DKV_SHARED_LIBS=ON)
 }
 # The address sanitizer's instrumentation doubles the optimiser's work, so
 # that tree is not optimised; the thread sanitizer's tests run too slowly
 # without it.
-light_flags -O1; test_flags=("${flags[@]}"); tsan_flags=("${flags[@]}")
-light_flags -O0; asan_flags=("${flags[@]}")
+light_flags -O1 -g0; test_flags=("${flags[@]}")
+light_flags -O1 -g1; tsan_flags=("${flags[@]}")
+light_flags -O0 -g1; asan_flags=("${flags[@]}")
 # The tests' own code needs no optimiser, and the sanitized tree checks the
 # program's code for undefined behaviour, not the tests' (whose assertion
 # macros made up most of that tree's build). Every memory access of the tests'
