@@ -27,6 +27,7 @@
 #include "src/shell/ShellRules.h"
 #include "src/shell/ui/CAboutDlg.h"
 #include "src/shell/ui/CHtmlPrinting.h"
+#include "src/shell/ui/CPageSetupDialog.h"
 #include "src/shell/ui/CCatalogNoteBook.h"
 #include "src/shell/ui/FrameLookups.h"
 #include "src/shell/ui/CLogPathDlg.h"
@@ -206,7 +207,7 @@ void CFrame::OnPageSetup(wxCommandEvent&)
     const wxSize own = data.GetPrintData().GetPaperSize();
     if (data.GetPrintData().GetPaperId() == wxPAPER_NONE && (own.x <= 0 || own.y <= 0))
         data.GetPrintData().SetPaperId(wxPAPER_A4);
-    const std::unique_ptr<wxGenericPageSetupDialog> dialog = NewPageSetupDialog(this, &data);
+    const std::unique_ptr<CPageSetupDialog> dialog = NewPageSetupDialog(this, &data);
     if (dialog->ShowModal() != wxID_OK)
         return;
     *m_htmlPrinter->GetPrintData() = dialog->GetPageSetupDialogData().GetPrintData();

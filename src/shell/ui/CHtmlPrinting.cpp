@@ -3,6 +3,7 @@
 #include "Common/DialogCommon/ControlNames.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/shell/ui/CPagePreview.h"
+#include "src/shell/ui/CPageSetupDialog.h"
 #include "src/shell/ui/PagedPrintouts.h"
 
 #include <wx/cmndata.h>
@@ -90,60 +91,45 @@ private:
 };
 }  // namespace
 
-namespace
-{
-/// The toolkit's page setup lists only the papers it knows, and its OK gave
-/// a paper of the user's own size (chosen in the print window, kept in
-/// millimetres) the first of them: that paper is listed too, shown as the
-/// paper, and kept unless another is chosen.
-class CPageSetupDialog : public wxGenericPageSetupDialog
-{
-public:
-    using wxGenericPageSetupDialog::wxGenericPageSetupDialog;
 
-    bool TransferDataToWindow() override
-    {
-        if (!wxGenericPageSetupDialog::TransferDataToWindow())
-            return false;
-        const wxPrintData& print = m_pageData.GetPrintData();
-        const wxSize size = print.GetPaperSize();
-        m_own = print.GetPaperId() == wxPAPER_NONE && size.x > 0 && size.y > 0 ? size : wxSize();
-        if (!m_paperTypeChoice || m_own == wxSize())
-            return true;
-        const wxString label = wxString::Format(_("Own size, %d x %d mm"), m_own.x, m_own.y);
-        int entry = m_paperTypeChoice->FindString(label);
-        if (entry == wxNOT_FOUND)
-            entry = m_paperTypeChoice->Append(label);
-        m_paperTypeChoice->SetSelection(entry);
+bool CPageSetupDialog::TransferDataToWindow()
+{
+    if (!wxGenericPageSetupDialog::TransferDataToWindow())
+        return false;
+    const wxPrintData& print = m_pageData.GetPrintData();
+    const wxSize size = print.GetPaperSize();
+    m_own = print.GetPaperId() == wxPAPER_NONE && size.x > 0 && size.y > 0 ? size : wxSize();
+    if (!m_paperTypeChoice || m_own == wxSize())
         return true;
-    }
+    const wxString label = wxString::Format(_("Own size, %d x %d mm"), m_own.x, m_own.y);
+    int entry = m_paperTypeChoice->FindString(label);
+    if (entry == wxNOT_FOUND)
+        entry = m_paperTypeChoice->Append(label);
+    m_paperTypeChoice->SetSelection(entry);
+    return true;
+}
 
-    bool TransferDataFromWindow() override
-    {
-        // The toolkit reads the entry chosen as its paper of that place.
-        const int shown = m_paperTypeChoice ? m_paperTypeChoice->GetSelection() : wxNOT_FOUND;
-        const bool own = m_own != wxSize() && shown >= static_cast<int>(wxThePrintPaperDatabase->GetCount());
-        if (own)
-            m_paperTypeChoice->SetSelection(0);
-        const bool taken = wxGenericPageSetupDialog::TransferDataFromWindow();
-        if (own)
-        {
-            m_paperTypeChoice->SetSelection(shown);
-            m_pageData.SetPaperSize(m_own);
-            m_pageData.GetPrintData().SetPaperId(wxPAPER_NONE);
-            m_pageData.GetPrintData().SetPaperSize(m_own);
-        }
-        return taken;
-    }
-
-private:
-    wxSize m_own;
-};
-}  // namespace
-
-std::unique_ptr<wxGenericPageSetupDialog> NewPageSetupDialog(wxWindow* parent, wxPageSetupDialogData* data)
+bool CPageSetupDialog::TransferDataFromWindow()
 {
-    std::unique_ptr<wxGenericPageSetupDialog> dialog = std::make_unique<CPageSetupDialog>(parent, data);
+    // The toolkit reads the entry chosen as its paper of that place.
+    const int shown = m_paperTypeChoice ? m_paperTypeChoice->GetSelection() : wxNOT_FOUND;
+    const bool own = m_own != wxSize() && shown >= static_cast<int>(wxThePrintPaperDatabase->GetCount());
+    if (own)
+        m_paperTypeChoice->SetSelection(0);
+    const bool taken = wxGenericPageSetupDialog::TransferDataFromWindow();
+    if (own)
+    {
+        m_paperTypeChoice->SetSelection(shown);
+        m_pageData.SetPaperSize(m_own);
+        m_pageData.GetPrintData().SetPaperId(wxPAPER_NONE);
+        m_pageData.GetPrintData().SetPaperSize(m_own);
+    }
+    return taken;
+}
+
+std::unique_ptr<CPageSetupDialog> NewPageSetupDialog(wxWindow* parent, wxPageSetupDialogData* data)
+{
+    auto dialog = std::make_unique<CPageSetupDialog>(parent, data);
     // Its margins' labels stand in a column of their own beside the fields,
     // and its paper's in the frame's title: the toolkit names the fields by
     // none of them.

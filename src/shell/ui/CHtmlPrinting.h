@@ -15,17 +15,16 @@
 
 #include <memory>
 
+class CPageSetupDialog;
 class CPrintedResults;
 struct KvPageFrame;
-class wxGenericPageSetupDialog;
 class wxPageSetupDialogData;
 class wxPrintDialogData;
 class wxPrintout;
 
-/// The page setup window, the toolkit's portable one (on GTK its own shows
-/// the print window, with Print greyed), each field named for a screen
+/// The page setup window (CPageSetupDialog.h), each field named for a screen
 /// reader by the label it shows.
-std::unique_ptr<wxGenericPageSetupDialog> NewPageSetupDialog(wxWindow* parent, wxPageSetupDialogData* data);
+std::unique_ptr<CPageSetupDialog> NewPageSetupDialog(wxWindow* parent, wxPageSetupDialogData* data);
 
 class CHtmlPrinting : public wxHtmlEasyPrinting
 {

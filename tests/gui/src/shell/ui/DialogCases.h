@@ -35,6 +35,7 @@
 #include "src/search/ui/CSaveSearchDlg.h"
 #include "src/shell/ui/CAboutDlg.h"
 #include "src/shell/ui/CHtmlPrinting.h"
+#include "src/shell/ui/CPageSetupDialog.h"
 #include "src/shell/ui/CLogPathDlg.h"
 #include "Common/DialogCommon/ImageLoading.h"
 #include "Common/DialogCommon/ToolkitSizes.h"

@@ -4,6 +4,7 @@
 #include "src/lists/CKvListData.h"
 #include "src/printlist/ResultsTable.h"
 #include "src/shell/ui/CHtmlPrinting.h"
+#include "src/shell/ui/CPageSetupDialog.h"
 #include "src/shell/ui/CPagePreview.h"
 #include "src/shell/ui/PagedPrintouts.h"
 #include "tests/support/GuiAccessibleNames.h"
@@ -618,7 +619,7 @@ TEST_F(ResultsPrinting, ThePreviewAndThePageSetupTellEachControlByName)
     ClosePreview(window);
 
     wxPageSetupDialogData data;
-    const std::unique_ptr<wxGenericPageSetupDialog> setup = NewPageSetupDialog(m_frame, &data);
+    const std::unique_ptr<CPageSetupDialog> setup = NewPageSetupDialog(m_frame, &data);
     setup->Show();
     ASSERT_TRUE(WaitUntil([&] { return setup->IsShownOnScreen(); }, 3000));
     SettleEvents();
