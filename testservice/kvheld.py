@@ -853,6 +853,13 @@ class Gate:
                 continue
             sides = _arithmetic_sides(tokens, index)
             if sides is None:
+                operand = _operand(tokens, index, 1) if token.text == "-" else None
+                if operand is not None and _operand(tokens, index, -1) is None and \
+                        self.family_of(tokens, *operand) == _TEXT:
+                    # A sign before a text: Oracle reads the text as a number; SQL Server has no such sign.
+                    if not self.oracle:
+                        self.refuse("Operand data type varchar is invalid for minus operator.")
+                    wraps.setdefault(operand[0], (operand[1], "NUMBER"))
                 continue
             families = [self.family_of(tokens, *side) for side in sides]
             if _TEXT not in families:

@@ -783,6 +783,7 @@ ORACLE_TYPES = [
     ("SELECT DECODE(NAME, 5, 'a', 'b') FROM AOZONES", Refused("ORA-01722")),
     ("SELECT CAST(SYSDATE AS NUMBER) FROM AOZONES", Refused("ORA-00932: inconsistent datatypes: expected NUMBER got DATE")),
     ("SELECT TO_NUMBER(SYSDATE) FROM AOZONES", Refused("ORA-01722")),
+    ("SELECT -NAME FROM AOZONES", Refused("ORA-01722")),
     # Functions: by their signature; the dialect's others refused as not held.
     ("SELECT NVL(ID) FROM AOZONES", Refused("ORA-00909: invalid number of arguments")),
     ("SELECT SUBSTR(NAME, 1, 2, 3) FROM AOZONES", Refused("ORA-00909")),
@@ -950,6 +951,7 @@ SQLSERVER_TYPES = [
     ("SELECT CONVERT(int, GETDATE()) FROM AOZONES", Refused(NOT_HELD + "a cast of a datetime to a number")),
     # An integer's arithmetic holds to its type.
     ("SELECT ID * 1000000000 FROM AOZONES", Refused("Arithmetic overflow error converting expression to data type int.")),
+    ("SELECT -NAME FROM AOZONES", Refused("Operand data type varchar is invalid for minus operator.")),
     # A text among a COALESCE's numbers is converted to their type (an int here), not by how the names are written.
     ("SELECT LEN(COALESCE(u.JOBFUNCTIONID, '-1')), COALESCE(u.JOBFUNCTIONID, '-1') + 0.5 FROM USRUSERS u "
      "ORDER BY u.USERID", ["1", "5.5", "1", "9.5", "2", "-0.5"]),
