@@ -49,8 +49,10 @@ struct FieldSeen
     long from = 0;
     long to = 0;
     long at = 0;
-    // Its keys are not taken (the work changed what it shows).
+    // Its input is not taken (the work changed what it shows), or is taken:
+    // what the input handed on does to it is what the user sees from then.
     bool refused = false;
+    bool taken = false;
 };
 
 struct HeldEvent
@@ -599,17 +601,31 @@ bool ReadField(wxWindow* control, FieldSeen& field)
     return true;
 }
 
-// Whether a key acts on the value `control` shows (typed into a field, a
-// box's Space, a notebook's keys), not one that moves on from it (Tab, but
-// on a notebook's tabs Ctrl+Tab turns its pages) or is a command's (with
-// Alt, a function key).
+// Whether a key acts on the value `control` shows: typed into a field (with
+// Ctrl, only the keys a field edits and moves by), a box's Space, a
+// notebook's keys (with Ctrl, those that turn its pages). Not one that moves
+// on from it (Tab), nor a command's (a menu's shortcut, with Alt, a
+// function key): a field the work set does not take a command from it.
 bool ActsOnValue(const GdkEventKey& key, wxWindow* control)
 {
-    if (key.is_modifier || (key.state & (GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK)))
+    if (key.is_modifier || (key.state & (GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK)) ||
+        (key.keyval >= GDK_KEY_F1 && key.keyval <= GDK_KEY_F35))
         return false;
-    if (IsTab(key.keyval) && !(dynamic_cast<wxBookCtrlBase*>(control) && (key.state & GDK_CONTROL_MASK)))
+    if (!(key.state & GDK_CONTROL_MASK))
+        return !IsTab(key.keyval);
+    if (dynamic_cast<wxBookCtrlBase*>(control))
+        return IsTab(key.keyval) || key.keyval == GDK_KEY_Page_Up || key.keyval == GDK_KEY_Page_Down ||
+               key.keyval == GDK_KEY_KP_Page_Up || key.keyval == GDK_KEY_KP_Page_Down;
+    if (!dynamic_cast<wxTextEntry*>(control))
         return false;
-    return key.keyval < GDK_KEY_F1 || key.keyval > GDK_KEY_F35;
+    switch (gdk_keyval_to_lower(key.keyval))
+    {
+    case GDK_KEY_a: case GDK_KEY_c: case GDK_KEY_v: case GDK_KEY_x: case GDK_KEY_y: case GDK_KEY_z:
+    case GDK_KEY_BackSpace: case GDK_KEY_Delete: case GDK_KEY_KP_Delete:
+        return true;
+    default:
+        return MoveKeyCode(key.keyval) != 0;
+    }
 }
 
 // A key (or a click on a box) held for a control is named by the value the
@@ -641,12 +657,26 @@ void NameField(HeldEvent& held)
 }
 
 // What input handed on to a field did there is what the user sees in it
-// from now on.
-void NoteFieldAgain(const wxWindow* control)
+// from now on, once its first key was taken; before that (a Shift pressed
+// before the letter, a click that put the cursor) only where a click put
+// the cursor: what the work set is still not what the user saw.
+void NoteFieldAgain(const HeldEvent& handed)
 {
+    wxWindow* control = handed.control.get();
     for (const auto& field : g_fields)
-        if (control && field->control == control && !field->refused)
-            ReadField(field->control.get(), *field);
+    {
+        FieldSeen now;
+        if (!control || field->control != control || field->refused || !ReadField(control, now))
+            continue;
+        if (field->taken)
+            field->value = now.value;
+        if (field->taken || !IsKey(handed.event->type))
+        {
+            field->from = now.from;
+            field->to = now.to;
+            field->at = now.at;
+        }
+    }
 }
 
 void Hold(GdkEvent* event)
@@ -812,6 +842,7 @@ bool SettleField(const HeldEvent& held)
         CHeldInput::TellNotTaken(control, told);
         return false;
     }
+    seen.taken = true;
     auto* text = dynamic_cast<wxTextEntry*>(control);
     if (text && seen.from != seen.to && (now.from != seen.from || now.to != seen.to))
         text->SetSelection(seen.from, seen.to);
@@ -981,7 +1012,7 @@ void CHeldInput::Release()
     // The input handed on whose handler hands on the rest now has done what
     // it does in its field.
     if (g_handing)
-        NoteFieldAgain(g_handing->control.get());
+        NoteFieldAgain(*g_handing);
     // Keys typed for a control the work closed or turned off: told once.
     bool toldKeys = false;
     // One at a time from the front: a handler it runs that waits holds
@@ -1027,7 +1058,7 @@ void CHeldInput::Release()
         if (Settle(held))
         {
             gtk_main_do_event(held.event);
-            NoteFieldAgain(held.control.get());
+            NoteFieldAgain(held);
         }
         g_handing = outer;
         gdk_event_free(held.event);

@@ -18,6 +18,8 @@
 bool SendRawClick(int x, int y, bool shift = false);
 /// One key, with Alt held when `alt`; `key` is a lower-case letter.
 bool SendRawKey(char key, bool alt);
+/// One key with Ctrl held; `key` is a lower-case letter.
+bool SendRawControlKey(char key);
 /// Two left clicks at a screen point, as quick as a double click.
 bool SendRawDoubleClick(int x, int y);
 /// One key named as the X server names it ("Down", "Delete", "Home"), with

@@ -113,6 +113,11 @@ bool SendRawKey(char key, bool alt)
     return PressKey(static_cast<KeySym>(key), alt ? XK_Alt_L : NoSymbol);
 }
 
+bool SendRawControlKey(char key)
+{
+    return PressKey(static_cast<KeySym>(key), XK_Control_L);
+}
+
 bool SendRawNamedKey(const char* name, bool shift)
 {
     return PressKey(XStringToKeysym(name), shift ? XK_Shift_L : NoSymbol);

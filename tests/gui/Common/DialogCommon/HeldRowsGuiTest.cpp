@@ -26,6 +26,7 @@
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
 #include <wx/sizer.h>
@@ -932,6 +933,9 @@ TEST_F(HeldRowsGuiTest, InputHeldForAValueTheWorkSetIsNotTakenOnWhatItSet)
         {"a key typed in a text", [](FieldsKind& kind) -> wxWindow* { return kind.first; },
          [](FieldsKind&) { return SendRawKeys({"d"}); }, [](FieldsKind& kind) { kind.first->ChangeValue("xyz"); },
          text, "adbc", "xyz", true},
+        {"a capital typed in a text", [](FieldsKind& kind) -> wxWindow* { return kind.first; },
+         [](FieldsKind&) { return SendRawNamedKey("d", true); },
+         [](FieldsKind& kind) { kind.first->ChangeValue("xyz"); }, text, "aDbc", "xyz", true},
         {"a key typed in a text whose cursor moved", [](FieldsKind& kind) -> wxWindow* { return kind.first; },
          [](FieldsKind&) { return SendRawKeys({"d"}); }, [](FieldsKind& kind) { kind.first->SetInsertionPointEnd(); },
          text, "adbc", "adbc", false},
@@ -966,5 +970,55 @@ TEST_F(HeldRowsGuiTest, InputHeldForAValueTheWorkSetIsNotTakenOnWhatItSet)
             EXPECT_EQ(c.value(kind), set ? c.set : c.left) << Status();
             EXPECT_EQ(Status().Contains("not taken"), set && c.told) << Status();
         }
+    }
+}
+
+// A menu's shortcut or mnemonic given during a wait runs its command once
+// after it, where the command is still offered then, wherever the focus is:
+// typed in a field whose text the work set, it is the menu's still, not a
+// key of the field's not taken.
+TEST_F(HeldRowsGuiTest, AHeldMenuKeyRunsItsCommandWhereItIsStillOffered)
+{
+    const auto shortcut = [] { return SendRawControlKey('k'); };
+    const auto mnemonic = [] { return SendRawKey('f', true) && SendRawKeys({"c"}); };
+    const struct
+    {
+        const char* given;
+        std::function<bool()> keys;
+        bool turnedOff;    // the work turns the command off
+        bool fieldSet;     // the work sets the text of the field with the focus
+        int runs;
+    } cases[] = {
+        {"a shortcut", shortcut, false, false, 1},
+        {"a shortcut whose command the work turned off", shortcut, true, false, 0},
+        {"a shortcut typed in a field the work set", shortcut, false, true, 1},
+        {"a mnemonic", mnemonic, false, false, 1},
+    };
+    constexpr int kCount = wxID_HIGHEST + 77;
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.given);
+        FieldsKind kind;
+        Show(kind, wxString());
+        auto* file = new wxMenu;
+        file->Append(kCount, "&Count\tCtrl+K");
+        auto* bar = new wxMenuBar;
+        bar->Append(file, "&File");
+        m_frame->SetMenuBar(bar);
+        int runs = 0;
+        m_frame->Bind(wxEVT_MENU, [&](wxCommandEvent&) { ++runs; }, kCount);
+        kind.first->ChangeValue("abc");
+        kind.first->SetFocus();
+        SettleEvents(3);
+        WorkDoing(
+            [&] {
+                bar->Enable(kCount, !c.turnedOff);
+                if (c.fieldSet)
+                    kind.first->ChangeValue("xyz");
+            },
+            c.keys);
+        EXPECT_EQ(runs, c.runs) << Status();
+        EXPECT_EQ(kind.first->GetValue(), c.fieldSet ? "xyz" : "abc") << Status();
+        EXPECT_FALSE(Status().Contains("not taken")) << Status();
     }
 }
