@@ -50,8 +50,8 @@ configure() {
 # The sanitized trees carry line tables only: what a sanitizer's report needs,
 # at a fraction of the compile time of full debug information. The normal tree
 # carries none: nothing there reads it (a failed assertion names its own file
-# and line, a crash is reported by its signal alone), and writing it was a
-# sixth of that tree's compile time. The program's own
+# and line, a crash is reported by its signal alone), and writing it cost
+# about a sixth of a unit's compile time under GCC. The program's own
 # libraries are shared ones here (CMakeLists.txt, KV_SHARED_LIBS): every test
 # program holding a copy of them took gigabytes of disk.
 # These trees are only ever built whole, so their sources are compiled a few
