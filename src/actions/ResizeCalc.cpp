@@ -431,5 +431,14 @@ bool StoreResizeOutcome(const ResizeOutcome& outcome, const ResizeOkInput& shown
     words.whether = _("the ad's new size was stored");
     words.lookIn = _("the ad's size");
     // The size's values are absolute: a lost answer is sent again.
-    return TellWrite(RunWrite(WriteCall::Statement(outcome.sql), Settle::SendAgain()), words);
+    const CShownCopy copy = ResizeCopy(shown, adId);
+    const WriteResult written = RunWrite(WriteCall::Statement(outcome.sql), Settle::SendAgain());
+    const bool landed = TellWrite(written, words);
+    if (written.IsUnknown())
+    {
+        // Whether it landed is not known: the row shows the size stored.
+        if (ReadStoredAfterUnknownWrite(copy, stored) && stored.size() == 1 && StoredSize(stored.front(), storedNow))
+            storedNow.storedElsewhere = true;
+    }
+    return landed;
 }

@@ -940,7 +940,8 @@ const char* const kSizeOf1000Shown =
 
 // The dialog writes the whole size, from the one it opened with: a size
 // another workstation stored meanwhile stays, the user is told and the row
-// is given it; a read of the size that got no answer writes nothing.
+// is given it; a read of the size that got no answer writes nothing; after
+// a write whose outcome is not known the row is given the size stored.
 TEST_P(ActionsServiceTest, AResizeFromAStaleDialogKeepsTheSizeStoredSince)
 {
     ResizeContext free;
@@ -954,17 +955,19 @@ TEST_P(ActionsServiceTest, AResizeFromAStaleDialogKeepsTheSizeStoredSince)
     {
         const char* what;
         const char* elsewhere;  ///< the other workstation's write; "": none
-        bool unanswered;        ///< the read of the size gets no answer
+        const char* unanswered; ///< the SQL whose every answer is lost; "": none
         const char* left;
         bool written;
+        const char* rowGets;  ///< the size the row is given as stored; "": none
     } cases[] = {
-        {"stored as shown", "", false, "5760x4320x2", true},
+        {"stored as shown", "", "", "5760x4320x2", true, ""},
         {"another workstation resized it",
-         "UPDATE AOADCONTENT SET PRODADWIDTH = 7380, NUMCOLUMNS = 3 WHERE ADINFOID = 1000", false, "7380x4320x3",
-         false},
+         "UPDATE AOADCONTENT SET PRODADWIDTH = 7380, NUMCOLUMNS = 3 WHERE ADINFOID = 1000", "", "7380x4320x3",
+         false, "7380x4320x3"},
         {"another workstation changed only the depth, by half a twip", "UPDATE AOADCONTENT SET PRODADDEPTH = 4320.5 WHERE ADINFOID = 1000",
-         false, "4860x4320x2", false},
-        {"the size read got no answer", "", true, "4860x4320x2", false},
+         "", "4860x4320x2", false, "4860x4321x2"},
+        {"the size read got no answer", "", "FROM AOADCONTENT WHERE ADINFOID", "4860x4320x2", false, ""},
+        {"the write ran, every answer lost", "", "UPDATE AOADCONTENT", "5760x4320x2", false, "5760x4320x2"},
     };
     for (const auto& c : cases)
     {
@@ -977,24 +980,30 @@ TEST_P(ActionsServiceTest, AResizeFromAStaleDialogKeepsTheSizeStoredSince)
         {
             ASSERT_TRUE(m_service.RunScript(c.elsewhere));
         }
-        if (c.unanswered)
+        if (*c.unanswered)
         {
-            ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Http500, 0, 0,
-                                              "FROM AOADCONTENT WHERE ADINFOID"));
+            const bool write = std::string(c.unanswered).rfind("UPDATE", 0) == 0;
+            ASSERT_TRUE(m_service.InjectFault(write ? "WS_DoDatabaseWrite" : "*",
+                                              write ? TestServiceProcess::FaultMode::Truncate
+                                                    : TestServiceProcess::FaultMode::Http500,
+                                              0, 0, c.unanswered));
         }
         ResizeOutcome storedNow;
         EXPECT_EQ(StoreResizeOutcome(outcome, shown, storedNow), c.written);
         ASSERT_TRUE(m_service.ClearFaults());
         EXPECT_EQ(One(size), c.left);
-        EXPECT_EQ(storedNow.storedElsewhere, *c.elsewhere != '\0');
+        EXPECT_EQ(storedNow.storedElsewhere, *c.rowGets != '\0');
+        if (*c.rowGets)
+        {
+            const std::string stored = std::to_string(std::lround(storedNow.width)) + "x" +
+                                       std::to_string(std::lround(storedNow.depth)) + "x" +
+                                       std::to_string(std::lround(storedNow.columns));
+            EXPECT_EQ(stored, c.rowGets);
+        }
         if (*c.elsewhere)
         {
             ASSERT_EQ(m_prompt->Shown().size(), 1u);
             EXPECT_EQ(m_prompt->Shown()[0].message, changed);
-            const double width = storedNow.width, depth = storedNow.depth, columns = storedNow.columns;
-            const std::string stored = std::to_string(std::lround(width)) + "x" + std::to_string(std::lround(depth)) +
-                                       "x" + std::to_string(std::lround(columns));
-            EXPECT_EQ(stored, *c.left == '7' ? "7380x4320x3" : "4860x4321x2");
         }
         else
         {
