@@ -396,6 +396,78 @@ TEST_P(ActionsServiceTest, ATakeOverTheUserGaveUpIsToldAsItStands)
     }
 }
 
+namespace
+{
+// The user's Cancel of a take-over once a call whose text holds `text` went
+// in: every later call of the work is refused.
+class CancelledAfterCall : public IWsCallWait
+{
+public:
+    CancelledAfterCall(TestServiceProcess& service, std::string text) : m_service(service), m_text(std::move(text)) {}
+    bool MayCall() override
+    {
+        if (!m_cancelled)
+            for (const TestServiceProcess::LoggedRequest& request : m_service.RequestLog())
+                m_cancelled = m_cancelled || request.text.find(m_text) != std::string::npos;
+        return !m_cancelled;
+    }
+    bool Waiting(std::chrono::milliseconds) override { return true; }
+    void WaitOver() override {}
+
+private:
+    TestServiceProcess& m_service;
+    std::string m_text;
+    bool m_cancelled = false;
+};
+}  // namespace
+
+TEST_P(ActionsServiceTest, AForcedCheckinIsRecordedOnceTheHoldersLockIsGone)
+{
+    // Ada takes John's lock over and ends the wait once his lock is gone, or
+    // once the record of it began: the history records the forced check-in
+    // all the same, and the ad is left free.
+    ListA1001();
+    const struct
+    {
+        const char* name;
+        bool print;
+        const char* cancelAfter;  ///< the call after which the wait ends
+    } cases[] = {
+        {"print, once the holder's session ended", true, "PDU_KV_UPDATESESSIONANDUNLOCK"},
+        {"print, once the record's history was read", true, "MAX(ID)"},
+        {"internet, once the holder's lock was removed", false, "DELETE FROM KV_LockObject"},
+        {"internet, once the record's history was read", false, "MAX(ID)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const CAdLockKey key = c.print ? PrintAdLockKey("1001", false) : W4002Key();
+        const std::string id = key.objectId.ToStdString();
+        m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = " + id);
+        const std::string records = std::string("SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = '") +
+                                    (c.print ? "PDU_KV_CHANGESTATUS" : "PDU_KV_CHANGEINTERNETSTATUS") +
+                                    "' AND COMMENTS = 'Forced Checkin by user : Ada Admin'";
+        const long before = std::stol(One(records));
+        LoggedInUserId = 2;
+        CAdLock shown, taken;
+        ASSERT_EQ(TakeAdLock(key, "Ad is Opened", shown), AdLockResult::Locked);
+        LoggedInUserId = 1;
+        m_prompt->Clear();
+        m_service.ClearLog();
+        bool forced = false;
+        {
+            CancelledAfterCall cancelled(m_service, c.cancelAfter);
+            const ScopedCallWait watched(&cancelled);
+            forced = ForceCheckin(c.print ? PrintAdOf(*m_lists, 0) : InternetAd(0, 4002, 4120), shown, taken);
+        }
+        EXPECT_FALSE(forced);
+        EXPECT_EQ(m_service.RunSql("SELECT USERID FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = " + id),
+                  TestServiceProcess::Rows());
+        EXPECT_EQ(std::stol(One(records)), before + 1);
+        EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown()[0].message;
+    }
+}
+
 TEST_P(ActionsServiceTest, AnInternetTakeOverWhoseReleaseFailsSaysSo)
 {
     // John's lock of W4002 can't be deleted: the service refuses both tries.
