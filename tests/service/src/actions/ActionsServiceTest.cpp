@@ -1085,6 +1085,25 @@ TEST_P(ActionsServiceTest, AResizeFromAStaleDialogKeepsTheSizeStoredSince)
     }
 }
 
+// The list shows an ad's first version's size: a later version of another
+// size stored by the booking is no change another workstation made.
+TEST_P(ActionsServiceTest, AResizeComparesTheSizeOfTheVersionTheListShows)
+{
+    ResizeContext free;
+    free.decimals = 2;
+    free.widthUnitType = true;
+    const ResizeOkInput shown{"1", "4", "3", 4860, 4320, 2, "1000"};
+    ASSERT_TRUE(m_service.RunScript(kSizeOf1000Shown));
+    ASSERT_TRUE(m_service.RunScript("INSERT INTO AOADCONTENT (ID, ADINFOID, VERSIONNUM, NUMCOLUMNS, PRODADWIDTH, "
+                                    "PRODADDEPTH) VALUES (91000, 1000, 2, 1, 2340, 1440)"));
+    ResizeOutcome storedNow;
+    EXPECT_TRUE(StoreResizeOutcome(ComputeResizeOk(shown, free), shown, storedNow));
+    EXPECT_EQ(One("SELECT CAST(PRODADWIDTH AS INTEGER) FROM AOADCONTENT WHERE ADINFOID = 1000 AND VERSIONNUM = 1"),
+              "5760");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+    ASSERT_TRUE(m_service.RunScript("DELETE FROM AOADCONTENT WHERE ID = 91000"));
+}
+
 // A new size is stored in the ad's content in each of its shapes: width and
 // depth alone, or columns of the grid with both.
 TEST_P(ActionsServiceTest, ANewSizeIsStoredByWidthOrByColumns)
