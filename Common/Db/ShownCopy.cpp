@@ -5,6 +5,7 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
+#include "webservice/WsSettlingCalls.h"
 
 #include <wx/translation.h>
 
@@ -43,6 +44,12 @@ ShownCheck CheckShownCopy(const CShownCopy& copy, std::vector<wxString>* stored)
         *stored = now;
     TellChangedElsewhere(copy.what, copy.where);
     return ShownCheck::Changed;
+}
+
+bool ReadStoredAfterUnknownWrite(const CShownCopy& copy, std::vector<wxString>& stored)
+{
+    const CWsSettlingCalls settling;
+    return copy.read && copy.read(stored) == StoredRead::Read;
 }
 
 wxString ChangedElsewhereText(const wxString& what, const wxString& where)

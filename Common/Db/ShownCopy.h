@@ -67,6 +67,12 @@ inline bool WriteGoesOn(ShownCheck check)
     return check == ShownCheck::AsShown || check == ShownCheck::NotChecked;
 }
 
+/// After a write from `copy` whose outcome is not known: reads what is
+/// stored once the service answers, also after the user ended the wait, for
+/// the window to show it; quiet (the write's box told). False when it could
+/// not be read.
+bool ReadStoredAfterUnknownWrite(const CShownCopy& copy, std::vector<wxString>& stored);
+
 /// The one box of a copy another workstation changed, and its text.
 void TellChangedElsewhere(const wxString& what, const wxString& where);
 wxString ChangedElsewhereText(const wxString& what, const wxString& where);

@@ -63,6 +63,15 @@ WriteWords ForcedCheckinRecordWords()
     return words;
 }
 
+/// Writes the record of a forced check-in once the holder's lock is gone,
+/// whatever comes of the lock the user takes next: also after the user
+/// ended the wait of the take-over, the holder's lock being gone all the same.
+void RecordForcedCheckin(const std::function<void()>& record)
+{
+    const CWsSettlingCalls settling;
+    record();
+}
+
 void ShowLockNotice(const CAdLock& holder)
 {
     ShowMessage(AdLockNoticeText(holder), wxGetTranslation("Ad is locked"), wxOK | wxICON_INFORMATION);
@@ -174,16 +183,18 @@ bool ForceCheckinInternet(const AdReference& ad, const CAdLock& shown, int32_t a
         TellWrite(released, TakeOverReleaseWords());
         return false;
     }
-    CAdLock holder;
-    if (!AdLockTakenOrSay(LockInternetAdForEditing(ad.internet.campaignId, ad.internet.campaignUnitId, taken, &holder),
-                          holder))
+    // The holder's lock is gone: a record of it the history does not get is
+    // told (a lost answer settled from the history).
+    RecordForcedCheckin([&] {
+        int32_t historyId = 0;
+        TellWrite(WriteInternetStatus({ad}, -1, ForcedCheckinComment(), actionId, false, historyId),
+                  ForcedCheckinRecordWords());
+    });
+    if (CWsSettlingCalls::WorkCancelled())
         return false;
-    // The take-over stands; a record of it the history does not get is told
-    // (a lost answer settled from the history).
-    int32_t historyId = 0;
-    TellWrite(WriteInternetStatus({ad}, -1, ForcedCheckinComment(), actionId, false, historyId),
-              ForcedCheckinRecordWords());
-    return true;
+    CAdLock holder;
+    return AdLockTakenOrSay(
+        LockInternetAdForEditing(ad.internet.campaignId, ad.internet.campaignUnitId, taken, &holder), holder);
 }
 
 bool ForceCheckinPrint(const AdReference& ad, const CAdLock& shown, int32_t actionId, CAdLock& taken)
@@ -230,24 +241,24 @@ bool ForceCheckinPrint(const AdReference& ad, const CAdLock& shown, int32_t acti
     if (end == AdSessionEnd::Ended && sessionKey > 0)
         if (const auto history = ShownHistoryPage())
             history->LoadSessions(sessionKey, preprint);
+    if (end == AdSessionEnd::Ended)
+    {
+        // The holder's session is ended: a record of it the history does not
+        // get is told (a lost answer settled from the history).
+        RecordForcedCheckin([&] {
+            int32_t historyId = 0;
+            TellHistoryWrite(ChangeAdStatusSettled(historyId, adId + ",", -1, ForcedCheckinComment(), actionId,
+                                                   preprint ? 1 : 0, 0),
+                             wxGetTranslation("Unable to Update Comments in Database"),
+                             _("the forced check-in was recorded in the history"));
+        });
+    }
     // The user gave the take-over up once the holder's session had ended:
     // the ad is free, and no lock of his is taken nor failure told.
     if (CWsSettlingCalls::WorkCancelled())
         return false;
     CAdLock holder;
-    if (!AdLockTakenOrSay(LockAdForEditing(adNumber, adId, preprint, taken, &holder), holder))
-        return false;
-    if (end == AdSessionEnd::Ended)
-    {
-        // The take-over stands; a record of it the history does not get is
-        // told (a lost answer settled from the history).
-        int32_t historyId = 0;
-        TellHistoryWrite(
-            ChangeAdStatusSettled(historyId, adId + ",", -1, ForcedCheckinComment(), actionId, preprint ? 1 : 0, 0),
-            wxGetTranslation("Unable to Update Comments in Database"),
-            _("the forced check-in was recorded in the history"));
-    }
-    return true;
+    return AdLockTakenOrSay(LockAdForEditing(adNumber, adId, preprint, taken, &holder), holder);
 }
 }  // namespace
 

@@ -12,7 +12,6 @@
 
 #include <wx/intl.h>
 
-#include <algorithm>
 #include <charconv>
 #include <cmath>
 
@@ -392,16 +391,15 @@ CShownCopy ResizeCopy(const ResizeOkInput& shown, const wxString& adId)
     copy.shown = {SizeLine(shown.startWidth, shown.startDepth, shown.startColumns)};
     const StoredReader texts =
         StatementReader("SELECT PRODADWIDTH AS COL1, PRODADDEPTH AS COL2, NUMCOLUMNS AS COL3 FROM AOADCONTENT WHERE "
-                        "ADINFOID = " + adId,
+                        "ADINFOID = " + adId + " AND VERSIONNUM = 1",
                         {"COL1", "COL2", "COL3"});
     copy.read = [texts](std::vector<wxString>& stored) {
         const StoredRead read = texts(stored);
         for (wxString& line : stored)
             if (ResizeOutcome size; StoredSize(line, size))
                 line = SizeLine(size.width, size.depth, size.columns);
-        // The ad's content rows of every version are resized as one.
-        std::sort(stored.begin(), stored.end());
-        stored.erase(std::unique(stored.begin(), stored.end()), stored.end());
+        // The list shows the first version's size; a later version the
+        // booking stored in another size is no change made since.
         return read;
     };
     return copy;
@@ -431,5 +429,14 @@ bool StoreResizeOutcome(const ResizeOutcome& outcome, const ResizeOkInput& shown
     words.whether = _("the ad's new size was stored");
     words.lookIn = _("the ad's size");
     // The size's values are absolute: a lost answer is sent again.
-    return TellWrite(RunWrite(WriteCall::Statement(outcome.sql), Settle::SendAgain()), words);
+    const CShownCopy copy = ResizeCopy(shown, adId);
+    const WriteResult written = RunWrite(WriteCall::Statement(outcome.sql), Settle::SendAgain());
+    const bool landed = TellWrite(written, words);
+    if (written.IsUnknown())
+    {
+        // Whether it landed is not known: the row shows the size stored.
+        if (ReadStoredAfterUnknownWrite(copy, stored) && stored.size() == 1 && StoredSize(stored.front(), storedNow))
+            storedNow.storedElsewhere = true;
+    }
+    return landed;
 }

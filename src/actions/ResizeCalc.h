@@ -114,8 +114,9 @@ struct ResizeOutcome
     } state = Ready;
     double width = 0, depth = 0, columns = 0;  ///< twips; columns as typed
     wxString sql;                              ///< the AOADCONTENT write; empty: nothing to write
-    /// The size another workstation stored since the dialog opened: the row
-    /// shows it, and nothing was written or is recorded.
+    /// The size read as stored where another workstation stored one since
+    /// the dialog opened, or where whether this write landed is not known:
+    /// the row shows it, and no resize is recorded.
     bool storedElsewhere = false;
 };
 ResizeOutcome ComputeResizeOk(const ResizeOkInput& input, const ResizeContext& context);
@@ -123,6 +124,7 @@ ResizeOutcome ComputeResizeOk(const ResizeOkInput& input, const ResizeContext& c
 /// stored is still the one the dialog started from (`shown`); true when
 /// there was nothing to write or the write landed. Else the user has been
 /// told ("Resize Ad operation failed !", the outage box, that whether it was
-/// stored is not known, or that another workstation resized the ad: then
-/// `storedNow` gets the size stored, `storedElsewhere` set, for the row).
+/// stored is not known, or that another workstation resized the ad: then,
+/// and after a write not known, `storedNow` gets the size stored,
+/// `storedElsewhere` set, for the row).
 bool StoreResizeOutcome(const ResizeOutcome& outcome, const ResizeOkInput& shown, ResizeOutcome& storedNow);

@@ -25,7 +25,6 @@
 #include "src/dblayer/HistoryEntries.h"
 #include "src/layoutapps/NetworkClient.h"
 #include "src/layoutapps/OpenDocLists.h"
-#include "webservice/WsSettlingCalls.h"
 #include "platform/Clock.h"
 #include "Common/Text/MachineForms.h"
 
@@ -122,9 +121,8 @@ wxString InternetKey(const AdReference& ad)
 void ReadStatusesAgain(const CShownCopy& copy, const std::vector<AdReference>& ads,
                        const std::function<wxString(const AdReference&)>& keyOf, CAdRowChanges& changes)
 {
-    const CWsSettlingCalls settling;
     std::vector<wxString> stored;
-    if (copy.read(stored) == StoredRead::Read)
+    if (ReadStoredAfterUnknownWrite(copy, stored))
         ShowStoredStatuses(ads, stored, keyOf, changes);
 }
 }  // namespace

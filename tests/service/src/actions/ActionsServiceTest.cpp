@@ -396,6 +396,78 @@ TEST_P(ActionsServiceTest, ATakeOverTheUserGaveUpIsToldAsItStands)
     }
 }
 
+namespace
+{
+// The user's Cancel of a take-over once a call whose text holds `text` went
+// in: every later call of the work is refused.
+class CancelledAfterCall : public IWsCallWait
+{
+public:
+    CancelledAfterCall(TestServiceProcess& service, std::string text) : m_service(service), m_text(std::move(text)) {}
+    bool MayCall() override
+    {
+        if (!m_cancelled)
+            for (const TestServiceProcess::LoggedRequest& request : m_service.RequestLog())
+                m_cancelled = m_cancelled || request.text.find(m_text) != std::string::npos;
+        return !m_cancelled;
+    }
+    bool Waiting(std::chrono::milliseconds) override { return true; }
+    void WaitOver() override {}
+
+private:
+    TestServiceProcess& m_service;
+    std::string m_text;
+    bool m_cancelled = false;
+};
+}  // namespace
+
+TEST_P(ActionsServiceTest, AForcedCheckinIsRecordedOnceTheHoldersLockIsGone)
+{
+    // Ada takes John's lock over and ends the wait once his lock is gone, or
+    // once the record of it began: the history records the forced check-in
+    // all the same, and the ad is left free.
+    ListA1001();
+    const struct
+    {
+        const char* name;
+        bool print;
+        const char* cancelAfter;  ///< the call after which the wait ends
+    } cases[] = {
+        {"print, once the holder's session ended", true, "PDU_KV_UPDATESESSIONANDUNLOCK"},
+        {"print, once the record's history was read", true, "MAX(ID)"},
+        {"internet, once the holder's lock was removed", false, "DELETE FROM KV_LockObject"},
+        {"internet, once the record's history was read", false, "MAX(ID)"},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const CAdLockKey key = c.print ? PrintAdLockKey("1001", false) : W4002Key();
+        const std::string id = key.objectId.ToStdString();
+        m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = " + id);
+        const std::string records = std::string("SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = '") +
+                                    (c.print ? "PDU_KV_CHANGESTATUS" : "PDU_KV_CHANGEINTERNETSTATUS") +
+                                    "' AND COMMENTS = 'Forced Checkin by user : Ada Admin'";
+        const long before = std::stol(One(records));
+        LoggedInUserId = 2;
+        CAdLock shown, taken;
+        ASSERT_EQ(TakeAdLock(key, "Ad is Opened", shown), AdLockResult::Locked);
+        LoggedInUserId = 1;
+        m_prompt->Clear();
+        m_service.ClearLog();
+        bool forced = false;
+        {
+            CancelledAfterCall cancelled(m_service, c.cancelAfter);
+            const ScopedCallWait watched(&cancelled);
+            forced = ForceCheckin(c.print ? PrintAdOf(*m_lists, 0) : InternetAd(0, 4002, 4120), shown, taken);
+        }
+        EXPECT_FALSE(forced);
+        EXPECT_EQ(m_service.RunSql("SELECT USERID FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = " + id),
+                  TestServiceProcess::Rows());
+        EXPECT_EQ(std::stol(One(records)), before + 1);
+        EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown()[0].message;
+    }
+}
+
 TEST_P(ActionsServiceTest, AnInternetTakeOverWhoseReleaseFailsSaysSo)
 {
     // John's lock of W4002 can't be deleted: the service refuses both tries.
@@ -940,7 +1012,8 @@ const char* const kSizeOf1000Shown =
 
 // The dialog writes the whole size, from the one it opened with: a size
 // another workstation stored meanwhile stays, the user is told and the row
-// is given it; a read of the size that got no answer writes nothing.
+// is given it; a read of the size that got no answer writes nothing; after
+// a write whose outcome is not known the row is given the size stored.
 TEST_P(ActionsServiceTest, AResizeFromAStaleDialogKeepsTheSizeStoredSince)
 {
     ResizeContext free;
@@ -954,17 +1027,19 @@ TEST_P(ActionsServiceTest, AResizeFromAStaleDialogKeepsTheSizeStoredSince)
     {
         const char* what;
         const char* elsewhere;  ///< the other workstation's write; "": none
-        bool unanswered;        ///< the read of the size gets no answer
+        const char* unanswered; ///< the SQL whose every answer is lost; "": none
         const char* left;
         bool written;
+        const char* rowGets;  ///< the size the row is given as stored; "": none
     } cases[] = {
-        {"stored as shown", "", false, "5760x4320x2", true},
+        {"stored as shown", "", "", "5760x4320x2", true, ""},
         {"another workstation resized it",
-         "UPDATE AOADCONTENT SET PRODADWIDTH = 7380, NUMCOLUMNS = 3 WHERE ADINFOID = 1000", false, "7380x4320x3",
-         false},
+         "UPDATE AOADCONTENT SET PRODADWIDTH = 7380, NUMCOLUMNS = 3 WHERE ADINFOID = 1000", "", "7380x4320x3",
+         false, "7380x4320x3"},
         {"another workstation changed only the depth, by half a twip", "UPDATE AOADCONTENT SET PRODADDEPTH = 4320.5 WHERE ADINFOID = 1000",
-         false, "4860x4320x2", false},
-        {"the size read got no answer", "", true, "4860x4320x2", false},
+         "", "4860x4320x2", false, "4860x4321x2"},
+        {"the size read got no answer", "", "FROM AOADCONTENT WHERE ADINFOID", "4860x4320x2", false, ""},
+        {"the write ran, every answer lost", "", "UPDATE AOADCONTENT", "5760x4320x2", false, "5760x4320x2"},
     };
     for (const auto& c : cases)
     {
@@ -977,24 +1052,30 @@ TEST_P(ActionsServiceTest, AResizeFromAStaleDialogKeepsTheSizeStoredSince)
         {
             ASSERT_TRUE(m_service.RunScript(c.elsewhere));
         }
-        if (c.unanswered)
+        if (*c.unanswered)
         {
-            ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Http500, 0, 0,
-                                              "FROM AOADCONTENT WHERE ADINFOID"));
+            const bool write = std::string(c.unanswered).rfind("UPDATE", 0) == 0;
+            ASSERT_TRUE(m_service.InjectFault(write ? "WS_DoDatabaseWrite" : "*",
+                                              write ? TestServiceProcess::FaultMode::Truncate
+                                                    : TestServiceProcess::FaultMode::Http500,
+                                              0, 0, c.unanswered));
         }
         ResizeOutcome storedNow;
         EXPECT_EQ(StoreResizeOutcome(outcome, shown, storedNow), c.written);
         ASSERT_TRUE(m_service.ClearFaults());
         EXPECT_EQ(One(size), c.left);
-        EXPECT_EQ(storedNow.storedElsewhere, *c.elsewhere != '\0');
+        EXPECT_EQ(storedNow.storedElsewhere, *c.rowGets != '\0');
+        if (*c.rowGets)
+        {
+            const std::string stored = std::to_string(std::lround(storedNow.width)) + "x" +
+                                       std::to_string(std::lround(storedNow.depth)) + "x" +
+                                       std::to_string(std::lround(storedNow.columns));
+            EXPECT_EQ(stored, c.rowGets);
+        }
         if (*c.elsewhere)
         {
             ASSERT_EQ(m_prompt->Shown().size(), 1u);
             EXPECT_EQ(m_prompt->Shown()[0].message, changed);
-            const double width = storedNow.width, depth = storedNow.depth, columns = storedNow.columns;
-            const std::string stored = std::to_string(std::lround(width)) + "x" + std::to_string(std::lround(depth)) +
-                                       "x" + std::to_string(std::lround(columns));
-            EXPECT_EQ(stored, *c.left == '7' ? "7380x4320x3" : "4860x4321x2");
         }
         else
         {
@@ -1002,6 +1083,25 @@ TEST_P(ActionsServiceTest, AResizeFromAStaleDialogKeepsTheSizeStoredSince)
             EXPECT_EQ(m_prompt->Shown().size(), c.written ? 0u : 1u);
         }
     }
+}
+
+// The list shows an ad's first version's size: a later version of another
+// size stored by the booking is no change another workstation made.
+TEST_P(ActionsServiceTest, AResizeComparesTheSizeOfTheVersionTheListShows)
+{
+    ResizeContext free;
+    free.decimals = 2;
+    free.widthUnitType = true;
+    const ResizeOkInput shown{"1", "4", "3", 4860, 4320, 2, "1000"};
+    ASSERT_TRUE(m_service.RunScript(kSizeOf1000Shown));
+    ASSERT_TRUE(m_service.RunScript("INSERT INTO AOADCONTENT (ID, ADINFOID, VERSIONNUM, NUMCOLUMNS, PRODADWIDTH, "
+                                    "PRODADDEPTH) VALUES (91000, 1000, 2, 1, 2340, 1440)"));
+    ResizeOutcome storedNow;
+    EXPECT_TRUE(StoreResizeOutcome(ComputeResizeOk(shown, free), shown, storedNow));
+    EXPECT_EQ(One("SELECT CAST(PRODADWIDTH AS INTEGER) FROM AOADCONTENT WHERE ADINFOID = 1000 AND VERSIONNUM = 1"),
+              "5760");
+    EXPECT_TRUE(m_prompt->Shown().empty());
+    ASSERT_TRUE(m_service.RunScript("DELETE FROM AOADCONTENT WHERE ID = 91000"));
 }
 
 // A new size is stored in the ad's content in each of its shapes: width and
