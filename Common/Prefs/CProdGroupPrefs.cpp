@@ -1,6 +1,7 @@
 #include "Common/Prefs/CProdGroupPrefs.h"
 #include "Common/Prefs/PrefsState.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "Common/Prefs/SettingNumbers.h"
 #include "Common/Text/NameIndex.h"
 
 #include "Common/Base/SessionState.h"
@@ -115,4 +116,9 @@ bool CProdGroupPrefs::AssignSetting(const wxString& name, const wxString& value)
         return false;
     m_values[entry] = value;
     return true;
+}
+
+int32_t ProdGroupSettingInt(const CProdGroupPrefs& group, CProdGroupPrefs::Entry entry, int32_t fallback)
+{
+    return ReadSettingInt(CProdGroupPrefs::KeyOf(entry), group.Get(entry), fallback);
 }

@@ -7,6 +7,7 @@
 
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/CProdGroupPrefs.h"
+#include "Common/Prefs/SettingNumbers.h"
 #include "Common/Text/CUtils.h"
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/Files/UnsavedFiles.h"
@@ -715,18 +716,27 @@ void CReadPrefs::SetValueLocked(Key key, const wxString& value)
         m_isFullServiceEndpoint = IsFullEndpoint(value);
 }
 
+int32_t ReadSettingInt(const wxString& name, const wxString& text, int32_t fallback)
+{
+    int32_t value = 0;
+    if (text.empty())
+        return fallback;
+    if (ParseDbInteger(text, value))
+        return value;
+    if (FirstTimeThisRun("setting\n" + name + "\n" + text))
+        KVLOG(wxString::Format("The setting %s is no whole number; its default is used", name), text);
+    return fallback;
+}
+
 int32_t CReadPrefs::Int(Key key) const
 {
     const wxString text = Text(key);
-    int32_t value = 0;
-    if (text.empty() || ParseDbInteger(text, value))
-        return value;
+    if (text.empty())
+        return 0;
     const SettingInfo& info = Info(key);
-    if (FirstTimeThisRun(wxString("setting\n") + info.key + "\n" + text))
-        KVLOG(wxString::Format("The setting %s is no whole number; its default is used", info.key), text);
-    value = 0;
-    ParseDbInteger(wxString(info.defaultText), value);
-    return value;
+    int32_t fallback = 0;
+    ParseDbInteger(wxString(info.defaultText), fallback);
+    return ReadSettingInt(info.key, text, fallback);
 }
 
 void CReadPrefs::SetInt(Key key, int32_t value)

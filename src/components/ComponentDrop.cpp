@@ -1,6 +1,7 @@
 #include "src/components/ComponentDrop.h"
 
 #include "Common/Db/CDbSelect.h"
+#include "Common/Log/CLogWriter.h"
 #include "Common/Base/Prompt.h"
 #include "Common/Base/SessionState.h"
 #include "Common/Db/ComponentProcedures.h"
@@ -43,8 +44,17 @@ CDroppedComponent ParseComponentDragEntry(const wxString& entry)
     component.productionGroupId = field(2);
     component.name = field(3);
     component.extension = field(4);
-    long code = 0;
-    component.colorContent = field(5).ToLong(&code) ? static_cast<int>(code) : 0;
+    // Any application can put text on the drop: a code that is no whole
+    // number is not known, and the colour check works it out from the file.
+    int32_t code = 0;
+    if (field(5).empty() || ParseDbInteger(field(5), code))
+        component.colorContent = code;
+    else
+    {
+        KVLOG("The colour-content code of a dropped component is no whole number; it is worked out from its file",
+              entry);
+        component.colorContent = 1; // not yet worked out
+    }
     component.fileStatus = field(6);
     return component;
 }

@@ -13,6 +13,7 @@
 #include "Common/Files/UnsavedFiles.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Prefs/AdFolderPaths.h"
+#include "Common/Prefs/SettingNumbers.h"
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CAoAdProdStatusTbl.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
@@ -156,13 +157,14 @@ wxString NormaliseInDirectory(const wxString& directory)
 
 int32_t JobJacketStatusId(const wxString& groupId, const CJobJacketChoice& choice)
 {
-    wxString value;
+    const char* name = nullptr;
     if (choice.reason == "Output")
-        value = JobJacketSetting(groupId, "OSJJCreateOutput");
+        name = "OSJJCreateOutput";
     else if (choice.reason == "Proof")
-        value = JobJacketSetting(groupId, choice.eproof || choice.statusIndex == 0 ? "OSJJProof" : "OSJJProofDisApproved");
-    long id = 0;
-    return value.ToLong(&id) ? static_cast<int32_t>(id) : 0;
+        name = choice.eproof || choice.statusIndex == 0 ? "OSJJProof" : "OSJJProofDisApproved";
+    // 0, with which no status or history is written, when the group has no
+    // such setting; one that is no number is logged as well.
+    return name ? ReadSettingInt(name, JobJacketSetting(groupId, name), 0) : 0;
 }
 
 WriteResult SendJobJacketMail(const wxString& preprintText, const wxString& adNumber, const wxString& action,

@@ -1,6 +1,7 @@
 #include "src/printlist/ComponentDrops.h"
 
 #include "Common/Base/Prompt.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/ComponentProcedures.h"
 #include "Common/Db/SqlText.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
@@ -47,12 +48,6 @@ bool SameNumber(const wxString& a, const wxString& b)
         return digits.Mid(first);
     };
     return significant(a) == significant(b);
-}
-
-long ToNumber(const wxString& text)
-{
-    long value = 0;
-    return text.ToLong(&value) ? value : 0;
 }
 
 /// The ad the components go to, taken once from its row.
@@ -214,7 +209,12 @@ void AssociateWithTarget(const wxString& text, const DropTarget& ad, int cameraR
                         wxOK | wxCENTRE);
             continue;
         }
-        const int32_t groupId = static_cast<int32_t>(ToNumber(component.productionGroupId));
+        // A group that is no whole number ("4294967299" is not group 3) is
+        // logged and ends the reading as a group not the user's does.
+        int32_t groupId = 0;
+        if (!ReadAnswerIntOr(component.productionGroupId, 0, groupId, "the component's production group",
+                             DbFailure::Quiet))
+            break;
         const CKvProdGroupUsersTbl* groups = CKvProdGroupUsersTbl::Instance();
         const wxString* groupName = groups ? groups->GetName(groupId) : nullptr;
         if (!groupName || groupName->empty())

@@ -1,6 +1,7 @@
 #include "src/printlist/ImportRequests.h"
 
 #include "Common/Base/ReentryGuard.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Files/WebDownload.h"
 #include "Common/Log/CLogWriter.h"
 #include "Common/Text/CodePage.h"
@@ -179,8 +180,11 @@ void CImportRequestQueue::ProcessQueue()
             CComponentRefreshEntry entry;
             entry.m_compFilePath = file;
             entry.m_fileServerpath = ToSystemCodePage(result.fileServerPath);
-            long id = 0;
-            entry.m_componentId = result.componentId.ToLong(&id) ? static_cast<int32_t>(id) : 0;
+            // The id the service gave the component, whole: the plug-in is
+            // not answered with another component's, nor of this file at all
+            // when the id is broken (the box told it).
+            if (!ReadAnswerIntOr(result.componentId, 0, entry.m_componentId, "the imported component's id"))
+                result.code = -1;
             if (result.code == 5100)
                 answer.m_components.push_back(entry);
             else if (result.code == 5 && result.componentId != "0")

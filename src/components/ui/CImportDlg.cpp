@@ -22,6 +22,7 @@
 #include "Common/Prefs/CUtilsLists.h"
 #include "Common/Prefs/NumberTexts.h"
 #include "Common/Prefs/PrefsState.h"
+#include "Common/Prefs/SettingNumbers.h"
 #include "Common/RefData/CGraphicTypeTbl.h"
 #include "Common/RefData/CKVComponentStatusTbl.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
@@ -717,9 +718,7 @@ void CImportDlg::PresetStatus()
     const int index = m_productionGroupChoice->GetSelection();
     if (index < 0 || index >= static_cast<int>(ProdGroupSettingsList.size()))
         return;
-    long id = -1;
-    ProdGroupSettingsList[index].Get(CProdGroupPrefs::PrefsImportedCompStatus).ToLong(&id);
-    SelectStatusById(static_cast<int32_t>(id));
+    SelectStatusById(ProdGroupSettingInt(ProdGroupSettingsList[index], CProdGroupPrefs::PrefsImportedCompStatus, -1));
 }
 
 void CImportDlg::SelectStatusById(int32_t statusId)

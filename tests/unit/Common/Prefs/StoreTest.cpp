@@ -1,4 +1,6 @@
 #include "tests/unit/Common/Prefs/PrefsFixture.h"
+#include "Common/Prefs/CProdGroupPrefs.h"
+#include "Common/Prefs/SettingNumbers.h"
 
 #include <cstdint>
 #include <limits>
@@ -71,6 +73,12 @@ TEST_F(PrefsTest, IntegerSettingsAreReadWholeOrGiveTheirDefault)
         EXPECT_EQ(prefs.Int(P::GroupBy), c.groupBy) << c.text;
         prefs.SetText(P::FrameWidth, c.text);
         EXPECT_EQ(prefs.GetFrameWidth(), c.width) << c.text;
+        // A group's record as the import dialog presets its status from it
+        // (none: -1); no case above holds a stored 0.
+        CProdGroupPrefs group;
+        group.Set(CProdGroupPrefs::PrefsImportedCompStatus, c.text);
+        EXPECT_EQ(ProdGroupSettingInt(group, CProdGroupPrefs::PrefsImportedCompStatus, -1), c.width ? c.width : -1)
+            << c.text;
     }
     prefs.SetFrameWidth(800);
     EXPECT_EQ(prefs.Text(P::FrameWidth), "800");

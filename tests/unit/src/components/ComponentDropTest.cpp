@@ -16,6 +16,7 @@
 #include <wx/filefn.h>
 
 #include <deque>
+#include <utility>
 
 TEST(ComponentDropTest, DragTextEntriesAndFields)
 {
@@ -31,6 +32,11 @@ TEST(ComponentDropTest, DragTextEntriesAndFields)
     EXPECT_EQ("7006", shortEntry.componentId);
     EXPECT_EQ("", shortEntry.name);
     EXPECT_EQ(0, shortEntry.colorContent);
+    // A colour code that is no whole number is not known (1): the colour
+    // check works it out from the file instead of taking the code it begins with.
+    for (const auto& [text, code] : {std::pair<const char*, int>{"4", 4}, {" 3 ", 3}, {"4x", 1}, {"3.5", 1},
+                                     {"1e1", 1}, {"99999999999", 1}, {"cmyk", 1}})
+        EXPECT_EQ(code, ParseComponentDragEntry(wxString(",7006,1,a,jpg,") + text + ",Active").colorContent) << text;
 }
 
 TEST(ComponentDropTest, EachAnswerDecidesWhatFollows)

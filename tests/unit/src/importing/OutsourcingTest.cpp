@@ -127,6 +127,10 @@ TEST_F(OutsourcingTest, SettingsOfTheGroup)
                  {"Output", false, 0, 0} /* not a number */, {"", false, 0, 0}};
     for (const auto& c : cases)
         EXPECT_EQ(JobJacketStatusId("3", {c.reason, c.eproof, c.index}), c.status) << c.reason << c.index;
+    // No status is set by a setting that is no number, and the log says why;
+    // a group without the setting sets none either.
+    EXPECT_NE(LogText().find("The setting OSJJCreateOutput is no whole number"), std::string::npos) << LogText();
+    EXPECT_EQ(JobJacketStatusId("4", {"Proof", false, 0}), 0);
 
     EXPECT_EQ(NormaliseInDirectory("in/proof"), "/in/proof/");
     EXPECT_EQ(NormaliseInDirectory("/in/out/"), "/in/out/");

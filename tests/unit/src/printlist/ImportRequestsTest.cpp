@@ -184,6 +184,9 @@ TEST_F(ImportRequestsTest, ACheckSumKnownInTheGroupIsAnsweredWithItsComponentAnd
         {{5, "0", ""}, false, 0},
         {{wxID_CANCEL, "", ""}, false, 0},
         {{-1, "", ""}, false, 0},
+        // An id that is no whole number is no component of the plug-in's.
+        {{5100, "77x", ""}, false, 0},
+        {{5, "4294967373", ""}, false, 0},
     };
     for (const auto& c : cases)
     {
