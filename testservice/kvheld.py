@@ -257,6 +257,7 @@ class Gate:
         self.check_quoted_aliases(tokens)
         self.check_compounds(tokens)
         self.check_arithmetic(tokens)
+        self.check_bitwise(tokens)
         self.check_comparisons(tokens)
         return self._local.unknown
 
@@ -803,6 +804,35 @@ class Gate:
                     self.unknown(tokens, side[0], side[1], "an operand of %s" % tokens[index].text)
             self.arithmetic(tokens[index].text, *families)
 
+    def check_bitwise(self, tokens):
+        """SQL Server's & | ^ take integers (and bit) only: no text is read
+        as a number for them, and a decimal, float or date is refused too."""
+        if self.oracle:
+            return
+        def type_name(side):
+            family = self.family_of(tokens, *side)
+            if family == _NUMBER:
+                number = self._local.scope.numeric(*side)
+                return None if number is None else {"whole": "int", "decimal": "numeric", "float": "float"}[number[0]]
+            return {_TEXT: "varchar", _DATE: "datetime"}.get(family)
+
+        for index, token in enumerate(tokens):
+            if token.kind != "op" or token.text not in ("&", "|", "^", "~"):
+                continue
+            if token.text == "~":
+                operand = _operand(tokens, index, 1)
+                name = type_name(operand) if operand is not None else None
+                if name not in (None, "int"):
+                    self.refuse("Operand data type %s is invalid for ~ operator." % name)
+                continue
+            sides = [_operand(tokens, index, -1), _operand(tokens, index, 1)]
+            if None in sides:
+                continue
+            names = [type_name(side) for side in sides]
+            if any(name not in (None, "int") for name in names):
+                self.refuse("The data types %s and %s are incompatible in the '%s' operator." % (
+                    names[0] or "int", names[1] or "int", token.text))
+
     def _whole_results(self, tokens):
         """SQL Server: the (start, end, type) of each sum, difference and
         product of two integers, whose result must fit its type (int, or
@@ -813,6 +843,19 @@ class Gate:
         scope = self._local.scope
         found = []
         for index, token in enumerate(tokens):
+            if token.is_word("ABS") or token.kind == "op" and token.text == "-":
+                # ABS and a sign of an integer: the type's least value has no opposite within it.
+                if token.kind == "word":
+                    opening = significant(tokens, index, 1)
+                    operand = (opening, _closing(tokens, opening) + 1) if opening < len(tokens) and \
+                        tokens[opening].text == "(" else None
+                else:
+                    operand = _operand(tokens, index, 1) if _operand(tokens, index, -1) is None else None
+                if operand is not None and not (token.kind == "op" and tokens[operand[0]].kind == "number"):
+                    number = scope.numeric(*operand)
+                    if number is not None and number[0] == "whole":
+                        found.append((index, operand[1], "bigint" if number[1] > 10 else "int"))
+                continue
             if token.kind != "op" or token.text not in ("+", "-", "*"):
                 continue
             sides = _arithmetic_sides(tokens, index)

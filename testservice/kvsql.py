@@ -3169,6 +3169,84 @@ def _quoted_names(sql):
     return frozenset(token.text[1:-1] for token in tokenize(sql) if token.kind == "quoted")
 
 
+# Words of a write's own clauses that name no column.
+_WRITE_WORDS = kvheld._NOT_CALLS | frozenset("""
+    NULL DEFAULT SYSDATE ROWNUM DATE TIMESTAMP INTERVAL TRUE FALSE CURRENT_TIMESTAMP DELETE INSERT
+""".split())
+
+
+def check_write_names(sql, dialect, columns):
+    """The names of an INSERT, UPDATE or DELETE on one table, as the database
+    reads them before it runs: a column its table has not is refused by its
+    name, and a name among an INSERT's VALUES, where no column may stand, as
+    the database refuses it (never SQLite's "no such column", as it runs).
+    Only the statement's own level is read: what stands within parentheses
+    (a call's arguments, a sub-select) is read by the other rules."""
+    tokens = [token for token in tokenize(sql) if token.kind not in ("ws", "comment")]
+    if not tokens or not tokens[0].is_word("INSERT", "UPDATE", "DELETE"):
+        return
+    oracle = dialect == "oracle"
+
+    def bare(token):
+        return token.text[1:-1] if token.kind == "quoted" else token.text
+
+    def unknown(token):
+        if oracle:
+            raise SqlError('ORA-00904: "%s": invalid identifier' % bare(token).upper())
+        raise SqlError("Invalid column name '%s'." % bare(token))
+
+    def is_name(at):
+        token = tokens[at]
+        if token.kind not in ("word", "quoted") or token.text.startswith(("@", "#", "$")):
+            return False
+        if token.kind == "word" and token.text.upper() in _WRITE_WORDS:
+            return False
+        before = tokens[at - 1].text if at > 0 else ""
+        after = tokens[at + 1].text if at + 1 < len(tokens) else ""
+        return before not in (".", ":") and after not in (".", "(")
+
+    at = 1
+    if tokens[0].is_word("INSERT", "DELETE"):
+        if at < len(tokens) and tokens[at].is_word("INTO", "FROM"):
+            at += 1
+    if at >= len(tokens) or tokens[at].kind not in ("word", "quoted"):
+        return
+    table = bare(tokens[at]).upper()
+    known = columns.get(table)
+    if known is None or any(token.is_word("FROM", "JOIN", "USING", "OUTPUT", "RETURNING", "WITH", "TOP")
+                            for token in tokens[at + 1:]):
+        return  # another table's columns, or a clause read by the other rules
+    known = {name.upper() for name in known}
+    depth = 0
+    clause = None
+    for index in range(at + 1, len(tokens)):
+        token = tokens[index]
+        if token.text == "(":
+            depth += 1
+            continue
+        if token.text == ")":
+            depth -= 1
+            continue
+        if depth == 0 and token.is_word("SET", "WHERE", "VALUES", "SELECT"):
+            clause = token.text.upper()
+            if clause == "SELECT":
+                return  # an INSERT's select: its names are read as a select's
+            continue
+        if not is_name(index):
+            continue
+        if clause is None and tokens[0].is_word("INSERT") and depth == 1:
+            if bare(token).upper() not in known:
+                unknown(token)  # a column of the INSERT's list
+        elif clause == "VALUES" and depth == 1:
+            if oracle:
+                raise SqlError("ORA-00984: column not allowed here (%s)" % bare(token).upper())
+            raise SqlError('The name "%s" is not permitted in this context. Valid expressions are constants, '
+                           "constant expressions, and (in some contexts) variables. Column names are not "
+                           "permitted." % bare(token))
+        elif clause in ("SET", "WHERE") and depth == 0 and bare(token).upper() not in known:
+            unknown(token)
+
+
 def _unknown_name(dialect, message):
     """SQLite's words for a table or column it does not know, as the database says them."""
     unknown = re.match(r"no such (table|column): (.+)$", message)
@@ -3388,6 +3466,7 @@ class Database:
         # What the service does not hold is refused before any rule of its own reads it.
         unknown = self._gate_check(sql)
         kvnames.check(facts, self.dialect, self.columns, SqlError)
+        check_write_names(sql, self.dialect, self.columns)
         if unknown is not None:
             raise SqlError(unknown)
         sql = kvtypes.typed(sql, facts, self.dialect, self.types, datetime_from_julian(now_julian()), SqlError,

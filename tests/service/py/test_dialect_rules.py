@@ -747,6 +747,9 @@ ORACLE_TYPES = [
     ("SELECT ID FROM AOZONES WHERE '5' = 5 AND ID = 5", ["5"]),
     ("SELECT ID FROM AOZONES WHERE 'x' = 5", Refused("ORA-01722")),
     ("SELECT ID FROM AOZONES UNION SELECT NAME FROM AOZONES", Refused("ORA-01790")),
+    # No column stands among an INSERT's VALUES, known or not.
+    ("INSERT INTO AOZONES (ID, NAME) VALUES (20, NAME)", Refused("ORA-00984: column not allowed here")),
+    ("INSERT INTO AOZONES (ID, NAME) VALUES (20, NOSUCH)", Refused("ORA-00984: column not allowed here")),
     ("SELECT ID, NAME FROM AOZONES WHERE ID = 5 UNION ALL SELECT 8, NULL FROM AOZONES WHERE ID = 5",
      ["5", "five", "8", None]),
     # Casts: to a number as Oracle reads the text, to a text in Oracle's
@@ -870,6 +873,20 @@ SQLSERVER_TYPES = [
     ("SELECT CASE ID WHEN 5 THEN '2026-01-02' ELSE LASTPASSWORDCHANGE END FROM USRUSERS, AOZONES "
      "WHERE USERID = 1 ORDER BY ID", ["2026-01-02 00:00:00", "2026-01-15 00:00:00", "2026-01-15 00:00:00"]),
     ("SELECT ID FROM AOZONES UNION SELECT NAME FROM AOZONES", Refused(NOT_HELD + "a UNION whose column 1")),
+    ("INSERT INTO AOZONES (ID, NAME) VALUES (20, NAME)",
+     Refused('The name "NAME" is not permitted in this context.')),
+    # The bitwise operators take integers only: no text is read as a number for them, nor is a decimal taken;
+    # ABS and a sign hold to the integer's type (a literal past int's range is a decimal).
+    ("SELECT ID & 4, ID | 2, ID ^ 1, ~ID, ABS(-2147483648) FROM AOZONES WHERE ID = 5", ["4", "7", "4", "-6",
+                                                                                     "2147483648"]),
+    ("SELECT 'a' & 1 FROM AOZONES", Refused("The data types varchar and int are incompatible in the '&' operator.")),
+    ("SELECT NAME | 1 FROM AOZONES", Refused("The data types varchar and int are incompatible in the '|' operator.")),
+    ("SELECT 1.5 ^ ID FROM AOZONES", Refused("The data types numeric and int are incompatible in the '^' operator.")),
+    ("SELECT ~NAME FROM AOZONES", Refused("Operand data type varchar is invalid for ~ operator.")),
+    ("SELECT ABS(CAST(-2147483648 AS int)) FROM AOZONES",
+     Refused("Arithmetic overflow error converting expression to data type int.")),
+    ("SELECT -CAST(-2147483648 AS int) FROM AOZONES",
+     Refused("Arithmetic overflow error converting expression to data type int.")),
     ("SELECT ID FROM AOZONES WHERE '5' = 5 AND ID = 5", ["5"]),
     ("SELECT ID FROM AOZONES WHERE 'x' = 5",
      Refused("Conversion failed when converting the varchar value 'x' to data type int.")),
@@ -1052,6 +1069,19 @@ class DialectRulesTests(unittest.TestCase):
             with self.assertRaises(kvsql.SqlError) as caught:
                 self.make_db(dialect).execute("INSERT INTO AOZONES (ID, NAME) VALUES (5, 'again')")
             self.assertIn(words, str(caught.exception))
+
+    def test_a_writes_unknown_name_is_refused_before_sqlite_reads_it(self):
+        for dialect, words in (("oracle", 'ORA-00904: "NOSUCH": invalid identifier'),
+                               ("sqlserver", "Invalid column name 'NOSUCH'.")):
+            db = self.make_db(dialect)
+            for sql in ("UPDATE AOZONES SET NAME = 'x' WHERE NOSUCH = 1", "UPDATE AOZONES SET NOSUCH = 'x'",
+                        "UPDATE AOZONES SET NAME = NOSUCH", "DELETE FROM AOZONES WHERE NOSUCH = 1",
+                        "INSERT INTO AOZONES (ID, NOSUCH) VALUES (20, 'x')"):
+                with self.subTest(dialect=dialect, sql=sql):
+                    with self.assertRaises(kvsql.SqlError) as caught:
+                        db.check(sql)
+                    self.assertIn(words, str(caught.exception))
+            self.assertEqual(1, db.execute("UPDATE AOZONES SET NAME = UPPER(NAME) WHERE ID = 5 AND NAME IS NOT NULL"))
 
     def test_the_identity_of_this_scope(self):
         # One call of the service is one scope: its insert into an identity
