@@ -258,6 +258,7 @@ class Gate:
         self.check_compounds(tokens)
         self.check_arithmetic(tokens)
         self.check_bitwise(tokens)
+        self.check_sums(tokens)
         self.check_comparisons(tokens)
         return self._local.unknown
 
@@ -325,9 +326,16 @@ class Gate:
             if token.kind != "op" or token.text not in ("=", "<>", "!=", "<", ">", "<=", ">=") or any(
                     start <= index < end for start, end in assignments):
                 continue
+            families = []
             for side in (_operand(tokens, index, -1), _operand(tokens, index, 1)):
-                if side is not None and self.family_of(tokens, *side) is None:
+                families.append(self.family_of(tokens, *side) if side is not None else None)
+                if side is not None and families[-1] is None:
                     self.unknown(tokens, side[0], side[1], "a side of %s" % token.text)
+            if sorted(families, key=str) == [_DATE, _NUMBER]:
+                # Neither database compares a date with a number as SQLite does.
+                if self.oracle:
+                    self.refuse("ORA-00932: inconsistent datatypes: expected DATE got NUMBER")
+                self.not_held("a number compared with a date (a datetime in SQL Server, counted from 1900)")
 
     def check_row_address(self, tokens, index):
         """SQLite's names of a row's key (ROWID, OID, _ROWID_) are no column
@@ -353,6 +361,8 @@ class Gate:
             return
         after = significant(tokens, index, 1)
         following = tokens[after].text.upper() if after < len(tokens) else ""
+        if word == "PERCENT" and not self.oracle and word not in self.columns:
+            self.not_held("TOP ... PERCENT")
         for first, second in _CLAUSES_NOT_HELD:
             if word == first and (second is None or following == second):
                 self.not_held("the clause %s" % (word if second is None else word + " " + second))
@@ -804,6 +814,32 @@ class Gate:
                     self.unknown(tokens, side[0], side[1], "an operand of %s" % tokens[index].text)
             self.arithmetic(tokens[index].text, *families)
 
+    def check_sums(self, tokens):
+        """SUM and AVG take numbers: SQL Server refuses a text or a date as it
+        reads the statement; Oracle reads a text as a number (ORA-01722 where
+        it is none, as the rule of a number's argument wraps it) and refuses
+        a date."""
+        for index, token in enumerate(tokens):
+            if not token.is_word("SUM", "AVG"):
+                continue
+            opening = significant(tokens, index, 1)
+            if opening >= len(tokens) or tokens[opening].text != "(":
+                continue
+            arguments = _arguments(tokens, opening, _closing(tokens, opening))
+            if len(arguments) != 1:
+                continue
+            start, end = arguments[0]
+            first = significant(tokens, start - 1, 1)
+            if first < end and tokens[first].is_word("DISTINCT", "ALL"):
+                start = first + 1
+            family = self.family_of(tokens, start, end)
+            if family == _DATE:
+                if self.oracle:
+                    self.refuse("ORA-00932: inconsistent datatypes: expected NUMBER got DATE")
+                self.refuse("Operand data type datetime is invalid for %s operator." % token.text.lower())
+            if family == _TEXT and not self.oracle:
+                self.refuse("Operand data type varchar is invalid for %s operator." % token.text.lower())
+
     def check_bitwise(self, tokens):
         """SQL Server's & | ^ take integers (and bit) only: no text is read
         as a number for them, and a decimal, float or date is refused too."""
@@ -982,7 +1018,7 @@ _NUMBER_ARGUMENTS = {
                "TRUNC": ((1, "NUMBER"),), "MOD": ((0, "NUMBER"), (1, "NUMBER")),
                "BITAND": ((0, "NUMBER"), (1, "NUMBER")), "ADD_MONTHS": ((1, "NUMBER"),), "LPAD": ((1, "NUMBER"),),
                "RPAD": ((1, "NUMBER"),), "SUBSTR": ((1, "NUMBER"), (2, "NUMBER")),
-               "INSTR": ((2, "NUMBER"), (3, "NUMBER"))},
+               "INSTR": ((2, "NUMBER"), (3, "NUMBER")), "SUM": ((0, "NUMBER"),), "AVG": ((0, "NUMBER"),)},
     "sqlserver": {"ABS": ((0, "float"),), "LEFT": ((1, "int"),), "RIGHT": ((1, "int"),),
                   "SUBSTRING": ((1, "int"), (2, "int")), "REPLICATE": ((1, "int"),), "CHARINDEX": ((2, "int"),),
                   "STUFF": ((1, "int"), (2, "int"))},

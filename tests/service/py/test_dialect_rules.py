@@ -750,6 +750,12 @@ ORACLE_TYPES = [
     # No column stands among an INSERT's VALUES, known or not.
     ("INSERT INTO AOZONES (ID, NAME) VALUES (20, NAME)", Refused("ORA-00984: column not allowed here")),
     ("INSERT INTO AOZONES (ID, NAME) VALUES (20, NOSUCH)", Refused("ORA-00984: column not allowed here")),
+    # SUM and AVG read a text as a number and take no date; no date is compared with a number.
+    ("SELECT SUM(DISTINCT ID), AVG('4') FROM AOZONES", ["18", "4"]),
+    ("SELECT SUM(NAME) FROM AOZONES", Refused("ORA-01722")),
+    ("SELECT AVG(LASTPASSWORDCHANGE) FROM USRUSERS", Refused("ORA-00932: inconsistent datatypes: expected NUMBER got DATE")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE = USERID",
+     Refused("ORA-00932: inconsistent datatypes: expected DATE got NUMBER")),
     ("SELECT ID, NAME FROM AOZONES WHERE ID = 5 UNION ALL SELECT 8, NULL FROM AOZONES WHERE ID = 5",
      ["5", "five", "8", None]),
     # Casts: to a number as Oracle reads the text, to a text in Oracle's
@@ -883,6 +889,13 @@ SQLSERVER_TYPES = [
     ("SELECT NAME | 1 FROM AOZONES", Refused("The data types varchar and int are incompatible in the '|' operator.")),
     ("SELECT 1.5 ^ ID FROM AOZONES", Refused("The data types numeric and int are incompatible in the '^' operator.")),
     ("SELECT ~NAME FROM AOZONES", Refused("Operand data type varchar is invalid for ~ operator.")),
+    # SUM and AVG take no text nor date, whatever the text holds; a number compared with a date is not held.
+    ("SELECT AVG('5') FROM AOZONES", Refused("Operand data type varchar is invalid for avg operator.")),
+    ("SELECT SUM(NAME) FROM AOZONES", Refused("Operand data type varchar is invalid for sum operator.")),
+    ("SELECT SUM(LASTPASSWORDCHANGE) FROM USRUSERS", Refused("Operand data type datetime is invalid for sum operator.")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE > 20260101",
+     Refused(NOT_HELD + "a number compared with a date")),
+    ("SELECT TOP 50 PERCENT ID FROM AOZONES ORDER BY ID", Refused(NOT_HELD + "TOP ... PERCENT")),
     ("SELECT ABS(CAST(-2147483648 AS int)) FROM AOZONES",
      Refused("Arithmetic overflow error converting expression to data type int.")),
     ("SELECT -CAST(-2147483648 AS int) FROM AOZONES",
