@@ -723,6 +723,30 @@ def _fn_sqlserver_like(pattern, value, escape=None):
     return 1 if any(compiled.fullmatch(value[:end]) for end in range(len(value), len(stripped) - 1, -1)) else 0
 
 
+def _fn_oracle_like(pattern, value, escape):
+    """LIKE ... ESCAPE as Oracle reads it: the escape is one character, and
+    only %, _ or the escape itself may follow it (SQLite takes any)."""
+    if pattern is None or value is None or escape is None:
+        return None
+    escape = _text(escape)
+    if len(escape) != 1:
+        _refuse_running("ORA-01425: escape character must be character string of length 1")
+    out = []
+    pattern = _text(pattern)
+    index = 0
+    while index < len(pattern):
+        char = pattern[index]
+        if char == escape:
+            if pattern[index + 1:index + 2] not in ("%", "_", escape) or index + 1 >= len(pattern):
+                _refuse_running("ORA-01424: missing or illegal character following the escape character")
+            out.append(re.escape(pattern[index + 1]))
+            index += 2
+            continue
+        out.append(".*" if char == "%" else "." if char == "_" else re.escape(char))
+        index += 1
+    return 1 if re.fullmatch("".join(out), _text(value), re.S) else 0
+
+
 def _fn_sqlserver_replace(text, search, replacement):
     """REPLACE under the server's collation: the text searched for is found
     whatever its case."""
@@ -1389,6 +1413,8 @@ def register_dialect_functions(connection, dialect):
     if dialect == "oracle":
         connection.create_function("ADD_MONTHS", 2, _fn_add_months, deterministic=True)
         connection.create_function("KV_CAST_TEXT", 2, _fn_oracle_cast_text, deterministic=True)
+        # LIKE ... ESCAPE calls like(pattern, value, escape).
+        connection.create_function("LIKE", 3, _fn_oracle_like, deterministic=True)
         connection.create_function("TO_NUMBER", 1, lambda value: _fn_cast_number("oracle")(value, "NUMBER"),
                                    deterministic=True)
         connection.create_function("KV_CONCAT_PART", 1, _fn_concat_part, deterministic=True)

@@ -756,6 +756,13 @@ ORACLE_TYPES = [
     ("SELECT AVG(LASTPASSWORDCHANGE) FROM USRUSERS", Refused("ORA-00932: inconsistent datatypes: expected NUMBER got DATE")),
     ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE = USERID",
      Refused("ORA-00932: inconsistent datatypes: expected DATE got NUMBER")),
+    # An ESCAPE is one character, followed by %, _ or itself only; [ is no class in Oracle.
+    ("SELECT COUNT(*) FROM AOZONES WHERE 'a_%' LIKE 'a!_!%' ESCAPE '!' AND NAME LIKE 'f%' ESCAPE '!' "
+     "AND NAME NOT LIKE '[f]%'", ["1"]),
+    ("SELECT COUNT(*) FROM AOZONES WHERE NAME LIKE 'f!x' ESCAPE '!'",
+     Refused("ORA-01424: missing or illegal character following the escape character")),
+    ("SELECT COUNT(*) FROM AOZONES WHERE NAME LIKE 'f%' ESCAPE '!!'",
+     Refused("ORA-01425: escape character must be character string of length 1")),
     ("SELECT ID, NAME FROM AOZONES WHERE ID = 5 UNION ALL SELECT 8, NULL FROM AOZONES WHERE ID = 5",
      ["5", "five", "8", None]),
     # Casts: to a number as Oracle reads the text, to a text in Oracle's
