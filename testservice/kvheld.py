@@ -550,10 +550,16 @@ class Gate:
         self._text_operands(tokens, wraps, replaced)
         self._text_arguments(tokens, wraps)
         ranges = self._whole_results(tokens)
-        if not wraps and not texts and not replaced and not ranges:
+        modulos = self._decimal_modulos(tokens)
+        if not wraps and not texts and not replaced and not ranges and not modulos:
             return None
         before = {}
         after = {}
+        # Outermost: a remainder of decimals, which SQLite's % takes of integers.
+        for start, operator, end in modulos:
+            before.setdefault(start, []).append(" KV_MODULO(")
+            replaced[operator] = ","
+            after.setdefault(end, []).insert(0, ") ")
         for start, (end, kind) in wraps.items():
             if kind.startswith("KV_"):
                 before.setdefault(start, []).append(" %s(" % kind)  # a check of the service's own
@@ -868,6 +874,24 @@ class Gate:
             if any(name not in (None, "int") for name in names):
                 self.refuse("The data types %s and %s are incompatible in the '%s' operator." % (
                     names[0] or "int", names[1] or "int", token.text))
+
+    def _decimal_modulos(self, tokens):
+        """SQL Server: the (start, operator, end) of each % with a side that
+        is no integer (its remainder keeps the fraction)."""
+        if self.oracle:
+            return []
+        self.family_of(tokens, 0, 0)
+        found = []
+        for index, token in enumerate(tokens):
+            if token.kind != "op" or token.text != "%":
+                continue
+            sides = _arithmetic_sides(tokens, index)
+            if sides is None:
+                continue
+            numbers = [self._local.scope.numeric(*side) for side in sides]
+            if any(number is not None and number[0] != "whole" for number in numbers):
+                found.append((sides[0][0], index, sides[1][1]))
+        return found
 
     def _whole_results(self, tokens):
         """SQL Server: the (start, end, type) of each sum, difference and

@@ -304,6 +304,12 @@ def _fn_convert(type_name, value, style=None):
             julian = to_julian(value)
         except SqlError:
             _refuse_running("Conversion failed when converting date and/or time from character string.")
+        if julian is not None and not JULIAN_1900 <= julian < JULIAN_2100:
+            # Before datetime's first year SQL Server refuses it; the service holds 1900 to 2099 alone.
+            if kind == "datetime" and isinstance(value, str) and datetime_from_julian(julian).year < 1753:
+                _refuse_running("The conversion of a varchar data type to a datetime data type resulted in an "
+                                "out-of-range value.")
+            _not_held("a %s before 1900 or after 2099" % kind)
         return math.floor(julian + 0.5) - 0.5 if kind == "date" else julian
     if _NUMERIC_TYPE.match(kind):
         return _fn_cast_number("sqlserver")(value, type_name)
@@ -737,7 +743,7 @@ def _fn_oracle_like(pattern, value, escape):
     while index < len(pattern):
         char = pattern[index]
         if char == escape:
-            if pattern[index + 1:index + 2] not in ("%", "_", escape) or index + 1 >= len(pattern):
+            if pattern[index + 1:index + 2] not in ("%", "_", escape):
                 _refuse_running("ORA-01424: missing or illegal character following the escape character")
             out.append(re.escape(pattern[index + 1]))
             index += 2
@@ -934,6 +940,15 @@ def _fn_divisor(dialect):
                             else "Divide by zero error encountered.")
         return value
     return divisor
+
+
+def _fn_sqlserver_modulo(dividend, divisor):
+    """SQL Server's % of decimals: the remainder with the dividend's sign, its fraction kept."""
+    if dividend is None or divisor is None:
+        return None
+    if divisor == 0:
+        _refuse_running("Divide by zero error encountered.")
+    return math.fmod(dividend, divisor)
 
 
 def _fn_oracle_mod(dividend, divisor):
@@ -1477,6 +1492,7 @@ def register_dialect_functions(connection, dialect):
         connection.create_function("KV_TRY_CONVERT", 3, _fn_try_convert)
         connection.create_function("DATALENGTH", 1, _fn_datalength, deterministic=True)
         connection.create_aggregate("AVG", 1, _SqlServerAverage)
+        connection.create_function("KV_MODULO", 2, _fn_sqlserver_modulo, deterministic=True)
         # The LIKE operator calls like(pattern, value[, escape]).
         connection.create_function("LIKE", 2, _fn_sqlserver_like, deterministic=True)
         connection.create_function("LIKE", 3, _fn_sqlserver_like, deterministic=True)
@@ -1703,10 +1719,10 @@ def _rewrite_rownum(tokens):
         if value_index >= len(tokens) or tokens[value_index].kind != "number":
             _not_held("ROWNUM compared with anything but a number")
         op = tokens[op_index].text
-        value = int(tokens[value_index].text)
+        value = decimal.Decimal(tokens[value_index].text)
         # ROWNUM counts the rows as they are kept: a first row that fails
-        # "ROWNUM > 1" is not kept, so no row ever is.
-        count = {"=": 1 if value == 1 else 0, "<=": value, "<": value - 1,
+        # "ROWNUM > 1" is not kept, so no row ever is. A limit may have a fraction.
+        count = {"=": 1 if value == 1 else 0, "<=": math.floor(value), "<": math.ceil(value) - 1,
                  ">": None if value < 1 else 0, ">=": None if value <= 1 else 0}.get(op, -1)
         if count == -1:
             _not_held("ROWNUM %s %s" % (op, value))

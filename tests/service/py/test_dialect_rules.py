@@ -791,6 +791,7 @@ ORACLE_TYPES = [
     # ROWNUM numbers the rows as they are read, before ORDER BY sorts them: which come first is not held.
     ("SELECT ID FROM AOZONES WHERE ROWNUM <= 1 ORDER BY ID DESC", Refused(NOT_HELD + "ROWNUM in a select that sorts")),
     ("SELECT ID FROM AOZONES WHERE ROWNUM <> 1", Refused(NOT_HELD + "ROWNUM <> 1")),
+    ("SELECT ID FROM AOZONES WHERE ROWNUM < 2.5", ["5", "6"]),
     # A quoted alias keeps its case; a name without quotes is in capitals.
     ("SELECT ID AS \"x\" FROM AOZONES ORDER BY x", Refused('ORA-00904: "X": invalid identifier')),
     # DECODE compares in the type of its first search; a cast rounds a half away from zero; a date is no number.
@@ -903,6 +904,12 @@ SQLSERVER_TYPES = [
     ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE > 20260101",
      Refused(NOT_HELD + "a number compared with a date")),
     ("SELECT TOP 50 PERCENT ID FROM AOZONES ORDER BY ID", Refused(NOT_HELD + "TOP ... PERCENT")),
+    # % keeps a decimal's fraction and the dividend's sign; a datetime begins in 1753 (the service holds 1900 on).
+    ("SELECT -7 % -3, 7.5 % 2, -7.5 % 2, 1 + ID % 1.5 * 2 FROM AOZONES WHERE ID = 5", ["-1", "1.5", "-1.5", "2.0"]),
+    ("SELECT 7.5 % 0 FROM AOZONES", Refused("Divide by zero error encountered.")),
+    ("SELECT CAST('1752-12-31' AS datetime) FROM AOZONES",
+     Refused("The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.")),
+    ("SELECT CAST('1800-01-01' AS datetime) FROM AOZONES", Refused(NOT_HELD + "a datetime before 1900")),
     ("SELECT ABS(CAST(-2147483648 AS int)) FROM AOZONES",
      Refused("Arithmetic overflow error converting expression to data type int.")),
     ("SELECT -CAST(-2147483648 AS int) FROM AOZONES",
