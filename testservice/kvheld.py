@@ -323,6 +323,14 @@ class Gate:
         compared with a number or a date (SQLite compares them as they are)."""
         assignments = _set_lists(tokens)
         for index, token in enumerate(tokens):
+            if token.is_word("LIKE"):
+                left = significant(tokens, index, -1)
+                left = left if left < 0 or not tokens[left].is_word("NOT") else significant(tokens, left, -1)
+                sides = [_operand(tokens, left + 1, -1) if left >= 0 else None, _operand(tokens, index, 1)]
+                if any(side is not None and self.family_of(tokens, *side) == _DATE for side in sides):
+                    # Each database writes the date as a text by its own default form first.
+                    self.not_held("LIKE of a date (written as a text by the database's default form)")
+                continue
             if token.kind != "op" or token.text not in ("=", "<>", "!=", "<", ">", "<=", ">=") or any(
                     start <= index < end for start, end in assignments):
                 continue

@@ -763,6 +763,7 @@ ORACLE_TYPES = [
      Refused("ORA-01424: missing or illegal character following the escape character")),
     ("SELECT COUNT(*) FROM AOZONES WHERE NAME LIKE 'f%' ESCAPE '!!'",
      Refused("ORA-01425: escape character must be character string of length 1")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE NOT LIKE '%2026%'", Refused(NOT_HELD + "LIKE of a date")),
     ("SELECT ID, NAME FROM AOZONES WHERE ID = 5 UNION ALL SELECT 8, NULL FROM AOZONES WHERE ID = 5",
      ["5", "five", "8", None]),
     # Casts: to a number as Oracle reads the text, to a text in Oracle's
@@ -910,6 +911,7 @@ SQLSERVER_TYPES = [
     ("SELECT CAST('1752-12-31' AS datetime) FROM AOZONES",
      Refused("The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.")),
     ("SELECT CAST('1800-01-01' AS datetime) FROM AOZONES", Refused(NOT_HELD + "a datetime before 1900")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE LIKE '%2026%'", Refused(NOT_HELD + "LIKE of a date")),
     ("SELECT ABS(CAST(-2147483648 AS int)) FROM AOZONES",
      Refused("Arithmetic overflow error converting expression to data type int.")),
     ("SELECT -CAST(-2147483648 AS int) FROM AOZONES",
