@@ -140,6 +140,24 @@ def _closing(tokens, opening):
     return len(tokens) - 1
 
 
+def _bound_end(tokens, start):
+    """The end of a BETWEEN's bound from `start`: the AND, OR or clause at its level, or its closing."""
+    depth = 0
+    for at in range(start, len(tokens)):
+        token = tokens[at]
+        if token.text == "(":
+            depth += 1
+        elif token.text == ")":
+            if depth == 0:
+                return at
+            depth -= 1
+        elif depth == 0 and (token.text in (",", ";") or token.is_word(
+                "AND", "OR", "THEN", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "INTERSECT", "EXCEPT", "MINUS",
+                "WHEN", "ELSE", "END", "FROM")):
+            return at
+    return len(tokens)
+
+
 def _arguments(tokens, opening, closing):
     """The (start, end) token ranges of the call's arguments, split at commas of its own level."""
     parts = []
@@ -323,6 +341,25 @@ class Gate:
         compared with a number or a date (SQLite compares them as they are)."""
         assignments = _set_lists(tokens)
         for index, token in enumerate(tokens):
+            if token.is_word("IN", "BETWEEN"):
+                # The value and each of the list's, or each bound, are compared.
+                left = significant(tokens, index, -1)
+                left = left if left < 0 or not tokens[left].is_word("NOT") else significant(tokens, left, -1)
+                sides = [_operand(tokens, left + 1, -1) if left >= 0 else None]
+                opening = significant(tokens, index, 1)
+                if token.is_word("IN") and opening < len(tokens) and tokens[opening].text == "(" and \
+                        not tokens[significant(tokens, opening, 1)].is_word("SELECT"):
+                    sides += _arguments(tokens, opening, _closing(tokens, opening))
+                elif token.is_word("BETWEEN"):
+                    conjunction = _bound_end(tokens, index + 1)
+                    sides.append((index + 1, conjunction))
+                    if conjunction < len(tokens) and tokens[conjunction].is_word("AND"):
+                        sides.append((conjunction + 1, _bound_end(tokens, conjunction + 1)))
+                families = [self.family_of(tokens, *side) if side is not None else None for side in sides]
+                if sides[0] is not None and families[0] in (_DATE, _NUMBER):
+                    for family in families[1:]:
+                        self.check_date_beside_number([families[0], family])
+                continue
             if token.is_word("LIKE"):
                 left = significant(tokens, index, -1)
                 left = left if left < 0 or not tokens[left].is_word("NOT") else significant(tokens, left, -1)
@@ -339,11 +376,14 @@ class Gate:
                 families.append(self.family_of(tokens, *side) if side is not None else None)
                 if side is not None and families[-1] is None:
                     self.unknown(tokens, side[0], side[1], "a side of %s" % token.text)
-            if sorted(families, key=str) == [_DATE, _NUMBER]:
-                # Neither database compares a date with a number as SQLite does.
-                if self.oracle:
-                    self.refuse("ORA-00932: inconsistent datatypes: expected DATE got NUMBER")
-                self.not_held("a number compared with a date (a datetime in SQL Server, counted from 1900)")
+            self.check_date_beside_number(families)
+
+    def check_date_beside_number(self, families):
+        """Neither database compares a date with a number as SQLite does."""
+        if sorted(families, key=str) == [_DATE, _NUMBER]:
+            if self.oracle:
+                self.refuse("ORA-00932: inconsistent datatypes: expected DATE got NUMBER")
+            self.not_held("a number compared with a date (a datetime in SQL Server, counted from 1900)")
 
     def check_row_address(self, tokens, index):
         """SQLite's names of a row's key (ROWID, OID, _ROWID_) are no column

@@ -756,6 +756,10 @@ ORACLE_TYPES = [
     ("SELECT AVG(LASTPASSWORDCHANGE) FROM USRUSERS", Refused("ORA-00932: inconsistent datatypes: expected NUMBER got DATE")),
     ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE = USERID",
      Refused("ORA-00932: inconsistent datatypes: expected DATE got NUMBER")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE USERID IN (LASTPASSWORDCHANGE)", Refused("ORA-00932")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE USERID NOT BETWEEN LASTPASSWORDCHANGE AND 5", Refused("ORA-00932")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE USERID BETWEEN LASTPASSWORDCHANGE - LASTPASSWORDCHANGE AND 5 "
+     "AND LASTPASSWORDCHANGE BETWEEN SYSDATE - 400 AND SYSDATE", ["1"]),
     # An ESCAPE is one character, followed by %, _ or itself only; [ is no class in Oracle.
     ("SELECT COUNT(*) FROM AOZONES WHERE 'a_%' LIKE 'a!_!%' ESCAPE '!' AND NAME LIKE 'f%' ESCAPE '!' "
      "AND NAME NOT LIKE '[f]%'", ["1"]),
@@ -903,6 +907,10 @@ SQLSERVER_TYPES = [
     ("SELECT SUM(NAME) FROM AOZONES", Refused("Operand data type varchar is invalid for sum operator.")),
     ("SELECT SUM(LASTPASSWORDCHANGE) FROM USRUSERS", Refused("Operand data type datetime is invalid for sum operator.")),
     ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE > 20260101",
+     Refused(NOT_HELD + "a number compared with a date")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE NOT IN (1, 2)",
+     Refused(NOT_HELD + "a number compared with a date")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE USERID BETWEEN 1 AND LASTPASSWORDCHANGE",
      Refused(NOT_HELD + "a number compared with a date")),
     ("SELECT TOP 50 PERCENT ID FROM AOZONES ORDER BY ID", Refused(NOT_HELD + "TOP ... PERCENT")),
     # % keeps a decimal's fraction and the dividend's sign; a datetime begins in 1753 (the service holds 1900 on).
