@@ -1709,6 +1709,37 @@ def _rewrite_top(tokens):
     return _add_limits(tokens, limits)
 
 
+def _rownum_alone_in_its_where(tokens, index, value_index):
+    """A ROWNUM limit is the select's only where it is one term of its WHERE's
+    ANDs: under OR or NOT Oracle numbers other rows, which is not held."""
+    depth = 0
+    for at in range(index - 1, -1, -1):
+        text = tokens[at].text
+        if text == ")":
+            depth += 1
+        elif text == "(":
+            if depth == 0:
+                _not_held("ROWNUM within parentheses of a condition")
+            depth -= 1
+        elif depth == 0 and tokens[at].is_word("WHERE"):
+            break
+        elif depth == 0 and tokens[at].is_word("OR", "NOT"):
+            _not_held("ROWNUM under %s" % text.upper())
+    depth = 0
+    for at in range(value_index + 1, len(tokens)):
+        text = tokens[at].text
+        if text == "(":
+            depth += 1
+        elif text == ")":
+            if depth == 0:
+                return
+            depth -= 1
+        elif depth == 0 and tokens[at].is_word("GROUP", "ORDER", "UNION", "INTERSECT", "MINUS", "HAVING"):
+            return
+        elif depth == 0 and tokens[at].is_word("OR"):
+            _not_held("ROWNUM under OR")
+
+
 def _rewrite_rownum(tokens):
     limits = []
     for index, token in enumerate(tokens):
@@ -1718,6 +1749,7 @@ def _rewrite_rownum(tokens):
         value_index = _significant(tokens, op_index, 1)
         if value_index >= len(tokens) or tokens[value_index].kind != "number":
             _not_held("ROWNUM compared with anything but a number")
+        _rownum_alone_in_its_where(tokens, index, value_index)
         op = tokens[op_index].text
         value = decimal.Decimal(tokens[value_index].text)
         # ROWNUM counts the rows as they are kept: a first row that fails

@@ -796,7 +796,10 @@ ORACLE_TYPES = [
     # ROWNUM numbers the rows as they are read, before ORDER BY sorts them: which come first is not held.
     ("SELECT ID FROM AOZONES WHERE ROWNUM <= 1 ORDER BY ID DESC", Refused(NOT_HELD + "ROWNUM in a select that sorts")),
     ("SELECT ID FROM AOZONES WHERE ROWNUM <> 1", Refused(NOT_HELD + "ROWNUM <> 1")),
+    # A limit with a fraction; under OR or NOT ROWNUM numbers rows the others keep, which is not held.
     ("SELECT ID FROM AOZONES WHERE ROWNUM < 2.5", ["5", "6"]),
+    ("SELECT ID FROM AOZONES WHERE ID > 5 OR ROWNUM <= 1", Refused(NOT_HELD + "ROWNUM under OR")),
+    ("SELECT ID FROM AOZONES WHERE NOT ROWNUM > 1", Refused(NOT_HELD + "ROWNUM under NOT")),
     # A quoted alias keeps its case; a name without quotes is in capitals.
     ("SELECT ID AS \"x\" FROM AOZONES ORDER BY x", Refused('ORA-00904: "X": invalid identifier')),
     # DECODE compares in the type of its first search; a cast rounds a half away from zero; a date is no number.
