@@ -185,7 +185,44 @@ def oracle_parse(text, fmt):
     except ValueError as error:
         if "out of range" in str(error):
             _refuse_running("ORA-01839: date not valid for month specified")
+        _refuse_element_out_of_range(text, fmt)
         _refuse_running("ORA-01861: literal does not match format string ('%s' read as '%s')" % (text, fmt))
+
+
+# Each numeric element of an Oracle date format: its range and Oracle's words for a value outside it.
+_ORACLE_ELEMENT_RANGES = {
+    "mm": (1, 12, "ORA-01843: not a valid month"),
+    "dd": (1, 31, "ORA-01847: day of month must be between 1 and last day of month"),
+    "hh24": (0, 23, "ORA-01850: hour must be between 0 and 23"),
+    "hh": (1, 12, "ORA-01849: hour must be between 1 and 12"),
+    "hh12": (1, 12, "ORA-01849: hour must be between 1 and 12"),
+    "mi": (0, 59, "ORA-01851: minutes must be between 0 and 59"),
+    "ss": (0, 59, "ORA-01852: seconds must be between 0 and 59"),
+}
+
+
+def _refuse_element_out_of_range(text, fmt):
+    """A text laid out as its format says whose element is out of its range
+    is refused by that element, as Oracle refuses it."""
+    pattern = []
+    elements = []
+    for token in _ORACLE_FORMAT.findall(fmt):
+        low = token.lower()
+        if low in _ORACLE_ELEMENT_RANGES or low in ("yyyy", "yy"):
+            pattern.append(r"(\d+)")
+            elements.append(low)
+        elif token.isalnum():
+            pattern.append(r"[A-Za-z]+")
+        else:
+            pattern.append(re.escape(token))
+    match = re.fullmatch("".join(pattern), text.strip())
+    if match is None:
+        return
+    for low, value in zip(elements, match.groups()):
+        if low in _ORACLE_ELEMENT_RANGES:
+            least, most, words = _ORACLE_ELEMENT_RANGES[low]
+            if not least <= int(value) <= most:
+                _refuse_running(words)
 
 
 # SQL Server CONVERT styles the client uses (and a few neighbours).

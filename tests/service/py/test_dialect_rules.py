@@ -792,6 +792,11 @@ ORACLE_TYPES = [
      "WHERE USERID = 1", ["Thursday ", "15 Jan 2026 at 00:00", "JANUARY  |", "2", "1", "bc"]),
     ("SELECT TO_CHAR(LASTPASSWORDCHANGE, 'Q') FROM USRUSERS", Refused(NOT_HELD + "the date format element Q")),
     ("SELECT TO_DATE('2026-02-30', 'YYYY-MM-DD') FROM AOZONES", Refused("ORA-01839: date not valid for month")),
+    # An element out of its range is refused by that element.
+    ("SELECT TO_DATE('2026-13-02', 'YYYY-MM-DD') FROM AOZONES", Refused("ORA-01843: not a valid month")),
+    ("SELECT TO_DATE('2026-12-32', 'YYYY-MM-DD') FROM AOZONES", Refused("ORA-01847: day of month must be between")),
+    ("SELECT TO_DATE('2026-12-02 24:00', 'YYYY-MM-DD HH24:MI') FROM AOZONES",
+     Refused("ORA-01850: hour must be between 0 and 23")),
     ("SELECT ABS(NAME) FROM AOZONES", Refused("ORA-01722")),
     # ROWNUM numbers the rows as they are read, before ORDER BY sorts them: which come first is not held.
     ("SELECT ID FROM AOZONES WHERE ROWNUM <= 1 ORDER BY ID DESC", Refused(NOT_HELD + "ROWNUM in a select that sorts")),
