@@ -1784,8 +1784,10 @@ def _rewrite_rownum(tokens):
             continue
         op_index = _significant(tokens, index, 1)
         value_index = _significant(tokens, op_index, 1)
-        if value_index >= len(tokens) or tokens[value_index].kind != "number":
-            _not_held("ROWNUM compared with anything but a number")
+        if value_index >= len(tokens) or tokens[value_index].kind != "number" or \
+                tokens[op_index].text not in ("=", "<", "<=", ">", ">=", "<>", "!=", "^="):
+            # Selected, sorted by or written after what it is compared with, ROWNUM is not held.
+            _not_held("ROWNUM other than ROWNUM compared with a number after it")
         _rownum_alone_in_its_where(tokens, index, value_index)
         op = tokens[op_index].text
         value = decimal.Decimal(tokens[value_index].text)

@@ -805,6 +805,7 @@ ORACLE_TYPES = [
     ("SELECT ID FROM AOZONES WHERE ROWNUM < 2.5", ["5", "6"]),
     ("SELECT ID FROM AOZONES WHERE ID > 5 OR ROWNUM <= 1", Refused(NOT_HELD + "ROWNUM under OR")),
     ("SELECT ID FROM AOZONES WHERE NOT ROWNUM > 1", Refused(NOT_HELD + "ROWNUM under NOT")),
+    ("SELECT ROWNUM, ID FROM AOZONES", Refused(NOT_HELD + "ROWNUM other than ROWNUM compared with a number")),
     # A quoted alias keeps its case; a name without quotes is in capitals.
     ("SELECT ID AS \"x\" FROM AOZONES ORDER BY x", Refused('ORA-00904: "X": invalid identifier')),
     # DECODE compares in the type of its first search; a cast rounds a half away from zero; a date is no number.
