@@ -140,6 +140,24 @@ def _closing(tokens, opening):
     return len(tokens) - 1
 
 
+def _bound_end(tokens, start):
+    """The end of a BETWEEN's bound from `start`: the AND, OR or clause at its level, or its closing."""
+    depth = 0
+    for at in range(start, len(tokens)):
+        token = tokens[at]
+        if token.text == "(":
+            depth += 1
+        elif token.text == ")":
+            if depth == 0:
+                return at
+            depth -= 1
+        elif depth == 0 and (token.text in (",", ";") or token.is_word(
+                "AND", "OR", "THEN", "WHERE", "GROUP", "HAVING", "ORDER", "UNION", "INTERSECT", "EXCEPT", "MINUS",
+                "WHEN", "ELSE", "END", "FROM")):
+            return at
+    return len(tokens)
+
+
 def _arguments(tokens, opening, closing):
     """The (start, end) token ranges of the call's arguments, split at commas of its own level."""
     parts = []
@@ -257,6 +275,8 @@ class Gate:
         self.check_quoted_aliases(tokens)
         self.check_compounds(tokens)
         self.check_arithmetic(tokens)
+        self.check_bitwise(tokens)
+        self.check_sums(tokens)
         self.check_comparisons(tokens)
         return self._local.unknown
 
@@ -321,12 +341,49 @@ class Gate:
         compared with a number or a date (SQLite compares them as they are)."""
         assignments = _set_lists(tokens)
         for index, token in enumerate(tokens):
+            if token.is_word("IN", "BETWEEN"):
+                # The value and each of the list's, or each bound, are compared.
+                left = significant(tokens, index, -1)
+                left = left if left < 0 or not tokens[left].is_word("NOT") else significant(tokens, left, -1)
+                sides = [_operand(tokens, left + 1, -1) if left >= 0 else None]
+                opening = significant(tokens, index, 1)
+                if token.is_word("IN") and opening < len(tokens) and tokens[opening].text == "(" and \
+                        not tokens[significant(tokens, opening, 1)].is_word("SELECT"):
+                    sides += _arguments(tokens, opening, _closing(tokens, opening))
+                elif token.is_word("BETWEEN"):
+                    conjunction = _bound_end(tokens, index + 1)
+                    sides.append((index + 1, conjunction))
+                    if conjunction < len(tokens) and tokens[conjunction].is_word("AND"):
+                        sides.append((conjunction + 1, _bound_end(tokens, conjunction + 1)))
+                families = [self.family_of(tokens, *side) if side is not None else None for side in sides]
+                if sides[0] is not None and families[0] in (_DATE, _NUMBER):
+                    for family in families[1:]:
+                        self.check_date_beside_number([families[0], family])
+                continue
+            if token.is_word("LIKE"):
+                left = significant(tokens, index, -1)
+                left = left if left < 0 or not tokens[left].is_word("NOT") else significant(tokens, left, -1)
+                sides = [_operand(tokens, left + 1, -1) if left >= 0 else None, _operand(tokens, index, 1)]
+                if any(side is not None and self.family_of(tokens, *side) == _DATE for side in sides):
+                    # Each database writes the date as a text by its own default form first.
+                    self.not_held("LIKE of a date (written as a text by the database's default form)")
+                continue
             if token.kind != "op" or token.text not in ("=", "<>", "!=", "<", ">", "<=", ">=") or any(
                     start <= index < end for start, end in assignments):
                 continue
+            families = []
             for side in (_operand(tokens, index, -1), _operand(tokens, index, 1)):
-                if side is not None and self.family_of(tokens, *side) is None:
+                families.append(self.family_of(tokens, *side) if side is not None else None)
+                if side is not None and families[-1] is None:
                     self.unknown(tokens, side[0], side[1], "a side of %s" % token.text)
+            self.check_date_beside_number(families)
+
+    def check_date_beside_number(self, families):
+        """Neither database compares a date with a number as SQLite does."""
+        if sorted(families, key=str) == [_DATE, _NUMBER]:
+            if self.oracle:
+                self.refuse("ORA-00932: inconsistent datatypes: expected DATE got NUMBER")
+            self.not_held("a number compared with a date (a datetime in SQL Server, counted from 1900)")
 
     def check_row_address(self, tokens, index):
         """SQLite's names of a row's key (ROWID, OID, _ROWID_) are no column
@@ -352,6 +409,8 @@ class Gate:
             return
         after = significant(tokens, index, 1)
         following = tokens[after].text.upper() if after < len(tokens) else ""
+        if word == "PERCENT" and not self.oracle and word not in self.columns:
+            self.not_held("TOP ... PERCENT")
         for first, second in _CLAUSES_NOT_HELD:
             if word == first and (second is None or following == second):
                 self.not_held("the clause %s" % (word if second is None else word + " " + second))
@@ -539,10 +598,16 @@ class Gate:
         self._text_operands(tokens, wraps, replaced)
         self._text_arguments(tokens, wraps)
         ranges = self._whole_results(tokens)
-        if not wraps and not texts and not replaced and not ranges:
+        modulos = self._decimal_modulos(tokens)
+        if not wraps and not texts and not replaced and not ranges and not modulos:
             return None
         before = {}
         after = {}
+        # Outermost: a remainder of decimals, which SQLite's % takes of integers.
+        for start, operator, end in modulos:
+            before.setdefault(start, []).append(" KV_MODULO(")
+            replaced[operator] = ","
+            after.setdefault(end, []).insert(0, ") ")
         for start, (end, kind) in wraps.items():
             if kind.startswith("KV_"):
                 before.setdefault(start, []).append(" %s(" % kind)  # a check of the service's own
@@ -803,6 +868,79 @@ class Gate:
                     self.unknown(tokens, side[0], side[1], "an operand of %s" % tokens[index].text)
             self.arithmetic(tokens[index].text, *families)
 
+    def check_sums(self, tokens):
+        """SUM and AVG take numbers: SQL Server refuses a text or a date as it
+        reads the statement; Oracle reads a text as a number (ORA-01722 where
+        it is none, as the rule of a number's argument wraps it) and refuses
+        a date."""
+        for index, token in enumerate(tokens):
+            if not token.is_word("SUM", "AVG"):
+                continue
+            opening = significant(tokens, index, 1)
+            if opening >= len(tokens) or tokens[opening].text != "(":
+                continue
+            arguments = _arguments(tokens, opening, _closing(tokens, opening))
+            if len(arguments) != 1:
+                continue
+            start, end = arguments[0]
+            first = significant(tokens, start - 1, 1)
+            if first < end and tokens[first].is_word("DISTINCT", "ALL"):
+                start = first + 1
+            family = self.family_of(tokens, start, end)
+            if family == _DATE:
+                if self.oracle:
+                    self.refuse("ORA-00932: inconsistent datatypes: expected NUMBER got DATE")
+                self.refuse("Operand data type datetime is invalid for %s operator." % token.text.lower())
+            if family == _TEXT and not self.oracle:
+                self.refuse("Operand data type varchar is invalid for %s operator." % token.text.lower())
+
+    def check_bitwise(self, tokens):
+        """SQL Server's & | ^ take integers (and bit) only: no text is read
+        as a number for them, and a decimal, float or date is refused too."""
+        if self.oracle:
+            return
+        def type_name(side):
+            family = self.family_of(tokens, *side)
+            if family == _NUMBER:
+                number = self._local.scope.numeric(*side)
+                return None if number is None else {"whole": "int", "decimal": "numeric", "float": "float"}[number[0]]
+            return {_TEXT: "varchar", _DATE: "datetime"}.get(family)
+
+        for index, token in enumerate(tokens):
+            if token.kind != "op" or token.text not in ("&", "|", "^", "~"):
+                continue
+            if token.text == "~":
+                operand = _operand(tokens, index, 1)
+                name = type_name(operand) if operand is not None else None
+                if name not in (None, "int"):
+                    self.refuse("Operand data type %s is invalid for ~ operator." % name)
+                continue
+            sides = [_operand(tokens, index, -1), _operand(tokens, index, 1)]
+            if None in sides:
+                continue
+            names = [type_name(side) for side in sides]
+            if any(name not in (None, "int") for name in names):
+                self.refuse("The data types %s and %s are incompatible in the '%s' operator." % (
+                    names[0] or "int", names[1] or "int", token.text))
+
+    def _decimal_modulos(self, tokens):
+        """SQL Server: the (start, operator, end) of each % with a side that
+        is no integer (its remainder keeps the fraction)."""
+        if self.oracle:
+            return []
+        self.family_of(tokens, 0, 0)
+        found = []
+        for index, token in enumerate(tokens):
+            if token.kind != "op" or token.text != "%":
+                continue
+            sides = _arithmetic_sides(tokens, index)
+            if sides is None:
+                continue
+            numbers = [self._local.scope.numeric(*side) for side in sides]
+            if any(number is not None and number[0] != "whole" for number in numbers):
+                found.append((sides[0][0], index, sides[1][1]))
+        return found
+
     def _whole_results(self, tokens):
         """SQL Server: the (start, end, type) of each sum, difference and
         product of two integers, whose result must fit its type (int, or
@@ -813,6 +951,19 @@ class Gate:
         scope = self._local.scope
         found = []
         for index, token in enumerate(tokens):
+            if token.is_word("ABS") or token.kind == "op" and token.text == "-":
+                # ABS and a sign of an integer: the type's least value has no opposite within it.
+                if token.kind == "word":
+                    opening = significant(tokens, index, 1)
+                    operand = (opening, _closing(tokens, opening) + 1) if opening < len(tokens) and \
+                        tokens[opening].text == "(" else None
+                else:
+                    operand = _operand(tokens, index, 1) if _operand(tokens, index, -1) is None else None
+                if operand is not None and not (token.kind == "op" and tokens[operand[0]].kind == "number"):
+                    number = scope.numeric(*operand)
+                    if number is not None and number[0] == "whole":
+                        found.append((index, operand[1], "bigint" if number[1] > 10 else "int"))
+                continue
             if token.kind != "op" or token.text not in ("+", "-", "*"):
                 continue
             sides = _arithmetic_sides(tokens, index)
@@ -939,7 +1090,7 @@ _NUMBER_ARGUMENTS = {
                "TRUNC": ((1, "NUMBER"),), "MOD": ((0, "NUMBER"), (1, "NUMBER")),
                "BITAND": ((0, "NUMBER"), (1, "NUMBER")), "ADD_MONTHS": ((1, "NUMBER"),), "LPAD": ((1, "NUMBER"),),
                "RPAD": ((1, "NUMBER"),), "SUBSTR": ((1, "NUMBER"), (2, "NUMBER")),
-               "INSTR": ((2, "NUMBER"), (3, "NUMBER"))},
+               "INSTR": ((2, "NUMBER"), (3, "NUMBER")), "SUM": ((0, "NUMBER"),), "AVG": ((0, "NUMBER"),)},
     "sqlserver": {"ABS": ((0, "float"),), "LEFT": ((1, "int"),), "RIGHT": ((1, "int"),),
                   "SUBSTRING": ((1, "int"), (2, "int")), "REPLICATE": ((1, "int"),), "CHARINDEX": ((2, "int"),),
                   "STUFF": ((1, "int"), (2, "int"))},

@@ -185,7 +185,44 @@ def oracle_parse(text, fmt):
     except ValueError as error:
         if "out of range" in str(error):
             _refuse_running("ORA-01839: date not valid for month specified")
+        _refuse_element_out_of_range(text, fmt)
         _refuse_running("ORA-01861: literal does not match format string ('%s' read as '%s')" % (text, fmt))
+
+
+# Each numeric element of an Oracle date format: its range and Oracle's words for a value outside it.
+_ORACLE_ELEMENT_RANGES = {
+    "mm": (1, 12, "ORA-01843: not a valid month"),
+    "dd": (1, 31, "ORA-01847: day of month must be between 1 and last day of month"),
+    "hh24": (0, 23, "ORA-01850: hour must be between 0 and 23"),
+    "hh": (1, 12, "ORA-01849: hour must be between 1 and 12"),
+    "hh12": (1, 12, "ORA-01849: hour must be between 1 and 12"),
+    "mi": (0, 59, "ORA-01851: minutes must be between 0 and 59"),
+    "ss": (0, 59, "ORA-01852: seconds must be between 0 and 59"),
+}
+
+
+def _refuse_element_out_of_range(text, fmt):
+    """A text laid out as its format says whose element is out of its range
+    is refused by that element, as Oracle refuses it."""
+    pattern = []
+    elements = []
+    for token in _ORACLE_FORMAT.findall(fmt):
+        low = token.lower()
+        if low in _ORACLE_ELEMENT_RANGES or low in ("yyyy", "yy"):
+            pattern.append(r"(\d+)")
+            elements.append(low)
+        elif token.isalnum():
+            pattern.append(r"[A-Za-z]+")
+        else:
+            pattern.append(re.escape(token))
+    match = re.fullmatch("".join(pattern), text.strip())
+    if match is None:
+        return
+    for low, value in zip(elements, match.groups()):
+        if low in _ORACLE_ELEMENT_RANGES:
+            least, most, words = _ORACLE_ELEMENT_RANGES[low]
+            if not least <= int(value) <= most:
+                _refuse_running(words)
 
 
 # SQL Server CONVERT styles the client uses (and a few neighbours).
@@ -304,6 +341,12 @@ def _fn_convert(type_name, value, style=None):
             julian = to_julian(value)
         except SqlError:
             _refuse_running("Conversion failed when converting date and/or time from character string.")
+        if julian is not None and not JULIAN_1900 <= julian < JULIAN_2100:
+            # Before datetime's first year SQL Server refuses it; the service holds 1900 to 2099 alone.
+            if kind == "datetime" and isinstance(value, str) and datetime_from_julian(julian).year < 1753:
+                _refuse_running("The conversion of a varchar data type to a datetime data type resulted in an "
+                                "out-of-range value.")
+            _not_held("a %s before 1900 or after 2099" % kind)
         return math.floor(julian + 0.5) - 0.5 if kind == "date" else julian
     if _NUMERIC_TYPE.match(kind):
         return _fn_cast_number("sqlserver")(value, type_name)
@@ -723,6 +766,30 @@ def _fn_sqlserver_like(pattern, value, escape=None):
     return 1 if any(compiled.fullmatch(value[:end]) for end in range(len(value), len(stripped) - 1, -1)) else 0
 
 
+def _fn_oracle_like(pattern, value, escape):
+    """LIKE ... ESCAPE as Oracle reads it: the escape is one character, and
+    only %, _ or the escape itself may follow it (SQLite takes any)."""
+    if pattern is None or value is None or escape is None:
+        return None
+    escape = _text(escape)
+    if len(escape) != 1:
+        _refuse_running("ORA-01425: escape character must be character string of length 1")
+    out = []
+    pattern = _text(pattern)
+    index = 0
+    while index < len(pattern):
+        char = pattern[index]
+        if char == escape:
+            if pattern[index + 1:index + 2] not in ("%", "_", escape):
+                _refuse_running("ORA-01424: missing or illegal character following the escape character")
+            out.append(re.escape(pattern[index + 1]))
+            index += 2
+            continue
+        out.append(".*" if char == "%" else "." if char == "_" else re.escape(char))
+        index += 1
+    return 1 if re.fullmatch("".join(out), _text(value), re.S) else 0
+
+
 def _fn_sqlserver_replace(text, search, replacement):
     """REPLACE under the server's collation: the text searched for is found
     whatever its case."""
@@ -910,6 +977,15 @@ def _fn_divisor(dialect):
                             else "Divide by zero error encountered.")
         return value
     return divisor
+
+
+def _fn_sqlserver_modulo(dividend, divisor):
+    """SQL Server's % of decimals: the remainder with the dividend's sign, its fraction kept."""
+    if dividend is None or divisor is None:
+        return None
+    if divisor == 0:
+        _refuse_running("Divide by zero error encountered.")
+    return math.fmod(dividend, divisor)
 
 
 def _fn_oracle_mod(dividend, divisor):
@@ -1389,6 +1465,8 @@ def register_dialect_functions(connection, dialect):
     if dialect == "oracle":
         connection.create_function("ADD_MONTHS", 2, _fn_add_months, deterministic=True)
         connection.create_function("KV_CAST_TEXT", 2, _fn_oracle_cast_text, deterministic=True)
+        # LIKE ... ESCAPE calls like(pattern, value, escape).
+        connection.create_function("LIKE", 3, _fn_oracle_like, deterministic=True)
         connection.create_function("TO_NUMBER", 1, lambda value: _fn_cast_number("oracle")(value, "NUMBER"),
                                    deterministic=True)
         connection.create_function("KV_CONCAT_PART", 1, _fn_concat_part, deterministic=True)
@@ -1451,6 +1529,7 @@ def register_dialect_functions(connection, dialect):
         connection.create_function("KV_TRY_CONVERT", 3, _fn_try_convert)
         connection.create_function("DATALENGTH", 1, _fn_datalength, deterministic=True)
         connection.create_aggregate("AVG", 1, _SqlServerAverage)
+        connection.create_function("KV_MODULO", 2, _fn_sqlserver_modulo, deterministic=True)
         # The LIKE operator calls like(pattern, value[, escape]).
         connection.create_function("LIKE", 2, _fn_sqlserver_like, deterministic=True)
         connection.create_function("LIKE", 3, _fn_sqlserver_like, deterministic=True)
@@ -1667,6 +1746,37 @@ def _rewrite_top(tokens):
     return _add_limits(tokens, limits)
 
 
+def _rownum_alone_in_its_where(tokens, index, value_index):
+    """A ROWNUM limit is the select's only where it is one term of its WHERE's
+    ANDs: under OR or NOT Oracle numbers other rows, which is not held."""
+    depth = 0
+    for at in range(index - 1, -1, -1):
+        text = tokens[at].text
+        if text == ")":
+            depth += 1
+        elif text == "(":
+            if depth == 0:
+                _not_held("ROWNUM within parentheses of a condition")
+            depth -= 1
+        elif depth == 0 and tokens[at].is_word("WHERE"):
+            break
+        elif depth == 0 and tokens[at].is_word("OR", "NOT"):
+            _not_held("ROWNUM under %s" % text.upper())
+    depth = 0
+    for at in range(value_index + 1, len(tokens)):
+        text = tokens[at].text
+        if text == "(":
+            depth += 1
+        elif text == ")":
+            if depth == 0:
+                return
+            depth -= 1
+        elif depth == 0 and tokens[at].is_word("GROUP", "ORDER", "UNION", "INTERSECT", "MINUS", "HAVING"):
+            return
+        elif depth == 0 and tokens[at].is_word("OR"):
+            _not_held("ROWNUM under OR")
+
+
 def _rewrite_rownum(tokens):
     limits = []
     for index, token in enumerate(tokens):
@@ -1674,13 +1784,16 @@ def _rewrite_rownum(tokens):
             continue
         op_index = _significant(tokens, index, 1)
         value_index = _significant(tokens, op_index, 1)
-        if value_index >= len(tokens) or tokens[value_index].kind != "number":
-            _not_held("ROWNUM compared with anything but a number")
+        if value_index >= len(tokens) or tokens[value_index].kind != "number" or \
+                tokens[op_index].text not in ("=", "<", "<=", ">", ">=", "<>", "!=", "^="):
+            # Selected, sorted by or written after what it is compared with, ROWNUM is not held.
+            _not_held("ROWNUM other than ROWNUM compared with a number after it")
+        _rownum_alone_in_its_where(tokens, index, value_index)
         op = tokens[op_index].text
-        value = int(tokens[value_index].text)
+        value = decimal.Decimal(tokens[value_index].text)
         # ROWNUM counts the rows as they are kept: a first row that fails
-        # "ROWNUM > 1" is not kept, so no row ever is.
-        count = {"=": 1 if value == 1 else 0, "<=": value, "<": value - 1,
+        # "ROWNUM > 1" is not kept, so no row ever is. A limit may have a fraction.
+        count = {"=": 1 if value == 1 else 0, "<=": math.floor(value), "<": math.ceil(value) - 1,
                  ">": None if value < 1 else 0, ">=": None if value <= 1 else 0}.get(op, -1)
         if count == -1:
             _not_held("ROWNUM %s %s" % (op, value))
@@ -3169,6 +3282,84 @@ def _quoted_names(sql):
     return frozenset(token.text[1:-1] for token in tokenize(sql) if token.kind == "quoted")
 
 
+# Words of a write's own clauses that name no column.
+_WRITE_WORDS = kvheld._NOT_CALLS | frozenset("""
+    NULL DEFAULT SYSDATE ROWNUM DATE TIMESTAMP INTERVAL TRUE FALSE CURRENT_TIMESTAMP DELETE INSERT
+""".split())
+
+
+def check_write_names(sql, dialect, columns):
+    """The names of an INSERT, UPDATE or DELETE on one table, as the database
+    reads them before it runs: a column its table has not is refused by its
+    name, and a name among an INSERT's VALUES, where no column may stand, as
+    the database refuses it (never SQLite's "no such column", as it runs).
+    Only the statement's own level is read: what stands within parentheses
+    (a call's arguments, a sub-select) is read by the other rules."""
+    tokens = [token for token in tokenize(sql) if token.kind not in ("ws", "comment")]
+    if not tokens or not tokens[0].is_word("INSERT", "UPDATE", "DELETE"):
+        return
+    oracle = dialect == "oracle"
+
+    def bare(token):
+        return token.text[1:-1] if token.kind == "quoted" else token.text
+
+    def unknown(token):
+        if oracle:
+            raise SqlError('ORA-00904: "%s": invalid identifier' % bare(token).upper())
+        raise SqlError("Invalid column name '%s'." % bare(token))
+
+    def is_name(at):
+        token = tokens[at]
+        if token.kind not in ("word", "quoted") or token.text.startswith(("@", "#", "$")):
+            return False
+        if token.kind == "word" and token.text.upper() in _WRITE_WORDS:
+            return False
+        before = tokens[at - 1].text if at > 0 else ""
+        after = tokens[at + 1].text if at + 1 < len(tokens) else ""
+        return before not in (".", ":") and after not in (".", "(")
+
+    at = 1
+    if tokens[0].is_word("INSERT", "DELETE"):
+        if at < len(tokens) and tokens[at].is_word("INTO", "FROM"):
+            at += 1
+    if at >= len(tokens) or tokens[at].kind not in ("word", "quoted"):
+        return
+    table = bare(tokens[at]).upper()
+    known = columns.get(table)
+    if known is None or any(token.is_word("FROM", "JOIN", "USING", "OUTPUT", "RETURNING", "WITH", "TOP")
+                            for token in tokens[at + 1:]):
+        return  # another table's columns, or a clause read by the other rules
+    known = {name.upper() for name in known}
+    depth = 0
+    clause = None
+    for index in range(at + 1, len(tokens)):
+        token = tokens[index]
+        if token.text == "(":
+            depth += 1
+            continue
+        if token.text == ")":
+            depth -= 1
+            continue
+        if depth == 0 and token.is_word("SET", "WHERE", "VALUES", "SELECT"):
+            clause = token.text.upper()
+            if clause == "SELECT":
+                return  # an INSERT's select: its names are read as a select's
+            continue
+        if not is_name(index):
+            continue
+        if clause is None and tokens[0].is_word("INSERT") and depth == 1:
+            if bare(token).upper() not in known:
+                unknown(token)  # a column of the INSERT's list
+        elif clause == "VALUES" and depth == 1:
+            if oracle:
+                raise SqlError("ORA-00984: column not allowed here (%s)" % bare(token).upper())
+            raise SqlError('The name "%s" is not permitted in this context. Valid expressions are constants, '
+                           "constant expressions, and (in some contexts) variables. Column names are not "
+                           "permitted." % bare(token))
+        elif clause in ("SET", "WHERE") and depth == 0 and bare(token).upper() not in known:
+            unknown(token)
+
+
 def _unknown_name(dialect, message):
     """SQLite's words for a table or column it does not know, as the database says them."""
     unknown = re.match(r"no such (table|column): (.+)$", message)
@@ -3388,6 +3579,7 @@ class Database:
         # What the service does not hold is refused before any rule of its own reads it.
         unknown = self._gate_check(sql)
         kvnames.check(facts, self.dialect, self.columns, SqlError)
+        check_write_names(sql, self.dialect, self.columns)
         if unknown is not None:
             raise SqlError(unknown)
         sql = kvtypes.typed(sql, facts, self.dialect, self.types, datetime_from_julian(now_julian()), SqlError,

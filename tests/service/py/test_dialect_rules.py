@@ -747,6 +747,27 @@ ORACLE_TYPES = [
     ("SELECT ID FROM AOZONES WHERE '5' = 5 AND ID = 5", ["5"]),
     ("SELECT ID FROM AOZONES WHERE 'x' = 5", Refused("ORA-01722")),
     ("SELECT ID FROM AOZONES UNION SELECT NAME FROM AOZONES", Refused("ORA-01790")),
+    # No column stands among an INSERT's VALUES, known or not.
+    ("INSERT INTO AOZONES (ID, NAME) VALUES (20, NAME)", Refused("ORA-00984: column not allowed here")),
+    ("INSERT INTO AOZONES (ID, NAME) VALUES (20, NOSUCH)", Refused("ORA-00984: column not allowed here")),
+    # SUM and AVG read a text as a number and take no date; no date is compared with a number.
+    ("SELECT SUM(DISTINCT ID), AVG('4') FROM AOZONES", ["18", "4"]),
+    ("SELECT SUM(NAME) FROM AOZONES", Refused("ORA-01722")),
+    ("SELECT AVG(LASTPASSWORDCHANGE) FROM USRUSERS", Refused("ORA-00932: inconsistent datatypes: expected NUMBER got DATE")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE = USERID",
+     Refused("ORA-00932: inconsistent datatypes: expected DATE got NUMBER")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE USERID IN (LASTPASSWORDCHANGE)", Refused("ORA-00932")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE USERID NOT BETWEEN LASTPASSWORDCHANGE AND 5", Refused("ORA-00932")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE USERID BETWEEN LASTPASSWORDCHANGE - LASTPASSWORDCHANGE AND 5 "
+     "AND LASTPASSWORDCHANGE BETWEEN SYSDATE - 400 AND SYSDATE", ["1"]),
+    # An ESCAPE is one character, followed by %, _ or itself only; [ is no class in Oracle.
+    ("SELECT COUNT(*) FROM AOZONES WHERE 'a_%' LIKE 'a!_!%' ESCAPE '!' AND NAME LIKE 'f%' ESCAPE '!' "
+     "AND NAME NOT LIKE '[f]%'", ["1"]),
+    ("SELECT COUNT(*) FROM AOZONES WHERE NAME LIKE 'f!x' ESCAPE '!'",
+     Refused("ORA-01424: missing or illegal character following the escape character")),
+    ("SELECT COUNT(*) FROM AOZONES WHERE NAME LIKE 'f%' ESCAPE '!!'",
+     Refused("ORA-01425: escape character must be character string of length 1")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE NOT LIKE '%2026%'", Refused(NOT_HELD + "LIKE of a date")),
     ("SELECT ID, NAME FROM AOZONES WHERE ID = 5 UNION ALL SELECT 8, NULL FROM AOZONES WHERE ID = 5",
      ["5", "five", "8", None]),
     # Casts: to a number as Oracle reads the text, to a text in Oracle's
@@ -771,10 +792,20 @@ ORACLE_TYPES = [
      "WHERE USERID = 1", ["Thursday ", "15 Jan 2026 at 00:00", "JANUARY  |", "2", "1", "bc"]),
     ("SELECT TO_CHAR(LASTPASSWORDCHANGE, 'Q') FROM USRUSERS", Refused(NOT_HELD + "the date format element Q")),
     ("SELECT TO_DATE('2026-02-30', 'YYYY-MM-DD') FROM AOZONES", Refused("ORA-01839: date not valid for month")),
+    # An element out of its range is refused by that element.
+    ("SELECT TO_DATE('2026-13-02', 'YYYY-MM-DD') FROM AOZONES", Refused("ORA-01843: not a valid month")),
+    ("SELECT TO_DATE('2026-12-32', 'YYYY-MM-DD') FROM AOZONES", Refused("ORA-01847: day of month must be between")),
+    ("SELECT TO_DATE('2026-12-02 24:00', 'YYYY-MM-DD HH24:MI') FROM AOZONES",
+     Refused("ORA-01850: hour must be between 0 and 23")),
     ("SELECT ABS(NAME) FROM AOZONES", Refused("ORA-01722")),
     # ROWNUM numbers the rows as they are read, before ORDER BY sorts them: which come first is not held.
     ("SELECT ID FROM AOZONES WHERE ROWNUM <= 1 ORDER BY ID DESC", Refused(NOT_HELD + "ROWNUM in a select that sorts")),
     ("SELECT ID FROM AOZONES WHERE ROWNUM <> 1", Refused(NOT_HELD + "ROWNUM <> 1")),
+    # A limit with a fraction; under OR or NOT ROWNUM numbers rows the others keep, which is not held.
+    ("SELECT ID FROM AOZONES WHERE ROWNUM < 2.5", ["5", "6"]),
+    ("SELECT ID FROM AOZONES WHERE ID > 5 OR ROWNUM <= 1", Refused(NOT_HELD + "ROWNUM under OR")),
+    ("SELECT ID FROM AOZONES WHERE NOT ROWNUM > 1", Refused(NOT_HELD + "ROWNUM under NOT")),
+    ("SELECT ROWNUM, ID FROM AOZONES", Refused(NOT_HELD + "ROWNUM other than ROWNUM compared with a number")),
     # A quoted alias keeps its case; a name without quotes is in capitals.
     ("SELECT ID AS \"x\" FROM AOZONES ORDER BY x", Refused('ORA-00904: "X": invalid identifier')),
     # DECODE compares in the type of its first search; a cast rounds a half away from zero; a date is no number.
@@ -870,6 +901,38 @@ SQLSERVER_TYPES = [
     ("SELECT CASE ID WHEN 5 THEN '2026-01-02' ELSE LASTPASSWORDCHANGE END FROM USRUSERS, AOZONES "
      "WHERE USERID = 1 ORDER BY ID", ["2026-01-02 00:00:00", "2026-01-15 00:00:00", "2026-01-15 00:00:00"]),
     ("SELECT ID FROM AOZONES UNION SELECT NAME FROM AOZONES", Refused(NOT_HELD + "a UNION whose column 1")),
+    ("INSERT INTO AOZONES (ID, NAME) VALUES (20, NAME)",
+     Refused('The name "NAME" is not permitted in this context.')),
+    # The bitwise operators take integers only: no text is read as a number for them, nor is a decimal taken;
+    # ABS and a sign hold to the integer's type (a literal past int's range is a decimal).
+    ("SELECT ID & 4, ID | 2, ID ^ 1, ~ID, ABS(-2147483648) FROM AOZONES WHERE ID = 5", ["4", "7", "4", "-6",
+                                                                                     "2147483648"]),
+    ("SELECT 'a' & 1 FROM AOZONES", Refused("The data types varchar and int are incompatible in the '&' operator.")),
+    ("SELECT NAME | 1 FROM AOZONES", Refused("The data types varchar and int are incompatible in the '|' operator.")),
+    ("SELECT 1.5 ^ ID FROM AOZONES", Refused("The data types numeric and int are incompatible in the '^' operator.")),
+    ("SELECT ~NAME FROM AOZONES", Refused("Operand data type varchar is invalid for ~ operator.")),
+    # SUM and AVG take no text nor date, whatever the text holds; a number compared with a date is not held.
+    ("SELECT AVG('5') FROM AOZONES", Refused("Operand data type varchar is invalid for avg operator.")),
+    ("SELECT SUM(NAME) FROM AOZONES", Refused("Operand data type varchar is invalid for sum operator.")),
+    ("SELECT SUM(LASTPASSWORDCHANGE) FROM USRUSERS", Refused("Operand data type datetime is invalid for sum operator.")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE > 20260101",
+     Refused(NOT_HELD + "a number compared with a date")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE NOT IN (1, 2)",
+     Refused(NOT_HELD + "a number compared with a date")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE USERID BETWEEN 1 AND LASTPASSWORDCHANGE",
+     Refused(NOT_HELD + "a number compared with a date")),
+    ("SELECT TOP 50 PERCENT ID FROM AOZONES ORDER BY ID", Refused(NOT_HELD + "TOP ... PERCENT")),
+    # % keeps a decimal's fraction and the dividend's sign; a datetime begins in 1753 (the service holds 1900 on).
+    ("SELECT -7 % -3, 7.5 % 2, -7.5 % 2, 1 + ID % 1.5 * 2 FROM AOZONES WHERE ID = 5", ["-1", "1.5", "-1.5", "2.0"]),
+    ("SELECT 7.5 % 0 FROM AOZONES", Refused("Divide by zero error encountered.")),
+    ("SELECT CAST('1752-12-31' AS datetime) FROM AOZONES",
+     Refused("The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.")),
+    ("SELECT CAST('1800-01-01' AS datetime) FROM AOZONES", Refused(NOT_HELD + "a datetime before 1900")),
+    ("SELECT COUNT(*) FROM USRUSERS WHERE LASTPASSWORDCHANGE LIKE '%2026%'", Refused(NOT_HELD + "LIKE of a date")),
+    ("SELECT ABS(CAST(-2147483648 AS int)) FROM AOZONES",
+     Refused("Arithmetic overflow error converting expression to data type int.")),
+    ("SELECT -CAST(-2147483648 AS int) FROM AOZONES",
+     Refused("Arithmetic overflow error converting expression to data type int.")),
     ("SELECT ID FROM AOZONES WHERE '5' = 5 AND ID = 5", ["5"]),
     ("SELECT ID FROM AOZONES WHERE 'x' = 5",
      Refused("Conversion failed when converting the varchar value 'x' to data type int.")),
@@ -1052,6 +1115,19 @@ class DialectRulesTests(unittest.TestCase):
             with self.assertRaises(kvsql.SqlError) as caught:
                 self.make_db(dialect).execute("INSERT INTO AOZONES (ID, NAME) VALUES (5, 'again')")
             self.assertIn(words, str(caught.exception))
+
+    def test_a_writes_unknown_name_is_refused_before_sqlite_reads_it(self):
+        for dialect, words in (("oracle", 'ORA-00904: "NOSUCH": invalid identifier'),
+                               ("sqlserver", "Invalid column name 'NOSUCH'.")):
+            db = self.make_db(dialect)
+            for sql in ("UPDATE AOZONES SET NAME = 'x' WHERE NOSUCH = 1", "UPDATE AOZONES SET NOSUCH = 'x'",
+                        "UPDATE AOZONES SET NAME = NOSUCH", "DELETE FROM AOZONES WHERE NOSUCH = 1",
+                        "INSERT INTO AOZONES (ID, NOSUCH) VALUES (20, 'x')"):
+                with self.subTest(dialect=dialect, sql=sql):
+                    with self.assertRaises(kvsql.SqlError) as caught:
+                        db.check(sql)
+                    self.assertIn(words, str(caught.exception))
+            self.assertEqual(1, db.execute("UPDATE AOZONES SET NAME = UPPER(NAME) WHERE ID = 5 AND NAME IS NOT NULL"))
 
     def test_the_identity_of_this_scope(self):
         # One call of the service is one scope: its insert into an identity
