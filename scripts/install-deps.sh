@@ -20,6 +20,7 @@ PACKAGES=(
   xdg-utils  # xdg-open: how the program opens files in the desktop's own programs
   xvfb xauth
   openbox  # a window manager for the GUI tests that open each dialog as a user first meets it
+  x11-utils  # xprop, to see that window manager running before the test starts
   libx11-dev  # the GUI tests read window stacking from the X server
   libxtst-dev  # and send it input without running the program's loop
   nodejs  # the test service parses each statement with its database's grammar

@@ -101,6 +101,9 @@ struct HeldEvent
     // drag threshold and the button released, all while held.
     int gesture = 0;
     bool dragged = false;
+    // The drag's press came before the hold: the window saw it, and no
+    // press held tells the user the drag was not taken.
+    bool pressBefore = false;
 };
 
 std::deque<HeldEvent> g_held;
@@ -123,7 +126,9 @@ struct SeenRow
 std::map<const wxWindow*, SeenRow> g_seen;
 
 // The held press whose release is not held yet: its motion is part of it,
-// and tells whether it was a click or a drag.
+// and tells whether it was a click or a drag. Or a press given before the
+// hold began and still down (`before`), from where the pointer was then:
+// what it does from then on is as much the user's input as a held press.
 struct PressHeld
 {
     int gesture = 0;
@@ -131,6 +136,8 @@ struct PressHeld
     double x = 0;
     double y = 0;
     bool dragged = false;
+    bool before = false;
+    wxWeakRef<wxWindow> top;
 };
 PressHeld g_press;
 int g_gestures = 0;
@@ -507,6 +514,11 @@ void SamplePointer(GdkDisplay* display)
     g_press.dragged = g_press.dragged || PastDragThreshold(x, y);
 }
 
+wxString DragNotTaken()
+{
+    return _("The window was busy: the drag given meanwhile was not taken.");
+}
+
 // A press, a release and what came between them are one gesture: a drag
 // is not handed on at all. Its press and release alone, with nothing in
 // between, were a click where it was dropped (a list's header sorted).
@@ -517,7 +529,7 @@ void NameGesture(HeldEvent& held)
         type != GDK_BUTTON_RELEASE)
         return;
     const GdkEventButton& button = held.event->button;
-    if (type == GDK_BUTTON_PRESS && !g_press.gesture)
+    if (type == GDK_BUTTON_PRESS && (!g_press.gesture || g_press.before))
         g_press = {++g_gestures, button.button, button.x_root, button.y_root, false};
     if (!g_press.gesture || button.button != g_press.button)
         return;
@@ -525,6 +537,7 @@ void NameGesture(HeldEvent& held)
     if (type != GDK_BUTTON_RELEASE)
         return;
     held.dragged = g_press.dragged || PastDragThreshold(button.x_root, button.y_root);
+    held.pressBefore = g_press.before;
     if (held.dragged)
         for (HeldEvent& before : g_held)
             before.dragged = before.dragged || before.gesture == g_press.gesture;
@@ -704,13 +717,53 @@ bool HeldFromTheStart(GdkWindow* top)
     return window && !dynamic_cast<wxGenericProgressDialog*>(window);
 }
 
+// A button pressed before the hold and still down as it begins: the
+// window took the press, and would take the motion after it for a drag
+// begun inside the wait (a drag and drop runs a loop of its own).
+void NotePressBefore(GdkDisplay* display)
+{
+    if (g_press.gesture)
+        return;
+    GdkSeat* seat = gdk_display_get_default_seat(display);
+    GdkDevice* pointer = seat ? gdk_seat_get_pointer(seat) : nullptr;
+    GdkWindow* root = gdk_get_default_root_window();
+    if (!pointer || !root)
+        return;
+    gint x = 0;
+    gint y = 0;
+    GdkModifierType mask = GdkModifierType(0);
+    gdk_window_get_device_position(root, pointer, &x, &y, &mask);
+    const guint button = (mask & GDK_BUTTON1_MASK)   ? 1
+                         : (mask & GDK_BUTTON2_MASK) ? 2
+                         : (mask & GDK_BUTTON3_MASK) ? 3
+                                                     : 0;
+    if (!button)
+        return;
+    g_press = {++g_gestures, button, double(x), double(y), false, true};
+    g_press.top = TopLevelOf(ToplevelOf(gdk_device_get_window_at_position(pointer, nullptr, nullptr)));
+}
+
 // The hold begins: the keys go where the focus is.
-void TakeKeysFocus()
+void TakeKeysFocus(GdkDisplay* display)
 {
     if (g_keysToTaken)
         return;
     g_keysToTaken = true;
     g_keysTo = wxWindow::FindFocus();
+    NotePressBefore(display);
+}
+
+// The pointer moved with a button down, in a window whose input is held:
+// a drag, which the window would begin inside the wait. Where it went
+// tells a drag (as SamplePointer does); the motion itself is not handed on.
+bool HoldsDragMotion(const GdkEvent& event)
+{
+    if (event.type != GDK_MOTION_NOTIFY ||
+        !(event.motion.state & (GDK_BUTTON1_MASK | GDK_BUTTON2_MASK | GDK_BUTTON3_MASK)))
+        return false;
+    if (g_press.gesture)
+        g_press.dragged = g_press.dragged || PastDragThreshold(event.motion.x_root, event.motion.y_root);
+    return true;
 }
 
 // A held click goes to its row where the rows are now: its point moves with
@@ -899,7 +952,7 @@ void CHeldInput::Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& 
     GdkDisplay* display = gdk_display_get_default();
     if (!display)
         return;
-    TakeKeysFocus();
+    TakeKeysFocus(display);
     SamplePointer(display);
     GdkWindow* own = ToplevelOf(GdkWindowOf(answering));
     GdkWindow* keysWindow = ToplevelOf(GdkWindowOf(keysFor));
@@ -942,6 +995,11 @@ void CHeldInput::Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& 
             Hold(event);
             continue;
         }
+        if (HoldsDragMotion(*event))
+        {
+            gdk_event_free(event);
+            continue;
+        }
         gtk_main_do_event(event);
         gdk_event_free(event);
     }
@@ -955,7 +1013,7 @@ bool CHeldInput::Take()
     GdkDisplay* display = gdk_display_get_default();
     if (!display)
         return false;
-    TakeKeysFocus();
+    TakeKeysFocus(display);
     SamplePointer(display);
     bool escape = false;
     // Left for their windows, in their order, behind what comes meanwhile
@@ -966,7 +1024,7 @@ bool CHeldInput::Take()
         GdkEvent* event = gdk_display_get_event(display);
         if (!event)
             break;
-        const bool input = IsUserInput(event->type) || event->type == GDK_DELETE;
+        const bool input = IsUserInput(event->type) || event->type == GDK_DELETE || HoldsDragMotion(*event);
         if (!input)
         {
             gtk_main_do_event(event);
@@ -979,6 +1037,8 @@ bool CHeldInput::Take()
             escape = escape || event->type == GDK_KEY_PRESS;
             gdk_event_free(event);
         }
+        else if (HoldsDragMotion(*event))
+            gdk_event_free(event);
         else
             Hold(event);
     }
@@ -1006,6 +1066,8 @@ void CHeldInput::Release()
             for (HeldEvent& held : g_held)
                 held.dragged = held.dragged || held.gesture == g_press.gesture;
             g_dragLeft.Begin(g_press.button);
+            if (g_press.before)
+                CHeldInput::TellNotTaken(g_press.top.get(), DragNotTaken());
         }
         g_press = {};
     }
@@ -1023,9 +1085,8 @@ void CHeldInput::Release()
         g_held.pop_front();
         if (held.dragged)
         {
-            if (held.event->type == GDK_BUTTON_PRESS)
-                CHeldInput::TellNotTaken(TopLevelOf(ToplevelOf(held.event->button.window)),
-                                         _("The window was busy: the drag given meanwhile was not taken."));
+            if (held.event->type == GDK_BUTTON_PRESS || (held.pressBefore && held.event->type == GDK_BUTTON_RELEASE))
+                CHeldInput::TellNotTaken(TopLevelOf(ToplevelOf(held.event->button.window)), DragNotTaken());
             gdk_event_free(held.event);
             continue;
         }

@@ -31,6 +31,11 @@ bool SendRawWheel(int x, int y, bool down);
 /// moved in a few steps through the others and the button released at the
 /// last.
 bool SendRawDrag(const std::vector<wxPoint>& path);
+/// The left button pressed at a screen point and left down.
+bool SendRawPress(int x, int y);
+/// With the button down, the pointer moved in a few steps from the first
+/// screen point of `path` through the others, and released at the last.
+bool SendRawDragOn(const std::vector<wxPoint>& path);
 
 /// Runs `work` here while another thread gives `input` (raw input, above)
 /// `afterMs` into it; whether the input was sent.

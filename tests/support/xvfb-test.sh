@@ -54,7 +54,23 @@ EOF
   fi
   "$KV_XVFB_WM" "${wm_args[@]}" >/dev/null 2>&1 &
   wm=$!
-  sleep 1
+  # The manager is running once it has named its check window on the root
+  # and published the work area (with the margins of a panel): a program
+  # started before then maps its windows unmanaged and reads the whole screen.
+  ready=""
+  for _ in $(seq 200); do
+    props="$(xprop -root _NET_SUPPORTING_WM_CHECK _NET_WORKAREA 2>/dev/null || true)"
+    if grep -q "^_NET_SUPPORTING_WM_CHECK(WINDOW)" <<<"$props" && grep -q "^_NET_WORKAREA(CARDINAL)" <<<"$props"; then
+      ready=1
+      break
+    fi
+    kill -0 "$wm" 2>/dev/null || break
+    sleep 0.05
+  done
+  if [ -z "$ready" ]; then
+    echo "xvfb-test: the window manager $KV_XVFB_WM did not start" >&2
+    exit 1
+  fi
 fi
 status=0
 set -m  # the next job leads a process group of its own

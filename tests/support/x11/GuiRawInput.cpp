@@ -81,13 +81,22 @@ bool SendRawWheel(int x, int y, bool down)
     return true;
 }
 
-bool SendRawDrag(const std::vector<wxPoint>& path)
+bool SendRawPress(int x, int y)
+{
+    Display* display = Server();
+    if (!display)
+        return false;
+    XTestFakeMotionEvent(display, -1, x, y, CurrentTime);
+    XTestFakeButtonEvent(display, 1, True, CurrentTime);
+    XSync(display, False);
+    return true;
+}
+
+bool SendRawDragOn(const std::vector<wxPoint>& path)
 {
     Display* display = Server();
     if (!display || path.empty())
         return false;
-    XTestFakeMotionEvent(display, -1, path.front().x, path.front().y, CurrentTime);
-    XTestFakeButtonEvent(display, 1, True, CurrentTime);
     constexpr int kSteps = 6;
     for (size_t leg = 1; leg < path.size(); ++leg)
     {
@@ -106,6 +115,11 @@ bool SendRawDrag(const std::vector<wxPoint>& path)
     XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
     return true;
+}
+
+bool SendRawDrag(const std::vector<wxPoint>& path)
+{
+    return !path.empty() && SendRawPress(path.front().x, path.front().y) && SendRawDragOn(path);
 }
 
 bool SendRawKey(char key, bool alt)

@@ -815,6 +815,60 @@ TEST_F(HeldRowsGuiTest, AHeaderDraggedDuringAWaitIsNotTakenAsAClick)
     }
 }
 
+// A drag begun on a list before a wait and moved during it: the list (a
+// drag source, as the print list is) took the motion in the wait and began
+// its drag and drop there, a loop of its own inside the wait, on rows the
+// work was changing. The drag is not taken, and the status bar says so; the
+// rest of it, given after the work, is not taken for a drag either. A press
+// from before the wait released in it without moving is a click as given.
+TEST_F(HeldRowsGuiTest, ADragBegunBeforeAWaitIsNotBegunInsideIt)
+{
+    const struct
+    {
+        const char* gesture;
+        bool moves;
+        double work;  // seconds
+    } cases[] = {
+        {"released during the wait", true, 0.6},
+        {"released after the work", true, 0.2},
+        {"released without moving", false, 0.6},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.gesture);
+        ListControlKind kind;
+        wxWindow* list = Show(kind, "Ada");
+        int dragMotions = 0;
+        int inWait = -1;
+        int releases = 0;
+        for (wxWindow* window : {list, kind.List().GetGridWindow()})
+        {
+            window->Bind(wxEVT_MOTION, [&](wxMouseEvent& event) {
+                dragMotions += event.Dragging() ? 1 : 0;
+                event.Skip();
+            });
+            window->Bind(wxEVT_LEFT_UP, [&](wxMouseEvent& event) {
+                ++releases;
+                event.Skip();
+            });
+        }
+        const wxPoint ada = kind.ScreenPointOf("Ada");
+        const wxPoint dan = kind.ScreenPointOf("Dan");
+        ASSERT_TRUE(SendRawPress(ada.x, ada.y));
+        SettleEvents(3);
+        WorkDoing(
+            [&] {
+                inWait = dragMotions;
+                kind.Fill({"Bea", "Ada", "Cal", "Dan", "Eve", "Fay"});
+            },
+            [&] { return c.moves ? SendRawDragOn({ada, dan}) : SendRawDragOn({ada}); }, c.work);
+        EXPECT_EQ(inWait, 0) << Status();
+        EXPECT_EQ(dragMotions, 0) << Status();
+        EXPECT_EQ(Status().Contains("drag"), c.moves) << Status();
+        EXPECT_EQ(releases > 0, !c.moves) << Status();
+    }
+}
+
 // Keys typed during a wait into a field, or a click given to a check box,
 // that the work then closed, hid or turned off are not taken, and the status
 // bar says so: the keys landed in the control the focus moved on to (a space
