@@ -57,18 +57,26 @@ EOF
   # The manager is running once it has named its check window on the root
   # and published the work area (with the margins of a panel): a program
   # started before then maps its windows unmanaged and reads the whole screen.
+  # Bounded by time, not by tries: on a machine busy with builds and many
+  # fresh programs at once, openbox has been seen to take over ten seconds.
   ready=""
-  for _ in $(seq 200); do
+  gone=""
+  deadline=$((SECONDS + 90))
+  while [ "$SECONDS" -lt "$deadline" ]; do
     props="$(xprop -root _NET_SUPPORTING_WM_CHECK _NET_WORKAREA 2>/dev/null || true)"
     if grep -q "^_NET_SUPPORTING_WM_CHECK(WINDOW)" <<<"$props" && grep -q "^_NET_WORKAREA(CARDINAL)" <<<"$props"; then
       ready=1
       break
     fi
-    kill -0 "$wm" 2>/dev/null || break
+    kill -0 "$wm" 2>/dev/null || { gone=1; break; }
     sleep 0.05
   done
   if [ -z "$ready" ]; then
-    echo "xvfb-test: the window manager $KV_XVFB_WM did not start" >&2
+    if [ -n "$gone" ]; then
+      echo "xvfb-test: the window manager $KV_XVFB_WM ended before it was running" >&2
+    else
+      echo "xvfb-test: the window manager $KV_XVFB_WM was not running after 90 s" >&2
+    fi
     exit 1
   fi
 fi
