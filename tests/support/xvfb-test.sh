@@ -15,14 +15,20 @@
 # The server offers no GLX: nothing here draws with OpenGL, and without it
 # neither the server nor the toolkit loads the software renderer, which cost
 # a second of each start (a fresh-program case starts one per window).
+#
+# -noreset: by default the server resets when its last client leaves, and
+# the probe below that waits for the window manager is such a client. A
+# manager connecting during that reset is refused ("Failed to open the
+# display") and ends; on a loaded machine about one start in eighty did.
 set -euo pipefail
 fifo="$(mktemp -u "${TMPDIR:-/tmp}/kvxvfb.XXXXXX")"
 mkfifo "$fifo"
-Xvfb -displayfd 4 -screen 0 "${KV_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -extension GLX 4>"$fifo" 2>/dev/null &
+Xvfb -displayfd 4 -screen 0 "${KV_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset -extension GLX 4>"$fifo" 2>/dev/null &
 server=$!
 wm=""
 group=""
 config=""
+wm_log=""
 end_group() {
   [ -n "$group" ] || return 0
   kill -TERM -- "-$group" 2>/dev/null || return 0
@@ -32,7 +38,7 @@ end_group() {
   done
   kill -KILL -- "-$group" 2>/dev/null || true
 }
-trap 'end_group; kill $wm "$server" 2>/dev/null || true; wait $wm "$server" 2>/dev/null || true; rm -f "$fifo" $config' EXIT
+trap 'end_group; kill $wm "$server" 2>/dev/null || true; wait $wm "$server" 2>/dev/null || true; rm -f "$fifo" $config $wm_log' EXIT
 display=""
 read -r -t 30 display <"$fifo" || true
 if [ -z "$display" ]; then
@@ -52,7 +58,8 @@ if [ -n "${KV_XVFB_WM:-}" ]; then
 EOF
     wm_args=(--config-file "$config")
   fi
-  "$KV_XVFB_WM" "${wm_args[@]}" >/dev/null 2>&1 &
+  wm_log="$(mktemp "${TMPDIR:-/tmp}/kvwm.XXXXXX")"
+  "$KV_XVFB_WM" "${wm_args[@]}" >"$wm_log" 2>&1 &
   wm=$!
   # The manager is running once it has named its check window on the root
   # and published the work area (with the margins of a panel): a program
@@ -73,7 +80,8 @@ EOF
   done
   if [ -z "$ready" ]; then
     if [ -n "$gone" ]; then
-      echo "xvfb-test: the window manager $KV_XVFB_WM ended before it was running" >&2
+      echo "xvfb-test: the window manager $KV_XVFB_WM ended before it was running:" >&2
+      tail -n 5 "$wm_log" >&2
     else
       echo "xvfb-test: the window manager $KV_XVFB_WM was not running after 90 s" >&2
     fi
