@@ -127,6 +127,11 @@ TEST_F(WebDownloadTest, EachServerEndsWithinItsBoundsAndLeavesOnlyAWholeFile)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.path);
+        // The second's time-out is for the servers that stall; the others end
+        // by their own bound, which a loaded machine may take over a second
+        // to reach (a long trailer counts as no progress of the body).
+        const bool stalls = std::string(c.why).find("nothing worth waiting for") != std::string::npos;
+        SetWebTimeoutSeconds(stalls ? 1 : 10);
         const wxString target = folder.File("CL1.pdf");
         const Clock::time_point began = Clock::now();
         const CWebFetch fetch = FetchWebFile(server.Url(c.path), target, c.most);
