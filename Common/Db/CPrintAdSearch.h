@@ -27,6 +27,10 @@ public:
     double m_dProducedWidth = 0;
     double m_dBookedWidth = 0;
     double m_dBookedDepth = 0;
+    /// The search gave a production (booked) size that could not be read:
+    /// the row knows no size, which is no size of 0 (the fields hold 0).
+    bool m_bProducedSizeUnread = false;
+    bool m_bBookedSizeUnread = false;
     int32_t m_nJointRowsShown = 0;
     int32_t m_nAdChanges = 0;
     int32_t m_nPageCount = 0;
@@ -60,3 +64,8 @@ public:
     bool m_bArchived = false;
     int32_t m_nRebillSourceOrderId = 0;
 };
+
+/// Whether the production size of `row` is known. When the search gave one
+/// that could not be read, a box naming the ad says that `work` (a command's
+/// name) is not done: nothing acts on that size as if it were 0.
+bool ProducedSizeKnownOrSay(const CPrintAdSearch& row, const wxString& work);

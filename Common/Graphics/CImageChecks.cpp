@@ -203,8 +203,9 @@ int GetEpsColorContent(const wxString& path)
             wxStringTokenize(wxString::From8BitData(CommentValue(data, at, 11).c_str()), " ");
         if (pieces.size() >= 4)
         {
+            // Read whole: "4x" is no mode, and the colours are not known.
             int kind = 0;
-            ReadLeadingNumber(std::string_view(pieces[3].To8BitData().data()), kind);
+            ReadWholeNumber(std::string_view(pieces[3].To8BitData().data()), kind);
             switch (kind)
             {
             case 4:

@@ -20,6 +20,7 @@
 #include "src/dblayer/HistoryEntries.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/search/SearchState.h"
+#include "Common/Text/NumberText.h"
 
 #include <wx/intl.h>
 
@@ -103,9 +104,10 @@ std::vector<AssignChoice> LoadAssignableUsers(const wxString& prodGroupIdText)
     std::vector<AssignChoice> users;
     for (size_t i = 0; i < names.size() && i < ids.size(); ++i)
     {
-        long id = 0;
-        if (ids[i].ToLong(&id))
-            users.push_back({names[i], static_cast<int32_t>(id)});
+        // Read whole: an id past the range is no user, not another one.
+        int32_t id = 0;
+        if (ParseDbInteger(ids[i], id))
+            users.push_back({names[i], id});
     }
     return users;
 }
@@ -222,9 +224,9 @@ std::vector<int32_t> PairStatusesByUnit(const std::vector<uint32_t>& rowUnits, c
     std::map<wxString, int32_t> byUnit;
     for (size_t i = 0; i < units.size() && i < statusIds.size(); ++i)
     {
-        long status = 0;
-        if (statusIds[i].ToLong(&status))
-            byUnit[units[i]] = static_cast<int32_t>(status);
+        int32_t status = 0;
+        if (ParseDbInteger(statusIds[i], status))
+            byUnit[units[i]] = status;
     }
     std::vector<int32_t> paired;
     for (uint32_t unit : rowUnits)

@@ -132,7 +132,7 @@ void CActionManager::ResizeAd()
                     _("File Error"));
         return;
     }
-    if (!OrderLockCheck(data.m_strOrderNumber))
+    if (!ProducedSizeKnownOrSay(data, _("Resize Ad")) || !OrderLockCheck(data.m_strOrderNumber))
         return;
     if (CReadPrefs* prefs = CReadPrefs::Instance())
         prefs->SelectProdGroup(data.m_nProdGroupId);

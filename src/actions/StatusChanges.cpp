@@ -27,6 +27,7 @@
 #include "src/layoutapps/OpenDocLists.h"
 #include "platform/Clock.h"
 #include "Common/Text/MachineForms.h"
+#include "Common/Text/NumberText.h"
 
 #include <wx/datetime.h>
 #include <wx/translation.h>
@@ -95,12 +96,12 @@ void ShowStoredStatuses(const std::vector<AdReference>& ads, const std::vector<w
     for (const AdReference& ad : ads)
         for (const wxString& line : stored)
         {
-            long status = -1;
-            if (line.BeforeFirst('|') != keyOf(ad) || !line.AfterFirst('|').ToLong(&status))
+            int32_t status = -1;
+            if (line.BeforeFirst('|') != keyOf(ad) || !ParseDbInteger(line.AfterFirst('|'), status))
                 continue;
             CAdRowChange change(ad);
-            change.statusId = static_cast<int32_t>(status);
-            change.statusName = ProdStatusName(static_cast<int32_t>(status));
+            change.statusId = status;
+            change.statusName = ProdStatusName(status);
             changes.push_back(change);
         }
 }

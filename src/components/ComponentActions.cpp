@@ -239,7 +239,7 @@ bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
             return stepFailed("The checksum of the component could not be read.");
         unsigned long checksum = 0;
         // A checksum of 0 would match unrelated components.
-        if (!checksumText.ToULong(&checksum) || checksum == 0)
+        if (!checksumText.ToULong(&checksum) || checksum == 0 || checksum > UINT32_MAX)
             return stepFailed("The checksum of the component could not be read.");
         wxString group = ad.productionGroupId, found, graphicType;
         const ChecksumLookup look =

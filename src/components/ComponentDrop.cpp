@@ -56,7 +56,51 @@ CDroppedComponent ParseComponentDragEntry(const wxString& entry)
         component.colorContent = 1; // not yet worked out
     }
     component.fileStatus = field(6);
+    // Our own drag source writes whole numbers. Any other is the drag's data
+    // that could not be read, never a group or a component cut down to a
+    // number it only begins with, nor a fault of the service.
+    int32_t id = 0;
+    if (!component.componentId.empty() &&
+        (component.componentId.find_first_not_of("0123456789") != wxString::npos ||
+         !ParseDbInteger(component.componentId, id)))
+        component.unreadable = wxString::Format(wxGetTranslation("the component id \"%s\""), component.componentId);
+    else if (!component.productionGroupId.empty() && !ParseDbInteger(component.productionGroupId, component.groupId))
+        component.unreadable =
+            wxString::Format(wxGetTranslation("the production group \"%s\""), component.productionGroupId);
     return component;
+}
+
+namespace
+{
+thread_local int t_dropDepth = 0;
+thread_local bool t_dropTold = false;
+}  // namespace
+
+CComponentDropScope::CComponentDropScope()
+{
+    if (t_dropDepth++ == 0)
+        t_dropTold = false;
+}
+
+CComponentDropScope::~CComponentDropScope()
+{
+    if (--t_dropDepth == 0)
+        t_dropTold = false;
+}
+
+bool TellUnreadableDragEntry(const CDroppedComponent& component)
+{
+    if (component.unreadable.empty())
+        return false;
+    KVLOG("A dropped component's data could not be read; it is not associated", component.unreadable);
+    if (t_dropDepth > 0 && t_dropTold)
+        return true;
+    t_dropTold = t_dropDepth > 0;
+    ShowMessage(wxString::Format(wxGetTranslation("The dragged data could not be read (%s). The component was not "
+                                                  "associated."),
+                                 component.unreadable),
+                wxGetTranslation("Drop Error"), wxOK | wxICON_WARNING);
+    return true;
 }
 
 bool RefuseComponentWriteWithoutStartupParts()
@@ -100,6 +144,7 @@ bool DropComponentsOnSelectedAd(const wxString& text, int catalogKind, IPreviewD
     // The toolkit calls a drop outside any event handler: one drop, with its
     // dialogs, is one piece of work, whose outage is told once.
     const CWebserviceErrorScope oneReport;
+    const CComponentDropScope oneDrop;
     const AdReference ad = list.SelectedAd();
     if (!ad.IsAd() || ad.print.Field(PrintAdField::OutsideUserGroups) == "1")
         return true;
@@ -135,12 +180,14 @@ int CheckDroppedComponent(const CDroppedComponent& component, const CDropTargetA
         return kDropNotShown;
     // Any application can put text on the drop: an id that is not a number
     // the database holds is refused before the dialog, whose OK could write
-    // nothing for it.
+    // nothing for it; one that could not be read is told as the drag's.
     wxString id;
-    if (component.componentId.empty() || component.componentId.find_first_not_of("0123456789") != wxString::npos ||
+    if (TellUnreadableDragEntry(component) || component.componentId.empty() ||
         !SqlCheckedInt(component.componentId, id))
         return kDropNotShown;
-    const wxString* group = NameOfAnswerId(CKvProdGroupUsersTbl::Instance(), component.productionGroupId, "the production group");
+    const CKvProdGroupUsersTbl* groups = CKvProdGroupUsersTbl::Instance();
+    const wxString* group =
+        groups && !component.productionGroupId.empty() ? groups->GetName(component.groupId) : nullptr;
     if (!group || group->empty())
         return kDropNotShown;
     const std::optional<bool> linked = IsAdLinkedToComponent(ad.preprint, component.componentId, ad.adNumber);
@@ -212,11 +259,11 @@ bool AssociateDroppedComponent(const CDroppedComponent& component, const CDropTa
     bool isAsset = true;
     const bool known = CGraphicTypeTbl::Instance()->FindByExtension(component.extension, isAsset) != -1;
     int colour = component.colorContent;
-    int32_t group = 0;
+    if (TellUnreadableDragEntry(component))
+        return false;
     if (known && !isAsset &&
-        (!ReadAnswerIntOr(component.productionGroupId, 0, group, "the component's production group") ||
-         !CheckComponentColorSpace(ad.colour, ad.preprint, component.componentId, ad.adNumber, group,
-                                   component.extension, colour)))
+        !CheckComponentColorSpace(ad.colour, ad.preprint, component.componentId, ad.adNumber, component.groupId,
+                                  component.extension, colour))
         return false;
 
     wxString id, adId;

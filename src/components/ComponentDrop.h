@@ -24,11 +24,35 @@ struct CDroppedComponent
     wxString extension;
     int colorContent = 0;
     wxString fileStatus;
+    /// The production group read whole; 0 when the entry names none.
+    int32_t groupId = 0;
+    /// What of the entry could not be read (an id or a group that is no
+    /// whole number), as the box names it; empty when it was read whole.
+    wxString unreadable;
 };
+
+/// One drop with its dialogs and Associate All: a dragged entry that could
+/// not be read is told in one box, the later ones only logged. Scopes on
+/// one thread nest; the outermost is the drop.
+class CComponentDropScope
+{
+public:
+    CComponentDropScope();
+    ~CComponentDropScope();
+    CComponentDropScope(const CComponentDropScope&) = delete;
+    CComponentDropScope& operator=(const CComponentDropScope&) = delete;
+};
+
+/// Tells that the dragged data of `component` could not be read (once in a
+/// drop, see CComponentDropScope; always logged): the data came from the
+/// drag, not from the service. True when there was something to tell.
+bool TellUnreadableDragEntry(const CDroppedComponent& component);
 
 /// The non-empty entries of a drag text.
 std::vector<wxString> SplitComponentDragText(const wxString& text);
-/// One entry's fields; missing trailing fields read as empty.
+/// One entry's fields; missing trailing fields read as empty. An id that
+/// is not digits or past the 32-bit range, or a group that is no whole
+/// number, is named in `unreadable`.
 CDroppedComponent ParseComponentDragEntry(const wxString& entry);
 
 /// What the drop dialog answers for one entry.

@@ -276,12 +276,12 @@ bool InsertComponentRow(const CComponentFileInfo& record, const wxString& groupN
         {
             wxString original;
             BuildComponentFilePath(groupName, candidate, &original);
-            long number = 0;
-            if (candidate.ToLong(&number) && number > 0 &&
+            int32_t number = 0;
+            if (ParseDbInteger(candidate, number) && number > 0 &&
                 !ShareFileExists(original + ComponentStoredOriginalName(candidate, record.extension)))
             {
                 KVLOG("The component insert got no answer; the row it made is taken up", candidate);
-                takenUp = static_cast<int32_t>(number);
+                takenUp = number;
                 return EndState::There;
             }
         }

@@ -26,10 +26,10 @@ bool AnyPreflightFinished(const std::vector<wxString>& componentIds)
     std::vector<int32_t> ids;
     for (const wxString& id : componentIds)
     {
-        long value = 0;
-        if (!id.ToLong(&value))
+        int32_t value = 0;
+        if (!ParseDbInteger(id, value))
             return false;
-        ids.push_back(static_cast<int32_t>(value));
+        ids.push_back(value);
     }
     if (ids.empty())
         return false;

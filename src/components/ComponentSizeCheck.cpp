@@ -30,6 +30,7 @@
 #include "src/dblayer/HistoryEntries.h"
 #include "webservice/WsSettlingCalls.h"
 #include "platform/Clock.h"
+#include "Common/Text/NumberText.h"
 
 #include <wx/arrstr.h>
 #include <wx/filefn.h>
@@ -390,13 +391,13 @@ bool RunComponentSetWrite(const wxString& sql, const wxString& ids, const wxStri
 int32_t ReadCameraReadyFailAction()
 {
     wxString value;
-    long id = -1;
+    int32_t id = -1;
     if (!RunScalarQuery(FillSqlTemplate("SELECT ID FROM AOPRODACTION WHERE PROGRAM = 161 AND NAME ='^1'",
                                         {"CameraReady fail"}),
                         value) ||
-        !value.ToLong(&id) || id < 0)
+        !ParseDbInteger(value, id) || id < 0)
         return -1;
-    return static_cast<int32_t>(id);
+    return id;
 }
 
 bool RecordAdSizeFailure(const wxString& adId, const wxString& comment, int32_t actionId, bool preprint)

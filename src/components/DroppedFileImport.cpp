@@ -1,4 +1,5 @@
 #include "src/components/DroppedFileImport.h"
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Files/ShareFiles.h"
@@ -61,9 +62,10 @@ DropTargetVerdict CollectPrintDropTargets(const std::vector<AdReference>& select
             return DropTargetVerdict::Refused;
         targets.ads.push_back(ad);
     }
-    long groupId = -1;
-    if (!targets.productionGroupId.ToLong(&groupId) ||
-        CKvProdGroupUsersTbl::Instance()->IndexOfGroup(static_cast<int32_t>(groupId)) < 0)
+    // Read whole: "4294967297" is no group, not group 1 (told with the box).
+    int32_t groupId = -1;
+    if (!ReadAnswerInt(targets.productionGroupId, groupId, "the production group") ||
+        CKvProdGroupUsersTbl::Instance()->IndexOfGroup(groupId) < 0)
         return DropTargetVerdict::Refused;
     return DropTargetVerdict::Ready;
 }

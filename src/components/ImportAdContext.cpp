@@ -1,5 +1,6 @@
 #include "src/components/ImportAdContext.h"
 
+#include "Common/Db/CDbSelect.h"
 #include "Common/Db/SpecialisedQueries.h"
 #include "Common/Db/SqlText.h"
 
@@ -24,5 +25,11 @@ ImportAdContext LoadImportAdContext(const wxString& adNumber, bool preprint)
     // The runner hands COL2 (the group) out first and COL1 (the ad id) second.
     RunFourValueQuery(sql, context.prodGroupId, context.adId, context.customerId, context.colourTypeId,
                       &context.read);
+    // Ids that are no whole number ("4294967297" is not group 1) are no
+    // ad's: the answer is broken, told with the failure box.
+    int32_t id = 0;
+    for (const wxString* text : {&context.prodGroupId, &context.adId, &context.customerId, &context.colourTypeId})
+        if (context.read && !text->empty() && !ReadAnswerInt(*text, id, "the imported ad's context"))
+            context = ImportAdContext();
     return context;
 }

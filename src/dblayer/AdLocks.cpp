@@ -16,6 +16,7 @@
 #include "src/dblayer/HistoryEntries.h"
 #include "webservice/WsCallTimeout.h"
 #include "webservice/WsSettlingCalls.h"
+#include "Common/Text/NumberText.h"
 
 #include <wx/intl.h>
 
@@ -279,8 +280,8 @@ bool IsAdNumberForm(const wxString& text)
 CAdLock AdLockOf(const wxString& userId, const wxString& lockTime, const wxString& reason)
 {
     CAdLock lock;
-    long id = 0;
-    lock.userId = userId.ToLong(&id) ? static_cast<int32_t>(id) : 0;
+    int32_t id = 0;
+    lock.userId = ParseDbInteger(userId, id) ? id : 0;
     lock.lockTime = lockTime;
     lock.reason = reason;
     return lock;

@@ -84,21 +84,21 @@ wxDateTime ReadSearchDateTime(const char* text)
     return time;
 }
 
-double ReadSearchNumber(const char* text)
+std::optional<double> ReadSearchNumber(const char* text)
 {
     // The service writes a decimal point; a comma is read as one too, in
     // whatever language the user runs, and the C locale's way. A text that
-    // only begins with a number is none: the row keeps 0, as for no size.
+    // only begins with a number is none: no size is known, not a size of 0.
     if (!text || !*text)
-        return 0;
+        return 0.0;
     std::string number(text);
     std::replace(number.begin(), number.end(), ',', '.');
     double value = 0;
     if (ParseDbDecimal(number.c_str(), value))
         return value;
     if (FirstTimeThisRun(wxString("search size\n") + number))
-        KVLOG("A search row holds a size that is no number; it is shown as 0", number);
-    return 0;
+        KVLOG("A search row holds a size that is no number; the row shows no size and nothing acts on it", number);
+    return std::nullopt;
 }
 
 CPrintAdSearch MakePrintAdRow(const Kestrovan__Digital_USCORETableRow& t, PrintRowSource source,
@@ -118,7 +118,7 @@ CPrintAdSearch MakePrintAdRow(const Kestrovan__Digital_USCORETableRow& t, PrintR
     row.m_nOrderId = t.ADORDERID;
     row.m_strRevision = DecimalText(t.VERSION);
     row.m_dColumns = t.NUMCOLUMNS;
-    row.m_dProducedDepth = ReadSearchNumber(t.PRODUCEDADDEPTH);
+    const std::optional<double> producedDepth = ReadSearchNumber(t.PRODUCEDADDEPTH);
     row.m_nColorId = t.COLORTYPEID;
     Put(row.m_strCustomerNumber, t.ACCOUNTNUMBER);
     Put(row.m_strCustomerName, t.NAME);
@@ -127,7 +127,10 @@ CPrintAdSearch MakePrintAdRow(const Kestrovan__Digital_USCORETableRow& t, PrintR
     row.m_nZoneId = t.ZONEID;
     Put(row.m_strOrderNumber, t.ADORDERNUMBER);
     row.m_nOrderStatusId = t.ORDERSTATUSID;
-    row.m_dProducedWidth = ReadSearchNumber(t.PRODADWIDTH);
+    const std::optional<double> producedWidth = ReadSearchNumber(t.PRODADWIDTH);
+    row.m_dProducedDepth = producedDepth.value_or(0);
+    row.m_dProducedWidth = producedWidth.value_or(0);
+    row.m_bProducedSizeUnread = !producedDepth || !producedWidth;
     Put(row.m_strDocumentType, t.FILECREATORID);
     Put(row.m_strPickupNumber, t.PICKUPNUMBER);
     Put(row.m_strJointAdNumber, t.JOINTADNUMBER);
@@ -137,8 +140,11 @@ CPrintAdSearch MakePrintAdRow(const Kestrovan__Digital_USCORETableRow& t, PrintR
     row.m_nLockedById = t.USERID;
     row.m_bHasJointAds = t.JOINTADCOUNT != 0;
     row.m_nProdGroupId = t.ASSIGNEDPRODUCTIONGROUP;
-    row.m_dBookedWidth = ReadSearchNumber(t.AdWidth);
-    row.m_dBookedDepth = ReadSearchNumber(t.AdDepth);
+    const std::optional<double> bookedWidth = ReadSearchNumber(t.AdWidth);
+    const std::optional<double> bookedDepth = ReadSearchNumber(t.AdDepth);
+    row.m_dBookedWidth = bookedWidth.value_or(0);
+    row.m_dBookedDepth = bookedDepth.value_or(0);
+    row.m_bBookedSizeUnread = !bookedWidth || !bookedDepth;
     row.m_bPublishable = t.ISPUBLISHABLE != 0;
     row.m_bQuote = t.QUOTEFLAG != 0;
     row.m_strTimeLeft = TimeLeft(Low32(t.DATEDIFFERENCE));

@@ -8,6 +8,8 @@
 #include "Common/Db/CInternetAdSearch.h"
 #include "Common/Db/CPrintAdSearch.h"
 
+#include <optional>
+
 class Kestrovan__Digital_USCORETableRow;
 class Kestrovan__PrePrint_USCORETableRow;
 class Kestrovan__Internet_USCORETableRow;
@@ -51,6 +53,6 @@ wxDateTime ReadSearchDate(const char* text);
 /// "%Y-%m-%d %H:%M:%S"; invalid when null, empty or unreadable.
 wxDateTime ReadSearchDateTime(const char* text);
 /// A size text with a decimal point or comma (blanks around it allowed),
-/// read whole; 0, logged, when it is no decimal number ("7.25in"), and for
-/// a null or empty text.
-double ReadSearchNumber(const char* text);
+/// read whole; 0 for a null or empty text (no size); none, logged, when it
+/// is no decimal number ("7.25in", "12 34").
+std::optional<double> ReadSearchNumber(const char* text);

@@ -13,6 +13,7 @@
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/search/XMLWriter.h"
 #include "webservice/WsOperations.h"
+#include "Common/Text/NumberText.h"
 
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
@@ -124,16 +125,17 @@ CEProofMailOutcome QueueCameraReadyMail(const CEProofMailRequest& request, const
                                         const std::vector<wxString>& bcc)
 {
     std::vector<wxString> ids;
-    long adId = -1;
+    int32_t adId = -1;
     // The ad not looked up is no ad unknown: the failure box is the one
     // word, and the dialog stays open.
     if (!RunListQuery("Select ID from AOADINFO where AdNumber='" + SqlEscape(request.adNumber) + "'", ids))
         return {false, 0};
-    if (!ids.empty() && !ids.front().ToLong(&adId))
+    // Read whole: an id past the range is no ad, not the one its low bits name.
+    if (!ids.empty() && !ParseDbInteger(ids.front(), adId))
         adId = -1;
     // A queue row without its ad would mail nobody knows what.
     CCameraReadyQueueEntry entry;
-    entry.adId = static_cast<int32_t>(adId);
+    entry.adId = adId;
     entry.recipients = BuildCameraReadyRecipients(to, cc, bcc);
     entry.comment = comment;
     if (adId < 0)

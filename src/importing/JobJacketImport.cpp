@@ -31,6 +31,7 @@
 #include "src/importing/JobJacketPacket.h"
 #include "webservice/WsSettlingCalls.h"
 #include "platform/FileTimes.h"
+#include "Common/Text/NumberText.h"
 
 #include <wx/filename.h>
 #include <wx/intl.h>
@@ -224,9 +225,11 @@ bool ImportPacketComponent(const CShareFolder& folder, const wxString& name, con
         ext = "tif";
     else if (ext == "text")
         ext = "txt";
-    long group = 0;
-    groupId.ToLong(&group);
-    const wxString* found = CKvProdGroupUsersTbl::Instance()->GetName(static_cast<int32_t>(group));
+    // Read whole: a group id past the range names no group, not another one.
+    int32_t group = 0;
+    if (!ParseDbInteger(groupId, group))
+        group = 0;
+    const wxString* found = CKvProdGroupUsersTbl::Instance()->GetName(group);
     const wxString groupName = found ? *found : wxString();
     const wxString serverPath = groupName.empty() ? wxString() : GetGroupFileServerPath(groupName);
     if (serverPath.empty() || !ShareFolderExists(serverPath))

@@ -1026,8 +1026,8 @@ bool WriteJobJacketHistory(const wxString& adId, const wxString& preprintText, i
     }
     const wxString text = comment.empty() ? wxString("Importing JobJacket Success") : comment;
     wxString actionText;
-    long actionId = 0;
-    if (!ProdActionIds.Find("Import Job Jacket", actionText) || !actionText.ToLong(&actionId))
+    int32_t actionId = 0;
+    if (!ProdActionIds.Find("Import Job Jacket", actionText) || !ParseDbInteger(actionText, actionId))
         actionId = 0;
     int32_t historyId = 0;
     WriteResult written = WriteResult::RefusedWith(std::string());

@@ -22,6 +22,7 @@
 #include "src/dblayer/ProcedureOperations.h"
 #include "src/importing/OutsourceRequest.h"
 #include "webservice/WsOperations.h"
+#include "Common/Text/NumberText.h"
 
 #include <wx/intl.h>
 
@@ -158,9 +159,9 @@ bool BookingAsShown(const COutsourceAd& ad, COutsourceOutcome& outcome)
     };
     std::vector<wxString> now;
     const ShownCheck check = CheckShownCopy(copy, &now);
-    long value = 0;
-    if (check == ShownCheck::Changed && !now.empty() && now.front().ToLong(&value))
-        outcome.storedBooking = static_cast<int32_t>(value);
+    int32_t value = 0;
+    if (check == ShownCheck::Changed && !now.empty() && ParseDbInteger(now.front(), value))
+        outcome.storedBooking = value;
     return WriteGoesOn(check);
 }
 
@@ -297,11 +298,11 @@ COutsourceOutcome SendInternetRequest(const COutsourceAd& ad, const wxString& ac
             progress(100, OutsourceStep(" 100% "));
             return {true, false};
         }
-        long killed = -1;
-        if (killedIds.empty() || !killedIds.front().ToLong(&killed))
+        int32_t killed = -1;
+        if (killedIds.empty() || !ParseDbInteger(killedIds.front(), killed))
             killed = -1;
         const CAoAdOrderStatusTbl* statuses = CAoAdOrderStatusTbl::Instance();
-        const bool isKilled = killed >= 0 && statuses->GetName(static_cast<int32_t>(killed)) &&
+        const bool isKilled = killed >= 0 && statuses->GetName(killed) &&
                               statuses->GetName(ad.orderStatusId) && killed == ad.orderStatusId;
         bool sent = false;
         if (isKilled)
@@ -392,8 +393,8 @@ std::vector<wxString> OutsourcingActionNames()
     for (const char* name : {"New Work Order", "Proof Requested", "Change Ad", "Killed Ad"})
     {
         wxString id;
-        long value = 0;
-        if (ProdActionIds.Find(name, id) && id.ToLong(&value) && value > 0)
+        int32_t value = 0;
+        if (ProdActionIds.Find(name, id) && ParseDbInteger(id, value) && value > 0)
             names.push_back(name);
     }
     return names;

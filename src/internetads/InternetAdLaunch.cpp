@@ -38,6 +38,7 @@
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Text/MachineForms.h"
 #include "platform/Clock.h"
+#include "Common/Prefs/SettingNumbers.h"
 
 #include <wx/intl.h>
 
@@ -455,9 +456,9 @@ bool CInternetAdController::ApplyOpenRestartStatus(int32_t i, bool restart)
     const wxString statusName =
         prefs.Text(restart ? CReadPrefs::PrefsRestartAdStatus : CReadPrefs::PrefsOpenAdStatus);
     const wxString action = restart ? "Restart an Ad" : "Opening an Ad";
-    long automatic = 0;
-    if (!prefs.Text(CReadPrefs::PrefsIsAutoChangeStatusCheck).ToCLong(&automatic))
-        automatic = 0;
+    // Read whole; one that is none is logged and asks, as the switch off does.
+    const int32_t automatic =
+        ReadSettingInt("PrefsIsAutoChangeStatusCheck", prefs.Text(CReadPrefs::PrefsIsAutoChangeStatusCheck), 0);
 
     // The dialog writes and tells a refusal itself. Cancel writes nothing and
     // leaves the status as it is: a restart still completes, as it does

@@ -32,7 +32,9 @@ bool ReadList(const XMLElement* root, const char* countName, const char* entryNa
     if (!count)
         return false;
     std::string text;
-    const int32_t wanted = TextOf(count, text) ? ParseInt(text) : 0;
+    int32_t wanted = 0;
+    if (TextOf(count, text) && !ReadWholeInt(text, wanted))
+        return false;
     WalkEntries(count, entryName, wanted, [&](const std::string& value, bool hasText) {
         if (hasText)
             into.push_back(value);

@@ -1,6 +1,7 @@
 #include "src/layoutapps/PluginXml.h"
 
 #include "Common/Text/CodePage.h"
+#include "Common/Text/NumberText.h"
 
 #include <cctype>
 #include <climits>
@@ -129,10 +130,15 @@ bool ReadInt(const tinyxml2::XMLElement* parent, const char* name, int32_t& valu
     const tinyxml2::XMLElement* child = Child(parent, name);
     if (!child)
         return false;
+    // The plug-in writes whole numbers: one that is none is no number the
+    // message could be acted on by, not the digits it begins with.
     std::string text;
-    if (TextOf(child, text))
-        value = ParseInt(text);
-    return true;
+    return !TextOf(child, text) || ReadWholeInt(text, value);
+}
+
+bool ReadWholeInt(const std::string& text, int32_t& value)
+{
+    return ParseDbInteger(text.c_str(), value);
 }
 
 void WalkEntries(const tinyxml2::XMLElement* start, const char* entry, int32_t count,

@@ -47,12 +47,18 @@ bool TextOf(const tinyxml2::XMLElement* element, std::string& value);
 /// Looks the child up; false when it is missing. Its text, if any, goes into
 /// `value`, which otherwise keeps what it held.
 bool ReadText(const tinyxml2::XMLElement* parent, const char* name, std::string& value);
+/// As ReadText for a number: a text that is no whole 32-bit number ("1abc",
+/// "99999999999") is refused too, with `value` kept.
 bool ReadInt(const tinyxml2::XMLElement* parent, const char* name, int32_t& value);
+/// A plug-in's number read whole (blanks around it and a sign allowed);
+/// false, `value` kept, when the text is no whole 32-bit number.
+bool ReadWholeInt(const std::string& text, int32_t& value);
 /// Walks up to `count` siblings named `entry` that follow `start`, handing
 /// each one's text on with whether it had any; fewer simply end the walk.
 void WalkEntries(const tinyxml2::XMLElement* start, const char* entry, int32_t count,
                  const std::function<void(const std::string& text, bool hasText)>& add);
 /// Leading blanks, an optional sign and decimal digits up to the first other
-/// character; 0 without digits; held to the 32-bit range.
+/// character; 0 without digits; held to the 32-bit range. For the program's
+/// own texts only: a plug-in's numbers are read whole (ReadWholeInt).
 int32_t ParseInt(const std::string& text);
 }  // namespace PluginXml

@@ -14,6 +14,7 @@
 #include "src/panes/PanesState.h"
 #include "src/dialogmodels/DialogsState.h"
 #include "platform/WallTime.h"
+#include "Common/Text/NumberText.h"
 
 #include <wx/intl.h>
 
@@ -26,10 +27,12 @@ wxString NameOf(int32_t id)
     return name ? *name : wxString();
 }
 
-long ToLong(const wxString& text)
+/// A row's id read whole; 0 (no row) when it is none, never the id its
+/// low bits name.
+int32_t WholeId(const wxString& text)
 {
-    long value = 0;
-    return text.ToLong(&value) ? value : 0;
+    int32_t value = 0;
+    return ParseDbInteger(text, value) ? value : 0;
 }
 } // namespace
 
@@ -114,7 +117,7 @@ void COrderInfoModel::ShowPrintAd(const CPrintRowFacts& facts)
         m_values[10] = Doubled(facts.Field(PrintAdField::PickupNumber));
     }
     CSevenColumnRow info;
-    m_orderFactsRead = m_orderInfo(static_cast<int32_t>(ToLong(f30)), static_cast<int32_t>(ToLong(f51)), f17, "0", 0,
+    m_orderFactsRead = m_orderInfo(WholeId(f30), WholeId(f51), f17, "0", 0,
                                    kindText, false, info);
     m_people[kPersonCustomer] = ShortCustomer(f12);
     SetRaw(kPersonCustomer, f12);

@@ -15,6 +15,7 @@
 #include <wx/intl.h>
 
 #include "Common/Db/PrintAdFields.h"
+#include "Common/Text/NumberText.h"
 
 #include <algorithm>
 
@@ -192,11 +193,11 @@ bool EmailAsCameraReady(const KvPrintSelection& selection)
     std::vector<wxString> ids;
     const wxString sql = "Select ID from AOADINFO where AdNumber=" + SqlQuote(selection.Text(row, kAdNumber)) +
                          " AND PRODMETHODID=" + SqlInt(methodId);
-    long adId = 0;
-    if (!RunListQuery(sql, ids) || ids.empty() || !ids.front().ToLong(&adId))
+    int32_t adId = 0;
+    if (!RunListQuery(sql, ids) || ids.empty() || !ParseDbInteger(ids.front(), adId))
         return false;
     CCameraReadyQueueEntry entry;
-    entry.adId = static_cast<int32_t>(adId);
+    entry.adId = adId;
     if (!TellWrite(QueueCameraReady(entry), CameraReadyQueueWords()))
         return false;
     ShowMessage(_("CameraReady Mail is Successfully queued."), _("Success"), wxOK | wxICON_INFORMATION);

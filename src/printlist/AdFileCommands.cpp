@@ -656,6 +656,9 @@ void OutsourceAd(int32_t row)
     if (row < 0)
         return;
     const CPrintAdSearch& ad = rows.GetRow(row);
+    // The request carries the ad's size: one that could not be read is not sent as 0.
+    if (!ProducedSizeKnownOrSay(ad, _("Outsource")))
+        return;
     const wxString groupId = rows.GetColumnText(row, PrintAdField::ProdGroupId);
     const wxString adId = wxString::Format("%d", ad.m_nAdId);
     const wxString customer = rows.GetColumnText(row, PrintAdField::Customer);

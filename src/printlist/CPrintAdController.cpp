@@ -220,13 +220,17 @@ void CPrintAdController::SetLockedBy(int32_t i, int32_t userId)
 }
 void CPrintAdController::SetProdWidth(int32_t i, double twips)
 {
-    if (IsInside(i))
-        GetRow(i).m_dProducedWidth = twips;
+    if (!IsInside(i))
+        return;
+    GetRow(i).m_dProducedWidth = twips;
+    GetRow(i).m_bProducedSizeUnread = false;
 }
 void CPrintAdController::SetProdDepth(int32_t i, double twips)
 {
-    if (IsInside(i))
-        GetRow(i).m_dProducedDepth = twips;
+    if (!IsInside(i))
+        return;
+    GetRow(i).m_dProducedDepth = twips;
+    GetRow(i).m_bProducedSizeUnread = false;
 }
 void CPrintAdController::SetComplexityByName(int32_t i, const wxString& name)
 {

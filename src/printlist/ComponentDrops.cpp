@@ -9,6 +9,7 @@
 #include "Common/Session/ComponentChecks.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "src/components/ComponentAssociations.h"
+#include "src/components/ComponentDrop.h"
 #include "src/printlist/CPrintAdController.h"
 
 #include <wx/translation.h>
@@ -124,6 +125,7 @@ void DropComponentsOnRow(const wxString& text, int32_t row)
     // The toolkit calls a drop outside any event handler: one drop, with its
     // dialogs, is one piece of work, whose outage is told once.
     const CWebserviceErrorScope oneReport;
+    const CComponentDropScope oneDrop;
     const CPrintAdController& rows = *CPrintAdController::Instance();
     if (!IsRowFlag47(rows, row) || RefuseComponentWriteWithoutStartupParts())
         return;
@@ -167,6 +169,7 @@ void AssociateWithTarget(const wxString& text, const DropTarget& ad, int cameraR
     // Its questions, the size check's records, the links read again and the
     // write: an outage among them is told once.
     const CWebserviceErrorScope oneReport;
+    const CComponentDropScope oneDrop;
     Collected collected;
     for (const wxString& entry : SplitComponentDragText(text))
     {
@@ -189,10 +192,14 @@ void AssociateWithTarget(const wxString& text, const DropTarget& ad, int cameraR
             break;
         // Any application can put text on the drop: an id that is not a
         // number, or past those the database holds, is refused rather than
-        // written (the service would refuse the whole drop for it).
+        // written (the service would refuse the whole drop for it), and one
+        // that could not be read is told as the drag's.
         wxString inRange;
         if (!IsDigitsOnly(id) || !SqlCheckedInt(id, inRange))
+        {
+            TellUnreadableDragEntry(component);
             continue;
+        }
         // The same component twice in one text would be sent twice: the
         // procedure's second link takes back the first's camera-ready mark.
         if (std::any_of(collected.componentIds.begin(), collected.componentIds.end(),
@@ -210,11 +217,10 @@ void AssociateWithTarget(const wxString& text, const DropTarget& ad, int cameraR
             continue;
         }
         // A group that is no whole number ("4294967299" is not group 3) is
-        // logged and ends the reading as a group not the user's does.
-        int32_t groupId = 0;
-        if (!ReadAnswerIntOr(component.productionGroupId, 0, groupId, "the component's production group",
-                             DbFailure::Quiet))
+        // told as the drag's and ends the reading as a group not the user's does.
+        if (TellUnreadableDragEntry(component))
             break;
+        const int32_t groupId = component.groupId;
         const CKvProdGroupUsersTbl* groups = CKvProdGroupUsersTbl::Instance();
         const wxString* groupName = groups ? groups->GetName(groupId) : nullptr;
         if (!groupName || groupName->empty())

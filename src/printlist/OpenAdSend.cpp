@@ -263,6 +263,9 @@ std::optional<std::string> JointChildEntry(const CPrintAdSearch& child)
         return person ? person->*member : wxString();
     };
 
+    // A child whose size could not be read is not sent with a size of 0.
+    if (!ProducedSizeKnownOrSay(child, _("Start Ad")))
+        return std::nullopt;
     float width = 0;
     float depth = 0;
     JointChildSizeTwips(child, width, depth);
@@ -318,6 +321,8 @@ bool ReadOpenAdRequest(int32_t row, bool archived, COpenAdRequest& request)
     // The ad as it is now: each read below waits on the service, and a
     // search that ends meanwhile may refill the rows.
     const CPrintAdSearch ad = rows.GetRow(row);
+    if (!ProducedSizeKnownOrSay(ad, _("Start Ad")))
+        return false;
     const AdReference reference = rows.AdReferenceOf(row);
     // A size left blank by a page type the list could not read is asked
     // again, once, before the row's facts take it; still unread, it is not

@@ -160,7 +160,8 @@ wxString CPrintAdController::GetAssignedUserFullName(int32_t i) const
 wxString CPrintAdController::GetSizeText(const CPrintAdSearch& row) const
 {
     CReadPrefs* prefs = CReadPrefs::Instance();
-    if (!prefs)
+    // A size that could not be read shows none, as a page type not read does.
+    if (!prefs || row.m_bProducedSizeUnread)
         return wxString();
     // Painted rows come in any order, also while a command's box is open.
     const CProdGroupKeeper keepGroup;
@@ -228,7 +229,7 @@ std::optional<wxString> CPrintAdController::SizeTextAskingAgain(const CPrintAdSe
 wxString CPrintAdController::GetBookedSizeText(const CPrintAdSearch& row) const
 {
     CReadPrefs* prefs = CReadPrefs::Instance();
-    if (!prefs || row.m_dBookedWidth <= 0 || row.m_bPreprint)
+    if (!prefs || row.m_dBookedWidth <= 0 || row.m_bPreprint || row.m_bBookedSizeUnread)
         return wxString();
     // As the production size: the row's own group, whichever is current.
     const CProdGroupKeeper keepGroup;

@@ -4,6 +4,7 @@
 #include "Common/Base/Prompt.h"
 #include "Common/Files/AnyCaseExtension.h"
 #include "Common/Prefs/CReadPrefs.h"
+#include "Common/Text/NumberText.h"
 
 #include <wx/intl.h>
 
@@ -26,10 +27,10 @@ ProofNames NamesFor(const wxString& baseName, const wxString& sides, int32_t pag
     names.name = byAdNumber ? baseName : baseName + "_" + cleaned;
     if (namePart.Find('.') != wxNOT_FOUND)
         names.second = byAdNumber ? baseName : baseName + "_" + namePart;
-    long sideCount = 0;
-    if (!sides.ToCLong(&sideCount) || sideCount == 0)
+    int32_t sideCount = 0;
+    if (!ParseDbInteger(sides, sideCount) || sideCount == 0)
         sideCount = 1;
-    names.pages = static_cast<int32_t>(sideCount) * (pageCount == 0 ? 1 : pageCount);
+    names.pages = sideCount * (pageCount == 0 ? 1 : pageCount);
     return names;
 }
 

@@ -16,6 +16,7 @@
 #include "src/printlist/AdNumberLookups.h"
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/ProofDocuments.h"
+#include "Common/Text/NumberText.h"
 
 #include <wx/intl.h>
 
@@ -205,9 +206,9 @@ void SendEproofMail(bool preprint, const wxString& adNumber, int32_t row, bool t
     args.to = to;
     args.toCustomer = toCustomer;
     args.toSalesRep = toSalesRep;
-    long sideCount = 0;
-    if (preprint && sides.ToLong(&sideCount))
-        args.sides = static_cast<int>(sideCount) * pageCount;
+    int32_t sideCount = 0;
+    if (preprint && ParseDbInteger(sides, sideCount))
+        args.sides = sideCount * pageCount;
     args.accountNumber = accountNumber;
     args.bcc = bcc;
     args.appKind = appKind;

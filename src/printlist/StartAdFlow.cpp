@@ -241,6 +241,8 @@ bool StartAdPassesChecks(int32_t& row, IStartAdUi& ui, const CLayoutAppLauncher&
         return false;
     // What follows reads the ad's group, whatever ran inside the question.
     CReadPrefs::Instance()->SelectProdGroup(ad.m_nProdGroupId);
+    if (!ProducedSizeKnownOrSay(ad, _("Start Ad")))
+        return false;
     if (ad.m_nPageCount > 20)
     {
         ShowMessage(_("Page Count too big! Should not exceed 20"), _("Error"), wxOK | wxICON_INFORMATION);

@@ -10,12 +10,15 @@
 #include "src/search/SearchState.h"
 #include "src/search/SearchTreeModel.h"
 #include "platform/WallTime.h"
+#include "Common/Prefs/SettingNumbers.h"
+#include "Common/Text/NumberText.h"
 
 #include <wx/intl.h>
 #include <wx/tokenzr.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace
 {
@@ -71,9 +74,14 @@ int CategoryOfEntry(const wxString& text)
     return -1;
 }
 
-long ReadLong(const wxString& text)
+/// A number of a restored criterion read whole; none when it is no whole
+/// number ("12x" is no id 12), and the criterion is then not restored.
+std::optional<int32_t> CriterionNumber(const wxString& text)
 {
-    return std::strtol(text.utf8_str(), nullptr, 10);
+    int32_t value = 0;
+    if (!ParseDbInteger(text, value))
+        return std::nullopt;
+    return value;
 }
 
 bool SettingNotZero(CReadPrefs::Key key)
@@ -466,7 +474,7 @@ bool CAdvancedSearchModel::ValidateDates(bool searchRunning)
     if (!m_checks[kAdvSearchFrom].checked || searchRunning || !m_checks[kAdvSearchTo].checked)
         return true;
     CReadPrefs* prefs = CReadPrefs::Instance();
-    if (prefs && ReadLong(prefs->GetValidateCalender()) != 0)
+    if (prefs && ReadSettingInt("ValidateCalender", prefs->GetValidateCalender(), 0) != 0)
         return true;
     const wxDateTime from = WallTime::Day(m_fromDate);
     const wxDateTime to = WallTime::Day(m_toDate);
@@ -608,14 +616,16 @@ void CAdvancedSearchModel::RestoreSearch(const wxString& folder)
     const auto group = std::find_if(criteria.begin(), criteria.end(),
                                     [](const CSearchCriterion& entry) { return entry.key == "ProductionGroup"; });
     if (group != criteria.end())
-        SelectGroupById(static_cast<int32_t>(ReadLong(group->value)));
+        if (const std::optional<int32_t> id = CriterionNumber(group->value))
+            SelectGroupById(*id);
     m_checks[kAdvIgnorePG].checked = group == criteria.end();
     LoadGroupLists();
 
     auto setDate = [](const wxString& offset, Check& check, wxDateTime& date) {
-        if (offset.empty())
+        const std::optional<int32_t> days = CriterionNumber(offset);
+        if (!days)
             return;
-        date = WallTime::AddDays(CClock::Now(), static_cast<int>(ReadLong(offset)));
+        date = WallTime::AddDays(CClock::Now(), *days);
         check.checked = true;
     };
     for (const CSearchCriterion& entry : criteria)
@@ -628,7 +638,10 @@ void CAdvancedSearchModel::RestoreSearch(const wxString& folder)
         else if (key == "CustomerNumber")
             m_customerNumber = entry.value;
         else if (key == "ProductionGroup")
-            SelectGroupById(static_cast<int32_t>(ReadLong(entry.value)));
+        {
+            if (const std::optional<int32_t> id = CriterionNumber(entry.value))
+                SelectGroupById(*id);
+        }
         else if (key == "Preprint")
         {
             m_checks[kAdvOnlyPrePrint].checked = true;
@@ -654,9 +667,9 @@ void CAdvancedSearchModel::RestoreSearch(const wxString& folder)
         }
         else if (key == "Deadline")
         {
-            const long by = ReadLong(entry.value);
-            if (by >= 0 && by <= 3)
-                m_searchBy = static_cast<int>(by);
+            const std::optional<int32_t> by = CriterionNumber(entry.value);
+            if (by && *by >= 0 && *by <= 3)
+                m_searchBy = *by;
         }
         else if (key == "Dates")
         {
@@ -691,7 +704,8 @@ void CAdvancedSearchModel::RestoreSearch(const wxString& folder)
             if (filtered)
             {
                 const auto& ids = m_groupLists[c].ids;
-                if (std::find(ids.begin(), ids.end(), static_cast<int32_t>(ReadLong(piece))) == ids.end())
+                const std::optional<int32_t> id = CriterionNumber(piece);
+                if (!id || std::find(ids.begin(), ids.end(), *id) == ids.end())
                     continue;
             }
             m_idLists[c].push_back(piece);
@@ -700,12 +714,12 @@ void CAdvancedSearchModel::RestoreSearch(const wxString& folder)
     for (int c : kRestoreOrder)
         for (const wxString& piece : m_idLists[c])
         {
-            if (piece.empty())
+            const std::optional<int32_t> id = CriterionNumber(piece);
+            if (!id)
                 continue;
-            const int32_t id = static_cast<int32_t>(ReadLong(piece));
             const ACorvexTable* table = ReferenceTable(c);
-            const wxString* name = table ? table->GetName(id) : nullptr;
-            m_list.push_back({Label(c) + "::" + (name ? *name : wxString()), id});
+            const wxString* name = table ? table->GetName(*id) : nullptr;
+            m_list.push_back({Label(c) + "::" + (name ? *name : wxString()), *id});
         }
     ClearCategoryTexts();
 }

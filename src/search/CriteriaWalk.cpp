@@ -8,6 +8,7 @@
 #include "Common/RefData/CAoColorsTbl.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "src/search/SearchState.h"
+#include "Common/Text/NumberText.h"
 
 #include <cstdlib>
 #include <set>
@@ -66,6 +67,13 @@ bool CheckCriteria(std::vector<CSearchCriterion>& criteria, bool allAds)
                 return false;
             entry.value = comma == wxNOT_FOUND ? from : from + "," + to;
         }
+        else if (entry.key == "Deadline")
+        {
+            // Which dates the range is of: "1x" is no kind, not kind 1.
+            int32_t kind = 0;
+            if (!ParseDbInteger(entry.value, kind))
+                return false;
+        }
         else if (entry.key == "ColorAds" && allAds)
         {
             // The All-Ads counterpart places the entry's own value.
@@ -79,9 +87,12 @@ bool CheckCriteria(std::vector<CSearchCriterion>& criteria, bool allAds)
     return true;
 }
 
-int32_t LeadingNumber(const wxString& text)
+/// A number CheckCriteria found whole.
+int32_t CheckedNumber(const wxString& text)
 {
-    return static_cast<int32_t>(std::strtol(text.utf8_str(), nullptr, 10));
+    int32_t value = 0;
+    ParseDbInteger(text, value);
+    return value;
 }
 } // namespace
 
@@ -121,7 +132,7 @@ bool CSearchAdsHelper::BuildFromCriteria()
         const wxString& key = entry.key;
         const wxString& value = entry.value;
         if (key == "Deadline")
-            dateKind = LeadingNumber(value);
+            dateKind = CheckedNumber(value);
         else if (key == "AdNumber" || key == "CustomerNumber")
         {
             const int32_t code = key == "AdNumber" ? kCritAdNumber : kCritCustomerNumber;

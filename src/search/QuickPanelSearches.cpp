@@ -8,19 +8,26 @@
 #include "src/search/SearchPanelModel.h"
 #include "src/search/SearchState.h"
 #include "platform/WallTime.h"
+#include "Common/Text/NumberText.h"
 
 #include <wx/intl.h>
 
 #include <algorithm>
 #include <cstdlib>
+#include <optional>
 
 namespace
 {
 using Panel = CSearchPanelModel;
 
-long ReadLong(const wxString& text)
+/// A number of a restored criterion read whole; none when it is no whole
+/// number ("12x" is no id 12), and the criterion is then not restored.
+std::optional<int32_t> CriterionNumber(const wxString& text)
 {
-    return std::strtol(text.utf8_str(), nullptr, 10);
+    int32_t value = 0;
+    if (!ParseDbInteger(text, value))
+        return std::nullopt;
+    return value;
 }
 
 /// Selects `name` in a filter list; a name the list lacks leaves the blank entry.
@@ -76,18 +83,21 @@ wxString RestoreQuickSearch(CSearchPanelModel& model, const wxString& folder)
     const auto group = std::find_if(criteria.begin(), criteria.end(),
                                     [](const CSearchCriterion& c) { return c.key == "ProductionGroup"; });
     if (group != criteria.end())
-        SelectGroupById(model, static_cast<int32_t>(ReadLong(group->value)));
+        if (const std::optional<int32_t> id = CriterionNumber(group->value))
+            SelectGroupById(model, *id);
     model.SetChecked(Panel::IgnorePG, group == criteria.end());
     model.LoadGroupLists();
 
-    // The value of a filter is one id in parentheses.
+    // The value of a filter is one id in parentheses; one that is no whole
+    // number is -1, which no table row has: the filter shows blank.
     auto idOf = [](const wxString& value) {
-        return static_cast<int32_t>(ReadLong(value.Mid(1, value.length() >= 2 ? value.length() - 2 : 0)));
+        return CriterionNumber(value.Mid(1, value.length() >= 2 ? value.length() - 2 : 0)).value_or(-1);
     };
     auto setDate = [&model](const wxString& offset, bool from) {
-        if (offset.empty())
+        const std::optional<int32_t> days = CriterionNumber(offset);
+        if (!days)
             return;
-        const wxDateTime date = WallTime::AddDays(CClock::Now(), static_cast<int>(ReadLong(offset)));
+        const wxDateTime date = WallTime::AddDays(CClock::Now(), *days);
         if (from)
             model.SetFromDate(date);
         else
@@ -106,7 +116,10 @@ wxString RestoreQuickSearch(CSearchPanelModel& model, const wxString& folder)
         else if (key == "CustomerNumber")
             model.SetText(Panel::CustomerNumber, c.value);
         else if (key == "ProductionGroup")
-            SelectGroupById(model, static_cast<int32_t>(ReadLong(c.value)));
+        {
+            if (const std::optional<int32_t> id = CriterionNumber(c.value))
+                SelectGroupById(model, *id);
+        }
         else if (key == "AllAds")
         {
             model.RestoreCheck(Panel::AllAds, true, model.IsEnabled(Panel::AllAds));
@@ -148,9 +161,9 @@ wxString RestoreQuickSearch(CSearchPanelModel& model, const wxString& folder)
             model.SetChecked(Panel::RecentAds, true);
         else if (key == "Deadline")
         {
-            const long by = ReadLong(c.value);
-            if (by >= 0 && by <= 3)
-                model.SetSearchBy(static_cast<int>(by));
+            const std::optional<int32_t> by = CriterionNumber(c.value);
+            if (by && *by >= 0 && *by <= 3)
+                model.SetSearchBy(*by);
         }
         else if (key == "Dates")
         {

@@ -17,6 +17,7 @@
 #include "src/search/SearchState.h"
 #include "src/search/XMLWriter.h"
 #include "webservice/CWsCallContext.h"
+#include "Common/Text/NumberText.h"
 
 #include <wx/translation.h>
 #include <tinyxml2.h>
@@ -460,10 +461,11 @@ bool ReadSavedSearchXml(const wxString& text)
             entry.value = wxString::FromUTF8(child->Value());
         if (entry.key == "ProductionGroup" && entry.value != "-1")
         {
-            long id = 0;
-            if (!entry.value.ToLong(&id))
+            // Read whole: "4294967297" names no group, not group 1.
+            int32_t id = 0;
+            if (!ParseDbInteger(entry.value, id))
                 id = 0;
-            const wxString* name = CKvProdGroupUsersTbl::Instance()->GetName(static_cast<int32_t>(id));
+            const wxString* name = CKvProdGroupUsersTbl::Instance()->GetName(id);
             if (!name || name->empty())
             {
                 ok = false;

@@ -95,11 +95,12 @@ public:
 
 wxString ImportGroupNameById(const wxString& groupId)
 {
-    long id = -1;
-    if (!groupId.ToLong(&id))
+    // Read whole where the id came in (the rows, the ad's context); one that
+    // is none here names no group rather than the one its low bits name.
+    int32_t id = 0;
+    if (!ParseDbInteger(groupId, id))
         return wxString();
-    const CKvProdGroupUsersTbl* groups = CKvProdGroupUsersTbl::Instance();
-    const wxString* name = groups->GetName(static_cast<int32_t>(id));
+    const wxString* name = CKvProdGroupUsersTbl::Instance()->GetName(id);
     return name ? *name : wxString();
 }
 

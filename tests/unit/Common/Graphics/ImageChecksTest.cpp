@@ -216,6 +216,7 @@ TEST_F(ImageChecksTest, EpsColourFromItsComments)
         {"image data mode 4 decides first", head + "%ImageData: 500 300 8 4 0 1 1 \"beginimage\"\n%%LanguageLevel: 1\n", 4},
         {"image data mode 1", head + "%ImageData: 500 300 8 1 0 1 1 \"beginimage\"\n", 2},
         {"image data mode 2", head + "%ImageData: 500 300 8 2\n%%LanguageLevel: 1\n", -2},
+        {"image data mode that only begins with 4", head + "%ImageData: 500 300 8 4x 0\n%%LanguageLevel: 1\n", -2},
         {"short image data goes on", head + "%ImageData: 500 300\n%%LanguageLevel: 1\n", 3},
         {"process colours", head + "%%DocumentProcessColors: Cyan Magenta Yellow Black\n", 4},
         {"process black", head + "%%DocumentProcessColors: Black\n", 2},

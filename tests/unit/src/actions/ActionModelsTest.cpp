@@ -9,6 +9,8 @@
 #include "src/actions/BleedMargins.h"
 #include "src/actions/ChoiceDlgModel.h"
 #include "src/actions/GutterSizes.h"
+#include "src/actions/ProdActionIds.h"
+#include "Common/Session/LoginState.h"
 #include "src/dblayer/AdLocks.h"
 #include "tests/support/DecimalCommaLocale.h"
 
@@ -62,6 +64,20 @@ TEST(ChoiceDlgModelTest, CounterCountsCodePageBytes)
     };
     for (const auto& c : cases)
         EXPECT_EQ(CommentCounterText(c.comment), c.counter) << c.comment;
+}
+
+// An id the service gave past the 32-bit range names nothing, not what its
+// low bits name.
+TEST(AdLockStatusTest, AnIdPastTheRangeNamesNothing)
+{
+    ProdActionIds.Clear();
+    ProdActionIds.Set("Change Ad", "4294967298");
+    ProdActionIds.Set("Killed Ad", "12");
+    EXPECT_EQ(ProdActionIdOrNone("Change Ad"), -1);
+    EXPECT_EQ(ProdActionIdOrNone("Killed Ad"), 12);
+    ProdActionIds.Clear();
+    EXPECT_EQ(AdLockOf("4294967298", "2026-12-13 08:00:00", "").userId, 0);
+    EXPECT_EQ(AdLockOf("2", "2026-12-13 08:00:00", "").userId, 2);
 }
 
 TEST(AdLockStatusTest, NoticeAndActionsByReasonAndRight)

@@ -507,6 +507,7 @@ TEST_F(CommentsAndAssignmentTest, InternetStatusesArePairedByUnitAndNeverReadPas
         {{4100, 4101}, {"4100", "4101"}, {"2"}, {2, -1}},
         {{4100}, {}, {}, {-1}},
         {{4100}, {"4100"}, {"x"}, {-1}},
+        {{4100}, {"4100"}, {"4294967301"}, {-1}},  // past the range: not status 5
     };
     for (const auto& c : cases)
         EXPECT_EQ(PairStatusesByUnit(c.rowUnits, c.units, c.statuses), c.paired);

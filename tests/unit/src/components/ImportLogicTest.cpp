@@ -12,6 +12,7 @@
 #include "src/components/AdNumberLookup.h"
 #include "src/components/AdvAssocModel.h"
 #include "src/components/DroppedFileImport.h"
+#include "src/components/ImportAdContext.h"
 #include "src/components/ImportAssociations.h"
 #include "src/components/ImportIntake.h"
 #include "src/components/ImportSave.h"
@@ -1217,6 +1218,52 @@ TEST_F(ImportLogicTest, ADropWhoseCustomerCannotBeLookedUpIsRefused)
 // one cut short is unreadable also where nothing of it is decoded (an asset
 // type's file); a whole one whose reader failed is unreadable only as a PNG
 // or JPEG; kinds that are no pictures are never judged.
+// A group id past the 32-bit range names no group: cut down, "4294967297"
+// would import into group 1. The selected rows' group and the plug-in's ad
+// context are read whole or refused with the failure box.
+TEST_F(ImportLogicTest, AGroupIdThatIsNoWholeNumberNamesNoGroup)
+{
+    CProductionGroupTbl::Instance()->Insert(1, {"Display Ads", 1});
+    CKvProdGroupUsersTbl::Instance()->AppendGroupId(1);
+    CKvProdGroupUsersTbl::Instance()->BuildGroupList();
+    const auto service = std::make_shared<FakeWsBackend>();
+    service->AnswerStartingWith("SELECT ACCOUNTID as COL FROM CUSTOMER", ResultXml({{{"COL", "100"}}}));
+    const auto previous = IWsBackend::Replace(service);
+    const auto boxes = [&] {
+        std::vector<wxString> shown;
+        for (const RecordedPrompt& box : prompt->Shown())
+            shown.push_back(box.message);
+        prompt->Clear();
+        return shown;
+    };
+    const std::vector<wxString> oneBox = {"Problem with Webservice, Please contact your network administrator"};
+    for (const char* group : {"1", "4294967297", "1x", "1.0"})
+    {
+        SCOPED_TRACE(group);
+        AdReference ad;
+        ad.kind = kAdRefPrint;
+        ad.print.fields = {{static_cast<int>(PrintAdField::AdNumber), "A1000"},
+                           {static_cast<int>(PrintAdField::Customer), "Harbour Bakery"},
+                           {static_cast<int>(PrintAdField::ProdGroupId), group},
+                           {static_cast<int>(PrintAdField::AdId), "1000"}};
+        CDropTargets targets;
+        const bool whole = wxString(group) == "1";
+        EXPECT_EQ(CollectPrintDropTargets({ad}, targets),
+                  whole ? DropTargetVerdict::Ready : DropTargetVerdict::Refused);
+        EXPECT_EQ(boxes(), whole ? std::vector<wxString>() : oneBox);
+
+        service->answerBy = [group](const std::string& sql, std::string& xml) {
+            xml = ResultXml({{{"COL1", "1000"}, {"COL2", group}, {"COL3", "100"}, {"COL4", "2"}}});
+            return sql.rfind("select A.id as COL1", 0) == 0;
+        };
+        const ImportAdContext context = LoadImportAdContext("A1000", false);
+        EXPECT_EQ(context.read, whole);
+        EXPECT_EQ(context.prodGroupId, whole ? "1" : "");
+        EXPECT_EQ(boxes(), whole ? std::vector<wxString>() : oneBox);
+    }
+    IWsBackend::Replace(previous);
+}
+
 TEST_F(ImportLogicTest, APictureIsJudgedByItsStructureHoweverFarItWasDecoded)
 {
     // A 1 x 1 PNG, whole in its chunks.

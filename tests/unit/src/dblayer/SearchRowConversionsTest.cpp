@@ -9,6 +9,7 @@
 
 #include <wx/language.h>
 
+#include <optional>
 #include <utility>
 
 namespace
@@ -74,12 +75,47 @@ TEST_F(SearchRowConversionsTest, DateAndNumberTexts)
     for (int language : {int(wxLANGUAGE_ENGLISH_US), int(wxLANGUAGE_GERMAN)})
     {
         AppLocaleLanguage = language;
-        // Read whole: what only begins with a number is none.
-        const std::pair<const char*, double> cases[] = {
-            {"12.5", 12.5}, {"12,5", 12.5}, {" 3 ", 3},  {"+4", 4},   {"7.25in", 0}, {"", 0},
-            {"n/a", 0},     {"12 34", 0},   {"1e999", 0}, {"1,2,3", 0}, {"0x10", 0}};
+        // Read whole: what only begins with a number is none, not 0; an
+        // empty text is no size (0).
+        const std::pair<const char*, std::optional<double>> cases[] = {
+            {"12.5", 12.5},        {"12,5", 12.5},         {" 3 ", 3.0},          {"+4", 4.0},
+            {"7.25in", std::nullopt}, {"", 0.0},           {"n/a", std::nullopt}, {"12 34", std::nullopt},
+            {"1e999", std::nullopt}, {"1,2,3", std::nullopt}, {"0x10", std::nullopt}};
         for (const auto& [text, value] : cases)
-            EXPECT_DOUBLE_EQ(ReadSearchNumber(text), value) << language << " " << text;
+            EXPECT_EQ(ReadSearchNumber(text), value) << language << " " << text;
+    }
+    EXPECT_EQ(ReadSearchNumber(nullptr), 0.0);
+}
+
+// A size of the row that could not be read is carried as such, each size on
+// its own; a NULL one is no size, as ever.
+TEST_F(SearchRowConversionsTest, ASizeThatCannotBeReadIsCarriedNotZero)
+{
+    const struct
+    {
+        const char *width, *depth, *bookedWidth, *bookedDepth;
+        bool producedUnread, bookedUnread;
+    } cases[] = {
+        {"2880", "1440,5", "2880", "1440", false, false},
+        {nullptr, nullptr, nullptr, nullptr, false, false},
+        {"7.25in", "1440", "2880", "1440", true, false},
+        {"2880", "12 34", nullptr, nullptr, true, false},
+        {"2880", "1440", "2880", "1e999", false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(static_cast<int>(&c - cases));
+        Kestrovan__Digital_USCORETableRow t;
+        t.PRODADWIDTH = c.width ? RecordText(c.width) : nullptr;
+        t.PRODUCEDADDEPTH = c.depth ? RecordText(c.depth) : nullptr;
+        t.AdWidth = c.bookedWidth ? RecordText(c.bookedWidth) : nullptr;
+        t.AdDepth = c.bookedDepth ? RecordText(c.bookedDepth) : nullptr;
+        for (const PrintRowSource source : {PrintRowSource::Catalog, PrintRowSource::Joint})
+        {
+            const CPrintAdSearch row = MakePrintAdRow(t, source);
+            EXPECT_EQ(row.m_bProducedSizeUnread, c.producedUnread);
+            EXPECT_EQ(row.m_bBookedSizeUnread, c.bookedUnread);
+        }
     }
 }
 

@@ -125,7 +125,7 @@ TEST(PluginMessages, ChildrenAreFoundByNameAndEmptyOnesKeepDefaults)
     auto status = Read<CChangeStatusRequest>(
         Doc("<ChangeStatusRequest><AdIdleTime>5</AdIdleTime><SkipProof/><Revert></Revert><CreateOutput>1"
             "</CreateOutput><Action>a</Action><Order>A9</Order><ProdComments/><PreflightDone>1</PreflightDone>"
-            "<ProdStatus>s</ProdStatus><PrePrintPage> -3x</PrePrintPage><IsPrePrint>1abc</IsPrePrint>"
+            "<ProdStatus>s</ProdStatus><PrePrintPage> -3 </PrePrintPage><IsPrePrint>1</IsPrePrint>"
             "<QXPINDN>0</QXPINDN></ChangeStatusRequest>"),
         &ok, CHANGESTATUS_REQUEST);
     EXPECT_TRUE(ok);
@@ -192,16 +192,24 @@ TEST(PluginMessages, ListsFlagsAndCounts)
         EXPECT_EQ(ok, !c.flag) << c.flagText;
     }
 
+    // A number of the plug-in is read whole: one that only begins with
+    // digits, or is past the 32-bit range, makes the message unreadable
+    // rather than the number it begins with.
     const struct
     {
         std::string value;
         bool flag;
-    } mails[] = {{"1", true}, {"2", false}, {"1abc", true}, {"abc", false}, {" +1", true}};
+        bool ok;
+    } mails[] = {{"1", true, true},     {"2", false, true},   {" +1", true, true},
+                 {"1abc", false, false}, {"abc", false, false}, {"4294967297", false, false}};
     for (const auto& c : mails)
     {
+        bool ok = false;
         auto mail = Read<CMailRequest>(Doc("<EproofMailRequest><AdNumber>A1</AdNumber><IsPrePrint>0</IsPrePrint>"
                                            "<IsSendToCustomer>" + c.value + "</IsSendToCustomer>"
-                                           "<IsSalesRepMail>0</IsSalesRepMail></EproofMailRequest>"));
+                                           "<IsSalesRepMail>0</IsSalesRepMail></EproofMailRequest>"),
+                                       &ok);
+        EXPECT_EQ(ok, c.ok) << c.value;
         EXPECT_EQ(mail->m_isSendToCustomer, c.flag) << c.value;
     }
 
@@ -245,6 +253,13 @@ TEST(PluginMessages, MalformedDocumentsAreRefused)
              "<ActionsListEntry/><UserListEntry/><CommentsListEntry/></UpdateCommentRequest>")},
         {"open-ad message of another kind", [](const std::string& x) { return COpenAdRequest().FromXml(x); },
          CKestrovanQuitRequest().ToXml()},
+        {"a count that only begins with digits", [](const std::string& x) { return CUpdateAdComment().FromXml(x); },
+         Doc("<UpdateCommentRequest><Status/><Change/><JointAdNumber/><AssignedTo/><DateListEntry/>"
+             "<ActionsListEntry/><UserListEntry/><CommentsListEntry/><AdsListSize>2x</AdsListSize>"
+             "<AdsListEntry>A1</AdsListEntry></UpdateCommentRequest>")},
+        {"a component id past the range", [](const std::string& x) { return CRefreshComponentRequest().FromXml(x); },
+         Doc("<CRefreshComponentRequest><Order>A1</Order><ComponentDetail><ComponentId>4294967297</ComponentId>"
+             "<CompFilePath/><FileServerpath/><Status>0</Status></ComponentDetail></CRefreshComponentRequest>")},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(c.read(c.xml)) << c.what;

@@ -1108,9 +1108,21 @@ TEST_F(AdFileCommandsTest, OutsourcingStaysOnItsAdWhenASearchRefillsTheRowsUnder
     m_prompt->Answer(wxYES);
     OutsourceAd(0);
 
+    // An ad whose production size the search could not read is not
+    // outsourced with a size of 0.
+    CPrintAdSearch unread = a1;
+    unread.m_bProducedSizeUnread = true;
+    Load({unread});
+    m_prompt->WhileOpen(nullptr);
+    m_prompt->Answer(wxYES);
+    OutsourceAd(0);
+
     IOutsourcingDlg::Replace(before);
     EXPECT_EQ(runs, std::vector<wxString>{"A1 1"});
-    EXPECT_EQ(m_prompt->Shown().size(), 2u);
+    ASSERT_EQ(m_prompt->Shown().size(), 4u);
+    EXPECT_EQ(m_prompt->Shown().back().message,
+              "The production size of ad A1 could not be read from the search's answer, so Outsource is not done. "
+              "Search again, or ask your administrator to check the ad's size.");
 }
 
 // ---- Export PDF and Locate Ad ---------------------------------------------------------------------

@@ -107,6 +107,20 @@ TEST_F(ColumnTextsTest, SizeTexts)
         EXPECT_EQ(Rows().GetBookedSizeText(row), wxString::FromUTF8(c.booked)) << c.size;
     }
 
+    // A size the search could not read shows none, each size on its own; a
+    // row without a size (0) shows its 0 as ever.
+    CPrintAdSearch unread = Ad("3");
+    unread.m_nAdTypeId = 2;
+    unread.m_dBookedWidth = 1440;
+    unread.m_dBookedDepth = 720;
+    unread.m_bProducedSizeUnread = true;
+    EXPECT_EQ(Rows().GetSizeText(unread), "");
+    EXPECT_EQ(Rows().GetBookedSizeText(unread), "1.000 x 0.500''");
+    unread.m_bProducedSizeUnread = false;
+    unread.m_bBookedSizeUnread = true;
+    EXPECT_EQ(Rows().GetSizeText(unread), "0.000 x 0.000''");
+    EXPECT_EQ(Rows().GetBookedSizeText(unread), "");
+
     // A preprint never has a booked size, whatever its booked width.
     CPrintAdSearch preprint = Preprint("2");
     preprint.m_dBookedWidth = 1440;

@@ -16,6 +16,12 @@ const char* const kLinkedAdsSql =
     "WHERE GRAPHICADLOGOID = ^1 and ispreprint = 0 )";
 const char* const kAssociate = "PDU_KV_MANAGEASSOCIATIONUSAGE";
 
+/// The box of a drop whose dragged data could not be read, naming `what`.
+wxString UnreadBox(const wxString& what)
+{
+    return "The dragged data could not be read (" + what + "). The component was not associated.";
+}
+
 /// One drop entry of component `id` in group 3.
 wxString Entry(const wxString& id, const char* status = "Active")
 {
@@ -251,16 +257,20 @@ TEST_F(ComponentDropsTest, EachComponentIsCheckedBeforeItIsWritten)
          {"Component is Purged.\nIt cannot be associated with an ad."}},
         {"already associated", {Entry("102"), Entry("101")}, {{"101,", "9001,", "0,", "0,"}},
          {" Component is already associated with AD number: Q-982"}},
+        // What the drag gave that is no number is told as the drag's, once.
         {"an id that is not a number", {"x,101 OR 1=1,3,f,eps,4,Active", Entry("101")},
-         {{"101,", "9001,", "0,", "0,"}}, {}},
+         {{"101,", "9001,", "0,", "0,"}}, {UnreadBox("the component id \"101 OR 1=1\"")}},
         {"an id past those the database holds", {"x,99999999999,3,f,eps,4,Active", Entry("101")},
-         {{"101,", "9001,", "0,", "0,"}}, {}},
+         {{"101,", "9001,", "0,", "0,"}}, {UnreadBox("the component id \"99999999999\"")}},
+        {"two ids that cannot be read: one box", {"x,1x,3,f,eps", Entry("101"), "x,2x,3,f,eps"},
+         {{"101,", "9001,", "0,", "0,"}}, {UnreadBox("the component id \"1x\"")}},
         {"missing fields read empty", {"x,101,3"}, {{"101,", "9001,", "0,", "0,"}}, {}},
         {"an empty entry ends the reading", {"x,,,,", Entry("101")}, {}, {}},
         {"a group not the user's ends the reading", {Entry("101"), "x,104,99,f,eps,4,Active", Entry("104")},
          {{"101,", "9001,", "0,", "0,"}}, {}},
         {"a group past the range is not the one its low bits name",
-         {Entry("101"), "x,104,4294967299,f,eps,4,Active", Entry("104")}, {{"101,", "9001,", "0,", "0,"}}, {}},
+         {Entry("101"), "x,104,4294967299,f,eps,4,Active", Entry("104")}, {{"101,", "9001,", "0,", "0,"}},
+         {UnreadBox("the production group \"4294967299\"")}},
         {"nothing collected writes nothing", {Entry("103", "Purged")}, {},
          {"Component is Purged.\nIt cannot be associated with an ad."}},
         // Links not read are no "not linked": nothing is written on a guess.
@@ -285,14 +295,32 @@ TEST_F(ComponentDropsTest, EachComponentIsCheckedBeforeItIsWritten)
     target.adId = "9001";
     EXPECT_EQ(CheckDroppedComponent(ParseComponentDragEntry(Entry("105")), target), kDropCancelAll);
     EXPECT_EQ(Boxes(), std::vector<wxString>{lostBox});
-    // An id no component can have is refused before its dialog, whose OK
-    // would write nothing.
+    // An id no component can have, or a group that is no whole number, is
+    // refused before its dialog, whose OK would write nothing: told as the
+    // drag's data, not as the service's fault, once in a drop.
     m_prompt->Clear();
-    for (const char* id : {"99999999999", "-5", "10 1", "^2"})
-        EXPECT_EQ(CheckDroppedComponent(ParseComponentDragEntry(wxString("x,") + id + ",3,f,eps,4,Active"), target),
-                  kDropNotShown)
-            << id;
-    EXPECT_TRUE(Boxes().empty());
+    {
+        const CComponentDropScope drop;
+        for (const char* id : {"99999999999", "-5", "10 1", "^2"})
+            EXPECT_EQ(CheckDroppedComponent(ParseComponentDragEntry(wxString("x,") + id + ",3,f,eps,4,Active"), target),
+                      kDropNotShown)
+                << id;
+        for (const char* group : {"4294967299", "3x", "3.0"})
+            EXPECT_EQ(CheckDroppedComponent(ParseComponentDragEntry(wxString("x,104,") + group + ",f,eps,4,Active"),
+                                            target),
+                      kDropNotShown)
+                << group;
+    }
+    EXPECT_EQ(Boxes(), std::vector<wxString>{UnreadBox("the component id \"99999999999\"")});
+    m_prompt->Clear();
+    EXPECT_EQ(CheckDroppedComponent(ParseComponentDragEntry("x,104,4294967299,f,eps,4,Active"), target), kDropNotShown);
+    EXPECT_EQ(Boxes(), std::vector<wxString>{UnreadBox("the production group \"4294967299\"")});
+    // The dialog's OK on an entry that could not be read links nothing.
+    m_prompt->Clear();
+    const size_t calls = m_service->Procedures().size();
+    EXPECT_FALSE(AssociateDroppedComponent(ParseComponentDragEntry("x,104,3x,f,eps,4,Active"), target, false));
+    EXPECT_EQ(m_service->Procedures().size(), calls);
+    EXPECT_EQ(Boxes(), std::vector<wxString>{UnreadBox("the production group \"3x\"")});
 }
 
 TEST_F(ComponentDropsTest, OnlyTheFirstComponentIsCameraReadyAndASizeMisfitLosesIt)

@@ -467,6 +467,12 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
              m_ui.gutterResult = wxID_CANCEL;
          },
          {}, false, false, false},
+        // A production size the search could not read is no size of 0 to
+        // open the ad at, nor to send.
+        {"production size not read", [&] { row().m_bProducedSizeUnread = true; },
+         {"The production size of ad 0000123456-01 could not be read from the search's answer, so Start Ad is not "
+          "done. Search again, or ask your administrator to check the ad's size."},
+         false, false, false},
         {"page count 20 passes", [&] { row().m_nPageCount = 20; }, {}, true, true, true},
         {"page count 21", [&] { row().m_nPageCount = 21; },
          {"Page Count too big! Should not exceed 20"}, false, false, false},
@@ -1245,6 +1251,17 @@ TEST_F(StartAdTest, AJointParentSendsItsShownChildrenAsEntries)
                                  "[#][#][#]Full colour[#]Bakery[#]jdoe - John Doe[#]555[#]3[#]" + std::string(1, '\x04') +
                                  "[#]Rob Smith[#][#]12[#]555-1[#]rob@example.com[#][#][#][#]CMYK";
     EXPECT_EQ(request.m_jointAdsChildList[0], expected);
+
+    // A child whose size the search could not read is not sent with a size of 0.
+    child.m_bProducedSizeUnread = true;
+    Load({parent, child, cancelled});
+    m_prompt->Clear();
+    COpenAdRequest refused;
+    EXPECT_FALSE(BuildOpenAdRequest(0, false, "", refused));
+    EXPECT_TRUE(refused.m_jointAdsChildList.empty());
+    EXPECT_EQ(Messages(), std::vector<wxString>{"The production size of ad 0000123456-02 could not be read from the "
+                                                "search's answer, so Start Ad is not done. Search again, or ask your "
+                                                "administrator to check the ad's size."});
 }
 
 // A joint parent whose children are not shown reads them, and each child's

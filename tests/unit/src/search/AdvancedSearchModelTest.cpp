@@ -431,6 +431,17 @@ TEST_F(AdvancedSearchModelTest, RestoreEdgeCases)
     EXPECT_FALSE(m->m_checks[kAdvOnlyInternet].enabled);
     EXPECT_FALSE(m->m_checks[kAdvOnlyPrePrint].enabled);
 
+    // Numbers that are not whole restore nothing, not what they begin with
+    // or their low bits name: group 4, product 2, zone 999 and the kind 1
+    // (product 1 is whole, and All offers it).
+    m = restore({{"ProductionGroup", "4294967300"}, {"ProductId", "(1,2x)"}, {"Zone", "(999 1)"},
+                 {"Dates", "+3x,+1"}, {"Deadline", "1x"}});
+    EXPECT_EQ(m->GroupText(), "All");
+    EXPECT_EQ(Entries(*m), "Product::Zeta Daily");
+    EXPECT_FALSE(m->m_checks[kAdvSearchFrom].checked);
+    EXPECT_TRUE(m->m_checks[kAdvSearchTo].checked);
+    EXPECT_EQ(m->m_searchBy, 0);
+
     m = restore({{"IgnorePG", "1"}, {"StandByAds", "1"}, {"Internet", "1"}});
     EXPECT_TRUE(m->m_checks[kAdvIgnorePG].checked);
     EXPECT_TRUE(m->m_checks[kAdvOnlyInternet].checked);

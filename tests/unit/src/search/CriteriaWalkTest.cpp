@@ -97,6 +97,7 @@ TEST_F(SearchBuilderTest, StoredValuesOfTheWrongFormMakeTheSearchInvalid)
         {"Status", "(1) OR 1=1"},       {"Zone", "1"},         {"ProductId", "(1);DELETE FROM AOADINFO"},
         {"ProductionGroup", "7 OR 1=1"}, {"ProductionGroup", ""}, {"Dates", "+1,+2 OR 1=1"},
         {"Dates", "SysDate,+1"},         {"Complexity", "()"},  {"LoginName", "(1,,2)"},
+        {"Deadline", "1x"},              {"Deadline", "4294967297"},
     };
     for (const char* dialect : {"oracle", "sqlserver"})
     {

@@ -137,6 +137,7 @@ TEST_F(SavedSearchDocument, RejectsBrokenDocumentsAndForeignGroups)
         {"<ProductionGroup>4</ProductionGroup><Deadline>1</Deadline>", true, 2},
         {"<Deadline>1</Deadline><ProductionGroup>9</ProductionGroup><Status>(1)</Status>", false, 1},
         {"<ProductionGroup>x</ProductionGroup>", false, 0},  // unreadable: group 0
+        {"<ProductionGroup>4294967300</ProductionGroup>", false, 0},  // past the range: not group 4
     };
     for (const Case& c : cases)
     {

@@ -1,6 +1,8 @@
 // The quick search panel's rules without its window: what the lists offer,
 // what enables what, and the criteria its Search writes.
 #include "src/search/SearchPanelModel.h"
+#include "src/search/QuickPanelSearches.h"
+#include "src/search/SearchState.h"
 
 #include "Common/Base/SessionState.h"
 #include "Common/Prefs/CReadPrefs.h"
@@ -307,3 +309,38 @@ TEST_F(SearchPanelModelTest, DateRangeRefusal)
     EXPECT_TRUE(reversed().ValidateDates(false));
 }
 }  // namespace
+
+// A saved search put back into the panel: its numbers are read whole, and
+// one that is not restores nothing rather than the digits it begins with or
+// the group its low bits name.
+TEST_F(SearchPanelModelTest, RestoredNumbersAreReadWhole)
+{
+    const auto restore = [](std::vector<std::pair<const char*, const char*>> entries) {
+        std::vector<CSearchCriterion> criteria;
+        for (const auto& [key, value] : entries)
+        {
+            CSearchCriterion c;
+            c.key = key;
+            c.value = value;
+            criteria.push_back(c);
+        }
+        CSearchState::Instance().SetSearchCriteria(criteria);
+        auto model = std::make_unique<M>(true);
+        RestoreQuickSearch(*model, wxString());
+        return model;
+    };
+    auto whole = restore({{"Deadline", "3"}, {"ProductionGroup", "4"}, {"Status", "(41)"}, {"Dates", "-3,+1"}});
+    EXPECT_EQ(whole->GetSearchBy(), 3);
+    EXPECT_EQ(whole->GetProdGroupSelection(), 2);
+    EXPECT_EQ(whole->GetSelectedText(M::Status), "Done");
+    EXPECT_TRUE(whole->IsChecked(M::SearchFrom));
+    EXPECT_EQ(whole->GetFromDate(), WallTime::AddDays(CClock::Now(), -3));
+
+    auto broken = restore(
+        {{"Deadline", "3x"}, {"ProductionGroup", "4294967300"}, {"Status", "(41x)"}, {"Dates", "-3x,+1"}});
+    EXPECT_EQ(broken->GetSearchBy(), 0);
+    EXPECT_NE(broken->GetProdGroupSelection(), 2);
+    EXPECT_EQ(broken->GetSelection(M::Status), 0);
+    EXPECT_FALSE(broken->IsChecked(M::SearchFrom));
+    EXPECT_TRUE(broken->IsChecked(M::SearchTo));
+}
