@@ -14,6 +14,8 @@
 /// got no answer, or whose wait the user ended, is no value: nothing is
 /// written, and the failure box tells it once for the piece of work (it
 /// stays quiet after the user's Cancel).
+#include "Common/Db/WriteResult.h"
+
 #include <wx/string.h>
 
 #include <functional>
@@ -72,6 +74,13 @@ inline bool WriteGoesOn(ShownCheck check)
 /// the window to show it; quiet (the write's box told). False when it could
 /// not be read.
 bool ReadStoredAfterUnknownWrite(const CShownCopy& copy, std::vector<wxString>& stored);
+
+/// How a write from `copy` whose answer was lost is settled: what is stored
+/// is read again and compared with `copy.wanted`; found, it landed, else
+/// whether it landed is not known. It is never sent again: another
+/// workstation may store its own between the lost answer and a second send,
+/// which would undo it.
+Settle SettleByStoredCopy(const CShownCopy& copy);
 
 /// The one box of a copy another workstation changed, and its text.
 void TellChangedElsewhere(const wxString& what, const wxString& where);

@@ -28,6 +28,7 @@
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/RecordedRowNotices.h"
 #include "tests/support/FakePrintAdListView.h"
+#include "tests/support/OtherWriteWhileHeld.h"
 
 #include <algorithm>
 #include <cctype>
@@ -1039,7 +1040,8 @@ TEST_P(ActionsServiceTest, AResizeFromAStaleDialogKeepsTheSizeStoredSince)
         {"another workstation changed only the depth, by half a twip", "UPDATE AOADCONTENT SET PRODADDEPTH = 4320.5 WHERE ADINFOID = 1000",
          "", "4860x4320x2", false, "4860x4321x2"},
         {"the size read got no answer", "", "FROM AOADCONTENT WHERE ADINFOID", "4860x4320x2", false, ""},
-        {"the write ran, every answer lost", "", "UPDATE AOADCONTENT", "5760x4320x2", false, "5760x4320x2"},
+        {"the write ran, every answer lost: the size read back settles it", "", "UPDATE AOADCONTENT", "5760x4320x2",
+         true, ""},
     };
     for (const auto& c : cases)
     {
@@ -1083,6 +1085,39 @@ TEST_P(ActionsServiceTest, AResizeFromAStaleDialogKeepsTheSizeStoredSince)
             EXPECT_EQ(m_prompt->Shown().size(), c.written ? 0u : 1u);
         }
     }
+}
+
+// A write whose answer was lost is settled by the size read back, never by
+// a second send: another workstation's size stored between the lost answer
+// and a second send would be undone. It is told not known, and the row is
+// given the size stored.
+TEST_P(ActionsServiceTest, ALostResizeAnswerIsNotSentAgainOverAnotherWorkstationsSize)
+{
+    ResizeContext free;
+    free.decimals = 2;
+    free.widthUnitType = true;
+    const ResizeOkInput shown{"1", "4", "3", 4860, 4320, 2, "1000"};
+    ASSERT_TRUE(m_service.RunScript(kSizeOf1000Shown));
+    const ResizeOutcome outcome = ComputeResizeOk(shown, free);
+    // The write runs and its answer is lost; the check's read before it
+    // passes, the call after it waits until the other workstation resized.
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate, 1, 0,
+                                      "UPDATE AOADCONTENT"));
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Hold, 1, 0, "AOADCONTENT", 1));
+    ResizeOutcome storedNow;
+    bool written = true;
+    EXPECT_TRUE(OtherWriteWhileHeld(
+        m_service, "UPDATE AOADCONTENT SET PRODADWIDTH = 7380, NUMCOLUMNS = 3 WHERE ADINFOID = 1000",
+        [&] { written = StoreResizeOutcome(outcome, shown, storedNow); }));
+    ASSERT_TRUE(m_service.ClearFaults());
+    EXPECT_FALSE(written);
+    EXPECT_EQ(One("SELECT CAST(PRODADWIDTH AS INTEGER) || 'x' || CAST(NUMCOLUMNS AS INTEGER) FROM AOADCONTENT "
+                  "WHERE ADINFOID = 1000"),
+              "7380x3");
+    EXPECT_TRUE(storedNow.storedElsewhere);
+    EXPECT_EQ(std::lround(storedNow.width), 7380);
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_NE(m_prompt->Shown()[0].message.Find("is not known"), wxNOT_FOUND) << m_prompt->Shown()[0].message;
 }
 
 // The list shows an ad's first version's size: a later version of another
