@@ -8,6 +8,7 @@
 #include "src/dialogmodels/NotesAndOrderTexts.h"
 #include "src/dialogmodels/RevertToVersion.h"
 #include "tests/support/CancellingWait.h"
+#include "tests/support/OtherWriteWhileHeld.h"
 #include "tests/support/RevertVersions.h"
 #include "tests/support/TempDir.h"
 
@@ -305,6 +306,45 @@ TEST_P(DialogsServiceTest, ANoteSavedOverAnothersIsToldNotWritten)
         EXPECT_TRUE(save(ours, "ours", &panel));
         EXPECT_EQ(PageTexts(number, c.internet)[c.storedAt], "ours");
         EXPECT_EQ(m_prompt->Shown().size(), 1u);
+    }
+}
+
+// A note whose save lost its answer is settled by the text read back, never
+// by a second save: a text another workstation saved in between stays, and
+// the user is told it is not known whether his was saved.
+TEST_P(DialogsServiceTest, ALostNoteSaveIsNotSentAgainOverAnothersText)
+{
+    const COrderTextWriters writers = DatabaseOrderTextWriters();
+    const wxString number = "0000000982-01";
+    const struct
+    {
+        const char* second;
+        size_t storedAt;
+        const char* writeOperation;
+        const char* theirs;
+    } cases[] = {{"KV Production Comments:", 2, "WS_GetAdBlobData",
+                  "UPDATE KV_SERVICEADTEXTS SET ADKVPRODCOMMENT = 'theirs' WHERE ADNUMBER = '0000000982-01'"},
+                 {"KV Order Notes:", 4, "WS_ExecuteProcedureRequest", "UPDATE KV_ORDERNOTES SET NOTES = 'theirs'"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.second);
+        m_prompt->Clear();
+        COrderTextsModel ours(number, "0000000660", "Order Message", c.second, false, false, true);
+        const std::array<wxString, 8> page = PageTexts(number, false);
+        ours.Opened(page[0], page[c.storedAt], 0);
+        // The check's read passes, the write runs and its answer is lost, and
+        // the call after it waits until the other workstation saved.
+        const bool blob = std::string(c.writeOperation) == "WS_GetAdBlobData";
+        ASSERT_TRUE(m_service.InjectFault(c.writeOperation, TestServiceProcess::FaultMode::Truncate, 1, 0, "",
+                                          blob ? 1 : 0));
+        ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Hold, 1, 0, "", blob ? 0 : 1));
+        bool saved = true;
+        EXPECT_TRUE(OtherWriteWhileHeld(m_service, c.theirs, [&] { saved = ours.Save("", "ours", writers, nullptr); }));
+        ASSERT_TRUE(m_service.ClearFaults());
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(PageTexts(number, false)[c.storedAt], "theirs");
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_NE(m_prompt->Shown()[0].message.Find("is not known"), wxNOT_FOUND) << m_prompt->Shown()[0].message;
     }
 }
 

@@ -32,11 +32,11 @@ COrderTextWriters Writers(std::vector<wxString>& log, bool ok, const std::array<
         texts = stored;
         return read;
     };
-    w.blob = [&log, ok](const wxString& ad, int kind, int type, const wxString&) {
+    w.blob = [&log, ok](const wxString& ad, int kind, int type, const wxString&, const Settle&) {
         log.push_back(wxString::Format("blob %s %d %d", ad, kind, type));
         return ok;
     };
-    w.orderNotes = [&log, ok](const wxString& order, const wxString&) {
+    w.orderNotes = [&log, ok](const wxString& order, const wxString&, const Settle&) {
         log.push_back("notes " + order);
         return ok;
     };
