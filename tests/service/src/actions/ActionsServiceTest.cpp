@@ -360,7 +360,8 @@ TEST_P(ActionsServiceTest, ATakeOverTheUserGaveUpIsToldAsItStands)
          "whether the lock of ad A1001 was given back to its holder is not known"},
         // The release's answers were lost: John's lock may be gone (it is),
         // which no database error tells.
-        {"internet, the release's answers lost", false, 1, 2, "", {}, releaseNotKnown},
+        // (The lock's read before the release is the first call.)
+        {"internet, the release's answers lost", false, 2, 2, "", {}, releaseNotKnown},
     };
     for (const auto& c : cases)
     {
@@ -465,6 +466,36 @@ TEST_P(ActionsServiceTest, AForcedCheckinIsRecordedOnceTheHoldersLockIsGone)
         EXPECT_EQ(m_service.RunSql("SELECT USERID FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = " + id),
                   TestServiceProcess::Rows());
         EXPECT_EQ(std::stol(One(records)), before + 1);
+        EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown()[0].message;
+    }
+}
+
+// John closes the ad between the lock Ada was shown and her take-over: no
+// check-in was forced, so none is recorded in the history, print or
+// internet, and the ad is hers.
+TEST_P(ActionsServiceTest, ATakeOverOfALockItsHolderGaveBackRecordsNoForcedCheckin)
+{
+    ListA1001();
+    for (const bool print : {true, false})
+    {
+        SCOPED_TRACE(print ? "print" : "internet");
+        const CAdLockKey key = print ? PrintAdLockKey("1001", false) : W4002Key();
+        const std::string id = key.objectId.ToStdString();
+        m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = " + id);
+        const std::string records = std::string("SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = '") +
+                                    (print ? "PDU_KV_CHANGESTATUS" : "PDU_KV_CHANGEINTERNETSTATUS") +
+                                    "' AND COMMENTS = 'Forced Checkin by user : Ada Admin'";
+        const std::string before = One(records);
+        LoggedInUserId = 2;
+        CAdLock shown, taken;
+        ASSERT_EQ(TakeAdLock(key, "Ad is Opened", shown), AdLockResult::Locked);
+        ASSERT_TRUE(ReleaseAdLock(key, shown));
+        LoggedInUserId = 1;
+        m_prompt->Clear();
+        EXPECT_TRUE(ForceCheckin(print ? PrintAdOf(*m_lists, 0) : InternetAd(0, 4002, 4120), shown, taken));
+        EXPECT_EQ(m_service.RunSql("SELECT USERID FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = " + id),
+                  (TestServiceProcess::Rows{{"1"}}));
+        EXPECT_EQ(One(records), before);
         EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown()[0].message;
     }
 }
