@@ -56,7 +56,7 @@ Settle SettleByStoredCopy(const CShownCopy& copy)
 {
     return Settle::ReadEndState([copy] {
         std::vector<wxString> now;
-        if (copy.wanted.empty() || !copy.read || copy.read(now) != StoredRead::Read)
+        if ((copy.wanted.empty() && !copy.clears) || !copy.read || copy.read(now) != StoredRead::Read)
             return EndState::Unread;
         std::vector<wxString> wanted = copy.wanted;
         std::sort(wanted.begin(), wanted.end());

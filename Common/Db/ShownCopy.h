@@ -45,6 +45,9 @@ struct CShownCopy
     /// The lines the write would leave stored, where it sets a state (none:
     /// not compared): found stored already, there is nothing to write.
     std::vector<wxString> wanted;
+    /// The write leaves nothing of it stored (a delete): a lost answer is
+    /// settled as landed when nothing is read (SettleByStoredCopy).
+    bool clears = false;
     StoredReader read;
 };
 
@@ -76,7 +79,8 @@ inline bool WriteGoesOn(ShownCheck check)
 bool ReadStoredAfterUnknownWrite(const CShownCopy& copy, std::vector<wxString>& stored);
 
 /// How a write from `copy` whose answer was lost is settled: what is stored
-/// is read again and compared with `copy.wanted`; found, it landed, else
+/// is read again and compared with `copy.wanted` (or, for a write that
+/// `clears`, found to be nothing); found, it landed, else
 /// whether it landed is not known. It is never sent again: another
 /// workstation may store its own between the lost answer and a second send,
 /// which would undo it.

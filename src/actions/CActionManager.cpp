@@ -297,15 +297,15 @@ void CActionManager::EditPickupNumber()
     }
 }
 
-bool CActionManager::ClearAdChanges(const wxString& adIdText)
+bool CActionManager::ClearAdChanges(const wxString& adIdText, const Settle& settle)
 {
     wxString adId;
     if (!SqlCheckedInt(adIdText, adId))
         return false;
     const wxString sql = FillSqlTemplate("Delete from KV_ADCHANGES where AOADINFOID = ^1", {adId});
-    // Deleting them twice does no harm. A failure leaves the markers shown.
+    // A failure leaves the markers shown.
     WriteWords words;
     words.whether = _("the booking changes were cleared");
     words.lookIn = _("the ad's booking changes");
-    return TellWrite(RunWrite(WriteCall::Statement(sql), Settle::SendAgain()), words);
+    return TellWrite(RunWrite(WriteCall::Statement(sql), settle), words);
 }

@@ -40,8 +40,9 @@ public:
 
     /// Removes the change markers of the ad or preprint with that id (both
     /// keyed by their id); true when the delete landed, and only then may
-    /// the list show its row without changes. A failure is told.
-    bool ClearAdChanges(const wxString& adIdText);
+    /// the list show its row without changes. A failure is told; a lost
+    /// answer is settled as `settle` says.
+    bool ClearAdChanges(const wxString& adIdText, const Settle& settle);
 
 private:
     CActionManager() = default;

@@ -398,11 +398,23 @@ TEST_F(StatusChangesTest, MarkResolvedClearsTheMarkersOfALoneAdAndALonePreprint)
     EXPECT_TRUE(two.Ok());
     EXPECT_TRUE(two.RowChanges().empty());
     m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 101", 28, false);
-    EXPECT_FALSE(CActionManager::Instance()->ClearAdChanges("101"));
+    EXPECT_FALSE(CActionManager::Instance()->ClearAdChanges("101", Settle::None()));
+    // Its answer lost, the markers read back are still there: whether they
+    // were cleared is not known, and the row keeps them.
+    int markerReads = 0;
+    const auto reads = m_service->answerBy;
+    m_service->answerBy = [&markerReads, reads](const std::string& sql, std::string& xml) {
+        if (sql.find("From KV_ADCHANGES") == std::string::npos)
+            return reads && reads(sql, xml);
+        xml = ResultXml({{{"COL", ++markerReads > 1 ? "1" : "0"}}});
+        return true;
+    };
     m_lists->selected = {2};
     CChangeStatusModel failed = Model("Mark Resolved");
     EXPECT_TRUE(failed.Ok());
     EXPECT_TRUE(failed.RowChanges().empty());
+    EXPECT_EQ(markerReads, 2);
+    m_service->answerBy = reads;
 
     // Without its status written the markers stay: nothing resolved them.
     m_service->ClearSent();

@@ -287,7 +287,8 @@ TEST_F(NotesWritersTest, ARefusedSaveIsToldOnceInItsRoadsWords)
         {true, 0, 0, "", true, 1, ""},
         {true, 0, 1, "", false, 1, kWebserviceProblem},
         {true, 0, 1, "The order is closed", false, 1, "The order is closed"},
-        {true, 28, 0, "", false, 2, notKnownOrder},
+        // Lost: the notes are read back, not sent again.
+        {true, 28, 0, "", false, 1, notKnownOrder},
         {false, 0, 0, "", true, 1, ""},
         {false, 0, 1, "", false, 1, "The notes were not saved."},
         {false, 0, 1, "The account is closed", false, 1, "The notes were not saved: The account is closed"},
