@@ -2,6 +2,7 @@
 
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/ShownCopy.h"
 #include "Common/Db/SqlText.h"
 #include "src/actions/IActionListHost.h"
 #include "src/actions/ChangeStatusSeam.h"
@@ -262,10 +263,12 @@ void CActionManager::EditPickupNumber()
         const char* update;
         const char* failure;
         const char* column;
+        const char* read;
     } steps[] = {{ads, false, "Update AOADINFO set PickUpNumber ='^1' where ^2",
-                  "Unable to Update Pickup Number in Database", "id"},
+                  "Unable to Update Pickup Number in Database", "id", "SELECT PICKUPNUMBER AS COL FROM AOADINFO WHERE ^1"},
                  {preprints, true, "Update AOPREPRINTINFO set PickUpNumber ='^1' where ^2",
-                  "Unable to Update Pickup Number in Database for Preprint Ad.", "ID"}};
+                  "Unable to Update Pickup Number in Database for Preprint Ad.", "ID",
+                  "SELECT PICKUPNUMBER AS COL FROM AOPREPRINTINFO WHERE ^1"}};
     for (const auto& step : steps)
     {
         // An ad never picks itself up; ids that are not numbers stay out of the SQL.
@@ -282,7 +285,7 @@ void CActionManager::EditPickupNumber()
         if (numbers.empty())
             continue;
         // By number: the question and the look-ups let a search refill the
-        // rows. The number set again is the same: a lost answer is sent again.
+        // rows.
         WriteWords words;
         words.refused = wxGetTranslation(step.failure);
         words.caption = _("Database Error");
@@ -290,8 +293,14 @@ void CActionManager::EditPickupNumber()
         words.lookIn = _("the ads' pickup number");
         // Oracle takes at most 1000 ids in one IN.
         const wxString inList = SqlInList(step.column, ids, IsOracleDialect, " IN(");
+        // A lost answer is settled by the numbers read back, never by a
+        // second send: it would undo a number another workstation set in
+        // between.
+        CShownCopy set;
+        set.wanted.assign(numbers.size(), answer);
+        set.read = FirstColumnReader(FillSqlTemplate(step.read, {SqlInList(step.column, ids, IsOracleDialect)}));
         if (TellWrite(RunWrite(WriteCall::Statement(FillSqlTemplate(step.update, {SqlEscape(answer), inList})),
-                               Settle::SendAgain()),
+                               SettleByStoredCopy(set)),
                       words))
             host->RefreshAdChanges(answer, numbers, step.preprint);
     }

@@ -988,6 +988,52 @@ TEST_P(ActionsServiceTest, APickupNumberLandsOnAnAdAndAPreprint)
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
+// A pickup number whose write lost its answer is settled by the numbers read
+// back, never by a second write: a number another workstation set in
+// between stays, the row keeps what it showed, and the user is told it is
+// not known whether his was stored.
+TEST_P(ActionsServiceTest, ALostPickupNumberIsNotSentAgainOverAnothers)
+{
+    FakePrintAdListView view;
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    rows.SetView(&view);
+    CPrintActionHost host(rows);
+    CActionManager::SetListHost(&host);
+    CUser::Instance("1");
+    ASSERT_TRUE(m_service.RunScript("DELETE FROM LOCKOBJECT"));
+    const struct
+    {
+        int row;
+        const char* update;
+        const char* key;
+        const char* table;
+        int id;
+    } kinds[] = {{1, "Update AOADINFO", "id IN", "AOADINFO", 1000}, {0, "Update AOPREPRINTINFO", "ID IN", "AOPREPRINTINFO", 3000}};
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE(kind.table);
+        rows.TakeRows({Row("PP3000", 3000, "O-502", true), Row("A1000", 1000, "O-500", false)});
+        view.selected = {kind.row};
+        view.pickupNumber = "0000011000";
+        m_prompt->Clear();
+        const std::string stored =
+            std::string("SELECT PICKUPNUMBER FROM ") + kind.table + " WHERE ID = " + std::to_string(kind.id);
+        ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate, 1, 0,
+                                          kind.update));
+        ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Hold, 1, 0, kind.key));
+        EXPECT_TRUE(OtherWriteWhileHeld(m_service,
+                                        std::string("UPDATE ") + kind.table +
+                                            " SET PICKUPNUMBER = '0000099999' WHERE ID = " + std::to_string(kind.id),
+                                        [] { CActionManager::Instance()->EditPickupNumber(); }));
+        ASSERT_TRUE(m_service.ClearFaults());
+        EXPECT_EQ(One(stored), "0000099999");
+        EXPECT_NE(rows.GetRow(kind.row).m_strPickupNumber, "0000011000");
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_NE(m_prompt->Shown()[0].message.Find("is not known"), wxNOT_FOUND) << m_prompt->Shown()[0].message;
+    }
+    CActionManager::SetListHost(nullptr);
+}
+
 // Starting work on a row assigns its ad or preprint to the user where the
 // group says so; a lost answer is settled by reading the assignment back.
 TEST_P(ActionsServiceTest, AStartAssignsTheAdOrPreprintToTheUser)
