@@ -306,12 +306,15 @@ void CActionManager::EditPickupNumber()
     }
 }
 
-bool CActionManager::ClearAdChanges(const wxString& adIdText, const Settle& settle)
+bool CActionManager::ClearAdChanges(const wxString& adIdText, bool preprint, const Settle& settle)
 {
     wxString adId;
     if (!SqlCheckedInt(adIdText, adId))
         return false;
-    const wxString sql = FillSqlTemplate("Delete from KV_ADCHANGES where AOADINFOID = ^1", {adId});
+    // A print ad and a preprint may share an id: each has its own markers,
+    // as the lists read them.
+    const wxString sql = FillSqlTemplate("Delete from KV_ADCHANGES where AOADINFOID = ^1 AND ISDIGITALAD = ^2",
+                                         {adId, preprint ? "0" : "1"});
     // A failure leaves the markers shown.
     WriteWords words;
     words.whether = _("the booking changes were cleared");

@@ -536,7 +536,7 @@ bool CChangeStatusModel::Ok()
         CShownCopy cleared = AdChangesCopy(kind.front(), group.second);
         cleared.clears = true;
         if (m_action == kActionMarkResolved && kind.size() == 1 &&
-            CActionManager::Instance()->ClearAdChanges(kind.front().print.Field(PrintAdField::AdId),
+            CActionManager::Instance()->ClearAdChanges(kind.front().print.Field(PrintAdField::AdId), group.second,
                                                        SettleByStoredCopy(cleared)))
         {
             CAdRowChange change(kind.front());

@@ -413,12 +413,15 @@ TEST_P(StatusReportsServiceTest, MarkResolvedRemovesTheChangeMarkers)
     // The florist's ad carries change markers, as its row shows.
     m_lists->printRows = {{{{0, "1"}, {1, "0000000982-01"}, {27, "1"}, {30, "1600"}}, false}};
     m_lists->statusIds[0] = 2;
+    // A preprint numbered as the ad keeps its own markers.
+    m_service.RunSql("INSERT INTO KV_ADCHANGES (AOADINFOID, ISDIGITALAD, HASHADCHANGES) VALUES (1600, 0, 1)");
     CChangeStatusModel model("Mark Resolved", CChangeStatusModel::ChoiceStatusNames());
     model.SetPrintAds({PrintAdOf(*m_lists, 0)});
     model.Prepare("In Production", "Mark Resolved", false);
     model.ChooseStatus("Approved");
     EXPECT_TRUE(model.Ok());
-    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 1600"), "0");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 1600 AND ISDIGITALAD = 1"), "0");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 1600 AND ISDIGITALAD = 0"), "1");
     EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 3600"), "1");
     // The markers go, then the row shows the new status.
     ASSERT_EQ(model.RowChanges().size(), 2u);
