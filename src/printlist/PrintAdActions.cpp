@@ -359,7 +359,6 @@ void CPrintAdController::ToggleReminder()
         shown.what = _("the reminder setting of this Ad");
         shown.where = _("the question that follows");
         shown.shown = {value};
-        shown.wanted = {newValue};
         shown.read = FirstColumnReader(read);
         const ShownCheck check = CheckShownCopy(shown, &stored);
         if (WriteGoesOn(check))
@@ -370,11 +369,13 @@ void CPrintAdController::ToggleReminder()
     }
     // A lost answer is settled by the setting read back, never by a second
     // send, which could turn back one another workstation set in between.
+    CShownCopy settled = shown;
+    settled.wanted = {newValue};
     const WriteResult set = RunWrite(
         WriteCall::Statement(FillSqlTemplate("UPDATE KV_REMINDERQUEUE SET REMINDEROVERRULE=^2  WHERE AOADINFOID = "
                                              "(SELECT ID FROM AOADINFO WHERE ADNUMBER=  '^1')",
                                              {number, newValue})),
-        SettleByStoredCopy(shown));
+        SettleByStoredCopy(settled));
     WriteWords words;
     words.refused = _("The reminder setting of this Ad could not be changed.");
     words.caption = _("Reminder Service Error");

@@ -1437,7 +1437,8 @@ private:
                     return Breach(name + ", and its status and outputs were never there together");
                 break;
             case AdOp::MarkResolved:
-                if (!ws.succeeded && back.markers == 0)
+                // Told not known, its delete may still land.
+                if (!ws.succeeded && ws.answer != kNotKnown && back.markers == 0)
                     return Breach(name + ", and the change markers are gone");
                 break;
             default:
