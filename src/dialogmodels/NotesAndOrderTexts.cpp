@@ -280,8 +280,21 @@ bool COrderTextsModel::Save(const wxString& firstText, const wxString& secondTex
         // A lost answer is settled by the text read back, never by a second
         // send, which could write over one saved in between.
         copy.wanted = {*text};
-        if (!WriteGoesOn(check) || !write(*text, SettleByStoredCopy(copy)))
+        if (!WriteGoesOn(check))
             return false;
+        if (!write(*text, SettleByStoredCopy(copy)))
+        {
+            // Whether it landed may not be known: the page shows the text
+            // stored, and a second Save compares with that, not with a text
+            // this one may have replaced.
+            if (ReadStoredAfterUnknownWrite(copy, stored) && !stored.empty() && stored.front() != *shown)
+            {
+                *shown = stored.front();
+                if (panel)
+                    show(*panel, *shown);
+            }
+            return false;
+        }
         *shown = *text;
     }
     m_saved = true;

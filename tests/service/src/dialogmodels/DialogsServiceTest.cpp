@@ -348,4 +348,33 @@ TEST_P(DialogsServiceTest, ALostNoteSaveIsNotSentAgainOverAnothersText)
     }
 }
 
+// A save whose answer was lost, and whose text could not be read back, is
+// not known; the page then shows the text stored (here the user's own), and
+// a second Save is measured against it: not told as another workstation's.
+TEST_P(DialogsServiceTest, ASaveNotKnownLeavesThePageShowingTheTextStored)
+{
+    const COrderTextWriters writers = DatabaseOrderTextWriters();
+    const wxString number = "0000000982-01";
+    COrderTextsModel ours(number, "0000000660", "Order Message", "KV Production Comments:", false, false, true);
+    const std::array<wxString, 8> page = PageTexts(number, false);
+    ours.Opened(page[0], page[2], 0);
+    // The check's read passes, the write runs and its answer is lost, the
+    // read that would settle it fails; the reads after it are answered.
+    ASSERT_TRUE(m_service.InjectFault("WS_GetAdBlobData", TestServiceProcess::FaultMode::Truncate, 1, 0, "", 1));
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Http500, 1));
+    RecordingOrderPanel panel;
+    m_prompt->Clear();
+    EXPECT_FALSE(ours.Save("", "ours", writers, &panel));
+    ASSERT_TRUE(m_service.ClearFaults());
+    EXPECT_EQ(PageTexts(number, false)[2], "ours");
+    EXPECT_EQ(panel.shown, "ours");
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_NE(m_prompt->Shown()[0].message.Find("is not known"), wxNOT_FOUND) << m_prompt->Shown()[0].message;
+
+    m_prompt->Clear();
+    EXPECT_TRUE(ours.Save("", "ours, again", writers, &panel));
+    EXPECT_EQ(PageTexts(number, false)[2], "ours, again");
+    EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown()[0].message;
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, DialogsServiceTest, ::testing::Values("oracle", "sqlserver"));
