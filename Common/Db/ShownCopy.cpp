@@ -52,6 +52,19 @@ bool ReadStoredAfterUnknownWrite(const CShownCopy& copy, std::vector<wxString>& 
     return copy.read && copy.read(stored) == StoredRead::Read;
 }
 
+Settle SettleByStoredCopy(const CShownCopy& copy)
+{
+    return Settle::ReadEndState([copy] {
+        std::vector<wxString> now;
+        if ((copy.wanted.empty() && !copy.clears) || !copy.read || copy.read(now) != StoredRead::Read)
+            return EndState::Unread;
+        std::vector<wxString> wanted = copy.wanted;
+        std::sort(wanted.begin(), wanted.end());
+        std::sort(now.begin(), now.end());
+        return now == wanted ? EndState::There : EndState::NotThere;
+    });
+}
+
 wxString ChangedElsewhereText(const wxString& what, const wxString& where)
 {
     return wxString::Format(wxGetTranslation("Another workstation changed %s since it was shown, so nothing was "

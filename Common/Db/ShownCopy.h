@@ -14,6 +14,8 @@
 /// got no answer, or whose wait the user ended, is no value: nothing is
 /// written, and the failure box tells it once for the piece of work (it
 /// stays quiet after the user's Cancel).
+#include "Common/Db/WriteResult.h"
+
 #include <wx/string.h>
 
 #include <functional>
@@ -43,6 +45,9 @@ struct CShownCopy
     /// The lines the write would leave stored, where it sets a state (none:
     /// not compared): found stored already, there is nothing to write.
     std::vector<wxString> wanted;
+    /// The write leaves nothing of it stored (a delete): a lost answer is
+    /// settled as landed when nothing is read (SettleByStoredCopy).
+    bool clears = false;
     StoredReader read;
 };
 
@@ -72,6 +77,14 @@ inline bool WriteGoesOn(ShownCheck check)
 /// the window to show it; quiet (the write's box told). False when it could
 /// not be read.
 bool ReadStoredAfterUnknownWrite(const CShownCopy& copy, std::vector<wxString>& stored);
+
+/// How a write from `copy` whose answer was lost is settled: what is stored
+/// is read again and compared with `copy.wanted` (or, for a write that
+/// `clears`, found to be nothing); found, it landed, else
+/// whether it landed is not known. It is never sent again: another
+/// workstation may store its own between the lost answer and a second send,
+/// which would undo it.
+Settle SettleByStoredCopy(const CShownCopy& copy);
 
 /// The one box of a copy another workstation changed, and its text.
 void TellChangedElsewhere(const wxString& what, const wxString& where);

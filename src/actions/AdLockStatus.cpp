@@ -174,6 +174,16 @@ bool ForceCheckinInternet(const AdReference& ad, const CAdLock& shown, int32_t a
     key.objectId = SqlInt(ad.internet.campaignId);
     key.kind = 2;
     key.unit = SqlInt(ad.internet.campaignUnitId);
+    // A lock its holder gave back since the dialog showed it is forced by
+    // nobody: as with a print ad, the take-over records nothing. The delete
+    // below answers the same whether or not the lock was there; a read that
+    // fails leaves the take-over as it was.
+    CAdLock stored;
+    bool goneBefore = false;
+    {
+        const CQuietReads quiet;
+        goneBefore = ReadAdLock(key, stored) && !stored.SameLock(shown);
+    }
     const WriteResult released = DeleteAdLock(key, shown);
     if (!released.IsLanded())
     {
@@ -184,12 +194,14 @@ bool ForceCheckinInternet(const AdReference& ad, const CAdLock& shown, int32_t a
         return false;
     }
     // The holder's lock is gone: a record of it the history does not get is
-    // told (a lost answer settled from the history).
-    RecordForcedCheckin([&] {
-        int32_t historyId = 0;
-        TellWrite(WriteInternetStatus({ad}, -1, ForcedCheckinComment(), actionId, false, historyId),
-                  ForcedCheckinRecordWords());
-    });
+    // told (a lost answer settled from the history). One its holder gave
+    // back before the take-over was forced by nobody, as with a print ad.
+    if (!goneBefore)
+        RecordForcedCheckin([&] {
+            int32_t historyId = 0;
+            TellWrite(WriteInternetStatus({ad}, -1, ForcedCheckinComment(), actionId, false, historyId),
+                      ForcedCheckinRecordWords());
+        });
     if (CWsSettlingCalls::WorkCancelled())
         return false;
     CAdLock holder;

@@ -2,6 +2,7 @@
 
 #include "Common/Db/PrintAdFields.h"
 #include "Common/Db/QueryRunners.h"
+#include "Common/Db/ShownCopy.h"
 #include "Common/Db/SqlText.h"
 #include "src/actions/IActionListHost.h"
 #include "src/actions/ChangeStatusSeam.h"
@@ -262,10 +263,12 @@ void CActionManager::EditPickupNumber()
         const char* update;
         const char* failure;
         const char* column;
+        const char* read;
     } steps[] = {{ads, false, "Update AOADINFO set PickUpNumber ='^1' where ^2",
-                  "Unable to Update Pickup Number in Database", "id"},
+                  "Unable to Update Pickup Number in Database", "id", "SELECT PICKUPNUMBER AS COL FROM AOADINFO WHERE ^1"},
                  {preprints, true, "Update AOPREPRINTINFO set PickUpNumber ='^1' where ^2",
-                  "Unable to Update Pickup Number in Database for Preprint Ad.", "ID"}};
+                  "Unable to Update Pickup Number in Database for Preprint Ad.", "ID",
+                  "SELECT PICKUPNUMBER AS COL FROM AOPREPRINTINFO WHERE ^1"}};
     for (const auto& step : steps)
     {
         // An ad never picks itself up; ids that are not numbers stay out of the SQL.
@@ -282,7 +285,7 @@ void CActionManager::EditPickupNumber()
         if (numbers.empty())
             continue;
         // By number: the question and the look-ups let a search refill the
-        // rows. The number set again is the same: a lost answer is sent again.
+        // rows.
         WriteWords words;
         words.refused = wxGetTranslation(step.failure);
         words.caption = _("Database Error");
@@ -290,22 +293,31 @@ void CActionManager::EditPickupNumber()
         words.lookIn = _("the ads' pickup number");
         // Oracle takes at most 1000 ids in one IN.
         const wxString inList = SqlInList(step.column, ids, IsOracleDialect, " IN(");
+        // A lost answer is settled by the numbers read back, never by a
+        // second send: it would undo a number another workstation set in
+        // between.
+        CShownCopy set;
+        set.wanted.assign(numbers.size(), answer);
+        set.read = FirstColumnReader(FillSqlTemplate(step.read, {SqlInList(step.column, ids, IsOracleDialect)}));
         if (TellWrite(RunWrite(WriteCall::Statement(FillSqlTemplate(step.update, {SqlEscape(answer), inList})),
-                               Settle::SendAgain()),
+                               SettleByStoredCopy(set)),
                       words))
             host->RefreshAdChanges(answer, numbers, step.preprint);
     }
 }
 
-bool CActionManager::ClearAdChanges(const wxString& adIdText)
+bool CActionManager::ClearAdChanges(const wxString& adIdText, bool preprint, const Settle& settle)
 {
     wxString adId;
     if (!SqlCheckedInt(adIdText, adId))
         return false;
-    const wxString sql = FillSqlTemplate("Delete from KV_ADCHANGES where AOADINFOID = ^1", {adId});
-    // Deleting them twice does no harm. A failure leaves the markers shown.
+    // A print ad and a preprint may share an id: each has its own markers,
+    // as the lists read them.
+    const wxString sql = FillSqlTemplate("Delete from KV_ADCHANGES where AOADINFOID = ^1 AND ISDIGITALAD = ^2",
+                                         {adId, preprint ? "0" : "1"});
+    // A failure leaves the markers shown.
     WriteWords words;
     words.whether = _("the booking changes were cleared");
     words.lookIn = _("the ad's booking changes");
-    return TellWrite(RunWrite(WriteCall::Statement(sql), Settle::SendAgain()), words);
+    return TellWrite(RunWrite(WriteCall::Statement(sql), settle), words);
 }

@@ -39,9 +39,10 @@ public:
     WriteResult AssignToCurrentUser(int row);
 
     /// Removes the change markers of the ad or preprint with that id (both
-    /// keyed by their id); true when the delete landed, and only then may
-    /// the list show its row without changes. A failure is told.
-    bool ClearAdChanges(const wxString& adIdText);
+    /// keyed by their id, told apart by their kind); true when the delete
+    /// landed, and only then may the list show its row without changes. A
+    /// failure is told; a lost answer is settled as `settle` says.
+    bool ClearAdChanges(const wxString& adIdText, bool preprint, const Settle& settle);
 
 private:
     CActionManager() = default;

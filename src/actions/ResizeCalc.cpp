@@ -292,6 +292,19 @@ ResizeBoxEdit EditWidthText(const wxString& text, const ResizeContext& context)
     return edit;
 }
 
+namespace
+{
+/// A size as one line, each number written one way whatever way the
+/// service wrote it; the columns are whole, as the dialog takes them.
+wxString SizeLine(double width, double depth, double columns)
+{
+    wxString widthText, depthText;
+    DoubleToString8Raw(widthText, width);
+    DoubleToString8Raw(depthText, depth);
+    return ShownLine({widthText, depthText, wxString::Format("%ld", static_cast<long>(std::trunc(columns)))});
+}
+}  // namespace
+
 ResizeOutcome ComputeResizeOk(const ResizeOkInput& input, const ResizeContext& context)
 {
     ResizeOutcome out;
@@ -345,27 +358,23 @@ ResizeOutcome ComputeResizeOk(const ResizeOkInput& input, const ResizeContext& c
     DoubleToString8Raw(widthText, width);
     DoubleToString8Raw(depthText, depth);
     if (!columnDefinition && (out.width != input.startWidth || out.depth != input.startDepth))
+    {
         out.sql = FillSqlTemplate("UPDATE AOADCONTENT SET PRODADWIDTH = ^1,PRODADDEPTH = ^2 WHERE ADINFOID = ^3",
                                   {widthText, depthText, adId});
+        out.written = SizeLine(width, depth, input.startColumns);
+    }
     else if (out.columns != input.startColumns || out.depth != input.startDepth)
+    {
         out.sql = FillSqlTemplate(
             "UPDATE AOADCONTENT SET NUMCOLUMNS = ^1,PRODADDEPTH = ^2, PRODADWIDTH = ^3 WHERE ADINFOID = ^4",
             {wxString::Format("%ld", static_cast<long>(std::trunc(out.columns))), depthText, widthText, adId});
+        out.written = SizeLine(width, depth, out.columns);
+    }
     return out;
 }
 
 namespace
 {
-/// A size as one line, each number written one way whatever way the
-/// service wrote it; the columns are whole, as the dialog takes them.
-wxString SizeLine(double width, double depth, double columns)
-{
-    wxString widthText, depthText;
-    DoubleToString8Raw(widthText, width);
-    DoubleToString8Raw(depthText, depth);
-    return ShownLine({widthText, depthText, wxString::Format("%ld", static_cast<long>(std::trunc(columns)))});
-}
-
 /// A stored row's width, depth and columns (NULL as 0); false when one is
 /// no number.
 bool StoredSize(const wxString& line, ResizeOutcome& size)
@@ -428,9 +437,11 @@ bool StoreResizeOutcome(const ResizeOutcome& outcome, const ResizeOkInput& shown
     words.caption = _("Resize Ad Error");
     words.whether = _("the ad's new size was stored");
     words.lookIn = _("the ad's size");
-    // The size's values are absolute: a lost answer is sent again.
-    const CShownCopy copy = ResizeCopy(shown, adId);
-    const WriteResult written = RunWrite(WriteCall::Statement(outcome.sql), Settle::SendAgain());
+    // A lost answer is settled by the size stored, never by a second send:
+    // another workstation may resize the ad in between.
+    CShownCopy copy = ResizeCopy(shown, adId);
+    copy.wanted = {outcome.written};
+    const WriteResult written = RunWrite(WriteCall::Statement(outcome.sql), SettleByStoredCopy(copy));
     const bool landed = TellWrite(written, words);
     if (written.IsUnknown())
     {

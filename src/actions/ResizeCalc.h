@@ -114,6 +114,7 @@ struct ResizeOutcome
     } state = Ready;
     double width = 0, depth = 0, columns = 0;  ///< twips; columns as typed
     wxString sql;                              ///< the AOADCONTENT write; empty: nothing to write
+    wxString written;                          ///< the size the write leaves stored, as one line
     /// The size read as stored where another workstation stored one since
     /// the dialog opened, or where whether this write landed is not known:
     /// the row shows it, and no resize is recorded.

@@ -532,8 +532,13 @@ bool CChangeStatusModel::Ok()
                 unknownKinds.push_back(group);
             continue;
         }
+        // A lost answer is settled by the markers read back, never by a
+        // second delete: it would take a change the booking made in between.
+        CShownCopy cleared = AdChangesCopy(kind.front(), group.second);
+        cleared.clears = true;
         if (m_action == kActionMarkResolved && kind.size() == 1 &&
-            CActionManager::Instance()->ClearAdChanges(kind.front().print.Field(PrintAdField::AdId)))
+            CActionManager::Instance()->ClearAdChanges(kind.front().print.Field(PrintAdField::AdId), group.second,
+                                                       SettleByStoredCopy(cleared)))
         {
             CAdRowChange change(kind.front());
             change.adChanges = 0;

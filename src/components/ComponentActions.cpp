@@ -77,16 +77,18 @@ bool MarkLinkCameraReady(const CCameraReadyAd& ad, const wxString& componentId, 
     if (ad.internet && !SqlCheckedInt(ad.unitId, unit))
         return false;
     // The internet link table's unit column is CAMPAIGNUNIT, as every other
-    // statement on the table names it. A lost answer: the link's mark tells
-    // whether it landed.
+    // statement on the table names it. A print ad and a preprint may share an
+    // id: only the shown one's link is marked. A lost answer: the link's mark
+    // tells whether it landed.
     const WriteResult marked =
         RunWrite(WriteCall::Statement(ad.internet ? FillSqlTemplate("UPDATE KV_GRAPHICASINTERNETADINFO SET "
                                                                     "ISCAMERAREADY = ^1 WHERE  GRAPHICADLOGOID = ^2 "
                                                                     "AND CAMPAIGNID = ^3 AND CAMPAIGNUNIT =^4 ",
                                                                     {flag, component, adId, unit})
                                                   : FillSqlTemplate("UPDATE KV_GRAPHICASADINFO SET ISCAMERAREADY = ^1 "
-                                                                    "WHERE  GRAPHICADLOGOID = ^2 AND ADINFOID = ^3 ",
-                                                                    {flag, component, adId})),
+                                                                    "WHERE  GRAPHICADLOGOID = ^2 AND ADINFOID = ^3 "
+                                                                    "AND ISPREPRINT = ^4",
+                                                                    {flag, component, adId, ad.preprint ? "1" : "0"})),
                  Settle::ReadEndState([&] {
                      const wxString state = StoredLinkState(ad, componentId);
                      return state.empty() ? EndState::Unread : state == flag ? EndState::There : EndState::NotThere;

@@ -94,7 +94,7 @@ StoredRead ReadAdBlobTexts(const wxString& adNumber, bool isDigital, bool isInte
 }
 
 WriteResult UpdateAdBlobText(const wxString& adNumber, bool isDigital, bool isInternet, int32_t notesId,
-                             const wxString& notes)
+                             const wxString& notes, const Settle& settle)
 {
     const CBlobDataCall call = BlobCall(adNumber, isDigital, isInternet, 0, true, notesId, notes);
     const std::string url = SevenBitText(GetDbServiceUrl());
@@ -107,7 +107,7 @@ WriteResult UpdateAdBlobText(const wxString& adNumber, bool isDigital, bool isIn
                                            return WriteResultOf(
                                                WsGetAdBlobData(url.c_str(), call, texts, userId, &report), &report);
                                        }),
-                    Settle::SendAgain());
+                    settle);
 }
 
 WriteResult ResetContactPersonPassword(const wxString& contactPersonId, const wxString& password, bool corvexChange)

@@ -27,9 +27,9 @@ StoredRead ReadAdBlobTexts(const wxString& adNumber, bool isDigital, bool isInte
 
 /// Stores `notes` as the text `notesId` names (1 production comments, 2
 /// invoice text, 3 manuscript) of the ad numbered `adNumber`, quietly. The
-/// text is written whole: a lost answer is settled by sending it once more.
+/// text is written whole; a lost answer is settled as `settle` says.
 WriteResult UpdateAdBlobText(const wxString& adNumber, bool isDigital, bool isInternet, int32_t notesId,
-                             const wxString& notes);
+                             const wxString& notes, const Settle& settle);
 
 /// Sets a contact person's password, quietly. Without a password nothing is
 /// sent (refused); an answer that confirms nothing is the service's refusal.

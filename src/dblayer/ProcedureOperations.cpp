@@ -315,13 +315,11 @@ WriteResult SaveAccountNotes(const wxString& accountId, const wxString& customer
     return RunWrite(WriteCall::Procedure("PI_KV_ACCOUNTNOTES", 1, values), Settle::SendAgain());
 }
 
-WriteResult SaveOrderNotes(const wxString& orderKey, const wxString& notes)
+WriteResult SaveOrderNotes(const wxString& orderKey, const wxString& notes, const Settle& settle)
 {
     CProcedureValues values;
     values.IdText(orderKey, DbNull::WhenEmpty).FreeText(notes, DbNull::WhenEmpty);
-    // The order's one notes text, written whole: the same text again settles
-    // a first answer that got lost.
-    return RunWrite(WriteCall::Procedure("PI_KV_ORDERNOTES", 1, values), Settle::SendAgain());
+    return RunWrite(WriteCall::Procedure("PI_KV_ORDERNOTES", 1, values), settle);
 }
 
 WriteResult DeleteContactPerson(const wxString& contactPersonId)

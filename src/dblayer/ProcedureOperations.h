@@ -89,8 +89,9 @@ bool ContactEmailInUse(const WriteResult& saved);
 WriteResult SaveAccountNotes(const wxString& accountId, const wxString& customerNotes, const wxString& adMaterial,
                              const wxString& graphicalProfiles, const wxString& proofing, const wxString& imageBank,
                              const wxString& selector);
-/// The order's one notes text, written whole: settled as the account notes.
-WriteResult SaveOrderNotes(const wxString& orderKey, const wxString& notes);
+/// The order's one notes text, written whole; a lost answer is settled as
+/// `settle` says.
+WriteResult SaveOrderNotes(const wxString& orderKey, const wxString& notes, const Settle& settle);
 /// An empty id is sent as -1; quiet. A lost answer is settled by sending
 /// the delete once more.
 WriteResult DeleteContactPerson(const wxString& contactPersonId);

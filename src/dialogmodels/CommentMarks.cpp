@@ -61,8 +61,20 @@ MarkAsReadOutcome MarkCommentRead(const AdReference& ad, const CShownCopy& shown
     const wxString sql = MarkAsReadSql(ad.print.preprint, ad.print.Field(PrintAdField::AdId));
     if (sql.empty() || !WriteGoesOn(CheckShownCopy(shown)))
         return MarkAsReadOutcome::Failed;
-    // Clearing the marker twice does no harm: a lost answer is settled by a second try.
-    const WriteResult marked = RunWrite(WriteCall::Statement(sql), Settle::SendAgain());
+    // A lost answer is settled by the marker read back, never by a second
+    // try: a comment another workstation adds in between sets the marker
+    // again, and a second clear would hide it.
+    wxString id;
+    SqlCheckedInt(ad.print.Field(PrintAdField::AdId), id);
+    CShownCopy marker;
+    marker.wanted = {ShownLine({wxString(), "0"})};
+    marker.read = StatementReader(
+        ad.print.preprint ? "SELECT HISTORYID AS COL1, COMMENTHISTORYID AS COL2 FROM KV_PREPRINTADLATESTCHANGES "
+                            "WHERE PREPRINTINFOID = " + id
+                          : "SELECT HISTORYID AS COL1, COMMENTHISTORYID AS COL2 FROM KV_ADLATESTCHANGES WHERE "
+                            "ADINFOID = " + id,
+        {"COL1", "COL2"});
+    const WriteResult marked = RunWrite(WriteCall::Statement(sql), SettleByStoredCopy(marker));
     if (marked.IsLanded())
         return MarkAsReadOutcome::Written;
     // A refusal leaves the marker as it was, quietly; the rest is told.

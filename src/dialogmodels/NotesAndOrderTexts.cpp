@@ -100,7 +100,8 @@ bool CloseNeedsQuestion(bool saved, const wxString& text, const wxString& openin
 COrderTextWriters DatabaseOrderTextWriters()
 {
     COrderTextWriters writers;
-    writers.blob = [](const wxString& adNumber, int kind, int updateType, const wxString& text) {
+    writers.blob = [](const wxString& adNumber, int kind, int updateType, const wxString& text,
+                      const Settle& settle) {
         WriteWords words;
         // A refusal is told as a failing call is: in the service's words
         // when it gave any.
@@ -108,12 +109,12 @@ COrderTextWriters DatabaseOrderTextWriters()
         words.style = wxOK | wxICON_ERROR;
         words.whether = _("the text was saved");
         words.lookIn = _("the ad's order information");
-        return TellWrite(UpdateAdBlobText(adNumber, kind == 0, kind == 2, updateType, text), words);
+        return TellWrite(UpdateAdBlobText(adNumber, kind == 0, kind == 2, updateType, text, settle), words);
     };
     writers.read = [](const wxString& adNumber, int kind, int32_t orderKey, std::array<wxString, 8>& texts) {
         return ReadAdBlobTexts(adNumber, kind == 0, kind == 2, kind == 2 ? orderKey : 0, texts);
     };
-    writers.orderNotes = [](const wxString& orderId, const wxString& notes) {
+    writers.orderNotes = [](const wxString& orderId, const wxString& notes, const Settle& settle) {
         WriteWords words;
         // A refusal is told as a failing save is: in the service's words
         // when it gave any.
@@ -121,7 +122,7 @@ COrderTextWriters DatabaseOrderTextWriters()
         words.style = wxOK | wxICON_ERROR;
         words.whether = _("the order notes were saved");
         words.lookIn = _("the order's notes");
-        return TellWrite(SaveOrderNotes(orderId, notes), words);
+        return TellWrite(SaveOrderNotes(orderId, notes, settle), words);
     };
     return writers;
 }
@@ -210,7 +211,7 @@ bool COrderTextsModel::Save(const wxString& firstText, const wxString& secondTex
 {
     // What the form's box stands for: its write, where the panel shows it,
     // its place among the texts stored and what the dialog opened with.
-    std::function<bool(const wxString&)> write;
+    std::function<bool(const wxString&, const Settle&)> write;
     std::function<void(IOrderInfoPanel&, const wxString&)> show;
     size_t storedAt = 0;
     wxString* shown = &m_shownSecond;
@@ -223,7 +224,7 @@ bool COrderTextsModel::Save(const wxString& firstText, const wxString& secondTex
         label = m_firstLabel;
         if (LabelIs(m_firstLabel, kInvoiceTextLabel))
         {
-            write = [&](const wxString& t) { return writers.blob(m_adNumber, m_kind, 2, t); };
+            write = [&](const wxString& t, const Settle& s) { return writers.blob(m_adNumber, m_kind, 2, t, s); };
             show = [](IOrderInfoPanel& p, const wxString& t) { p.SetInvoiceText(t); };
             storedAt = 5;
         }
@@ -231,20 +232,20 @@ bool COrderTextsModel::Save(const wxString& firstText, const wxString& secondTex
         {
             // The service stores no manuscript of an internet ad: it is only shown.
             if (m_kind != 2)
-                write = [&](const wxString& t) { return writers.blob(m_adNumber, m_kind, 3, t); };
+                write = [&](const wxString& t, const Settle& s) { return writers.blob(m_adNumber, m_kind, 3, t, s); };
             show = [](IOrderInfoPanel& p, const wxString& t) { p.SetAdManusText(t); };
             storedAt = 7;
         }
     }
     else if (LabelIs(m_secondLabel, kProductionCommentsLabel))
     {
-        write = [&](const wxString& t) { return writers.blob(m_adNumber, m_kind, 1, t); };
+        write = [&](const wxString& t, const Settle& s) { return writers.blob(m_adNumber, m_kind, 1, t, s); };
         show = [](IOrderInfoPanel& p, const wxString& t) { p.SetProductionCommentsValue(t); };
         storedAt = 2;
     }
     else if (LabelIs(m_secondLabel, kOrderNotesLabel))
     {
-        write = [&](const wxString& t) { return writers.orderNotes(m_orderId, t); };
+        write = [&](const wxString& t, const Settle& s) { return writers.orderNotes(m_orderId, t, s); };
         show = [](IOrderInfoPanel& p, const wxString& t) { p.SetOrderNotesValue(t); };
         storedAt = 4;
     }
@@ -276,8 +277,24 @@ bool COrderTextsModel::Save(const wxString& firstText, const wxString& secondTex
             if (panel)
                 show(*panel, *shown);
         }
-        if (!WriteGoesOn(check) || !write(*text))
+        // A lost answer is settled by the text read back, never by a second
+        // send, which could write over one saved in between.
+        copy.wanted = {*text};
+        if (!WriteGoesOn(check))
             return false;
+        if (!write(*text, SettleByStoredCopy(copy)))
+        {
+            // Whether it landed may not be known: the page shows the text
+            // stored, and a second Save compares with that, not with a text
+            // this one may have replaced.
+            if (ReadStoredAfterUnknownWrite(copy, stored) && !stored.empty() && stored.front() != *shown)
+            {
+                *shown = stored.front();
+                if (panel)
+                    show(*panel, *shown);
+            }
+            return false;
+        }
         *shown = *text;
     }
     m_saved = true;

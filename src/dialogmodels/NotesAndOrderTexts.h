@@ -62,8 +62,10 @@ public:
 struct COrderTextWriters
 {
     /// kind: 0 print ad, 1 preprint, 2 internet ad.
-    std::function<bool(const wxString& adNumber, int kind, int updateType, const wxString& text)> blob;
-    std::function<bool(const wxString& orderId, const wxString& notes)> orderNotes;
+    /// Each writes a text whole, a lost answer settled as `settle` says.
+    std::function<bool(const wxString& adNumber, int kind, int updateType, const wxString& text, const Settle& settle)>
+        blob;
+    std::function<bool(const wxString& orderId, const wxString& notes, const Settle& settle)> orderNotes;
     /// The ad's eight texts as stored now, in GetAdBlobData's order (the
     /// page's read: an internet ad's with its order key), quietly.
     std::function<StoredRead(const wxString& adNumber, int kind, int32_t orderKey, std::array<wxString, 8>& texts)>

@@ -352,17 +352,15 @@ bool ApplyContactRoles(const std::vector<wxString>& contactIds, bool approveProo
     return true;
 }
 
-bool SaveSalesRepApproval(int32_t customerId, int32_t choice)
+bool SaveSalesRepApproval(int32_t customerId, int32_t choice, const Settle& settle)
 {
     CProcedureValues values;
     values.Number(choice).Number(customerId);
-    // The procedure replaces the customer's one row: sent again, the choice
-    // settles a first answer that got lost.
     const WriteResult saved = RunWrite(
         WriteCall::Procedure("PI_KV_ALLOWSALESREPTOAPPROVE", 1, values).DoneWhen([](const WriteResult& r) {
             return r.FirstNumber() > 0;
         }),
-        Settle::SendAgain());
+        settle);
     WriteWords words;
     words.refused = _("The sales rep's approval was not saved.");
     words.caption = _("Error");
@@ -394,7 +392,9 @@ bool ApplySalesRepApproval(int32_t customerId, int32_t shown, int32_t choice, in
     {
     case ShownCheck::AsShown:
     case ShownCheck::NotChecked:
-        return shown == choice || SaveSalesRepApproval(customerId, choice);
+        // A lost answer is settled by the choice read back, never by a
+        // second send, which could replace one stored in between.
+        return shown == choice || SaveSalesRepApproval(customerId, choice, SettleByStoredCopy(copy));
     case ShownCheck::AsWanted:
         return true;
     case ShownCheck::NotRead:

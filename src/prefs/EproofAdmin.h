@@ -4,6 +4,7 @@
 /// addresses, and the rules the page applies to them. The page
 /// (src/prefs/ui/CEproofAdminPanel) only shows and routes.
 #include "Common/Db/CContactDetailsRow.h"
+#include "Common/Db/WriteResult.h"
 
 #include <wx/string.h>
 
@@ -72,9 +73,9 @@ bool RolesChangedElsewhere(bool approveProof, bool readOnly, RoleBox storedAppro
 /// Tells the user so; the page shows the stored roles.
 void TellRolesChangedElsewhere();
 
-/// Stores the sales rep's approval choice for the customer; false, told,
-/// when it was not stored.
-bool SaveSalesRepApproval(int32_t customerId, int32_t choice);
+/// Stores the sales rep's approval choice for the customer, a lost answer
+/// settled as `settle` says; false, told, when it was not stored.
+bool SaveSalesRepApproval(int32_t customerId, int32_t choice, const Settle& settle);
 
 /// Stores the choice the user made for the customer on a page that showed
 /// `shown` as stored. What is stored when this runs decides: a choice stored

@@ -338,6 +338,7 @@ void CPrintAdController::ToggleReminder()
     // workstation changed while it was open is not turned back, and the
     // question is asked again from what is stored.
     std::vector<wxString> stored;
+    CShownCopy shown;
     for (;;)
     {
         wxString question;
@@ -355,7 +356,6 @@ void CPrintAdController::ToggleReminder()
             return;
         if (!AskYesNo(question, _("Reminder Service Error"), wxYES_NO))
             return;
-        CShownCopy shown;
         shown.what = _("the reminder setting of this Ad");
         shown.where = _("the question that follows");
         shown.shown = {value};
@@ -367,12 +367,15 @@ void CPrintAdController::ToggleReminder()
             return;
         value = stored.empty() ? wxString() : stored.front();
     }
-    // The value is set, not flipped: sending it again does no harm.
+    // A lost answer is settled by the setting read back, never by a second
+    // send, which could turn back one another workstation set in between.
+    CShownCopy settled = shown;
+    settled.wanted = {newValue};
     const WriteResult set = RunWrite(
         WriteCall::Statement(FillSqlTemplate("UPDATE KV_REMINDERQUEUE SET REMINDEROVERRULE=^2  WHERE AOADINFOID = "
                                              "(SELECT ID FROM AOADINFO WHERE ADNUMBER=  '^1')",
                                              {number, newValue})),
-        Settle::SendAgain());
+        SettleByStoredCopy(settled));
     WriteWords words;
     words.refused = _("The reminder setting of this Ad could not be changed.");
     words.caption = _("Reminder Service Error");

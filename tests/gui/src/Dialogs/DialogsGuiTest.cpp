@@ -266,11 +266,11 @@ TEST_F(DialogsGuiTest, ProductionCommentsAreCutSavedAndShownInThePanel)
     COrderInfoDlg dialog(nullptr, "660", &panel);
     std::vector<wxString> writes;
     COrderTextWriters writers;
-    writers.blob = [&writes](const wxString& ad, int kind, int type, const wxString& text) {
+    writers.blob = [&writes](const wxString& ad, int kind, int type, const wxString& text, const Settle&) {
         writes.push_back(wxString::Format("%s %d %d %s", ad, kind, type, text));
         return true;
     };
-    writers.orderNotes = [](const wxString&, const wxString&) { return false; };
+    writers.orderNotes = [](const wxString&, const wxString&, const Settle&) { return false; };
     dialog.SetWriters(writers);
     wxButton* close = dynamic_cast<wxButton*>(dialog.FindWindow(10004));
     ASSERT_NE(close, nullptr);
@@ -307,7 +307,9 @@ TEST_F(DialogsGuiTest, TheOneTextFormKeepsTheInvoiceReadOnlyWithoutTheRightAndNe
         COrderInfoDlg dialog(nullptr, &panel);
         int written = 0;
         COrderTextWriters writers;
-        writers.blob = [&written](const wxString&, int, int, const wxString&) { return ++written > 0; };
+        writers.blob = [&written](const wxString&, int, int, const wxString&, const Settle&) {
+            return ++written > 0;
+        };
         dialog.SetWriters(writers);
         OnceShown act([&] {
             EXPECT_TRUE(dialog.IsFirstEditable());

@@ -28,6 +28,7 @@
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/RecordedRowNotices.h"
 #include "tests/support/FakePrintAdListView.h"
+#include "tests/support/OtherWriteWhileHeld.h"
 
 #include <algorithm>
 #include <cctype>
@@ -359,7 +360,8 @@ TEST_P(ActionsServiceTest, ATakeOverTheUserGaveUpIsToldAsItStands)
          "whether the lock of ad A1001 was given back to its holder is not known"},
         // The release's answers were lost: John's lock may be gone (it is),
         // which no database error tells.
-        {"internet, the release's answers lost", false, 1, 2, "", {}, releaseNotKnown},
+        // (The lock's read before the release is the first call.)
+        {"internet, the release's answers lost", false, 2, 2, "", {}, releaseNotKnown},
     };
     for (const auto& c : cases)
     {
@@ -464,6 +466,36 @@ TEST_P(ActionsServiceTest, AForcedCheckinIsRecordedOnceTheHoldersLockIsGone)
         EXPECT_EQ(m_service.RunSql("SELECT USERID FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = " + id),
                   TestServiceProcess::Rows());
         EXPECT_EQ(std::stol(One(records)), before + 1);
+        EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown()[0].message;
+    }
+}
+
+// John closes the ad between the lock Ada was shown and her take-over: no
+// check-in was forced, so none is recorded in the history, print or
+// internet, and the ad is hers.
+TEST_P(ActionsServiceTest, ATakeOverOfALockItsHolderGaveBackRecordsNoForcedCheckin)
+{
+    ListA1001();
+    for (const bool print : {true, false})
+    {
+        SCOPED_TRACE(print ? "print" : "internet");
+        const CAdLockKey key = print ? PrintAdLockKey("1001", false) : W4002Key();
+        const std::string id = key.objectId.ToStdString();
+        m_service.RunSql("DELETE FROM KV_LOCKOBJECT WHERE OBJECTID = " + id);
+        const std::string records = std::string("SELECT COUNT(*) FROM KV_HISTORY WHERE PROCEDURENAME = '") +
+                                    (print ? "PDU_KV_CHANGESTATUS" : "PDU_KV_CHANGEINTERNETSTATUS") +
+                                    "' AND COMMENTS = 'Forced Checkin by user : Ada Admin'";
+        const std::string before = One(records);
+        LoggedInUserId = 2;
+        CAdLock shown, taken;
+        ASSERT_EQ(TakeAdLock(key, "Ad is Opened", shown), AdLockResult::Locked);
+        ASSERT_TRUE(ReleaseAdLock(key, shown));
+        LoggedInUserId = 1;
+        m_prompt->Clear();
+        EXPECT_TRUE(ForceCheckin(print ? PrintAdOf(*m_lists, 0) : InternetAd(0, 4002, 4120), shown, taken));
+        EXPECT_EQ(m_service.RunSql("SELECT USERID FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = " + id),
+                  (TestServiceProcess::Rows{{"1"}}));
+        EXPECT_EQ(One(records), before);
         EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown()[0].message;
     }
 }
@@ -956,6 +988,52 @@ TEST_P(ActionsServiceTest, APickupNumberLandsOnAnAdAndAPreprint)
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
+// A pickup number whose write lost its answer is settled by the numbers read
+// back, never by a second write: a number another workstation set in
+// between stays, the row keeps what it showed, and the user is told it is
+// not known whether his was stored.
+TEST_P(ActionsServiceTest, ALostPickupNumberIsNotSentAgainOverAnothers)
+{
+    FakePrintAdListView view;
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    rows.SetView(&view);
+    CPrintActionHost host(rows);
+    CActionManager::SetListHost(&host);
+    CUser::Instance("1");
+    ASSERT_TRUE(m_service.RunScript("DELETE FROM LOCKOBJECT"));
+    const struct
+    {
+        int row;
+        const char* update;
+        const char* key;
+        const char* table;
+        int id;
+    } kinds[] = {{1, "Update AOADINFO", "id IN", "AOADINFO", 1000}, {0, "Update AOPREPRINTINFO", "ID IN", "AOPREPRINTINFO", 3000}};
+    for (const auto& kind : kinds)
+    {
+        SCOPED_TRACE(kind.table);
+        rows.TakeRows({Row("PP3000", 3000, "O-502", true), Row("A1000", 1000, "O-500", false)});
+        view.selected = {kind.row};
+        view.pickupNumber = "0000011000";
+        m_prompt->Clear();
+        const std::string stored =
+            std::string("SELECT PICKUPNUMBER FROM ") + kind.table + " WHERE ID = " + std::to_string(kind.id);
+        ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate, 1, 0,
+                                          kind.update));
+        ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Hold, 1, 0, kind.key));
+        EXPECT_TRUE(OtherWriteWhileHeld(m_service,
+                                        std::string("UPDATE ") + kind.table +
+                                            " SET PICKUPNUMBER = '0000099999' WHERE ID = " + std::to_string(kind.id),
+                                        [] { CActionManager::Instance()->EditPickupNumber(); }));
+        ASSERT_TRUE(m_service.ClearFaults());
+        EXPECT_EQ(One(stored), "0000099999");
+        EXPECT_NE(rows.GetRow(kind.row).m_strPickupNumber, "0000011000");
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_NE(m_prompt->Shown()[0].message.Find("is not known"), wxNOT_FOUND) << m_prompt->Shown()[0].message;
+    }
+    CActionManager::SetListHost(nullptr);
+}
+
 // Starting work on a row assigns its ad or preprint to the user where the
 // group says so; a lost answer is settled by reading the assignment back.
 TEST_P(ActionsServiceTest, AStartAssignsTheAdOrPreprintToTheUser)
@@ -1039,7 +1117,8 @@ TEST_P(ActionsServiceTest, AResizeFromAStaleDialogKeepsTheSizeStoredSince)
         {"another workstation changed only the depth, by half a twip", "UPDATE AOADCONTENT SET PRODADDEPTH = 4320.5 WHERE ADINFOID = 1000",
          "", "4860x4320x2", false, "4860x4321x2"},
         {"the size read got no answer", "", "FROM AOADCONTENT WHERE ADINFOID", "4860x4320x2", false, ""},
-        {"the write ran, every answer lost", "", "UPDATE AOADCONTENT", "5760x4320x2", false, "5760x4320x2"},
+        {"the write ran, every answer lost: the size read back settles it", "", "UPDATE AOADCONTENT", "5760x4320x2",
+         true, ""},
     };
     for (const auto& c : cases)
     {
@@ -1083,6 +1162,39 @@ TEST_P(ActionsServiceTest, AResizeFromAStaleDialogKeepsTheSizeStoredSince)
             EXPECT_EQ(m_prompt->Shown().size(), c.written ? 0u : 1u);
         }
     }
+}
+
+// A write whose answer was lost is settled by the size read back, never by
+// a second send: another workstation's size stored between the lost answer
+// and a second send would be undone. It is told not known, and the row is
+// given the size stored.
+TEST_P(ActionsServiceTest, ALostResizeAnswerIsNotSentAgainOverAnotherWorkstationsSize)
+{
+    ResizeContext free;
+    free.decimals = 2;
+    free.widthUnitType = true;
+    const ResizeOkInput shown{"1", "4", "3", 4860, 4320, 2, "1000"};
+    ASSERT_TRUE(m_service.RunScript(kSizeOf1000Shown));
+    const ResizeOutcome outcome = ComputeResizeOk(shown, free);
+    // The write runs and its answer is lost; the check's read before it
+    // passes, the call after it waits until the other workstation resized.
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate, 1, 0,
+                                      "UPDATE AOADCONTENT"));
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Hold, 1, 0, "AOADCONTENT", 1));
+    ResizeOutcome storedNow;
+    bool written = true;
+    EXPECT_TRUE(OtherWriteWhileHeld(
+        m_service, "UPDATE AOADCONTENT SET PRODADWIDTH = 7380, NUMCOLUMNS = 3 WHERE ADINFOID = 1000",
+        [&] { written = StoreResizeOutcome(outcome, shown, storedNow); }));
+    ASSERT_TRUE(m_service.ClearFaults());
+    EXPECT_FALSE(written);
+    EXPECT_EQ(One("SELECT CAST(PRODADWIDTH AS INTEGER) || 'x' || CAST(NUMCOLUMNS AS INTEGER) FROM AOADCONTENT "
+                  "WHERE ADINFOID = 1000"),
+              "7380x3");
+    EXPECT_TRUE(storedNow.storedElsewhere);
+    EXPECT_EQ(std::lround(storedNow.width), 7380);
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_NE(m_prompt->Shown()[0].message.Find("is not known"), wxNOT_FOUND) << m_prompt->Shown()[0].message;
 }
 
 // The list shows an ad's first version's size: a later version of another

@@ -17,6 +17,7 @@
 #include "src/printlist/FinalOutputCheck.h"
 #include "tests/support/DbServiceFixture.h"
 #include "tests/support/FakeAdLists.h"
+#include "tests/support/OtherWriteWhileHeld.h"
 
 namespace
 {
@@ -124,6 +125,58 @@ TEST_P(CommentsServiceTest, MarkAsReadKeepsTheMarkerOfACommentWrittenSinceTheWin
               MarkAsReadOutcome::Written);
     EXPECT_EQ(One(marker), "0");
     EXPECT_TRUE(m_prompt->Shown().empty());
+}
+
+// Mark As Read whose answer was lost is settled by the marker read back,
+// never by a second clear: a comment another workstation adds in between
+// keeps its marker, and the user is told it is not known whether his mark
+// was stored.
+TEST_P(CommentsServiceTest, ALostMarkAsReadIsSettledByTheMarkerNotClearedAgain)
+{
+    m_service.RunSql("INSERT INTO KV_PREPRINTADLATESTCHANGES (PREPRINTINFOID, COMMENTHISTORYID, HISTORYID) "
+                     "VALUES (3000, 5, 9)");
+    const struct
+    {
+        size_t row;
+        const char* table;
+        const char* key;
+    } kinds[] = {{2, "KV_ADLATESTCHANGES", "ADINFOID = 1500"}, {1, "KV_PREPRINTADLATESTCHANGES", "PREPRINTINFOID = 3000"}};
+    for (const auto& kind : kinds)
+        for (const bool otherComments : {false, true})
+        {
+            SCOPED_TRACE(std::string(kind.table) + (otherComments ? ", another workstation comments" : ""));
+            const std::string marker =
+                std::string("SELECT COMMENTHISTORYID FROM ") + kind.table + " WHERE " + kind.key;
+            m_service.RunSql(std::string("UPDATE ") + kind.table + " SET COMMENTHISTORYID = 5, HISTORYID = 9 WHERE " +
+                             kind.key);
+            m_prompt->Clear();
+            ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate, 1, 0,
+                                              kind.table));
+            // The call after the lost answer waits until the other commented.
+            if (otherComments)
+            {
+                ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Hold, 1, 0, "LATESTCHANGES"));
+            }
+            MarkAsReadOutcome outcome = MarkAsReadOutcome::NoRow;
+            const auto mark = [&] { outcome = MarkCommentRead(PrintAdOf(*m_lists, kind.row), CShownCopy()); };
+            if (otherComments)
+            {
+                EXPECT_TRUE(OtherWriteWhileHeld(m_service,
+                                                std::string("UPDATE ") + kind.table +
+                                                    " SET COMMENTHISTORYID = 77, HISTORYID = 78 WHERE " + kind.key,
+                                                mark));
+            }
+            else
+                mark();
+            ASSERT_TRUE(m_service.ClearFaults());
+            EXPECT_EQ(outcome, otherComments ? MarkAsReadOutcome::Failed : MarkAsReadOutcome::Written);
+            EXPECT_EQ(One(marker), otherComments ? "77" : "0");
+            ASSERT_EQ(m_prompt->Shown().size(), otherComments ? 1u : 0u);
+            if (otherComments)
+            {
+                EXPECT_NE(m_prompt->Shown()[0].message.Find("is not known"), wxNOT_FOUND);
+            }
+        }
 }
 
 TEST_P(CommentsServiceTest, PrintAssignmentReadsTheStatusesBack)

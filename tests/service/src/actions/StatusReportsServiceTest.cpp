@@ -17,6 +17,7 @@
 #include "platform/PathMap.h"
 #include "src/printlist/PluginReports.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
+#include "tests/support/OtherWriteWhileHeld.h"
 #include "tests/support/CancellingWait.h"
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/LocalPaths.h"
@@ -412,12 +413,15 @@ TEST_P(StatusReportsServiceTest, MarkResolvedRemovesTheChangeMarkers)
     // The florist's ad carries change markers, as its row shows.
     m_lists->printRows = {{{{0, "1"}, {1, "0000000982-01"}, {27, "1"}, {30, "1600"}}, false}};
     m_lists->statusIds[0] = 2;
+    // A preprint numbered as the ad keeps its own markers.
+    m_service.RunSql("INSERT INTO KV_ADCHANGES (AOADINFOID, ISDIGITALAD, HASHADCHANGES) VALUES (1600, 0, 1)");
     CChangeStatusModel model("Mark Resolved", CChangeStatusModel::ChoiceStatusNames());
     model.SetPrintAds({PrintAdOf(*m_lists, 0)});
     model.Prepare("In Production", "Mark Resolved", false);
     model.ChooseStatus("Approved");
     EXPECT_TRUE(model.Ok());
-    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 1600"), "0");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 1600 AND ISDIGITALAD = 1"), "0");
+    EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 1600 AND ISDIGITALAD = 0"), "1");
     EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ADCHANGES WHERE AOADINFOID = 3600"), "1");
     // The markers go, then the row shows the new status.
     ASSERT_EQ(model.RowChanges().size(), 2u);
@@ -449,6 +453,35 @@ TEST_P(StatusReportsServiceTest, MarkResolvedLeavesABookingChangeMadeSinceTheRow
     EXPECT_EQ(m_prompt->Shown()[0].message, ChangedElsewhereText("the booking changes of this ad", "the list"));
     ASSERT_EQ(model.RowChanges().size(), 1u);
     EXPECT_EQ(model.RowChanges()[0].adChanges, 3);
+}
+
+// Mark Resolved whose delete of the markers lost its answer is settled by
+// the markers read back, never by a second delete: a change the booking
+// made in between stays, and the user is told it is not known whether the
+// changes were cleared.
+TEST_P(StatusReportsServiceTest, ALostMarkResolvedDeleteKeepsABookingChangeMadeInBetween)
+{
+    m_lists->printRows = {{{{0, "1"}, {1, "0000000982-01"}, {27, "1"}, {30, "1600"}}, false}};
+    m_lists->statusIds[0] = 2;
+    CChangeStatusModel model("Mark Resolved", CChangeStatusModel::ChoiceStatusNames());
+    model.SetPrintAds({PrintAdOf(*m_lists, 0)});
+    model.Prepare("In Production", "Mark Resolved", false);
+    model.ChooseStatus("Approved");
+    // The delete runs and its answer is lost; the call after it waits until
+    // the booking marked a new change.
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate, 1, 0,
+                                      "KV_ADCHANGES"));
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Hold, 1, 0, "KV_ADCHANGES", 1));
+    EXPECT_TRUE(OtherWriteWhileHeld(m_service,
+                                    "INSERT INTO KV_ADCHANGES (AOADINFOID, ISDIGITALAD, HASHADCHANGES) VALUES "
+                                    "(1600, 1, 2)",
+                                    [&] { model.Ok(); }));
+    ASSERT_TRUE(m_service.ClearFaults());
+    EXPECT_EQ(One("SELECT HASHADCHANGES FROM KV_ADCHANGES WHERE AOADINFOID = 1600"), "2");
+    for (const CAdRowChange& change : model.RowChanges())
+        EXPECT_NE(change.adChanges, 0) << "the row shows no change the booking made";
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_NE(m_prompt->Shown()[0].message.Find("is not known"), wxNOT_FOUND) << m_prompt->Shown()[0].message;
 }
 
 // Both workstations list A1000 as "New", the florist's preprint as

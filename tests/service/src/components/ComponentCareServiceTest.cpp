@@ -154,6 +154,9 @@ TEST_P(ComponentCareServiceTest, CameraReadyForAnAdOfTheOtherGroupUsesItsIdentic
     CProductionGroupTbl::Reset();
     const ComponentShare share;
     share.Put("Comp/Classified/7007/Original/7007.txt", "the bakery's logo");
+    // A preprint sharing the ad's id keeps its own link's mark.
+    m_service.RunSql("INSERT INTO KV_GRAPHICASADINFO (ADINFOID, ISPREPRINT, GRAPHICADLOGOID, ISCAMERAREADY) "
+                     "VALUES (1002, 1, 7006, 1)");
     CComponentRow row;
     row.id = "7006";
     row.productionGroupId = "1";
@@ -163,9 +166,11 @@ TEST_P(ComponentCareServiceTest, CameraReadyForAnAdOfTheOtherGroupUsesItsIdentic
     ad.adNumber = "A1002";
     ASSERT_TRUE(AutoProcessCameraReady(row, ad));
     const wxString link = "SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1002 AND "
-                          "GRAPHICADLOGOID = ";
+                          "ISPREPRINT = 0 AND GRAPHICADLOGOID = ";
     EXPECT_EQ("0", Scalar(link + "7006"));
     EXPECT_EQ("2", Scalar(link + "7007")); // linked, then marked processed
+    EXPECT_EQ("1", Scalar("SELECT ISCAMERAREADY AS COL FROM KV_GRAPHICASADINFO WHERE ADINFOID = 1002 AND "
+                          "ISPREPRINT = 1 AND GRAPHICADLOGOID = 7006"));
     EXPECT_TRUE(m_prompt->Shown().empty());
 }
 

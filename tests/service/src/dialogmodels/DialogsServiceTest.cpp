@@ -8,6 +8,7 @@
 #include "src/dialogmodels/NotesAndOrderTexts.h"
 #include "src/dialogmodels/RevertToVersion.h"
 #include "tests/support/CancellingWait.h"
+#include "tests/support/OtherWriteWhileHeld.h"
 #include "tests/support/RevertVersions.h"
 #include "tests/support/TempDir.h"
 
@@ -306,6 +307,74 @@ TEST_P(DialogsServiceTest, ANoteSavedOverAnothersIsToldNotWritten)
         EXPECT_EQ(PageTexts(number, c.internet)[c.storedAt], "ours");
         EXPECT_EQ(m_prompt->Shown().size(), 1u);
     }
+}
+
+// A note whose save lost its answer is settled by the text read back, never
+// by a second save: a text another workstation saved in between stays, and
+// the user is told it is not known whether his was saved.
+TEST_P(DialogsServiceTest, ALostNoteSaveIsNotSentAgainOverAnothersText)
+{
+    const COrderTextWriters writers = DatabaseOrderTextWriters();
+    const wxString number = "0000000982-01";
+    const struct
+    {
+        const char* second;
+        size_t storedAt;
+        const char* writeOperation;
+        const char* theirs;
+    } cases[] = {{"KV Production Comments:", 2, "WS_GetAdBlobData",
+                  "UPDATE KV_SERVICEADTEXTS SET ADKVPRODCOMMENT = 'theirs' WHERE ADNUMBER = '0000000982-01'"},
+                 {"KV Order Notes:", 4, "WS_ExecuteProcedureRequest", "UPDATE KV_ORDERNOTES SET NOTES = 'theirs'"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.second);
+        m_prompt->Clear();
+        COrderTextsModel ours(number, "0000000660", "Order Message", c.second, false, false, true);
+        const std::array<wxString, 8> page = PageTexts(number, false);
+        ours.Opened(page[0], page[c.storedAt], 0);
+        // The check's read passes, the write runs and its answer is lost, and
+        // the call after it waits until the other workstation saved.
+        const bool blob = std::string(c.writeOperation) == "WS_GetAdBlobData";
+        ASSERT_TRUE(m_service.InjectFault(c.writeOperation, TestServiceProcess::FaultMode::Truncate, 1, 0, "",
+                                          blob ? 1 : 0));
+        ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Hold, 1, 0, "", blob ? 0 : 1));
+        bool saved = true;
+        EXPECT_TRUE(OtherWriteWhileHeld(m_service, c.theirs, [&] { saved = ours.Save("", "ours", writers, nullptr); }));
+        ASSERT_TRUE(m_service.ClearFaults());
+        EXPECT_FALSE(saved);
+        EXPECT_EQ(PageTexts(number, false)[c.storedAt], "theirs");
+        ASSERT_EQ(m_prompt->Shown().size(), 1u);
+        EXPECT_NE(m_prompt->Shown()[0].message.Find("is not known"), wxNOT_FOUND) << m_prompt->Shown()[0].message;
+    }
+}
+
+// A save whose answer was lost, and whose text could not be read back, is
+// not known; the page then shows the text stored (here the user's own), and
+// a second Save is measured against it: not told as another workstation's.
+TEST_P(DialogsServiceTest, ASaveNotKnownLeavesThePageShowingTheTextStored)
+{
+    const COrderTextWriters writers = DatabaseOrderTextWriters();
+    const wxString number = "0000000982-01";
+    COrderTextsModel ours(number, "0000000660", "Order Message", "KV Production Comments:", false, false, true);
+    const std::array<wxString, 8> page = PageTexts(number, false);
+    ours.Opened(page[0], page[2], 0);
+    // The check's read passes, the write runs and its answer is lost, the
+    // read that would settle it fails; the reads after it are answered.
+    ASSERT_TRUE(m_service.InjectFault("WS_GetAdBlobData", TestServiceProcess::FaultMode::Truncate, 1, 0, "", 1));
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Http500, 1));
+    RecordingOrderPanel panel;
+    m_prompt->Clear();
+    EXPECT_FALSE(ours.Save("", "ours", writers, &panel));
+    ASSERT_TRUE(m_service.ClearFaults());
+    EXPECT_EQ(PageTexts(number, false)[2], "ours");
+    EXPECT_EQ(panel.shown, "ours");
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_NE(m_prompt->Shown()[0].message.Find("is not known"), wxNOT_FOUND) << m_prompt->Shown()[0].message;
+
+    m_prompt->Clear();
+    EXPECT_TRUE(ours.Save("", "ours, again", writers, &panel));
+    EXPECT_EQ(PageTexts(number, false)[2], "ours, again");
+    EXPECT_TRUE(m_prompt->Shown().empty()) << m_prompt->Shown()[0].message;
 }
 
 INSTANTIATE_TEST_SUITE_P(Dialects, DialogsServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -1,6 +1,7 @@
 // The preferences' database work against the test service, in both
 // dialects: the default search, OK without changes, and the e-proof
 // administration of the demo bakery (customer 100).
+#include "tests/support/OtherWriteWhileHeld.h"
 #include "tests/support/CancellingWait.h"
 #include "tests/support/DbServiceFixture.h"
 
@@ -124,7 +125,7 @@ TEST_P(PrefsServiceTest, ContactsApprovalAndRolesOfTheDemoBakery)
               "1:4,2:2,2:4")
         << "\"Receive Invoice\" is no role of this page and stays";
 
-    ASSERT_TRUE(SaveSalesRepApproval(100, 0));
+    ASSERT_TRUE(SaveSalesRepApproval(100, 0, Settle::None()));
     ASSERT_TRUE(LoadSalesRepApproval(100, choice));
     EXPECT_EQ(choice, 0);
     EXPECT_TRUE(Boxes().empty());
@@ -345,6 +346,28 @@ TEST_P(PrefsServiceTest, TheSalesRepApprovalIsAppliedAgainstWhatIsStoredNow)
                                                           "written; the page now shows what is stored."}
                                   : std::vector<wxString>{});
     }
+}
+
+// A choice whose answer was lost is settled by the choice read back, never
+// by a second send: one another workstation stored in between stays, and
+// the user is told it is not known whether his was stored.
+TEST_P(PrefsServiceTest, ALostSalesRepApprovalIsNotSentAgainOverAnothersChoice)
+{
+    const std::string approval = "SELECT SALESREPAPPROVE FROM KV_ALLOWSALESREPTOAPPROVE WHERE CUSTOMERID = 100";
+    m_service.RunSql("UPDATE KV_ALLOWSALESREPTOAPPROVE SET SALESREPAPPROVE = 1 WHERE CUSTOMERID = 100");
+    ASSERT_TRUE(m_service.InjectFault("WS_ExecuteProcedureRequest", TestServiceProcess::FaultMode::Truncate, 1, 0,
+                                      "PI_KV_ALLOWSALESREPTOAPPROVE"));
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Hold, 1, 0, "ALLOWSALESREPTOAPPROVE", 1));
+    m_prompt->Clear();
+    bool applied = true;
+    EXPECT_TRUE(OtherWriteWhileHeld(m_service,
+                                    "UPDATE KV_ALLOWSALESREPTOAPPROVE SET SALESREPAPPROVE = 2 WHERE CUSTOMERID = 100",
+                                    [&] { applied = ApplySalesRepApproval(100, 1, 0, nullptr); }));
+    ASSERT_TRUE(m_service.ClearFaults());
+    EXPECT_FALSE(applied);
+    EXPECT_EQ(One(approval), "2");
+    ASSERT_EQ(Boxes().size(), 1u);
+    EXPECT_NE(Boxes()[0].Find("is not known"), wxNOT_FOUND) << Boxes()[0];
 }
 
 // Two administrators on one contact's proof roles. Both show Bea with

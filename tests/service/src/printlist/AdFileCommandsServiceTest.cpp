@@ -13,6 +13,7 @@
 #include "src/printlist/CPrintAdController.h"
 #include "src/printlist/StatusSteps.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
+#include "tests/support/OtherWriteWhileHeld.h"
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/FakePrintAdListView.h"
 #include "tests/support/LocalPaths.h"
@@ -181,6 +182,34 @@ TEST_P(AdFileCommandsServiceTest, AnAdsReminderIsSwitchedAsAsked)
         EXPECT_EQ(m_prompt->Shown()[0].message, step.asked);
         EXPECT_EQ(One("SELECT REMINDEROVERRULE FROM KV_REMINDERQUEUE WHERE AOADINFOID = 1000"), step.stored);
     }
+    rows.SetView(nullptr);
+}
+
+// A switch whose answer was lost is settled by the setting read back, never
+// by a second send: the setting another workstation stored in between stays,
+// and the user is told it is not known whether his was stored.
+TEST_P(AdFileCommandsServiceTest, ALostReminderSwitchIsNotSentAgainOverAnothersSetting)
+{
+    FakePrintAdListView view;
+    CPrintAdController& rows = *CPrintAdController::Instance();
+    rows.SetView(&view);
+    rows.TakeRows({Row("A1000", 1000, "O-500", 1)});
+    view.selected = {0};
+    m_service.RunSql("UPDATE KV_REMINDERQUEUE SET REMINDEROVERRULE = 0 WHERE AOADINFOID = 1000");
+    // The read for the question and the check's pass; the write runs and its
+    // answer is lost; the call after it waits until the other switched.
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate, 1, 0,
+                                      "KV_REMINDERQUEUE"));
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Hold, 1, 0, "REMINDEROVERRULE", 2));
+    m_prompt->Clear();
+    m_prompt->Answer(wxYES);
+    EXPECT_TRUE(OtherWriteWhileHeld(m_service,
+                                    "UPDATE KV_REMINDERQUEUE SET REMINDEROVERRULE = 0 WHERE AOADINFOID = 1000",
+                                    [&] { rows.ToggleReminder(); }));
+    ASSERT_TRUE(m_service.ClearFaults());
+    EXPECT_EQ(One("SELECT REMINDEROVERRULE FROM KV_REMINDERQUEUE WHERE AOADINFOID = 1000"), "0");
+    ASSERT_EQ(m_prompt->Shown().size(), 2u);
+    EXPECT_NE(m_prompt->Shown()[1].message.Find("is not known"), wxNOT_FOUND) << m_prompt->Shown()[1].message;
     rows.SetView(nullptr);
 }
 

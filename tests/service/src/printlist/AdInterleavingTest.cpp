@@ -783,7 +783,7 @@ private:
         std::string script =
             "DELETE FROM KV_LOCKOBJECT WHERE OBJECTTYPE = 2 AND OBJECTID = 1000; UPDATE AOADINFO SET PRODSTATUSID = 2, "
             "ASSIGNEDTO = NULL, FILECREATORID = NULL WHERE ID = 1000; DELETE FROM KV_ADCHANGES WHERE AOADINFOID = 1000; "
-            "INSERT INTO KV_ADCHANGES (AOADINFOID, ISDIGITALAD, HASHADCHANGES) VALUES (1000, 0, 1); "
+            "INSERT INTO KV_ADCHANGES (AOADINFOID, ISDIGITALAD, HASHADCHANGES) VALUES (1000, 1, 1); "
             "DELETE FROM KV_STATUSCHANGES; UPDATE KV_DIGITALADINFO SET PRIORITY = 2 WHERE ADINFOID = 1000;";
         const char* const tables[] = {"KV_HISTORY", "AOADHISTORY", "KV_AOADHISTORY", "KV_SESSIONHISTORY"};
         for (int i = 0; i < 4; ++i)
@@ -830,6 +830,8 @@ private:
         row.m_nStatusId = kInProduction;
         row.m_nColorId = 1;
         row.m_strCustomerName = "Harbour Bakery";
+        // The print ad's change marker, as the search reads it.
+        row.m_nAdChanges = 1;
         CPrintAdController::Instance()->TakeRows({row});
         QuarkOpenDocs.Clear();
         InDesignOpenDocs.Clear();
@@ -1435,7 +1437,8 @@ private:
                     return Breach(name + ", and its status and outputs were never there together");
                 break;
             case AdOp::MarkResolved:
-                if (!ws.succeeded && back.markers == 0)
+                // Told not known, its delete may still land.
+                if (!ws.succeeded && ws.answer != kNotKnown && back.markers == 0)
                     return Breach(name + ", and the change markers are gone");
                 break;
             default:

@@ -219,7 +219,7 @@ TEST_F(StatusChangesTest, WhatEachActionWritesAndWhichAnswersCountAsWritten)
         {"Closing an Ad", "58", true, "0"},    {"Mark Resolved", "59", true, "1"},
     };
     m_lists->selected = {2};
-    m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 101", 0, true);
+    m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 101 AND ISDIGITALAD = 1", 0, true);
     for (const auto& c : cases)
     {
         SCOPED_TRACE(wxString(c.action) + " " + c.answer);
@@ -380,8 +380,8 @@ TEST_F(StatusChangesTest, AHistoryRowGetsItsLinkWhenTheLinksAnswerGotLost)
 
 TEST_F(StatusChangesTest, MarkResolvedClearsTheMarkersOfALoneAdAndALonePreprint)
 {
-    m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 100", 0, true);
-    m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 300", 0, true);
+    m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 100 AND ISDIGITALAD = 1", 0, true);
+    m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 300 AND ISDIGITALAD = 0", 0, true);
     m_lists->selected = {0, 1};
     CChangeStatusModel model = Model("Mark Resolved");
     model.Prepare("In Production", "Mark Resolved", false);
@@ -397,12 +397,24 @@ TEST_F(StatusChangesTest, MarkResolvedClearsTheMarkersOfALoneAdAndALonePreprint)
     CChangeStatusModel two = Model("Mark Resolved");
     EXPECT_TRUE(two.Ok());
     EXPECT_TRUE(two.RowChanges().empty());
-    m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 101", 28, false);
-    EXPECT_FALSE(CActionManager::Instance()->ClearAdChanges("101"));
+    m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 101 AND ISDIGITALAD = 1", 28, false);
+    EXPECT_FALSE(CActionManager::Instance()->ClearAdChanges("101", false, Settle::None()));
+    // Its answer lost, the markers read back are still there: whether they
+    // were cleared is not known, and the row keeps them.
+    int markerReads = 0;
+    const auto reads = m_service->answerBy;
+    m_service->answerBy = [&markerReads, reads](const std::string& sql, std::string& xml) {
+        if (sql.find("From KV_ADCHANGES") == std::string::npos)
+            return reads && reads(sql, xml);
+        xml = ResultXml({{{"COL", ++markerReads > 1 ? "1" : "0"}}});
+        return true;
+    };
     m_lists->selected = {2};
     CChangeStatusModel failed = Model("Mark Resolved");
     EXPECT_TRUE(failed.Ok());
     EXPECT_TRUE(failed.RowChanges().empty());
+    EXPECT_EQ(markerReads, 2);
+    m_service->answerBy = reads;
 
     // Without its status written the markers stay: nothing resolved them.
     m_service->ClearSent();

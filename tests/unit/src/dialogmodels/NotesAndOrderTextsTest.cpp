@@ -32,11 +32,11 @@ COrderTextWriters Writers(std::vector<wxString>& log, bool ok, const std::array<
         texts = stored;
         return read;
     };
-    w.blob = [&log, ok](const wxString& ad, int kind, int type, const wxString&) {
+    w.blob = [&log, ok](const wxString& ad, int kind, int type, const wxString&, const Settle&) {
         log.push_back(wxString::Format("blob %s %d %d", ad, kind, type));
         return ok;
     };
-    w.orderNotes = [&log, ok](const wxString& order, const wxString&) {
+    w.orderNotes = [&log, ok](const wxString& order, const wxString&, const Settle&) {
         log.push_back("notes " + order);
         return ok;
     };
@@ -287,7 +287,8 @@ TEST_F(NotesWritersTest, ARefusedSaveIsToldOnceInItsRoadsWords)
         {true, 0, 0, "", true, 1, ""},
         {true, 0, 1, "", false, 1, kWebserviceProblem},
         {true, 0, 1, "The order is closed", false, 1, "The order is closed"},
-        {true, 28, 0, "", false, 2, notKnownOrder},
+        // Lost: the notes are read back, not sent again.
+        {true, 28, 0, "", false, 1, notKnownOrder},
         {false, 0, 0, "", true, 1, ""},
         {false, 0, 1, "", false, 1, "The notes were not saved."},
         {false, 0, 1, "The account is closed", false, 1, "The notes were not saved: The account is closed"},

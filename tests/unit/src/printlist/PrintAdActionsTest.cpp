@@ -480,8 +480,9 @@ TEST_F(PrintAdActionsTest, ToggleReminderWritesNothingOverASwitchMadeWhileAsked)
 }
 
 // A switch the service did not make is told; one whose answer was lost is
-// sent once more (it sets a value), and told as not known only when that
-// answer is lost too.
+// settled by the setting read back, never sent again (another workstation
+// may switch it in between), and told as not known while the setting read
+// is not the one asked for.
 TEST_F(PrintAdActionsTest, ToggleReminderTellsASwitchNotMade)
 {
     const std::string read =
@@ -499,7 +500,7 @@ TEST_F(PrintAdActionsTest, ToggleReminderTellsASwitchNotMade)
         const char* told;  // "": nothing after the question
     } cases[] = {
         {"not updated", 0, false, 1, "The reminder setting of this Ad could not be changed."},
-        {"lost twice", 28, false, 2,
+        {"lost, the setting read back as before", 28, false, 1,
          "The service did not answer: whether the reminder setting was changed is not known. Look in the ad's "
          "reminder setting before doing it again."},
     };
