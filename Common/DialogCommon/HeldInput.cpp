@@ -16,6 +16,7 @@
 #include <wx/progdlg.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 #include <wx/textentry.h>
 #include <wx/thread.h>
 #include <wx/toplevel.h>
@@ -544,6 +545,26 @@ void NameGesture(HeldEvent& held)
     g_press = {};
 }
 
+// Ctrl+PgUp and Ctrl+PgDn typed in a control on a notebook's page that
+// does not take them itself (a field of one line, a box, a button) turn the
+// notebook's page: they are the notebook's, named by the page it showed,
+// not by what the work set in the field. A list's are its own (see NameKey).
+wxWindow* PageKeyFor(const GdkEventKey& key, wxWindow* control)
+{
+    const bool pageKey = key.keyval == GDK_KEY_Page_Up || key.keyval == GDK_KEY_Page_Down ||
+                         key.keyval == GDK_KEY_KP_Page_Up || key.keyval == GDK_KEY_KP_Page_Down;
+    if (!pageKey || (key.state & (GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK)) ||
+        !(key.state & GDK_CONTROL_MASK) || !control || dynamic_cast<wxBookCtrlBase*>(control) ||
+        dynamic_cast<wxSpinCtrlBase*>(control) || RowsOf(control).rows)
+        return control;
+    if (auto* text = dynamic_cast<wxTextCtrl*>(control); text && text->IsMultiLine())
+        return control;
+    for (wxWindow* at = control->GetParent(); at && !at->IsTopLevel(); at = at->GetParent())
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(at))
+            return book;
+    return control;
+}
+
 // The control a key was typed for: the one with the focus, or the one the
 // user clicked since; a click's, the one under it. Keys typed after a Tab
 // are for wherever the Tab goes.
@@ -562,6 +583,8 @@ void NameControl(HeldEvent& held)
     }
     if (IsKey(held.event->type) && held.event->type == GDK_KEY_PRESS && IsTab(held.event->key.keyval))
         g_keysTo = nullptr;
+    if (IsKey(held.event->type))
+        control = PageKeyFor(held.event->key, control);
     if (!control || control->IsTopLevel())
         return;
     held.control = control;
@@ -939,6 +962,7 @@ protected:
     }
     void Exit(wxDialog*) override {}
 };
+
 }  // namespace
 
 void CHeldInput::Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& loop)

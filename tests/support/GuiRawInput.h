@@ -25,6 +25,9 @@ bool SendRawDoubleClick(int x, int y);
 /// One key named as the X server names it ("Down", "Delete", "Home"), with
 /// Shift held when `shift`.
 bool SendRawNamedKey(const char* name, bool shift = false);
+/// Keys held down together, in order, then let go the other way round
+/// ({"Control_L", "Next"}: Ctrl+PgDn), each named as the X server names it.
+bool SendRawChord(const std::vector<std::string>& names);
 /// One turn of the wheel, up or down, with the pointer at a screen point.
 bool SendRawWheel(int x, int y, bool down);
 /// The left button pressed at the first screen point of `path`, the pointer

@@ -144,3 +144,25 @@ bool SendRawKeys(const std::vector<std::string>& names)
             return false;
     return true;
 }
+
+bool SendRawChord(const std::vector<std::string>& names)
+{
+    Display* display = Server();
+    if (!display)
+        return false;
+    std::vector<KeyCode> codes;
+    for (const std::string& name : names)
+    {
+        const KeySym key = XStringToKeysym(name.c_str());
+        const KeyCode code = key == NoSymbol ? 0 : XKeysymToKeycode(display, key);
+        if (code == 0)
+            return false;
+        codes.push_back(code);
+    }
+    for (KeyCode code : codes)
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+        XTestFakeKeyEvent(display, *code, False, CurrentTime);
+    XSync(display, False);
+    return true;
+}

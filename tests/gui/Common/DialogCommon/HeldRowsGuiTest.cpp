@@ -464,6 +464,8 @@ public:
         book = new wxNotebook(panel, wxID_ANY);
         for (const char* page : {"Ad", "Proof", "History"})
             book->AddPage(new wxPanel(book), page);
+        // A field on the first page, as a detail page's.
+        inPage = new wxTextCtrl(book->GetPage(0), wxID_ANY, wxEmptyString, wxPoint(4, 4), wxSize(160, -1));
         button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++pressed; });
         for (wxWindow* control : std::initializer_list<wxWindow*>{first, check, button, last, spin, book})
             sizer->Add(control, 0, wxALL | wxEXPAND, 4);
@@ -486,6 +488,7 @@ public:
     wxTextCtrl* last = nullptr;
     wxSpinCtrl* spin = nullptr;
     wxNotebook* book = nullptr;
+    wxTextCtrl* inPage = nullptr;
     int pressed = 0;
 };
 
@@ -1004,6 +1007,16 @@ TEST_F(HeldRowsGuiTest, InputHeldForAValueTheWorkSetIsNotTakenOnWhatItSet)
         {"Right on a notebook's tabs", [](FieldsKind& kind) -> wxWindow* { return kind.book; },
          [](FieldsKind&) { return SendRawNamedKey("Right"); }, [](FieldsKind& kind) { kind.book->SetSelection(1); },
          page, "Proof", "Proof", true},
+        // Typed in a field on one of its pages Ctrl+PgDn turns the page: it
+        // is the notebook's, whatever the work set in the field.
+        {"Ctrl+PgDn in a field on a notebook's page, the field set",
+         [](FieldsKind& kind) -> wxWindow* { return kind.inPage; },
+         [](FieldsKind&) { return SendRawChord({"Control_L", "Next"}); },
+         [](FieldsKind& kind) { kind.inPage->ChangeValue("xyz"); }, page, "Proof", "Proof", false},
+        {"Ctrl+PgDn in a field on a notebook's page, the page turned",
+         [](FieldsKind& kind) -> wxWindow* { return kind.inPage; },
+         [](FieldsKind&) { return SendRawChord({"Control_L", "Next"}); },
+         [](FieldsKind& kind) { kind.book->SetSelection(1); }, page, "Proof", "Proof", true},
     };
     for (const auto& c : cases)
     {
@@ -1023,6 +1036,8 @@ TEST_F(HeldRowsGuiTest, InputHeldForAValueTheWorkSetIsNotTakenOnWhatItSet)
             WorkDoing([&] { if (set) c.work(kind); }, [&] { return c.input(kind); });
             EXPECT_EQ(c.value(kind), set ? c.set : c.left) << Status();
             EXPECT_EQ(Status().Contains("not taken"), set && c.told) << Status();
+            // A page turned is told as such, not as a field closed.
+            EXPECT_FALSE(Status().Contains("closed")) << Status();
         }
     }
 }
