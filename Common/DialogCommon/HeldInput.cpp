@@ -927,9 +927,21 @@ bool SettleField(const HeldEvent& held)
     return true;
 }
 
+// Whether a menu is up (one the input handed on opened: F10, a mnemonic, a
+// right click): it has the keys, whatever the control they were typed in.
+bool MenuIsUp()
+{
+    GtkWidget* grab = gtk_grab_get_current();
+    return grab && GTK_IS_MENU_SHELL(grab);
+}
+
 // Whether held input goes on as given, or moved to its row.
 bool Settle(HeldEvent& held)
 {
+    // Keys typed after one that opened a menu were the menu's: the field or
+    // the list they were typed in did not take them.
+    if (IsKey(held.event->type) && MenuIsUp())
+        return true;
     if (held.field && !SettleField(held))
         return false;
     if (!held.rows)
@@ -963,6 +975,24 @@ protected:
     void Exit(wxDialog*) override {}
 };
 
+// A menu opened by input handed on (a list's right click) runs a loop of its
+// own until it closes: it takes the input held behind it while it shows, as
+// a modal window does.
+class CHandOnToMenu : public wxEventFilter
+{
+public:
+    CHandOnToMenu() { wxEvtHandler::AddFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_MENU_OPEN && g_handing && !g_held.empty() && wxTheApp &&
+            wxThread::IsMain())
+            wxTheApp->CallAfter([] {
+                if (g_handing && MenuIsUp())
+                    CHeldInput::Release();
+            });
+        return Event_Skip;
+    }
+};
 }  // namespace
 
 void CHeldInput::Yield(wxWindow* answering, wxWindow* keysFor, wxEventLoopBase& loop)
@@ -1080,6 +1110,9 @@ void CHeldInput::Release()
     static CHandOnToModal handOn;
     static const bool registered = (handOn.Register(), true);
     (void)registered;
+    // Never destroyed: the toolkit keeps its filters to the end.
+    static CHandOnToMenu& handOnToMenu = *new CHandOnToMenu;
+    (void)handOnToMenu;
     // A press still down as the work ends is the user's from now on: what
     // the pointer does next goes to the window it was pressed on. Where it
     // was dragged meanwhile it is not taken, nor the rest of its drag.

@@ -20,6 +20,8 @@ bool SendRawClick(int x, int y, bool shift = false);
 bool SendRawKey(char key, bool alt);
 /// One key with Ctrl held; `key` is a lower-case letter.
 bool SendRawControlKey(char key);
+/// A right click at a screen point.
+bool SendRawRightClick(int x, int y);
 /// Two left clicks at a screen point, as quick as a double click.
 bool SendRawDoubleClick(int x, int y);
 /// One key named as the X server names it ("Down", "Delete", "Home"), with

@@ -30,7 +30,7 @@ bool Holding(Display* display, KeySym modifier, Act act)
     return sent;
 }
 
-bool Clicks(int x, int y, int clicks, KeySym modifier)
+bool Clicks(int x, int y, int clicks, KeySym modifier, unsigned button = 1)
 {
     Display* display = Server();
     if (!display)
@@ -39,8 +39,8 @@ bool Clicks(int x, int y, int clicks, KeySym modifier)
     return Holding(display, modifier, [&] {
         for (int click = 0; click < clicks; ++click)
         {
-            XTestFakeButtonEvent(display, 1, True, CurrentTime);
-            XTestFakeButtonEvent(display, 1, False, CurrentTime);
+            XTestFakeButtonEvent(display, button, True, CurrentTime);
+            XTestFakeButtonEvent(display, button, False, CurrentTime);
         }
         return true;
     });
@@ -61,6 +61,11 @@ bool PressKey(KeySym key, KeySym modifier)
 bool SendRawClick(int x, int y, bool shift)
 {
     return Clicks(x, y, 1, shift ? XK_Shift_L : NoSymbol);
+}
+
+bool SendRawRightClick(int x, int y)
+{
+    return Clicks(x, y, 1, NoSymbol, 3);
 }
 
 bool SendRawDoubleClick(int x, int y)

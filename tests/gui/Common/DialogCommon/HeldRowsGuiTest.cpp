@@ -38,11 +38,13 @@
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -1050,6 +1052,7 @@ TEST_F(HeldRowsGuiTest, AHeldMenuKeyRunsItsCommandWhereItIsStillOffered)
 {
     const auto shortcut = [] { return SendRawControlKey('k'); };
     const auto mnemonic = [] { return SendRawKey('f', true) && SendRawKeys({"c"}); };
+    const auto menuBar = [] { return SendRawKeys({"F10", "Down", "Return"}); };
     const struct
     {
         const char* given;
@@ -1062,6 +1065,10 @@ TEST_F(HeldRowsGuiTest, AHeldMenuKeyRunsItsCommandWhereItIsStillOffered)
         {"a shortcut whose command the work turned off", shortcut, true, false, 0},
         {"a shortcut typed in a field the work set", shortcut, false, true, 1},
         {"a mnemonic", mnemonic, false, false, 1},
+        // The keys after one that opened a menu are the menu's.
+        {"a mnemonic typed in a field the work set", mnemonic, false, true, 1},
+        {"F10, Down and Return", menuBar, false, false, 1},
+        {"F10, Down and Return typed in a field the work set", menuBar, false, true, 1},
     };
     constexpr int kCount = wxID_HIGHEST + 77;
     for (const auto& c : cases)
@@ -1090,4 +1097,57 @@ TEST_F(HeldRowsGuiTest, AHeldMenuKeyRunsItsCommandWhereItIsStillOffered)
         EXPECT_EQ(kind.first->GetValue(), c.fieldSet ? "xyz" : "abc") << Status();
         EXPECT_FALSE(Status().Contains("not taken")) << Status();
     }
+}
+
+// A menu a held click opens (a list's right click) runs a loop of its own
+// until it closes: the keys held behind the click are the menu's, as they
+// would have been without the wait, not the list's once the user has closed
+// the menu (Return opened the row selected).
+TEST_F(HeldRowsGuiTest, AMenuHeldInputOpensTakesTheKeysHeldBehindIt)
+{
+    ListControlKind kind;
+    Show(kind, "Ada");
+    CKvListCtrl& list = kind.List();
+    constexpr int kFirst = wxID_HIGHEST + 81;
+    constexpr int kSecond = wxID_HIGHEST + 82;
+    wxMenu menu;
+    menu.Append(kFirst, "&First");
+    menu.Append(kSecond, "&Second");
+    int first = 0;
+    int second = 0;
+    wxString pickedOn;
+    list.Bind(wxEVT_GRID_CELL_RIGHT_CLICK, [&](wxGridEvent&) { list.PopupMenu(&menu); });
+    list.Bind(wxEVT_MENU, [&](wxCommandEvent& event) {
+        ++(event.GetId() == kFirst ? first : second);
+        pickedOn = kind.Selected();
+    });
+    const wxPoint dan = kind.ScreenPointOf("Dan");
+    // Where the keys stay held the menu waits for the user: a hand closes it.
+    std::atomic<bool> menuShown{false};
+    list.Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        menuShown = true;
+        event.Skip();
+    });
+    list.Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& event) {
+        menuShown = false;
+        event.Skip();
+    });
+    std::thread hand([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        if (menuShown)
+            SendRawNamedKey("Escape");
+    });
+    WorkWithInputGiven(kind, {"Ada", "Cal", "Dan", "Eve", "Fay"}, [&] {
+        const bool clicked = SendRawRightClick(dan.x, dan.y);
+        // A hand's moment: the window manager replays the click it looked
+        // at behind keys given at once.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return clicked && SendRawKeys({"Down", "Down", "Return"});
+    });
+    hand.join();
+    SettleEvents(3);
+    EXPECT_EQ(first, 0) << Status();
+    EXPECT_EQ(second, 1) << Status();
+    EXPECT_EQ(kind.Selected(), pickedOn) << Status();
+    EXPECT_FALSE(Status().Contains("not taken")) << Status();
 }
