@@ -187,6 +187,40 @@ private:
 };
 // Never destroyed: the toolkit keeps its filters to the end.
 DragLeft& g_dragLeft = *new DragLeft;
+
+// Where each button still down was pressed, on the screen, as the window
+// that took the press saw it: a press given before a hold is a drag from
+// there, not from where the pointer was as the hold began (the pointer may
+// have moved a little before it, and a little more in it).
+class PressSeen : public wxEventFilter
+{
+public:
+    PressSeen() { wxEvtHandler::AddFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        const bool down = type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK || type == wxEVT_MIDDLE_DOWN ||
+                          type == wxEVT_MIDDLE_DCLICK || type == wxEVT_RIGHT_DOWN || type == wxEVT_RIGHT_DCLICK;
+        const bool up = type == wxEVT_LEFT_UP || type == wxEVT_MIDDLE_UP || type == wxEVT_RIGHT_UP;
+        if ((!down && !up) || !wxThread::IsMain())
+            return Event_Skip;
+        const auto& mouse = static_cast<wxMouseEvent&>(event);
+        const int button = mouse.GetButton();
+        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (button < wxMOUSE_BTN_LEFT || button > wxMOUSE_BTN_RIGHT || !window)
+            return Event_Skip;
+        m_at[button - wxMOUSE_BTN_LEFT] = down ? window->ClientToScreen(mouse.GetPosition()) : wxDefaultPosition;
+        return Event_Skip;
+    }
+    // The toolkit's button (1 left, 2 middle, 3 right); wxDefaultPosition:
+    // its press was not seen.
+    wxPoint At(guint button) const { return button >= 1 && button <= 3 ? m_at[button - 1] : wxDefaultPosition; }
+
+private:
+    wxPoint m_at[3] = {wxDefaultPosition, wxDefaultPosition, wxDefaultPosition};
+};
+// Watching from the start: the press it notes comes before any hold.
+PressSeen& g_pressSeen = *new PressSeen;
 // The fields keys were typed in while input was held, as the user saw each.
 std::vector<std::shared_ptr<FieldSeen>> g_fields;
 // The window the keys held go to: the one with the focus when the hold
@@ -764,6 +798,19 @@ void NotePressBefore(GdkDisplay* display)
         return;
     g_press = {++g_gestures, button, double(x), double(y), false, true};
     g_press.top = TopLevelOf(ToplevelOf(gdk_device_get_window_at_position(pointer, nullptr, nullptr)));
+    // A drag from the press, as the window measures it. One the window took
+    // for a drag before the hold is its own: only a move past the threshold
+    // in the hold is not taken.
+    if (const wxPoint at = g_pressSeen.At(button); at != wxDefaultPosition)
+    {
+        g_press.x = at.x;
+        g_press.y = at.y;
+        if (PastDragThreshold(x, y))
+        {
+            g_press.x = x;
+            g_press.y = y;
+        }
+    }
 }
 
 // The hold begins: the keys go where the focus is.

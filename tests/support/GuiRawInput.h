@@ -39,8 +39,9 @@ bool SendRawDrag(const std::vector<wxPoint>& path);
 /// The left button pressed at a screen point and left down.
 bool SendRawPress(int x, int y);
 /// With the button down, the pointer moved in a few steps from the first
-/// screen point of `path` through the others, and released at the last.
-bool SendRawDragOn(const std::vector<wxPoint>& path);
+/// screen point of `path` through the others, and released at the last
+/// (left down where not `release`).
+bool SendRawDragOn(const std::vector<wxPoint>& path, bool release = true);
 
 /// Runs `work` here while another thread gives `input` (raw input, above)
 /// `afterMs` into it; whether the input was sent.

@@ -97,7 +97,7 @@ bool SendRawPress(int x, int y)
     return true;
 }
 
-bool SendRawDragOn(const std::vector<wxPoint>& path)
+bool SendRawDragOn(const std::vector<wxPoint>& path, bool release)
 {
     Display* display = Server();
     if (!display || path.empty())
@@ -117,7 +117,8 @@ bool SendRawDragOn(const std::vector<wxPoint>& path)
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
         }
     }
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    if (release)
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
     return true;
 }

@@ -824,19 +824,34 @@ TEST_F(HeldRowsGuiTest, AHeaderDraggedDuringAWaitIsNotTakenAsAClick)
 // drag source, as the print list is) took the motion in the wait and began
 // its drag and drop there, a loop of its own inside the wait, on rows the
 // work was changing. The drag is not taken, and the status bar says so; the
-// rest of it, given after the work, is not taken for a drag either. A press
-// from before the wait released in it without moving is a click as given.
+// rest of it, given after the work, is not taken for a drag either. A drag
+// is told from the press, as the window tells it, however little of it was
+// in the wait. A press from before the wait released in it without moving is
+// a click as given.
 TEST_F(HeldRowsGuiTest, ADragBegunBeforeAWaitIsNotBegunInsideIt)
 {
+    constexpr int kDan = 1000;
     const struct
     {
         const char* gesture;
-        bool moves;
-        double work;  // seconds
+        int before;               // pixels down the pointer moved before the wait
+        std::vector<int> during;  // and where it moved to in it, from the press (kDan: onto "Dan")
+        double work;              // seconds
+        bool drag;
     } cases[] = {
-        {"released during the wait", true, 0.6},
-        {"released after the work", true, 0.2},
-        {"released without moving", false, 0.6},
+        {"released during the wait", 0, {0, kDan}, 0.6, true},
+        {"released after the work", 0, {0, kDan}, 0.2, true},
+        {"released without moving", 0, {0}, 0.6, false},
+        // A hand's tremble under the toolkit's threshold: a click.
+        {"moved a little, released after the work", 0, {0, 4}, 0.2, false},
+        // Past the threshold from the press only with what it moved before
+        // the wait: the window would have begun the drag inside it.
+        {"moved on past the threshold from the press", 5, {5, 11}, 0.6, true},
+        // The pointer rests at the last point a while before the release.
+        {"moved on past the threshold, released after the work", 5, {5, 11, 11, 11}, 0.45, true},
+        // Dragged before the wait, the window took it: only its release came
+        // in the wait, and is taken.
+        {"dragged before the wait, released in it", 12, {12}, 0.6, false},
     };
     for (const auto& c : cases)
     {
@@ -859,18 +874,29 @@ TEST_F(HeldRowsGuiTest, ADragBegunBeforeAWaitIsNotBegunInsideIt)
         }
         const wxPoint ada = kind.ScreenPointOf("Ada");
         const wxPoint dan = kind.ScreenPointOf("Dan");
+        const auto below = [&](int by) { return by == kDan ? dan : wxPoint(ada.x, ada.y + by); };
         ASSERT_TRUE(SendRawPress(ada.x, ada.y));
+        if (c.before)
+            ASSERT_TRUE(SendRawDragOn({ada, below(c.before)}, false));
         SettleEvents(3);
+        const int seen = dragMotions;
+        std::vector<wxPoint> path;
+        for (int by : c.during)
+            path.push_back(below(by));
         WorkDoing(
             [&] {
-                inWait = dragMotions;
+                inWait = dragMotions - seen;
                 kind.Fill({"Bea", "Ada", "Cal", "Dan", "Eve", "Fay"});
             },
-            [&] { return c.moves ? SendRawDragOn({ada, dan}) : SendRawDragOn({ada}); }, c.work);
+            [&] { return SendRawDragOn(path); }, c.work);
         EXPECT_EQ(inWait, 0) << Status();
-        EXPECT_EQ(dragMotions, 0) << Status();
-        EXPECT_EQ(Status().Contains("drag"), c.moves) << Status();
-        EXPECT_EQ(releases > 0, !c.moves) << Status();
+        // A click's tremble after the work is the user's.
+        if (c.drag)
+            EXPECT_EQ(dragMotions, seen) << Status();
+        EXPECT_EQ(Status().Contains("drag"), c.drag) << Status();
+        EXPECT_EQ(releases > 0, !c.drag) << Status();
+        // The list keeps no hold of the pointer for a release it never saw.
+        EXPECT_EQ(wxWindow::GetCapture(), nullptr);
     }
 }
 
