@@ -46,10 +46,44 @@ bool Clicks(int x, int y, int clicks, KeySym modifier, unsigned button = 1)
     });
 }
 
+// The key that gives `key`; one the keyboard has not (a dead key, Compose)
+// is given a spare key, as a layout that has it would.
+KeyCode CodeOf(Display* display, KeySym key)
+{
+    if (!display || key == NoSymbol)
+        return 0;
+    if (const KeyCode code = XKeysymToKeycode(display, key))
+        return code;
+    int first = 0;
+    int last = 0;
+    XDisplayKeycodes(display, &first, &last);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    if (!map)
+        return 0;
+    KeyCode spare = 0;
+    for (int code = last; code >= first && !spare; --code)
+    {
+        bool empty = true;
+        for (int i = 0; i < perCode; ++i)
+            empty = empty && map[(code - first) * perCode + i] == NoSymbol;
+        if (empty)
+            spare = static_cast<KeyCode>(code);
+    }
+    XFree(map);
+    if (!spare)
+        return 0;
+    XChangeKeyboardMapping(display, spare, 1, &key, 1);
+    XSync(display, False);
+    // The program reads the new map before the key.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return spare;
+}
+
 bool PressKey(KeySym key, KeySym modifier)
 {
     Display* display = Server();
-    const KeyCode code = display && key != NoSymbol ? XKeysymToKeycode(display, key) : 0;
+    const KeyCode code = CodeOf(display, key);
     return code != 0 && Holding(display, modifier, [&] {
                XTestFakeKeyEvent(display, code, True, CurrentTime);
                XTestFakeKeyEvent(display, code, False, CurrentTime);

@@ -1021,6 +1021,10 @@ TEST_F(HeldRowsGuiTest, InputHeldForAValueTheWorkSetIsNotTakenOnWhatItSet)
         {"a capital typed in a text", [](FieldsKind& kind) -> wxWindow* { return kind.first; },
          [](FieldsKind&) { return SendRawNamedKey("d", true); },
          [](FieldsKind& kind) { kind.first->ChangeValue("xyz"); }, text, "aDbc", "xyz", true},
+        {"a dead key and a letter typed in a text", [](FieldsKind& kind) -> wxWindow* { return kind.first; },
+         [](FieldsKind&) { return SendRawKeys({"dead_acute", "e"}); },
+         [](FieldsKind& kind) { kind.first->ChangeValue("xyz"); }, text, wxString::FromUTF8("a\xc3\xa9" "bc"), "xyz",
+         true},
         {"a key typed in a text whose cursor moved", [](FieldsKind& kind) -> wxWindow* { return kind.first; },
          [](FieldsKind&) { return SendRawKeys({"d"}); }, [](FieldsKind& kind) { kind.first->SetInsertionPointEnd(); },
          text, "adbc", "adbc", false},
@@ -1093,6 +1097,8 @@ TEST_F(HeldRowsGuiTest, AHeldMenuKeyRunsItsCommandWhereItIsStillOffered)
         {"a mnemonic", mnemonic, false, false, 1},
         // The keys after one that opened a menu are the menu's.
         {"a mnemonic typed in a field the work set", mnemonic, false, true, 1},
+        {"a mnemonic whose command the work turned off", mnemonic, true, false, 0},
+        {"F10, Down and Return on a command the work turned off", menuBar, true, false, 0},
         {"F10, Down and Return", menuBar, false, false, 1},
         {"F10, Down and Return typed in a field the work set", menuBar, false, true, 1},
     };
