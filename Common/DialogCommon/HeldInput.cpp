@@ -698,8 +698,8 @@ bool ActsOnValue(const GdkEventKey& key, wxWindow* control)
     }
 }
 
-// A key (or a click on a box) held for a control is named by the value the
-// control showed: the first input held for it notes that, the rest goes
+// A key (a click on a box, a paste in a field) held for a control is named
+// by the value the control showed: the first input held for it notes that, the rest goes
 // with it.
 void NameField(HeldEvent& held)
 {
@@ -710,7 +710,10 @@ void NameField(HeldEvent& held)
     const bool key = type == GDK_KEY_PRESS && ActsOnValue(held.event->key, control);
     const bool click = type == GDK_BUTTON_PRESS && held.event->button.button == 1 &&
                        (dynamic_cast<wxCheckBox*>(control) || dynamic_cast<wxRadioButton*>(control));
-    if (!key && !click)
+    // The middle button pastes into a field at the point clicked.
+    const bool paste = type == GDK_BUTTON_PRESS && held.event->button.button == 2 &&
+                       (dynamic_cast<wxTextEntry*>(control) || dynamic_cast<wxSpinCtrlBase*>(control));
+    if (!key && !click && !paste)
         return;
     for (const auto& field : g_fields)
         if (field->control == control)
@@ -954,7 +957,9 @@ bool SettleField(const HeldEvent& held)
         seen.refused = true;
         const bool click = held.event->type == GDK_BUTTON_PRESS;
         wxString told;
-        if (seen.typed)
+        if (seen.typed && click)
+            told = _("The field you pasted in was changed meanwhile: the paste was not taken.");
+        else if (seen.typed)
             told = _("The field you typed in was changed meanwhile: the keys typed in it were not taken.");
         else if (dynamic_cast<wxBookCtrlBase*>(control))
             told = _("The page shown was changed meanwhile: the key was not taken.");

@@ -22,6 +22,8 @@ bool SendRawKey(char key, bool alt);
 bool SendRawControlKey(char key);
 /// A right click at a screen point.
 bool SendRawRightClick(int x, int y);
+/// A click of the middle button at a screen point (it pastes in a field).
+bool SendRawMiddleClick(int x, int y);
 /// Two left clicks at a screen point, as quick as a double click.
 bool SendRawDoubleClick(int x, int y);
 /// One key named as the X server names it ("Down", "Delete", "Home"), with

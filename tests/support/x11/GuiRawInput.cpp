@@ -102,6 +102,11 @@ bool SendRawRightClick(int x, int y)
     return Clicks(x, y, 1, NoSymbol, 3);
 }
 
+bool SendRawMiddleClick(int x, int y)
+{
+    return Clicks(x, y, 1, NoSymbol, 2);
+}
+
 bool SendRawDoubleClick(int x, int y)
 {
     return Clicks(x, y, 2, NoSymbol);

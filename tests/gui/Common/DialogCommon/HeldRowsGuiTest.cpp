@@ -987,12 +987,13 @@ TEST_F(HeldRowsGuiTest, AHeldRightOnAFolderTheWorkOpenedIsNotTaken)
 
 
 // Keys typed during a wait into a field whose text (a spin control's value)
-// the work set meanwhile are not taken, nor a Space or a click on a box the
-// work ticked, nor a key turning the pages of a notebook whose page the work
-// turned, and the status bar says so: they acted on what the work set, a
-// key spliced into a text the user never saw, a box ticked undone, a page
-// past the one meant. Where the work left the value they are taken; where it
-// only moved a field's cursor, a key goes in where the user had it.
+// the work set meanwhile are not taken, nor a paste into it by the middle
+// button, nor a Space or a click on a box the work ticked, nor a key turning
+// the pages of a notebook whose page the work turned, and the status bar
+// says so: they acted on what the work set, a key spliced into a text the
+// user never saw, a box ticked undone, a page past the one meant. Where the
+// work left the value they are taken; where it only moved a field's cursor,
+// a key goes in where the user had it.
 TEST_F(HeldRowsGuiTest, InputHeldForAValueTheWorkSetIsNotTakenOnWhatItSet)
 {
     using Value = std::function<wxString(FieldsKind&)>;
@@ -1025,6 +1026,18 @@ TEST_F(HeldRowsGuiTest, InputHeldForAValueTheWorkSetIsNotTakenOnWhatItSet)
          [](FieldsKind&) { return SendRawKeys({"dead_acute", "e"}); },
          [](FieldsKind& kind) { kind.first->ChangeValue("xyz"); }, text, wxString::FromUTF8("a\xc3\xa9" "bc"), "xyz",
          true},
+        // The middle button pastes what is selected (here "zz", in the
+        // field with the focus).
+        {"a paste by the middle button in a text",
+         [](FieldsKind& kind) -> wxWindow* {
+             kind.last->ChangeValue("zz");
+             return kind.last;
+         },
+         [](FieldsKind& kind) {
+             const wxPoint at = FieldsKind::Middle(kind.first);
+             return SendRawMiddleClick(at.x, at.y);
+         },
+         [](FieldsKind& kind) { kind.first->ChangeValue("xyz"); }, text, "abczz", "xyz", true},
         {"a key typed in a text whose cursor moved", [](FieldsKind& kind) -> wxWindow* { return kind.first; },
          [](FieldsKind&) { return SendRawKeys({"d"}); }, [](FieldsKind& kind) { kind.first->SetInsertionPointEnd(); },
          text, "adbc", "adbc", false},
