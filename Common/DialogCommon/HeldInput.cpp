@@ -987,12 +987,24 @@ bool MenuIsUp()
     return grab && GTK_IS_MENU_SHELL(grab);
 }
 
+// Whether a key goes to another window than the one it was typed in: a menu
+// or a modal dialog the input handed on opened has the keys.
+bool KeysGoElsewhere(const GdkEventKey& key)
+{
+    if (MenuIsUp())
+        return true;
+    GtkWidget* grab = gtk_grab_get_current();
+    GtkWidget* top = grab ? gtk_widget_get_toplevel(grab) : nullptr;
+    GdkWindow* window = top ? gtk_widget_get_window(top) : nullptr;
+    return window && ToplevelOf(window) != ToplevelOf(key.window);
+}
+
 // Whether held input goes on as given, or moved to its row.
 bool Settle(HeldEvent& held)
 {
-    // Keys typed after one that opened a menu were the menu's: the field or
-    // the list they were typed in did not take them.
-    if (IsKey(held.event->type) && MenuIsUp())
+    // Keys typed after one that opened a menu or a dialog were for that: the
+    // field or the list they were typed in did not take them.
+    if (IsKey(held.event->type) && KeysGoElsewhere(held.event->key))
         return true;
     if (held.field && !SettleField(held))
         return false;

@@ -23,6 +23,7 @@
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
@@ -33,6 +34,7 @@
 #include <wx/spinctrl.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
@@ -1195,4 +1197,55 @@ TEST_F(HeldRowsGuiTest, AMenuHeldInputOpensTakesTheKeysHeldBehindIt)
     EXPECT_EQ(second, 1) << Status();
     EXPECT_EQ(kind.Selected(), pickedOn) << Status();
     EXPECT_FALSE(Status().Contains("not taken")) << Status();
+}
+
+// A command given during a wait that opens a dialog, and keys typed on for
+// it: they are the dialog's, typed in its field, whatever the work set in
+// the field the command was given in.
+TEST_F(HeldRowsGuiTest, KeysHeldBehindACommandThatOpensADialogAreTheDialogs)
+{
+    constexpr int kAsk = wxID_HIGHEST + 78;
+    for (const bool fieldSet : {false, true})
+    {
+        SCOPED_TRACE(fieldSet ? "in a field the work set" : "in a field the work left");
+        FieldsKind kind;
+        Show(kind, wxString());
+        auto* file = new wxMenu;
+        file->Append(kAsk, "&Ask\tCtrl+K");
+        auto* bar = new wxMenuBar;
+        bar->Append(file, "&File");
+        m_frame->SetMenuBar(bar);
+        int asked = 0;
+        int answer = 0;
+        wxString answered;
+        m_frame->Bind(
+            wxEVT_MENU,
+            [&](wxCommandEvent&) {
+                ++asked;
+                wxDialog dialog(m_frame, wxID_ANY, "Ask");
+                auto* field = new wxTextCtrl(&dialog, wxID_ANY);
+                auto* sizer = new wxBoxSizer(wxVERTICAL);
+                sizer->Add(field, 0, wxALL | wxEXPAND, 8);
+                sizer->Add(dialog.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL, 8);
+                dialog.SetSizerAndFit(sizer);
+                field->SetFocus();
+                // Where the keys never come the dialog closes itself.
+                wxTimer guard;
+                guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { dialog.EndModal(wxID_CANCEL); });
+                guard.StartOnce(4000);
+                answer = dialog.ShowModal();
+                answered = field->GetValue();
+            },
+            kAsk);
+        kind.first->ChangeValue("abc");
+        kind.first->SetFocus();
+        SettleEvents(3);
+        WorkDoing([&] { if (fieldSet) kind.first->ChangeValue("xyz"); },
+                  [] { return SendRawControlKey('k') && SendRawKeys({"h", "i", "Return"}); });
+        EXPECT_EQ(asked, 1) << Status();
+        EXPECT_EQ(answer, wxID_OK) << Status();
+        EXPECT_EQ(answered, "hi") << Status();
+        EXPECT_EQ(kind.first->GetValue(), fieldSet ? "xyz" : "abc") << Status();
+        EXPECT_FALSE(Status().Contains("not taken")) << Status();
+    }
 }
