@@ -988,15 +988,22 @@ bool MenuIsUp()
 }
 
 // Whether a key goes to another window than the one it was typed in: a menu
-// or a modal dialog the input handed on opened has the keys.
-bool KeysGoElsewhere(const GdkEventKey& key)
+// or a modal dialog the input handed on opened has the keys. A drop-down's
+// list of entries its click opened is its own: a key there picks from its
+// rows, as the user saw them.
+bool KeysGoElsewhere(const HeldEvent& held)
 {
-    if (MenuIsUp())
-        return true;
     GtkWidget* grab = gtk_grab_get_current();
-    GtkWidget* top = grab ? gtk_widget_get_toplevel(grab) : nullptr;
-    GdkWindow* window = top ? gtk_widget_get_window(top) : nullptr;
-    return window && ToplevelOf(window) != ToplevelOf(key.window);
+    if (!grab)
+        return false;
+    if (GTK_IS_MENU_SHELL(grab))
+    {
+        GtkWidget* attached = GTK_IS_MENU(grab) ? gtk_menu_get_attach_widget(GTK_MENU(grab)) : nullptr;
+        auto* rows = held.rows ? static_cast<GtkWidget*>(held.rows->GetHandle()) : nullptr;
+        return !attached || !rows || (attached != rows && !gtk_widget_is_ancestor(attached, rows));
+    }
+    GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(grab));
+    return window && ToplevelOf(window) != ToplevelOf(held.event->key.window);
 }
 
 // Whether held input goes on as given, or moved to its row.
@@ -1004,7 +1011,7 @@ bool Settle(HeldEvent& held)
 {
     // Keys typed after one that opened a menu or a dialog were for that: the
     // field or the list they were typed in did not take them.
-    if (IsKey(held.event->type) && KeysGoElsewhere(held.event->key))
+    if (IsKey(held.event->type) && KeysGoElsewhere(held))
         return true;
     if (held.field && !SettleField(held))
         return false;

@@ -665,17 +665,28 @@ TEST_F(HeldRowsGuiTest, AHeldKeyMovesOnlyToTheRowTheUserSawBelow)
             // never saw below "Bea".
             {"between", {"Ada", "Bea", "Dan", "Cal", "Eve", "Fay"}, "Bea", true},
         };
-        for (const bool wheel : {false, true})
+        // A drop-down's wheel, and its keys in its list the click opened.
+        for (const char* given : {"Down", "wheel", "opened, Down and Return"})
         {
-            SCOPED_TRACE(wheel ? "wheel" : "Down");
+            SCOPED_TRACE(given);
+            const bool wheel = given == std::string("wheel");
+            const bool opened = given == std::string("opened, Down and Return");
             for (const auto& c : cases)
             {
                 SCOPED_TRACE(c.work);
                 Show(*kind, "Bea");
                 const wxPoint at = kind->WheelPoint();
-                if (wheel && at == wxDefaultPosition)
+                if ((wheel || opened) && at == wxDefaultPosition)
                     break;
                 WorkWithInputGiven(*kind, c.after, [&] {
+                    if (opened)
+                    {
+                        const bool clicked = SendRawClick(at.x, at.y);
+                        // A hand's moment: the window manager replays the
+                        // click it looked at behind keys given at once.
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                        return clicked && SendRawKeys({"Down", "Return"});
+                    }
                     return wheel ? SendRawWheel(at.x, at.y, true) : SendRawNamedKey("Down");
                 });
                 EXPECT_EQ(kind->Selected(), c.selected) << Status();
@@ -879,7 +890,9 @@ TEST_F(HeldRowsGuiTest, ADragBegunBeforeAWaitIsNotBegunInsideIt)
         const auto below = [&](int by) { return by == kDan ? dan : wxPoint(ada.x, ada.y + by); };
         ASSERT_TRUE(SendRawPress(ada.x, ada.y));
         if (c.before)
+        {
             ASSERT_TRUE(SendRawDragOn({ada, below(c.before)}, false));
+        }
         SettleEvents(3);
         const int seen = dragMotions;
         std::vector<wxPoint> path;
@@ -894,7 +907,9 @@ TEST_F(HeldRowsGuiTest, ADragBegunBeforeAWaitIsNotBegunInsideIt)
         EXPECT_EQ(inWait, 0) << Status();
         // A click's tremble after the work is the user's.
         if (c.drag)
+        {
             EXPECT_EQ(dragMotions, seen) << Status();
+        }
         EXPECT_EQ(Status().Contains("drag"), c.drag) << Status();
         EXPECT_EQ(releases > 0, !c.drag) << Status();
         // The list keeps no hold of the pointer for a release it never saw.
