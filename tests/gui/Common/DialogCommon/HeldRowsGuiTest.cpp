@@ -666,19 +666,22 @@ TEST_F(HeldRowsGuiTest, AHeldKeyMovesOnlyToTheRowTheUserSawBelow)
             {"between", {"Ada", "Bea", "Dan", "Cal", "Eve", "Fay"}, "Bea", true},
         };
         // A drop-down's wheel, and its keys in its list the click opened.
-        for (const char* given : {"Down", "wheel", "opened, Down and Return"})
+        for (const char* given : {"Down", "wheel", "opened, Down and Return", "Alt+Down, Down and Return"})
         {
             SCOPED_TRACE(given);
             const bool wheel = given == std::string("wheel");
             const bool opened = given == std::string("opened, Down and Return");
+            const bool openedByKey = given == std::string("Alt+Down, Down and Return");
             for (const auto& c : cases)
             {
                 SCOPED_TRACE(c.work);
                 Show(*kind, "Bea");
                 const wxPoint at = kind->WheelPoint();
-                if ((wheel || opened) && at == wxDefaultPosition)
+                if ((wheel || opened || openedByKey) && at == wxDefaultPosition)
                     break;
                 WorkWithInputGiven(*kind, c.after, [&] {
+                    if (openedByKey)
+                        return SendRawChord({"Alt_L", "Down"}) && SendRawKeys({"Down", "Return"});
                     if (opened)
                     {
                         const bool clicked = SendRawClick(at.x, at.y);
