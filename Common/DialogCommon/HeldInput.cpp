@@ -92,6 +92,10 @@ struct HeldEvent
     // a click was given to; `forControl` where there was one.
     wxWeakRef<wxWindow> control;
     bool forControl = false;
+    // A key that is a command's (a menu's shortcut, with Alt, a function
+    // key), not the control's: it is the window's, whatever became of the
+    // control.
+    bool command = false;
     wxString controlName;
     // Its window, which tells the user when it is not taken.
     wxWeakRef<wxWindow> controlTop;
@@ -765,6 +769,8 @@ void Hold(GdkEvent* event)
     else
         NameClick(held);
     NameField(held);
+    if (IsKey(event->type) && !event->key.is_modifier && !IsTab(event->key.keyval))
+        held.command = !ActsOnValue(event->key, held.control.get());
     g_held.push_back(std::move(held));
 }
 
@@ -1219,8 +1225,11 @@ void CHeldInput::Release()
             continue;
         }
         // The control it was given to was closed or turned off meanwhile:
-        // a key would land in the control after it, a click nowhere.
-        if (held.forControl && !TakesInput(held.control.get()))
+        // a key would land in the control after it, a click nowhere. A
+        // command's key is the window's, and a key given to a menu or a
+        // dialog opened by the input handed on before it is theirs.
+        if (held.forControl && !TakesInput(held.control.get()) &&
+            !(IsKey(held.event->type) && (held.command || KeysGoElsewhere(held))))
         {
             const GdkEventType type = held.event->type;
             wxWindow* top = held.controlTop.get();

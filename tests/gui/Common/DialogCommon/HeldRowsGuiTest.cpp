@@ -1109,8 +1109,8 @@ TEST_F(HeldRowsGuiTest, InputHeldForAValueTheWorkSetIsNotTakenOnWhatItSet)
 
 // A menu's shortcut or mnemonic given during a wait runs its command once
 // after it, where the command is still offered then, wherever the focus is:
-// typed in a field whose text the work set, it is the menu's still, not a
-// key of the field's not taken.
+// typed in a field whose text the work set, or that the work turned off, it
+// is the menu's still, not a key of the field's not taken.
 TEST_F(HeldRowsGuiTest, AHeldMenuKeyRunsItsCommandWhereItIsStillOffered)
 {
     const auto shortcut = [] { return SendRawControlKey('k'); };
@@ -1123,6 +1123,7 @@ TEST_F(HeldRowsGuiTest, AHeldMenuKeyRunsItsCommandWhereItIsStillOffered)
         bool turnedOff;    // the work turns the command off
         bool fieldSet;     // the work sets the text of the field with the focus
         int runs;
+        bool fieldOff = false;  // the work turns that field off
     } cases[] = {
         {"a shortcut", shortcut, false, false, 1},
         {"a shortcut whose command the work turned off", shortcut, true, false, 0},
@@ -1134,6 +1135,8 @@ TEST_F(HeldRowsGuiTest, AHeldMenuKeyRunsItsCommandWhereItIsStillOffered)
         {"F10, Down and Return on a command the work turned off", menuBar, true, false, 0},
         {"F10, Down and Return", menuBar, false, false, 1},
         {"F10, Down and Return typed in a field the work set", menuBar, false, true, 1},
+        {"a shortcut typed in a field the work turned off", shortcut, false, false, 1, true},
+        {"a mnemonic typed in a field the work turned off", mnemonic, false, false, 1, true},
     };
     constexpr int kCount = wxID_HIGHEST + 77;
     for (const auto& c : cases)
@@ -1156,6 +1159,8 @@ TEST_F(HeldRowsGuiTest, AHeldMenuKeyRunsItsCommandWhereItIsStillOffered)
                 bar->Enable(kCount, !c.turnedOff);
                 if (c.fieldSet)
                     kind.first->ChangeValue("xyz");
+                if (c.fieldOff)
+                    kind.first->Disable();
             },
             c.keys);
         EXPECT_EQ(runs, c.runs) << Status();
