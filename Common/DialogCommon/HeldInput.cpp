@@ -16,6 +16,7 @@
 #include <wx/progdlg.h>
 #include <wx/radiobut.h>
 #include <wx/spinctrl.h>
+#include <wx/textctrl.h>
 #include <wx/textentry.h>
 #include <wx/thread.h>
 #include <wx/toplevel.h>
@@ -91,6 +92,10 @@ struct HeldEvent
     // a click was given to; `forControl` where there was one.
     wxWeakRef<wxWindow> control;
     bool forControl = false;
+    // A key that is a command's (a menu's shortcut, with Alt, a function
+    // key), not the control's: it is the window's, whatever became of the
+    // control.
+    bool command = false;
     wxString controlName;
     // Its window, which tells the user when it is not taken.
     wxWeakRef<wxWindow> controlTop;
@@ -186,6 +191,40 @@ private:
 };
 // Never destroyed: the toolkit keeps its filters to the end.
 DragLeft& g_dragLeft = *new DragLeft;
+
+// Where each button still down was pressed, on the screen, as the window
+// that took the press saw it: a press given before a hold is a drag from
+// there, not from where the pointer was as the hold began (the pointer may
+// have moved a little before it, and a little more in it).
+class PressSeen : public wxEventFilter
+{
+public:
+    PressSeen() { wxEvtHandler::AddFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        const wxEventType type = event.GetEventType();
+        const bool down = type == wxEVT_LEFT_DOWN || type == wxEVT_LEFT_DCLICK || type == wxEVT_MIDDLE_DOWN ||
+                          type == wxEVT_MIDDLE_DCLICK || type == wxEVT_RIGHT_DOWN || type == wxEVT_RIGHT_DCLICK;
+        const bool up = type == wxEVT_LEFT_UP || type == wxEVT_MIDDLE_UP || type == wxEVT_RIGHT_UP;
+        if ((!down && !up) || !wxThread::IsMain())
+            return Event_Skip;
+        const auto& mouse = static_cast<wxMouseEvent&>(event);
+        const int button = mouse.GetButton();
+        auto* window = wxDynamicCast(event.GetEventObject(), wxWindow);
+        if (button < wxMOUSE_BTN_LEFT || button > wxMOUSE_BTN_RIGHT || !window)
+            return Event_Skip;
+        m_at[button - wxMOUSE_BTN_LEFT] = down ? window->ClientToScreen(mouse.GetPosition()) : wxDefaultPosition;
+        return Event_Skip;
+    }
+    // The toolkit's button (1 left, 2 middle, 3 right); wxDefaultPosition:
+    // its press was not seen.
+    wxPoint At(guint button) const { return button >= 1 && button <= 3 ? m_at[button - 1] : wxDefaultPosition; }
+
+private:
+    wxPoint m_at[3] = {wxDefaultPosition, wxDefaultPosition, wxDefaultPosition};
+};
+// Watching from the start: the press it notes comes before any hold.
+PressSeen& g_pressSeen = *new PressSeen;
 // The fields keys were typed in while input was held, as the user saw each.
 std::vector<std::shared_ptr<FieldSeen>> g_fields;
 // The window the keys held go to: the one with the focus when the hold
@@ -544,6 +583,26 @@ void NameGesture(HeldEvent& held)
     g_press = {};
 }
 
+// Ctrl+PgUp and Ctrl+PgDn typed in a control on a notebook's page that
+// does not take them itself (a field of one line, a box, a button) turn the
+// notebook's page: they are the notebook's, named by the page it showed,
+// not by what the work set in the field. A list's are its own (see NameKey).
+wxWindow* PageKeyFor(const GdkEventKey& key, wxWindow* control)
+{
+    const bool pageKey = key.keyval == GDK_KEY_Page_Up || key.keyval == GDK_KEY_Page_Down ||
+                         key.keyval == GDK_KEY_KP_Page_Up || key.keyval == GDK_KEY_KP_Page_Down;
+    if (!pageKey || (key.state & (GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK)) ||
+        !(key.state & GDK_CONTROL_MASK) || !control || dynamic_cast<wxBookCtrlBase*>(control) ||
+        dynamic_cast<wxSpinCtrlBase*>(control) || RowsOf(control).rows)
+        return control;
+    if (auto* text = dynamic_cast<wxTextCtrl*>(control); text && text->IsMultiLine())
+        return control;
+    for (wxWindow* at = control->GetParent(); at && !at->IsTopLevel(); at = at->GetParent())
+        if (auto* book = dynamic_cast<wxBookCtrlBase*>(at))
+            return book;
+    return control;
+}
+
 // The control a key was typed for: the one with the focus, or the one the
 // user clicked since; a click's, the one under it. Keys typed after a Tab
 // are for wherever the Tab goes.
@@ -562,6 +621,8 @@ void NameControl(HeldEvent& held)
     }
     if (IsKey(held.event->type) && held.event->type == GDK_KEY_PRESS && IsTab(held.event->key.keyval))
         g_keysTo = nullptr;
+    if (IsKey(held.event->type))
+        control = PageKeyFor(held.event->key, control);
     if (!control || control->IsTopLevel())
         return;
     held.control = control;
@@ -641,8 +702,8 @@ bool ActsOnValue(const GdkEventKey& key, wxWindow* control)
     }
 }
 
-// A key (or a click on a box) held for a control is named by the value the
-// control showed: the first input held for it notes that, the rest goes
+// A key (a click on a box, a paste in a field) held for a control is named
+// by the value the control showed: the first input held for it notes that, the rest goes
 // with it.
 void NameField(HeldEvent& held)
 {
@@ -653,7 +714,10 @@ void NameField(HeldEvent& held)
     const bool key = type == GDK_KEY_PRESS && ActsOnValue(held.event->key, control);
     const bool click = type == GDK_BUTTON_PRESS && held.event->button.button == 1 &&
                        (dynamic_cast<wxCheckBox*>(control) || dynamic_cast<wxRadioButton*>(control));
-    if (!key && !click)
+    // The middle button pastes into a field at the point clicked.
+    const bool paste = type == GDK_BUTTON_PRESS && held.event->button.button == 2 &&
+                       (dynamic_cast<wxTextEntry*>(control) || dynamic_cast<wxSpinCtrlBase*>(control));
+    if (!key && !click && !paste)
         return;
     for (const auto& field : g_fields)
         if (field->control == control)
@@ -705,6 +769,8 @@ void Hold(GdkEvent* event)
     else
         NameClick(held);
     NameField(held);
+    if (IsKey(event->type) && !event->key.is_modifier && !IsTab(event->key.keyval))
+        held.command = !ActsOnValue(event->key, held.control.get());
     g_held.push_back(std::move(held));
 }
 
@@ -741,6 +807,19 @@ void NotePressBefore(GdkDisplay* display)
         return;
     g_press = {++g_gestures, button, double(x), double(y), false, true};
     g_press.top = TopLevelOf(ToplevelOf(gdk_device_get_window_at_position(pointer, nullptr, nullptr)));
+    // A drag from the press, as the window measures it. One the window took
+    // for a drag before the hold is its own: only a move past the threshold
+    // in the hold is not taken.
+    if (const wxPoint at = g_pressSeen.At(button); at != wxDefaultPosition)
+    {
+        g_press.x = at.x;
+        g_press.y = at.y;
+        if (PastDragThreshold(x, y))
+        {
+            g_press.x = x;
+            g_press.y = y;
+        }
+    }
 }
 
 // The hold begins: the keys go where the focus is.
@@ -884,7 +963,9 @@ bool SettleField(const HeldEvent& held)
         seen.refused = true;
         const bool click = held.event->type == GDK_BUTTON_PRESS;
         wxString told;
-        if (seen.typed)
+        if (seen.typed && click)
+            told = _("The field you pasted in was changed meanwhile: the paste was not taken.");
+        else if (seen.typed)
             told = _("The field you typed in was changed meanwhile: the keys typed in it were not taken.");
         else if (dynamic_cast<wxBookCtrlBase*>(control))
             told = _("The page shown was changed meanwhile: the key was not taken.");
@@ -904,9 +985,40 @@ bool SettleField(const HeldEvent& held)
     return true;
 }
 
+// Whether a menu is up (one the input handed on opened: F10, a mnemonic, a
+// right click): it has the keys, whatever the control they were typed in.
+bool MenuIsUp()
+{
+    GtkWidget* grab = gtk_grab_get_current();
+    return grab && GTK_IS_MENU_SHELL(grab);
+}
+
+// Whether a key goes to another window than the one it was typed in: a menu
+// or a modal dialog the input handed on opened has the keys. A drop-down's
+// list of entries its click opened is its own: a key there picks from its
+// rows, as the user saw them.
+bool KeysGoElsewhere(const HeldEvent& held)
+{
+    GtkWidget* grab = gtk_grab_get_current();
+    if (!grab)
+        return false;
+    if (GTK_IS_MENU_SHELL(grab))
+    {
+        GtkWidget* attached = GTK_IS_MENU(grab) ? gtk_menu_get_attach_widget(GTK_MENU(grab)) : nullptr;
+        auto* rows = held.rows ? static_cast<GtkWidget*>(held.rows->GetHandle()) : nullptr;
+        return !attached || !rows || (attached != rows && !gtk_widget_is_ancestor(attached, rows));
+    }
+    GdkWindow* window = gtk_widget_get_window(gtk_widget_get_toplevel(grab));
+    return window && ToplevelOf(window) != ToplevelOf(held.event->key.window);
+}
+
 // Whether held input goes on as given, or moved to its row.
 bool Settle(HeldEvent& held)
 {
+    // Keys typed after one that opened a menu or a dialog were for that: the
+    // field or the list they were typed in did not take them.
+    if (IsKey(held.event->type) && KeysGoElsewhere(held))
+        return true;
     if (held.field && !SettleField(held))
         return false;
     if (!held.rows)
@@ -938,6 +1050,25 @@ protected:
         return wxID_NONE;
     }
     void Exit(wxDialog*) override {}
+};
+
+// A menu opened by input handed on (a list's right click) runs a loop of its
+// own until it closes: it takes the input held behind it while it shows, as
+// a modal window does.
+class CHandOnToMenu : public wxEventFilter
+{
+public:
+    CHandOnToMenu() { wxEvtHandler::AddFilter(this); }
+    int FilterEvent(wxEvent& event) override
+    {
+        if (event.GetEventType() == wxEVT_MENU_OPEN && g_handing && !g_held.empty() && wxTheApp &&
+            wxThread::IsMain())
+            wxTheApp->CallAfter([] {
+                if (g_handing && MenuIsUp())
+                    CHeldInput::Release();
+            });
+        return Event_Skip;
+    }
 };
 }  // namespace
 
@@ -1056,6 +1187,9 @@ void CHeldInput::Release()
     static CHandOnToModal handOn;
     static const bool registered = (handOn.Register(), true);
     (void)registered;
+    // Never destroyed: the toolkit keeps its filters to the end.
+    static CHandOnToMenu& handOnToMenu = *new CHandOnToMenu;
+    (void)handOnToMenu;
     // A press still down as the work ends is the user's from now on: what
     // the pointer does next goes to the window it was pressed on. Where it
     // was dragged meanwhile it is not taken, nor the rest of its drag.
@@ -1091,8 +1225,11 @@ void CHeldInput::Release()
             continue;
         }
         // The control it was given to was closed or turned off meanwhile:
-        // a key would land in the control after it, a click nowhere.
-        if (held.forControl && !TakesInput(held.control.get()))
+        // a key would land in the control after it, a click nowhere. A
+        // command's key is the window's, and a key given to a menu or a
+        // dialog opened by the input handed on before it is theirs.
+        if (held.forControl && !TakesInput(held.control.get()) &&
+            !(IsKey(held.event->type) && (held.command || KeysGoElsewhere(held))))
         {
             const GdkEventType type = held.event->type;
             wxWindow* top = held.controlTop.get();

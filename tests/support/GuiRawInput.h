@@ -20,11 +20,18 @@ bool SendRawClick(int x, int y, bool shift = false);
 bool SendRawKey(char key, bool alt);
 /// One key with Ctrl held; `key` is a lower-case letter.
 bool SendRawControlKey(char key);
+/// A right click at a screen point.
+bool SendRawRightClick(int x, int y);
+/// A click of the middle button at a screen point (it pastes in a field).
+bool SendRawMiddleClick(int x, int y);
 /// Two left clicks at a screen point, as quick as a double click.
 bool SendRawDoubleClick(int x, int y);
 /// One key named as the X server names it ("Down", "Delete", "Home"), with
 /// Shift held when `shift`.
 bool SendRawNamedKey(const char* name, bool shift = false);
+/// Keys held down together, in order, then let go the other way round
+/// ({"Control_L", "Next"}: Ctrl+PgDn), each named as the X server names it.
+bool SendRawChord(const std::vector<std::string>& names);
 /// One turn of the wheel, up or down, with the pointer at a screen point.
 bool SendRawWheel(int x, int y, bool down);
 /// The left button pressed at the first screen point of `path`, the pointer
@@ -34,8 +41,9 @@ bool SendRawDrag(const std::vector<wxPoint>& path);
 /// The left button pressed at a screen point and left down.
 bool SendRawPress(int x, int y);
 /// With the button down, the pointer moved in a few steps from the first
-/// screen point of `path` through the others, and released at the last.
-bool SendRawDragOn(const std::vector<wxPoint>& path);
+/// screen point of `path` through the others, and released at the last
+/// (left down where not `release`).
+bool SendRawDragOn(const std::vector<wxPoint>& path, bool release = true);
 
 /// Runs `work` here while another thread gives `input` (raw input, above)
 /// `afterMs` into it; whether the input was sent.

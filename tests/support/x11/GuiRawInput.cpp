@@ -30,7 +30,7 @@ bool Holding(Display* display, KeySym modifier, Act act)
     return sent;
 }
 
-bool Clicks(int x, int y, int clicks, KeySym modifier)
+bool Clicks(int x, int y, int clicks, KeySym modifier, unsigned button = 1)
 {
     Display* display = Server();
     if (!display)
@@ -39,17 +39,51 @@ bool Clicks(int x, int y, int clicks, KeySym modifier)
     return Holding(display, modifier, [&] {
         for (int click = 0; click < clicks; ++click)
         {
-            XTestFakeButtonEvent(display, 1, True, CurrentTime);
-            XTestFakeButtonEvent(display, 1, False, CurrentTime);
+            XTestFakeButtonEvent(display, button, True, CurrentTime);
+            XTestFakeButtonEvent(display, button, False, CurrentTime);
         }
         return true;
     });
 }
 
+// The key that gives `key`; one the keyboard has not (a dead key, Compose)
+// is given a spare key, as a layout that has it would.
+KeyCode CodeOf(Display* display, KeySym key)
+{
+    if (!display || key == NoSymbol)
+        return 0;
+    if (const KeyCode code = XKeysymToKeycode(display, key))
+        return code;
+    int first = 0;
+    int last = 0;
+    XDisplayKeycodes(display, &first, &last);
+    int perCode = 0;
+    KeySym* map = XGetKeyboardMapping(display, static_cast<KeyCode>(first), last - first + 1, &perCode);
+    if (!map)
+        return 0;
+    KeyCode spare = 0;
+    for (int code = last; code >= first && !spare; --code)
+    {
+        bool empty = true;
+        for (int i = 0; i < perCode; ++i)
+            empty = empty && map[(code - first) * perCode + i] == NoSymbol;
+        if (empty)
+            spare = static_cast<KeyCode>(code);
+    }
+    XFree(map);
+    if (!spare)
+        return 0;
+    XChangeKeyboardMapping(display, spare, 1, &key, 1);
+    XSync(display, False);
+    // The program reads the new map before the key.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    return spare;
+}
+
 bool PressKey(KeySym key, KeySym modifier)
 {
     Display* display = Server();
-    const KeyCode code = display && key != NoSymbol ? XKeysymToKeycode(display, key) : 0;
+    const KeyCode code = CodeOf(display, key);
     return code != 0 && Holding(display, modifier, [&] {
                XTestFakeKeyEvent(display, code, True, CurrentTime);
                XTestFakeKeyEvent(display, code, False, CurrentTime);
@@ -61,6 +95,16 @@ bool PressKey(KeySym key, KeySym modifier)
 bool SendRawClick(int x, int y, bool shift)
 {
     return Clicks(x, y, 1, shift ? XK_Shift_L : NoSymbol);
+}
+
+bool SendRawRightClick(int x, int y)
+{
+    return Clicks(x, y, 1, NoSymbol, 3);
+}
+
+bool SendRawMiddleClick(int x, int y)
+{
+    return Clicks(x, y, 1, NoSymbol, 2);
 }
 
 bool SendRawDoubleClick(int x, int y)
@@ -92,7 +136,7 @@ bool SendRawPress(int x, int y)
     return true;
 }
 
-bool SendRawDragOn(const std::vector<wxPoint>& path)
+bool SendRawDragOn(const std::vector<wxPoint>& path, bool release)
 {
     Display* display = Server();
     if (!display || path.empty())
@@ -112,7 +156,8 @@ bool SendRawDragOn(const std::vector<wxPoint>& path)
             std::this_thread::sleep_for(std::chrono::milliseconds(30));
         }
     }
-    XTestFakeButtonEvent(display, 1, False, CurrentTime);
+    if (release)
+        XTestFakeButtonEvent(display, 1, False, CurrentTime);
     XSync(display, False);
     return true;
 }
@@ -142,5 +187,27 @@ bool SendRawKeys(const std::vector<std::string>& names)
     for (const std::string& name : names)
         if (!PressKey(XStringToKeysym(name.c_str()), NoSymbol))
             return false;
+    return true;
+}
+
+bool SendRawChord(const std::vector<std::string>& names)
+{
+    Display* display = Server();
+    if (!display)
+        return false;
+    std::vector<KeyCode> codes;
+    for (const std::string& name : names)
+    {
+        const KeySym key = XStringToKeysym(name.c_str());
+        const KeyCode code = key == NoSymbol ? 0 : XKeysymToKeycode(display, key);
+        if (code == 0)
+            return false;
+        codes.push_back(code);
+    }
+    for (KeyCode code : codes)
+        XTestFakeKeyEvent(display, code, True, CurrentTime);
+    for (auto code = codes.rbegin(); code != codes.rend(); ++code)
+        XTestFakeKeyEvent(display, *code, False, CurrentTime);
+    XSync(display, False);
     return true;
 }

@@ -23,6 +23,7 @@
 #include <wx/checklst.h>
 #include <wx/choice.h>
 #include <wx/combobox.h>
+#include <wx/dialog.h>
 #include <wx/frame.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
@@ -33,16 +34,19 @@
 #include <wx/spinctrl.h>
 #include <wx/statusbr.h>
 #include <wx/textctrl.h>
+#include <wx/timer.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
 #include <wx/weakref.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <functional>
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace
@@ -464,6 +468,8 @@ public:
         book = new wxNotebook(panel, wxID_ANY);
         for (const char* page : {"Ad", "Proof", "History"})
             book->AddPage(new wxPanel(book), page);
+        // A field on the first page, as a detail page's.
+        inPage = new wxTextCtrl(book->GetPage(0), wxID_ANY, wxEmptyString, wxPoint(4, 4), wxSize(160, -1));
         button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++pressed; });
         for (wxWindow* control : std::initializer_list<wxWindow*>{first, check, button, last, spin, book})
             sizer->Add(control, 0, wxALL | wxEXPAND, 4);
@@ -486,6 +492,7 @@ public:
     wxTextCtrl* last = nullptr;
     wxSpinCtrl* spin = nullptr;
     wxNotebook* book = nullptr;
+    wxTextCtrl* inPage = nullptr;
     int pressed = 0;
 };
 
@@ -658,17 +665,31 @@ TEST_F(HeldRowsGuiTest, AHeldKeyMovesOnlyToTheRowTheUserSawBelow)
             // never saw below "Bea".
             {"between", {"Ada", "Bea", "Dan", "Cal", "Eve", "Fay"}, "Bea", true},
         };
-        for (const bool wheel : {false, true})
+        // A drop-down's wheel, and its keys in its list the click opened.
+        for (const char* given : {"Down", "wheel", "opened, Down and Return", "Alt+Down, Down and Return"})
         {
-            SCOPED_TRACE(wheel ? "wheel" : "Down");
+            SCOPED_TRACE(given);
+            const bool wheel = given == std::string("wheel");
+            const bool opened = given == std::string("opened, Down and Return");
+            const bool openedByKey = given == std::string("Alt+Down, Down and Return");
             for (const auto& c : cases)
             {
                 SCOPED_TRACE(c.work);
                 Show(*kind, "Bea");
                 const wxPoint at = kind->WheelPoint();
-                if (wheel && at == wxDefaultPosition)
+                if ((wheel || opened || openedByKey) && at == wxDefaultPosition)
                     break;
                 WorkWithInputGiven(*kind, c.after, [&] {
+                    if (openedByKey)
+                        return SendRawChord({"Alt_L", "Down"}) && SendRawKeys({"Down", "Return"});
+                    if (opened)
+                    {
+                        const bool clicked = SendRawClick(at.x, at.y);
+                        // A hand's moment: the window manager replays the
+                        // click it looked at behind keys given at once.
+                        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                        return clicked && SendRawKeys({"Down", "Return"});
+                    }
                     return wheel ? SendRawWheel(at.x, at.y, true) : SendRawNamedKey("Down");
                 });
                 EXPECT_EQ(kind->Selected(), c.selected) << Status();
@@ -819,19 +840,34 @@ TEST_F(HeldRowsGuiTest, AHeaderDraggedDuringAWaitIsNotTakenAsAClick)
 // drag source, as the print list is) took the motion in the wait and began
 // its drag and drop there, a loop of its own inside the wait, on rows the
 // work was changing. The drag is not taken, and the status bar says so; the
-// rest of it, given after the work, is not taken for a drag either. A press
-// from before the wait released in it without moving is a click as given.
+// rest of it, given after the work, is not taken for a drag either. A drag
+// is told from the press, as the window tells it, however little of it was
+// in the wait. A press from before the wait released in it without moving is
+// a click as given.
 TEST_F(HeldRowsGuiTest, ADragBegunBeforeAWaitIsNotBegunInsideIt)
 {
+    constexpr int kDan = 1000;
     const struct
     {
         const char* gesture;
-        bool moves;
-        double work;  // seconds
+        int before;               // pixels down the pointer moved before the wait
+        std::vector<int> during;  // and where it moved to in it, from the press (kDan: onto "Dan")
+        double work;              // seconds
+        bool drag;
     } cases[] = {
-        {"released during the wait", true, 0.6},
-        {"released after the work", true, 0.2},
-        {"released without moving", false, 0.6},
+        {"released during the wait", 0, {0, kDan}, 0.6, true},
+        {"released after the work", 0, {0, kDan}, 0.2, true},
+        {"released without moving", 0, {0}, 0.6, false},
+        // A hand's tremble under the toolkit's threshold: a click.
+        {"moved a little, released after the work", 0, {0, 4}, 0.2, false},
+        // Past the threshold from the press only with what it moved before
+        // the wait: the window would have begun the drag inside it.
+        {"moved on past the threshold from the press", 5, {5, 11}, 0.6, true},
+        // The pointer rests at the last point a while before the release.
+        {"moved on past the threshold, released after the work", 5, {5, 11, 11, 11}, 0.45, true},
+        // Dragged before the wait, the window took it: only its release came
+        // in the wait, and is taken.
+        {"dragged before the wait, released in it", 12, {12}, 0.6, false},
     };
     for (const auto& c : cases)
     {
@@ -854,18 +890,33 @@ TEST_F(HeldRowsGuiTest, ADragBegunBeforeAWaitIsNotBegunInsideIt)
         }
         const wxPoint ada = kind.ScreenPointOf("Ada");
         const wxPoint dan = kind.ScreenPointOf("Dan");
+        const auto below = [&](int by) { return by == kDan ? dan : wxPoint(ada.x, ada.y + by); };
         ASSERT_TRUE(SendRawPress(ada.x, ada.y));
+        if (c.before)
+        {
+            ASSERT_TRUE(SendRawDragOn({ada, below(c.before)}, false));
+        }
         SettleEvents(3);
+        const int seen = dragMotions;
+        std::vector<wxPoint> path;
+        for (int by : c.during)
+            path.push_back(below(by));
         WorkDoing(
             [&] {
-                inWait = dragMotions;
+                inWait = dragMotions - seen;
                 kind.Fill({"Bea", "Ada", "Cal", "Dan", "Eve", "Fay"});
             },
-            [&] { return c.moves ? SendRawDragOn({ada, dan}) : SendRawDragOn({ada}); }, c.work);
+            [&] { return SendRawDragOn(path); }, c.work);
         EXPECT_EQ(inWait, 0) << Status();
-        EXPECT_EQ(dragMotions, 0) << Status();
-        EXPECT_EQ(Status().Contains("drag"), c.moves) << Status();
-        EXPECT_EQ(releases > 0, !c.moves) << Status();
+        // A click's tremble after the work is the user's.
+        if (c.drag)
+        {
+            EXPECT_EQ(dragMotions, seen) << Status();
+        }
+        EXPECT_EQ(Status().Contains("drag"), c.drag) << Status();
+        EXPECT_EQ(releases > 0, !c.drag) << Status();
+        // The list keeps no hold of the pointer for a release it never saw.
+        EXPECT_EQ(wxWindow::GetCapture(), nullptr);
     }
 }
 
@@ -956,12 +1007,13 @@ TEST_F(HeldRowsGuiTest, AHeldRightOnAFolderTheWorkOpenedIsNotTaken)
 
 
 // Keys typed during a wait into a field whose text (a spin control's value)
-// the work set meanwhile are not taken, nor a Space or a click on a box the
-// work ticked, nor a key turning the pages of a notebook whose page the work
-// turned, and the status bar says so: they acted on what the work set, a
-// key spliced into a text the user never saw, a box ticked undone, a page
-// past the one meant. Where the work left the value they are taken; where it
-// only moved a field's cursor, a key goes in where the user had it.
+// the work set meanwhile are not taken, nor a paste into it by the middle
+// button, nor a Space or a click on a box the work ticked, nor a key turning
+// the pages of a notebook whose page the work turned, and the status bar
+// says so: they acted on what the work set, a key spliced into a text the
+// user never saw, a box ticked undone, a page past the one meant. Where the
+// work left the value they are taken; where it only moved a field's cursor,
+// a key goes in where the user had it.
 TEST_F(HeldRowsGuiTest, InputHeldForAValueTheWorkSetIsNotTakenOnWhatItSet)
 {
     using Value = std::function<wxString(FieldsKind&)>;
@@ -990,6 +1042,22 @@ TEST_F(HeldRowsGuiTest, InputHeldForAValueTheWorkSetIsNotTakenOnWhatItSet)
         {"a capital typed in a text", [](FieldsKind& kind) -> wxWindow* { return kind.first; },
          [](FieldsKind&) { return SendRawNamedKey("d", true); },
          [](FieldsKind& kind) { kind.first->ChangeValue("xyz"); }, text, "aDbc", "xyz", true},
+        {"a dead key and a letter typed in a text", [](FieldsKind& kind) -> wxWindow* { return kind.first; },
+         [](FieldsKind&) { return SendRawKeys({"dead_acute", "e"}); },
+         [](FieldsKind& kind) { kind.first->ChangeValue("xyz"); }, text, wxString::FromUTF8("a\xc3\xa9" "bc"), "xyz",
+         true},
+        // The middle button pastes what is selected (here "zz", in the
+        // field with the focus).
+        {"a paste by the middle button in a text",
+         [](FieldsKind& kind) -> wxWindow* {
+             kind.last->ChangeValue("zz");
+             return kind.last;
+         },
+         [](FieldsKind& kind) {
+             const wxPoint at = FieldsKind::Middle(kind.first);
+             return SendRawMiddleClick(at.x, at.y);
+         },
+         [](FieldsKind& kind) { kind.first->ChangeValue("xyz"); }, text, "abczz", "xyz", true},
         {"a key typed in a text whose cursor moved", [](FieldsKind& kind) -> wxWindow* { return kind.first; },
          [](FieldsKind&) { return SendRawKeys({"d"}); }, [](FieldsKind& kind) { kind.first->SetInsertionPointEnd(); },
          text, "adbc", "adbc", false},
@@ -1004,6 +1072,16 @@ TEST_F(HeldRowsGuiTest, InputHeldForAValueTheWorkSetIsNotTakenOnWhatItSet)
         {"Right on a notebook's tabs", [](FieldsKind& kind) -> wxWindow* { return kind.book; },
          [](FieldsKind&) { return SendRawNamedKey("Right"); }, [](FieldsKind& kind) { kind.book->SetSelection(1); },
          page, "Proof", "Proof", true},
+        // Typed in a field on one of its pages Ctrl+PgDn turns the page: it
+        // is the notebook's, whatever the work set in the field.
+        {"Ctrl+PgDn in a field on a notebook's page, the field set",
+         [](FieldsKind& kind) -> wxWindow* { return kind.inPage; },
+         [](FieldsKind&) { return SendRawChord({"Control_L", "Next"}); },
+         [](FieldsKind& kind) { kind.inPage->ChangeValue("xyz"); }, page, "Proof", "Proof", false},
+        {"Ctrl+PgDn in a field on a notebook's page, the page turned",
+         [](FieldsKind& kind) -> wxWindow* { return kind.inPage; },
+         [](FieldsKind&) { return SendRawChord({"Control_L", "Next"}); },
+         [](FieldsKind& kind) { kind.book->SetSelection(1); }, page, "Proof", "Proof", true},
     };
     for (const auto& c : cases)
     {
@@ -1023,18 +1101,21 @@ TEST_F(HeldRowsGuiTest, InputHeldForAValueTheWorkSetIsNotTakenOnWhatItSet)
             WorkDoing([&] { if (set) c.work(kind); }, [&] { return c.input(kind); });
             EXPECT_EQ(c.value(kind), set ? c.set : c.left) << Status();
             EXPECT_EQ(Status().Contains("not taken"), set && c.told) << Status();
+            // A page turned is told as such, not as a field closed.
+            EXPECT_FALSE(Status().Contains("closed")) << Status();
         }
     }
 }
 
 // A menu's shortcut or mnemonic given during a wait runs its command once
 // after it, where the command is still offered then, wherever the focus is:
-// typed in a field whose text the work set, it is the menu's still, not a
-// key of the field's not taken.
+// typed in a field whose text the work set, or that the work turned off, it
+// is the menu's still, not a key of the field's not taken.
 TEST_F(HeldRowsGuiTest, AHeldMenuKeyRunsItsCommandWhereItIsStillOffered)
 {
     const auto shortcut = [] { return SendRawControlKey('k'); };
     const auto mnemonic = [] { return SendRawKey('f', true) && SendRawKeys({"c"}); };
+    const auto menuBar = [] { return SendRawKeys({"F10", "Down", "Return"}); };
     const struct
     {
         const char* given;
@@ -1042,11 +1123,20 @@ TEST_F(HeldRowsGuiTest, AHeldMenuKeyRunsItsCommandWhereItIsStillOffered)
         bool turnedOff;    // the work turns the command off
         bool fieldSet;     // the work sets the text of the field with the focus
         int runs;
+        bool fieldOff = false;  // the work turns that field off
     } cases[] = {
         {"a shortcut", shortcut, false, false, 1},
         {"a shortcut whose command the work turned off", shortcut, true, false, 0},
         {"a shortcut typed in a field the work set", shortcut, false, true, 1},
         {"a mnemonic", mnemonic, false, false, 1},
+        // The keys after one that opened a menu are the menu's.
+        {"a mnemonic typed in a field the work set", mnemonic, false, true, 1},
+        {"a mnemonic whose command the work turned off", mnemonic, true, false, 0},
+        {"F10, Down and Return on a command the work turned off", menuBar, true, false, 0},
+        {"F10, Down and Return", menuBar, false, false, 1},
+        {"F10, Down and Return typed in a field the work set", menuBar, false, true, 1},
+        {"a shortcut typed in a field the work turned off", shortcut, false, false, 1, true},
+        {"a mnemonic typed in a field the work turned off", mnemonic, false, false, 1, true},
     };
     constexpr int kCount = wxID_HIGHEST + 77;
     for (const auto& c : cases)
@@ -1069,10 +1159,116 @@ TEST_F(HeldRowsGuiTest, AHeldMenuKeyRunsItsCommandWhereItIsStillOffered)
                 bar->Enable(kCount, !c.turnedOff);
                 if (c.fieldSet)
                     kind.first->ChangeValue("xyz");
+                if (c.fieldOff)
+                    kind.first->Disable();
             },
             c.keys);
         EXPECT_EQ(runs, c.runs) << Status();
         EXPECT_EQ(kind.first->GetValue(), c.fieldSet ? "xyz" : "abc") << Status();
+        EXPECT_FALSE(Status().Contains("not taken")) << Status();
+    }
+}
+
+// A menu a held click opens (a list's right click) runs a loop of its own
+// until it closes: the keys held behind the click are the menu's, as they
+// would have been without the wait, not the list's once the user has closed
+// the menu (Return opened the row selected).
+TEST_F(HeldRowsGuiTest, AMenuHeldInputOpensTakesTheKeysHeldBehindIt)
+{
+    ListControlKind kind;
+    Show(kind, "Ada");
+    CKvListCtrl& list = kind.List();
+    constexpr int kFirst = wxID_HIGHEST + 81;
+    constexpr int kSecond = wxID_HIGHEST + 82;
+    wxMenu menu;
+    menu.Append(kFirst, "&First");
+    menu.Append(kSecond, "&Second");
+    int first = 0;
+    int second = 0;
+    wxString pickedOn;
+    list.Bind(wxEVT_GRID_CELL_RIGHT_CLICK, [&](wxGridEvent&) { list.PopupMenu(&menu); });
+    list.Bind(wxEVT_MENU, [&](wxCommandEvent& event) {
+        ++(event.GetId() == kFirst ? first : second);
+        pickedOn = kind.Selected();
+    });
+    const wxPoint dan = kind.ScreenPointOf("Dan");
+    // Where the keys stay held the menu waits for the user: a hand closes it.
+    std::atomic<bool> menuShown{false};
+    list.Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        menuShown = true;
+        event.Skip();
+    });
+    list.Bind(wxEVT_MENU_CLOSE, [&](wxMenuEvent& event) {
+        menuShown = false;
+        event.Skip();
+    });
+    std::thread hand([&] {
+        std::this_thread::sleep_for(std::chrono::seconds(4));
+        if (menuShown)
+            SendRawNamedKey("Escape");
+    });
+    WorkWithInputGiven(kind, {"Ada", "Cal", "Dan", "Eve", "Fay"}, [&] {
+        const bool clicked = SendRawRightClick(dan.x, dan.y);
+        // A hand's moment: the window manager replays the click it looked
+        // at behind keys given at once.
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        return clicked && SendRawKeys({"Down", "Down", "Return"});
+    });
+    hand.join();
+    SettleEvents(3);
+    EXPECT_EQ(first, 0) << Status();
+    EXPECT_EQ(second, 1) << Status();
+    EXPECT_EQ(kind.Selected(), pickedOn) << Status();
+    EXPECT_FALSE(Status().Contains("not taken")) << Status();
+}
+
+// A command given during a wait that opens a dialog, and keys typed on for
+// it: they are the dialog's, typed in its field, whatever the work set in
+// the field the command was given in.
+TEST_F(HeldRowsGuiTest, KeysHeldBehindACommandThatOpensADialogAreTheDialogs)
+{
+    constexpr int kAsk = wxID_HIGHEST + 78;
+    for (const bool fieldSet : {false, true})
+    {
+        SCOPED_TRACE(fieldSet ? "in a field the work set" : "in a field the work left");
+        FieldsKind kind;
+        Show(kind, wxString());
+        auto* file = new wxMenu;
+        file->Append(kAsk, "&Ask\tCtrl+K");
+        auto* bar = new wxMenuBar;
+        bar->Append(file, "&File");
+        m_frame->SetMenuBar(bar);
+        int asked = 0;
+        int answer = 0;
+        wxString answered;
+        m_frame->Bind(
+            wxEVT_MENU,
+            [&](wxCommandEvent&) {
+                ++asked;
+                wxDialog dialog(m_frame, wxID_ANY, "Ask");
+                auto* field = new wxTextCtrl(&dialog, wxID_ANY);
+                auto* sizer = new wxBoxSizer(wxVERTICAL);
+                sizer->Add(field, 0, wxALL | wxEXPAND, 8);
+                sizer->Add(dialog.CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxALL, 8);
+                dialog.SetSizerAndFit(sizer);
+                field->SetFocus();
+                // Where the keys never come the dialog closes itself.
+                wxTimer guard;
+                guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { dialog.EndModal(wxID_CANCEL); });
+                guard.StartOnce(4000);
+                answer = dialog.ShowModal();
+                answered = field->GetValue();
+            },
+            kAsk);
+        kind.first->ChangeValue("abc");
+        kind.first->SetFocus();
+        SettleEvents(3);
+        WorkDoing([&] { if (fieldSet) kind.first->ChangeValue("xyz"); },
+                  [] { return SendRawControlKey('k') && SendRawKeys({"h", "i", "Return"}); });
+        EXPECT_EQ(asked, 1) << Status();
+        EXPECT_EQ(answer, wxID_OK) << Status();
+        EXPECT_EQ(answered, "hi") << Status();
+        EXPECT_EQ(kind.first->GetValue(), fieldSet ? "xyz" : "abc") << Status();
         EXPECT_FALSE(Status().Contains("not taken")) << Status();
     }
 }
