@@ -193,7 +193,7 @@ TEST_P(DbLayerServiceTest, ContactPersonsAndNotesAreSavedAndReadBack)
     EXPECT_EQ(account[0].graphicalProfiles, "new profiles");
     EXPECT_EQ(account[0].imageBank, "images");
 
-    EXPECT_TRUE(SaveOrderNotes("O-500", kFreeText).IsLanded());
+    EXPECT_TRUE(SaveOrderNotes("O-500", kFreeText, Settle::None()).IsLanded());
     // The service keeps order notes to itself: no client statement reads them.
     EXPECT_EQ(One("SELECT COUNT(*) FROM KV_ORDERNOTES WHERE ORDERKEY = 'O-500' AND NOTES LIKE 'Zo%''s <proof> & co'"),
               "1");
@@ -203,7 +203,7 @@ TEST_P(DbLayerServiceTest, ContactPersonsAndNotesAreSavedAndReadBack)
 TEST_P(DbLayerServiceTest, BlobTextsAndPasswordResetGoThroughTheirRequests)
 {
     wxString t[8];
-    ASSERT_TRUE(UpdateAdBlobText("A1000", true, false, 1, kFreeText).IsLanded());
+    ASSERT_TRUE(UpdateAdBlobText("A1000", true, false, 1, kFreeText, Settle::None()).IsLanded());
     ASSERT_TRUE(GetAdBlobData(false, "A1000", true, false, 0, t[0], t[1], t[2], t[3], t[4], t[5], t[6], t[7], 0, ""));
     wxString joined;
     for (const wxString& text : t)

@@ -242,7 +242,7 @@ TEST_F(ProcedureOperationsTest, ValuesGoInOrderWithTheirFormsAndAnswersGiveTheRe
          [&] { return Queued(SaveAccountNotes("", "", "", "", "", "", "")); },
          {"DBNull", "DBNull", "DBNull", "DBNull", "DBNull", "DBNull", "DBNull"}, 0, 1, {}, "false"},
         {"order notes", "PI_KV_ORDERNOTES", true,
-         [&] { return Queued(SaveOrderNotes("", kZoe)); }, {"DBNull", kZoeUtf8}, 0, 0, {"1"},
+         [&] { return Queued(SaveOrderNotes("", kZoe, Settle::None())); }, {"DBNull", kZoeUtf8}, 0, 0, {"1"},
          "true"},
         {"delete contact person", "PD_CONTACTPERSON", true,
          [&] { return Queued(DeleteContactPerson("")); }, {"0", "-1"}, 28, 0, {}, "false"},
