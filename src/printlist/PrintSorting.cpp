@@ -28,6 +28,7 @@
 #include <climits>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <numeric>
 #include <string>
 #include <type_traits>
@@ -320,12 +321,18 @@ void SortRows(Rows& rows, Column column, uint8_t d)
     case Column::LockedBy: return SortByName(rows, desc, &R::m_nLockedById, UserFullName);
     case Column::BookingStatus:
         return SortByTable<CAoAdOrderStatusTbl>(rows, desc, &AKVSearchResult::m_nOrderStatusId);
+    // A size that could not be read is no size of 0: those rows, shown
+    // without a size, sort together before every size.
     case Column::ProductionSize:
         return SortBy<std::pair<int32_t, double>>(rows, desc, [](const R& r) {
+            if (r.m_bProducedSizeUnread)
+                return std::make_pair(INT32_MIN, std::numeric_limits<double>::lowest());
             return std::make_pair(static_cast<int32_t>(std::trunc(r.m_dColumns)), r.m_dProducedDepth);
         });
     case Column::BookedSize:
-        return SortBy<double>(rows, desc, [](const R& r) { return r.m_dBookedWidth * r.m_dBookedDepth; });
+        return SortBy<double>(rows, desc, [](const R& r) {
+            return r.m_bBookedSizeUnread ? std::numeric_limits<double>::lowest() : r.m_dBookedWidth * r.m_dBookedDepth;
+        });
     case Column::PickupNumber: return SortByText(rows, desc, &R::m_strPickupNumber);
     case Column::JointAdNumber: return SortByText(rows, desc, &R::m_strJointAdNumber);
     case Column::Position: return SortByText(rows, desc, &R::m_strPosition);

@@ -153,6 +153,48 @@ TEST_F(SortTest, EveryKeyKind)
     }
 }
 
+TEST_F(SortTest, ASizeThatCouldNotBeReadSortsAsNoSizeNotAsZero)
+{
+    // Rows in load order: B2 a1 b10 A1 b. a1 and b have a production size
+    // the search could not read (their columns were read); b a booked one.
+    R(0).m_dColumns = 1;
+    R(0).m_dProducedDepth = 10;
+    R(1).m_dColumns = 5;
+    R(1).m_bProducedSizeUnread = true;
+    R(3).m_dColumns = 2;
+    R(3).m_dProducedDepth = 5;
+    R(4).m_dColumns = 3;
+    R(4).m_bProducedSizeUnread = true;
+    R(0).m_dBookedWidth = 10;
+    R(0).m_dBookedDepth = 10;
+    R(3).m_dBookedWidth = 1;
+    R(3).m_dBookedDepth = 1;
+    R(4).m_dBookedWidth = 300;  // its depth could not be read
+    R(4).m_bBookedSizeUnread = true;
+    const std::vector<CPrintAdSearch> canned = [] {
+        std::vector<CPrintAdSearch> copy;
+        for (int32_t i = 0; i < Rows().GetRowCount(); ++i)
+            copy.push_back(Rows().GetRow(i));
+        return copy;
+    }();
+    const struct
+    {
+        const char* header;
+        uint8_t d;
+        const char* order;
+    } cases[] = {
+        {"Production Size", 1, "a1 b b10 B2 A1"},  // the unread together, before every size
+        {"Production Size", 0, "A1 B2 b10 a1 b"},
+        {"Booked Size", 1, "b a1 b10 A1 B2"},      // before the zero areas too
+        {"Booked Size", 0, "B2 A1 a1 b10 b"},
+    };
+    for (const auto& c : cases)
+    {
+        Load(canned);
+        EXPECT_EQ(Sorted(c.header, c.d), wxString(c.order)) << c.header << " " << int(c.d);
+    }
+}
+
 TEST_F(SortTest, SwitchedOffColumnsKeepTheOrder)
 {
     Rows().GetRow(0).m_nOrderTakerId = 12;
