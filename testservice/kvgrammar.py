@@ -253,7 +253,10 @@ class Grammar:
 
     def _load_verdicts(self):
         """Reads the verdicts kept since the last read (other services keep
-        theirs in the same file while this one runs)."""
+        theirs in the same file while this one runs). Each is read as its
+        text and decoded when its statement comes (_kept): a service sends a
+        few hundred of the machine's tens of thousands of kept shapes, and
+        decoding them all cost every service start a second and a half."""
         try:
             with open(self.verdict_file, "rb") as kept:
                 kept.seek(self.read_up_to)
@@ -262,12 +265,26 @@ class Grammar:
             return
         whole = data.rfind(b"\n") + 1  # a line still being written is read next time
         self.read_up_to += whole
-        for line in data[:whole].decode("utf-8", "replace").splitlines():
+        for line in data[:whole].splitlines():
+            key, tab, verdict = line.partition(b"\t")
+            if tab:
+                self.verdicts[key.decode("utf-8", "replace")] = verdict
+
+    def _kept(self, key):
+        """The kept verdict of `key`, None when there is none or its line is
+        damaged (the statement is then parsed again and kept anew)."""
+        verdict = self.verdicts.get(key)
+        if isinstance(verdict, bytes):
             try:
-                key, verdict = line.split("\t", 1)
-                self.verdicts[key] = json.loads(verdict)
+                verdict = json.loads(verdict.decode("utf-8", "replace"))
             except ValueError:
-                continue
+                verdict = None
+            if isinstance(verdict, dict):
+                self.verdicts[key] = verdict
+            else:
+                verdict = None
+                self.verdicts.pop(key, None)
+        return verdict
 
     def _keep(self, key, verdict):
         self.verdicts[key] = verdict
@@ -424,13 +441,13 @@ class Grammar:
 
     def check(self, sql):
         key = self._key(sql)
-        verdict = self.verdicts.get(key)
+        verdict = self._kept(key)
         if verdict is None:
             with self.lock:
-                verdict = self.verdicts.get(key)
+                verdict = self._kept(key)
                 if verdict is None:
                     self._load_verdicts()
-                    verdict = self.verdicts.get(key)
+                    verdict = self._kept(key)
                 if verdict is None:
                     verdict = self._ask(sql)
                     if "ok" in verdict:

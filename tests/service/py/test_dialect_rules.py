@@ -1194,6 +1194,28 @@ class GrammarVerdictTests(unittest.TestCase):
         self.assertEqual(str(refused.exception).replace("'x'", "'y'"), str(again.exception))
         self.assertIsNone(second.connection, "the kept verdicts answered without the parser")
 
+    def test_a_damaged_kept_verdict_is_parsed_again(self):
+        # Kept verdicts are decoded only when their statement comes: a line
+        # cut short or holding no verdict is then as none.
+        first = self.grammar()
+        read = "SELECT LOGINNAME FROM USRUSERS WHERE USERID = 1"
+        refused = "SELECT NVL(LOGINNAME, 'x') FROM USRUSERS"
+        with open(first.verdict_file, "w") as kept:
+            kept.write('%s\t{"ok": tr\n' % first._key(read))
+            kept.write('%s\t["error"]\n' % first._key(refused))
+        second = self.grammar()
+        second.check(read)
+        with self.assertRaises(kvsql.SqlError):
+            second.check(refused)
+        self.assertIsNotNone(second.started, "the damaged verdicts were asked of the parser")
+        self.end_of(second.started)
+        # Kept anew, whole: the next service reads both without the parser.
+        third = self.grammar()
+        third.check(read)
+        with self.assertRaises(kvsql.SqlError):
+            third.check(refused)
+        self.assertIsNone(third.connection)
+
     def test_one_parser_serves_every_service_and_ends_when_none_is_connected(self):
         # A socket a killed parser left behind answers nobody.
         first = self.grammar()
