@@ -7,8 +7,10 @@
 #   build-asan/  AddressSanitizer and UBSan, windowless, unoptimised;
 #                builds and runs the unit and service tests;
 #   build-tsan/  ThreadSanitizer, windowless; builds only the test programs
-#                that start threads and runs those tests (tests/CMakeLists.txt,
-#                KV_THREADED_TESTS), but for the interleaving walks'
+#                that start threads, with only the application code they
+#                reach (tests/ThreadedAppSources.cmake), and runs those tests
+#                (tests/CMakeLists.txt, KV_THREADED_TESTS), but for the
+#                interleaving walks'
 #                enumerations, which run in build-asan/ only
 #                (KV_WALK_ENUMERATIONS).
 # Each tree's tests run while the next tree builds; their output follows in
