@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/control.h>
 #include <wx/dialog.h>
 #include <wx/event.h>
@@ -391,6 +392,12 @@ void NameClick(HeldEvent& held)
         return;
     FoundRows found = RowsOf(DeepestAt(top, root));
     if (!found.rows)
+        return;
+    // In a combo box's text a click is the text's (the middle button pastes
+    // there), not a pick of its entries: it is checked as a field's.
+    gpointer widget = nullptr;
+    gdk_window_get_user_data(button.window, &widget);
+    if (widget && GTK_IS_ENTRY(widget) && dynamic_cast<wxComboBox*>(found.owner))
         return;
     const IHeldRows& rows = *found.rows;
     held.rows = found.owner;

@@ -470,8 +470,10 @@ public:
             book->AddPage(new wxPanel(book), page);
         // A field on the first page, as a detail page's.
         inPage = new wxTextCtrl(book->GetPage(0), wxID_ANY, wxEmptyString, wxPoint(4, 4), wxSize(160, -1));
+        const wxString entries[] = {"Ada", "Bea"};
+        combo = new wxComboBox(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 2, entries);
         button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++pressed; });
-        for (wxWindow* control : std::initializer_list<wxWindow*>{first, check, button, last, spin, book})
+        for (wxWindow* control : std::initializer_list<wxWindow*>{first, check, button, last, spin, book, combo})
             sizer->Add(control, 0, wxALL | wxEXPAND, 4);
         panel->SetSizer(sizer);
         return panel;
@@ -493,6 +495,7 @@ public:
     wxSpinCtrl* spin = nullptr;
     wxNotebook* book = nullptr;
     wxTextCtrl* inPage = nullptr;
+    wxComboBox* combo = nullptr;
     int pressed = 0;
 };
 
@@ -1087,6 +1090,18 @@ TEST_F(HeldRowsGuiTest, InputHeldForAValueTheWorkSetIsNotTakenOnWhatItSet)
              return SendRawMiddleClick(at.x, at.y);
          },
          [](FieldsKind& kind) { kind.first->ChangeValue("xyz"); }, text, "abczz", "xyz", true},
+        // In a drop-down's text it is the text's, whatever its entries.
+        {"a paste by the middle button in a drop-down's text",
+         [](FieldsKind& kind) -> wxWindow* {
+             kind.last->ChangeValue("zz");
+             return kind.last;
+         },
+         [](FieldsKind& kind) {
+             const wxRect at = kind.combo->GetScreenRect();
+             return SendRawMiddleClick(at.x + at.width / 3, at.y + at.height / 2);
+         },
+         [](FieldsKind& kind) { kind.combo->ChangeValue("xyz"); },
+         [](FieldsKind& kind) { return kind.combo->GetValue(); }, "abczz", "xyz", true},
         {"a key typed in a text whose cursor moved", [](FieldsKind& kind) -> wxWindow* { return kind.first; },
          [](FieldsKind&) { return SendRawKeys({"d"}); }, [](FieldsKind& kind) { kind.first->SetInsertionPointEnd(); },
          text, "adbc", "adbc", false},
@@ -1121,6 +1136,7 @@ TEST_F(HeldRowsGuiTest, InputHeldForAValueTheWorkSetIsNotTakenOnWhatItSet)
             FieldsKind kind;
             Show(kind, wxString());
             kind.first->ChangeValue("abc");
+            kind.combo->ChangeValue("abc");
             kind.spin->SetValue(5);
             wxWindow* control = c.control(kind);
             control->SetFocus();
