@@ -12,6 +12,17 @@
 
 namespace
 {
+wxPoint g_menuKeyPoint = wxDefaultPosition;
+
+// The click the keys stand for, given to `list` with the menu's point known.
+bool GiveClick(wxWindow& list, wxEvent& click, const wxPoint& screen)
+{
+    g_menuKeyPoint = screen;
+    const bool taken = list.GetEventHandler()->ProcessEvent(click);
+    g_menuKeyPoint = wxDefaultPosition;
+    return taken;
+}
+
 // The list, tree or grid `window` is part of; null: none.
 wxWindow* ListOf(wxObject* object)
 {
@@ -31,7 +42,8 @@ wxPoint Middle(const wxRect& rect)
 int GridRow(const wxGrid& grid)
 {
     const int cursor = grid.GetGridCursorRow();
-    if (cursor >= 0 && cursor < grid.GetNumberRows() && grid.IsInSelection(cursor, std::max(0, grid.GetGridCursorCol())))
+    if (cursor >= 0 && cursor < grid.GetNumberRows() &&
+        grid.IsInSelection(cursor, std::max(0, grid.GetGridCursorCol())))
         return cursor;
     const wxArrayInt rows = grid.GetSelectedRows();
     return rows.empty() ? -1 : *std::min_element(rows.begin(), rows.end());
@@ -70,7 +82,9 @@ bool OpenGridMenu(wxGrid& grid, bool header)
     }
     wxGridEvent click(grid.GetId(), header ? wxEVT_GRID_LABEL_RIGHT_CLICK : wxEVT_GRID_CELL_RIGHT_CLICK, &grid, row,
                       col, at.x, at.y);
-    return grid.GetEventHandler()->ProcessEvent(click);
+    const wxPoint screen = header ? grid.GetGridColLabelWindow()->ClientToScreen(at)
+                                  : grid.GetGridWindow()->ClientToScreen(grid.CalcScrolledPosition(at));
+    return GiveClick(grid, click, screen);
 }
 
 bool OpenListCtrlMenu(wxListCtrl& list, bool header)
@@ -97,7 +111,7 @@ bool OpenListCtrlMenu(wxListCtrl& list, bool header)
         click.m_item.SetId(item);
         click.m_pointDrag = Middle(rect);
     }
-    return list.GetEventHandler()->ProcessEvent(click);
+    return GiveClick(list, click, list.ClientToScreen(click.m_pointDrag));
 }
 
 bool OpenTreeMenu(wxTreeCtrl& tree)
@@ -115,7 +129,7 @@ bool OpenTreeMenu(wxTreeCtrl& tree)
     wxRect rect;
     if (tree.GetBoundingRect(item, rect, true))
         click.SetPoint(Middle(rect));
-    return tree.GetEventHandler()->ProcessEvent(click);
+    return GiveClick(tree, click, tree.ClientToScreen(click.GetPoint()));
 }
 }  // namespace
 
@@ -163,4 +177,9 @@ bool OpenListMenuByKey(wxEvent& event)
     if (auto* tree = dynamic_cast<wxTreeCtrl*>(list); tree && !header)
         return OpenTreeMenu(*tree);
     return false;
+}
+
+wxPoint ListMenuKeyPoint()
+{
+    return g_menuKeyPoint;
 }

@@ -7,6 +7,8 @@
 /// for a right click gets them without a call of its own: the key is turned
 /// into that click's event, which the window's handler answers as it does
 /// the click.
+#include <wx/gdicmn.h>
+
 class wxEvent;
 
 /// Handles `event` (a wxEVT_CONTEXT_MENU from the keyboard, a tree's menu
@@ -14,3 +16,8 @@ class wxEvent;
 /// the list it was given to; true when a handler of the list took the click
 /// it stands for.
 bool OpenListMenuByKey(wxEvent& event);
+
+/// While a menu is opened by those keys: the screen point of the row (or
+/// header) it is for, where a list that opens its menu on itself shows it
+/// (the pointer may be anywhere); wxDefaultPosition otherwise.
+wxPoint ListMenuKeyPoint();

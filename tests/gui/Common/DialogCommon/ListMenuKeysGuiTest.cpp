@@ -8,9 +8,12 @@
 #include <gtest/gtest.h>
 #include <wx/frame.h>
 #include <wx/listctrl.h>
+#include <wx/menu.h>
 #include <wx/sizer.h>
 #include <wx/treectrl.h>
 #include <wx/uiaction.h>
+
+#include <gtk/gtk.h>
 
 #include <functional>
 #include <memory>
@@ -179,4 +182,42 @@ TEST(ListMenuKeysGuiTest, TheSameKeysWithCtrlOpenTheHeadersMenu)
             // A tree has no header: the keys open nothing.
             EXPECT_EQ(noted.clicks, kind.header ? std::vector<wxString>{kind.header} : std::vector<wxString>{});
         }
+}
+
+// The list's menu opened by the keyboard shows at the row it is for, not
+// where the pointer was left (here at the screen's far corner).
+TEST(ListMenuKeysGuiTest, TheMenuTheKeysOpenShowsAtTheRow)
+{
+    MenuKeysList noted;
+    CKvListCtrl* list = nullptr;
+    noted.Show([&](wxWindow* parent) {
+        list = static_cast<CKvListCtrl*>(MakeGrid(parent, noted));
+        return list;
+    });
+    wxMenu menu;
+    menu.Append(wxID_HIGHEST + 90, "&First");
+    list->Bind(wxEVT_GRID_CELL_RIGHT_CLICK, [&](wxGridEvent& event) {
+        event.Skip();
+        list->PopupMenu(&menu);
+    });
+    wxPoint shownAt = wxDefaultPosition;
+    menu.Bind(wxEVT_MENU_OPEN, [&](wxMenuEvent& event) {
+        event.Skip();
+        gint x = 0;
+        gint y = 0;
+        gdk_window_get_origin(gtk_widget_get_window(gtk_widget_get_toplevel(menu.m_menu)), &x, &y);
+        shownAt = wxPoint(x, y);
+        list->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+    });
+    const wxRect screen = wxGetClientDisplayRect();
+    wxUIActionSimulator().MouseMove(screen.GetRight() - 2, screen.GetBottom() - 2);
+    SettleEvents(3);
+    ASSERT_TRUE(SendRawNamedKey("F10", true));
+    SettleEvents(10);
+    ASSERT_EQ(noted.clicks, std::vector<wxString>{"Cal"});
+    const wxRect row = list->GetGridWindow()->GetScreenRect();
+    const wxRect cell = list->CellToRect(2, 1);
+    const wxPoint cellAt = list->GetGridWindow()->ClientToScreen(list->CalcScrolledPosition(cell.GetTopLeft()));
+    EXPECT_TRUE(row.Contains(shownAt)) << shownAt.x << "," << shownAt.y;
+    EXPECT_LE(std::abs(shownAt.y - (cellAt.y + cell.height / 2)), cell.height) << shownAt.y << " for " << cellAt.y;
 }
