@@ -6,6 +6,7 @@
 #include <wx/app.h>
 #include <wx/bookctrl.h>
 #include <wx/checkbox.h>
+#include <wx/combobox.h>
 #include <wx/control.h>
 #include <wx/dialog.h>
 #include <wx/event.h>
@@ -54,6 +55,10 @@ struct FieldSeen
     // what the input handed on does to it is what the user sees from then.
     bool refused = false;
     bool taken = false;
+    // Noted as a Tab was given, before it reached the control: its cursor is
+    // where reaching it puts it (a field of one line selects its text), not
+    // where it was before.
+    bool reached = false;
 };
 
 struct HeldEvent
@@ -92,6 +97,9 @@ struct HeldEvent
     // a click was given to; `forControl` where there was one.
     wxWeakRef<wxWindow> control;
     bool forControl = false;
+    // A key typed after a Tab: for the control the Tab reaches, known once
+    // the Tab is handed on.
+    bool afterTab = false;
     // A key that is a command's (a menu's shortcut, with Alt, a function
     // key), not the control's: it is the window's, whatever became of the
     // control.
@@ -231,6 +239,8 @@ std::vector<std::shared_ptr<FieldSeen>> g_fields;
 // began, or the one clicked since.
 wxWeakRef<wxWindow> g_keysTo;
 bool g_keysToTaken = false;
+// A Tab was given since: the keys go wherever it leads.
+bool g_afterTab = false;
 
 // What the user does, as the toolkit counts it: keys, buttons, wheel, touch.
 bool IsUserInput(GdkEventType type)
@@ -382,6 +392,12 @@ void NameClick(HeldEvent& held)
         return;
     FoundRows found = RowsOf(DeepestAt(top, root));
     if (!found.rows)
+        return;
+    // In a combo box's text a click is the text's (the middle button pastes
+    // there), not a pick of its entries: it is checked as a field's.
+    gpointer widget = nullptr;
+    gdk_window_get_user_data(button.window, &widget);
+    if (widget && GTK_IS_ENTRY(widget) && dynamic_cast<wxComboBox*>(found.owner))
         return;
     const IHeldRows& rows = *found.rows;
     held.rows = found.owner;
@@ -603,6 +619,8 @@ wxWindow* PageKeyFor(const GdkEventKey& key, wxWindow* control)
     return control;
 }
 
+void NoteFieldsIn(wxWindow* window);
+
 // The control a key was typed for: the one with the focus, or the one the
 // user clicked since; a click's, the one under it. Keys typed after a Tab
 // are for wherever the Tab goes.
@@ -610,17 +628,31 @@ void NameControl(HeldEvent& held)
 {
     wxWindow* control = nullptr;
     if (IsKey(held.event->type))
+    {
         control = g_keysTo.get();
+        held.afterTab = !control && g_afterTab && !IsTab(held.event->key.keyval);
+    }
     else if (held.event->type != GDK_SCROLL)
     {
         const GdkEventButton& button = held.event->button;
         if (wxWindow* top = TopLevelOf(ToplevelOf(button.window)))
             control = DeepestAt(top, wxPoint(static_cast<int>(button.x_root), static_cast<int>(button.y_root)));
         if (control && held.event->type == GDK_BUTTON_PRESS && control->CanAcceptFocus())
+        {
             g_keysTo = control;
+            g_afterTab = false;
+        }
     }
     if (IsKey(held.event->type) && held.event->type == GDK_KEY_PRESS && IsTab(held.event->key.keyval))
+    {
         g_keysTo = nullptr;
+        // Where it leads is known only once it is handed on: what every
+        // control it may reach shows now is what the user saw there.
+        if (!g_afterTab)
+            if (wxWindow* top = TopLevelOf(ToplevelOf(held.event->key.window)))
+                NoteFieldsIn(top);
+        g_afterTab = true;
+    }
     if (IsKey(held.event->type))
         control = PageKeyFor(held.event->key, control);
     if (!control || control->IsTopLevel())
@@ -702,6 +734,51 @@ bool ActsOnValue(const GdkEventKey& key, wxWindow* control)
     }
 }
 
+// What each control in `window` that shows a value shows now, where none
+// was noted for it yet.
+void NoteFieldsIn(wxWindow* window)
+{
+    for (wxWindow* child : window->GetChildren())
+    {
+        if (child->IsTopLevel() || !child->IsShownOnScreen())
+            continue;
+        const bool noted = std::any_of(g_fields.begin(), g_fields.end(),
+                                       [child](const auto& field) { return field->control == child; });
+        auto field = std::make_shared<FieldSeen>();
+        if (!noted && child->CanAcceptFocus() && ReadField(child, *field))
+        {
+            field->control = child;
+            field->reached = true;
+            g_fields.push_back(field);
+        }
+        NoteFieldsIn(child);
+    }
+}
+
+// A key typed after a Tab, handed on once the Tab was: it is for the
+// control the Tab reached, named as a key typed there would have been.
+void NameReached(HeldEvent& held)
+{
+    if (!held.afterTab)
+        return;
+    held.afterTab = false;
+    wxWindow* control = wxWindow::FindFocus();
+    if (!control || ToplevelOf(GdkWindowOf(control)) != ToplevelOf(held.event->key.window))
+        return;
+    held.control = control;
+    if (auto* named = dynamic_cast<wxControl*>(control); named && !dynamic_cast<wxTextEntry*>(control))
+        held.controlName = wxControl::RemoveMnemonics(named->GetLabel());
+    const GdkEventKey& key = held.event->key;
+    if (key.is_modifier)
+        return;
+    held.command = !ActsOnValue(key, control);
+    if (held.event->type != GDK_KEY_PRESS || held.command || held.rows)
+        return;
+    for (const auto& field : g_fields)
+        if (field->control == control)
+            held.field = field;
+}
+
 // A key (a click on a box, a paste in a field) held for a control is named
 // by the value the control showed: the first input held for it notes that, the rest goes
 // with it.
@@ -749,6 +826,7 @@ void NoteFieldAgain(const HeldEvent& handed)
             field->value = now.value;
         if (field->taken || !IsKey(handed.event->type))
         {
+            field->reached = false;
             field->from = now.from;
             field->to = now.to;
             field->at = now.at;
@@ -977,7 +1055,7 @@ bool SettleField(const HeldEvent& held)
         return false;
     }
     seen.taken = true;
-    auto* text = dynamic_cast<wxTextEntry*>(control);
+    auto* text = seen.reached ? nullptr : dynamic_cast<wxTextEntry*>(control);
     if (text && seen.from != seen.to && (now.from != seen.from || now.to != seen.to))
         text->SetSelection(seen.from, seen.to);
     else if (text && seen.from == seen.to && (now.from != now.to || now.at != seen.at))
@@ -1252,7 +1330,10 @@ void CHeldInput::Release()
         // typed in (a drop-down it refilled is left without it while it was
         // empty): the key would go nowhere.
         if (IsKey(held.event->type))
+        {
             FocusKeeper::GiveBack(TopLevelOf(ToplevelOf(held.event->key.window)));
+            NameReached(held);
+        }
         if (Settle(held))
         {
             gtk_main_do_event(held.event);
@@ -1268,6 +1349,7 @@ void CHeldInput::Release()
         g_fields.clear();
         g_keysTo = nullptr;
         g_keysToTaken = false;
+        g_afterTab = false;
     }
 }
 
@@ -1292,6 +1374,7 @@ void CHeldInput::Drop()
     g_fields.clear();
     g_keysTo = nullptr;
     g_keysToTaken = false;
+    g_afterTab = false;
 }
 
 void CHeldInput::SetRows(wxWindow* window, IHeldRows* rows)

@@ -20,10 +20,15 @@
 # the probe below that waits for the window manager is such a client. A
 # manager connecting during that reset is refused ("Failed to open the
 # display") and ends; on a loaded machine about one start in eighty did.
+#
+# -r: no key repeats. A key a test gives is let go once the test program runs
+# again; on a loaded machine that came after the server's repeat delay, and
+# the server repeated the key: one Shift+F5 refreshed three times, with a
+# failure box for each refresh.
 set -euo pipefail
 fifo="$(mktemp -u "${TMPDIR:-/tmp}/kvxvfb.XXXXXX")"
 mkfifo "$fifo"
-Xvfb -displayfd 4 -screen 0 "${KV_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset -extension GLX 4>"$fifo" 2>/dev/null &
+Xvfb -displayfd 4 -screen 0 "${KV_XVFB_SCREEN:-1280x1024x24}" -nolisten tcp -noreset -r -extension GLX 4>"$fifo" 2>/dev/null &
 server=$!
 wm=""
 group=""

@@ -2,6 +2,7 @@
 
 #include "Common/DialogCommon/HeldInput.h"
 #include "Common/DialogCommon/HeldRows.h"
+#include "Common/DialogCommon/ListMenuKeys.h"
 #include "src/lists/ui/CKvListCellRenderer.h"
 #include "src/lists/ui/CKvListTable.h"
 #include "src/lists/ColumnRoom.h"
@@ -147,6 +148,19 @@ CKvListCtrl::CKvListCtrl(wxWindow* parent, wxWindowID id, const wxPoint& pos, co
         }
         NavigateIn(event.ShiftDown() ? wxNavigationKeyEvent::IsBackward : wxNavigationKeyEvent::IsForward);
     });
+}
+
+bool CKvListCtrl::DoPopupMenu(wxMenu* menu, int x, int y)
+{
+    // A menu the keyboard opened (Shift+F10, the Menu key) shows at the row
+    // it is for: the pointer may be anywhere on the screen.
+    if (const wxPoint at = ListMenuKeyPoint(); x == wxDefaultCoord && y == wxDefaultCoord && at != wxDefaultPosition)
+    {
+        const wxPoint client = ScreenToClient(at);
+        x = client.x;
+        y = client.y;
+    }
+    return wxGrid::DoPopupMenu(menu, x, y);
 }
 
 CKvListCtrl::~CKvListCtrl()

@@ -104,6 +104,7 @@ public:
 
 protected:
     void DrawColLabel(wxDC& dc, int col) override;
+    bool DoPopupMenu(wxMenu* menu, int x, int y) override;
 
 private:
     class HeldRows;

@@ -370,6 +370,9 @@ private:
     // word that the window is minimised may still be of the minimising
     // before.
     bool m_restoreUntold = false;
+    // Minimised by this list, which the window manager has not told yet:
+    // its word that the window is minimised is this list's, not the user's.
+    bool m_minimiseUntold = false;
     bool m_watchingMainWindow = false;
     void OnMainWindowIconized(wxIconizeEvent& event);
     void OnMainWindowActivated(wxActivateEvent& event);

@@ -183,13 +183,18 @@ void CPrintAdView::MinimiseMainWindow()
         return;
     m_restoreUntold = false;
     frame->Iconize(true);
+    m_minimiseUntold = true;
     m_minimisedForPlugin = true;
 }
 
 void CPrintAdView::OnMainWindowIconized(wxIconizeEvent& event)
 {
     event.Skip();
-    if (!event.IsIconized())
+    // A word that the window is minimised that is not of this list's
+    // minimising is the user's: the window stays as the user left it.
+    if (event.IsIconized() && m_minimiseUntold)
+        m_minimiseUntold = false;
+    else
         m_restoreUntold = false;
 }
 
@@ -213,7 +218,10 @@ void CPrintAdView::RestoreMainWindow()
         if (frame != static_cast<wxWindow*>(this))
         {
             frame->Iconize(false);
-            m_restoreUntold = true;
+            // A window not minimised (the user gave it back meanwhile) has
+            // no restore to tell: a word that it is minimised after this is
+            // the user's.
+            m_restoreUntold = frame->IsIconized() || m_minimiseUntold;
         }
 }
 

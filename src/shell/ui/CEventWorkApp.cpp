@@ -4,6 +4,7 @@
 #include "Common/DialogCommon/DialogKeys.h"
 #include "Common/DialogCommon/FocusKeeper.h"
 #include "Common/DialogCommon/HandlerWork.h"
+#include "Common/DialogCommon/ListMenuKeys.h"
 #include "Common/DialogCommon/ToolkitSizes.h"
 #include "src/lists/AdCommands.h"
 #include "src/shell/ui/CServiceWait.h"
@@ -118,6 +119,10 @@ int CEventWorkApp::FilterEvent(wxEvent& event)
     }
     if (event.GetEventType() == wxEVT_CHAR_HOOK && wxThread::IsMain() &&
         HandleDialogKey(static_cast<wxKeyEvent&>(event)))
+        return Event_Processed;
+    // Shift+F10 and the Menu key open a list's menu as its right click does,
+    // in every list, tree and grid.
+    if (wxThread::IsMain() && OpenListMenuByKey(event))
         return Event_Processed;
     if (event.GetEventType() == wxEVT_CLOSE_WINDOW && wxThread::IsMain() &&
         HoldDialogClose(static_cast<wxCloseEvent&>(event)))

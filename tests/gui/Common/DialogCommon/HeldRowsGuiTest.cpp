@@ -470,8 +470,10 @@ public:
             book->AddPage(new wxPanel(book), page);
         // A field on the first page, as a detail page's.
         inPage = new wxTextCtrl(book->GetPage(0), wxID_ANY, wxEmptyString, wxPoint(4, 4), wxSize(160, -1));
+        const wxString entries[] = {"Ada", "Bea"};
+        combo = new wxComboBox(panel, wxID_ANY, wxString(), wxDefaultPosition, wxDefaultSize, 2, entries);
         button->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) { ++pressed; });
-        for (wxWindow* control : std::initializer_list<wxWindow*>{first, check, button, last, spin, book})
+        for (wxWindow* control : std::initializer_list<wxWindow*>{first, check, button, last, spin, book, combo})
             sizer->Add(control, 0, wxALL | wxEXPAND, 4);
         panel->SetSizer(sizer);
         return panel;
@@ -493,7 +495,37 @@ public:
     wxSpinCtrl* spin = nullptr;
     wxNotebook* book = nullptr;
     wxTextCtrl* inPage = nullptr;
+    wxComboBox* combo = nullptr;
     int pressed = 0;
+};
+
+// Controls Tab goes through in turn: a field, a field of several lines, a
+// field and a box.
+class TabFieldsKind : public ListKind
+{
+public:
+    wxWindow* Make(wxWindow* parent) override
+    {
+        auto* panel = new wxPanel(parent);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        first = new wxTextCtrl(panel, wxID_ANY);
+        notes = new wxTextCtrl(panel, wxID_ANY, wxString(), wxDefaultPosition, wxSize(-1, 60), wxTE_MULTILINE);
+        last = new wxTextCtrl(panel, wxID_ANY);
+        check = new wxCheckBox(panel, wxID_ANY, "Proof sent");
+        for (wxWindow* control : std::initializer_list<wxWindow*>{first, notes, last, check})
+            sizer->Add(control, 0, wxALL | wxEXPAND, 4);
+        panel->SetSizer(sizer);
+        return panel;
+    }
+    void Fill(const Names&) override {}
+    void Select(const wxString&) override {}
+    wxString Selected() const override { return wxString(); }
+    wxPoint ScreenPointOf(const wxString&) override { return wxDefaultPosition; }
+
+    wxTextCtrl* first = nullptr;
+    wxTextCtrl* notes = nullptr;
+    wxTextCtrl* last = nullptr;
+    wxCheckBox* check = nullptr;
 };
 
 class HeldRowsGuiTest : public ::testing::Test
@@ -1058,6 +1090,18 @@ TEST_F(HeldRowsGuiTest, InputHeldForAValueTheWorkSetIsNotTakenOnWhatItSet)
              return SendRawMiddleClick(at.x, at.y);
          },
          [](FieldsKind& kind) { kind.first->ChangeValue("xyz"); }, text, "abczz", "xyz", true},
+        // In a drop-down's text it is the text's, whatever its entries.
+        {"a paste by the middle button in a drop-down's text",
+         [](FieldsKind& kind) -> wxWindow* {
+             kind.last->ChangeValue("zz");
+             return kind.last;
+         },
+         [](FieldsKind& kind) {
+             const wxRect at = kind.combo->GetScreenRect();
+             return SendRawMiddleClick(at.x + at.width / 3, at.y + at.height / 2);
+         },
+         [](FieldsKind& kind) { kind.combo->ChangeValue("xyz"); },
+         [](FieldsKind& kind) { return kind.combo->GetValue(); }, "abczz", "xyz", true},
         {"a key typed in a text whose cursor moved", [](FieldsKind& kind) -> wxWindow* { return kind.first; },
          [](FieldsKind&) { return SendRawKeys({"d"}); }, [](FieldsKind& kind) { kind.first->SetInsertionPointEnd(); },
          text, "adbc", "adbc", false},
@@ -1092,6 +1136,7 @@ TEST_F(HeldRowsGuiTest, InputHeldForAValueTheWorkSetIsNotTakenOnWhatItSet)
             FieldsKind kind;
             Show(kind, wxString());
             kind.first->ChangeValue("abc");
+            kind.combo->ChangeValue("abc");
             kind.spin->SetValue(5);
             wxWindow* control = c.control(kind);
             control->SetFocus();
@@ -1103,6 +1148,72 @@ TEST_F(HeldRowsGuiTest, InputHeldForAValueTheWorkSetIsNotTakenOnWhatItSet)
             EXPECT_EQ(Status().Contains("not taken"), set && c.told) << Status();
             // A page turned is told as such, not as a field closed.
             EXPECT_FALSE(Status().Contains("closed")) << Status();
+        }
+    }
+}
+
+// Keys typed during a wait after a Tab are for the control the Tab reaches,
+// as the user saw it: where the work set its text (ticked the box), they
+// are not taken, and the status bar says so. A field of several lines keeps
+// its cursor when Tab reaches it: a key would be spliced into the text the
+// work set. Where the work left it they go in as typed.
+TEST_F(HeldRowsGuiTest, KeysTypedAfterATabAreTakenOnlyWhereTheTabLeadsAsTheUserSawIt)
+{
+    using Control = wxWindow* (*)(TabFieldsKind&);
+    const auto notes = [](TabFieldsKind& kind) -> wxWindow* { return kind.notes; };
+    const auto last = [](TabFieldsKind& kind) -> wxWindow* { return kind.last; };
+    const struct
+    {
+        const char* given;
+        Control from;
+        Control reached;
+        std::function<bool()> keys;
+        wxString left;  // what the control reached shows after, where the work left it
+    } cases[] = {
+        {"Tab into a field of several lines", [](TabFieldsKind& kind) -> wxWindow* { return kind.first; }, notes,
+         [] { return SendRawKeys({"Tab", "d"}); }, "abcd"},
+        {"Shift+Tab back into a field of several lines", last, notes,
+         [] { return SendRawNamedKey("Tab", true) && SendRawKeys({"d"}); }, "abcd"},
+        {"Tab twice into a field of one line", [](TabFieldsKind& kind) -> wxWindow* { return kind.first; }, last,
+         [] { return SendRawKeys({"Tab", "Tab", "d"}); }, "d"},
+        {"Tab onto a box, then Space", last, [](TabFieldsKind& kind) -> wxWindow* { return kind.check; },
+         [] { return SendRawKeys({"Tab", "space"}); }, "ticked"},
+    };
+    const auto valueOf = [](wxWindow* control) -> wxString {
+        if (auto* box = dynamic_cast<wxCheckBox*>(control))
+            return box->GetValue() ? "ticked" : "not ticked";
+        return static_cast<wxTextCtrl*>(control)->GetValue();
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.given);
+        for (const bool set : {false, true})
+        {
+            SCOPED_TRACE(set ? "set by the work" : "left by the work");
+            TabFieldsKind kind;
+            Show(kind, wxString());
+            for (wxTextCtrl* field : {kind.first, kind.notes, kind.last})
+            {
+                field->ChangeValue("abc");
+                field->SetInsertionPointEnd();
+            }
+            wxWindow* reached = c.reached(kind);
+            c.from(kind)->SetFocus();
+            SettleEvents(3);
+            WorkDoing(
+                [&] {
+                    if (!set)
+                        return;
+                    if (auto* box = dynamic_cast<wxCheckBox*>(reached))
+                        box->SetValue(true);
+                    else
+                        static_cast<wxTextCtrl*>(reached)->ChangeValue("xyz");
+                },
+                c.keys);
+            EXPECT_EQ(wxWindow::FindFocus(), reached);
+            const bool box = dynamic_cast<wxCheckBox*>(reached) != nullptr;
+            EXPECT_EQ(valueOf(reached), set ? wxString(box ? "ticked" : "xyz") : c.left) << Status();
+            EXPECT_EQ(Status().Contains("not taken"), set) << Status();
         }
     }
 }

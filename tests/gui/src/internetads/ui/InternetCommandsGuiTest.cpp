@@ -358,6 +358,37 @@ TEST_P(InternetCommandsGuiTest, TheAdMenuWaitsWhileASearchRuns)
     EXPECT_EQ(opened, 1);
 }
 
+// The list takes its keys itself, and the keyboard still opens its menus:
+// the Menu key and Shift+F10 the ad menu of the row selected, with Ctrl the
+// column menu.
+TEST_P(InternetCommandsGuiTest, TheAdMenuAndTheColumnMenuOpenByKeys)
+{
+    ASSERT_GE(Select("W4001-4110"), 0);
+    int ads = 0;
+    int columns = 0;
+    const auto counting = [this](int& opened) {
+        return [this, &opened](wxMenuEvent& event) {
+            ++opened;
+            event.Skip();
+            m_view->CallAfter([] { wxUIActionSimulator().Char(WXK_ESCAPE); });
+        };
+    };
+    m_view->GetAdMenu()->Bind(wxEVT_MENU_OPEN, counting(ads));
+    m_view->GetColumnMenu()->Bind(wxEVT_MENU_OPEN, counting(columns));
+    wxUIActionSimulator sim;
+    for (const auto& [key, modifiers] : {std::pair<int, int>{WXK_MENU, wxMOD_NONE}, {WXK_F10, wxMOD_SHIFT}})
+    {
+        sim.Char(key, modifiers);
+        SettleEvents();
+    }
+    EXPECT_EQ(ads, 2);
+    EXPECT_EQ(columns, 0);
+    sim.Char(WXK_MENU, wxMOD_CONTROL);
+    SettleEvents();
+    EXPECT_EQ(ads, 2);
+    EXPECT_EQ(columns, 1);
+}
+
 TEST_P(InternetCommandsGuiTest, StartAdAsksForTheApplicationThenLocksAndOpensTheScript)
 {
     Select("W4001-4111");

@@ -337,4 +337,52 @@ TEST_P(MailsAndRequestsGuiTest, APluginsRequestGivesTheMainWindowBackWhenDone)
         << "the main window stayed minimised";
 }
 
+// The user gives the window back while a request's dialog runs, then
+// minimises it: the next request leaves it minimised, as the user left it
+// (the restore asked after the first had nothing to tell, and the user's
+// minimising was taken for that request's).
+TEST_P(MailsAndRequestsGuiTest, AWindowTheUserMinimisedStaysMinimisedThroughTheNextRequest)
+{
+    if (GetParam() != std::string("oracle"))
+        GTEST_SKIP() << "one dialect is enough";
+    if (FreshProgramCase().empty())
+    {
+        for (const FreshRun& run : RunFreshPrograms(
+                 "Dialects/MailsAndRequestsGuiTest.AWindowTheUserMinimisedStaysMinimisedThroughTheNextRequest/0",
+                 {"openbox"}))
+            EXPECT_EQ(run.status, 0) << FreshRunFailures(run);
+        return;
+    }
+    ASSERT_TRUE(StartAndSearchDemoAds());
+    wxFrame* frame = m_app->GetMainFrame();
+    ASSERT_TRUE(WaitUntil([&] { return frame->IsShownOnScreen(); }, 10000));
+    RecordDialogs();
+    const auto minimised = [&] { return frame->IsIconized() && MinimisedOnScreen(*frame); };
+    const auto shown = [&] { return !frame->IsIconized() && !MinimisedOnScreen(*frame); };
+    const auto recordMail = ProofMailDialogRunner();
+    bool givenBack = false;
+    ProofMailDialogRunner() = [&](const ProofMailArgs& args) {
+        if (m_mails.empty() && WaitUntil(minimised, 10000))
+        {
+            frame->Iconize(false);
+            givenBack = WaitUntil(shown, 10000);
+        }
+        return recordMail(args);
+    };
+    CMailRequest mail;
+    mail.m_adNumber = "Z-404";
+    mail.m_isSalesRepMail = true;
+    ASSERT_TRUE(CallProgram(EPROOFMAIL_REQUEST, mail.ToXml()));
+    ASSERT_TRUE(WaitUntil([&] { return m_mails.size() == 1; }, 15000));
+    ASSERT_TRUE(givenBack) << "the request did not minimise the window, or the user could not give it back";
+    WaitUntil([] { return false; }, 1000);
+    ASSERT_TRUE(shown());
+    frame->Iconize(true);
+    ASSERT_TRUE(WaitUntil(minimised, 10000));
+    ASSERT_TRUE(CallProgram(EPROOFMAIL_REQUEST, mail.ToXml()));
+    ASSERT_TRUE(WaitUntil([&] { return m_mails.size() == 2; }, 15000));
+    WaitUntil([] { return false; }, 1500);
+    EXPECT_TRUE(minimised()) << "the next request gave the window back";
+}
+
 INSTANTIATE_TEST_SUITE_P(Dialects, MailsAndRequestsGuiTest, ::testing::Values("oracle", "sqlserver"));
