@@ -380,8 +380,10 @@ TEST_F(StatusChangesTest, AHistoryRowGetsItsLinkWhenTheLinksAnswerGotLost)
 
 TEST_F(StatusChangesTest, MarkResolvedClearsTheMarkersOfALoneAdAndALonePreprint)
 {
-    m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 100 AND ISDIGITALAD = 1", 0, true);
-    m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 300 AND ISDIGITALAD = 0", 0, true);
+    // The delete keeps a marker the booking stored since the row was shown.
+    const std::string noMarkerShown = " AND (HASHADCHANGES = 0 OR HASHADCHANGES IS NULL)";
+    m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 100 AND ISDIGITALAD = 1" + noMarkerShown, 0, true);
+    m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 300 AND ISDIGITALAD = 0" + noMarkerShown, 0, true);
     m_lists->selected = {0, 1};
     CChangeStatusModel model = Model("Mark Resolved");
     model.Prepare("In Production", "Mark Resolved", false);
@@ -398,7 +400,8 @@ TEST_F(StatusChangesTest, MarkResolvedClearsTheMarkersOfALoneAdAndALonePreprint)
     EXPECT_TRUE(two.Ok());
     EXPECT_TRUE(two.RowChanges().empty());
     m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 101 AND ISDIGITALAD = 1", 28, false);
-    EXPECT_FALSE(CActionManager::Instance()->ClearAdChanges("101", false, Settle::None()));
+    m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 101 AND ISDIGITALAD = 1" + noMarkerShown, 28, false);
+    EXPECT_FALSE(CActionManager::Instance()->ClearAdChanges("101", false, CShownCopy()));
     // Its answer lost, the markers read back are still there: whether they
     // were cleared is not known, and the row keeps them.
     int markerReads = 0;
