@@ -52,7 +52,7 @@ int64_t CClock::MillisecondsBetween(const wxDateTime& from, const wxDateTime& to
     return WallTime::Milliseconds(to) - WallTime::Milliseconds(from);
 }
 
-bool CClock::KeepServiceTime(const wxString& serverTime)
+bool CClock::KeepServiceTime(const wxString& serverTime, const wxDateTime& askedAt)
 {
     wxDateTime server;
     if (!WallTime::Parse(serverTime, true, server))
@@ -60,8 +60,11 @@ bool CClock::KeepServiceTime(const wxString& serverTime)
     const wxDateTime workstation = WorkstationNow();
     if (!workstation.IsValid())
         return false;
-    g_serviceOffsetMs.store(WallTime::Milliseconds(server) - workstation.GetValue().GetValue(),
-                            std::memory_order_relaxed);
+    int64_t answeredMs = workstation.GetValue().GetValue();
+    // A workstation clock stepped back during the call gives no middle.
+    if (askedAt.IsValid() && askedAt.GetValue().GetValue() <= answeredMs)
+        answeredMs -= (answeredMs - askedAt.GetValue().GetValue()) / 2;
+    g_serviceOffsetMs.store(WallTime::Milliseconds(server) - answeredMs, std::memory_order_relaxed);
     g_serviceKnown.store(true, std::memory_order_release);
     return true;
 }

@@ -33,9 +33,12 @@ public:
 
     /// Keeps the server's time `serverTime` ("yyyy-mm-dd hh:mm:ss", a
     /// fraction or zone after it is not read), read just now, as the offset
-    /// from the workstation's clock. False, and the offset unchanged, when
-    /// the text is no such time.
-    static bool KeepServiceTime(const wxString& serverTime);
+    /// from the workstation's clock. `askedAt` is the workstation's time when
+    /// the read was sent: the server read its clock somewhere between the
+    /// two, so the offset is taken at the middle of the round trip, and a
+    /// slow answer does not put the clock behind by its transit time. False,
+    /// and the offset unchanged, when the text is no such time.
+    static bool KeepServiceTime(const wxString& serverTime, const wxDateTime& askedAt = wxDateTime());
     /// Forgets the server's time: Now() is the workstation's again.
     static void ForgetServiceTime();
 

@@ -5,6 +5,12 @@
 
 Prints its URL as the first line of standard output and answers until SIGTERM.
 
+    python3 kvservice.py ... --clock "YYYY-MM-DD HH:MM:SS"
+
+starts the database's clock at that wall time of the service's time zone
+(the TZ of its environment): a test tool, to walk a program through the
+service's summer-time night.
+
     python3 kvservice.py --pipe --db FILE --dialect oracle|sqlserver [--seed ...]
 
 Prints "pipe" as the first line, then answers the same requests (SOAP and the
@@ -49,6 +55,11 @@ Test hooks, loopback only, on the same port:
                                GETDATE()) runs that much ahead from now on,
                                as for a statement that arrives after its
                                caller's time-out
+                               at=YYYY-MM-DD HH:MM:SS[&zone=AREA/CITY] : the
+                               database's clock reads that wall time now and
+                               runs on from it in that time zone (default:
+                               the service's), through its summer-time
+                               changes as a server's clock does
     POST /_test/reset          back to the state right after start-up: the
                                database as seeded, no log, faults, canned
                                answers, watch or clock advance (so one
@@ -423,6 +434,8 @@ def control_answer(state, command, path, form):
         state.watch = one("sql") or None
         return "ok\n"
     if path == "/_test/clock" and command == "POST":
+        if one("at"):
+            kvsql.set_clock(one("at"), one("zone"))
         kvsql.advance_clock(float(one("advance", "0")))
         return "ok\n"
     if path == "/_test/mails" and command == "GET":
@@ -517,7 +530,14 @@ def main(argv=None):
     parser.add_argument("--dialect", choices=("oracle", "sqlserver"), required=True)
     parser.add_argument("--seed", choices=("demo", "large"),
                         help="fill an empty database with demo data (large: thousands of ads more)")
+    parser.add_argument("--clock", metavar="'YYYY-MM-DD HH:MM:SS'",
+                        help="start the database's clock at this wall time of the service's time zone (TZ)")
     args = parser.parse_args(argv)
+    if args.clock:
+        try:
+            kvsql.set_clock(args.clock, startup=True)
+        except ValueError as error:
+            parser.error("--clock: %s" % error)
 
     with open(os.path.join(HERE, "schema.sql"), encoding="utf-8") as schema:
         schema_text = schema.read()

@@ -102,22 +102,61 @@ def to_julian(value):
     return None
 
 
-# How far the database's clock runs ahead of the machine's (a test hook).
-_clock_advance = datetime.timedelta()
+# The database's clock: the machine's moment moved by an offset in seconds,
+# read as a wall time in the service's zone (TZ), so that it passes through
+# that zone's summer-time changes as a database server's clock does. Set at
+# start-up (--clock) and by the test hooks; a reset goes back to start-up.
+_clock_lock = threading.Lock()
+_clock_offset = 0.0
+_startup = {"offset": 0.0, "zone": os.environ.get("TZ")}
+
+
+def _wall_moment(text):
+    """The machine's moment of wall time `text` ("yyyy-mm-dd hh:mm:ss") in
+    the zone in force; a time the zone skips is read as the moment after it."""
+    wall = datetime.datetime.strptime(text, "%Y-%m-%d %H:%M:%S")
+    return time.mktime(wall.timetuple())
+
+
+def _use_zone(zone):
+    if zone:
+        os.environ["TZ"] = zone
+    else:
+        os.environ.pop("TZ", None)
+    time.tzset()
+
+
+def set_clock(wall_text, zone=None, startup=False):
+    """From now on the database's clock reads `wall_text` and runs on from
+    there, in `zone` (None: the zone in force)."""
+    global _clock_offset
+    with _clock_lock:
+        if zone is not None:
+            _use_zone(zone)
+        _clock_offset = _wall_moment(wall_text) - time.time()
+        if startup:
+            _startup["offset"] = _clock_offset
+            _startup["zone"] = os.environ.get("TZ")
 
 
 def advance_clock(seconds):
-    global _clock_advance
-    _clock_advance += datetime.timedelta(seconds=seconds)
+    global _clock_offset
+    with _clock_lock:
+        _clock_offset += seconds
 
 
 def reset_clock():
-    global _clock_advance
-    _clock_advance = datetime.timedelta()
+    global _clock_offset
+    with _clock_lock:
+        if os.environ.get("TZ") != _startup["zone"]:
+            _use_zone(_startup["zone"])
+        _clock_offset = _startup["offset"]
 
 
 def now_julian():
-    return julian_from_datetime((datetime.datetime.now() + _clock_advance).replace(microsecond=0))
+    with _clock_lock:
+        moment = time.time() + _clock_offset
+    return julian_from_datetime(datetime.datetime.fromtimestamp(moment).replace(microsecond=0))
 
 
 _ORACLE_FORMAT = re.compile(r'yyyy|yy|mm|dd|hh24|hh12|hh|mi|ss|month|mon|day|am|pm|"[^"]*"|[a-z0-9]+|.', re.I | re.S)

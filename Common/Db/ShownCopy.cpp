@@ -5,11 +5,13 @@
 #include "Common/Db/QueryRunners.h"
 #include "Common/Db/WebserviceErrors.h"
 #include "Common/Log/CLogWriter.h"
+#include "Common/Text/CUtils.h"
 #include "webservice/WsSettlingCalls.h"
 
 #include <wx/translation.h>
 
 #include <algorithm>
+#include <cmath>
 
 ShownCheck CheckShownCopy(const CShownCopy& copy, std::vector<wxString>* stored)
 {
@@ -63,6 +65,66 @@ Settle SettleByStoredCopy(const CShownCopy& copy)
         std::sort(now.begin(), now.end());
         return now == wanted ? EndState::There : EndState::NotThere;
     });
+}
+
+GuardedWrite RunGuardedWrite(const wxString& sql, const CShownCopy& copy)
+{
+    GuardedWrite out;
+    const Settle settle = SettleByStoredCopy(copy);
+    if (copy.guard.empty())
+    {
+        out.result = RunWrite(WriteCall::Statement(sql), settle);
+        return out;
+    }
+    out.result = RunWrite(WriteCall::Statement(sql + " AND " + copy.guard), settle, WriteCall::Statement(sql), settle);
+    if (out.result.plainForm || !AnsweredUnchanged(out.result))
+        return out;
+    // The service ran it and changed nothing: the guard may have held it back.
+    std::vector<wxString> now;
+    if (!copy.read || copy.read(now) != StoredRead::Read)
+        return out;
+    std::vector<wxString> shown = copy.shown;
+    std::vector<wxString> wanted = copy.wanted;
+    std::sort(shown.begin(), shown.end());
+    std::sort(wanted.begin(), wanted.end());
+    std::sort(now.begin(), now.end());
+    if ((!wanted.empty() || copy.clears) && now == wanted)
+    {
+        out.result = WriteResult::Done();
+        return out;
+    }
+    if (now == shown)
+        return out;
+    KVLOG("Another workstation changed what a window showed; the guarded write changed nothing", copy.what);
+    out.changedElsewhere = true;
+    out.stored = now;
+    TellChangedElsewhere(copy.what, copy.where);
+    return out;
+}
+
+namespace
+{
+/// A 4-byte real's precision: its values are 2^-23 of their size apart.
+constexpr double kRealStep = 1.0 / 8388608.0;
+}  // namespace
+
+wxString StoredRealText(double value)
+{
+    wxString text;
+    if (std::isfinite(value) && std::fabs(value) < 3.0e38)
+        return DoubleToString8(text, value);
+    return DoubleToString8Raw(text, value);
+}
+
+wxString SameStoredRealCondition(const wxString& column, double value)
+{
+    // Two values the lines take for the same differ by at most one step of
+    // a real, and by the last of eight decimals; the guard allows two.
+    const double tolerance = std::ceil((std::fabs(value) * 2 * kRealStep + 2e-8) * 1e8) / 1e8;
+    wxString valueText, toleranceText;
+    DoubleToString8Raw(valueText, value);
+    DoubleToString8Raw(toleranceText, tolerance);
+    return "ABS(COALESCE(" + column + ", 0) - " + valueText + ") <= " + toleranceText;
 }
 
 wxString ChangedElsewhereText(const wxString& what, const wxString& where)

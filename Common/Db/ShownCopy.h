@@ -14,6 +14,12 @@
 /// got no answer, or whose wait the user ended, is no value: nothing is
 /// written, and the failure box tells it once for the piece of work (it
 /// stays quiet after the user's Cancel).
+///
+/// The check cannot stop a write that was held on its way past its
+/// time-out and lands after another workstation's: a road whose write is
+/// one statement states a guard too, a condition its WHERE gets that holds
+/// only while what is stored is what the window showed, and sends it
+/// through RunGuardedWrite; landing late, it changes nothing.
 #include "Common/Db/WriteResult.h"
 
 #include <wx/string.h>
@@ -49,6 +55,10 @@ struct CShownCopy
     /// settled as landed when nothing is read (SettleByStoredCopy).
     bool clears = false;
     StoredReader read;
+    /// A condition on the written table's row that holds only while what is
+    /// stored is what the window showed (empty: none): RunGuardedWrite adds
+    /// it to the statement's WHERE.
+    wxString guard;
 };
 
 /// What the check found.
@@ -85,6 +95,36 @@ bool ReadStoredAfterUnknownWrite(const CShownCopy& copy, std::vector<wxString>& 
 /// workstation may store its own between the lost answer and a second send,
 /// which would undo it.
 Settle SettleByStoredCopy(const CShownCopy& copy);
+
+/// What became of a write from a window's copy sent as one guarded statement.
+struct GuardedWrite
+{
+    WriteResult result;
+    /// The guard held it back: another workstation changed what the window
+    /// showed. Told in the one box; `stored` holds what is stored now.
+    bool changedElsewhere = false;
+    std::vector<wxString> stored;
+};
+
+/// Sends `sql`, which ends with its WHERE (conditions joined by AND), with
+/// `copy.guard` added to it, and settles a lost answer by SettleByStoredCopy:
+/// held past its time-out and landing after another workstation's write, it
+/// changes nothing, and the read-back tells it not known. A service that
+/// refuses the guarded form gets the statement as it is (the check before it
+/// still held). An answer that the guarded statement changed nothing is read
+/// back: another workstation's change is told as such, what this write would
+/// leave found stored is landed, anything else stays the refusal it was.
+GuardedWrite RunGuardedWrite(const wxString& sql, const CShownCopy& copy);
+
+/// A number read from or written to a column of reals, as the least such
+/// column holds it (a 4-byte real: about seven digits), written as the
+/// copies' lines compare it. Another value read back than the one written,
+/// at that precision, is never taken for it; one the column can only have
+/// rounded is not taken for another workstation's.
+wxString StoredRealText(double value);
+/// The guard that a column of reals `column` (NULL as 0) still holds
+/// `value`, at the same precision.
+wxString SameStoredRealCondition(const wxString& column, double value);
 
 /// The one box of a copy another workstation changed, and its text.
 void TellChangedElsewhere(const wxString& what, const wxString& where);

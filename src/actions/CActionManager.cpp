@@ -306,7 +306,8 @@ void CActionManager::EditPickupNumber()
     }
 }
 
-bool CActionManager::ClearAdChanges(const wxString& adIdText, bool preprint, const Settle& settle)
+bool CActionManager::ClearAdChanges(const wxString& adIdText, bool preprint, const CShownCopy& shown,
+                                    std::vector<wxString>* storedElsewhere)
 {
     wxString adId;
     if (!SqlCheckedInt(adIdText, adId))
@@ -319,5 +320,12 @@ bool CActionManager::ClearAdChanges(const wxString& adIdText, bool preprint, con
     WriteWords words;
     words.whether = _("the booking changes were cleared");
     words.lookIn = _("the ad's booking changes");
-    return TellWrite(RunWrite(WriteCall::Statement(sql), settle), words);
+    const GuardedWrite cleared = RunGuardedWrite(sql, shown);
+    if (cleared.changedElsewhere)
+    {
+        if (storedElsewhere)
+            *storedElsewhere = cleared.stored;
+        return false;
+    }
+    return TellWrite(cleared.result, words);
 }

@@ -2,6 +2,7 @@
 /// The production actions of the selected ads. One per process, made at the
 /// end of start-up and released at exit.
 #include "Common/Base/CSingleton.h"
+#include "Common/Db/ShownCopy.h"
 #include "Common/Db/WriteResult.h"
 
 #include <wx/string.h>
@@ -41,8 +42,13 @@ public:
     /// Removes the change markers of the ad or preprint with that id (both
     /// keyed by their id, told apart by their kind); true when the delete
     /// landed, and only then may the list show its row without changes. A
-    /// failure is told; a lost answer is settled as `settle` says.
-    bool ClearAdChanges(const wxString& adIdText, bool preprint, const Settle& settle);
+    /// failure is told. The delete is made from the markers the list showed,
+    /// `shown`: its guard keeps one the booking stored since, also when the
+    /// delete lands late, and its lost answer is settled by them read back;
+    /// where the guard kept another, `storedElsewhere` gets the markers
+    /// stored now.
+    bool ClearAdChanges(const wxString& adIdText, bool preprint, const CShownCopy& shown,
+                        std::vector<wxString>* storedElsewhere = nullptr);
 
 private:
     CActionManager() = default;

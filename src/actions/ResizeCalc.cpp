@@ -295,13 +295,12 @@ ResizeBoxEdit EditWidthText(const wxString& text, const ResizeContext& context)
 namespace
 {
 /// A size as one line, each number written one way whatever way the
-/// service wrote it; the columns are whole, as the dialog takes them.
+/// service wrote it, at the precision a column of reals holds; the columns
+/// are whole, as the dialog takes them.
 wxString SizeLine(double width, double depth, double columns)
 {
-    wxString widthText, depthText;
-    DoubleToString8Raw(widthText, width);
-    DoubleToString8Raw(depthText, depth);
-    return ShownLine({widthText, depthText, wxString::Format("%ld", static_cast<long>(std::trunc(columns)))});
+    return ShownLine({StoredRealText(width), StoredRealText(depth),
+                      wxString::Format("%ld", static_cast<long>(std::trunc(columns)))});
 }
 }  // namespace
 
@@ -411,6 +410,11 @@ CShownCopy ResizeCopy(const ResizeOkInput& shown, const wxString& adId)
         // booking stored in another size is no change made since.
         return read;
     };
+    const long columns = static_cast<long>(std::trunc(shown.startColumns));
+    copy.guard = "ADINFOID IN (SELECT ADINFOID FROM AOADCONTENT WHERE ADINFOID = " + adId + " AND VERSIONNUM = 1 AND " +
+                 SameStoredRealCondition("PRODADWIDTH", shown.startWidth) + " AND " +
+                 SameStoredRealCondition("PRODADDEPTH", shown.startDepth) + " AND ABS(COALESCE(NUMCOLUMNS, 0) - " +
+                 wxString::Format("%ld", columns) + ") < 1)";
     return copy;
 }
 }  // namespace
@@ -441,7 +445,14 @@ bool StoreResizeOutcome(const ResizeOutcome& outcome, const ResizeOkInput& shown
     // another workstation may resize the ad in between.
     CShownCopy copy = ResizeCopy(shown, adId);
     copy.wanted = {outcome.written};
-    const WriteResult written = RunWrite(WriteCall::Statement(outcome.sql), SettleByStoredCopy(copy));
+    const GuardedWrite guarded = RunGuardedWrite(outcome.sql, copy);
+    if (guarded.changedElsewhere)
+    {
+        if (guarded.stored.size() == 1 && StoredSize(guarded.stored.front(), storedNow))
+            storedNow.storedElsewhere = true;
+        return false;
+    }
+    const WriteResult& written = guarded.result;
     const bool landed = TellWrite(written, words);
     if (written.IsUnknown())
     {

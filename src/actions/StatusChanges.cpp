@@ -181,6 +181,9 @@ CShownCopy AdChangesCopy(const AdReference& ad, bool preprint)
         }
         return outcome;
     };
+    // A delete of the markers keeps one the booking stored since.
+    copy.guard = copy.shown.empty() ? wxString("(HASHADCHANGES = 0 OR HASHADCHANGES IS NULL)")
+                                    : "HASHADCHANGES = " + copy.shown.front();
     return copy;
 }
 
@@ -536,13 +539,24 @@ bool CChangeStatusModel::Ok()
         // second delete: it would take a change the booking made in between.
         CShownCopy cleared = AdChangesCopy(kind.front(), group.second);
         cleared.clears = true;
-        if (m_action == kActionMarkResolved && kind.size() == 1 &&
-            CActionManager::Instance()->ClearAdChanges(kind.front().print.Field(PrintAdField::AdId), group.second,
-                                                       SettleByStoredCopy(cleared)))
+        std::vector<wxString> storedChanges;
+        if (m_action == kActionMarkResolved && kind.size() == 1)
         {
             CAdRowChange change(kind.front());
-            change.adChanges = 0;
-            m_rowChanges.push_back(change);
+            if (CActionManager::Instance()->ClearAdChanges(kind.front().print.Field(PrintAdField::AdId), group.second,
+                                                           cleared, &storedChanges))
+            {
+                change.adChanges = 0;
+                m_rowChanges.push_back(change);
+            }
+            else if (!storedChanges.empty())
+            {
+                // The booking changed the ad since: the row shows it.
+                int32_t stored = 0;
+                ReadAnswerIntOr(storedChanges.front(), 0, stored, "KV_ADCHANGES.HASHADCHANGES", DbFailure::Quiet);
+                change.adChanges = stored;
+                m_rowChanges.push_back(change);
+            }
         }
         UpdateListRow(kind);
     }

@@ -35,6 +35,7 @@ bool PositiveId(const WriteResult& r)
 wxString ReadServerTime()
 {
     std::vector<wxString> rows;
+    const wxDateTime asked = CClock::WorkstationNow();
     RunListQuery(IsOracleDialect ? "Select SYSDATE as COL from dual" : "select GETDATE() as COL", rows);
     if (rows.empty())
         return wxString();
@@ -51,7 +52,7 @@ wxString ReadServerTime()
     }
     const wxString read = MachineDateTime(time);
     // Every reading keeps the program's clock with the server's.
-    CClock::KeepServiceTime(read);
+    CClock::KeepServiceTime(read, asked);
     return read;
 }
 

@@ -368,14 +368,19 @@ void CPrintAdController::ToggleReminder()
         value = stored.empty() ? wxString() : stored.front();
     }
     // A lost answer is settled by the setting read back, never by a second
-    // send, which could turn back one another workstation set in between.
+    // send, which could turn back one another workstation set in between;
+    // landing late, after another workstation's, it changes nothing.
     CShownCopy settled = shown;
     settled.wanted = {newValue};
-    const WriteResult set = RunWrite(
-        WriteCall::Statement(FillSqlTemplate("UPDATE KV_REMINDERQUEUE SET REMINDEROVERRULE=^2  WHERE AOADINFOID = "
-                                             "(SELECT ID FROM AOADINFO WHERE ADNUMBER=  '^1')",
-                                             {number, newValue})),
-        SettleByStoredCopy(settled));
+    settled.guard = "REMINDEROVERRULE = " + value;
+    const GuardedWrite guarded =
+        RunGuardedWrite(FillSqlTemplate("UPDATE KV_REMINDERQUEUE SET REMINDEROVERRULE=^2  WHERE AOADINFOID = "
+                                        "(SELECT ID FROM AOADINFO WHERE ADNUMBER=  '^1')",
+                                        {number, newValue}),
+                        settled);
+    if (guarded.changedElsewhere)
+        return;
+    const WriteResult& set = guarded.result;
     WriteWords words;
     words.refused = _("The reminder setting of this Ad could not be changed.");
     words.caption = _("Reminder Service Error");

@@ -585,6 +585,13 @@ bool TestServiceProcess::AdvanceClock(int seconds)
     return Control("POST", "clock", "advance=" + std::to_string(seconds), body);
 }
 
+bool TestServiceProcess::SetClock(const std::string& wallTime, const std::string& zone)
+{
+    std::string body;
+    return Control("POST", "clock", "at=" + FormEncode(wallTime) + (zone.empty() ? "" : "&zone=" + FormEncode(zone)),
+                   body);
+}
+
 TestServiceProcess::Rows TestServiceProcess::WatchedRows(const std::string& reply)
 {
     const std::string header = "\r\nX-Watch: ";

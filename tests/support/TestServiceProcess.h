@@ -105,6 +105,10 @@ public:
     /// The database's clock runs `seconds` further ahead from now on (until
     /// the next Start): a statement that arrives after its caller's time-out.
     bool AdvanceClock(int seconds);
+    /// The database's clock reads `wallTime` ("yyyy-mm-dd hh:mm:ss") now and
+    /// runs on from it in time zone `zone` (empty: the service's), through
+    /// its summer-time changes (until the next Start).
+    bool SetClock(const std::string& wallTime, const std::string& zone = std::string());
     /// Recorded mails: id, operation, ad number, to, cc, bcc, body.
     Rows Mails();
     /// Back to the data it started with, without canned answers, faults or log.

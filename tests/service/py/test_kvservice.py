@@ -1,6 +1,7 @@
 """Checks of the local ad-production service over raw HTTP, as a SOAP client
 on the wire sees it (the client's own code is not used here)."""
 
+import datetime
 import http.client
 import os
 import re
@@ -740,6 +741,24 @@ class PipeTests(unittest.TestCase):
         self.assertLess(ahead - before, 3660 / day)
         self.control("reset")
         self.assertLess(float(self.control("sql", sql="SELECT GETDATE()")) - before, 60 / day)
+
+
+    def test_the_clock_set_to_a_wall_time_runs_through_its_zones_summer_time(self):
+        # A server's clock in New York a minute before its summer time: two
+        # minutes on it reads an hour more; a reset gives the clock back.
+        def clock():
+            return kvsql.datetime_from_julian(float(self.control("sql", sql="SELECT GETDATE()")))
+
+        self.assertEqual("ok\n", self.control("clock", at="2027-03-14 01:59:00", zone="America/New_York"))
+        self.assertLess(abs((clock() - datetime.datetime(2027, 3, 14, 1, 59)).total_seconds()), 60)
+        self.control("clock", advance="120")
+        self.assertLess(abs((clock() - datetime.datetime(2027, 3, 14, 3, 1)).total_seconds()), 60)
+        # Back from summer time in the autumn, the same hour comes twice.
+        self.control("clock", at="2027-11-07 00:59:00", zone="America/New_York")
+        self.control("clock", advance="7200")
+        self.assertLess(abs((clock() - datetime.datetime(2027, 11, 7, 1, 59)).total_seconds()), 60)
+        self.control("reset")
+        self.assertLess(abs(float(self.control("sql", sql="SELECT GETDATE()")) - kvsql.now_julian()), 60 / 86400.0)
 
 
 class WatchOverHttpTests(unittest.TestCase):

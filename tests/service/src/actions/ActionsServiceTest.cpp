@@ -28,6 +28,7 @@
 #include "tests/support/FakeAdLists.h"
 #include "tests/support/RecordedRowNotices.h"
 #include "tests/support/FakePrintAdListView.h"
+#include "tests/support/LateLanding.h"
 #include "tests/support/OtherWriteWhileHeld.h"
 
 #include <algorithm>
@@ -1195,6 +1196,57 @@ TEST_P(ActionsServiceTest, ALostResizeAnswerIsNotSentAgainOverAnotherWorkstation
     EXPECT_EQ(std::lround(storedNow.width), 7380);
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_NE(m_prompt->Shown()[0].message.Find("is not known"), wxNOT_FOUND) << m_prompt->Shown()[0].message;
+}
+
+// A resize held on its way past its time-out lands after another
+// workstation resized the ad: its statement holds the size the dialog
+// started from, so landing late it changes nothing.
+TEST_P(ActionsServiceTest, AResizeThatLandsLateAfterAnotherWorkstationsChangesNothing)
+{
+    ResizeContext free;
+    free.decimals = 2;
+    free.widthUnitType = true;
+    const ResizeOkInput shown{"1", "4", "3", 4860, 4320, 2, "1000"};
+    ASSERT_TRUE(m_service.RunScript(kSizeOf1000Shown));
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Http500, 1, 0,
+                                      "UPDATE AOADCONTENT"));
+    ResizeOutcome storedNow;
+    EXPECT_FALSE(StoreResizeOutcome(ComputeResizeOk(shown, free), shown, storedNow));
+    ASSERT_TRUE(m_service.ClearFaults());
+    ASSERT_EQ(m_prompt->Shown().size(), 1u);
+    EXPECT_NE(m_prompt->Shown()[0].message.Find("is not known"), wxNOT_FOUND) << m_prompt->Shown()[0].message;
+    ASSERT_TRUE(m_service.RunScript("UPDATE AOADCONTENT SET PRODADWIDTH = 7380, NUMCOLUMNS = 3 WHERE ADINFOID = 1000"));
+    ASSERT_TRUE(LandLate(m_service, "UPDATE AOADCONTENT"));
+    EXPECT_EQ(One("SELECT CAST(PRODADWIDTH AS INTEGER) || 'x' || CAST(PRODADDEPTH AS INTEGER) || 'x' || "
+                  "CAST(NUMCOLUMNS AS INTEGER) FROM AOADCONTENT WHERE ADINFOID = 1000"),
+              "7380x4320x3");
+}
+
+// A database that keeps sizes in 4-byte reals gives a landed size back as
+// such a real holds it: a resize whose answer was lost is landed by it, not
+// told "not known".
+TEST_P(ActionsServiceTest, ALostResizeIsSettledAtThePrecisionOfTheSizeColumn)
+{
+    ResizeContext free;
+    free.decimals = 2;
+    free.widthUnitType = true;
+    const ResizeOkInput shown{"1", "4.01", "3", 4860, 4320, 2, "1000"};
+    ASSERT_TRUE(m_service.RunScript(kSizeOf1000Shown));
+    const ResizeOutcome outcome = ComputeResizeOk(shown, free);
+    ASSERT_NEAR(outcome.width, 5774.4, 1e-9);
+    // The write runs and its answer is lost; before the size is read back
+    // the column has kept the width as a 4-byte real.
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Truncate, 1, 0,
+                                      "UPDATE AOADCONTENT"));
+    ASSERT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Hold, 1, 0, "AOADCONTENT", 1));
+    ResizeOutcome storedNow;
+    bool written = false;
+    EXPECT_TRUE(OtherWriteWhileHeld(
+        m_service, "UPDATE AOADCONTENT SET PRODADWIDTH = 5774.39990234375 WHERE ADINFOID = 1000",
+        [&] { written = StoreResizeOutcome(outcome, shown, storedNow); }));
+    ASSERT_TRUE(m_service.ClearFaults());
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(m_prompt->Shown().empty());
 }
 
 // The list shows an ad's first version's size: a later version of another

@@ -17,6 +17,7 @@
 #include "platform/PathMap.h"
 #include "src/printlist/PluginReports.h"
 #include "tests/service/Common/Session/SettingsServiceFixture.h"
+#include "tests/support/LateLanding.h"
 #include "tests/support/OtherWriteWhileHeld.h"
 #include "tests/support/CancellingWait.h"
 #include "tests/support/FakeAdLists.h"
@@ -482,6 +483,30 @@ TEST_P(StatusReportsServiceTest, ALostMarkResolvedDeleteKeepsABookingChangeMadeI
         EXPECT_NE(change.adChanges, 0) << "the row shows no change the booking made";
     ASSERT_EQ(m_prompt->Shown().size(), 1u);
     EXPECT_NE(m_prompt->Shown()[0].message.Find("is not known"), wxNOT_FOUND) << m_prompt->Shown()[0].message;
+}
+
+// A Mark Resolved whose delete of the markers was held past its time-out
+// lands after the booking marked another change: the delete holds the
+// marker the row showed, so landing late it keeps the booking's.
+TEST_P(StatusReportsServiceTest, AMarkResolvedDeleteThatLandsLateKeepsABookingChangeMadeSince)
+{
+    m_lists->printRows = {{{{0, "1"}, {1, "0000000982-01"}, {27, "1"}, {30, "1600"}}, false}};
+    m_lists->statusIds[0] = 2;
+    const std::string marker = "SELECT HASHADCHANGES FROM KV_ADCHANGES WHERE AOADINFOID = 1600 AND ISDIGITALAD = 1";
+    ASSERT_EQ(One(marker), "1");
+    CChangeStatusModel model("Mark Resolved", CChangeStatusModel::ChoiceStatusNames());
+    model.SetPrintAds({PrintAdOf(*m_lists, 0)});
+    model.Prepare("In Production", "Mark Resolved", false);
+    model.ChooseStatus("Approved");
+    ASSERT_TRUE(m_service.InjectFault("WS_DoDatabaseWrite", TestServiceProcess::FaultMode::Http500, 1, 0,
+                                      "KV_ADCHANGES"));
+    model.Ok();
+    ASSERT_TRUE(m_service.ClearFaults());
+    EXPECT_EQ(One(marker), "1");
+    ASSERT_TRUE(m_service.RunScript("UPDATE KV_ADCHANGES SET HASHADCHANGES = 3 WHERE AOADINFOID = 1600 AND "
+                                    "ISDIGITALAD = 1"));
+    ASSERT_TRUE(LandLate(m_service, "KV_ADCHANGES"));
+    EXPECT_EQ(One(marker), "3");
 }
 
 // Both workstations list A1000 as "New", the florist's preprint as

@@ -9,6 +9,10 @@
 #include "Common/Db/OutsourcingSettings.h"
 #include "src/dblayer/ProcedureOperations.h"
 #include "Common/Db/WriteResult.h"
+#include "Common/Db/CPrintAdSearch.h"
+#include "platform/Clock.h"
+#include "platform/WallTime.h"
+#include "src/printlist/AdFoldersAndTimeLeft.h"
 
 namespace
 {
@@ -256,6 +260,33 @@ TEST_P(DbLayerServiceTest, LookupsAndSelectsReadTheDemoDepartment)
     FetchScheduleInfo("SELECT NOTHING FROM NOWHERE", runs);
     EXPECT_EQ(runs.size(), 1u);
     EXPECT_EQ(Boxes().size(), 1u);
+}
+
+// The service's clock changes to summer time while the program runs: the
+// next reading of it, which every refresh makes, moves "now" with it, so
+// Time Left and "Deadline has passed" count on the service's wall clock
+// again; until then the program counts on from its last reading.
+TEST_P(DbLayerServiceTest, NowFollowsTheServicesSummerTimeAtItsNextReading)
+{
+    // Deadlines half a minute off the minute: the test may take some seconds.
+    const auto timeLeft = [](int hour, int minute, int second) {
+        CPrintAdSearch row(0);
+        row.m_dtDeadline = WallTime::Make(2027, 3, 14, hour, minute, second);
+        int image = 0;
+        return FormatTimeLeft(GetTimeLeftValue(row), image);
+    };
+    ASSERT_TRUE(m_service.SetClock("2027-03-14 01:59:00", "America/New_York"));
+    RereadServerTime();
+    EXPECT_EQ(timeLeft(3, 30, 30), "1 h 31 min");
+    EXPECT_EQ(timeLeft(3, 0, 30), "1 h 01 min");
+    // Two minutes on, the service's clock reads 03:01; the program counts on
+    // from its last reading until it reads it again.
+    ASSERT_TRUE(m_service.AdvanceClock(120));
+    EXPECT_EQ(timeLeft(3, 30, 30), "1 h 31 min");
+    RereadServerTime();
+    EXPECT_EQ(timeLeft(3, 30, 30), "29 min");
+    EXPECT_EQ(timeLeft(3, 0, 0), "Deadline has passed");
+    CClock::ForgetServiceTime();
 }
 
 INSTANTIATE_TEST_SUITE_P(BothDialects, DbLayerServiceTest, ::testing::Values("oracle", "sqlserver"));

@@ -6,6 +6,8 @@
 #include "Common/Db/ShownCopy.h"
 #include "Common/Db/WriteResult.h"
 
+#include <algorithm>
+
 namespace
 {
 struct SettleCase
@@ -70,4 +72,85 @@ TEST_F(ShownCopySettleTest, ALostAnswerIsLandedOnlyWhenWhatIsStoredIsWhatTheWrit
         EXPECT_EQ(reads, compared ? 1 : 0) << c.what;
     }
     EXPECT_TRUE(Boxes().empty());
+}
+
+// A write from a copy sent as one statement carries its guard; what the
+// answer that it changed nothing means is read back: another workstation's
+// change is told once and given to the window, what the write would leave is
+// landed, the copy as shown keeps the refusal. A service that refuses the
+// guard gets the statement as it is.
+TEST_F(ShownCopySettleTest, AGuardedWriteIsReadBackWhenItsGuardHeldItBack)
+{
+    const std::string plain = "UPDATE T SET V = 2 WHERE ID = 1";
+    const std::string guarded = plain + " AND V = 1";
+    const struct
+    {
+        const char* what;
+        int guardedStatus;  ///< 0: answered, with `updated`
+        bool updated;
+        std::vector<wxString> stored;
+        Landed landed;
+        bool changedElsewhere;
+        bool plainSent;
+    } cases[] = {
+        {"the guard held: another's value", 0, false, {"3"}, Landed::No, true, false},
+        {"the guard held: this write's value is stored", 0, false, {"2"}, Landed::Yes, false, false},
+        {"nothing changed, still as shown", 0, false, {"1"}, Landed::No, false, false},
+        {"guarded, landed", 0, true, {"2"}, Landed::Yes, false, false},
+        {"the service refused the guard", 12, false, {"2"}, Landed::Yes, false, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        m_service->ClearSent();
+        m_prompt->Clear();
+        m_service->AnswerWrite(guarded, c.guardedStatus, c.updated);
+        m_service->AnswerWrite(plain, 0, true);
+        CShownCopy copy;
+        copy.what = "the value";
+        copy.where = "the page";
+        copy.shown = {"1"};
+        copy.wanted = {"2"};
+        copy.guard = "V = 1";
+        copy.read = [&](std::vector<wxString>& stored) {
+            stored = c.stored;
+            return StoredRead::Read;
+        };
+        const GuardedWrite w = RunGuardedWrite(plain, copy);
+        EXPECT_EQ(static_cast<int>(w.result.landed), static_cast<int>(c.landed));
+        EXPECT_EQ(w.changedElsewhere, c.changedElsewhere);
+        EXPECT_EQ(w.stored, c.changedElsewhere ? c.stored : std::vector<wxString>{});
+        EXPECT_EQ(Boxes().size(), c.changedElsewhere ? 1u : 0u);
+        const std::vector<std::string> sent = m_service->Sent();
+        ASSERT_FALSE(sent.empty());
+        EXPECT_EQ(sent.front(), guarded);
+        EXPECT_EQ(std::count(sent.begin(), sent.end(), plain), c.plainSent ? 1 : 0);
+    }
+}
+
+// A size is compared at the precision the least column of reals holds: what
+// a 4-byte real makes of the size written is that size, another size is not.
+TEST(StoredRealTextTest, ASizeIsComparedAtThePrecisionOfAColumnOfReals)
+{
+    const struct
+    {
+        double written;
+        double readBack;
+        bool same;
+    } cases[] = {
+        {5940.123456, static_cast<double>(static_cast<float>(5940.123456)), true},  // stored in a 4-byte real
+        {5940.123456, 5940.123456, true},
+        {4320, 4320.5, false},
+        {4320, 4320.01, false},
+        {36000.1, static_cast<double>(static_cast<float>(36000.1)), true},
+        {36000.1, 36000.2, false},
+        {0, 0, true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.written);
+        SCOPED_TRACE(c.readBack);
+        EXPECT_EQ(StoredRealText(c.written) == StoredRealText(c.readBack), c.same);
+    }
+    EXPECT_EQ(SameStoredRealCondition("W", 4320), "ABS(COALESCE(W, 0) - 4320.00000000) <= 0.00102999");
 }

@@ -21,6 +21,8 @@
 #include "tests/support/FakePluginPeer.h"
 #include "tests/support/FakeProcesses.h"
 
+#include <algorithm>
+
 namespace
 {
 using Values = std::vector<std::string>;
@@ -380,8 +382,10 @@ TEST_F(StatusChangesTest, AHistoryRowGetsItsLinkWhenTheLinksAnswerGotLost)
 
 TEST_F(StatusChangesTest, MarkResolvedClearsTheMarkersOfALoneAdAndALonePreprint)
 {
-    m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 100 AND ISDIGITALAD = 1", 0, true);
-    m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 300 AND ISDIGITALAD = 0", 0, true);
+    // The delete keeps a marker the booking stored since the row was shown.
+    const std::string noMarkerShown = " AND (HASHADCHANGES = 0 OR HASHADCHANGES IS NULL)";
+    m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 100 AND ISDIGITALAD = 1" + noMarkerShown, 0, true);
+    m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 300 AND ISDIGITALAD = 0" + noMarkerShown, 0, true);
     m_lists->selected = {0, 1};
     CChangeStatusModel model = Model("Mark Resolved");
     model.Prepare("In Production", "Mark Resolved", false);
@@ -398,7 +402,8 @@ TEST_F(StatusChangesTest, MarkResolvedClearsTheMarkersOfALoneAdAndALonePreprint)
     EXPECT_TRUE(two.Ok());
     EXPECT_TRUE(two.RowChanges().empty());
     m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 101 AND ISDIGITALAD = 1", 28, false);
-    EXPECT_FALSE(CActionManager::Instance()->ClearAdChanges("101", false, Settle::None()));
+    m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 101 AND ISDIGITALAD = 1" + noMarkerShown, 28, false);
+    EXPECT_FALSE(CActionManager::Instance()->ClearAdChanges("101", false, CShownCopy()));
     // Its answer lost, the markers read back are still there: whether they
     // were cleared is not known, and the row keeps them.
     int markerReads = 0;
@@ -426,6 +431,39 @@ TEST_F(StatusChangesTest, MarkResolvedClearsTheMarkersOfALoneAdAndALonePreprint)
     for (const std::string& sql : m_service->Sent())
         EXPECT_EQ(sql.find("Delete from KV_ADCHANGES"), std::string::npos) << sql;
     EXPECT_EQ(Messages().back(), "Unable to Update Status in Database");
+}
+
+// The markers' delete carries the marker the row showed: a service that
+// answers it changed nothing has kept a change the booking stored since
+// the check. The user is told once, and the row shows the change stored.
+TEST_F(StatusChangesTest, AMarkResolvedDeleteHeldBackByItsGuardShowsTheBookingsChange)
+{
+    m_service->AnswerWrite("Delete from KV_ADCHANGES where AOADINFOID = 101 AND ISDIGITALAD = 1 AND (HASHADCHANGES = 0 "
+                           "OR HASHADCHANGES IS NULL)",
+                           0, false);
+    int markerReads = 0;
+    const auto reads = m_service->answerBy;
+    m_service->answerBy = [&markerReads, reads](const std::string& sql, std::string& xml) {
+        if (sql.find("From KV_ADCHANGES") == std::string::npos)
+            return reads && reads(sql, xml);
+        // None when the user confirms; the booking's when the delete is read back.
+        xml = ++markerReads > 1 ? ResultXml({{{"COL", "5"}}}) : ResultXml({});
+        return true;
+    };
+    m_lists->selected = {2};
+    CChangeStatusModel model = Model("Mark Resolved");
+    model.Prepare("New", "Mark Resolved", false);
+    EXPECT_TRUE(model.Ok());
+    m_service->answerBy = reads;
+    EXPECT_EQ(markerReads, 2);
+    bool shown = false;
+    for (const CAdRowChange& change : model.RowChanges())
+        if (change.row == 2 && change.adChanges == 5)
+            shown = true;
+    EXPECT_TRUE(shown);
+    const std::vector<wxString> told = Messages();
+    EXPECT_EQ(std::count(told.begin(), told.end(), ChangedElsewhereText("the booking changes of this ad", "the list")),
+              1);
 }
 
 TEST_F(StatusChangesTest, InternetStatusGoesToTheCampaignRows)

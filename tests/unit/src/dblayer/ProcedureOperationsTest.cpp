@@ -310,6 +310,23 @@ TEST_F(ProcedureOperationsTest, ServerTimeComesFromTheDatabaseInEitherDialect)
     EXPECT_EQ(Boxes(), std::vector<wxString>{kWebserviceProblem});
 }
 
+// The server read its clock somewhere during the call: the program's clock
+// is set from the middle of the round trip, so a slow answer does not leave
+// every time it shows behind by the answer's transit.
+TEST_F(ProcedureOperationsTest, TheServersTimeIsTakenAtTheMiddleOfItsRoundTrip)
+{
+    IsOracleDialect = false;
+    const wxLongLong start = 1797000000000LL;
+    auto workstation = std::make_shared<wxLongLong>(start);
+    CClock::Replace([workstation] { return wxDateTime(*workstation); });
+    // The answer takes ten seconds to come back.
+    m_service->whileWaited = [workstation](const std::string&) { *workstation += 10000; };
+    ASSERT_EQ(ReadServerTime(), "2026-12-12 10:11:12");
+    m_service->whileWaited = nullptr;
+    EXPECT_EQ(CClock::Now().FormatISOCombined(' '), "2026-12-12 10:11:17");
+    CClock::Replace(nullptr);
+}
+
 // An answer that is no time is no reading: it sets no clock and stands in no
 // history entry or lock time; a zone after the seconds is not sent on.
 TEST_F(ProcedureOperationsTest, AServerClockThatAnswersNoTimeIsNoReading)

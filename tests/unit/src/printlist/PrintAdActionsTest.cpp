@@ -448,7 +448,7 @@ TEST_F(PrintAdActionsTest, ToggleReminderAsksAndWritesTheOtherValue)
             EXPECT_EQ(writes, std::vector<std::string>{"UPDATE KV_REMINDERQUEUE SET REMINDEROVERRULE=" +
                                                        std::string(c.written) +
                                                        "  WHERE AOADINFOID = (SELECT ID FROM AOADINFO WHERE ADNUMBER=  "
-                                                       "'A1')"});
+                                                       "'A1') AND REMINDEROVERRULE = " + c.current});
         else
             EXPECT_TRUE(writes.empty());
     }
@@ -490,7 +490,7 @@ TEST_F(PrintAdActionsTest, ToggleReminderTellsASwitchNotMade)
         "'A1')";
     const std::string write =
         "UPDATE KV_REMINDERQUEUE SET REMINDEROVERRULE=1  WHERE AOADINFOID = (SELECT ID FROM AOADINFO WHERE ADNUMBER=  "
-        "'A1')";
+        "'A1') AND REMINDEROVERRULE = 0";
     const struct
     {
         const char* what;

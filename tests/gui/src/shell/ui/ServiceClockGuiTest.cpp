@@ -37,21 +37,31 @@ protected:
 
 TEST_P(ServiceClockGuiTest, ARefreshFollowsTheServicesClockAndAStepOfTheWorkstations)
 {
+    // The service's clock in New York a minute before its summer time
+    // begins; A1000's deadline is at 03:00 that night, A1001's at 03:30
+    // (stored as the database's day numbers).
+    ASSERT_TRUE(m_service.SetClock("2027-03-14 01:59:00", "America/New_York"));
+    ASSERT_TRUE(m_service.RunScript("UPDATE AOADCONTENT SET PRODDEADLINE = 2461478.625 WHERE ADINFOID = 1000; "
+                                    "UPDATE AOADCONTENT SET PRODDEADLINE = 2461478.645833333 WHERE ADINFOID = 1001"));
     ASSERT_TRUE(StartAndSearchDemoAds());
-    CPrintAdController& rows = *CPrintAdController::Instance();
-    wxString ad;
-    for (int row = 0; row < rows.GetRowCount() && ad.empty(); ++row)
-        if (rows.GetRow(row).m_dtDeadline.IsValid())
-            ad = rows.GetRow(row).m_strAdNumber;
-    ASSERT_FALSE(ad.empty());
+    const wxString ad = "A1001";
     const long before = MinutesLeft(ad);
+    EXPECT_GE(before, 90);
+    EXPECT_LE(before, 91);
+    EXPECT_GE(MinutesLeft("A1000"), 60);
 
-    // The service's summer time begins: its clock an hour on.
-    ASSERT_TRUE(m_service.AdvanceClock(3600));
+    // Two minutes on, the service's summer time has begun: its clock reads
+    // 03:01, and the next refresh counts on it.
+    ASSERT_TRUE(m_service.AdvanceClock(120));
     Refresh();
     const long summer = MinutesLeft(ad);
-    EXPECT_GE(before - summer, 60);
-    EXPECT_LE(before - summer, 62);
+    EXPECT_GE(before - summer, 62);
+    EXPECT_LE(before - summer, 64);
+    int image = 0;
+    EXPECT_EQ(FormatTimeLeft(GetTimeLeftValue(CPrintAdController::Instance()->GetRow(
+                                 CPrintAdController::Instance()->FindRowByAdNumber("A1000"))),
+                             image),
+              "Deadline has passed");
 
     // A time service steps the workstation's clock ten minutes back.
     CClock::Replace([] { return wxDateTime::Now() - wxTimeSpan::Minutes(10); });
