@@ -26,6 +26,7 @@ bool ParseDbInteger(const char* text, int32_t& value);
 /// True when the whole text (blanks around it and a sign allowed, "." as
 /// separator, an exponent as a driver may write one) is one finite decimal
 /// number; `value` is set only then.
+bool ParseDbDecimal(const wxString& text, double& value);
 bool ParseDbDecimal(const char* text, double& value);
 
 /// A positive whole number that fits an int, written plainly (digits only):
