@@ -82,3 +82,16 @@ bool ReadWholeNumber(std::string_view text, T& value)
     value = read;
     return true;
 }
+
+/// ReadWholeNumber of every character of `text`: one past ASCII, or a NUL
+/// a file held, is no part of a number and makes the text none, where the
+/// text's bytes read up to the NUL would give the digits before it.
+template <class T>
+bool ReadWholeNumberOf(const wxString& text, T& value)
+{
+    std::string bytes;
+    bytes.reserve(text.length());
+    for (wxUniChar c : text)
+        bytes += c.GetValue() > 0 && c.GetValue() < 0x80 ? static_cast<char>(c.GetValue()) : '\x7f';
+    return ReadWholeNumber(std::string_view(bytes), value);
+}
