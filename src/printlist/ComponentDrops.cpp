@@ -217,9 +217,11 @@ void AssociateWithTarget(const wxString& text, const DropTarget& ad, int cameraR
             continue;
         }
         // A group that is no whole number ("4294967299" is not group 3) is
-        // told as the drag's and ends the reading as a group not the user's does.
+        // told as the drag's, and that entry alone is left, as an id that
+        // could not be read is and as the dialog's road leaves it: the box
+        // names one component not associated, and the others go on.
         if (TellUnreadableDragEntry(component))
-            break;
+            continue;
         const int32_t groupId = component.groupId;
         const CKvProdGroupUsersTbl* groups = CKvProdGroupUsersTbl::Instance();
         const wxString* groupName = groups ? groups->GetName(groupId) : nullptr;

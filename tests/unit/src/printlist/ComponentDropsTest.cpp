@@ -270,9 +270,9 @@ TEST_F(ComponentDropsTest, EachComponentIsCheckedBeforeItIsWritten)
         {"an empty entry ends the reading", {"x,,,,", Entry("101")}, {}, {}},
         {"a group not the user's ends the reading", {Entry("101"), "x,104,99,f,eps,4,Active", Entry("104")},
          {{"101,", "9001,", "0,", "0,"}}, {}},
-        {"a group past the range is not the one its low bits name",
-         {Entry("101"), "x,104,4294967299,f,eps,4,Active", Entry("104")}, {{"101,", "9001,", "0,", "0,"}},
-         {UnreadBox("the production group \"4294967299\"")}},
+        {"a group past the range is not the one its low bits name, and the others go on",
+         {Entry("101"), "x,104,4294967299,f,eps,4,Active", Entry("104")},
+         {{"101,104,", "9001,9001,", "0,0,", "0,0,"}}, {UnreadBox("the production group \"4294967299\"")}},
         {"nothing collected writes nothing", {Entry("103", "Purged")}, {},
          {"Component is Purged.\nIt cannot be associated with an ad."}},
         // Links not read are no "not linked": nothing is written on a guess.
