@@ -273,6 +273,8 @@ TEST_F(ComponentDropsTest, EachComponentIsCheckedBeforeItIsWritten)
         {"a group past the range is not the one its low bits name, and the others go on",
          {Entry("101"), "x,104,4294967299,f,eps,4,Active", Entry("104")},
          {{"101,104,", "9001,9001,", "0,0,", "0,0,"}}, {UnreadBox("the production group \"4294967299\"")}},
+        {"a group that could not be read is told before the links are read", {"x,102,3x,f,eps,4,Active", Entry("101")},
+         {{"101,", "9001,", "0,", "0,"}}, {UnreadBox("the production group \"3x\"")}},
         {"nothing collected writes nothing", {Entry("103", "Purged")}, {},
          {"Component is Purged.\nIt cannot be associated with an ad."}},
         // Links not read are no "not linked": nothing is written on a guess.
