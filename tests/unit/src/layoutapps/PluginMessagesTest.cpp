@@ -218,6 +218,24 @@ TEST(PluginMessages, ListsFlagsAndCounts)
             "<CustomerName>C</CustomerName><CompFilePath>a</CompFilePath><CompFilePath/><CompFilePath>b"
             "</CompFilePath></ImportComponentRequest>"));
     EXPECT_EQ(import->GetFileList(), (std::vector<std::string>{"a", "b"}));
+
+    // Every path blank (an empty CDATA section too): a request of no file,
+    // written so that it reads back alike.
+    for (const char* paths : {"<CompFilePath/>", "<CompFilePath/><CompFilePath></CompFilePath>",
+                              "<CompFilePath><![CDATA[]]></CompFilePath>"})
+    {
+        bool read = false;
+        auto none = Read<CImportRequest>(
+            Doc(std::string("<ImportComponentRequest><QXPINDN>0</QXPINDN><IsPrePrint>1</IsPrePrint><Order>P1</Order>") +
+                paths + "<CustomerName>C</CustomerName></ImportComponentRequest>"),
+            &read);
+        ASSERT_TRUE(read) << paths;
+        EXPECT_TRUE(none->GetFileList().empty()) << paths;
+        CImportRequest again;
+        ASSERT_TRUE(again.FromXml(none->ToXml())) << paths;
+        EXPECT_TRUE(again.GetFileList().empty());
+        EXPECT_EQ(again.ToXml(), none->ToXml());
+    }
 }
 
 TEST(PluginMessages, MalformedDocumentsAreRefused)
