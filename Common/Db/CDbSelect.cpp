@@ -411,7 +411,7 @@ bool ReadAnswerInt(const wxString& text, int32_t& value, const wxString& what, D
 
 bool ReadAnswerDecimal(const wxString& text, double& value, const wxString& what, DbFailure report)
 {
-    return ParseDbDecimal(text.utf8_str(), value) || RefuseAnswerNumber(text, what, report);
+    return ParseDbDecimal(text, value) || RefuseAnswerNumber(text, what, report);
 }
 
 bool ReadAnswerIntOr(const wxString& text, int32_t null, int32_t& value, const wxString& what, DbFailure report)

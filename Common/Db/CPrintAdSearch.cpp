@@ -16,7 +16,7 @@ void CPrintAdSearch::Reset()
 
 bool ProducedSizeKnownOrSay(const CPrintAdSearch& row, const wxString& work)
 {
-    if (!row.m_bProducedSizeUnread)
+    if (!row.ProducedSizeUnread())
         return true;
     ShowMessage(wxString::Format(_("The production size of ad %s could not be read from the search's answer, so "
                                    "%s is not done. Search again, or ask your administrator to check the ad's size."),

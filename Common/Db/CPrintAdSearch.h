@@ -29,8 +29,12 @@ public:
     double m_dBookedDepth = 0;
     /// The search gave a production (booked) size that could not be read:
     /// the row knows no size, which is no size of 0 (the fields hold 0).
-    bool m_bProducedSizeUnread = false;
+    /// The production size's sides are told apart: a side set anew is read
+    /// while the other may still be unread.
+    bool m_bProducedWidthUnread = false;
+    bool m_bProducedDepthUnread = false;
     bool m_bBookedSizeUnread = false;
+    bool ProducedSizeUnread() const { return m_bProducedWidthUnread || m_bProducedDepthUnread; }
     int32_t m_nJointRowsShown = 0;
     int32_t m_nAdChanges = 0;
     int32_t m_nPageCount = 0;

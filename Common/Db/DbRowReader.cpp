@@ -93,10 +93,9 @@ bool DbRow::IntText(const wxString& text, const char* name, int32_t& value)
 
 bool DbRow::DecimalText(const wxString& text, const char* name, double& value)
 {
-    const wxScopedCharBuffer bytes = text.utf8_str();
-    if (ParseDbDecimal(bytes.data(), value))
+    if (ParseDbDecimal(text, value))
         return true;
-    Refuse(name, bytes.data());
+    Refuse(name, text.utf8_str().data());
     return false;
 }
 

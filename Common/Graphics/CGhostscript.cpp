@@ -560,7 +560,7 @@ namespace
 bool IsWholeNumber(const wxString& text)
 {
     double number = 0;
-    return ReadWholeNumber(std::string_view(text.To8BitData().data()), number);
+    return ReadWholeNumberOf(text, number);
 }
 }  // namespace
 
@@ -690,7 +690,7 @@ bool ReadEpsBoundingBox(const wxString& path, double& height, double& width)
     if (pieces.size() != 4)
         return false;
     for (size_t i = 0; i < 4; ++i)
-        if (!ReadWholeNumber(std::string_view(pieces[i].To8BitData().data()), numbers[i]))
+        if (!ReadWholeNumberOf(pieces[i], numbers[i]))
             return false;
     const double w = numbers[2] - numbers[0], h = numbers[3] - numbers[1];
     if (!std::isfinite(w) || !std::isfinite(h))

@@ -199,13 +199,14 @@ int GetEpsColorContent(const wxString& path)
         return 3;
     if (const unsigned char* at = Find(data, 0, "%ImageData: "))
     {
-        const wxArrayString pieces =
-            wxStringTokenize(wxString::From8BitData(CommentValue(data, at, 11).c_str()), " ");
+        // Its bytes whole: a NUL in the line is not its end.
+        const std::string value = CommentValue(data, at, 11);
+        const wxArrayString pieces = wxStringTokenize(wxString::From8BitData(value.data(), value.size()), " ");
         if (pieces.size() >= 4)
         {
             // Read whole: "4x" is no mode, and the colours are not known.
             int kind = 0;
-            ReadWholeNumber(std::string_view(pieces[3].To8BitData().data()), kind);
+            ReadWholeNumberOf(pieces[3], kind);
             switch (kind)
             {
             case 4:

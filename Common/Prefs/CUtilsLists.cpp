@@ -26,7 +26,7 @@ namespace
 // whole decimal number is no size.
 bool SizeNumber(const wxString& text, double& value)
 {
-    return ParseDbDecimal(text.utf8_str(), value);
+    return ParseDbDecimal(text, value);
 }
 }
 

@@ -1,5 +1,8 @@
 #include "Common/Text/CodePage.h"
 
+#include <cstdint>
+#include <utility>
+
 namespace
 {
 // 0x80-0x9F; the five bytes Windows leaves unassigned map to the C1 controls
@@ -189,4 +192,80 @@ std::string XmlCharactersOnly(const std::string& utf8)
         out += utf8[i];
     }
     return out;
+}
+
+namespace
+{
+bool IsXmlChar(uint32_t c)
+{
+    return c == 0x9 || c == 0xA || c == 0xD || (c >= 0x20 && c <= 0xD7FF) || (c >= 0xE000 && c <= 0xFFFD) ||
+           (c >= 0x10000 && c <= 0x10FFFF);
+}
+}  // namespace
+
+bool HoldsOnlyXmlCharacters(std::string_view xml)
+{
+    for (size_t i = 0; i < xml.size(); ++i)
+    {
+        const unsigned char byte = static_cast<unsigned char>(xml[i]);
+        if (byte < 0x20 && byte != '\t' && byte != '\n' && byte != '\r')
+            return false;
+        // U+FFFE and U+FFFF: EF BF BE and EF BF BF.
+        if (byte == 0xEF && xml.substr(i + 1, 1) == "\xBF" && i + 2 < xml.size() &&
+            (xml[i + 2] == '\xBE' || xml[i + 2] == '\xBF'))
+            return false;
+        // Where markup holds text as it is written, "&#" names nothing.
+        if (byte == '<')
+        {
+            for (const auto& [open, close] : {std::pair<std::string_view, std::string_view>{"<![CDATA[", "]]>"},
+                                              {"<!--", "-->"},
+                                              {"<?", "?>"}})
+                if (xml.substr(i, open.size()) == open)
+                {
+                    const size_t end = xml.find(close, i + open.size());
+                    if (end == std::string_view::npos)
+                        return false;
+                    // Its own bytes are checked as any others.
+                    for (size_t k = i; k < end; ++k)
+                    {
+                        const unsigned char b = static_cast<unsigned char>(xml[k]);
+                        if (b < 0x20 && b != '\t' && b != '\n' && b != '\r')
+                            return false;
+                    }
+                    i = end + close.size() - 1;
+                    break;
+                }
+            continue;
+        }
+        if (byte != '&' || xml.substr(i + 1, 1) != "#")
+            continue;
+        // A character reference: decimal, or hexadecimal after an "x".
+        size_t k = i + 2;
+        const bool hex = k < xml.size() && xml[k] == 'x';
+        if (hex)
+            ++k;
+        uint32_t code = 0;
+        size_t digits = 0;
+        for (; k < xml.size() && xml[k] != ';'; ++k, ++digits)
+        {
+            const char c = xml[k];
+            int value = -1;
+            if (c >= '0' && c <= '9')
+                value = c - '0';
+            else if (hex && c >= 'a' && c <= 'f')
+                value = c - 'a' + 10;
+            else if (hex && c >= 'A' && c <= 'F')
+                value = c - 'A' + 10;
+            if (value < 0)
+                return false;
+            // Past the last character there is: no character, however written.
+            code = code * (hex ? 16 : 10) + static_cast<uint32_t>(value);
+            if (code > 0x10FFFF)
+                return false;
+        }
+        if (k == xml.size() || digits == 0 || !IsXmlChar(code))
+            return false;
+        i = k;
+    }
+    return true;
 }

@@ -6,6 +6,7 @@
 /// in Windows-1252 still read as they did.
 #include <wx/string.h>
 #include <string>
+#include <string_view>
 
 /// Wide text to Windows-1252 bytes; a character the code page lacks becomes "?".
 std::string ToSystemCodePage(const wxString& text);
@@ -39,3 +40,8 @@ wxString FromFileText(const std::string& bytes, FileTextEncoding encoding);
 /// document written whole may be passed through too. Other text is kept
 /// byte for byte.
 std::string XmlCharactersOnly(const std::string& utf8);
+/// Whether the UTF-8 document `xml` holds only characters XML 1.0 allows,
+/// written as they are or as character references ("&#0;", "&#x1;" name
+/// none). A reader that takes such a reference cuts the text at a NUL, and
+/// "12&#0;34" would read as 12: a document holding one is not well formed.
+bool HoldsOnlyXmlCharacters(std::string_view xml);

@@ -28,10 +28,11 @@ bool SkipBlanksAndSign(const Char*& text)
 std::string Narrow(const wxString& text)
 {
     // Only ASCII matters to the number readers; anything else stops them.
+    // A NUL too: read as the end of the text, it would hide what follows.
     std::string out;
     out.reserve(text.length());
     for (wxUniChar c : text)
-        out += c.GetValue() < 0x80 ? static_cast<char>(c.GetValue()) : '\x7f';
+        out += c.GetValue() < 0x80 && c.GetValue() != 0 ? static_cast<char>(c.GetValue()) : '\x7f';
     return out;
 }
 }
@@ -109,6 +110,11 @@ bool ParseDbInteger(const char* text, int32_t& value)
         return false;
     value = parsed;
     return true;
+}
+
+bool ParseDbDecimal(const wxString& text, double& value)
+{
+    return ParseDbDecimal(Narrow(text).c_str(), value);
 }
 
 bool ParseDbDecimal(const char* text, double& value)

@@ -26,6 +26,7 @@ bool ParseDbInteger(const char* text, int32_t& value);
 /// True when the whole text (blanks around it and a sign allowed, "." as
 /// separator, an exponent as a driver may write one) is one finite decimal
 /// number; `value` is set only then.
+bool ParseDbDecimal(const wxString& text, double& value);
 bool ParseDbDecimal(const char* text, double& value);
 
 /// A positive whole number that fits an int, written plainly (digits only):
@@ -80,4 +81,17 @@ bool ReadWholeNumber(std::string_view text, T& value)
         return false;
     value = read;
     return true;
+}
+
+/// ReadWholeNumber of every character of `text`: one past ASCII, or a NUL
+/// a file held, is no part of a number and makes the text none, where the
+/// text's bytes read up to the NUL would give the digits before it.
+template <class T>
+bool ReadWholeNumberOf(const wxString& text, T& value)
+{
+    std::string bytes;
+    bytes.reserve(text.length());
+    for (wxUniChar c : text)
+        bytes += c.GetValue() > 0 && c.GetValue() < 0x80 ? static_cast<char>(c.GetValue()) : '\x7f';
+    return ReadWholeNumber(std::string_view(bytes), value);
 }

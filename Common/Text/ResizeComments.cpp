@@ -51,7 +51,7 @@ size_t Plus(size_t pos, size_t n)
 bool Converted(const wxString& number, const wxString& unit, float& converted)
 {
     double twips = 0;
-    if (!ParseDbDecimal(number.utf8_str(), twips))
+    if (!ParseDbDecimal(number, twips))
         return false;
     converted = ConvertTwipsToUnit(static_cast<float>(twips), std::string(unit.utf8_str()));
     return true;

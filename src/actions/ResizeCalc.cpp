@@ -381,7 +381,7 @@ bool StoredSize(const wxString& line, ResizeOutcome& size)
     const wxArrayString values = wxSplit(line, '|', '\0');
     double numbers[3] = {0, 0, 0};
     for (size_t i = 0; i < 3; ++i)
-        if (i < values.size() && !values[i].empty() && !ParseDbDecimal(values[i].utf8_str(), numbers[i]))
+        if (i < values.size() && !values[i].empty() && !ParseDbDecimal(values[i], numbers[i]))
             return false;
     size.width = numbers[0];
     size.depth = numbers[1];

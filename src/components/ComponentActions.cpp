@@ -239,13 +239,14 @@ bool AutoProcessCameraReady(const CComponentRow& row, const CCameraReadyAd& ad)
             !RunScalarQuery("SELECT CHECKSUM AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = " + id,
                             checksumText))
             return stepFailed("The checksum of the component could not be read.");
-        unsigned long checksum = 0;
-        // A checksum of 0 would match unrelated components.
-        if (!checksumText.ToULong(&checksum) || checksum == 0 || checksum > UINT32_MAX)
+        // Read whole as the unsigned number it was written as: a minus
+        // ("-18446744073709551615" wraps to 1) or one past 32 bits is none,
+        // and a checksum of 0 would match unrelated components.
+        uint32_t checksum = 0;
+        if (!ReadWholeNumberOf(wxString(checksumText).Trim(true).Trim(false), checksum) || checksum == 0)
             return stepFailed("The checksum of the component could not be read.");
         wxString group = ad.productionGroupId, found, graphicType;
-        const ChecksumLookup look =
-            FindComponentByChecksum(static_cast<uint32_t>(checksum), true, group, found, graphicType);
+        const ChecksumLookup look = FindComponentByChecksum(checksum, true, group, found, graphicType);
         // A look that got no answer is no "not in the group": nothing is copied on a guess.
         if (look == ChecksumLookup::Failed)
             return stepFailed("The component could not be copied into the ad's production group.");

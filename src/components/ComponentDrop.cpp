@@ -59,10 +59,15 @@ CDroppedComponent ParseComponentDragEntry(const wxString& entry)
     // Our own drag source writes whole numbers. Any other is the drag's data
     // that could not be read, never a group or a component cut down to a
     // number it only begins with, nor a fault of the service.
+    // An entry naming a group, a name or a type but no component is such
+    // data too (one naming nothing at all is passed over, as ever).
     int32_t id = 0;
-    if (!component.componentId.empty() &&
-        (component.componentId.find_first_not_of("0123456789") != wxString::npos ||
-         !ParseDbInteger(component.componentId, id)))
+    if (component.componentId.empty() &&
+        !(component.productionGroupId.empty() && component.name.empty() && component.extension.empty()))
+        component.unreadable = wxGetTranslation("no component id");
+    else if (!component.componentId.empty() &&
+             (component.componentId.find_first_not_of("0123456789") != wxString::npos ||
+              !ParseDbInteger(component.componentId, id)))
         component.unreadable = wxString::Format(wxGetTranslation("the component id \"%s\""), component.componentId);
     else if (!component.productionGroupId.empty() && !ParseDbInteger(component.productionGroupId, component.groupId))
         component.unreadable =

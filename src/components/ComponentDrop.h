@@ -51,8 +51,9 @@ bool TellUnreadableDragEntry(const CDroppedComponent& component);
 /// The non-empty entries of a drag text.
 std::vector<wxString> SplitComponentDragText(const wxString& text);
 /// One entry's fields; missing trailing fields read as empty. An id that
-/// is not digits or past the 32-bit range, or a group that is no whole
-/// number, is named in `unreadable`.
+/// is missing, not digits or past the 32-bit range, or a group that is no
+/// whole number, is named in `unreadable` (an entry naming nothing at all
+/// is not: it is passed over).
 CDroppedComponent ParseComponentDragEntry(const wxString& entry);
 
 /// What the drop dialog answers for one entry.

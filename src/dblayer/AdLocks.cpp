@@ -277,13 +277,30 @@ bool IsAdNumberForm(const wxString& text)
     return true;
 }
 
-CAdLock AdLockOf(const wxString& userId, const wxString& lockTime, const wxString& reason)
+std::optional<CAdLock> AdLockOf(const wxString& userId, const wxString& lockTime, const wxString& reason)
 {
-    CAdLock lock;
+    // A holder read as 0 would name nobody's lock: its release would change
+    // no row and be taken as done while the lock stays.
     int32_t id = 0;
-    lock.userId = ParseDbInteger(userId, id) ? id : 0;
+    if (!ParseDbInteger(userId, id) || id < 1)
+        return std::nullopt;
+    CAdLock lock;
+    lock.userId = id;
     lock.lockTime = lockTime;
     lock.reason = reason;
+    return lock;
+}
+
+std::optional<CAdLock> ShownAdLockOf(const wxString& userId, const wxString& lockTime, const wxString& reason)
+{
+    std::optional<CAdLock> lock = AdLockOf(userId, lockTime, reason);
+    if (!lock)
+    {
+        KVLOG("The ad's lock names a holder that is not a user id", userId);
+        ShowMessage(_("The lock of the ad could not be read: the service named its holder unreadably. Nothing was "
+                      "changed; try again, or ask your administrator to look at the ad's lock."),
+                    _("Ad is locked"), wxOK | wxICON_ERROR);
+    }
     return lock;
 }
 
@@ -334,7 +351,18 @@ bool ReadAdLocks(const CAdLockKey& key, std::vector<CAdLock>& locks)
             continue;
         locks.clear();
         for (size_t i = 0; i < users.size() && i < times.size() && i < reasons.size(); ++i)
-            locks.push_back(AdLockOf(users[i], times[i], reasons[i]));
+        {
+            // A row whose holder can't be read fails the read: it is never
+            // taken as nobody's lock, nor as a lock of user 0.
+            const std::optional<CAdLock> lock = AdLockOf(users[i], times[i], reasons[i]);
+            if (!lock)
+            {
+                KVLOG("The ad's lock names a holder that is not a user id", users[i]);
+                locks.clear();
+                return false;
+            }
+            locks.push_back(*lock);
+        }
         return true;
     }
     return false;

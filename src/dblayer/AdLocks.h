@@ -14,6 +14,7 @@
 
 #include <wx/string.h>
 #include <cstdint>
+#include <optional>
 
 /// What became of a lock request.
 enum class AdLockResult
@@ -43,9 +44,14 @@ struct CAdLock
     bool SameLock(const CAdLock& other) const { return userId == other.userId && lockTime == other.lockTime; }
 };
 
-/// The lock of a holder's user id text, stored time and reason, as the lock
-/// details read them.
-CAdLock AdLockOf(const wxString& userId, const wxString& lockTime, const wxString& reason);
+/// The lock of a holder's user id text, stored time and reason, as every
+/// lock read takes them. None when the holder is not a whole user id (a
+/// positive 32-bit number): such a lock could not be read, and nothing may
+/// be released, checked in or recorded in its name.
+std::optional<CAdLock> AdLockOf(const wxString& userId, const wxString& lockTime, const wxString& reason);
+/// The lock a lock dialog shows, as AdLockOf reads it; one that could not be
+/// read is told to the user (the lock of the ad could not be read) and is none.
+std::optional<CAdLock> ShownAdLockOf(const wxString& userId, const wxString& lockTime, const wxString& reason);
 
 /// The reason of the lock of an open document.
 extern const char* const kAdOpenedLockReason;  // "Ad is Opened"

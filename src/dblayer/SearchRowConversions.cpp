@@ -130,7 +130,8 @@ CPrintAdSearch MakePrintAdRow(const Kestrovan__Digital_USCORETableRow& t, PrintR
     const std::optional<double> producedWidth = ReadSearchNumber(t.PRODADWIDTH);
     row.m_dProducedDepth = producedDepth.value_or(0);
     row.m_dProducedWidth = producedWidth.value_or(0);
-    row.m_bProducedSizeUnread = !producedDepth || !producedWidth;
+    row.m_bProducedDepthUnread = !producedDepth;
+    row.m_bProducedWidthUnread = !producedWidth;
     Put(row.m_strDocumentType, t.FILECREATORID);
     Put(row.m_strPickupNumber, t.PICKUPNUMBER);
     Put(row.m_strJointAdNumber, t.JOINTADNUMBER);

@@ -180,9 +180,10 @@ public:
     /// The booking application's lock on the rows' orders, in row order.
     bool BookingCheck(const std::vector<int>& rows);
     /// The holder of row i's editing lock; true when there is one. `lock`,
-    /// when given, gets the lock itself (what a take-over names).
+    /// when given, gets the lock itself (what a take-over names), or none
+    /// when its holder could not be read (the user was told).
     bool GetInternetAdLockHolder(int32_t i, wxString& name, wxString& phone, wxString& lockTime, wxString& userId,
-                                 wxString& reason, CAdLock* lock = nullptr);
+                                 wxString& reason, std::optional<CAdLock>* lock = nullptr);
     static wxString LockHolderSql(int32_t campaignId, int32_t unitId);
     /// Asks for a priority and gives it to every selected ad; false only when
     /// nothing is selected.

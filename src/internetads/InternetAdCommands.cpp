@@ -226,7 +226,8 @@ wxString CInternetAdController::LockHolderSql(int32_t campaignId, int32_t unitId
 }
 
 bool CInternetAdController::GetInternetAdLockHolder(int32_t i, wxString& name, wxString& phone, wxString& lockTime,
-                                                    wxString& userId, wxString& reason, CAdLock* lock)
+                                                    wxString& userId, wxString& reason,
+                                                    std::optional<CAdLock>* lock)
 {
     if (!IsInside(i))
         return false;
@@ -236,7 +237,7 @@ bool CInternetAdController::GetInternetAdLockHolder(int32_t i, wxString& name, w
     if (name.empty())
         return false;
     if (lock)
-        *lock = AdLockOf(userId, storedTime, reason);
+        *lock = ShownAdLockOf(userId, storedTime, reason);
     return true;
 }
 

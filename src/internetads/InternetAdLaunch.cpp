@@ -331,7 +331,7 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
     const wxString adNumber = GetAdNumber(i);
     CAdLock taken;
     wxString name, phone, lockTime, userId, reason;
-    CAdLock shown;
+    std::optional<CAdLock> shown;
     const int32_t campaignId = GetCampaignId(i);
     const int32_t unitId = GetCampaignUnitId(i);
     CAdLockKey key;
@@ -346,7 +346,8 @@ bool CInternetAdController::BuildInternetAd(int32_t i, int launchChoice)
     };
     if (GetInternetAdLockHolder(i, name, phone, lockTime, userId, reason, &shown))
     {
-        if (!m_view || m_view->ShowAdLockStatus(AdReferenceOf(i), name, phone, shown, taken) != 1)
+        // A lock whose holder could not be read is not offered for a take-over.
+        if (!shown || !m_view || m_view->ShowAdLockStatus(AdReferenceOf(i), name, phone, *shown, taken) != 1)
             return giveUp();
         // A search that ended while the lock dialogs were open has refilled the rows.
         i = FindRowByUnit(unitId);

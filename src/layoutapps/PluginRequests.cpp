@@ -194,8 +194,13 @@ std::string CImportRequest::ToXml() const
 {
     CPluginXmlWriter writer("ImportComponentRequest");
     writer.Int("QXPINDN", m_qxpIndn).Int("IsPrePrint", m_isPrePrint).Text("Order", m_order);
+    // A reader requires a CompFilePath: a request of no file (a plug-in may
+    // send one whose every path is blank) is written with one blank path,
+    // which adds nothing when read.
     for (const std::string& path : m_compFilePath)
         writer.Text("CompFilePath", path);
+    if (m_compFilePath.empty())
+        writer.Text("CompFilePath", std::string());
     return writer.Text("CustomerName", m_customerName).Finish();
 }
 
@@ -211,8 +216,9 @@ bool CImportRequest::FromXml(const std::string& xml)
         return false;
     for (; path; path = path->NextSiblingElement("CompFilePath"))
     {
+        // A path without text (an empty CDATA section too) adds nothing.
         std::string value;
-        if (TextOf(path, value))
+        if (TextOf(path, value) && !value.empty())
             m_compFilePath.push_back(value);
     }
     return ReadText(root, "CustomerName", m_customerName);

@@ -92,7 +92,9 @@ namespace PluginXml
 {
 const tinyxml2::XMLElement* Root(tinyxml2::XMLDocument& document, const std::string& xml, const char* root)
 {
-    if (document.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS)
+    // A character XML has no place for, even as a reference, makes the
+    // message no document: its reader would cut a number at a "&#0;".
+    if (!HoldsOnlyXmlCharacters(xml) || document.Parse(xml.data(), xml.size()) != tinyxml2::XML_SUCCESS)
         return nullptr;
     for (const tinyxml2::XMLNode* node = document.FirstChild(); node; node = node->NextSibling())
         if (const tinyxml2::XMLElement* element = node->ToElement())

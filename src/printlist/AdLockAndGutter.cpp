@@ -77,7 +77,7 @@ bool HasGutterRow(const wxString& adId, bool* read = nullptr)
 }  // namespace
 
 bool GetAdLockDetails(int32_t row, wxString& userName, wxString& telephone, wxString& lockTime, wxString& userId,
-                      wxString& reason, CAdLock* lock)
+                      wxString& reason, std::optional<CAdLock>* lock)
 {
     const CPrintAdController* rows = CPrintAdController::Instance();
     if (!rows->IsInside(row))
@@ -89,7 +89,7 @@ bool GetAdLockDetails(int32_t row, wxString& userName, wxString& telephone, wxSt
     if (userName.empty())
         return false;
     if (lock)
-        *lock = AdLockOf(userId, storedTime, reason);
+        *lock = ShownAdLockOf(userId, storedTime, reason);
     return true;
 }
 

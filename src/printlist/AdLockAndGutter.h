@@ -14,9 +14,10 @@
 /// The lock row of the row's ad or preprint: the holder's full name, business
 /// telephone, lock time (as the user reads it), user id and reason. True when
 /// a lock exists (the name came back); the out-values are untouched otherwise.
-/// `lock`, when given, gets the lock itself (what a take-over names).
+/// `lock`, when given, gets the lock itself (what a take-over names), or none
+/// when its holder could not be read (the user was told; the ad is not his).
 bool GetAdLockDetails(int32_t row, wxString& userName, wxString& telephone, wxString& lockTime, wxString& userId,
-                      wxString& reason, CAdLock* lock = nullptr);
+                      wxString& reason, std::optional<CAdLock>* lock = nullptr);
 /// Removes the row's gutter-size choice, if it has one.
 void DeleteGutterSize(int32_t row);
 /// The same for the ad with database id `adId`, wherever its row is.

@@ -223,14 +223,14 @@ void CPrintAdController::SetProdWidth(int32_t i, double twips)
     if (!IsInside(i))
         return;
     GetRow(i).m_dProducedWidth = twips;
-    GetRow(i).m_bProducedSizeUnread = false;
+    GetRow(i).m_bProducedWidthUnread = false;
 }
 void CPrintAdController::SetProdDepth(int32_t i, double twips)
 {
     if (!IsInside(i))
         return;
     GetRow(i).m_dProducedDepth = twips;
-    GetRow(i).m_bProducedSizeUnread = false;
+    GetRow(i).m_bProducedDepthUnread = false;
 }
 void CPrintAdController::SetComplexityByName(int32_t i, const wxString& name)
 {

@@ -192,14 +192,13 @@ void AssociateWithTarget(const wxString& text, const DropTarget& ad, int cameraR
             break;
         // Any application can put text on the drop: an id that is not a
         // number, or past those the database holds, is refused rather than
-        // written (the service would refuse the whole drop for it), and one
-        // that could not be read is told as the drag's.
+        // written (the service would refuse the whole drop for it). An id or
+        // a group that could not be read ("4294967299" is not group 3) is
+        // told as the drag's before anything is asked of the service, and
+        // that entry alone is left, as the dialog's road leaves it.
         wxString inRange;
-        if (!IsDigitsOnly(id) || !SqlCheckedInt(id, inRange))
-        {
-            TellUnreadableDragEntry(component);
+        if (TellUnreadableDragEntry(component) || !IsDigitsOnly(id) || !SqlCheckedInt(id, inRange))
             continue;
-        }
         // The same component twice in one text would be sent twice: the
         // procedure's second link takes back the first's camera-ready mark.
         if (std::any_of(collected.componentIds.begin(), collected.componentIds.end(),
@@ -216,10 +215,6 @@ void AssociateWithTarget(const wxString& text, const DropTarget& ad, int cameraR
                         wxOK | wxCENTRE);
             continue;
         }
-        // A group that is no whole number ("4294967299" is not group 3) is
-        // told as the drag's and ends the reading as a group not the user's does.
-        if (TellUnreadableDragEntry(component))
-            break;
         const int32_t groupId = component.groupId;
         const CKvProdGroupUsersTbl* groups = CKvProdGroupUsersTbl::Instance();
         const wxString* groupName = groups ? groups->GetName(groupId) : nullptr;

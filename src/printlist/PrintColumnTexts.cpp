@@ -161,7 +161,7 @@ wxString CPrintAdController::GetSizeText(const CPrintAdSearch& row) const
 {
     CReadPrefs* prefs = CReadPrefs::Instance();
     // A size that could not be read shows none, as a page type not read does.
-    if (!prefs || row.m_bProducedSizeUnread)
+    if (!prefs || row.ProducedSizeUnread())
         return wxString();
     // Painted rows come in any order, also while a command's box is open.
     const CProdGroupKeeper keepGroup;

@@ -325,7 +325,7 @@ void SortRows(Rows& rows, Column column, uint8_t d)
     // without a size, sort together before every size.
     case Column::ProductionSize:
         return SortBy<std::pair<int32_t, double>>(rows, desc, [](const R& r) {
-            if (r.m_bProducedSizeUnread)
+            if (r.ProducedSizeUnread())
                 return std::make_pair(INT32_MIN, std::numeric_limits<double>::lowest());
             return std::make_pair(static_cast<int32_t>(std::trunc(r.m_dColumns)), r.m_dProducedDepth);
         });

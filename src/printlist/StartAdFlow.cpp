@@ -308,14 +308,15 @@ bool TakeStartAdLock(int32_t row, IStartAdUi& ui, const CAdLockKey& key, CAdLock
 {
     const CPrintAdSearch ad = CPrintAdController::Instance()->GetRow(row);
     wxString name, phone, lockTime, lockUser, reason;
-    CAdLock shown;
+    std::optional<CAdLock> shown;
     if (!GetAdLockDetails(row, name, phone, lockTime, lockUser, reason, &shown))
     {
         CAdLock holder;
         return AdLockTakenOrSay(LockAdForEditing(ad.m_strAdNumber, key.objectId, ad.m_bPreprint, lock, &holder),
                                 holder);
     }
-    if (!ui.ShowLockDialogs(name, phone, shown, lock))
+    // A lock whose holder could not be read is not offered for a take-over.
+    if (!shown || !ui.ShowLockDialogs(name, phone, *shown, lock))
         return false;
     if (lock.IsSet())
         return true;

@@ -9,6 +9,7 @@
 #include "Common/Prefs/CReadPrefs.h"
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/Session/CUser.h"
+#include "Common/Text/NumberText.h"
 #include "src/search/CSearchAdsHelper.h"
 #include "src/search/AllAdsSearch.h"
 #include "src/search/SavedSearch.h"
@@ -483,9 +484,18 @@ void RunDefaultSearch()
     }
     else
     {
-        long days = 0;
-        if (!name.ToLong(&days))
-            days = 0;
+        // A day count read whole: a stored name that is none ("1x", one past
+        // the range) is no day to search from, neither today nor the day its
+        // digits name. An empty one is the day before today, as ever.
+        int32_t days = 0;
+        if (!name.empty() && !ParseDbInteger(name, days))
+        {
+            ShowMessage(wxString::Format(wxGetTranslation("The default search \"%s\" could not be read, so no search "
+                                                          "was run. Choose the default search again in Preferences."),
+                                         name),
+                        wxGetTranslation("Search Error"), wxOK | wxICON_ERROR);
+            return;
+        }
         if (name != "0")
         {
             // The day count goes into SQL as a checked number only.
@@ -497,11 +507,11 @@ void RunDefaultSearch()
             else if (basis == "Deadline")
                 helper.AddComparison(kCritProdDeadline, 7, from);
             else if (basis == "Pub Date")
-                helper.AddPubDateRange(SqlInt(days - 1), wxString());
+                helper.AddPubDateRange(SqlInt(int64_t{days} - 1), wxString());
             else
                 helper.AddComparison(kCritEarliestDeadline, 7, from);
         }
-        SetDefaultSearchDays(static_cast<int32_t>(days));
+        SetDefaultSearchDays(days);
         AddStatusAndGroups(helper);
         // As a day of the To Do node, and as Shift+F5 runs it again.
         CSearchState::Instance().SetFetchPreprints(prefs->Flag(CReadPrefs::PrefsIsSearchPreprints));

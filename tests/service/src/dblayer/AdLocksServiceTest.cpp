@@ -119,6 +119,38 @@ TEST_P(AdLocksServiceTest, FailedLockIsReportedAsNoLock)
     EXPECT_EQ(LockAdForEditing("A1000", "1000 OR 1=1", false, taken), AdLockResult::NotLocked);
 }
 
+// A holder the service answers unreadably is a lock that could not be read:
+// never nobody's lock, nor user 0's, whose release would change no row.
+TEST_P(AdLocksServiceTest, ALockWhoseHolderCannotBeReadIsNotRead)
+{
+    const CAdLockKey key = PrintAdLockKey("1001", false);  // John's
+    CAdLock johns;
+    ASSERT_TRUE(m_service.ClearLog());
+    ASSERT_TRUE(ReadAdLock(key, johns));
+    ASSERT_EQ(johns.userId, 2);
+    std::string lockRead;
+    for (const auto& call : m_service.RequestLog())
+        if (call.operation == "WS_ExecuteSelect")
+            lockRead = call.text;
+    ASSERT_FALSE(lockRead.empty());
+    const TestServiceProcess::Rows before = Locks("1001");
+    for (const char* holder : {"", "x", "12x", "4294967298", "-2"})
+    {
+        SCOPED_TRACE(holder);
+        ASSERT_TRUE(m_service.AddCannedAnswer(lockRead, {"COL1", "COL2", "COL3"},
+                                              {{holder, johns.lockTime.utf8_str().data(),
+                                                johns.reason.utf8_str().data()}}));
+        CAdLock read;
+        EXPECT_FALSE(ReadAdLock(key, read));
+        // A start finds no lock it can name: none is taken, and no holder of
+        // user 0 is offered to be taken over.
+        CAdLock taken, holder;
+        EXPECT_EQ(LockAdForEditing("A1001", "1001", false, taken, &holder), AdLockResult::NotLocked);
+        EXPECT_FALSE(taken.IsSet());
+        EXPECT_EQ(Locks("1001"), before);
+    }
+}
+
 TEST_P(AdLocksServiceTest, ALockWhoseAnswerGotLostIsReadBack)
 {
     // The insert went in; only its answer was cut off on the way back. Print

@@ -1146,7 +1146,8 @@ private:
             const size_t bar = lock.find('|');
             const size_t second = lock.find('|', bar + 1);
             seen.locks.push_back(AdLockOf(lock.substr(0, bar), lock.substr(bar + 1, second - bar - 1),
-                                          lock.substr(second + 1)));
+                                          lock.substr(second + 1))
+                                     .value());
             start = end + 1;
         }
         seen.status = row[1].empty() ? -1 : std::stoi(row[1]);

@@ -234,3 +234,32 @@ TEST(DbTextTest, DecimalsUseThePointWhateverTheLocale)
         EXPECT_DOUBLE_EQ(value, c.whole ? c.value : -99) << c.text;
     }
 }
+
+TEST(DbTextTest, AWholeNumberIsTheWholeTextAndANulDoesNotEndIt)
+{
+    // A text handed on with its length may hold a NUL: what follows it is
+    // part of the text, not cut off to leave the number before it.
+    struct Case
+    {
+        wxString text;
+        bool integer, decimal;
+    };
+    const Case cases[] = {{"12", true, true},
+                          {" -7\t", true, true},
+                          {"+3", true, true},
+                          {"4294967297", false, true},
+                          {"1 2", false, false},
+                          {wxString("12\0x", 4), false, false},
+                          {wxString("12\0", 3), false, false},
+                          {wxString("1.5\0" "9", 5), false, false},
+                          {wxString(L"\u0661\u0662"), false, false}};
+    for (const Case& c : cases)
+    {
+        int32_t whole = -99;
+        EXPECT_EQ(ParseDbInteger(c.text, whole), c.integer) << c.text;
+        EXPECT_TRUE(c.integer || whole == -99) << c.text;
+        double decimal = -99;
+        EXPECT_EQ(ParseDbDecimal(c.text, decimal), c.decimal) << c.text;
+        EXPECT_TRUE(c.decimal || decimal == -99) << c.text;
+    }
+}

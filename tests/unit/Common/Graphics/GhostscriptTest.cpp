@@ -358,6 +358,9 @@ TEST_F(GhostscriptTest, EpsBoundingBoxComment)
         {eps + "%%BoundingBox: 0 0 612x 792\n", false, 0, 0},
         {eps + "%%BoundingBox: 0 0 612 792 5\n", false, 0, 0},
         {eps + "%%BoundingBox: 0 0 1e999 792\n", false, 0, 0},
+        // A NUL in a number is part of it, not its end.
+        {eps + "%%BoundingBox: 0 0 612" + std::string(1, '\0') + "x 792\n", false, 0, 0},
+        {eps + "%%BoundingBox: 0 0 612 792" + std::string(1, '\0') + "\n", false, 0, 0},
         // Blanks are spaces or tabs.
         {eps + "%%BoundingBox:\t0 0 612 792\n", true, 612, 792},
         {eps + "%%BoundingBox: 0\t0\t612 \t792\n", true, 612, 792},

@@ -217,6 +217,8 @@ TEST_F(ImageChecksTest, EpsColourFromItsComments)
         {"image data mode 1", head + "%ImageData: 500 300 8 1 0 1 1 \"beginimage\"\n", 2},
         {"image data mode 2", head + "%ImageData: 500 300 8 2\n%%LanguageLevel: 1\n", -2},
         {"image data mode that only begins with 4", head + "%ImageData: 500 300 8 4x 0\n%%LanguageLevel: 1\n", -2},
+        {"image data mode 4 followed by a NUL", head + "%ImageData: 500 300 8 4" + std::string(1, '\0') + "x 0\n", -2},
+        {"a NUL in the line before the mode", head + "%ImageData: 500 3" + std::string(1, '\0') + "0 8 4 0\n", 4},
         {"short image data goes on", head + "%ImageData: 500 300\n%%LanguageLevel: 1\n", 3},
         {"process colours", head + "%%DocumentProcessColors: Cyan Magenta Yellow Black\n", 4},
         {"process black", head + "%%DocumentProcessColors: Black\n", 2},

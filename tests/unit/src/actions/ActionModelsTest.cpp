@@ -76,13 +76,26 @@ TEST(AdLockStatusTest, AnIdPastTheRangeNamesNothing)
     EXPECT_EQ(ProdActionIdOrNone("Change Ad"), -1);
     EXPECT_EQ(ProdActionIdOrNone("Killed Ad"), 12);
     ProdActionIds.Clear();
-    EXPECT_EQ(AdLockOf("4294967298", "2026-12-13 08:00:00", "").userId, 0);
-    EXPECT_EQ(AdLockOf("2", "2026-12-13 08:00:00", "").userId, 2);
+}
+
+// A lock's holder is read whole: one the service answers unreadably names no
+// lock (a release naming user 0 would change no row and pass as done).
+TEST(AdLockStatusTest, ALockWhoseHolderIsNotAUserIdIsNotRead)
+{
+    for (const char* holder : {"", "x", "12x", "4294967298", "2147483648", "-2", "0", "1e3", " "})
+        EXPECT_FALSE(AdLockOf(holder, "2026-12-13 08:00:00", "Ad is Opened")) << '"' << holder << '"';
+    for (const auto& c : std::vector<std::pair<const char*, int32_t>>{{"2", 2}, {" 12 ", 12}, {"2147483647", INT32_MAX}})
+    {
+        const std::optional<CAdLock> lock = AdLockOf(c.first, "2026-12-13 08:00:00", "Ad is Opened");
+        ASSERT_TRUE(lock) << c.first;
+        EXPECT_EQ(lock->userId, c.second);
+        EXPECT_EQ(lock->lockTime, "2026-12-13 08:00:00");
+    }
 }
 
 TEST(AdLockStatusTest, NoticeAndActionsByReasonAndRight)
 {
-    const auto lock = [](const char* reason) { return AdLockOf("2", "2026-12-13 08:00:00", reason); };
+    const auto lock = [](const char* reason) { return *AdLockOf("2", "2026-12-13 08:00:00", reason); };
     EXPECT_EQ(AdLockNoticeText(lock("Preflight")),
               "The Ad you are trying to open is locked,\n because it's being preflighted.");
     for (const char* other : {"Ad is Opened", "preflight", ""})

@@ -7,6 +7,7 @@
 #include "Common/RefData/CKvProdGroupUsersTbl.h"
 #include "Common/RefData/CProductionGroupTbl.h"
 #include "Common/Session/CUser.h"
+#include "src/components/ComponentActions.h"
 #include "src/components/ComponentAssociations.h"
 #include "tests/support/ComponentShare.h"
 #include "tests/support/DbTestFixture.h"
@@ -335,5 +336,29 @@ TEST_F(ComponentAssociationsTest, TheSaveWritesOnlyThePrintLinksTheUserChanged)
                 EXPECT_NE(std::string::npos, sql.find("GRAPHICADLOGOID = 77 AND ADINFOID IN (")) << sql;
             }
         IWsBackend::Replace(previous);
+    }
+}
+
+TEST_F(ComponentAssociationsTest, ACameraReadyCopyLooksForNoComponentByAChecksumThatIsNoWholeNumber)
+{
+    // The checksum is written unsigned: a minus would wrap to another one
+    // ("-18446744073709551615" to 1), and one past 32 bits is none either.
+    CComponentRow row;
+    row.id = "7";
+    row.productionGroupId = "1";
+    CCameraReadyAd ad;
+    ad.adId = "9001";
+    ad.productionGroupId = "2";
+    ad.adNumber = "Q-982";
+    for (const char* checksum : {"-18446744073709551615", "-4294967295", "4294967297", "+5", "5x", "0"})
+    {
+        m_service->Answer("SELECT CHECKSUM AS COL FROM KV_GRAPHICADLOGO WHERE GRAPHICADLOGOID = 7",
+                          ResultXml({{{"COL", checksum}}}));
+        m_service->ClearSent();
+        m_prompt->Clear();
+        EXPECT_FALSE(AutoProcessCameraReady(row, ad)) << checksum;
+        EXPECT_EQ(Boxes(), std::vector<wxString>{"The checksum of the component could not be read."}) << checksum;
+        for (const std::string& sql : m_service->Sent())
+            EXPECT_EQ(sql.find("CHECKSUM ="), std::string::npos) << checksum << ": " << sql;
     }
 }

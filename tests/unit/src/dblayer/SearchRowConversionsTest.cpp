@@ -113,7 +113,7 @@ TEST_F(SearchRowConversionsTest, ASizeThatCannotBeReadIsCarriedNotZero)
         for (const PrintRowSource source : {PrintRowSource::Catalog, PrintRowSource::Joint})
         {
             const CPrintAdSearch row = MakePrintAdRow(t, source);
-            EXPECT_EQ(row.m_bProducedSizeUnread, c.producedUnread);
+            EXPECT_EQ(row.ProducedSizeUnread(), c.producedUnread);
             EXPECT_EQ(row.m_bBookedSizeUnread, c.bookedUnread);
         }
     }

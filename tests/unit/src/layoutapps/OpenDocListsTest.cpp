@@ -153,7 +153,7 @@ TEST_F(OpenDocListsTest, ASessionEndThatFailedLeavesTheLockAsItsAnswerSays)
         SCOPED_TRACE(c.name);
         m_service->AnswerProcedure("PDU_KV_UPDATESESSIONANDUNLOCK", c.status, c.isError, {});
         m_service->SetAdLock("1000|0|0", "1|2026-01-01 09:00:00|Ad is Opened");
-        CAdLock lock = AdLockOf("1", "2026-01-01 09:00:00", "Ad is Opened");
+        CAdLock lock = *AdLockOf("1", "2026-01-01 09:00:00", "Ad is Opened");
         QuarkOpenDocs.Add({"A1000", "", PrintAdLockKey("1000", false), lock});
         m_prompt->Clear();
         const size_t before = m_service->Procedures().size();
@@ -196,7 +196,7 @@ TEST_F(OpenDocListsTest, ASessionEndInAnOutageIsOneBox)
     auto service = std::make_shared<GoneWithTheEnd>();
     const auto previous = IWsBackend::Replace(service);
     service->SetAdLock("1000|0|0", "1|2026-01-01 09:00:00|Ad is Opened");
-    QuarkOpenDocs.Add({"A1000", "", PrintAdLockKey("1000", false), AdLockOf("1", "2026-01-01 09:00:00", "Ad is Opened")});
+    QuarkOpenDocs.Add({"A1000", "", PrintAdLockKey("1000", false), *AdLockOf("1", "2026-01-01 09:00:00", "Ad is Opened")});
 
     UpdateAdAfterDocClose("A1000", "12", false);
     IWsBackend::Replace(previous);

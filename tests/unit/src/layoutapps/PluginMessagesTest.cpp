@@ -218,6 +218,24 @@ TEST(PluginMessages, ListsFlagsAndCounts)
             "<CustomerName>C</CustomerName><CompFilePath>a</CompFilePath><CompFilePath/><CompFilePath>b"
             "</CompFilePath></ImportComponentRequest>"));
     EXPECT_EQ(import->GetFileList(), (std::vector<std::string>{"a", "b"}));
+
+    // Every path blank (an empty CDATA section too): a request of no file,
+    // written so that it reads back alike.
+    for (const char* paths : {"<CompFilePath/>", "<CompFilePath/><CompFilePath></CompFilePath>",
+                              "<CompFilePath><![CDATA[]]></CompFilePath>"})
+    {
+        bool read = false;
+        auto none = Read<CImportRequest>(
+            Doc(std::string("<ImportComponentRequest><QXPINDN>0</QXPINDN><IsPrePrint>1</IsPrePrint><Order>P1</Order>") +
+                paths + "<CustomerName>C</CustomerName></ImportComponentRequest>"),
+            &read);
+        ASSERT_TRUE(read) << paths;
+        EXPECT_TRUE(none->GetFileList().empty()) << paths;
+        CImportRequest again;
+        ASSERT_TRUE(again.FromXml(none->ToXml())) << paths;
+        EXPECT_TRUE(again.GetFileList().empty());
+        EXPECT_EQ(again.ToXml(), none->ToXml());
+    }
 }
 
 TEST(PluginMessages, MalformedDocumentsAreRefused)
@@ -260,9 +278,28 @@ TEST(PluginMessages, MalformedDocumentsAreRefused)
         {"a component id past the range", [](const std::string& x) { return CRefreshComponentRequest().FromXml(x); },
          Doc("<CRefreshComponentRequest><Order>A1</Order><ComponentDetail><ComponentId>4294967297</ComponentId>"
              "<CompFilePath/><FileServerpath/><Status>0</Status></ComponentDetail></CRefreshComponentRequest>")},
+        // A character XML has no place for, even as a reference, makes no
+        // document: read, "12&#0;345" would be the component 12.
+        {"a component id cut by a NUL reference", [](const std::string& x) { return CRefreshComponentRequest().FromXml(x); },
+         Doc("<CRefreshComponentRequest><Order>A1</Order><ComponentDetail><ComponentId>12&#0;345</ComponentId>"
+             "<CompFilePath/><FileServerpath/><Status>0</Status></ComponentDetail></CRefreshComponentRequest>")},
+        {"a hexadecimal NUL reference", [](const std::string& x) { return CQxpIndnQuitRequest().FromXml(x); },
+         Doc("<QxpIndnQuitRequest><QXPINDN>1&#x0;2</QXPINDN></QxpIndnQuitRequest>")},
+        {"a control character by reference", [](const std::string& x) { return CQxpIndnQuitRequest().FromXml(x); },
+         Doc("<QxpIndnQuitRequest><QXPINDN>1</QXPINDN><X>&#1;</X></QxpIndnQuitRequest>")},
+        {"a control character as it is", [](const std::string& x) { return CQxpIndnQuitRequest().FromXml(x); },
+         Doc("<QxpIndnQuitRequest><QXPINDN>1</QXPINDN><X>\x01</X></QxpIndnQuitRequest>")},
+        {"a reference past the last character", [](const std::string& x) { return CQxpIndnQuitRequest().FromXml(x); },
+         Doc("<QxpIndnQuitRequest><QXPINDN>1</QXPINDN><X>&#x110000;</X></QxpIndnQuitRequest>")},
     };
     for (const auto& c : cases)
         EXPECT_FALSE(c.read(c.xml)) << c.what;
+    // References to characters XML has, and markup that holds "&#0;" as
+    // text, are read.
+    CQxpIndnQuitRequest quit;
+    ASSERT_TRUE(quit.FromXml(Doc("<QxpIndnQuitRequest><!-- &#0; --><QXPINDN>&#x31;&#50;</QXPINDN>"
+                                 "<X><![CDATA[&#0;]]>&#9;&#xD7FF;&#x10FFFF;</X></QxpIndnQuitRequest>")));
+    EXPECT_EQ(quit.m_qxpIndn, 12);
 
     // What was read before the missing child stays.
     CRefreshComponentRequest partial;

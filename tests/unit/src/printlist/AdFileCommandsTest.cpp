@@ -1111,7 +1111,7 @@ TEST_F(AdFileCommandsTest, OutsourcingStaysOnItsAdWhenASearchRefillsTheRowsUnder
     // An ad whose production size the search could not read is not
     // outsourced with a size of 0.
     CPrintAdSearch unread = a1;
-    unread.m_bProducedSizeUnread = true;
+    unread.m_bProducedWidthUnread = true;
     Load({unread});
     m_prompt->WhileOpen(nullptr);
     m_prompt->Answer(wxYES);

@@ -113,10 +113,10 @@ TEST_F(ColumnTextsTest, SizeTexts)
     unread.m_nAdTypeId = 2;
     unread.m_dBookedWidth = 1440;
     unread.m_dBookedDepth = 720;
-    unread.m_bProducedSizeUnread = true;
+    unread.m_bProducedWidthUnread = true;
     EXPECT_EQ(Rows().GetSizeText(unread), "");
     EXPECT_EQ(Rows().GetBookedSizeText(unread), "1.000 x 0.500''");
-    unread.m_bProducedSizeUnread = false;
+    unread.m_bProducedWidthUnread = false;
     unread.m_bBookedSizeUnread = true;
     EXPECT_EQ(Rows().GetSizeText(unread), "0.000 x 0.000''");
     EXPECT_EQ(Rows().GetBookedSizeText(unread), "");

@@ -265,12 +265,16 @@ TEST_F(ComponentDropsTest, EachComponentIsCheckedBeforeItIsWritten)
         {"two ids that cannot be read: one box", {"x,1x,3,f,eps", Entry("101"), "x,2x,3,f,eps"},
          {{"101,", "9001,", "0,", "0,"}}, {UnreadBox("the component id \"1x\"")}},
         {"missing fields read empty", {"x,101,3"}, {{"101,", "9001,", "0,", "0,"}}, {}},
+        {"an entry naming no component", {"x,,3,f,eps,4,Active", Entry("101")}, {{"101,", "9001,", "0,", "0,"}},
+         {UnreadBox("no component id")}},
         {"an empty entry ends the reading", {"x,,,,", Entry("101")}, {}, {}},
         {"a group not the user's ends the reading", {Entry("101"), "x,104,99,f,eps,4,Active", Entry("104")},
          {{"101,", "9001,", "0,", "0,"}}, {}},
-        {"a group past the range is not the one its low bits name",
-         {Entry("101"), "x,104,4294967299,f,eps,4,Active", Entry("104")}, {{"101,", "9001,", "0,", "0,"}},
-         {UnreadBox("the production group \"4294967299\"")}},
+        {"a group past the range is not the one its low bits name, and the others go on",
+         {Entry("101"), "x,104,4294967299,f,eps,4,Active", Entry("104")},
+         {{"101,104,", "9001,9001,", "0,0,", "0,0,"}}, {UnreadBox("the production group \"4294967299\"")}},
+        {"a group that could not be read is told before the links are read", {"x,102,3x,f,eps,4,Active", Entry("101")},
+         {{"101,", "9001,", "0,", "0,"}}, {UnreadBox("the production group \"3x\"")}},
         {"nothing collected writes nothing", {Entry("103", "Purged")}, {},
          {"Component is Purged.\nIt cannot be associated with an ad."}},
         // Links not read are no "not linked": nothing is written on a guess.
@@ -312,6 +316,9 @@ TEST_F(ComponentDropsTest, EachComponentIsCheckedBeforeItIsWritten)
                 << group;
     }
     EXPECT_EQ(Boxes(), std::vector<wxString>{UnreadBox("the component id \"99999999999\"")});
+    m_prompt->Clear();
+    EXPECT_EQ(CheckDroppedComponent(ParseComponentDragEntry("x,,3,f,eps,4,Active"), target), kDropNotShown);
+    EXPECT_EQ(Boxes(), std::vector<wxString>{UnreadBox("no component id")});
     m_prompt->Clear();
     EXPECT_EQ(CheckDroppedComponent(ParseComponentDragEntry("x,104,4294967299,f,eps,4,Active"), target), kDropNotShown);
     EXPECT_EQ(Boxes(), std::vector<wxString>{UnreadBox("the production group \"4294967299\"")});

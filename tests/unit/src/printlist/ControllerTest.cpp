@@ -6,11 +6,13 @@
 #include "Common/Db/StoredProcedures.h"
 #include "Common/Db/WriteResult.h"
 #include "src/dblayer/HistoryEntries.h"
+#include "src/dblayer/SearchRowConversions.h"
 #include "Common/RefData/CAoProdMethodTbl.h"
 #include "Common/Session/LoginState.h"
 #include "src/printlist/IPrintAdListView.h"
 #include "src/search/SearchState.h"
 #include "tests/support/FakeAdLists.h"
+#include "tests/support/FakeWsBackend.h"
 #include "tests/support/FakePrintAdListView.h"
 #include <algorithm>
 #include <functional>
@@ -133,6 +135,40 @@ TEST_F(ControllerTest, RowSettersAndJointFlagStayInsideTheRows)
     EXPECT_EQ(Rows().GetRow(1).m_nJointRowsShown, 2);
     EXPECT_TRUE(Rows().HasJointAds(1));
     EXPECT_FALSE(Rows().HasJointAds(0));
+}
+
+TEST_F(ControllerTest, SettingOneSideOfAnUnreadProductionSizeLeavesTheOtherUnread)
+{
+    // A row whose width, depth or both the search could not read: a side
+    // set anew is known, the other is still no size of 0 to work from.
+    const struct
+    {
+        const char *width, *depth;
+    } cases[] = {{"7.25in", "1440"}, {"2880", "12 34"}, {"x", "y"}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(std::string(c.width) + " x " + c.depth);
+        Kestrovan__Digital_USCORETableRow typed;
+        typed.ADNUMBER = RecordText("A1");
+        typed.PRODADWIDTH = RecordText(c.width);
+        typed.PRODUCEDADDEPTH = RecordText(c.depth);
+        const bool widthRead = std::string(c.width) == "2880", depthRead = std::string(c.depth) == "1440";
+        for (const bool widthFirst : {true, false})
+        {
+            Load({MakePrintAdRow(typed, PrintRowSource::Catalog)});
+            ASSERT_TRUE(Rows().GetRow(0).ProducedSizeUnread());
+            if (widthFirst)
+                Rows().SetProdWidth(0, 4320);
+            else
+                Rows().SetProdDepth(0, 4320);
+            EXPECT_EQ(Rows().GetRow(0).ProducedSizeUnread(), widthFirst ? !depthRead : !widthRead) << widthFirst;
+            if (widthFirst)
+                Rows().SetProdDepth(0, 4320);
+            else
+                Rows().SetProdWidth(0, 4320);
+            EXPECT_FALSE(Rows().GetRow(0).ProducedSizeUnread()) << widthFirst;
+        }
+    }
 }
 
 TEST_F(ControllerTest, JointRows)

@@ -685,7 +685,7 @@ TEST_F(PrintAdActionsTest, MarkResolvedAndResizeAdCheckBeforeTheirDialogs)
 
     // A production size the search could not read is no size of 0 to
     // resize from.
-    Rows().GetRow(0).m_bProducedSizeUnread = true;
+    Rows().GetRow(0).m_bProducedWidthUnread = true;
     m_prompt->Clear();
     actions.ResizeAd();
     EXPECT_EQ(m_view.resizeDialogs.size(), 1u);
@@ -693,7 +693,7 @@ TEST_F(PrintAdActionsTest, MarkResolvedAndResizeAdCheckBeforeTheirDialogs)
     EXPECT_EQ(m_prompt->Shown()[0].message,
               "The production size of ad A1 could not be read from the search's answer, so Resize Ad is not done. "
               "Search again, or ask your administrator to check the ad's size.");
-    Rows().GetRow(0).m_bProducedSizeUnread = false;
+    Rows().GetRow(0).m_bProducedWidthUnread = false;
 
     // An ad open in InDesign is not resized.
     InDesignOpenDocs.Add({"A1", ""});

@@ -160,11 +160,11 @@ TEST_F(SortTest, ASizeThatCouldNotBeReadSortsAsNoSizeNotAsZero)
     R(0).m_dColumns = 1;
     R(0).m_dProducedDepth = 10;
     R(1).m_dColumns = 5;
-    R(1).m_bProducedSizeUnread = true;
+    R(1).m_bProducedWidthUnread = true;
     R(3).m_dColumns = 2;
     R(3).m_dProducedDepth = 5;
     R(4).m_dColumns = 3;
-    R(4).m_bProducedSizeUnread = true;
+    R(4).m_bProducedWidthUnread = true;
     R(0).m_dBookedWidth = 10;
     R(0).m_dBookedDepth = 10;
     R(3).m_dBookedWidth = 1;

@@ -469,7 +469,7 @@ TEST_F(StartAdTest, EveryRefusalStopsWithItsMessageAndLeavesNoLock)
          {}, false, false, false},
         // A production size the search could not read is no size of 0 to
         // open the ad at, nor to send.
-        {"production size not read", [&] { row().m_bProducedSizeUnread = true; },
+        {"production size not read", [&] { row().m_bProducedWidthUnread = true; },
          {"The production size of ad 0000123456-01 could not be read from the search's answer, so Start Ad is not "
           "done. Search again, or ask your administrator to check the ad's size."},
          false, false, false},
@@ -1253,7 +1253,7 @@ TEST_F(StartAdTest, AJointParentSendsItsShownChildrenAsEntries)
     EXPECT_EQ(request.m_jointAdsChildList[0], expected);
 
     // A child whose size the search could not read is not sent with a size of 0.
-    child.m_bProducedSizeUnread = true;
+    child.m_bProducedWidthUnread = true;
     Load({parent, child, cancelled});
     m_prompt->Clear();
     COpenAdRequest refused;

@@ -231,6 +231,24 @@ TEST_F(SearchTreeModel, DefaultSearchOfDays)
         else
             EXPECT_EQ(query.Find("SysDate+"), wxNOT_FOUND) << query;
     }
+    // A stored day count that is no whole number runs no search from a day
+    // it does not name (today for "1x", its low bits past the range), and
+    // says so.
+    for (const char* name : {"1x", "99999999999", "4294967301", "5 days"})
+    {
+        m_started.clear();
+        m_prompt->Clear();
+        CReadPrefs::Instance()->SetText(CReadPrefs::SavedDefaultSearchName, name);
+        SetDefaultSearchDays(-9);
+        RunDefaultSearch();
+        EXPECT_TRUE(m_started.empty()) << name;
+        EXPECT_EQ(GetDefaultSearchDays(), -9) << name;
+        ASSERT_EQ(m_prompt->Shown().size(), 1u) << name;
+        EXPECT_EQ(m_prompt->Shown()[0].message,
+                  wxString::Format("The default search \"%s\" could not be read, so no search was run. Choose the "
+                                   "default search again in Preferences.",
+                                   name));
+    }
     // Each basis picks its own field.
     auto queryFor = [&](const char* basis) {
         m_started.clear();

@@ -131,7 +131,7 @@ TEST_P(ActionDialogsGuiTest, TextsFromTheDataKeepTheirAmpersandsAndAStrayPriorit
         EXPECT_TRUE(ShowsText(&lock, "Checked out & kept"));
         Press(&lock, wxID_CANCEL);
     });
-    lock.ShowLockInfo("Smith & Sons Ltd", "555-0101", AdLockOf("12", "2026-12-13 08:00:00", "Checked out & kept"),
+    lock.ShowLockInfo("Smith & Sons Ltd", "555-0101", *AdLockOf("12", "2026-12-13 08:00:00", "Checked out & kept"),
                       AdReference());
 
     CCommentDetailDlg comment(m_frame);
@@ -211,7 +211,7 @@ TEST_P(ActionDialogsGuiTest, LockBleedAndGutterDialogs)
     });
     CAdLock taken;
     EXPECT_FALSE(ShowAdLockDialogs(m_frame, "John Q Doe", "555-0101",
-                                   AdLockOf("2", "2026-12-13 08:00:00", "Ad is Opened"), AdReference(), taken));
+                                   *AdLockOf("2", "2026-12-13 08:00:00", "Ad is Opened"), AdReference(), taken));
     EXPECT_TRUE(detailsShown);
 
     // A preflight lock offers only Abort Preflight. The dialog goes with its
@@ -224,7 +224,7 @@ TEST_P(ActionDialogsGuiTest, LockBleedAndGutterDialogs)
             EXPECT_TRUE(shown.GetAbortPreflightButton()->IsEnabled());
             Press(&shown, wxID_CANCEL);
         });
-        EXPECT_FALSE(preflight.ShowLockInfo("Mary", "", AdLockOf("3", "", "Preflight"), AdReference()));
+        EXPECT_FALSE(preflight.ShowLockInfo("Mary", "", *AdLockOf("3", "", "Preflight"), AdReference()));
     }
 
     // A command's lock: Force Checkin only once it is abandoned (two days
@@ -233,7 +233,7 @@ TEST_P(ActionDialogsGuiTest, LockBleedAndGutterDialogs)
     ASSERT_FALSE(now.empty());
     for (const wxString& time : {now, wxString("2026-12-13 08:00:00")})
     {
-        const CAdLock command = AdLockOf("2", time, "Restart Ad");
+        const CAdLock command = *AdLockOf("2", time, "Restart Ad");
         WhenShown<CAdLockStatusDlg> commandNotice([&](CAdLockStatusDlg& dialog) {
             EXPECT_TRUE(ShowsText(&dialog, AdLockNoticeText(command))) << time;
             EXPECT_NE(AdLockNoticeText(command).Find(AdLockAbandonedFrom(command)), wxNOT_FOUND) << time;

@@ -104,7 +104,7 @@ inline const DialogCase kDialogs[] = {
      true},
     {"Revert to Version", [](wxWindow* p) { return new CReverttoVersionDlg(p); }},
     {"Password", [](wxWindow* p) { return new CSetKVPasswordDlg(p); }},
-    {"Ad Lock Status", [](wxWindow* p) { return new CAdLockStatusDlg(p, AdLockOf("2", "2026-12-13 08:00:00", "Ad is Opened")); }},
+    {"Ad Lock Status", [](wxWindow* p) { return new CAdLockStatusDlg(p, *AdLockOf("2", "2026-12-13 08:00:00", "Ad is Opened")); }},
     {"Add Comment", [](wxWindow* p) { return new CAddCommentDlg(p); }},
     {"Assign Priority", [](wxWindow* p) { return new CAssignPriorityDlg(p); }},
     {"Modify AssignedTo", [](wxWindow* p) { return new CAssignedToDlg(p, "1"); }},
