@@ -311,7 +311,9 @@ FoundRows RowsOf(wxWindow* window)
             found.rows = known->second;
             return found;
         }
-        if ((found.made = ToolkitRows(at)))
+        // A notebook's rows are its tabs: a control on one of its pages is
+        // none of them.
+        if ((at == window || !dynamic_cast<wxBookCtrlBase*>(at)) && (found.made = ToolkitRows(at)))
         {
             found.owner = at;
             found.rows = found.made.get();
@@ -452,7 +454,8 @@ void NameKey(HeldEvent& held)
     if (!focus || ToplevelOf(GdkWindowOf(focus)) != ToplevelOf(key.window))
         return;
     FoundRows found = RowsOf(focus);
-    if (!found.rows)
+    // A notebook's keys act on the page it shows (see NameField).
+    if (!found.rows || dynamic_cast<wxBookCtrlBase*>(found.owner))
         return;
     const IHeldRows& rows = *found.rows;
     int code = MoveKeyCode(key.keyval);

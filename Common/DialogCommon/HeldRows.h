@@ -74,5 +74,6 @@ public:
 };
 
 /// The rows of one of the toolkit's trees, lists, list boxes or drop-downs,
-/// read from the control itself; null for any other window.
+/// or a notebook's tabs, read from the control itself; null for any other
+/// window.
 std::unique_ptr<IHeldRows> ToolkitRows(wxWindow* window);
