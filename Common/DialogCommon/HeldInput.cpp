@@ -79,6 +79,10 @@ struct HeldEvent
     wxString movedToName;
     // A key that moved no selection as the user saw the rows.
     bool movesNone = false;
+    // A letter that picks the next row beginning with it: the rows, all of
+    // them, as the user saw them.
+    bool typedAhead = false;
+    std::vector<wxString> rowsSeen;
     // A turn of the wheel that picks a row as a move key does.
     bool wheel = false;
 
@@ -472,7 +476,16 @@ void NameKey(HeldEvent& held)
     held.rowIndex = seen.index;
     held.name = seen.name;
     if (!code)
+    {
+        const gunichar typed = gdk_keyval_to_unicode(key.keyval);
+        if (rows.TypesAhead() && typed > ' ' && g_unichar_isprint(typed) &&
+            !(key.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK)))
+        {
+            held.typedAhead = true;
+            held.rowsSeen = Passed(rows, 0, rows.RowCount() - 1, 0);
+        }
         return;
+    }
     held.modifiers = ModifiersOf(key.state);
     held.moveKey = code;
     const int to = rows.RowKeyMovesTo(code, held.modifiers, from);
@@ -924,6 +937,13 @@ bool SettleKey(const HeldEvent& held, IHeldRows& rows)
                  : (held.wheel ? _("%s is no longer the entry shown: the wheel turned on it was not taken.")
                                : _("%s is no longer the row you were on: the key given on it was not taken."));
         CHeldInput::TellNotTaken(window, wxString::Format(format, Quoted(held.name, _("The row"))));
+        return false;
+    }
+    // Where the work put a row beginning with the letter before the one the
+    // user saw it pick, or took that one away, the letter would pick another.
+    if (held.typedAhead && Passed(rows, 0, rows.RowCount() - 1, 0) != held.rowsSeen)
+    {
+        CHeldInput::TellNotTaken(window, RowsChanged());
         return false;
     }
     if (!held.moveKey)

@@ -130,6 +130,7 @@ public:
             Add(root);
     }
     int RowCount() const override { return static_cast<int>(m_items.size()); }
+    bool TypesAhead() const override { return true; }
     wxString RowKey(int row) const override
     {
         wxString key;
@@ -242,6 +243,7 @@ public:
             }
     }
     int RowCount() const override { return m_list.GetItemCount(); }
+    bool TypesAhead() const override { return true; }
     wxString RowKey(int row) const override
     {
         if (!m_list.InReportView())

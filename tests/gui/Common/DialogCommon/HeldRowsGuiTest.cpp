@@ -759,6 +759,42 @@ TEST_F(HeldRowsGuiTest, AHeldKeyMovesOnlyToTheRowTheUserSawBelow)
     }
 }
 
+// A letter typed on a list or tree that picks the next row beginning with
+// it picks the one the user saw: where the work put another row beginning
+// with it in between, the key is not taken.
+TEST_F(HeldRowsGuiTest, AHeldLetterPicksOnlyTheRowTheUserSawItPick)
+{
+    for (const auto& [name, make] : Kinds())
+    {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<ListKind> kind = make();
+        const struct
+        {
+            const char* work;
+            Names after;
+            wxString selected;
+            bool told;
+        } cases[] = {
+            {"nothing", kRows, "Dan", false},
+            // "Dab" came before "Dan": the letter would pick a row the user
+            // never saw.
+            {"before", {"Ada", "Bea", "Cal", "Dab", "Dan", "Eve", "Fay"}, "Bea", true},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.work);
+            Show(*kind, "Bea");
+            WorkWithInputGiven(*kind, c.after, [&] { return SendRawKeys({"d"}); });
+            // A kind that picks no row by its letters (the drop-downs, the
+            // list boxes, the program's list control) is not asked more.
+            if (!c.told && kind->Selected() == "Bea")
+                break;
+            EXPECT_EQ(kind->Selected(), c.selected) << Status();
+            EXPECT_EQ(Status().Contains("key"), c.told) << Status();
+        }
+    }
+}
+
 // Shift with a click on the list control takes the rows from the one
 // selected to the one clicked: only those the user saw between them.
 TEST_F(HeldRowsGuiTest, AHeldShiftClickTakesOnlyTheRowsTheUserSaw)
