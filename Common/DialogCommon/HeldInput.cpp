@@ -899,7 +899,15 @@ bool SettleClick(HeldEvent& held, IHeldRows& rows)
     seen.intoColumn = held.intoColumn;
     const wxPoint now = rows.ShowRow(row, held.at, seen);
     if (now == wxDefaultPosition)
+    {
+        // The work put it out of sight (a notebook's tab past its edge).
+        if (press)
+            CHeldInput::TellNotTaken(rows.PointsWindow(),
+                                     wxString::Format(_("%s is no longer where it can be clicked: the click was not "
+                                                        "taken."),
+                                                      Quoted(held.name, _("The row you clicked"))));
         return false;
+    }
     GdkEventButton& button = held.event->button;
     const wxPoint by = now - held.at;
     button.x += by.x;

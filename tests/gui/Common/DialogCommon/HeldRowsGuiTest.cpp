@@ -856,6 +856,10 @@ TEST_F(HeldRowsGuiTest, AHeldClickOnANotebooksTabTurnsToThePageClicked)
         {"a title before it lengthened", [](wxNotebook& book) { book.SetPageText(1, "Kestrovan History"); },
          "Components", false},
         {"a page before it went", [](wxNotebook& book) { book.DeletePage(2); }, "Components", false},
+        // Its tab went past the notebook's edge, where it cannot be clicked.
+        {"a title before it lengthened past the edge",
+         [](wxNotebook& book) { book.SetPageText(1, "Kestrovan History of Every Ad and Every Session"); },
+         "Order Info", true},
         {"its page went", [](wxNotebook& book) { book.DeletePage(4); }, "Order Info", true},
     };
     for (const auto& c : cases)
