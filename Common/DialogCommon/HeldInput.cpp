@@ -478,7 +478,7 @@ void NameKey(HeldEvent& held)
     if (!code)
     {
         const gunichar typed = gdk_keyval_to_unicode(key.keyval);
-        if (rows.TypesAhead() && typed > ' ' && g_unichar_isprint(typed) &&
+        if (rows.TypesAhead() && g_unichar_isalnum(typed) &&
             !(key.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK)))
         {
             held.typedAhead = true;
