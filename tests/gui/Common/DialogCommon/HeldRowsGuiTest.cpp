@@ -599,6 +599,18 @@ protected:
         wxTheApp->SetTopWindow(applicationsWindow ? m_frame : m_main);
         m_frame->Show();
         m_frame->Raise();
+        // A window manager places the window a moment after it shows, later
+        // on a busy machine: a point taken before that is off by its frame.
+        wxPoint placed = wxDefaultPosition;
+        int still = 0;
+        WaitUntil(
+            [&] {
+                const wxPoint now = m_frame->GetScreenPosition();
+                still = m_frame->IsShownOnScreen() && now == placed ? still + 1 : 0;
+                placed = now;
+                return still >= 20;
+            },
+            5000);
         kind.Fill(kRows);
         kind.Select(selected);
         list->SetFocus();
