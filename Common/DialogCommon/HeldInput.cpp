@@ -84,6 +84,10 @@ struct HeldEvent
     wxString movedToName;
     // A key that moved no selection as the user saw the rows.
     bool movesNone = false;
+    // A letter that picks the next row beginning with it: the rows, all of
+    // them, as the user saw them.
+    bool typedAhead = false;
+    std::vector<wxString> rowsSeen;
     // A turn of the wheel that picks a row as a move key does.
     bool wheel = false;
 
@@ -321,7 +325,9 @@ FoundRows RowsOf(wxWindow* window)
             found.rows = known->second;
             return found;
         }
-        if ((found.made = ToolkitRows(at)))
+        // A notebook's rows are its tabs: a control on one of its pages is
+        // none of them.
+        if ((at == window || !dynamic_cast<wxBookCtrlBase*>(at)) && (found.made = ToolkitRows(at)))
         {
             found.owner = at;
             found.rows = found.made.get();
@@ -468,7 +474,8 @@ void NameKey(HeldEvent& held)
     if (!focus || ToplevelOf(GdkWindowOf(focus)) != ToplevelOf(key.window))
         return;
     FoundRows found = RowsOf(focus);
-    if (!found.rows)
+    // A notebook's keys act on the page it shows (see NameField).
+    if (!found.rows || dynamic_cast<wxBookCtrlBase*>(found.owner))
         return;
     const IHeldRows& rows = *found.rows;
     int code = MoveKeyCode(key.keyval);
@@ -485,7 +492,16 @@ void NameKey(HeldEvent& held)
     held.rowIndex = seen.index;
     held.name = seen.name;
     if (!code)
+    {
+        const gunichar typed = gdk_keyval_to_unicode(key.keyval);
+        if (rows.TypesAhead() && g_unichar_isalnum(typed) &&
+            !(key.state & (GDK_CONTROL_MASK | GDK_MOD1_MASK | GDK_SUPER_MASK | GDK_META_MASK)))
+        {
+            held.typedAhead = true;
+            held.rowsSeen = Passed(rows, 0, rows.RowCount() - 1, 0);
+        }
         return;
+    }
     held.modifiers = ModifiersOf(key.state);
     held.moveKey = code;
     const int to = rows.RowKeyMovesTo(code, held.modifiers, from);
@@ -961,7 +977,15 @@ bool SettleClick(HeldEvent& held, IHeldRows& rows)
     seen.intoColumn = held.intoColumn;
     const wxPoint now = rows.ShowRow(row, held.at, seen);
     if (now == wxDefaultPosition)
+    {
+        // The work put it out of sight (a notebook's tab past its edge).
+        if (press)
+            CHeldInput::TellNotTaken(rows.PointsWindow(),
+                                     wxString::Format(_("%s is no longer where it can be clicked: the click was not "
+                                                        "taken."),
+                                                      Quoted(held.name, _("The row you clicked"))));
         return false;
+    }
     GdkEventButton& button = held.event->button;
     const wxPoint by = now - held.at;
     button.x += by.x;
@@ -999,6 +1023,13 @@ bool SettleKey(const HeldEvent& held, IHeldRows& rows)
                  : (held.wheel ? _("%s is no longer the entry shown: the wheel turned on it was not taken.")
                                : _("%s is no longer the row you were on: the key given on it was not taken."));
         CHeldInput::TellNotTaken(window, wxString::Format(format, Quoted(held.name, _("The row"))));
+        return false;
+    }
+    // Where the work put a row beginning with the letter before the one the
+    // user saw it pick, or took that one away, the letter would pick another.
+    if (held.typedAhead && Passed(rows, 0, rows.RowCount() - 1, 0) != held.rowsSeen)
+    {
+        CHeldInput::TellNotTaken(window, RowsChanged());
         return false;
     }
     if (!held.moveKey)

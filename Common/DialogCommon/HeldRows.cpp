@@ -3,6 +3,7 @@
 #include <wx/choice.h>
 #include <wx/listbox.h>
 #include <wx/listctrl.h>
+#include <wx/notebook.h>
 #include <wx/treectrl.h>
 #include <wx/window.h>
 
@@ -129,6 +130,7 @@ public:
             Add(root);
     }
     int RowCount() const override { return static_cast<int>(m_items.size()); }
+    bool TypesAhead() const override { return true; }
     wxString RowKey(int row) const override
     {
         wxString key;
@@ -241,6 +243,7 @@ public:
             }
     }
     int RowCount() const override { return m_list.GetItemCount(); }
+    bool TypesAhead() const override { return true; }
     wxString RowKey(int row) const override
     {
         if (!m_list.InReportView())
@@ -366,6 +369,42 @@ public:
 private:
     wxChoice& m_choice;
 };
+// A notebook's tabs, each named by its page: the work may retitle a tab,
+// or add or take away a page, and the tabs after it move along. Its keys
+// are not its rows': they act on the page it shows (see the held input).
+class BookTabs : public IHeldRows
+{
+public:
+    explicit BookTabs(wxNotebook& book) : m_book(book) {}
+    int RowCount() const override { return static_cast<int>(m_book.GetPageCount()); }
+    wxString RowKey(int row) const override { return wxString::Format("%p", m_book.GetPage(row)); }
+    wxString RowName(int row) const override { return m_book.GetPageText(row); }
+    wxWindow* PointsWindow() const override { return &m_book; }
+    int RowAt(const wxPoint& at) const override { return m_book.HitTest(at); }
+    int FocusedRow() const override { return m_book.GetSelection(); }
+    int RowKeyMovesTo(int, int, int) const override { return -1; }
+    bool KeysActOnRow() const override { return false; }
+    void LayOut() override
+    {
+        if (GtkWidget* top = gtk_widget_get_toplevel(static_cast<GtkWidget*>(m_book.GetHandle()));
+            GTK_IS_CONTAINER(top))
+            gtk_container_check_resize(GTK_CONTAINER(top));
+    }
+    // The middle of the tab, wherever the notebook puts its tabs.
+    wxPoint ShowRow(int row, const wxPoint&, const Seen&) override
+    {
+        const wxSize size = m_book.GetClientSize();
+        wxRect tab;
+        for (int y = 0; y < size.y; y += 2)
+            for (int x = 0; x < size.x; x += 2)
+                if (RowAt(wxPoint(x, y)) == row)
+                    tab = tab.IsEmpty() ? wxRect(x, y, 1, 1) : tab.Union(wxRect(x, y, 1, 1));
+        return tab.IsEmpty() ? wxDefaultPosition : wxPoint(tab.x + tab.width / 2, tab.y + tab.height / 2);
+    }
+
+private:
+    wxNotebook& m_book;
+};
 }  // namespace
 
 std::unique_ptr<IHeldRows> ToolkitRows(wxWindow* window)
@@ -378,5 +417,7 @@ std::unique_ptr<IHeldRows> ToolkitRows(wxWindow* window)
         return std::make_unique<ListBoxRows>(*box);
     if (auto* choice = dynamic_cast<wxChoice*>(window))
         return std::make_unique<ChoiceRows>(*choice);
+    if (auto* book = dynamic_cast<wxNotebook*>(window))
+        return std::make_unique<BookTabs>(*book);
     return nullptr;
 }

@@ -57,6 +57,9 @@ public:
     /// Whether a key that moves no selection acts on the row it is given
     /// on, so is taken only from that row; not where it types into a text.
     virtual bool KeysActOnRow() const { return true; }
+    /// Whether a letter typed on it picks the next row beginning with it
+    /// (and the letters typed after it, the next beginning with them all).
+    virtual bool TypesAhead() const { return false; }
     /// Whether a turn of the wheel on it picks the row above or below, as
     /// Up and Down do (a drop-down); elsewhere the wheel only scrolls.
     virtual bool WheelPicks() const { return false; }
@@ -74,5 +77,6 @@ public:
 };
 
 /// The rows of one of the toolkit's trees, lists, list boxes or drop-downs,
-/// read from the control itself; null for any other window.
+/// or a notebook's tabs, read from the control itself; null for any other
+/// window.
 std::unique_ptr<IHeldRows> ToolkitRows(wxWindow* window);

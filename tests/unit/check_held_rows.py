@@ -25,8 +25,8 @@ LIST_CONTROL = 'CKvListCtrl'
 LIST_CONTROL_SOURCE = 'src/lists/ui/CKvListCtrl.cpp'
 TOOLKIT_READER = 'Common/DialogCommon/HeldRows.cpp'
 # Every class of the toolkit that shows rows, a grid or items the user picks
-# (a drop-down's keys pick its entries).
-ROW_KINDS = ('wxListCtrl', 'wxListView', 'wxGenericListCtrl', 'wxTreeCtrl', 'wxGenericTreeCtrl', 'wxTreeListCtrl',
+# (a drop-down's keys pick its entries, a notebook's tabs its pages).
+ROW_KINDS = ('wxNotebook', 'wxListCtrl', 'wxListView', 'wxGenericListCtrl', 'wxTreeCtrl', 'wxGenericTreeCtrl', 'wxTreeListCtrl',
              'wxListBox', 'wxCheckListBox', 'wxRearrangeList', 'wxEditableListBox', 'wxVListBox', 'wxHtmlListBox',
              'wxSimpleHtmlListBox', 'wxGrid', 'wxDataViewCtrl', 'wxDataViewListCtrl', 'wxDataViewTreeCtrl',
              'wxGenericDirCtrl', 'wxFileCtrl', 'wxChoice', 'wxComboBox', 'wxBitmapComboBox')

@@ -450,6 +450,66 @@ private:
     wxListCtrl* m_list = nullptr;
 };
 
+// A notebook's tabs, as the detail pages' are: a tab is named by its page,
+// whose title the work may change (the schedule page's title follows the
+// kind of ad shown), moving the tabs after it along.
+class TabsKind : public ListKind
+{
+public:
+    wxWindow* Make(wxWindow* parent) override
+    {
+        m_book = new wxNotebook(parent, wxID_ANY);
+        return m_book;
+    }
+    // The pages named stay as they are; the others are taken away or made.
+    void Fill(const Names& names) override
+    {
+        shown = names;
+        for (size_t page = m_book->GetPageCount(); page-- > 0;)
+            if (IndexOf(names, m_book->GetPageText(page)) < 0)
+                m_book->DeletePage(page);
+        for (size_t at = 0; at < names.size(); ++at)
+            if (at >= m_book->GetPageCount() || m_book->GetPageText(at) != names[at])
+                m_book->InsertPage(at, new wxPanel(m_book), names[at]);
+    }
+    void Select(const wxString& name) override
+    {
+        if (const int page = IndexOf(Titles(), name); page >= 0)
+            m_book->ChangeSelection(page);
+    }
+    wxString Selected() const override
+    {
+        const int page = m_book->GetSelection();
+        return page < 0 ? wxString() : m_book->GetPageText(page);
+    }
+    wxPoint ScreenPointOf(const wxString& name) override
+    {
+        const int page = IndexOf(Titles(), name);
+        const wxSize size = m_book->GetClientSize();
+        for (int y = 0; y < size.y / 2; ++y)
+            for (int x = 0; x < size.x; ++x)
+                if (m_book->HitTest(wxPoint(x, y)) == page)
+                {
+                    int right = x;
+                    while (right < size.x && m_book->HitTest(wxPoint(right, y)) == page)
+                        ++right;
+                    return m_book->ClientToScreen(wxPoint((x + right) / 2, y + 6));
+                }
+        return wxDefaultPosition;
+    }
+    wxNotebook& Book() const { return *m_book; }
+
+private:
+    Names Titles() const
+    {
+        Names titles;
+        for (size_t page = 0; page < m_book->GetPageCount(); ++page)
+            titles.push_back(m_book->GetPageText(page));
+        return titles;
+    }
+    wxNotebook* m_book = nullptr;
+};
+
 // Controls that take keys and clicks, no rows: a field, a check box, a
 // button, a field, a spin control and a notebook after them, in the order
 // Tab goes.
@@ -571,6 +631,18 @@ protected:
         wxTheApp->SetTopWindow(applicationsWindow ? m_frame : m_main);
         m_frame->Show();
         m_frame->Raise();
+        // A window manager places the window a moment after it shows, later
+        // on a busy machine: a point taken before that is off by its frame.
+        wxPoint placed = wxDefaultPosition;
+        int still = 0;
+        WaitUntil(
+            [&] {
+                const wxPoint now = m_frame->GetScreenPosition();
+                still = m_frame->IsShownOnScreen() && now == placed ? still + 1 : 0;
+                placed = now;
+                return still >= 20;
+            },
+            5000);
         kind.Fill(kRows);
         kind.Select(selected);
         list->SetFocus();
@@ -731,6 +803,42 @@ TEST_F(HeldRowsGuiTest, AHeldKeyMovesOnlyToTheRowTheUserSawBelow)
     }
 }
 
+// A letter typed on a list or tree that picks the next row beginning with
+// it picks the one the user saw: where the work put another row beginning
+// with it in between, the key is not taken.
+TEST_F(HeldRowsGuiTest, AHeldLetterPicksOnlyTheRowTheUserSawItPick)
+{
+    for (const auto& [name, make] : Kinds())
+    {
+        SCOPED_TRACE(name);
+        const std::unique_ptr<ListKind> kind = make();
+        const struct
+        {
+            const char* work;
+            Names after;
+            wxString selected;
+            bool told;
+        } cases[] = {
+            {"nothing", kRows, "Dan", false},
+            // "Dab" came before "Dan": the letter would pick a row the user
+            // never saw.
+            {"before", {"Ada", "Bea", "Cal", "Dab", "Dan", "Eve", "Fay"}, "Bea", true},
+        };
+        for (const auto& c : cases)
+        {
+            SCOPED_TRACE(c.work);
+            Show(*kind, "Bea");
+            WorkWithInputGiven(*kind, c.after, [&] { return SendRawKeys({"d"}); });
+            // A kind that picks no row by its letters (the drop-downs, the
+            // list boxes, the program's list control) is not asked more.
+            if (!c.told && kind->Selected() == "Bea")
+                break;
+            EXPECT_EQ(kind->Selected(), c.selected) << Status();
+            EXPECT_EQ(Status().Contains("key"), c.told) << Status();
+        }
+    }
+}
+
 // Shift with a click on the list control takes the rows from the one
 // selected to the one clicked: only those the user saw between them.
 TEST_F(HeldRowsGuiTest, AHeldShiftClickTakesOnlyTheRowsTheUserSaw)
@@ -772,6 +880,56 @@ TEST_F(HeldRowsGuiTest, AHeldClickOnAFoldersButtonOpensIt)
     WorkWithInputGiven(kind, {"Ada", "Cal", "Dan", "Eve", "Fay"}, [&] { return SendRawClick(dan.x, dan.y); });
     EXPECT_TRUE(kind.IsOpen("Dan")) << Status();
     EXPECT_EQ(kind.Selected(), "Ada") << Status();
+}
+
+// A notebook's tab is a row the user clicks: a click held on one goes to
+// that page wherever the work moved its tab (a title before it changed, a
+// page before it went), and one on a page taken away is not taken.
+TEST_F(HeldRowsGuiTest, AHeldClickOnANotebooksTabTurnsToThePageClicked)
+{
+    const Names pages = {"Order Info", "History", "Schedule Explosion", "Proofing", "Components", "Search"};
+    const struct
+    {
+        const char* work;
+        std::function<void(wxNotebook&)> change;
+        wxString selected;
+        bool told;
+    } cases[] = {
+        {"a title before it shortened", [](wxNotebook& book) { book.SetPageText(2, "Flights"); }, "Components",
+         false},
+        {"a title before it lengthened", [](wxNotebook& book) { book.SetPageText(1, "Kestrovan History"); },
+         "Components", false},
+        {"a page before it went", [](wxNotebook& book) { book.DeletePage(2); }, "Components", false},
+        // Its tab went past the notebook's edge, where it cannot be clicked.
+        {"a title before it lengthened past the edge",
+         [](wxNotebook& book) { book.SetPageText(1, "Kestrovan History of Every Ad and Every Session"); },
+         "Order Info", true},
+        {"its page went", [](wxNotebook& book) { book.DeletePage(4); }, "Order Info", true},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.work);
+        TabsKind kind;
+        // Room for every tab, as the detail pages have at 1024 by 768.
+        wxGetTopLevelParent(Show(kind, "Order Info"))->SetSize(wxSize(760, 360));
+        kind.Fill(pages);
+        kind.Select("Order Info");
+        SettleEvents(3);
+        const wxPoint components = kind.ScreenPointOf("Components");
+        ASSERT_NE(components, wxDefaultPosition);
+        // The work goes on to load the page on show, as the detail pages
+        // do: the window is drawn again meanwhile.
+        WorkDoing(
+            [&] {
+                c.change(kind.Book());
+                wxString count;
+                EXPECT_TRUE(m_service.InjectFault("*", TestServiceProcess::FaultMode::Delay, 1, 1.2));
+                EXPECT_TRUE(RunScalarQuery("SELECT COUNT(*) AS COL FROM SHAPPSETTINGS", count));
+            },
+            [&] { return SendRawClick(components.x, components.y); });
+        EXPECT_EQ(kind.Selected(), c.selected) << Status();
+        EXPECT_EQ(Status().Contains("\"Components\""), c.told) << Status();
+    }
 }
 
 // A wait begun in any top-level window of the program, not only the main one
