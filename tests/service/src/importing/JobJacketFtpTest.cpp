@@ -480,12 +480,14 @@ TEST_F(JobJacketFtpTest, AnImportEndedWhileUnpackingLeavesEverythingForTheNext)
     ASSERT_TRUE(server.Ok());
     Settings(server.Port());
     ASSERT_TRUE(WriteFileBytes(m_files.File("ads/4711/4711.indd"), "the ad's own layout"));
-    CancellingWait wait(std::chrono::milliseconds(0));
+    // Pressed once the archive landed whole, not after some time: on a loaded
+    // machine that could fall in the download's waits instead.
+    CancelWhen wait([&] { return wxFileName::FileExists(m_files.File("ads/4711/4711_12-05-2026.zip")); });
     {
         const ScopedCallWait installed(&wait);
         EXPECT_FALSE(Import());
     }
-    EXPECT_GT(wait.asked, 0);
+    EXPECT_TRUE(wait.cancelled);
     EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "the ad's own layout");
     wxArrayString left;
     wxDir::GetAllFiles(m_files.File("ads/4711"), &left, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
