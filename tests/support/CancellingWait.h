@@ -6,6 +6,7 @@
 #include <wx/string.h>
 
 #include <chrono>
+#include <functional>
 #include <utility>
 
 class CancellingWait : public IWsCallWait
@@ -79,6 +80,30 @@ public:
 private:
     wxString m_words;
     bool m_cancelled = false;
+};
+
+// The user's one Cancel, in the first wait asked once `now` holds (the
+// server received a command, say): tied to where the work is, not to how
+// long it took, which a loaded machine stretches past any bound. Later waits
+// (of what gives back what the work took) go on, as the wait window's do.
+class CancelWhen : public IWsCallWait
+{
+public:
+    explicit CancelWhen(std::function<bool()> now) : m_now(std::move(now)) {}
+    bool MayCall() override { return !cancelled; }
+    bool Waiting(std::chrono::milliseconds) override
+    {
+        if (cancelled || !m_now())
+            return true;
+        cancelled = true;
+        return false;
+    }
+    void WaitOver() override {}
+
+    bool cancelled = false;
+
+private:
+    std::function<bool()> m_now;
 };
 
 /// Installs a wait for the calling thread while it lives.

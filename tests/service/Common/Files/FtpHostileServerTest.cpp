@@ -854,6 +854,9 @@ int LoopbackLookup(const char*, const char* service, const addrinfo* hints, addr
 
 TEST_F(FtpHostileServerTest, AStalledNameLookUpEndsWithTheTimeOutOrTheUsersCancel)
 {
+    // A run before this one (a repeat) let its look-ups go and counted them.
+    g_lookupsEnded = 0;
+    g_lookupsReleased = false;
     const auto server = Serve(kTwoArchives);
     const auto download = [&](IWsCallWait& wait, bool& ok) {
         ScopedCallWait installed(&wait);

@@ -480,12 +480,14 @@ TEST_F(JobJacketFtpTest, AnImportEndedWhileUnpackingLeavesEverythingForTheNext)
     ASSERT_TRUE(server.Ok());
     Settings(server.Port());
     ASSERT_TRUE(WriteFileBytes(m_files.File("ads/4711/4711.indd"), "the ad's own layout"));
-    CancellingWait wait(std::chrono::milliseconds(0));
+    // Pressed once the archive landed whole, not after some time: on a loaded
+    // machine that could fall in the download's waits instead.
+    CancelWhen wait([&] { return wxFileName::FileExists(m_files.File("ads/4711/4711_12-05-2026.zip")); });
     {
         const ScopedCallWait installed(&wait);
         EXPECT_FALSE(Import());
     }
-    EXPECT_GT(wait.asked, 0);
+    EXPECT_TRUE(wait.cancelled);
     EXPECT_EQ(ReadFileBytes(m_files.File("ads/4711/4711.indd")), "the ad's own layout");
     wxArrayString left;
     wxDir::GetAllFiles(m_files.File("ads/4711"), &left, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
@@ -892,19 +894,38 @@ TEST_F(JobJacketFtpTest, ARefusedDownloadIsToldInOneBoxNamingWhy)
 // is written to the service, and a later import works.
 TEST_F(JobJacketFtpTest, ACancelledDownloadIsToldAsNoFailure)
 {
-    for (const char* setting : {"\"stall_at\": \"CWD\"", "\"stall_at\": \"SIZE\"", "\"retr\": \"drip\"", ""})
+    // The user's Cancel comes in the wait of the command the server holds or
+    // drips, once the server has it: a Cancel earlier may end the wait of the
+    // claim's answer, which leaves the claim not known and is told.
+    const struct
     {
-        SCOPED_TRACE(setting);
+        const char* setting;
+        const char* cancelAt;  // null: Cancel pressed before the download began
+    } cases[] = {{"\"stall_at\": \"CWD\"", "CWD"},
+                 {"\"stall_at\": \"SIZE\"", "SIZE"},
+                 {"\"retr\": \"drip\"", "RETR"},
+                 {"", nullptr}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.setting);
         m_prompt->Clear();
+        const wxString log = m_dir.File("commands.log");
+        if (wxFileName::FileExists(log))
+            wxRemoveFile(log);
         const wxString config = m_dir.File("hostile.json");
-        ASSERT_TRUE(WriteFileBytes(config, std::string("{\"files\": {\"4711_12-05-2026.zip\": \"zip bytes\"}") +
-                                               (*setting ? ", " : "") + setting + "}"));
+        // Dripped, the archive takes a minute: the Cancel comes well before its end.
+        ASSERT_TRUE(WriteFileBytes(config, "{\"log\": \"" + std::string(log.fn_str()) +
+                                               "\", \"files\": {\"4711_12-05-2026.zip\": \"" +
+                                               std::string(200, 'z') + "\"}" + (*c.setting ? ", " : "") +
+                                               c.setting + "}"));
         HostileFtpServer hostile(std::string(config.fn_str()));
         ASSERT_TRUE(hostile.Ok());
         Settings(hostile.Port());
-        // "": the user pressed Cancel before the download began.
-        CancellingWait wait(std::chrono::milliseconds(0));
-        if (!*setting)
+        CancelWhen wait([&] {
+            return !c.cancelAt ||
+                   ("\n" + ReadFileBytes(log)).find("\n" + std::string(c.cancelAt) + " ") != std::string::npos;
+        });
+        if (!c.cancelAt)
         {
             EXPECT_FALSE(wait.Waiting(std::chrono::milliseconds(0)));
         }
@@ -912,6 +933,7 @@ TEST_F(JobJacketFtpTest, ACancelledDownloadIsToldAsNoFailure)
             const ScopedCallWait installed(&wait);
             EXPECT_FALSE(Import());
         }
+        EXPECT_TRUE(wait.cancelled);
         EXPECT_EQ(Boxes(), std::vector<wxString>{});
         wxArrayString left;
         wxDir::GetAllFiles(m_files.File("ads/4711"), &left, wxEmptyString, wxDIR_FILES | wxDIR_DIRS | wxDIR_HIDDEN);
