@@ -372,7 +372,7 @@ class Gate:
                     start <= index < end for start, end in assignments):
                 continue
             families = []
-            for side in (_operand(tokens, index, -1), _operand(tokens, index, 1)):
+            for side in (_comparison_side(tokens, index, -1), _comparison_side(tokens, index, 1)):
                 families.append(self.family_of(tokens, *side) if side is not None else None)
                 if side is not None and families[-1] is None:
                     self.unknown(tokens, side[0], side[1], "a side of %s" % token.text)
@@ -582,7 +582,7 @@ class Gate:
             if token.kind != "op" or token.text not in ("=", "<>", "!=", "<", ">", "<=", ">=") or any(
                     start <= index < end for start, end in assignments):
                 continue
-            sides = [_operand(tokens, index, -1), _operand(tokens, index, 1)]
+            sides = [_comparison_side(tokens, index, -1), _comparison_side(tokens, index, 1)]
             if None in sides:
                 continue
             families = [self.family_of(tokens, *side) for side in sides]
@@ -683,6 +683,21 @@ class Gate:
                     for position in _SQLSERVER_TEXT_ARGUMENTS[token.text.upper()]:
                         if position < len(arguments):
                             written(_TEXT, *arguments[position])
+            elif token.kind == "word" and token.text.upper() in _ORACLE_TEXT_ARGUMENTS and self.oracle:
+                # A number where Oracle wants a text is written as a number, whatever its size (the
+                # service's dates are numbers of days too).
+                opening = significant(tokens, index, 1)
+                if opening < len(tokens) and tokens[opening].text == "(":
+                    arguments = _arguments(tokens, opening, _closing(tokens, opening))
+                    for position in _ORACLE_TEXT_ARGUMENTS[token.text.upper()]:
+                        if position < len(arguments) and not (token.is_word("TO_CHAR") and len(arguments) > 1):
+                            written(_TEXT, *arguments[position])
+            elif token.text == "||" and self.oracle:
+                for step in (-1, 1):
+                    side = _operand(tokens, index, step)
+                    beyond = significant(tokens, side[0] - 1 if step < 0 else side[1] - 1, step) if side else -1
+                    if side is not None and not (0 <= beyond < len(tokens) and tokens[beyond].text in ("*", "/")):
+                        written(_TEXT, *side)
             elif token.is_word("NVL", "NVL2", "DECODE") and self.oracle:
                 # Oracle converts the other results to the type of the first (a text here).
                 opening = significant(tokens, index, 1)
@@ -811,6 +826,27 @@ class Gate:
                 _sqlserver_merge([one, other]) if one is not None and other is not None else None
                 for one, other in zip(columns, numbers)]
         return [number[2] if number is not None and number[0] == "decimal" else None for number in columns]
+
+    def families(self, tokens):
+        """The family of each column of the select's answer (the first branch
+        of a compound that types it), None where it is not known; None for
+        a statement that is no plain select. The answer writes a number as
+        a number and a date as a date by it, not by the value's size."""
+        self.family_of(tokens, 0, 0)
+        scope = self._local.scope
+        select = significant(tokens, -1, 1)
+        if select >= len(tokens) or not tokens[select].is_word("SELECT"):
+            return None
+        columns = None
+        for start, end in _compound_branches(tokens, 0, len(tokens)):
+            items = self._branch_items(tokens, start, end)
+            if items is None:
+                return None
+            found = [scope.family(item[1], item[2]) if item[1] is not None else None for item in items]
+            found = [family if family in (_NUMBER, _TEXT, _DATE) else None for family in found]
+            columns = found if columns is None else [
+                one if one is not None else other for one, other in zip(columns, found)]
+        return columns
 
     def _branch_items(self, tokens, start, end):
         """The items of the select list of a compound's branch (its * spelled
@@ -1100,6 +1136,11 @@ _NUMBER_ARGUMENTS = {
 _SQLSERVER_TEXT_ARGUMENTS = {"LEN": (0,), "LEFT": (0,), "RIGHT": (0,), "SUBSTRING": (0,), "UPPER": (0,), "LOWER": (0,),
                              "LTRIM": (0,), "RTRIM": (0,), "REPLACE": (0, 1, 2), "CHARINDEX": (0, 1),
                              "REPLICATE": (0,), "STUFF": (0, 3)}
+
+# Oracle's functions that read a text: the places of their text arguments.
+_ORACLE_TEXT_ARGUMENTS = {"TO_CHAR": (0,), "LENGTH": (0,), "SUBSTR": (0,), "INSTR": (0, 1), "REPLACE": (0, 1, 2),
+                          "LPAD": (0, 2), "RPAD": (0, 2), "UPPER": (0,), "LOWER": (0,), "TRIM": (0,),
+                          "LTRIM": (0, 1), "RTRIM": (0, 1), "CONCAT": (0, 1)}
 
 # Each dialect's data type precedence, as a family: SQL Server converts the
 # lower to the higher (a date outranks a number, a number a text).
@@ -1496,8 +1537,9 @@ class _Scope:
         if first.kind == "word" and tokens[items[1]].text == "(":
             closing = _closing(tokens, items[1])
             rest = [at for at in items if at > closing]
-            if rest and not (tokens[rest[0]].is_word("OVER", "WITHIN") and _closing(
-                    tokens, next(at for at in rest if tokens[at].text == "(")) == items[-1]):
+            window = next((at for at in rest if tokens[at].text == "("), None)
+            if rest and not (tokens[rest[0]].is_word("OVER", "WITHIN") and window is not None and
+                             _closing(tokens, window) == items[-1]):
                 return None
             return self.call(first.text.upper(), items[1], closing)
         return None
@@ -1889,6 +1931,25 @@ def _operand(tokens, operator, step):
             return at, significant(tokens, following, 1) + 1
         return at, at + 1
     return None
+
+
+def _comparison_side(tokens, operator, step):
+    """The (start, end) range of a side of the comparison at `operator`: the
+    whole expression there (its sums, products and joined texts), not only
+    the operand next to it."""
+    side = _operand(tokens, operator, step)
+    while side is not None:
+        beyond = significant(tokens, side[1] - 1 if step > 0 else side[0], step)
+        if not 0 <= beyond < len(tokens) or tokens[beyond].kind != "op" or \
+                tokens[beyond].text not in ("+", "-", "*", "/", "%", "||"):
+            break
+        further = _operand(tokens, beyond, step)
+        if further is None:
+            if step < 0 and tokens[beyond].text in ("+", "-"):
+                side = (beyond, side[1])  # a sign
+            break
+        side = (side[0], further[1]) if step > 0 else (further[0], side[1])
+    return side
 
 
 def _arithmetic_sides(tokens, operator):

@@ -465,6 +465,17 @@ def oracle_number_text(value):
     return re.sub(r"^(-?)0\.", r"\1.", written)
 
 
+def oracle_answer_number(value):
+    """A computed Oracle number as the answer shows it. Oracle's numbers are
+    decimals, the service's doubles: a double that is a short decimal (0.1 +
+    0.2) is shown as that decimal, not with the double's error in its 17th
+    digit; any other with all the digits it holds."""
+    short = format(value, ".15g")
+    if len(re.sub(r"e.*$|[^0-9]", "", short).strip("0")) < 15:
+        return format_number(float(short))
+    return format_number(value)
+
+
 def _oracle_text_of(value):
     """A value of any type as an Oracle text function reads it."""
     if isinstance(value, (int, float)) and not (isinstance(value, float) and JULIAN_1900 <= value < JULIAN_2100):
@@ -2280,6 +2291,11 @@ def _case_start(tokens, end_index):
     raise SqlError("ORA-00936: missing expression (END without CASE)")
 
 
+# Words after which a - is a sign, not a subtraction.
+_NOT_OPERAND_ENDS = ("SELECT", "WHERE", "AND", "OR", "NOT", "WHEN", "THEN", "ELSE", "BY", "IN", "IS", "LIKE",
+                     "BETWEEN", "ON", "HAVING", "RETURN", "DISTINCT", "ALL", "SET", "VALUES")
+
+
 def _rewrite_oracle_concat(tokens):
     """Oracle's '||' takes NULL as an empty text, SQLite's gives NULL: each
     operand that may be NULL (a column, a call, a CASE, a parenthesised
@@ -2333,6 +2349,22 @@ def _rewrite_oracle_concat(tokens):
             return None
         return dotted_start(index), index
 
+    def product(span, step):
+        # Oracle's || binds as + and - do, SQLite's before every operator:
+        # a product or quotient beside it is its operand whole.
+        while span is not None:
+            operator = _significant(tokens, span[1] if step > 0 else span[0], step)
+            if not 0 <= operator < len(tokens) or tokens[operator].text not in ("*", "/", "* 1.0 /"):
+                return span
+            beside = _significant(tokens, operator, step)
+            if not 0 <= beside < len(tokens):
+                return span
+            other = operand_after(beside) if step > 0 else operand_before(beside)
+            if other is None:
+                return None
+            span = (span[0], other[1]) if step > 0 else (other[0], span[1])
+        return span
+
     for index, token in enumerate(tokens):
         if token.kind != "op" or token.text != "||":
             continue
@@ -2340,10 +2372,18 @@ def _rewrite_oracle_concat(tokens):
             matches = _paren_matches(tokens)
         before = _significant(tokens, index, -1)
         after = _significant(tokens, index, 1)
-        for span in ((operand_before(before) if before >= 0 else None),
-                     (operand_after(after) if after < len(tokens) else None)):
-            if span is not None:
-                spans.add(span)
+        for span, step in (((operand_before(before) if before >= 0 else None), -1),
+                           ((operand_after(after) if after < len(tokens) else None), 1)):
+            span = product(span, step)
+            if span is None:
+                continue
+            beyond = _significant(tokens, span[1] if step > 0 else span[0], step)
+            if 0 <= beyond < len(tokens) and tokens[beyond].text in ("+", "-") and (
+                    step > 0 or _significant(tokens, beyond, -1) >= 0 and
+                    _is_operand_end(tokens[_significant(tokens, beyond, -1)]) and
+                    not tokens[_significant(tokens, beyond, -1)].is_word(*_NOT_OPERAND_ENDS)):
+                raise SqlError(kvheld.NOT_HELD + "|| beside + or - (taken left to right, as one level)")
+            spans.add(span)
     if not spans:
         return tokens
     return _called_around(tokens, spans, "KV_CONCAT_PART")
@@ -3554,6 +3594,8 @@ class Database:
             lambda sql: gate.converted(_join_split_operators(tokenize(sql))) or sql)
         self._gate_scales = functools.lru_cache(maxsize=4096)(
             lambda sql: gate.scales(_join_split_operators(tokenize(sql))))
+        self._gate_families = functools.lru_cache(maxsize=4096)(
+            lambda sql: gate.families(_join_split_operators(tokenize(sql))))
         # SQL Server's identity columns: the keys the database numbers itself.
         self._identity_tables = frozenset(name.upper() for name in re.findall(
             r"CREATE TABLE (\w+) \([^;]*?\bAUTOINCREMENT\b", schema_text.partition(OWN_STORES_MARK)[0]))
@@ -3674,6 +3716,7 @@ class Database:
         """Runs a select: (column names as the database names them, rows)."""
         translated = translate(self.check(sql), self.dialect)
         scales = self._gate_scales(client_forms(sql, self.dialect)[0])
+        families = self._gate_families(client_forms(sql, self.dialect)[0])
         with self.lock:
             _RAISED.message = None
             self._raised[0] = None
@@ -3707,16 +3750,23 @@ class Database:
                 unnamed += 1
                 name = "Column%d" % unnamed
             names.append(encode_column_name(name))
+        if not families or len(families) != len(names):
+            families = [None] * len(names)
         if scales and any(scale is not None for scale in scales) and len(scales) == len(names):
             # SQL Server answers a decimal with all the places of its type.
             return names, [[_with_places(value, scale) if scale is not None and isinstance(value, (int, float))
-                            and not isinstance(value, StoredDate) else self._shape(value)
-                            for value, scale in zip(row, scales)] for row in rows]
-        return names, [[self._shape(value) for value in row] for row in rows]
+                            and not isinstance(value, StoredDate) else self._shape(value, family)
+                            for value, scale, family in zip(row, scales, families)] for row in rows]
+        return names, [[self._shape(value, family) for value, family in zip(row, families)] for row in rows]
 
-    def _shape(self, value):
+    def _shape(self, value, family=None):
         if value is None:
             return None
+        if family == "number" and isinstance(value, (int, float)) and not isinstance(value, (bool, StoredFlag)):
+            # A number, whatever its size (a date is a number of days here too).
+            if self.dialect == "oracle" and isinstance(value, float):
+                return oracle_answer_number(value)
+            return format_number(value)
         if value == "" and self.dialect == "oracle":
             return None  # Oracle has no empty text: what would be one is NULL
         if isinstance(value, StoredFlag):

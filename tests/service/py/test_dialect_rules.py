@@ -875,6 +875,17 @@ ORACLE_TYPES = [
      "SUBSTR(10.75, 3) FROM AOZONES, USRUSERS WHERE ID IN (6, 9) AND USERID = 1 ORDER BY ID",
      [".5", ".5.25", "-.5y", ".125", ".5", "2", ".5", ".75", "-.75", "-.75.25", "-.5y", ".125", ".5", "2", ".5",
       ".75"]),
+    # A number is shown as a number whatever its size (dates are numbers of days here too), and a
+    # sum of decimals as the decimal it is, not with a double's error.
+    ("SELECT 2450000.5, SUM(2450000.5), TO_CHAR(2450000.5), 'x' || 2450000.5, 0.1 + 0.2, 1 / 4 FROM DUAL",
+     ["2450000.5", "2450000.5", "2450000.5", "x2450000.5", "0.3", "0.25"]),
+    # || binds as + and - do, after * and /: a product beside it is its operand whole.
+    ("SELECT 'x' || USERID / 2 || 'y', USERID * 3 || 'a', -1 || 'a' FROM USRUSERS WHERE USERID = 1",
+     ["x.5y", "3a", "-1a"]),
+    ("SELECT 1 + 2 || 3 FROM DUAL", Refused(NOT_HELD)),
+    # A comparison's side is its whole expression: a joined text is a text, a sum a number.
+    ("SELECT ID FROM AOZONES WHERE 'x' || ID = 'x5' AND ID + 1 = '6' AND '10' = ID * 2", ["5"]),
+    ("SELECT ID FROM AOZONES WHERE NAME || ID = 5", Refused("ORA-01722")),
 ]
 
 SQLSERVER_TYPES = [
@@ -1018,6 +1029,7 @@ SQLSERVER_TYPES = [
     # A text among a COALESCE's numbers is converted to their type (an int here), not by how the names are written.
     ("SELECT LEN(COALESCE(u.JOBFUNCTIONID, '-1')), COALESCE(u.JOBFUNCTIONID, '-1') + 0.5 FROM USRUSERS u "
      "ORDER BY u.USERID", ["1", "5.5", "1", "9.5", "2", "-0.5"]),
+    ("SELECT CAST(2450000.5 AS float) FROM AOZONES WHERE ID = 5", ["2450000.5"]),
 ]
 
 # SQLite's own words: never a database's.
