@@ -271,6 +271,7 @@ class Gate:
                     continue  # a common table expression's column list
             self.check_call(tokens, index, name, opening, closing, skip)
         self.check_branches(tokens)
+        self.check_simple_cases(tokens)
         self.check_order(tokens)
         self.check_quoted_aliases(tokens)
         self.check_compounds(tokens)
@@ -377,6 +378,26 @@ class Gate:
                 if side is not None and families[-1] is None:
                     self.unknown(tokens, side[0], side[1], "a side of %s" % token.text)
             self.check_date_beside_number(families)
+
+    def check_simple_cases(self, tokens):
+        """A simple CASE compares its operand with each WHEN's value: Oracle
+        wants them of one type, SQL Server converts a text to a number
+        (converted) and the service holds no other conversion there."""
+        for index, token in enumerate(tokens):
+            parts = _simple_case_parts(tokens, index) if token.is_word("CASE") else None
+            if parts is None:
+                continue
+            operand = self.family_of(tokens, *parts[0])
+            for when in parts[1]:
+                family = self.family_of(tokens, *when)
+                if operand in (None, "null") or family in (None, "null") or family == operand:
+                    continue
+                if self.oracle:
+                    self.refuse("ORA-00932: inconsistent datatypes: expected %s got %s (CASE)"
+                                % (_ORACLE_TYPE_NAMES[operand], _ORACLE_TYPE_NAMES[family]))
+                if sorted((operand, family)) != [_NUMBER, _TEXT]:
+                    self.check_date_beside_number([operand, family])
+                    self.not_held("a simple CASE comparing a date with a text")
 
     def check_date_beside_number(self, families):
         """Neither database compares a date with a number as SQLite does."""
@@ -594,6 +615,34 @@ class Gate:
             if text[0] not in wraps:
                 wraps[text[0]] = (text[1], "NUMBER" if self.oracle else (
                     "numeric(38, 10)" if "." in written else "int"))
+        # SQL Server's simple CASE reads a text it compares with a number as a number.
+        for index, token in enumerate(tokens):
+            parts = _simple_case_parts(tokens, index) if token.is_word("CASE") and not self.oracle else None
+            if parts is None:
+                continue
+            families = [self.family_of(tokens, *side) for side in [parts[0]] + parts[1]]
+            numbers = [side for side, family in zip([parts[0]] + parts[1], families) if family == _NUMBER]
+            if not numbers:
+                continue
+            written = " ".join("".join(token.text for token in tokens[start:end]) for start, end in numbers)
+            for (start, end), family in zip([parts[0]] + parts[1], families):
+                if family == _TEXT and start not in wraps:
+                    wraps[start] = (end, "numeric(38, 10)" if "." in written else "int")
+        # SQL Server's NULLIF compares as = does: a text beside a number is read as one.
+        for index, token in enumerate(tokens):
+            opening = significant(tokens, index, 1) if token.is_word("NULLIF") and not self.oracle else len(tokens)
+            if opening >= len(tokens) or tokens[opening].text != "(":
+                continue
+            arguments = _arguments(tokens, opening, _closing(tokens, opening))
+            if len(arguments) != 2:
+                continue
+            families = [self.family_of(tokens, *argument) for argument in arguments]
+            if families == [_NUMBER, _TEXT]:
+                written = "".join(token.text for token in tokens[arguments[0][0]:arguments[0][1]])
+                wraps.setdefault(arguments[1][0], (arguments[1][1], "numeric(38, 10)" if "." in written else "int"))
+            elif families == [_TEXT, _NUMBER]:
+                self.not_held("NULLIF of a text and a number (the text is compared as a number, answered as "
+                              "itself)")
         replaced = {}
         self._text_operands(tokens, wraps, replaced)
         self._text_arguments(tokens, wraps)
@@ -2053,6 +2102,38 @@ def _case_branches(tokens, case_index):
                 break
         at += 1
     return branches
+
+
+def _simple_case_parts(tokens, case_index):
+    """The (start, end) range of a simple CASE's operand and those of the
+    values its WHENs compare it with; None for a searched CASE."""
+    first = significant(tokens, case_index, 1)
+    if first >= len(tokens) or tokens[first].is_word("WHEN"):
+        return None
+    parts = []
+    depth = 0
+    start = first
+    at = first
+    while at < len(tokens):
+        token = tokens[at]
+        if token.text == "(":
+            depth += 1
+        elif token.text == ")":
+            depth -= 1
+            if depth < 0:
+                break
+        elif depth == 0 and token.is_word("CASE") and at != first:
+            at = _case_end(tokens, at) + 1
+            continue
+        elif depth == 0 and token.is_word("WHEN"):
+            start = at + 1 if start is None else parts.append((start, at)) or at + 1
+        elif depth == 0 and token.is_word("THEN"):
+            parts.append((start, at))
+            start = None
+        elif depth == 0 and token.is_word("ELSE", "END"):
+            break
+        at += 1
+    return (parts[0], parts[1:]) if len(parts) > 1 else None
 
 
 def dialect_functions(dialect):

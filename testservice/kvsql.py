@@ -3504,6 +3504,10 @@ def _database_words(dialect, message, sql):
         return ("ORA-00913: too many values" if oracle else
                 "Only one expression can be specified in the select list when the subquery is not introduced with "
                 "EXISTS.")
+    if re.match(r"SELECTs to the left and right of [A-Z ]+ do not have the same number of result columns", message):
+        return ("ORA-01789: query block has incorrect number of result columns" if oracle else
+                "All queries combined using a UNION, INTERSECT or EXCEPT operator must have an equal number of "
+                "expressions in their target lists.")
     if message == "aggregate functions are not allowed in the GROUP BY clause":
         return ("ORA-00934: group function is not allowed here" if oracle else
                 "Cannot use an aggregate or a subquery in an expression used for the group by list of a GROUP BY "

@@ -886,6 +886,13 @@ ORACLE_TYPES = [
     # A comparison's side is its whole expression: a joined text is a text, a sum a number.
     ("SELECT ID FROM AOZONES WHERE 'x' || ID = 'x5' AND ID + 1 = '6' AND '10' = ID * 2", ["5"]),
     ("SELECT ID FROM AOZONES WHERE NAME || ID = 5", Refused("ORA-01722")),
+    # A simple CASE's operand and the values it is compared with are of one type.
+    ("SELECT CASE ID WHEN 5 THEN 'five' WHEN '6' THEN 'six' END FROM AOZONES",
+     Refused("ORA-00932: inconsistent datatypes: expected NUMBER got CHAR")),
+    ("SELECT CASE NAME WHEN 5 THEN 'five' END FROM AOZONES", Refused("expected CHAR got NUMBER")),
+    ("SELECT CASE NAME WHEN 'x' THEN 1 ELSE CASE ID WHEN 5 THEN 2 END END FROM AOZONES WHERE ID = 5", ["2"]),
+    ("SELECT ID, NAME FROM AOZONES UNION SELECT ID FROM AOZONES",
+     Refused("ORA-01789: query block has incorrect number of result columns")),
 ]
 
 SQLSERVER_TYPES = [
@@ -1030,6 +1037,16 @@ SQLSERVER_TYPES = [
     ("SELECT LEN(COALESCE(u.JOBFUNCTIONID, '-1')), COALESCE(u.JOBFUNCTIONID, '-1') + 0.5 FROM USRUSERS u "
      "ORDER BY u.USERID", ["1", "5.5", "1", "9.5", "2", "-0.5"]),
     ("SELECT CAST(2450000.5 AS float) FROM AOZONES WHERE ID = 5", ["2450000.5"]),
+    # A simple CASE and NULLIF compare as = does: a text beside a number is read as a number.
+    ("SELECT CASE 1 WHEN '1' THEN 'a' END, CASE ID WHEN '6' THEN 'six' ELSE 'other' END, NULLIF(ID, '5') "
+     "FROM AOZONES WHERE ID < 8 ORDER BY ID", ["a", "other", None, "a", "six", "6", "a", "other", "7"]),
+    ("SELECT CASE NAME WHEN 5 THEN 'five' END FROM AOZONES",
+     Refused("Conversion failed when converting the varchar value 'five' to data type int.")),
+    ("SELECT NULLIF(ID, 'x') FROM AOZONES",
+     Refused("Conversion failed when converting the varchar value 'x' to data type int.")),
+    ("SELECT NULLIF('5', ID) FROM AOZONES", Refused(NOT_HELD)),
+    ("SELECT ID FROM AOZONES UNION ALL SELECT ID, NAME FROM AOZONES",
+     Refused("All queries combined using a UNION, INTERSECT or EXCEPT operator must have an equal number")),
 ]
 
 # SQLite's own words: never a database's.
