@@ -71,6 +71,19 @@ _NOT_CALLS = frozenset("""
     DISTINCT UPDATE TABLE ESCAPE PRIOR OUTPUT END NULL PARTITION ROWS RANGE
 """.split())
 
+# Oracle's reserved words, and the other words of its clauses: none of them
+# written without quotes is a name.
+_ORACLE_KEYWORDS = _NOT_CALLS | frozenset("""
+    ACCESS ADD ALL ALTER AND ANY AS ASC AUDIT BETWEEN BY CHAR CHECK CLUSTER COLUMN COMMENT COMPRESS CONNECT CREATE
+    CURRENT DATE DECIMAL DEFAULT DELETE DESC DISTINCT DROP ELSE EXCLUSIVE EXISTS FILE FLOAT FOR FROM GRANT GROUP
+    HAVING IDENTIFIED IMMEDIATE IN INCREMENT INDEX INITIAL INSERT INTEGER INTERSECT INTO IS LEVEL LIKE LOCK LONG
+    MAXEXTENTS MINUS MLSLABEL MODE MODIFY NOAUDIT NOCOMPRESS NOT NOWAIT NULL NUMBER OF OFFLINE ON ONLINE OPTION OR
+    ORDER PCTFREE PRIOR PUBLIC RAW RENAME RESOURCE REVOKE ROW ROWID ROWNUM ROWS SELECT SESSION SET SHARE SIZE
+    SMALLINT START SUCCESSFUL SYNONYM SYSDATE TABLE THEN TO TRIGGER UID UNION UNIQUE UPDATE USER VALIDATE VALUES
+    VARCHAR VARCHAR2 VIEW WHENEVER WHERE WITH LEFT RIGHT FULL INNER OUTER CROSS NULLS FIRST LAST FETCH NEXT ONLY
+    OFFSET ESCAPE
+""".split())
+
 # SQLite's names of a row's key, which neither database has as a column.
 _ROW_ADDRESSES = frozenset(("ROWID", "OID", "_ROWID_"))
 
@@ -295,8 +308,8 @@ class Gate:
                     kept.add(token.text[1:-1].upper())
         for index, token in enumerate(tokens):
             name = token.text.upper()
-            if token.kind != "word" or name not in kept or name in self.columns:
-                continue
+            if token.kind != "word" or name not in kept or name in self.columns or name in _ORACLE_KEYWORDS:
+                continue  # a keyword of the statement is no name, whatever a quoted alias is called
             before = significant(tokens, index, -1)
             after = significant(tokens, index, 1)
             if (before >= 0 and tokens[before].text == ".") or (after < len(tokens) and tokens[after].text in "(."):
@@ -628,6 +641,34 @@ class Gate:
             for (start, end), family in zip([parts[0]] + parts[1], families):
                 if family == _TEXT and start not in wraps:
                     wraps[start] = (end, "numeric(38, 10)" if "." in written else "int")
+        # Oracle's NVL (NVL2) reads a text after a date (its first result) by the session's date format, as
+        # TO_DATE does, and NVL2 a text after a number as a number.
+        for index, token in enumerate(tokens):
+            opening = significant(tokens, index, 1) if token.is_word("NVL", "NVL2") and self.oracle else len(tokens)
+            if opening >= len(tokens) or tokens[opening].text != "(":
+                continue
+            arguments = _arguments(tokens, opening, _closing(tokens, opening))[-2:]
+            if len(arguments) != 2:
+                continue
+            families = [self.family_of(tokens, *argument) for argument in arguments]
+            if families == [_DATE, _TEXT]:
+                wraps.setdefault(arguments[1][0], (arguments[1][1], "TO_DATE"))
+            elif families == [_NUMBER, _TEXT] and token.is_word("NVL2"):
+                wraps.setdefault(arguments[1][0], (arguments[1][1], "NUMBER"))
+            elif sorted(families) == [_DATE, _NUMBER] and token.is_word("NVL2"):
+                self.refuse("ORA-00932: inconsistent datatypes: expected %s got %s (NVL2)"
+                            % (_ORACLE_TYPE_NAMES[families[0]], _ORACLE_TYPE_NAMES[families[1]]))
+        # SQL Server's text functions read a date as its default text (mon dd yyyy hh:miAM), as CAST does.
+        for index, token in enumerate(tokens):
+            positions = _SQLSERVER_TEXT_ARGUMENTS.get(token.text.upper()) if token.kind == "word" and \
+                not self.oracle else None
+            opening = significant(tokens, index, 1) if positions else len(tokens)
+            if opening >= len(tokens) or tokens[opening].text != "(":
+                continue
+            arguments = _arguments(tokens, opening, _closing(tokens, opening))
+            for position in positions:
+                if position < len(arguments) and self.family_of(tokens, *arguments[position]) == _DATE:
+                    wraps.setdefault(arguments[position][0], (arguments[position][1], "varchar(30)"))
         # SQL Server's NULLIF compares as = does: a text beside a number is read as one.
         for index, token in enumerate(tokens):
             opening = significant(tokens, index, 1) if token.is_word("NULLIF") and not self.oracle else len(tokens)
@@ -658,7 +699,7 @@ class Gate:
             replaced[operator] = ","
             after.setdefault(end, []).insert(0, ") ")
         for start, (end, kind) in wraps.items():
-            if kind.startswith("KV_"):
+            if kind.startswith("KV_") or kind == "TO_DATE":
                 before.setdefault(start, []).append(" %s(" % kind)  # a check of the service's own
                 after.setdefault(end, []).insert(0, ") ")
                 continue
@@ -1167,6 +1208,8 @@ class Gate:
                             % (_ORACLE_TYPE_NAMES[first], _ORACLE_TYPE_NAMES[other], name))
             elif _DATE in known and _NUMBER in known:
                 self.not_held("%s of a date and a number (a number read as days since 1900)" % name)
+            elif name == "ISNULL" and families[0] == _TEXT and families[1] == _DATE:
+                self.not_held("ISNULL of a text and a date (the date written as a text of the first's length)")
 
 
 # The places of the functions' number arguments, and the type a text there is read as.

@@ -337,9 +337,15 @@ def _fn_convert(type_name, value, style=None):
                 return julian_from_datetime(moment)
             except ValueError:
                 pass
+        if isinstance(value, str) and not value.strip():
+            return JULIAN_1900  # SQL Server reads an empty or blank text as 1 January 1900
         try:
             julian = to_julian(value)
         except SqlError:
+            if isinstance(value, str) and re.search(r"(?i)(jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec|[ap]m\b)",
+                                                    value):
+                # A month's name or a time of day: SQL Server reads forms of them the service does not.
+                _not_held("a text of this form read as a date ('%s')" % value)
             _refuse_running("Conversion failed when converting date and/or time from character string.")
         if julian is not None and not JULIAN_1900 <= julian < JULIAN_2100:
             # Before datetime's first year SQL Server refuses it; the service holds 1900 to 2099 alone.
@@ -699,6 +705,13 @@ def _fn_datepart(part, value):
         return moment.minute
     if unit in ("second", "ss", "s"):
         return moment.second
+    if unit in ("week", "wk", "ww"):
+        # us_english: week 1 holds 1 January, and each week begins on a Sunday.
+        first = moment.replace(month=1, day=1).isoweekday() % 7
+        return (moment.timetuple().tm_yday - 1 + first) // 7 + 1
+    if unit in ("millisecond", "ms", "microsecond", "mcs", "nanosecond", "ns", "tzoffset", "tz", "iso_week",
+                "isowk", "isoww"):
+        _not_held("DATEPART by the part %s" % part)
     _refuse_running("'%s' is not a recognized datepart option." % part)
 
 
@@ -917,6 +930,11 @@ def _fn_cast_number(dialect):
                                 "Arithmetic overflow error converting %s to data type numeric." % source)
         elif kind in ("number", "numeric", "decimal", "dec") and "(" in type_name:
             value = _round_half_away(value, 0)
+            precision = re.search(r"\(\s*(\d+)", type_name)
+            if precision and abs(value) >= 10 ** int(precision.group(1)):
+                _refuse_running("ORA-01438: value larger than specified precision allowed for this column"
+                                if dialect == "oracle" else
+                                "Arithmetic overflow error converting %s to data type numeric." % source)
         if isinstance(value, float) and value.is_integer() and not kind in ("float", "real") and (
                 dialect == "oracle" or whole):
             value = int(value)
@@ -1335,7 +1353,7 @@ def _fn_choose(index, *values):
     """CHOOSE: the index-th value (from 1; a fraction is cut off), NULL outside the list."""
     if index is None:
         return None
-    place = int(index)
+    place = int(_fn_cast_number("sqlserver")(index, "int") if isinstance(index, (str, bytes)) else index)
     return values[place - 1] if 1 <= place <= len(values) else None
 
 
@@ -1345,7 +1363,9 @@ def _fn_str(value, length=10, places=0):
     needs the room; '*' filling the length where even that does not fit."""
     if value is None or length is None or places is None:
         return None
-    length, places = int(length), min(int(places), 16)
+    length, places = (int(_fn_cast_number("sqlserver")(part, "int") if isinstance(part, (str, bytes)) else part)
+                      for part in (length, places))
+    places = min(places, 16)
     if length <= 0 or length > 8000 or places < 0:
         return None
     if isinstance(value, str):
@@ -2876,6 +2896,14 @@ def _rewrite_extract(tokens):
         part = _significant(tokens, opening, 1)
         word_from = _significant(tokens, part, 1)
         if word_from < len(tokens) and tokens[opening].text == "(" and tokens[word_from].is_word("FROM"):
+            source = _significant(tokens, word_from, 1)
+            call = _significant(tokens, source, 1)
+            written = "".join(token.text for token in tokens[call:_matching_paren(tokens, call) + 1]) if (
+                source < len(tokens) and tokens[source].is_word("TO_DATE") and call < len(tokens) and
+                tokens[call].text == "(") else ""
+            if tokens[part].is_word("HOUR", "MINUTE", "SECOND") and "'YYYY-MM-DD HH24:MI:SS')" not in written:
+                # A DATE has no such field for EXTRACT (a TIMESTAMP has; its literal is the only one here).
+                raise SqlError("ORA-30076: invalid extract field for extract source")
             tokens[index] = Token("word", "KV_EXTRACT")
             tokens[part] = Token("string", "'%s'" % tokens[part].text.upper())
             tokens[word_from] = Token("op", ",")

@@ -893,6 +893,23 @@ ORACLE_TYPES = [
     ("SELECT CASE NAME WHEN 'x' THEN 1 ELSE CASE ID WHEN 5 THEN 2 END END FROM AOZONES WHERE ID = 5", ["2"]),
     ("SELECT ID, NAME FROM AOZONES UNION SELECT ID FROM AOZONES",
      Refused("ORA-01789: query block has incorrect number of result columns")),
+    # NVL and NVL2 convert to their first result's type: a text after a date is read by the session's
+    # format, after a number as a number; a date beside a number is refused.
+    ("SELECT NVL(LASTPASSWORDCHANGE, 'x') FROM USRUSERS", Refused("ORA-01858")),
+    ("SELECT TO_CHAR(NVL(LASTPASSWORDCHANGE, '01-FEB-26'), 'YYYY-MM-DD'), NVL2(USERMNAME, 1, '2') FROM USRUSERS "
+     "WHERE USERID IN (1, 3) ORDER BY USERID", ["2026-01-15", "2", "2026-02-01", "2"]),
+    ("SELECT NVL2(USERMNAME, 1, 'x') FROM USRUSERS", Refused("ORA-01722")),
+    ("SELECT NVL2(USERMNAME, SYSDATE, 2) FROM USRUSERS", Refused("ORA-00932: inconsistent datatypes: expected DATE")),
+    # A precision without a scale bounds the whole places too.
+    ("SELECT CAST(999.4 AS NUMBER(3)) FROM DUAL", ["999"]),
+    ("SELECT CAST(12345 AS NUMBER(3)) FROM DUAL", Refused("ORA-01438")),
+    # A DATE has no hour for EXTRACT; a TIMESTAMP has.
+    ("SELECT EXTRACT(HOUR FROM LASTPASSWORDCHANGE) FROM USRUSERS", Refused("ORA-30076")),
+    ("SELECT EXTRACT(HOUR FROM TIMESTAMP '2026-01-02 10:11:12'), EXTRACT(YEAR FROM DATE '2026-01-02') FROM DUAL",
+     ["10", "2026"]),
+    # A quoted alias may be a reserved word; the statement's own keywords are no names.
+    ("SELECT USERID AS \"select\", LOGINNAME \"from\" FROM USRUSERS WHERE USERID = 1 ORDER BY \"from\"",
+     ["1", "ada"]),
 ]
 
 SQLSERVER_TYPES = [
@@ -1047,6 +1064,25 @@ SQLSERVER_TYPES = [
     ("SELECT NULLIF('5', ID) FROM AOZONES", Refused(NOT_HELD)),
     ("SELECT ID FROM AOZONES UNION ALL SELECT ID, NAME FROM AOZONES",
      Refused("All queries combined using a UNION, INTERSECT or EXCEPT operator must have an equal number")),
+    # A text function reads a date as its default text, as CAST to a text writes it.
+    ("SELECT LEN(LASTPASSWORDCHANGE), LEFT(LASTPASSWORDCHANGE, 3), UPPER(LASTPASSWORDCHANGE), "
+     "CHARINDEX('2026', LASTPASSWORDCHANGE) FROM USRUSERS WHERE USERID = 1", ["19", "Jan", "JAN 15 2026 12:00AM", "8"]),
+    ("SELECT ISNULL(USERMNAME, LASTPASSWORDCHANGE) FROM USRUSERS", Refused(NOT_HELD)),
+    # An empty text is 1 January 1900; a form of a date the service does not read is not held.
+    ("SELECT CAST('' AS datetime), CONVERT(date, ' ') FROM AOZONES WHERE ID = 5",
+     ["1900-01-01 00:00:00", "1900-01-01 00:00:00"]),
+    ("SELECT CAST('May 6 2026' AS datetime) FROM AOZONES", Refused(NOT_HELD)),
+    ("SELECT CAST('2026-13-01' AS datetime) FROM AOZONES",
+     Refused("Conversion failed when converting date and/or time from character string.")),
+    ("SELECT CAST(1234 AS decimal(3)) FROM AOZONES", Refused("Arithmetic overflow error converting")),
+    # CHOOSE's index and STR's length are converted to an int as the database converts them.
+    ("SELECT CHOOSE('2', 'a', 'b'), STR(5, '4') FROM AOZONES WHERE ID = 5", ["b", "   5"]),
+    ("SELECT CHOOSE(NAME, 'a') FROM AOZONES",
+     Refused("Conversion failed when converting the varchar value 'five' to data type int.")),
+    # The week of the year, weeks beginning on Sunday.
+    ("SELECT DATEPART(week, '2026-01-03'), DATEPART(wk, '2026-01-04'), DATEPART(ww, '2026-12-31') FROM AOZONES "
+     "WHERE ID = 5", ["1", "2", "53"]),
+    ("SELECT DATEPART(ms, GETDATE()) FROM AOZONES", Refused(NOT_HELD)),
 ]
 
 # SQLite's own words: never a database's.
