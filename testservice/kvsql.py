@@ -477,9 +477,15 @@ def oracle_answer_number(value):
     0.2) is shown as that decimal, not with the double's error in its 17th
     digit; any other with all the digits it holds."""
     short = format(value, ".15g")
-    if len(re.sub(r"e.*$|[^0-9]", "", short).strip("0")) < 15:
-        return format_number(float(short))
-    return format_number(value)
+    if len(re.sub(r"e.*$|[^0-9]", "", short).strip("0")) >= 15 or \
+            abs(float(short) - value) > 2 * math.ulp(value):
+        short = repr(value)
+        if abs(value) >= 1e15 and len(re.sub(r"e.*$|[^0-9]", "", short).strip("0")) > 15:
+            # Its digits past the 15th are a double's, not the decimal's: no answer would be Oracle's.
+            _not_held("a number of more than 15 significant digits (%s)" % short)
+    # Written out in full, as Oracle's numbers are shown, never with an exponent.
+    written = format(decimal.Decimal(short), "f")
+    return written.rstrip("0").rstrip(".") if "." in written else written
 
 
 def _oracle_text_of(value):

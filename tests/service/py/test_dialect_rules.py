@@ -883,6 +883,9 @@ ORACLE_TYPES = [
     ("SELECT 'x' || USERID / 2 || 'y', USERID * 3 || 'a', -1 || 'a' FROM USRUSERS WHERE USERID = 1",
      ["x.5y", "3a", "-1a"]),
     ("SELECT 1 + 2 || 3 FROM DUAL", Refused(NOT_HELD)),
+    # Written out in full, never with an exponent; past a double's 15 digits not held.
+    ("SELECT 9999999999999999999 + 1, 1E-7, 1.1 * 1.1 FROM DUAL", ["10000000000000000000", "0.0000001", "1.21"]),
+    ("SELECT 123456789012345678901234567890 FROM DUAL", Refused(NOT_HELD + "a number of more than 15")),
     # A comparison's side is its whole expression: a joined text is a text, a sum a number.
     ("SELECT ID FROM AOZONES WHERE 'x' || ID = 'x5' AND ID + 1 = '6' AND '10' = ID * 2", ["5"]),
     ("SELECT ID FROM AOZONES WHERE NAME || ID = 5", Refused("ORA-01722")),
@@ -1370,6 +1373,28 @@ class GrammarVerdictTests(unittest.TestCase):
         with self.assertRaises(kvgrammar.GrammarError) as caught:
             kvgrammar.Grammar("oracle", kvsql.SqlError)
         self.assertIn("scripts/install-deps.sh", str(caught.exception))
+
+    def test_a_source_folder_whose_name_is_not_utf8_gets_its_parser(self):
+        # A clone under a home whose name is Latin-1: node opens no script there.
+        source = os.path.join(self.folder, os.fsdecode(b"caf\xe9"))
+        os.mkdir(source)
+        for name in ("check.js", "package-lock.json"):
+            shutil.copy(os.path.join(kvgrammar.SOURCE, name), source)
+        with mock.patch.object(kvgrammar, "SOURCE", source):
+            grammar = self.grammar()
+            grammar.check("SELECT LOGINNAME FROM USRUSERS WHERE USERID = 1")
+            with self.assertRaises(kvsql.SqlError):
+                grammar.check("SELECT NVL(LOGINNAME, 'x') FROM USRUSERS")
+        self.assertIsNotNone(grammar.started)
+        self.end_of(grammar.started)
+
+    def test_a_sockets_folder_node_cannot_open_is_refused(self):
+        latin1 = os.path.join(os.environ["KV_SQL_GRAMMAR_SOCKETS"], os.fsdecode(b"caf\xe9"))
+        os.mkdir(latin1, 0o700)
+        with mock.patch.dict(os.environ, {"KV_SQL_GRAMMAR_SOCKETS": latin1}):
+            with self.assertRaises(kvgrammar.GrammarError) as caught:
+                kvgrammar.Grammar("oracle", kvsql.SqlError)
+        self.assertIn("not UTF-8", str(caught.exception))
 
     def test_a_sockets_folder_others_may_enter_is_refused(self):
         os.chmod(os.environ["KV_SQL_GRAMMAR_SOCKETS"], 0o777)
