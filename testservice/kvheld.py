@@ -61,6 +61,9 @@ _SQLSERVER_FUNCTIONS = {
 
 HELD_FUNCTIONS = {"oracle": _ORACLE_FUNCTIONS, "sqlserver": _SQLSERVER_FUNCTIONS}
 
+# The most arguments the database takes where it takes more than the service holds.
+_DATABASE_MOST = {"oracle": {"TO_NUMBER": 3, "TO_CHAR": 3, "TO_DATE": 3}, "sqlserver": {}}
+
 # The ranking functions are held as analytic ones only (with OVER).
 _ANALYTIC_ONLY = frozenset(("DENSE_RANK", "RANK", "ROW_NUMBER"))
 
@@ -473,6 +476,15 @@ class Gate:
         if name in _ANALYTIC_ONLY and not (after < len(tokens) and tokens[after].is_word("OVER")):
             self.not_held("%s other than as an analytic function (with OVER)" % name)
         fewest, most, _ = known
+        if name == "REGEXP_LIKE" and self.oracle:
+            # A condition, as LIKE is: no value of a select list or an argument.
+            before = significant(tokens, index, -1)
+            while before >= 0 and tokens[before].text == "(":
+                before = significant(tokens, before, -1)
+            if before < 0 or not tokens[before].is_word("WHERE", "AND", "OR", "NOT", "WHEN", "ON", "HAVING"):
+                self.refuse('ORA-00904: "REGEXP_LIKE": invalid identifier')
+        if most is not None and len(arguments) > most and len(arguments) <= _DATABASE_MOST[self.dialect].get(name, 0):
+            self.not_held("%s with %d arguments" % (name, len(arguments)))
         if len(arguments) < fewest or (most is not None and len(arguments) > most):
             if self.oracle:
                 self.refuse("ORA-00909: invalid number of arguments (%s)" % name)

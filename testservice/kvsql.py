@@ -276,7 +276,7 @@ def _fn_trunc(value, fmt=None):
 
 def _fn_decode(*args):
     if len(args) < 3:
-        raise SqlError("DECODE needs at least three arguments")
+        _refuse_running("ORA-00938: not enough arguments for function (DECODE)")
     subject = args[0]
     pairs = args[1:]
     first = pairs[0]
@@ -549,7 +549,7 @@ def _fn_oracle_instr(text, part, position=1, occurrence=1):
         return None
     text, part, position, occurrence = _oracle_text_of(text), _oracle_text_of(part), int(position), int(occurrence)
     if occurrence < 1:
-        raise SqlError("ORA-01428: argument '%d' is out of range" % occurrence)
+        _refuse_running("ORA-01428: argument '%d' is out of range" % occurrence)
     if position == 0:
         return 0
     found = -1

@@ -910,6 +910,14 @@ ORACLE_TYPES = [
     ("SELECT EXTRACT(HOUR FROM LASTPASSWORDCHANGE) FROM USRUSERS", Refused("ORA-30076")),
     ("SELECT EXTRACT(HOUR FROM TIMESTAMP '2026-01-02 10:11:12'), EXTRACT(YEAR FROM DATE '2026-01-02') FROM DUAL",
      ["10", "2026"]),
+    # REGEXP_LIKE is a condition, no value; a form of a function the database has and the service does not
+    # hold is not held, not too many arguments; an occurrence below 1 is out of range.
+    ("SELECT REGEXP_LIKE(NAME, 'f') FROM AOZONES", Refused('ORA-00904: "REGEXP_LIKE": invalid identifier')),
+    ("SELECT CASE WHEN REGEXP_LIKE(NAME, '^f') THEN 1 ELSE 0 END FROM AOZONES WHERE ID = 5 AND (REGEXP_LIKE(NAME, "
+     "'e$') OR NOT REGEXP_LIKE(NAME, 'x'))", ["1"]),
+    ("SELECT TO_NUMBER('1,234', '9,999') FROM DUAL", Refused(NOT_HELD + "TO_NUMBER with 2 arguments")),
+    ("SELECT TO_NUMBER('1', '9', 'x', 'y') FROM DUAL", Refused("ORA-00909")),
+    ("SELECT INSTR('abc', 'b', 1, 0) FROM DUAL", Refused("ORA-01428: argument '0' is out of range")),
     # A quoted alias may be a reserved word; the statement's own keywords are no names.
     ("SELECT USERID AS \"select\", LOGINNAME \"from\" FROM USRUSERS WHERE USERID = 1 ORDER BY \"from\"",
      ["1", "ada"]),
