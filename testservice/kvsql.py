@@ -1491,6 +1491,15 @@ def _fn_number_text(dialect):
     return number_text
 
 
+def _null_argument(function):
+    """Oracle's function whose every argument is given: a NULL one (an empty
+    text too) makes the answer NULL, where the Python function would take
+    it for one left out (its default)."""
+    def call(*arguments):
+        return None if any(argument is None or argument == "" for argument in arguments) else function(*arguments)
+    return call
+
+
 def register_dialect_functions(connection, dialect):
     """The functions only one of the databases has, or that answer otherwise in it."""
     for arguments in (1, 2, 3):
@@ -1521,7 +1530,7 @@ def register_dialect_functions(connection, dialect):
         for arguments in (2, 3, 4):
             connection.create_function("INSTR", arguments, _fn_oracle_instr, deterministic=True)
         connection.create_function("SUBSTR", 2, _fn_oracle_substr, deterministic=True)
-        connection.create_function("SUBSTR", 3, _fn_oracle_substr, deterministic=True)
+        connection.create_function("SUBSTR", 3, _null_argument(_fn_oracle_substr), deterministic=True)
         connection.create_function("TRIM", 1, _fn_oracle_trim("both"), deterministic=True)
         connection.create_function("LTRIM", 1, _fn_oracle_trim("left"), deterministic=True)
         connection.create_function("LTRIM", 2, _fn_oracle_trim("left"), deterministic=True)
@@ -1532,9 +1541,10 @@ def register_dialect_functions(connection, dialect):
         connection.create_function("REPLACE", 2, _fn_oracle_replace, deterministic=True)
         connection.create_function("REPLACE", 3, _fn_oracle_replace, deterministic=True)
         connection.create_function("TO_DATE", 1, _fn_oracle_to_date)
-        connection.create_function("TO_CHAR", 2, _fn_oracle_to_char)
+        connection.create_function("TO_CHAR", 2, _null_argument(_fn_oracle_to_char))
+        connection.create_function("TO_DATE", 2, _null_argument(_fn_to_date))
         connection.create_function("TRUNC", 1, _fn_oracle_trunc)
-        connection.create_function("TRUNC", 2, _fn_oracle_trunc)
+        connection.create_function("TRUNC", 2, _null_argument(_fn_oracle_trunc))
         connection.create_function("LAST_DAY", 1, _fn_last_day)
         connection.create_function("MONTHS_BETWEEN", 2, _fn_months_between)
         for arguments in (2, 3):
@@ -3362,6 +3372,57 @@ _WRITE_WORDS = kvheld._NOT_CALLS | frozenset("""
 """.split())
 
 
+def key_columns(schema_text, skip):
+    """The tables whose key is an INTEGER PRIMARY KEY the database does not
+    number itself (no identity): {table: key column}. SQLite numbers such a
+    key when it is NULL or left out; the databases refuse the NULL."""
+    keys = {}
+    for table, body in re.findall(r"CREATE\s+TABLE\s+(\w+)\s*\((.*?)\);", schema_text, re.I | re.S):
+        key = re.search(r"(?:^|,)\s*(\w+)\s+INTEGER\s+PRIMARY\s+KEY\b(?!\s+AUTOINCREMENT)", body, re.I)
+        if key and table.upper() not in skip:
+            keys[table.upper()] = (key.group(1).upper(), [name.upper() for name in re.findall(
+                r"(?:^|,)\s*(\w+)\s+\w+", re.sub(r"--[^\n]*", "", body))])
+    return keys
+
+
+def check_key_values(sql, dialect, keys):
+    """An INSERT's key: one the database does not number is given, and not NULL."""
+    tokens = [token for token in tokenize(sql) if token.kind not in ("ws", "comment")]
+    if len(tokens) < 3 or not tokens[0].is_word("INSERT") or not tokens[1].is_word("INTO"):
+        return
+    at = 2
+    while at + 2 < len(tokens) and tokens[at + 1].text == ".":
+        at += 2
+    table = tokens[at].text.strip('[]"').upper()
+    if table not in keys:
+        return
+    key, listed = keys[table]
+    at += 1
+    if at < len(tokens) and tokens[at].text == "(":
+        closing = _matching_paren(tokens, at)
+        listed = [token.text.strip('[]"').upper() for token in tokens[at + 1:closing] if token.text != ","]
+        at = closing + 1
+    missing = key not in listed
+    if not missing and at < len(tokens) and tokens[at].is_word("VALUES"):
+        place = listed.index(key)
+        while at + 1 < len(tokens) and tokens[at + 1].text == "(":
+            closing = _matching_paren(tokens, at + 1)
+            values, depth, current = [], 0, []
+            for token in tokens[at + 2:closing]:
+                if token.text == "," and depth == 0:
+                    values.append(current)
+                    current = []
+                    continue
+                depth += (token.text == "(") - (token.text == ")")
+                current.append(token)
+            values.append(current)
+            if place < len(values) and len(values[place]) == 1 and values[place][0].is_word("NULL"):
+                missing = True
+            at = closing + 1 if closing + 1 < len(tokens) and tokens[closing + 1].text == "," else len(tokens)
+    if missing:
+        raise SqlError(_constraint_words(dialect, "NOT NULL constraint failed: %s.%s" % (table, key), sql))
+
+
 def check_write_names(sql, dialect, columns):
     """The names of an INSERT, UPDATE or DELETE on one table, as the database
     reads them before it runs: a column its table has not is refused by its
@@ -3597,6 +3658,7 @@ class Database:
         self.path = path
         self.dialect = dialect
         self.own_stores = own_stores(schema_text)
+        self.keys = key_columns(schema_text.partition(OWN_STORES_MARK)[0], self.own_stores)
         self.lock = threading.RLock()
         # True while a client's statement runs (the service's own writes are held to less).
         self._client = [False]
@@ -3660,6 +3722,7 @@ class Database:
         unknown = self._gate_check(sql)
         kvnames.check(facts, self.dialect, self.columns, SqlError)
         check_write_names(sql, self.dialect, self.columns)
+        check_key_values(sql, self.dialect, self.keys)
         if unknown is not None:
             raise SqlError(unknown)
         sql = kvtypes.typed(sql, facts, self.dialect, self.types, datetime_from_julian(now_julian()), SqlError,

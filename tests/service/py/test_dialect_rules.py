@@ -918,6 +918,9 @@ ORACLE_TYPES = [
     ("SELECT TO_NUMBER('1,234', '9,999') FROM DUAL", Refused(NOT_HELD + "TO_NUMBER with 2 arguments")),
     ("SELECT TO_NUMBER('1', '9', 'x', 'y') FROM DUAL", Refused("ORA-00909")),
     ("SELECT INSTR('abc', 'b', 1, 0) FROM DUAL", Refused("ORA-01428: argument '0' is out of range")),
+    # An argument given as NULL (or an empty text) is no argument left out: the answer is NULL.
+    ("SELECT TO_CHAR(SYSDATE, NULL), TO_CHAR(5, ''), TO_DATE('2026', NULL), TRUNC(5.5, NULL), SUBSTR('abc', 1, NULL), "
+     "SUBSTR('abc', 2, 1) FROM DUAL", [None, None, None, None, None, "b"]),
     # A quoted alias may be a reserved word; the statement's own keywords are no names.
     ("SELECT USERID AS \"select\", LOGINNAME \"from\" FROM USRUSERS WHERE USERID = 1 ORDER BY \"from\"",
      ["1", "ada"]),
@@ -1204,6 +1207,24 @@ class DialectRulesTests(unittest.TestCase):
                         db.check(sql)
                     self.assertIn(words, str(caught.exception))
             self.assertEqual(1, db.execute("UPDATE AOZONES SET NAME = UPPER(NAME) WHERE ID = 5 AND NAME IS NOT NULL"))
+
+    def test_a_key_the_database_does_not_number_is_never_null(self):
+        # SQLite numbers an INTEGER PRIMARY KEY left out or NULL; the databases refuse the NULL, and number
+        # only an identity column (SQL Server's).
+        for dialect, words in (("oracle", "ORA-01400: cannot insert NULL into (AOZONES.ID)"),
+                               ("sqlserver", "Cannot insert the value NULL into column 'ID', table 'AOZONES'")):
+            db = self.make_db(dialect)
+            for sql in ("INSERT INTO AOZONES (NAME) VALUES ('n')", "INSERT INTO AOZONES (ID, NAME) VALUES (NULL, 'n')",
+                        "INSERT INTO AOZONES VALUES (NULL, 'n')", "INSERT INTO AOZONES (NAME) SELECT NAME FROM AOZONES"):
+                with self.subTest(dialect=dialect, sql=sql):
+                    with self.assertRaises(kvsql.SqlError) as caught:
+                        db.execute(sql)
+                    self.assertIn(words, str(caught.exception))
+            self.assertEqual(1, db.execute("INSERT INTO AOZONES (NAME, ID) SELECT 'x', 40 FROM AOZONES WHERE ID = 5"))
+            self.assertEqual(1, db.execute("INSERT INTO SHAPPSETTINGS (USERID, VARNAME) VALUES (1, 'x')"))
+            # The locks' keys are the database's to number, as the client's inserts leave them out.
+            self.assertEqual(1, db.execute("INSERT INTO LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID) VALUES (1, 2, 3)"))
+            self.assertEqual([["3"]], db.query("SELECT COUNT(*) FROM AOZONES WHERE ID < 8")[1])
 
     def test_the_identity_of_this_scope(self):
         # One call of the service is one scope: its insert into an identity
