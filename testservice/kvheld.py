@@ -696,6 +696,7 @@ class Gate:
             elif families == [_TEXT, _NUMBER]:
                 self.not_held("NULLIF of a text and a number (the text is compared as a number, answered as "
                               "itself)")
+        named = self._compound_texts(tokens, wraps)
         replaced = {}
         self._text_operands(tokens, wraps, replaced)
         self._text_arguments(tokens, wraps)
@@ -736,6 +737,8 @@ class Gate:
                     form = "%s, '%s'" % (form or ", NULL", target.replace("'", ""))
             before.setdefault(start, []).append(" KV_NUMBER_TEXT(")
             after.setdefault(end, []).insert(0, "%s) " % form)
+        for end, name in named:
+            after.setdefault(end, []).append(" AS [%s] " % name)  # the converted column keeps its name
         # Innermost, the widest first, so that a range within another opens after it and closes before it.
         for start, end, kind in sorted(ranges, key=lambda item: item[0] - item[1]):
             before.setdefault(start, []).append(" KV_WHOLE_RESULT(")
@@ -893,8 +896,52 @@ class Gate:
                 if self.oracle:
                     self.refuse("ORA-01790: expression must have same datatype as corresponding expression "
                                 "(column %d)" % (column + 1))
-                self.not_held("a UNION whose column %d is of a number or date in one branch and a text in "
-                              "another (converted by precedence, row by row)" % (column + 1))
+                if set(known) == {_DATE, _NUMBER}:
+                    self.check_date_beside_number(known)
+                if not all(_own_item(tokens, branch, item) for branch, item in zip(branches, items)) or (
+                        _NUMBER in known and self._compound_number_type(tokens, items, families) is None):
+                    self.not_held("a UNION whose column %d is of a number or date in one branch and a text in "
+                                  "another (converted by precedence, row by row)" % (column + 1))
+
+    def _compound_number_type(self, tokens, items, families):
+        """SQL Server's number type a compound's column of numbers and texts has (its texts are converted to
+        it), None where the service cannot work it out."""
+        numbers = [self._local.scope.numeric(item[1], item[2]) for item, family in zip(items, families)
+                   if family == _NUMBER]
+        merged = _sqlserver_merge(numbers) if None not in numbers else None
+        # A decimal's column is shown with its places, which a converted text's value has not here.
+        return {"whole": "int", "float": "float"}.get(merged[0]) if merged is not None else None
+
+    def _compound_texts(self, tokens, wraps):
+        """SQL Server converts a compound's text column beside numbers or dates to their type, row by row.
+        Returns the (end, name) of each converted item of the first branch that keeps its name by an alias."""
+        named = []
+        if self.oracle:
+            return named
+        for index in [0] + [at + 1 for at, token in enumerate(tokens) if token.text == "("]:
+            end = _closing(tokens, index - 1) if index else len(tokens)
+            branches = _compound_branches(tokens, index, end)
+            if len(branches) < 2:
+                continue
+            lists = [self._branch_items(tokens, *branch) for branch in branches]
+            if any(items is None for items in lists):
+                continue
+            for items in zip(*lists):
+                if not all(_own_item(tokens, branch, item) for branch, item in zip(branches, items)):
+                    continue
+                families = [self.family_of(tokens, *item[1:]) for item in items]
+                target = _DATE if _DATE in families else _NUMBER if _NUMBER in families else None
+                if target is None or _TEXT not in families:
+                    continue
+                kind = "datetime" if target == _DATE else self._compound_number_type(tokens, items, families)
+                for branch, (item, family) in enumerate(zip(items, families)):
+                    if family == _TEXT and kind is not None:
+                        wraps.setdefault(item[1], (item[2], kind))
+                        after = significant(tokens, item[2] - 1, 1)
+                        if branch == 0 and item[0] and (after >= len(tokens) or tokens[after].text in (",", ")") or
+                                                        tokens[after].is_word(*_BLOCK_END)):
+                            named.append((item[2], item[0]))
+        return named
 
     def scales(self, tokens):
         """SQL Server: the scale of each column of the select's answer that is
@@ -946,8 +993,10 @@ class Gate:
                 return None
             found = [scope.family(item[1], item[2]) if item[1] is not None else None for item in items]
             found = [family if family in (_NUMBER, _TEXT, _DATE) else None for family in found]
+            # SQL Server's column has the type of highest precedence among the branches' (Oracle's are alike).
             columns = found if columns is None else [
-                one if one is not None else other for one, other in zip(columns, found)]
+                max((one, other), key=lambda family: _PRECEDENCE.get(family, 0))
+                for one, other in zip(columns, found)]
         return columns
 
     def _branch_items(self, tokens, start, end):
@@ -2157,6 +2206,17 @@ def _case_branches(tokens, case_index):
                 break
         at += 1
     return branches
+
+
+def _own_item(tokens, branch, item):
+    """Whether a select-list item of a compound's branch stands in the branch's own list (not in a derived
+    table a * spells out), where a conversion of it touches that column alone."""
+    if isinstance(item[1], tuple) or item[1] is None or not branch[0] <= item[1] < branch[1]:
+        return False
+    depth = 0
+    for token in tokens[branch[0]:item[1]]:
+        depth += (token.text == "(") - (token.text == ")")
+    return depth == 0
 
 
 def _simple_case_parts(tokens, case_index):

@@ -949,7 +949,13 @@ SQLSERVER_TYPES = [
      Refused("Conversion failed when converting the varchar value 'none' to data type int.")),
     ("SELECT CASE ID WHEN 5 THEN '2026-01-02' ELSE LASTPASSWORDCHANGE END FROM USRUSERS, AOZONES "
      "WHERE USERID = 1 ORDER BY ID", ["2026-01-02 00:00:00", "2026-01-15 00:00:00", "2026-01-15 00:00:00"]),
-    ("SELECT ID FROM AOZONES UNION SELECT NAME FROM AOZONES", Refused(NOT_HELD + "a UNION whose column 1")),
+    # A compound's column has the type of highest precedence among its branches': a text is converted to it.
+    ("SELECT ID FROM AOZONES UNION SELECT NAME FROM AOZONES",
+     Refused("Conversion failed when converting the varchar value 'five' to data type int.")),
+    ("SELECT 1 UNION SELECT '2' UNION SELECT 3 ORDER BY 1 DESC", ["3", "2", "1"]),
+    ("SELECT MAX(LASTPASSWORDCHANGE) FROM USRUSERS UNION SELECT '2020-01-01' ORDER BY 1", ["2020-01-01 00:00:00",
+                                                                                          "2026-01-15 00:00:00"]),
+    ("SELECT '3' UNION ALL SELECT 1.5", Refused(NOT_HELD + "a UNION whose column 1")),
     ("INSERT INTO AOZONES (ID, NAME) VALUES (20, NAME)",
      Refused('The name "NAME" is not permitted in this context.')),
     # The bitwise operators take integers only: no text is read as a number for them, nor is a decimal taken;
@@ -1225,6 +1231,12 @@ class DialectRulesTests(unittest.TestCase):
             # The locks' keys are the database's to number, as the client's inserts leave them out.
             self.assertEqual(1, db.execute("INSERT INTO LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID) VALUES (1, 2, 3)"))
             self.assertEqual([["3"]], db.query("SELECT COUNT(*) FROM AOZONES WHERE ID < 8")[1])
+
+    def test_a_compounds_converted_column_keeps_its_name(self):
+        db = self.make_db("sqlserver")
+        db.raw("INSERT INTO AOZONES (ID, NAME) VALUES (8, '12')")
+        self.assertEqual((["NAME", "ID"], [["12", "8"], ["13", "1"]]),
+                         db.query("SELECT NAME, ID FROM AOZONES WHERE ID = 8 UNION SELECT 13, 1 ORDER BY 1"))
 
     def test_the_identity_of_this_scope(self):
         # One call of the service is one scope: its insert into an identity
