@@ -3423,6 +3423,71 @@ def check_key_values(sql, dialect, keys):
         raise SqlError(_constraint_words(dialect, "NOT NULL constraint failed: %s.%s" % (table, key), sql))
 
 
+def identity_columns(schema_text, skip):
+    """SQL Server's identity columns: {table: (key column, every column in
+    order)} of each key declared AUTOINCREMENT, which the database numbers."""
+    identities = {}
+    for table, body in re.findall(r"CREATE\s+TABLE\s+(\w+)\s*\((.*?)\);", schema_text, re.I | re.S):
+        key = re.search(r"(?:^|,)\s*(\w+)\s+INTEGER\s+PRIMARY\s+KEY\s+AUTOINCREMENT\b", body, re.I)
+        if key and table.upper() not in skip:
+            identities[table.upper()] = (key.group(1).upper(), [name.upper() for name in re.findall(
+                r"(?:^|,)\s*(\w+)\s+\w+", re.sub(r"--[^\n]*", "", body))])
+    return identities
+
+
+def check_identity_values(sql, dialect, identities):
+    """SQL Server numbers an identity column itself and takes no value for
+    it while IDENTITY_INSERT is off: not in an INSERT's column list, not in
+    one without a list, not in an UPDATE's SET. (SQLite would store it.)"""
+    if dialect != "sqlserver":
+        return
+    tokens = [token for token in tokenize(sql) if token.kind not in ("ws", "comment")]
+    if len(tokens) < 3:
+        return
+    if tokens[0].is_word("UPDATE"):
+        at = 1
+    elif tokens[0].is_word("INSERT"):
+        at = 2 if tokens[1].is_word("INTO") else 1
+    else:
+        return
+    while at + 2 < len(tokens) and tokens[at + 1].text == ".":
+        at += 2
+    table = tokens[at].text.strip('[]"').upper()
+    if table not in identities:
+        return
+    key, columns = identities[table]
+    at += 1
+    if tokens[0].is_word("UPDATE"):
+        depth = 0
+        for index in range(at, len(tokens) - 1):
+            token = tokens[index]
+            depth += (token.text == "(") - (token.text == ")")
+            if depth == 0 and token.is_word("WHERE", "FROM"):
+                break
+            if (depth == 0 and tokens[index + 1].text == "=" and token.text.strip('[]"').upper() == key
+                    and (tokens[index - 1].is_word("SET") or tokens[index - 1].text in (",", "."))):
+                raise SqlError("Cannot update identity column '%s'." % key)
+        return
+    if at < len(tokens) and tokens[at].text == "(":
+        closing = _matching_paren(tokens, at)
+        if key in (token.text.strip('[]"').upper() for token in tokens[at + 1:closing]):
+            raise SqlError("Cannot insert explicit value for identity column in table '%s' when "
+                           "IDENTITY_INSERT is set to OFF." % table)
+        return
+    if at < len(tokens) and tokens[at].is_word("VALUES") and at + 1 < len(tokens) and tokens[at + 1].text == "(":
+        closing = _matching_paren(tokens, at + 1)
+        depth, count = 0, 1
+        for token in tokens[at + 2:closing]:
+            depth += (token.text == "(") - (token.text == ")")
+            count += depth == 0 and token.text == ","
+        if count == len(columns):
+            raise SqlError("An explicit value for the identity column in table '%s' can only be specified when "
+                           "a column list is used and IDENTITY_INSERT is ON." % table)
+    # Without a list the values fill every column but the identity, which
+    # SQLite would give the first of them.
+    raise SqlError(kvheld.NOT_HELD + "an INSERT without a column list into a table with an identity column")
+
+
 def check_write_names(sql, dialect, columns):
     """The names of an INSERT, UPDATE or DELETE on one table, as the database
     reads them before it runs: a column its table has not is refused by its
@@ -3659,6 +3724,7 @@ class Database:
         self.dialect = dialect
         self.own_stores = own_stores(schema_text)
         self.keys = key_columns(schema_text.partition(OWN_STORES_MARK)[0], self.own_stores)
+        self.identities = identity_columns(schema_text.partition(OWN_STORES_MARK)[0], self.own_stores)
         self.lock = threading.RLock()
         # True while a client's statement runs (the service's own writes are held to less).
         self._client = [False]
@@ -3723,6 +3789,7 @@ class Database:
         kvnames.check(facts, self.dialect, self.columns, SqlError)
         check_write_names(sql, self.dialect, self.columns)
         check_key_values(sql, self.dialect, self.keys)
+        check_identity_values(sql, self.dialect, self.identities)
         if unknown is not None:
             raise SqlError(unknown)
         sql = kvtypes.typed(sql, facts, self.dialect, self.types, datetime_from_julian(now_julian()), SqlError,

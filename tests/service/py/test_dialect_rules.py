@@ -413,13 +413,14 @@ SQLSERVER = [
     ("SELECT USERID FROM USRUSERS ORDER BY JOBFUNCTIONID DESC", ["2", "1", "3"]),
     ("SELECT USERID FROM USRUSERS WHERE USERLNAME LIKE 'smith'", ["2"]),
     # A date column stores a number as that many days after 1900-01-01, and a date text as its date.
-    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (1, 1, 12-16-2026)", 1),
-    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (2, 1, '12-16-2026')", 1),
-    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (3, 1, 'not a date')", Refused("Conversion failed")),
-    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (3, 1, 6000000)", Refused("Arithmetic overflow")),
-    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (3, 1, GETDATE())", 1),
-    ("UPDATE KV_LOCKOBJECT SET LOCKTIME = 0 WHERE ID = 3", 1),
-    ("SELECT ID, Convert(varchar(20), LOCKTIME, 120) FROM KV_LOCKOBJECT ORDER BY ID",
+    # (The key is an identity: each row is told by its OBJECTID.)
+    ("INSERT INTO KV_LOCKOBJECT (OBJECTID, LOCKTIME) VALUES (1, 12-16-2026)", 1),
+    ("INSERT INTO KV_LOCKOBJECT (OBJECTID, LOCKTIME) VALUES (2, '12-16-2026')", 1),
+    ("INSERT INTO KV_LOCKOBJECT (OBJECTID, LOCKTIME) VALUES (3, 'not a date')", Refused("Conversion failed")),
+    ("INSERT INTO KV_LOCKOBJECT (OBJECTID, LOCKTIME) VALUES (3, 6000000)", Refused("Arithmetic overflow")),
+    ("INSERT INTO KV_LOCKOBJECT (OBJECTID, LOCKTIME) VALUES (3, GETDATE())", 1),
+    ("UPDATE KV_LOCKOBJECT SET LOCKTIME = 0 WHERE OBJECTID = 3", 1),
+    ("SELECT OBJECTID, Convert(varchar(20), LOCKTIME, 120) FROM KV_LOCKOBJECT ORDER BY OBJECTID",
      ["1", "1894-06-11 00:00:00", "2", "2026-12-16 00:00:00", "3", "1900-01-01 00:00:00"]),
     # Oracle's functions and syntax, and what SQLite alone takes.
     ("SELECT COUNT(*) FROM DUAL", Refused("Invalid object name 'DUAL'.")),
@@ -655,6 +656,18 @@ SQLSERVER = [
      [None, "12", None, "2026-01-15", "ab"]),
     # Outside a call that inserted into an identity column there is no identity of this scope.
     ("SELECT SCOPE_IDENTITY()", [None]),
+    # An identity column is the database's to number: no value is given for it
+    # while IDENTITY_INSERT is off, and a list-less INSERT leaves it out.
+    ("INSERT INTO SHAPPSETTINGS (ID, USERID, VARNAME) VALUES (50, 1, 'x')",
+     Refused("Cannot insert explicit value for identity column in table 'SHAPPSETTINGS' when IDENTITY_INSERT is "
+             "set to OFF.")),
+    ("INSERT INTO dbo.[LOCKOBJECT] (USERID, [ID]) SELECT 1, 60", Refused("Cannot insert explicit value for identity")),
+    ("INSERT INTO KV_ADINFOASGUTTERSIZE VALUES (1, 7, 8)",
+     Refused("An explicit value for the identity column in table 'KV_ADINFOASGUTTERSIZE' can only be specified when a "
+             "column list is used and IDENTITY_INSERT is ON.")),
+    ("INSERT INTO KV_ADINFOASGUTTERSIZE VALUES (7, 8)", Refused("not held by the test service: an INSERT without a column list")),
+    ("UPDATE SHAPPSETTINGS SET VARVALUE = 'v', ID = 4 WHERE ID = 1", Refused("Cannot update identity column 'ID'.")),
+    ("UPDATE SHAPPSETTINGS SET VARVALUE = 'v' WHERE ID = 1", 0),
     ("SELECT DATALENGTH(LOGINNAME), DATALENGTH('ab  '), DATALENGTH(USERID), DATALENGTH(USERMNAME), "
      "DATALENGTH(LASTPASSWORDCHANGE) FROM USRUSERS WHERE USERID = 1", ["3", "4", "4", None, "8"]),
     # ORDER BY a name two items of the select list go by; a derived table's
