@@ -504,6 +504,16 @@ class Gate:
                 depth -= tokens[at].text == ")"
                 if depth == 0 and tokens[at].is_word("FROM", "LEADING", "TRAILING", "BOTH", "USING", "AS"):
                     self.not_held("%s(... %s ...)" % (name, tokens[at].text.upper()))
+        if name == "DATALENGTH" and arguments and not self.oracle:
+            # An nvarchar takes two bytes a character; the service's texts are
+            # all varchar but a national literal alone, whose bytes it counts.
+            start, end = arguments[0]
+            parts = [at for at in range(start, end) if tokens[at].kind not in ("ws", "comment")]
+            national = [at for at in parts if (tokens[at].kind == "string" and tokens[at].text[:1] in "Nn") or
+                        tokens[at].is_word("NVARCHAR", "NCHAR", "NTEXT", "SYSNAME")]
+            if national and len(parts) > 1:
+                self.not_held("DATALENGTH of an nvarchar other than a literal (%s)"
+                              % "".join(token.text for token in tokens[start:end]).strip())
         if name == "TO_NUMBER" and arguments and self.family_of(tokens, *arguments[0]) == _DATE:
             self.refuse("ORA-01722: invalid number (a date given to TO_NUMBER)")
         if name in ("ROUND", "ABS", "CEIL") and arguments and self.family_of(tokens, *arguments[0]) == _DATE:

@@ -3180,6 +3180,16 @@ def translate(sql, dialect):
     tokens = _rewrite_divisors(tokens)
     for index, token in enumerate(tokens):
         if token.kind == "string" and token.text[:1] in "Nn":
+            opening = _significant(tokens, index, -1)
+            call = _significant(tokens, opening, -1) if opening >= 0 else -1
+            closing = _significant(tokens, index, 1)
+            if (call >= 0 and tokens[call].is_word("DATALENGTH") and tokens[opening].text == "(" and
+                    closing < len(tokens) and tokens[closing].text == ")"):
+                # An nvarchar's bytes: two a UTF-16 unit.
+                text = token.text[2:-1].replace("''", "'")
+                tokens[index] = Token("number", str(len(text.encode("utf-16-le"))))
+                tokens[call] = Token("word", "")
+                continue
             tokens[index] = Token("string", token.text[1:])
         if token.is_word("SYSDATE") and dialect == "oracle":
             nxt = _significant(tokens, index, 1)

@@ -670,6 +670,12 @@ SQLSERVER = [
     ("UPDATE SHAPPSETTINGS SET VARVALUE = 'v' WHERE ID = 1", 0),
     ("SELECT DATALENGTH(LOGINNAME), DATALENGTH('ab  '), DATALENGTH(USERID), DATALENGTH(USERMNAME), "
      "DATALENGTH(LASTPASSWORDCHANGE) FROM USRUSERS WHERE USERID = 1", ["3", "4", "4", None, "8"]),
+    # An nvarchar takes two bytes a character, trailing blanks too; LEN
+    # counts characters without the trailing blanks, whatever the type.
+    ("SELECT DATALENGTH(N'abc'), DATALENGTH('abc'), DATALENGTH(N'ab  '), LEN(N'ab  '), LEN('ab  '), DATALENGTH(N''), "
+     "DATALENGTH( N'it''s' )", ["6", "3", "8", "2", "2", "0", "8"]),
+    ("SELECT DATALENGTH(CAST(LOGINNAME AS nvarchar(10))) FROM USRUSERS",
+     Refused("not held by the test service: DATALENGTH of an nvarchar")),
     # ORDER BY a name two items of the select list go by; a derived table's
     # columns each named, once.
     ("SELECT USERID AS X, LOGINNAME AS X FROM USRUSERS ORDER BY X", Refused("Ambiguous column name 'X'.")),
