@@ -839,6 +839,69 @@ def _collate_sqlserver(left, right):
     return (left > right) - (left < right)
 
 
+def _collate_blank_padded(left, right):
+    """Oracle's comparison of two texts of fixed length (two literals): the
+    shorter is padded with blanks first, so trailing blanks are not told."""
+    width = max(len(left), len(right))
+    left, right = left.ljust(width), right.ljust(width)
+    return (left > right) - (left < right)
+
+
+def _char_only(tokens, start, end):
+    """Whether tokens[start:end] is text literals alone (joined by || and
+    parenthesised): what Oracle types CHAR, never VARCHAR2."""
+    found = False
+    for token in tokens[start:end]:
+        if token.kind == "string":
+            found = True
+        elif not (token.kind in ("ws", "comment") or token.text in ("(", ")", "||")):
+            return False
+    return found
+
+
+def _pad_char_comparisons(tokens):
+    """Oracle compares two CHAR values blank-padded ('a ' = 'a'), and any
+    VARCHAR2 (every column here, and what is made of one) without padding,
+    as SQLite does: a comparison, IN list or BETWEEN of literals alone gets
+    the padded collation on its left side."""
+    marks = []
+    for index, token in enumerate(tokens):
+        if token.kind == "op" and token.text in ("=", "<>", "!=", "^=", "<", ">", "<=", ">="):
+            left = kvheld._comparison_side(tokens, index, -1)
+            right = kvheld._comparison_side(tokens, index, 1)
+            if left and right and _char_only(tokens, *left) and _char_only(tokens, *right):
+                marks.append(left)
+        elif token.is_word("IN", "BETWEEN"):
+            before = _significant(tokens, index, -1)
+            anchor = before if before >= 0 and tokens[before].is_word("NOT") else index
+            left = kvheld._comparison_side(tokens, anchor, -1)
+            if not left or not _char_only(tokens, *left):
+                continue
+            opening = _significant(tokens, index, 1)
+            if token.is_word("IN"):
+                if not (opening < len(tokens) and tokens[opening].text == "("):
+                    continue
+                closing = _matching_paren(tokens, opening)
+                items = kvheld._arguments(tokens, opening, closing)
+            else:
+                low = kvheld._comparison_side(tokens, index, 1)
+                joint = _significant(tokens, low[1] - 1, 1) if low else len(tokens)
+                high = kvheld._comparison_side(tokens, joint, 1) if joint < len(tokens) else None
+                items = [low, high] if low and high and tokens[joint].is_word("AND") else []
+            kinds = [_char_only(tokens, *item) for item in items if "".join(
+                token.text for token in tokens[item[0]:item[1]]).strip().upper() != "NULL"]
+            if kinds and all(kinds):
+                marks.append(left)
+            elif any(kinds):
+                raise SqlError(kvheld.NOT_HELD + "a text literal compared with both literals and other texts "
+                               "(blank-padded and not)")
+    for start, end in sorted(marks, reverse=True):
+        tokens[end:end] = [Token("op", ")"), Token("ws", " "), Token("word", "COLLATE"), Token("ws", " "),
+                           Token("word", "KV_PADDED"), Token("ws", " ")]
+        tokens[start:start] = [Token("op", "(")]
+    return tokens
+
+
 class _SqlServerAverage:
     """AVG keeps the type of what it averages: of integers, an integer
     (truncated toward zero)."""
@@ -3209,6 +3272,7 @@ def translate(sql, dialect):
                 # Oracle divides exactly, also two integers.
                 tokens[index] = Token("op", "* 1.0 /")
         tokens = _empty_texts_as_null(tokens)
+        tokens = _pad_char_comparisons(tokens)
         tokens = _strip_for_update(tokens)
         tokens = _rewrite_extract(tokens)
         tokens = _rewrite_listagg(tokens)
@@ -3817,6 +3881,7 @@ class Database:
         if self.dialect == "oracle":
             # Oracle's LIKE minds case (SQL Server's default collation does not).
             self.connection.execute("PRAGMA case_sensitive_like = ON")
+            self.connection.create_collation("KV_PADDED", _collate_blank_padded)
         else:
             self.connection.create_collation("KV_CI", _collate_sqlserver)
         register_dialect_functions(self.connection, self.dialect)

@@ -100,6 +100,15 @@ ORACLE = [
     ("SELECT * FROM (SELECT USERID FROM USRUSERS ORDER BY NVL(JOBFUNCTIONID, NULL) DESC) WHERE ROWNUM = 1", ["3"]),
     ("SELECT USERID, RANK() OVER (ORDER BY JOBFUNCTIONID) FROM USRUSERS ORDER BY USERID",
      ["1", "1", "2", "2", "3", "3"]),
+    # Two text literals are CHAR and compared blank-padded; where a VARCHAR2
+    # (a column, or what is made of one) stands on a side, trailing blanks count.
+    ("SELECT COUNT(*) FROM AOZONES WHERE 'a ' = 'a' AND 'a' || ' ' = ('a') AND 'a' <> 'b ' AND NOT 'a ' > 'a' "
+     "AND 'a ' IN ('b', 'a') AND 'a  ' BETWEEN 'a' AND 'a ' AND ID = 5", ["1"]),
+    ("SELECT COUNT(*) FROM AOZONES WHERE 'a ' NOT IN ('a', NULL) OR 'a ' <> 'a'", ["0"]),
+    ("SELECT COUNT(*) FROM AOZONES WHERE NAME = 'five ' OR 'five ' = NAME OR NAME || ' ' = 'five' "
+     "OR 'five ' IN (SELECT NAME FROM AOZONES)", ["0"]),
+    ("SELECT COUNT(*) FROM AOZONES WHERE 'five ' IN (NAME, 'x')",
+     Refused("not held by the test service: a text literal compared with both literals and other texts")),
     # LIKE minds case.
     ("SELECT COUNT(*) FROM USRUSERS WHERE USERLNAME LIKE 'smith'", ["0"]),
     ("SELECT USERID FROM USRUSERS WHERE LOWER(USERLNAME) LIKE '%smith%'", ["2"]),
