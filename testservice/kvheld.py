@@ -174,6 +174,17 @@ def _bound_end(tokens, start):
     return len(tokens)
 
 
+def _within_call(tokens, at, names):
+    """Whether tokens[at] stands directly within the parentheses of a call of one of `names`."""
+    depth = 0
+    for index in range(at - 1, -1, -1):
+        depth += (tokens[index].text == ")") - (tokens[index].text == "(")
+        if depth < 0:
+            name = significant(tokens, index, -1)
+            return name >= 0 and tokens[name].kind == "word" and tokens[name].text.upper() in names
+    return False
+
+
 def _arguments(tokens, opening, closing):
     """The (start, end) token ranges of the call's arguments, split at commas of its own level."""
     parts = []
@@ -278,7 +289,8 @@ class Gate:
             before = significant(tokens, index, -1)
             previous = tokens[before].text.upper() if before >= 0 else ""
             if name in _NOT_CALLS or previous in ("INTO", "UPDATE", "FROM", "JOIN", "TABLE", "WITH", "."):
-                continue
+                if not (previous == "FROM" and _within_call(tokens, before, ("EXTRACT", "TRIM"))):
+                    continue  # a table's name (EXTRACT's and TRIM's FROM is followed by a value)
             closing = _closing(tokens, opening)
             after = significant(tokens, closing, 1)
             if previous == "," and after < len(tokens) and tokens[after].is_word("AS"):

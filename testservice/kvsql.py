@@ -2975,14 +2975,26 @@ def _rewrite_extract(tokens):
         part = _significant(tokens, opening, 1)
         word_from = _significant(tokens, part, 1)
         if word_from < len(tokens) and tokens[opening].text == "(" and tokens[word_from].is_word("FROM"):
-            source = _significant(tokens, word_from, 1)
-            call = _significant(tokens, source, 1)
-            written = "".join(token.text for token in tokens[call:_matching_paren(tokens, call) + 1]) if (
-                source < len(tokens) and tokens[source].is_word("TO_DATE") and call < len(tokens) and
-                tokens[call].text == "(") else ""
-            if tokens[part].is_word("HOUR", "MINUTE", "SECOND") and "'YYYY-MM-DD HH24:MI:SS')" not in written:
-                # A DATE has no such field for EXTRACT (a TIMESTAMP has; its literal is the only one here).
-                raise SqlError("ORA-30076: invalid extract field for extract source")
+            if tokens[part].is_word("HOUR", "MINUTE", "SECOND"):
+                # A DATE has no such field (a TIMESTAMP has): the only timestamp
+                # here is the literal, which stands alone or is not held.
+                source = _significant(tokens, word_from, 1)
+                call = _significant(tokens, source, 1)
+                closing = _matching_paren(tokens, opening)
+                written = "".join(token.text for token in tokens[word_from + 1:closing])
+                named = [token for token in tokens[word_from + 1:closing] if token.kind not in ("ws", "comment")]
+                elsewhere = _TIMESTAMP_MARK in "".join(token.text for token in tokens[:word_from] + tokens[closing:]) \
+                    and all(token.kind in ("word", "quoted") or token.text == "." for token in named) \
+                    and named[-1].text.upper() not in ("SYSDATE", "KV_NOW()")
+                alone = (source < len(tokens) and tokens[source].is_word("TO_DATE") and call < len(tokens) and
+                         tokens[call].text == "(" and _significant(tokens, _matching_paren(tokens, call), 1) == closing)
+                if (_TIMESTAMP_MARK in written and not alone) or (_TIMESTAMP_MARK not in written and elsewhere):
+                    # (Beside a timestamp elsewhere, a name may be a derived column of it.)
+                    raise SqlError(kvheld.NOT_HELD + "EXTRACT(%s FROM a timestamp in an expression or a derived "
+                                   "column)"
+                                   % tokens[part].text.upper())
+                if _TIMESTAMP_MARK not in written:
+                    raise SqlError("ORA-30076: invalid extract field for extract source")
             tokens[index] = Token("word", "KV_EXTRACT")
             tokens[part] = Token("string", "'%s'" % tokens[part].text.upper())
             tokens[word_from] = Token("op", ",")
@@ -3143,6 +3155,9 @@ def _oracle_q_quotes(sql):
     return "".join(out)
 
 
+_TIMESTAMP_MARK = "/*kv:timestamp*/"
+
+
 def _oracle_datetime_literals(sql):
     """DATE 'YYYY-MM-DD' and TIMESTAMP 'YYYY-MM-DD HH24:MI:SS[.FF]' as TO_DATE
     of that format: the same date (a timestamp's fraction of a second, which
@@ -3167,7 +3182,9 @@ def _oracle_datetime_literals(sql):
             if len(parts) > 3 and not (parts[3] < 24 and parts[4] < 60 and parts[5] < 60):
                 raise SqlError("ORA-01850: hour must be between 0 and 23")
             raise SqlError("ORA-01847: day of month must be between 1 and last day of month")
-        return "TO_DATE('%s', '%s')" % (moment.strftime("%Y-%m-%d %H:%M:%S" if kind != "DATE" else "%Y-%m-%d"), fmt)
+        # A timestamp is marked, so that EXTRACT tells it from a client's TO_DATE, which is a DATE.
+        return "TO_DATE('%s', '%s'%s)" % (moment.strftime("%Y-%m-%d %H:%M:%S" if kind != "DATE" else "%Y-%m-%d"),
+                                          fmt, "" if kind == "DATE" else " " + _TIMESTAMP_MARK)
     if not re.search(r"date|timestamp", sql, re.I):
         return sql
     try:

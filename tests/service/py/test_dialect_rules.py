@@ -938,6 +938,19 @@ ORACLE_TYPES = [
     ("SELECT EXTRACT(HOUR FROM LASTPASSWORDCHANGE) FROM USRUSERS", Refused("ORA-30076")),
     ("SELECT EXTRACT(HOUR FROM TIMESTAMP '2026-01-02 10:11:12'), EXTRACT(YEAR FROM DATE '2026-01-02') FROM DUAL",
      ["10", "2026"]),
+    # TO_DATE gives a DATE whatever its format (the same as a timestamp literal's).
+    ("SELECT EXTRACT(HOUR FROM TO_DATE('2026-01-02 10:11:12', 'YYYY-MM-DD HH24:MI:SS')) FROM DUAL",
+     Refused("ORA-30076")),
+    ("SELECT EXTRACT(MINUTE FROM TIMESTAMP '2026-01-02 10:11:12'), EXTRACT(SECOND FROM SYSDATE) FROM DUAL",
+     Refused("ORA-30076")),
+    # A timestamp in arithmetic or behind a derived column, and a call after
+    # EXTRACT's FROM, are held to the same rules as anywhere else.
+    ("SELECT EXTRACT(HOUR FROM TIMESTAMP '2026-01-02 10:11:12' + 1) FROM DUAL",
+     Refused(NOT_HELD + "EXTRACT(HOUR FROM a timestamp")),
+    ("SELECT EXTRACT(HOUR FROM T) FROM (SELECT TIMESTAMP '2026-01-02 10:11:12' T FROM DUAL)",
+     Refused(NOT_HELD + "EXTRACT(HOUR FROM a timestamp")),
+    ("SELECT EXTRACT(HOUR FROM CAST(SYSDATE AS TIMESTAMP)) FROM DUAL", Refused(NOT_HELD + "a cast to TIMESTAMP")),
+    ("SELECT EXTRACT(YEAR FROM TO_TIMESTAMP('2026', 'YYYY')) FROM DUAL", Refused(NOT_HELD + "the function TO_TIMESTAMP")),
     # REGEXP_LIKE is a condition, no value; a form of a function the database has and the service does not
     # hold is not held, not too many arguments; an occurrence below 1 is out of range.
     ("SELECT REGEXP_LIKE(NAME, 'f') FROM AOZONES", Refused('ORA-00904: "REGEXP_LIKE": invalid identifier')),
