@@ -1086,14 +1086,23 @@ def _fn_sqlserver_modulo(dividend, divisor):
     return math.fmod(dividend, divisor)
 
 
+def _oracle_decimal(value):
+    """The decimal an Oracle number computed here as a double stands for:
+    its 15 significant digits (1.005 * 1000 is 1005, not 1004.99...)."""
+    return decimal.Decimal(format(value, ".15g") if isinstance(value, float) else str(value))
+
+
 def _fn_oracle_mod(dividend, divisor):
-    """Oracle's MOD: the remainder with the dividend's sign, the dividend itself for 0."""
+    """Oracle's MOD: the remainder with the dividend's sign, the dividend itself
+    for 0; of the decimals (MOD(0.3, 0.1) is 0, not a double's 0.1)."""
     if dividend is None or divisor is None:
         return None
     if divisor == 0:
         return dividend
-    result = math.fmod(dividend, divisor)
-    return int(result) if isinstance(dividend, int) and isinstance(divisor, int) else result
+    if isinstance(dividend, int) and isinstance(divisor, int):
+        return int(math.fmod(dividend, divisor))
+    result = _oracle_decimal(dividend) % _oracle_decimal(divisor)  # the dividend's sign, as fmod
+    return int(result) if result == result.to_integral_value() else float(result)
 
 
 def _rewrite_divisors(tokens):
@@ -1239,7 +1248,7 @@ def _fn_oracle_trunc(value, fmt=None):
             places = int(float(fmt))
         except ValueError:
             _refuse_running("ORA-01722: invalid number ('%s' read as a number)" % fmt)
-    number = decimal.Decimal(repr(value) if isinstance(value, float) else str(value))
+    number = _oracle_decimal(value)
     cut = number.scaleb(places).to_integral_value(rounding=decimal.ROUND_DOWN).scaleb(-places)
     return int(cut) if cut == cut.to_integral_value() else float(cut)
 

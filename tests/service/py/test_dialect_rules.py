@@ -951,6 +951,10 @@ ORACLE_TYPES = [
      Refused(NOT_HELD + "EXTRACT(HOUR FROM a timestamp")),
     ("SELECT EXTRACT(HOUR FROM CAST(SYSDATE AS TIMESTAMP)) FROM DUAL", Refused(NOT_HELD + "a cast to TIMESTAMP")),
     ("SELECT EXTRACT(YEAR FROM TO_TIMESTAMP('2026', 'YYYY')) FROM DUAL", Refused(NOT_HELD + "the function TO_TIMESTAMP")),
+    # A number is a decimal: TRUNC and MOD of a product or of decimals are
+    # exact (a double's 1.005 * 1000 is 1004.99...).
+    ("SELECT TRUNC(1.005 * 1000), TRUNC(-0.29 * 100), TRUNC(1 / 3, 5), MOD(0.3, 0.1), MOD(4.35 * 100, 7), "
+     "MOD(-7.5, 2), MOD(-7, 2), MOD(7, 0) FROM DUAL", ["1005", "-29", "0.33333", "0", "1", "-1.5", "-1", "7"]),
     # REGEXP_LIKE is a condition, no value; a form of a function the database has and the service does not
     # hold is not held, not too many arguments; an occurrence below 1 is out of range.
     ("SELECT REGEXP_LIKE(NAME, 'f') FROM AOZONES", Refused('ORA-00904: "REGEXP_LIKE": invalid identifier')),
