@@ -1059,7 +1059,10 @@ def _rewrite_cast(tokens, dialect):
                               + [Token("op", ","), Token("string", "'%s'" % type_name.replace("'", ""))]
                               + tokens[closing:])
                 elif split is not None and _NUMERIC_TYPE.match(type_name):
-                    tokens = (tokens[:index] + [Token("word", "KV_CAST_NUMBER")] + tokens[index + 1:split]
+                    operand = tokens[opening + 1:split]
+                    if dialect != "oracle":
+                        operand = _as_decimal(operand)
+                    tokens = (tokens[:index] + [Token("word", "KV_CAST_NUMBER"), Token("op", "(")] + operand
                               + [Token("op", ","), Token("string", "'%s'" % type_name.replace("'", ""))]
                               + tokens[closing:])
         index += 1
@@ -1577,6 +1580,8 @@ def register_dialect_functions(connection, dialect):
     for arguments in (1, 2, 3):
         connection.create_function("KV_NUMBER_TEXT", arguments, _fn_number_text(dialect), deterministic=True)
     connection.create_function("KV_CAST_NUMBER", 2, _fn_cast_number(dialect), deterministic=True)
+    connection.create_function("KV_DECIMAL", 1, lambda value: float(format(value, ".15g")) if isinstance(
+        value, float) else value, deterministic=True)
     connection.create_function("KV_DIVISOR", 1, _fn_divisor(dialect), deterministic=True)
     connection.create_function("KV_TEXT_BESIDE_DATE", 1, _fn_text_beside_date, deterministic=True)
     connection.create_function("KV_WHOLE_RESULT", 2, _fn_whole_result, deterministic=True)
@@ -1949,6 +1954,16 @@ def _rewrite_rownum(tokens):
     return _add_limits(tokens, limits)
 
 
+def _as_decimal(operand):
+    """An operand of number literals alone (no float's E) is a decimal, exact
+    in SQL Server (4.35 * 100 is 435, not a double's 434.99...): computed here
+    as a double, it is taken as its 15 significant digits."""
+    if all(token.kind in ("ws", "comment") or (token.kind == "number" and "e" not in token.text.lower())
+           or token.text in ("(", ")", "+", "-", "*", "/") for token in operand):
+        return [Token("word", "KV_DECIMAL"), Token("op", "(")] + operand + [Token("op", ")")]
+    return operand
+
+
 def _rewrite_function_keyword_args(tokens):
     """CONVERT(type, x[, style]) -> KV_CONVERT('type', x, style); the date part
     of DATEDIFF/DATEADD becomes a text so SQLite does not take it for a column."""
@@ -1973,6 +1988,14 @@ def _rewrite_function_keyword_args(tokens):
                         break
                     end += 1
                 argument = "".join(t.text for t in tokens[first:end]).strip()
+                if token.is_word("CONVERT", "TRY_CONVERT") and _NUMERIC_TYPE.match(argument) and end < len(tokens) \
+                        and tokens[end].text == ",":
+                    value_end = end + 1
+                    depth = 0
+                    while value_end < len(tokens) and not (depth == 0 and tokens[value_end].text in (",", ")")):
+                        depth += (tokens[value_end].text == "(") - (tokens[value_end].text == ")")
+                        value_end += 1
+                    tokens[end + 1:value_end] = _as_decimal(tokens[end + 1:value_end])
                 tokens[first:end] = [Token("string", "'" + argument.replace("'", "''") + "'")]
                 if token.is_word("CONVERT", "TRY_CONVERT"):
                     tokens[index] = Token("word", "KV_" + token.text.upper())

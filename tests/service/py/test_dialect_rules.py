@@ -979,6 +979,9 @@ SQLSERVER_TYPES = [
     ("SELECT CAST(ID AS number) FROM AOZONES", Refused("Type number is not a defined system type.")),
     ("SELECT CONVERT(varchar2(5), ID) FROM AOZONES", Refused("Type varchar2(5) is not a defined system type.")),
     ("SELECT CAST(ID AS datetime2) FROM AOZONES", Refused(NOT_HELD + "a cast to datetime2")),
+    # Number literals are decimals, exact: cut to an int, 4.35 * 100 is 435; a float (E) is a double.
+    ("SELECT CAST(4.35 * 100 AS int), CONVERT(int, 1.005 * 1000), TRY_CONVERT(int, -(0.29 * 100)), "
+     "CAST(4.35E0 * 100 AS int), CAST(7.9 AS int)", ["435", "1005", "-29", "434", "7"]),
     ("SELECT CONVERT(money, ID) FROM AOZONES", Refused(NOT_HELD + "a cast to money")),
     # CASE, COALESCE and ISNULL take the type of highest precedence: a
     # number's, to which a text is converted as it is reached.
