@@ -2133,6 +2133,10 @@ def _arithmetic_sides(tokens, operator):
     a sum), or None where a side is no operand (a sign, a keyword)."""
     left = _operand(tokens, operator, -1)
     right = _operand(tokens, operator, 1)
+    sign = significant(tokens, operator, 1)
+    if right is None and sign < len(tokens) and tokens[sign].kind == "op" and tokens[sign].text in ("+", "-"):
+        signed = _operand(tokens, sign, 1)  # a signed right side: 7.5 % -2
+        right = (sign, signed[1]) if signed is not None else None
     if left is None or right is None:
         return None
     sum_operator = tokens[operator].text in "+-"

@@ -1081,17 +1081,19 @@ def _fn_divisor(dialect):
 
 
 def _fn_sqlserver_modulo(dividend, divisor):
-    """SQL Server's % of decimals: the remainder with the dividend's sign, its fraction kept."""
+    """SQL Server's % of decimals (a float takes none): the remainder with the
+    dividend's sign, its fraction kept, of the decimals (0.3 % 0.1 is 0.0)."""
     if dividend is None or divisor is None:
         return None
     if divisor == 0:
         _refuse_running("Divide by zero error encountered.")
-    return math.fmod(dividend, divisor)
+    return float(_decimal_of(dividend) % _decimal_of(divisor))
 
 
-def _oracle_decimal(value):
-    """The decimal an Oracle number computed here as a double stands for:
-    its 15 significant digits (1.005 * 1000 is 1005, not 1004.99...)."""
+def _decimal_of(value):
+    """The decimal a number computed here as a double stands for (an Oracle
+    number, a SQL Server decimal): its 15 significant digits (1.005 * 1000 is
+    1005, not 1004.99...)."""
     return decimal.Decimal(format(value, ".15g") if isinstance(value, float) else str(value))
 
 
@@ -1104,7 +1106,7 @@ def _fn_oracle_mod(dividend, divisor):
         return dividend
     if isinstance(dividend, int) and isinstance(divisor, int):
         return int(math.fmod(dividend, divisor))
-    result = _oracle_decimal(dividend) % _oracle_decimal(divisor)  # the dividend's sign, as fmod
+    result = _decimal_of(dividend) % _decimal_of(divisor)  # the dividend's sign, as fmod
     return int(result) if result == result.to_integral_value() else float(result)
 
 
@@ -1251,7 +1253,7 @@ def _fn_oracle_trunc(value, fmt=None):
             places = int(float(fmt))
         except ValueError:
             _refuse_running("ORA-01722: invalid number ('%s' read as a number)" % fmt)
-    number = _oracle_decimal(value)
+    number = _decimal_of(value)
     cut = number.scaleb(places).to_integral_value(rounding=decimal.ROUND_DOWN).scaleb(-places)
     return int(cut) if cut == cut.to_integral_value() else float(cut)
 

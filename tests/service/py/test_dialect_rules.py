@@ -1027,6 +1027,7 @@ SQLSERVER_TYPES = [
     ("SELECT TOP 50 PERCENT ID FROM AOZONES ORDER BY ID", Refused(NOT_HELD + "TOP ... PERCENT")),
     # % keeps a decimal's fraction and the dividend's sign; a datetime begins in 1753 (the service holds 1900 on).
     ("SELECT -7 % -3, 7.5 % 2, -7.5 % 2, 1 + ID % 1.5 * 2 FROM AOZONES WHERE ID = 5", ["-1", "1.5", "-1.5", "2.0"]),
+    ("SELECT 0.3 % 0.1, 4.35 * 100 % 7, 7.5 % -2", ["0.0", "1.00", "1.5"]),
     ("SELECT 7.5 % 0 FROM AOZONES", Refused("Divide by zero error encountered.")),
     ("SELECT CAST('1752-12-31' AS datetime) FROM AOZONES",
      Refused("The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.")),
