@@ -71,8 +71,23 @@ if [ -n "${KV_SQL_GRAMMAR_DIR:-}" ]; then
 else
   lock_digest="$(sha256sum "$grammar_source/package-lock.json" | cut -c1-16)"
   # The home folder as Python finds it too, also where HOME is not set.
-  home="${HOME:-$(getent passwd "$(id -u)" | cut -d: -f6)}"
-  grammar_dir="${XDG_CACHE_HOME:-$home/.cache}/kestrovan/sqlgrammar-$lock_digest"
+  account="$(getent passwd "$(id -u)" | cut -d: -f6)"
+  home="${HOME:-$account}"
+  # npm and node open only paths whose names are UTF-8: under a home whose
+  # name is not, the grammars go to the account's home (kvgrammar.py looks
+  # there too).
+  grammar_dir=""
+  for cache in "${XDG_CACHE_HOME:-$home/.cache}" "$account/.cache"; do
+    if [ -n "$cache" ] && printf '%s' "$cache" | iconv -f UTF-8 -t UTF-8 >/dev/null 2>&1; then
+      grammar_dir="$cache/kestrovan/sqlgrammar-$lock_digest"
+      break
+    fi
+  done
+  if [ -z "$grammar_dir" ]; then
+    echo "install-deps: the SQL grammars need a folder whose name is UTF-8 (npm opens no other):" \
+      "set XDG_CACHE_HOME to one" >&2
+    exit 1
+  fi
 fi
 if [ ! -f "$grammar_dir/installed" ]; then
   echo "Installing the test service's SQL grammars into $grammar_dir"

@@ -174,10 +174,41 @@ def install_folder():
         folders.append(os.path.join(pwd.getpwuid(os.getuid()).pw_dir, ".cache", "kestrovan", name))
     except KeyError:
         pass
+    # Node opens only paths whose names are UTF-8: under a home whose name is
+    # Latin-1 the parsers are the account's (scripts/install-deps.sh puts them
+    # there by the same rule).
+    folders = [folder for folder in folders if _utf8(folder)] or folders
     for folder in folders:
         if os.path.isfile(os.path.join(folder, "installed")):
             return folder
     return folders[0]
+
+
+def _script_node_opens(folder, version):
+    """The parser's script where node can open it: in the source tree, or,
+    where that folder's name is not UTF-8 (a clone under such a home), a copy
+    beside the installed parsers named by its digest."""
+    script = os.path.join(SOURCE, "check.js")
+    if _utf8(script):
+        return script
+    copy = os.path.join(folder, "check-%s.js" % version)
+    if not os.path.isfile(copy):
+        staging = "%s.%d.tmp" % (copy, os.getpid())
+        try:
+            with open(script, "rb") as source, open(staging, "wb") as target:
+                target.write(source.read())
+            os.replace(staging, copy)
+        except OSError as error:
+            raise GrammarError("cannot copy the SQL grammar's parser to %s: %s" % (copy, error))
+    return copy
+
+
+def _utf8(path):
+    try:
+        os.fsencode(path).decode("utf-8")
+        return True
+    except UnicodeDecodeError:
+        return False
 
 
 def _private(folder):
@@ -209,6 +240,9 @@ def socket_folder():
         raise GrammarError("cannot make the SQL grammar's folder %s: %s" % (folder, error))
     if not _private(folder):
         raise GrammarError("the SQL grammar's folder %s is not this user's alone" % folder)
+    if not _utf8(folder):
+        raise GrammarError("the SQL grammar's folder %s has a name that is not UTF-8, which node cannot open"
+                           % os.fsencode(folder).decode("latin-1"))
     return folder
 
 
@@ -223,7 +257,12 @@ class Grammar:
         self.modules = os.path.join(self.folder, "node_modules")
         if not os.path.isfile(os.path.join(self.folder, "installed")):
             raise GrammarError("the SQL grammar is not installed in %s: run scripts/install-deps.sh" % self.folder)
+        if not _utf8(self.modules):
+            raise GrammarError("the SQL grammar is installed in %s, whose name is not UTF-8: node cannot open it "
+                               "(run scripts/install-deps.sh without KV_SQL_GRAMMAR_DIR)"
+                               % os.fsencode(self.folder).decode("latin-1"))
         version = _digest(os.path.join(SOURCE, "check.js"), os.path.join(SOURCE, "package-lock.json"))
+        self.script = _script_node_opens(self.folder, version)
         self.verdict_file = os.path.join(self.folder, "verdicts-%s-%s.jsonl" % (dialect, version))
         # One parser per dialect, parser version, installed parsers and the flags it runs with.
         served = hashlib.sha256(("%s\0%s\0%s" % (version, os.path.realpath(self.modules), " ".join(NODE_FLAGS))
@@ -354,7 +393,7 @@ class Grammar:
             # Its own session, no descriptor of the service's: it outlives the
             # service, and nothing waiting for the service's output waits for it.
             process = subprocess.Popen(
-                ["node", *NODE_FLAGS, os.path.join(SOURCE, "check.js"), self.dialect, self.modules, self.socket_path]
+                ["node", *NODE_FLAGS, self.script, self.dialect, self.modules, self.socket_path]
                 + (["warm"] if warm else []),
                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=log, close_fds=True,
                 start_new_session=True)

@@ -61,6 +61,9 @@ _SQLSERVER_FUNCTIONS = {
 
 HELD_FUNCTIONS = {"oracle": _ORACLE_FUNCTIONS, "sqlserver": _SQLSERVER_FUNCTIONS}
 
+# The most arguments the database takes where it takes more than the service holds.
+_DATABASE_MOST = {"oracle": {"TO_NUMBER": 3, "TO_CHAR": 3, "TO_DATE": 3}, "sqlserver": {}}
+
 # The ranking functions are held as analytic ones only (with OVER).
 _ANALYTIC_ONLY = frozenset(("DENSE_RANK", "RANK", "ROW_NUMBER"))
 
@@ -69,6 +72,19 @@ _NOT_CALLS = frozenset("""
     IN EXISTS VALUES AS ON AND OR NOT OVER FROM SELECT WHERE JOIN USING ANY ALL SOME WITH TOP THEN ELSE WHEN
     CASE BY UNION INTERSECT EXCEPT MINUS SET INTO WITHIN GROUP KEEP IS LIKE BETWEEN RETURNING HAVING ORDER
     DISTINCT UPDATE TABLE ESCAPE PRIOR OUTPUT END NULL PARTITION ROWS RANGE
+""".split())
+
+# Oracle's reserved words, and the other words of its clauses: none of them
+# written without quotes is a name.
+_ORACLE_KEYWORDS = _NOT_CALLS | frozenset("""
+    ACCESS ADD ALL ALTER AND ANY AS ASC AUDIT BETWEEN BY CHAR CHECK CLUSTER COLUMN COMMENT COMPRESS CONNECT CREATE
+    CURRENT DATE DECIMAL DEFAULT DELETE DESC DISTINCT DROP ELSE EXCLUSIVE EXISTS FILE FLOAT FOR FROM GRANT GROUP
+    HAVING IDENTIFIED IMMEDIATE IN INCREMENT INDEX INITIAL INSERT INTEGER INTERSECT INTO IS LEVEL LIKE LOCK LONG
+    MAXEXTENTS MINUS MLSLABEL MODE MODIFY NOAUDIT NOCOMPRESS NOT NOWAIT NULL NUMBER OF OFFLINE ON ONLINE OPTION OR
+    ORDER PCTFREE PRIOR PUBLIC RAW RENAME RESOURCE REVOKE ROW ROWID ROWNUM ROWS SELECT SESSION SET SHARE SIZE
+    SMALLINT START SUCCESSFUL SYNONYM SYSDATE TABLE THEN TO TRIGGER UID UNION UNIQUE UPDATE USER VALIDATE VALUES
+    VARCHAR VARCHAR2 VIEW WHENEVER WHERE WITH LEFT RIGHT FULL INNER OUTER CROSS NULLS FIRST LAST FETCH NEXT ONLY
+    OFFSET ESCAPE
 """.split())
 
 # SQLite's names of a row's key, which neither database has as a column.
@@ -156,6 +172,17 @@ def _bound_end(tokens, start):
                 "WHEN", "ELSE", "END", "FROM")):
             return at
     return len(tokens)
+
+
+def _within_call(tokens, at, names):
+    """Whether tokens[at] stands directly within the parentheses of a call of one of `names`."""
+    depth = 0
+    for index in range(at - 1, -1, -1):
+        depth += (tokens[index].text == ")") - (tokens[index].text == "(")
+        if depth < 0:
+            name = significant(tokens, index, -1)
+            return name >= 0 and tokens[name].kind == "word" and tokens[name].text.upper() in names
+    return False
 
 
 def _arguments(tokens, opening, closing):
@@ -262,7 +289,8 @@ class Gate:
             before = significant(tokens, index, -1)
             previous = tokens[before].text.upper() if before >= 0 else ""
             if name in _NOT_CALLS or previous in ("INTO", "UPDATE", "FROM", "JOIN", "TABLE", "WITH", "."):
-                continue
+                if not (previous == "FROM" and _within_call(tokens, before, ("EXTRACT", "TRIM"))):
+                    continue  # a table's name (EXTRACT's and TRIM's FROM is followed by a value)
             closing = _closing(tokens, opening)
             after = significant(tokens, closing, 1)
             if previous == "," and after < len(tokens) and tokens[after].is_word("AS"):
@@ -271,6 +299,7 @@ class Gate:
                     continue  # a common table expression's column list
             self.check_call(tokens, index, name, opening, closing, skip)
         self.check_branches(tokens)
+        self.check_simple_cases(tokens)
         self.check_order(tokens)
         self.check_quoted_aliases(tokens)
         self.check_compounds(tokens)
@@ -294,8 +323,8 @@ class Gate:
                     kept.add(token.text[1:-1].upper())
         for index, token in enumerate(tokens):
             name = token.text.upper()
-            if token.kind != "word" or name not in kept or name in self.columns:
-                continue
+            if token.kind != "word" or name not in kept or name in self.columns or name in _ORACLE_KEYWORDS:
+                continue  # a keyword of the statement is no name, whatever a quoted alias is called
             before = significant(tokens, index, -1)
             after = significant(tokens, index, 1)
             if (before >= 0 and tokens[before].text == ".") or (after < len(tokens) and tokens[after].text in "(."):
@@ -372,11 +401,31 @@ class Gate:
                     start <= index < end for start, end in assignments):
                 continue
             families = []
-            for side in (_operand(tokens, index, -1), _operand(tokens, index, 1)):
+            for side in (_comparison_side(tokens, index, -1), _comparison_side(tokens, index, 1)):
                 families.append(self.family_of(tokens, *side) if side is not None else None)
                 if side is not None and families[-1] is None:
                     self.unknown(tokens, side[0], side[1], "a side of %s" % token.text)
             self.check_date_beside_number(families)
+
+    def check_simple_cases(self, tokens):
+        """A simple CASE compares its operand with each WHEN's value: Oracle
+        wants them of one type, SQL Server converts a text to a number
+        (converted) and the service holds no other conversion there."""
+        for index, token in enumerate(tokens):
+            parts = _simple_case_parts(tokens, index) if token.is_word("CASE") else None
+            if parts is None:
+                continue
+            operand = self.family_of(tokens, *parts[0])
+            for when in parts[1]:
+                family = self.family_of(tokens, *when)
+                if operand in (None, "null") or family in (None, "null") or family == operand:
+                    continue
+                if self.oracle:
+                    self.refuse("ORA-00932: inconsistent datatypes: expected %s got %s (CASE)"
+                                % (_ORACLE_TYPE_NAMES[operand], _ORACLE_TYPE_NAMES[family]))
+                if sorted((operand, family)) != [_NUMBER, _TEXT]:
+                    self.check_date_beside_number([operand, family])
+                    self.not_held("a simple CASE comparing a date with a text")
 
     def check_date_beside_number(self, families):
         """Neither database compares a date with a number as SQLite does."""
@@ -439,6 +488,15 @@ class Gate:
         if name in _ANALYTIC_ONLY and not (after < len(tokens) and tokens[after].is_word("OVER")):
             self.not_held("%s other than as an analytic function (with OVER)" % name)
         fewest, most, _ = known
+        if name == "REGEXP_LIKE" and self.oracle:
+            # A condition, as LIKE is: no value of a select list or an argument.
+            before = significant(tokens, index, -1)
+            while before >= 0 and tokens[before].text == "(":
+                before = significant(tokens, before, -1)
+            if before < 0 or not tokens[before].is_word("WHERE", "AND", "OR", "NOT", "WHEN", "ON", "HAVING"):
+                self.refuse('ORA-00904: "REGEXP_LIKE": invalid identifier')
+        if most is not None and len(arguments) > most and len(arguments) <= _DATABASE_MOST[self.dialect].get(name, 0):
+            self.not_held("%s with %d arguments" % (name, len(arguments)))
         if len(arguments) < fewest or (most is not None and len(arguments) > most):
             if self.oracle:
                 self.refuse("ORA-00909: invalid number of arguments (%s)" % name)
@@ -458,6 +516,16 @@ class Gate:
                 depth -= tokens[at].text == ")"
                 if depth == 0 and tokens[at].is_word("FROM", "LEADING", "TRAILING", "BOTH", "USING", "AS"):
                     self.not_held("%s(... %s ...)" % (name, tokens[at].text.upper()))
+        if name == "DATALENGTH" and arguments and not self.oracle:
+            # An nvarchar takes two bytes a character; the service's texts are
+            # all varchar but a national literal alone, whose bytes it counts.
+            start, end = arguments[0]
+            parts = [at for at in range(start, end) if tokens[at].kind not in ("ws", "comment")]
+            national = [at for at in parts if (tokens[at].kind == "string" and tokens[at].text[:1] in "Nn") or
+                        tokens[at].is_word("NVARCHAR", "NCHAR", "NTEXT", "SYSNAME")]
+            if national and len(parts) > 1:
+                self.not_held("DATALENGTH of an nvarchar other than a literal (%s)"
+                              % "".join(token.text for token in tokens[start:end]).strip())
         if name == "TO_NUMBER" and arguments and self.family_of(tokens, *arguments[0]) == _DATE:
             self.refuse("ORA-01722: invalid number (a date given to TO_NUMBER)")
         if name in ("ROUND", "ABS", "CEIL") and arguments and self.family_of(tokens, *arguments[0]) == _DATE:
@@ -582,7 +650,7 @@ class Gate:
             if token.kind != "op" or token.text not in ("=", "<>", "!=", "<", ">", "<=", ">=") or any(
                     start <= index < end for start, end in assignments):
                 continue
-            sides = [_operand(tokens, index, -1), _operand(tokens, index, 1)]
+            sides = [_comparison_side(tokens, index, -1), _comparison_side(tokens, index, 1)]
             if None in sides:
                 continue
             families = [self.family_of(tokens, *side) for side in sides]
@@ -594,6 +662,63 @@ class Gate:
             if text[0] not in wraps:
                 wraps[text[0]] = (text[1], "NUMBER" if self.oracle else (
                     "numeric(38, 10)" if "." in written else "int"))
+        # SQL Server's simple CASE reads a text it compares with a number as a number.
+        for index, token in enumerate(tokens):
+            parts = _simple_case_parts(tokens, index) if token.is_word("CASE") and not self.oracle else None
+            if parts is None:
+                continue
+            families = [self.family_of(tokens, *side) for side in [parts[0]] + parts[1]]
+            numbers = [side for side, family in zip([parts[0]] + parts[1], families) if family == _NUMBER]
+            if not numbers:
+                continue
+            written = " ".join("".join(token.text for token in tokens[start:end]) for start, end in numbers)
+            for (start, end), family in zip([parts[0]] + parts[1], families):
+                if family == _TEXT and start not in wraps:
+                    wraps[start] = (end, "numeric(38, 10)" if "." in written else "int")
+        # Oracle's NVL (NVL2) reads a text after a date (its first result) by the session's date format, as
+        # TO_DATE does, and NVL2 a text after a number as a number.
+        for index, token in enumerate(tokens):
+            opening = significant(tokens, index, 1) if token.is_word("NVL", "NVL2") and self.oracle else len(tokens)
+            if opening >= len(tokens) or tokens[opening].text != "(":
+                continue
+            arguments = _arguments(tokens, opening, _closing(tokens, opening))[-2:]
+            if len(arguments) != 2:
+                continue
+            families = [self.family_of(tokens, *argument) for argument in arguments]
+            if families == [_DATE, _TEXT]:
+                wraps.setdefault(arguments[1][0], (arguments[1][1], "TO_DATE"))
+            elif families == [_NUMBER, _TEXT] and token.is_word("NVL2"):
+                wraps.setdefault(arguments[1][0], (arguments[1][1], "NUMBER"))
+            elif sorted(families) == [_DATE, _NUMBER] and token.is_word("NVL2"):
+                self.refuse("ORA-00932: inconsistent datatypes: expected %s got %s (NVL2)"
+                            % (_ORACLE_TYPE_NAMES[families[0]], _ORACLE_TYPE_NAMES[families[1]]))
+        # SQL Server's text functions read a date as its default text (mon dd yyyy hh:miAM), as CAST does.
+        for index, token in enumerate(tokens):
+            positions = _SQLSERVER_TEXT_ARGUMENTS.get(token.text.upper()) if token.kind == "word" and \
+                not self.oracle else None
+            opening = significant(tokens, index, 1) if positions else len(tokens)
+            if opening >= len(tokens) or tokens[opening].text != "(":
+                continue
+            arguments = _arguments(tokens, opening, _closing(tokens, opening))
+            for position in positions:
+                if position < len(arguments) and self.family_of(tokens, *arguments[position]) == _DATE:
+                    wraps.setdefault(arguments[position][0], (arguments[position][1], "varchar(30)"))
+        # SQL Server's NULLIF compares as = does: a text beside a number is read as one.
+        for index, token in enumerate(tokens):
+            opening = significant(tokens, index, 1) if token.is_word("NULLIF") and not self.oracle else len(tokens)
+            if opening >= len(tokens) or tokens[opening].text != "(":
+                continue
+            arguments = _arguments(tokens, opening, _closing(tokens, opening))
+            if len(arguments) != 2:
+                continue
+            families = [self.family_of(tokens, *argument) for argument in arguments]
+            if families == [_NUMBER, _TEXT]:
+                written = "".join(token.text for token in tokens[arguments[0][0]:arguments[0][1]])
+                wraps.setdefault(arguments[1][0], (arguments[1][1], "numeric(38, 10)" if "." in written else "int"))
+            elif families == [_TEXT, _NUMBER]:
+                self.not_held("NULLIF of a text and a number (the text is compared as a number, answered as "
+                              "itself)")
+        named = self._compound_texts(tokens, wraps)
         replaced = {}
         self._text_operands(tokens, wraps, replaced)
         self._text_arguments(tokens, wraps)
@@ -609,7 +734,7 @@ class Gate:
             replaced[operator] = ","
             after.setdefault(end, []).insert(0, ") ")
         for start, (end, kind) in wraps.items():
-            if kind.startswith("KV_"):
+            if kind.startswith("KV_") or kind == "TO_DATE":
                 before.setdefault(start, []).append(" %s(" % kind)  # a check of the service's own
                 after.setdefault(end, []).insert(0, ") ")
                 continue
@@ -634,6 +759,8 @@ class Gate:
                     form = "%s, '%s'" % (form or ", NULL", target.replace("'", ""))
             before.setdefault(start, []).append(" KV_NUMBER_TEXT(")
             after.setdefault(end, []).insert(0, "%s) " % form)
+        for end, name in named:
+            after.setdefault(end, []).append(" AS [%s] " % name)  # the converted column keeps its name
         # Innermost, the widest first, so that a range within another opens after it and closes before it.
         for start, end, kind in sorted(ranges, key=lambda item: item[0] - item[1]):
             before.setdefault(start, []).append(" KV_WHOLE_RESULT(")
@@ -683,6 +810,21 @@ class Gate:
                     for position in _SQLSERVER_TEXT_ARGUMENTS[token.text.upper()]:
                         if position < len(arguments):
                             written(_TEXT, *arguments[position])
+            elif token.kind == "word" and token.text.upper() in _ORACLE_TEXT_ARGUMENTS and self.oracle:
+                # A number where Oracle wants a text is written as a number, whatever its size (the
+                # service's dates are numbers of days too).
+                opening = significant(tokens, index, 1)
+                if opening < len(tokens) and tokens[opening].text == "(":
+                    arguments = _arguments(tokens, opening, _closing(tokens, opening))
+                    for position in _ORACLE_TEXT_ARGUMENTS[token.text.upper()]:
+                        if position < len(arguments) and not (token.is_word("TO_CHAR") and len(arguments) > 1):
+                            written(_TEXT, *arguments[position])
+            elif token.text == "||" and self.oracle:
+                for step in (-1, 1):
+                    side = _operand(tokens, index, step)
+                    beyond = significant(tokens, side[0] - 1 if step < 0 else side[1] - 1, step) if side else -1
+                    if side is not None and not (0 <= beyond < len(tokens) and tokens[beyond].text in ("*", "/")):
+                        written(_TEXT, *side)
             elif token.is_word("NVL", "NVL2", "DECODE") and self.oracle:
                 # Oracle converts the other results to the type of the first (a text here).
                 opening = significant(tokens, index, 1)
@@ -776,8 +918,52 @@ class Gate:
                 if self.oracle:
                     self.refuse("ORA-01790: expression must have same datatype as corresponding expression "
                                 "(column %d)" % (column + 1))
-                self.not_held("a UNION whose column %d is of a number or date in one branch and a text in "
-                              "another (converted by precedence, row by row)" % (column + 1))
+                if set(known) == {_DATE, _NUMBER}:
+                    self.check_date_beside_number(known)
+                if not all(_own_item(tokens, branch, item) for branch, item in zip(branches, items)) or (
+                        _NUMBER in known and self._compound_number_type(tokens, items, families) is None):
+                    self.not_held("a UNION whose column %d is of a number or date in one branch and a text in "
+                                  "another (converted by precedence, row by row)" % (column + 1))
+
+    def _compound_number_type(self, tokens, items, families):
+        """SQL Server's number type a compound's column of numbers and texts has (its texts are converted to
+        it), None where the service cannot work it out."""
+        numbers = [self._local.scope.numeric(item[1], item[2]) for item, family in zip(items, families)
+                   if family == _NUMBER]
+        merged = _sqlserver_merge(numbers) if None not in numbers else None
+        # A decimal's column is shown with its places, which a converted text's value has not here.
+        return {"whole": "int", "float": "float"}.get(merged[0]) if merged is not None else None
+
+    def _compound_texts(self, tokens, wraps):
+        """SQL Server converts a compound's text column beside numbers or dates to their type, row by row.
+        Returns the (end, name) of each converted item of the first branch that keeps its name by an alias."""
+        named = []
+        if self.oracle:
+            return named
+        for index in [0] + [at + 1 for at, token in enumerate(tokens) if token.text == "("]:
+            end = _closing(tokens, index - 1) if index else len(tokens)
+            branches = _compound_branches(tokens, index, end)
+            if len(branches) < 2:
+                continue
+            lists = [self._branch_items(tokens, *branch) for branch in branches]
+            if any(items is None for items in lists):
+                continue
+            for items in zip(*lists):
+                if not all(_own_item(tokens, branch, item) for branch, item in zip(branches, items)):
+                    continue
+                families = [self.family_of(tokens, *item[1:]) for item in items]
+                target = _DATE if _DATE in families else _NUMBER if _NUMBER in families else None
+                if target is None or _TEXT not in families:
+                    continue
+                kind = "datetime" if target == _DATE else self._compound_number_type(tokens, items, families)
+                for branch, (item, family) in enumerate(zip(items, families)):
+                    if family == _TEXT and kind is not None:
+                        wraps.setdefault(item[1], (item[2], kind))
+                        after = significant(tokens, item[2] - 1, 1)
+                        if branch == 0 and item[0] and (after >= len(tokens) or tokens[after].text in (",", ")") or
+                                                        tokens[after].is_word(*_BLOCK_END)):
+                            named.append((item[2], item[0]))
+        return named
 
     def scales(self, tokens):
         """SQL Server: the scale of each column of the select's answer that is
@@ -811,6 +997,29 @@ class Gate:
                 _sqlserver_merge([one, other]) if one is not None and other is not None else None
                 for one, other in zip(columns, numbers)]
         return [number[2] if number is not None and number[0] == "decimal" else None for number in columns]
+
+    def families(self, tokens):
+        """The family of each column of the select's answer (the first branch
+        of a compound that types it), None where it is not known; None for
+        a statement that is no plain select. The answer writes a number as
+        a number and a date as a date by it, not by the value's size."""
+        self.family_of(tokens, 0, 0)
+        scope = self._local.scope
+        select = significant(tokens, -1, 1)
+        if select >= len(tokens) or not tokens[select].is_word("SELECT"):
+            return None
+        columns = None
+        for start, end in _compound_branches(tokens, 0, len(tokens)):
+            items = self._branch_items(tokens, start, end)
+            if items is None:
+                return None
+            found = [scope.family(item[1], item[2]) if item[1] is not None else None for item in items]
+            found = [family if family in (_NUMBER, _TEXT, _DATE) else None for family in found]
+            # SQL Server's column has the type of highest precedence among the branches' (Oracle's are alike).
+            columns = found if columns is None else [
+                max((one, other), key=lambda family: _PRECEDENCE.get(family, 0))
+                for one, other in zip(columns, found)]
+        return columns
 
     def _branch_items(self, tokens, start, end):
         """The items of the select list of a compound's branch (its * spelled
@@ -1082,6 +1291,8 @@ class Gate:
                             % (_ORACLE_TYPE_NAMES[first], _ORACLE_TYPE_NAMES[other], name))
             elif _DATE in known and _NUMBER in known:
                 self.not_held("%s of a date and a number (a number read as days since 1900)" % name)
+            elif name == "ISNULL" and families[0] == _TEXT and families[1] == _DATE:
+                self.not_held("ISNULL of a text and a date (the date written as a text of the first's length)")
 
 
 # The places of the functions' number arguments, and the type a text there is read as.
@@ -1100,6 +1311,11 @@ _NUMBER_ARGUMENTS = {
 _SQLSERVER_TEXT_ARGUMENTS = {"LEN": (0,), "LEFT": (0,), "RIGHT": (0,), "SUBSTRING": (0,), "UPPER": (0,), "LOWER": (0,),
                              "LTRIM": (0,), "RTRIM": (0,), "REPLACE": (0, 1, 2), "CHARINDEX": (0, 1),
                              "REPLICATE": (0,), "STUFF": (0, 3)}
+
+# Oracle's functions that read a text: the places of their text arguments.
+_ORACLE_TEXT_ARGUMENTS = {"TO_CHAR": (0,), "LENGTH": (0,), "SUBSTR": (0,), "INSTR": (0, 1), "REPLACE": (0, 1, 2),
+                          "LPAD": (0, 2), "RPAD": (0, 2), "UPPER": (0,), "LOWER": (0,), "TRIM": (0,),
+                          "LTRIM": (0, 1), "RTRIM": (0, 1), "CONCAT": (0, 1)}
 
 # Each dialect's data type precedence, as a family: SQL Server converts the
 # lower to the higher (a date outranks a number, a number a text).
@@ -1496,8 +1712,9 @@ class _Scope:
         if first.kind == "word" and tokens[items[1]].text == "(":
             closing = _closing(tokens, items[1])
             rest = [at for at in items if at > closing]
-            if rest and not (tokens[rest[0]].is_word("OVER", "WITHIN") and _closing(
-                    tokens, next(at for at in rest if tokens[at].text == "(")) == items[-1]):
+            window = next((at for at in rest if tokens[at].text == "("), None)
+            if rest and not (tokens[rest[0]].is_word("OVER", "WITHIN") and window is not None and
+                             _closing(tokens, window) == items[-1]):
                 return None
             return self.call(first.text.upper(), items[1], closing)
         return None
@@ -1891,12 +2108,35 @@ def _operand(tokens, operator, step):
     return None
 
 
+def _comparison_side(tokens, operator, step):
+    """The (start, end) range of a side of the comparison at `operator`: the
+    whole expression there (its sums, products and joined texts), not only
+    the operand next to it."""
+    side = _operand(tokens, operator, step)
+    while side is not None:
+        beyond = significant(tokens, side[1] - 1 if step > 0 else side[0], step)
+        if not 0 <= beyond < len(tokens) or tokens[beyond].kind != "op" or \
+                tokens[beyond].text not in ("+", "-", "*", "/", "%", "||"):
+            break
+        further = _operand(tokens, beyond, step)
+        if further is None:
+            if step < 0 and tokens[beyond].text in ("+", "-"):
+                side = (beyond, side[1])  # a sign
+            break
+        side = (side[0], further[1]) if step > 0 else (further[0], side[1])
+    return side
+
+
 def _arithmetic_sides(tokens, operator):
     """The (start, end) ranges of the two sides of the arithmetic operator at
     `operator` as the databases group them (left to right, a product before
     a sum), or None where a side is no operand (a sign, a keyword)."""
     left = _operand(tokens, operator, -1)
     right = _operand(tokens, operator, 1)
+    sign = significant(tokens, operator, 1)
+    if right is None and sign < len(tokens) and tokens[sign].kind == "op" and tokens[sign].text in ("+", "-"):
+        signed = _operand(tokens, sign, 1)  # a signed right side: 7.5 % -2
+        right = (sign, signed[1]) if signed is not None else None
     if left is None or right is None:
         return None
     sum_operator = tokens[operator].text in "+-"
@@ -1992,6 +2232,49 @@ def _case_branches(tokens, case_index):
                 break
         at += 1
     return branches
+
+
+def _own_item(tokens, branch, item):
+    """Whether a select-list item of a compound's branch stands in the branch's own list (not in a derived
+    table a * spells out), where a conversion of it touches that column alone."""
+    if isinstance(item[1], tuple) or item[1] is None or not branch[0] <= item[1] < branch[1]:
+        return False
+    depth = 0
+    for token in tokens[branch[0]:item[1]]:
+        depth += (token.text == "(") - (token.text == ")")
+    return depth == 0
+
+
+def _simple_case_parts(tokens, case_index):
+    """The (start, end) range of a simple CASE's operand and those of the
+    values its WHENs compare it with; None for a searched CASE."""
+    first = significant(tokens, case_index, 1)
+    if first >= len(tokens) or tokens[first].is_word("WHEN"):
+        return None
+    parts = []
+    depth = 0
+    start = first
+    at = first
+    while at < len(tokens):
+        token = tokens[at]
+        if token.text == "(":
+            depth += 1
+        elif token.text == ")":
+            depth -= 1
+            if depth < 0:
+                break
+        elif depth == 0 and token.is_word("CASE") and at != first:
+            at = _case_end(tokens, at) + 1
+            continue
+        elif depth == 0 and token.is_word("WHEN"):
+            start = at + 1 if start is None else parts.append((start, at)) or at + 1
+        elif depth == 0 and token.is_word("THEN"):
+            parts.append((start, at))
+            start = None
+        elif depth == 0 and token.is_word("ELSE", "END"):
+            break
+        at += 1
+    return (parts[0], parts[1:]) if len(parts) > 1 else None
 
 
 def dialect_functions(dialect):

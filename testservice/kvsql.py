@@ -315,7 +315,7 @@ def _fn_trunc(value, fmt=None):
 
 def _fn_decode(*args):
     if len(args) < 3:
-        raise SqlError("DECODE needs at least three arguments")
+        _refuse_running("ORA-00938: not enough arguments for function (DECODE)")
     subject = args[0]
     pairs = args[1:]
     first = pairs[0]
@@ -376,9 +376,15 @@ def _fn_convert(type_name, value, style=None):
                 return julian_from_datetime(moment)
             except ValueError:
                 pass
+        if isinstance(value, str) and not value.strip():
+            return JULIAN_1900  # SQL Server reads an empty or blank text as 1 January 1900
         try:
             julian = to_julian(value)
         except SqlError:
+            if isinstance(value, str) and re.search(r"(?i)(jan|feb|mar|apr|may|jun|jul|aug|sep|oct|nov|dec|[ap]m\b)",
+                                                    value):
+                # A month's name or a time of day: SQL Server reads forms of them the service does not.
+                _not_held("a text of this form read as a date ('%s')" % value)
             _refuse_running("Conversion failed when converting date and/or time from character string.")
         if julian is not None and not JULIAN_1900 <= julian < JULIAN_2100:
             # Before datetime's first year SQL Server refuses it; the service holds 1900 to 2099 alone.
@@ -504,6 +510,23 @@ def oracle_number_text(value):
     return re.sub(r"^(-?)0\.", r"\1.", written)
 
 
+def oracle_answer_number(value):
+    """A computed Oracle number as the answer shows it. Oracle's numbers are
+    decimals, the service's doubles: a double that is a short decimal (0.1 +
+    0.2) is shown as that decimal, not with the double's error in its 17th
+    digit; any other with all the digits it holds."""
+    short = format(value, ".15g")
+    if len(re.sub(r"e.*$|[^0-9]", "", short).strip("0")) >= 15 or \
+            abs(float(short) - value) > 2 * math.ulp(value):
+        short = repr(value)
+        if abs(value) >= 1e15 and len(re.sub(r"e.*$|[^0-9]", "", short).strip("0")) > 15:
+            # Its digits past the 15th are a double's, not the decimal's: no answer would be Oracle's.
+            _not_held("a number of more than 15 significant digits (%s)" % short)
+    # Written out in full, as Oracle's numbers are shown, never with an exponent.
+    written = format(decimal.Decimal(short), "f")
+    return written.rstrip("0").rstrip(".") if "." in written else written
+
+
 def _oracle_text_of(value):
     """A value of any type as an Oracle text function reads it."""
     if isinstance(value, (int, float)) and not (isinstance(value, float) and JULIAN_1900 <= value < JULIAN_2100):
@@ -565,7 +588,7 @@ def _fn_oracle_instr(text, part, position=1, occurrence=1):
         return None
     text, part, position, occurrence = _oracle_text_of(text), _oracle_text_of(part), int(position), int(occurrence)
     if occurrence < 1:
-        raise SqlError("ORA-01428: argument '%d' is out of range" % occurrence)
+        _refuse_running("ORA-01428: argument '%d' is out of range" % occurrence)
     if position == 0:
         return 0
     found = -1
@@ -727,6 +750,13 @@ def _fn_datepart(part, value):
         return moment.minute
     if unit in ("second", "ss", "s"):
         return moment.second
+    if unit in ("week", "wk", "ww"):
+        # us_english: week 1 holds 1 January, and each week begins on a Sunday.
+        first = moment.replace(month=1, day=1).isoweekday() % 7
+        return (moment.timetuple().tm_yday - 1 + first) // 7 + 1
+    if unit in ("millisecond", "ms", "microsecond", "mcs", "nanosecond", "ns", "tzoffset", "tz", "iso_week",
+                "isowk", "isoww"):
+        _not_held("DATEPART by the part %s" % part)
     _refuse_running("'%s' is not a recognized datepart option." % part)
 
 
@@ -848,6 +878,69 @@ def _collate_sqlserver(left, right):
     return (left > right) - (left < right)
 
 
+def _collate_blank_padded(left, right):
+    """Oracle's comparison of two texts of fixed length (two literals): the
+    shorter is padded with blanks first, so trailing blanks are not told."""
+    width = max(len(left), len(right))
+    left, right = left.ljust(width), right.ljust(width)
+    return (left > right) - (left < right)
+
+
+def _char_only(tokens, start, end):
+    """Whether tokens[start:end] is text literals alone (joined by || and
+    parenthesised): what Oracle types CHAR, never VARCHAR2."""
+    found = False
+    for token in tokens[start:end]:
+        if token.kind == "string":
+            found = True
+        elif not (token.kind in ("ws", "comment") or token.text in ("(", ")", "||")):
+            return False
+    return found
+
+
+def _pad_char_comparisons(tokens):
+    """Oracle compares two CHAR values blank-padded ('a ' = 'a'), and any
+    VARCHAR2 (every column here, and what is made of one) without padding,
+    as SQLite does: a comparison, IN list or BETWEEN of literals alone gets
+    the padded collation on its left side."""
+    marks = []
+    for index, token in enumerate(tokens):
+        if token.kind == "op" and token.text in ("=", "<>", "!=", "^=", "<", ">", "<=", ">="):
+            left = kvheld._comparison_side(tokens, index, -1)
+            right = kvheld._comparison_side(tokens, index, 1)
+            if left and right and _char_only(tokens, *left) and _char_only(tokens, *right):
+                marks.append(left)
+        elif token.is_word("IN", "BETWEEN"):
+            before = _significant(tokens, index, -1)
+            anchor = before if before >= 0 and tokens[before].is_word("NOT") else index
+            left = kvheld._comparison_side(tokens, anchor, -1)
+            if not left or not _char_only(tokens, *left):
+                continue
+            opening = _significant(tokens, index, 1)
+            if token.is_word("IN"):
+                if not (opening < len(tokens) and tokens[opening].text == "("):
+                    continue
+                closing = _matching_paren(tokens, opening)
+                items = kvheld._arguments(tokens, opening, closing)
+            else:
+                low = kvheld._comparison_side(tokens, index, 1)
+                joint = _significant(tokens, low[1] - 1, 1) if low else len(tokens)
+                high = kvheld._comparison_side(tokens, joint, 1) if joint < len(tokens) else None
+                items = [low, high] if low and high and tokens[joint].is_word("AND") else []
+            kinds = [_char_only(tokens, *item) for item in items if "".join(
+                token.text for token in tokens[item[0]:item[1]]).strip().upper() != "NULL"]
+            if kinds and all(kinds):
+                marks.append(left)
+            elif any(kinds):
+                raise SqlError(kvheld.NOT_HELD + "a text literal compared with both literals and other texts "
+                               "(blank-padded and not)")
+    for start, end in sorted(marks, reverse=True):
+        tokens[end:end] = [Token("op", ")"), Token("ws", " "), Token("word", "COLLATE"), Token("ws", " "),
+                           Token("word", "KV_PADDED"), Token("ws", " ")]
+        tokens[start:start] = [Token("op", "(")]
+    return tokens
+
+
 class _SqlServerAverage:
     """AVG keeps the type of what it averages: of integers, an integer
     (truncated toward zero)."""
@@ -945,6 +1038,11 @@ def _fn_cast_number(dialect):
                                 "Arithmetic overflow error converting %s to data type numeric." % source)
         elif kind in ("number", "numeric", "decimal", "dec") and "(" in type_name:
             value = _round_half_away(value, 0)
+            precision = re.search(r"\(\s*(\d+)", type_name)
+            if precision and abs(value) >= 10 ** int(precision.group(1)):
+                _refuse_running("ORA-01438: value larger than specified precision allowed for this column"
+                                if dialect == "oracle" else
+                                "Arithmetic overflow error converting %s to data type numeric." % source)
         if isinstance(value, float) and value.is_integer() and not kind in ("float", "real") and (
                 dialect == "oracle" or whole):
             value = int(value)
@@ -1000,7 +1098,10 @@ def _rewrite_cast(tokens, dialect):
                               + [Token("op", ","), Token("string", "'%s'" % type_name.replace("'", ""))]
                               + tokens[closing:])
                 elif split is not None and _NUMERIC_TYPE.match(type_name):
-                    tokens = (tokens[:index] + [Token("word", "KV_CAST_NUMBER")] + tokens[index + 1:split]
+                    operand = tokens[opening + 1:split]
+                    if dialect != "oracle":
+                        operand = _as_decimal(operand)
+                    tokens = (tokens[:index] + [Token("word", "KV_CAST_NUMBER"), Token("op", "(")] + operand
                               + [Token("op", ","), Token("string", "'%s'" % type_name.replace("'", ""))]
                               + tokens[closing:])
         index += 1
@@ -1019,22 +1120,33 @@ def _fn_divisor(dialect):
 
 
 def _fn_sqlserver_modulo(dividend, divisor):
-    """SQL Server's % of decimals: the remainder with the dividend's sign, its fraction kept."""
+    """SQL Server's % of decimals (a float takes none): the remainder with the
+    dividend's sign, its fraction kept, of the decimals (0.3 % 0.1 is 0.0)."""
     if dividend is None or divisor is None:
         return None
     if divisor == 0:
         _refuse_running("Divide by zero error encountered.")
-    return math.fmod(dividend, divisor)
+    return float(_decimal_of(dividend) % _decimal_of(divisor))
+
+
+def _decimal_of(value):
+    """The decimal a number computed here as a double stands for (an Oracle
+    number, a SQL Server decimal): its 15 significant digits (1.005 * 1000 is
+    1005, not 1004.99...)."""
+    return decimal.Decimal(format(value, ".15g") if isinstance(value, float) else str(value))
 
 
 def _fn_oracle_mod(dividend, divisor):
-    """Oracle's MOD: the remainder with the dividend's sign, the dividend itself for 0."""
+    """Oracle's MOD: the remainder with the dividend's sign, the dividend itself
+    for 0; of the decimals (MOD(0.3, 0.1) is 0, not a double's 0.1)."""
     if dividend is None or divisor is None:
         return None
     if divisor == 0:
         return dividend
-    result = math.fmod(dividend, divisor)
-    return int(result) if isinstance(dividend, int) and isinstance(divisor, int) else result
+    if isinstance(dividend, int) and isinstance(divisor, int):
+        return int(math.fmod(dividend, divisor))
+    result = _decimal_of(dividend) % _decimal_of(divisor)  # the dividend's sign, as fmod
+    return int(result) if result == result.to_integral_value() else float(result)
 
 
 def _rewrite_divisors(tokens):
@@ -1180,7 +1292,7 @@ def _fn_oracle_trunc(value, fmt=None):
             places = int(float(fmt))
         except ValueError:
             _refuse_running("ORA-01722: invalid number ('%s' read as a number)" % fmt)
-    number = decimal.Decimal(repr(value) if isinstance(value, float) else str(value))
+    number = _decimal_of(value)
     cut = number.scaleb(places).to_integral_value(rounding=decimal.ROUND_DOWN).scaleb(-places)
     return int(cut) if cut == cut.to_integral_value() else float(cut)
 
@@ -1363,7 +1475,7 @@ def _fn_choose(index, *values):
     """CHOOSE: the index-th value (from 1; a fraction is cut off), NULL outside the list."""
     if index is None:
         return None
-    place = int(index)
+    place = int(_fn_cast_number("sqlserver")(index, "int") if isinstance(index, (str, bytes)) else index)
     return values[place - 1] if 1 <= place <= len(values) else None
 
 
@@ -1373,7 +1485,9 @@ def _fn_str(value, length=10, places=0):
     needs the room; '*' filling the length where even that does not fit."""
     if value is None or length is None or places is None:
         return None
-    length, places = int(length), min(int(places), 16)
+    length, places = (int(_fn_cast_number("sqlserver")(part, "int") if isinstance(part, (str, bytes)) else part)
+                      for part in (length, places))
+    places = min(places, 16)
     if length <= 0 or length > 8000 or places < 0:
         return None
     if isinstance(value, str):
@@ -1493,11 +1607,22 @@ def _fn_number_text(dialect):
     return number_text
 
 
+def _null_argument(function):
+    """Oracle's function whose every argument is given: a NULL one (an empty
+    text too) makes the answer NULL, where the Python function would take
+    it for one left out (its default)."""
+    def call(*arguments):
+        return None if any(argument is None or argument == "" for argument in arguments) else function(*arguments)
+    return call
+
+
 def register_dialect_functions(connection, dialect):
     """The functions only one of the databases has, or that answer otherwise in it."""
     for arguments in (1, 2, 3):
         connection.create_function("KV_NUMBER_TEXT", arguments, _fn_number_text(dialect), deterministic=True)
     connection.create_function("KV_CAST_NUMBER", 2, _fn_cast_number(dialect), deterministic=True)
+    connection.create_function("KV_DECIMAL", 1, lambda value: float(format(value, ".15g")) if isinstance(
+        value, float) else value, deterministic=True)
     connection.create_function("KV_DIVISOR", 1, _fn_divisor(dialect), deterministic=True)
     connection.create_function("KV_TEXT_BESIDE_DATE", 1, _fn_text_beside_date, deterministic=True)
     connection.create_function("KV_WHOLE_RESULT", 2, _fn_whole_result, deterministic=True)
@@ -1523,7 +1648,7 @@ def register_dialect_functions(connection, dialect):
         for arguments in (2, 3, 4):
             connection.create_function("INSTR", arguments, _fn_oracle_instr, deterministic=True)
         connection.create_function("SUBSTR", 2, _fn_oracle_substr, deterministic=True)
-        connection.create_function("SUBSTR", 3, _fn_oracle_substr, deterministic=True)
+        connection.create_function("SUBSTR", 3, _null_argument(_fn_oracle_substr), deterministic=True)
         connection.create_function("TRIM", 1, _fn_oracle_trim("both"), deterministic=True)
         connection.create_function("LTRIM", 1, _fn_oracle_trim("left"), deterministic=True)
         connection.create_function("LTRIM", 2, _fn_oracle_trim("left"), deterministic=True)
@@ -1534,9 +1659,10 @@ def register_dialect_functions(connection, dialect):
         connection.create_function("REPLACE", 2, _fn_oracle_replace, deterministic=True)
         connection.create_function("REPLACE", 3, _fn_oracle_replace, deterministic=True)
         connection.create_function("TO_DATE", 1, _fn_oracle_to_date)
-        connection.create_function("TO_CHAR", 2, _fn_oracle_to_char)
+        connection.create_function("TO_CHAR", 2, _null_argument(_fn_oracle_to_char))
+        connection.create_function("TO_DATE", 2, _null_argument(_fn_to_date))
         connection.create_function("TRUNC", 1, _fn_oracle_trunc)
-        connection.create_function("TRUNC", 2, _fn_oracle_trunc)
+        connection.create_function("TRUNC", 2, _null_argument(_fn_oracle_trunc))
         connection.create_function("LAST_DAY", 1, _fn_last_day)
         connection.create_function("MONTHS_BETWEEN", 2, _fn_months_between)
         for arguments in (2, 3):
@@ -1869,6 +1995,16 @@ def _rewrite_rownum(tokens):
     return _add_limits(tokens, limits)
 
 
+def _as_decimal(operand):
+    """An operand of number literals alone (no float's E) is a decimal, exact
+    in SQL Server (4.35 * 100 is 435, not a double's 434.99...): computed here
+    as a double, it is taken as its 15 significant digits."""
+    if all(token.kind in ("ws", "comment") or (token.kind == "number" and "e" not in token.text.lower())
+           or token.text in ("(", ")", "+", "-", "*", "/") for token in operand):
+        return [Token("word", "KV_DECIMAL"), Token("op", "(")] + operand + [Token("op", ")")]
+    return operand
+
+
 def _rewrite_function_keyword_args(tokens):
     """CONVERT(type, x[, style]) -> KV_CONVERT('type', x, style); the date part
     of DATEDIFF/DATEADD becomes a text so SQLite does not take it for a column."""
@@ -1893,6 +2029,14 @@ def _rewrite_function_keyword_args(tokens):
                         break
                     end += 1
                 argument = "".join(t.text for t in tokens[first:end]).strip()
+                if token.is_word("CONVERT", "TRY_CONVERT") and _NUMERIC_TYPE.match(argument) and end < len(tokens) \
+                        and tokens[end].text == ",":
+                    value_end = end + 1
+                    depth = 0
+                    while value_end < len(tokens) and not (depth == 0 and tokens[value_end].text in (",", ")")):
+                        depth += (tokens[value_end].text == "(") - (tokens[value_end].text == ")")
+                        value_end += 1
+                    tokens[end + 1:value_end] = _as_decimal(tokens[end + 1:value_end])
                 tokens[first:end] = [Token("string", "'" + argument.replace("'", "''") + "'")]
                 if token.is_word("CONVERT", "TRY_CONVERT"):
                     tokens[index] = Token("word", "KV_" + token.text.upper())
@@ -2319,6 +2463,11 @@ def _case_start(tokens, end_index):
     raise SqlError("ORA-00936: missing expression (END without CASE)")
 
 
+# Words after which a - is a sign, not a subtraction.
+_NOT_OPERAND_ENDS = ("SELECT", "WHERE", "AND", "OR", "NOT", "WHEN", "THEN", "ELSE", "BY", "IN", "IS", "LIKE",
+                     "BETWEEN", "ON", "HAVING", "RETURN", "DISTINCT", "ALL", "SET", "VALUES")
+
+
 def _rewrite_oracle_concat(tokens):
     """Oracle's '||' takes NULL as an empty text, SQLite's gives NULL: each
     operand that may be NULL (a column, a call, a CASE, a parenthesised
@@ -2372,6 +2521,22 @@ def _rewrite_oracle_concat(tokens):
             return None
         return dotted_start(index), index
 
+    def product(span, step):
+        # Oracle's || binds as + and - do, SQLite's before every operator:
+        # a product or quotient beside it is its operand whole.
+        while span is not None:
+            operator = _significant(tokens, span[1] if step > 0 else span[0], step)
+            if not 0 <= operator < len(tokens) or tokens[operator].text not in ("*", "/", "* 1.0 /"):
+                return span
+            beside = _significant(tokens, operator, step)
+            if not 0 <= beside < len(tokens):
+                return span
+            other = operand_after(beside) if step > 0 else operand_before(beside)
+            if other is None:
+                return None
+            span = (span[0], other[1]) if step > 0 else (other[0], span[1])
+        return span
+
     for index, token in enumerate(tokens):
         if token.kind != "op" or token.text != "||":
             continue
@@ -2379,10 +2544,18 @@ def _rewrite_oracle_concat(tokens):
             matches = _paren_matches(tokens)
         before = _significant(tokens, index, -1)
         after = _significant(tokens, index, 1)
-        for span in ((operand_before(before) if before >= 0 else None),
-                     (operand_after(after) if after < len(tokens) else None)):
-            if span is not None:
-                spans.add(span)
+        for span, step in (((operand_before(before) if before >= 0 else None), -1),
+                           ((operand_after(after) if after < len(tokens) else None), 1)):
+            span = product(span, step)
+            if span is None:
+                continue
+            beyond = _significant(tokens, span[1] if step > 0 else span[0], step)
+            if 0 <= beyond < len(tokens) and tokens[beyond].text in ("+", "-") and (
+                    step > 0 or _significant(tokens, beyond, -1) >= 0 and
+                    _is_operand_end(tokens[_significant(tokens, beyond, -1)]) and
+                    not tokens[_significant(tokens, beyond, -1)].is_word(*_NOT_OPERAND_ENDS)):
+                raise SqlError(kvheld.NOT_HELD + "|| beside + or - (taken left to right, as one level)")
+            spans.add(span)
     if not spans:
         return tokens
     return _called_around(tokens, spans, "KV_CONCAT_PART")
@@ -2875,6 +3048,26 @@ def _rewrite_extract(tokens):
         part = _significant(tokens, opening, 1)
         word_from = _significant(tokens, part, 1)
         if word_from < len(tokens) and tokens[opening].text == "(" and tokens[word_from].is_word("FROM"):
+            if tokens[part].is_word("HOUR", "MINUTE", "SECOND"):
+                # A DATE has no such field (a TIMESTAMP has): the only timestamp
+                # here is the literal, which stands alone or is not held.
+                source = _significant(tokens, word_from, 1)
+                call = _significant(tokens, source, 1)
+                closing = _matching_paren(tokens, opening)
+                written = "".join(token.text for token in tokens[word_from + 1:closing])
+                named = [token for token in tokens[word_from + 1:closing] if token.kind not in ("ws", "comment")]
+                elsewhere = _TIMESTAMP_MARK in "".join(token.text for token in tokens[:word_from] + tokens[closing:]) \
+                    and all(token.kind in ("word", "quoted") or token.text == "." for token in named) \
+                    and named[-1].text.upper() not in ("SYSDATE", "KV_NOW()")
+                alone = (source < len(tokens) and tokens[source].is_word("TO_DATE") and call < len(tokens) and
+                         tokens[call].text == "(" and _significant(tokens, _matching_paren(tokens, call), 1) == closing)
+                if (_TIMESTAMP_MARK in written and not alone) or (_TIMESTAMP_MARK not in written and elsewhere):
+                    # (Beside a timestamp elsewhere, a name may be a derived column of it.)
+                    raise SqlError(kvheld.NOT_HELD + "EXTRACT(%s FROM a timestamp in an expression or a derived "
+                                   "column)"
+                                   % tokens[part].text.upper())
+                if _TIMESTAMP_MARK not in written:
+                    raise SqlError("ORA-30076: invalid extract field for extract source")
             tokens[index] = Token("word", "KV_EXTRACT")
             tokens[part] = Token("string", "'%s'" % tokens[part].text.upper())
             tokens[word_from] = Token("op", ",")
@@ -3035,6 +3228,9 @@ def _oracle_q_quotes(sql):
     return "".join(out)
 
 
+_TIMESTAMP_MARK = "/*kv:timestamp*/"
+
+
 def _oracle_datetime_literals(sql):
     """DATE 'YYYY-MM-DD' and TIMESTAMP 'YYYY-MM-DD HH24:MI:SS[.FF]' as TO_DATE
     of that format: the same date (a timestamp's fraction of a second, which
@@ -3059,7 +3255,9 @@ def _oracle_datetime_literals(sql):
             if len(parts) > 3 and not (parts[3] < 24 and parts[4] < 60 and parts[5] < 60):
                 raise SqlError("ORA-01850: hour must be between 0 and 23")
             raise SqlError("ORA-01847: day of month must be between 1 and last day of month")
-        return "TO_DATE('%s', '%s')" % (moment.strftime("%Y-%m-%d %H:%M:%S" if kind != "DATE" else "%Y-%m-%d"), fmt)
+        # A timestamp is marked, so that EXTRACT tells it from a client's TO_DATE, which is a DATE.
+        return "TO_DATE('%s', '%s'%s)" % (moment.strftime("%Y-%m-%d %H:%M:%S" if kind != "DATE" else "%Y-%m-%d"),
+                                          fmt, "" if kind == "DATE" else " " + _TIMESTAMP_MARK)
     if not re.search(r"date|timestamp", sql, re.I):
         return sql
     try:
@@ -3135,6 +3333,16 @@ def translate(sql, dialect):
     tokens = _rewrite_divisors(tokens)
     for index, token in enumerate(tokens):
         if token.kind == "string" and token.text[:1] in "Nn":
+            opening = _significant(tokens, index, -1)
+            call = _significant(tokens, opening, -1) if opening >= 0 else -1
+            closing = _significant(tokens, index, 1)
+            if (call >= 0 and tokens[call].is_word("DATALENGTH") and tokens[opening].text == "(" and
+                    closing < len(tokens) and tokens[closing].text == ")"):
+                # An nvarchar's bytes: two a UTF-16 unit.
+                text = token.text[2:-1].replace("''", "'")
+                tokens[index] = Token("number", str(len(text.encode("utf-16-le"))))
+                tokens[call] = Token("word", "")
+                continue
             tokens[index] = Token("string", token.text[1:])
         if token.is_word("SYSDATE") and dialect == "oracle":
             nxt = _significant(tokens, index, 1)
@@ -3154,6 +3362,7 @@ def translate(sql, dialect):
                 # Oracle divides exactly, also two integers.
                 tokens[index] = Token("op", "* 1.0 /")
         tokens = _empty_texts_as_null(tokens)
+        tokens = _pad_char_comparisons(tokens)
         tokens = _strip_for_update(tokens)
         tokens = _rewrite_extract(tokens)
         tokens = _rewrite_listagg(tokens)
@@ -3325,6 +3534,122 @@ def _quoted_names(sql):
 _WRITE_WORDS = kvheld._NOT_CALLS | frozenset("""
     NULL DEFAULT SYSDATE ROWNUM DATE TIMESTAMP INTERVAL TRUE FALSE CURRENT_TIMESTAMP DELETE INSERT
 """.split())
+
+
+def key_columns(schema_text, skip):
+    """The tables whose key is an INTEGER PRIMARY KEY the database does not
+    number itself (no identity): {table: key column}. SQLite numbers such a
+    key when it is NULL or left out; the databases refuse the NULL."""
+    keys = {}
+    for table, body in re.findall(r"CREATE\s+TABLE\s+(\w+)\s*\((.*?)\);", schema_text, re.I | re.S):
+        key = re.search(r"(?:^|,)\s*(\w+)\s+INTEGER\s+PRIMARY\s+KEY\b(?!\s+AUTOINCREMENT)", body, re.I)
+        if key and table.upper() not in skip:
+            keys[table.upper()] = (key.group(1).upper(), [name.upper() for name in re.findall(
+                r"(?:^|,)\s*(\w+)\s+\w+", re.sub(r"--[^\n]*", "", body))])
+    return keys
+
+
+def check_key_values(sql, dialect, keys):
+    """An INSERT's key: one the database does not number is given, and not NULL."""
+    tokens = [token for token in tokenize(sql) if token.kind not in ("ws", "comment")]
+    if len(tokens) < 3 or not tokens[0].is_word("INSERT") or not tokens[1].is_word("INTO"):
+        return
+    at = 2
+    while at + 2 < len(tokens) and tokens[at + 1].text == ".":
+        at += 2
+    table = tokens[at].text.strip('[]"').upper()
+    if table not in keys:
+        return
+    key, listed = keys[table]
+    at += 1
+    if at < len(tokens) and tokens[at].text == "(":
+        closing = _matching_paren(tokens, at)
+        listed = [token.text.strip('[]"').upper() for token in tokens[at + 1:closing] if token.text != ","]
+        at = closing + 1
+    missing = key not in listed
+    if not missing and at < len(tokens) and tokens[at].is_word("VALUES"):
+        place = listed.index(key)
+        while at + 1 < len(tokens) and tokens[at + 1].text == "(":
+            closing = _matching_paren(tokens, at + 1)
+            values, depth, current = [], 0, []
+            for token in tokens[at + 2:closing]:
+                if token.text == "," and depth == 0:
+                    values.append(current)
+                    current = []
+                    continue
+                depth += (token.text == "(") - (token.text == ")")
+                current.append(token)
+            values.append(current)
+            if place < len(values) and len(values[place]) == 1 and values[place][0].is_word("NULL"):
+                missing = True
+            at = closing + 1 if closing + 1 < len(tokens) and tokens[closing + 1].text == "," else len(tokens)
+    if missing:
+        raise SqlError(_constraint_words(dialect, "NOT NULL constraint failed: %s.%s" % (table, key), sql))
+
+
+def identity_columns(schema_text, skip):
+    """SQL Server's identity columns: {table: (key column, every column in
+    order)} of each key declared AUTOINCREMENT, which the database numbers."""
+    identities = {}
+    for table, body in re.findall(r"CREATE\s+TABLE\s+(\w+)\s*\((.*?)\);", schema_text, re.I | re.S):
+        key = re.search(r"(?:^|,)\s*(\w+)\s+INTEGER\s+PRIMARY\s+KEY\s+AUTOINCREMENT\b", body, re.I)
+        if key and table.upper() not in skip:
+            identities[table.upper()] = (key.group(1).upper(), [name.upper() for name in re.findall(
+                r"(?:^|,)\s*(\w+)\s+\w+", re.sub(r"--[^\n]*", "", body))])
+    return identities
+
+
+def check_identity_values(sql, dialect, identities):
+    """SQL Server numbers an identity column itself and takes no value for
+    it while IDENTITY_INSERT is off: not in an INSERT's column list, not in
+    one without a list, not in an UPDATE's SET. (SQLite would store it.)"""
+    if dialect != "sqlserver":
+        return
+    tokens = [token for token in tokenize(sql) if token.kind not in ("ws", "comment")]
+    if len(tokens) < 3:
+        return
+    if tokens[0].is_word("UPDATE"):
+        at = 1
+    elif tokens[0].is_word("INSERT"):
+        at = 2 if tokens[1].is_word("INTO") else 1
+    else:
+        return
+    while at + 2 < len(tokens) and tokens[at + 1].text == ".":
+        at += 2
+    table = tokens[at].text.strip('[]"').upper()
+    if table not in identities:
+        return
+    key, columns = identities[table]
+    at += 1
+    if tokens[0].is_word("UPDATE"):
+        depth = 0
+        for index in range(at, len(tokens) - 1):
+            token = tokens[index]
+            depth += (token.text == "(") - (token.text == ")")
+            if depth == 0 and token.is_word("WHERE", "FROM"):
+                break
+            if (depth == 0 and tokens[index + 1].text == "=" and token.text.strip('[]"').upper() == key
+                    and (tokens[index - 1].is_word("SET") or tokens[index - 1].text in (",", "."))):
+                raise SqlError("Cannot update identity column '%s'." % key)
+        return
+    if at < len(tokens) and tokens[at].text == "(":
+        closing = _matching_paren(tokens, at)
+        if key in (token.text.strip('[]"').upper() for token in tokens[at + 1:closing]):
+            raise SqlError("Cannot insert explicit value for identity column in table '%s' when "
+                           "IDENTITY_INSERT is set to OFF." % table)
+        return
+    if at < len(tokens) and tokens[at].is_word("VALUES") and at + 1 < len(tokens) and tokens[at + 1].text == "(":
+        closing = _matching_paren(tokens, at + 1)
+        depth, count = 0, 1
+        for token in tokens[at + 2:closing]:
+            depth += (token.text == "(") - (token.text == ")")
+            count += depth == 0 and token.text == ","
+        if count == len(columns):
+            raise SqlError("An explicit value for the identity column in table '%s' can only be specified when "
+                           "a column list is used and IDENTITY_INSERT is ON." % table)
+    # Without a list the values fill every column but the identity, which
+    # SQLite would give the first of them.
+    raise SqlError(kvheld.NOT_HELD + "an INSERT without a column list into a table with an identity column")
 
 
 def check_write_names(sql, dialect, columns):
@@ -3503,6 +3828,10 @@ def _database_words(dialect, message, sql):
         return ("ORA-00913: too many values" if oracle else
                 "Only one expression can be specified in the select list when the subquery is not introduced with "
                 "EXISTS.")
+    if re.match(r"SELECTs to the left and right of [A-Z ]+ do not have the same number of result columns", message):
+        return ("ORA-01789: query block has incorrect number of result columns" if oracle else
+                "All queries combined using a UNION, INTERSECT or EXCEPT operator must have an equal number of "
+                "expressions in their target lists.")
     if message == "aggregate functions are not allowed in the GROUP BY clause":
         return ("ORA-00934: group function is not allowed here" if oracle else
                 "Cannot use an aggregate or a subquery in an expression used for the group by list of a GROUP BY "
@@ -3558,6 +3887,8 @@ class Database:
         self.path = path
         self.dialect = dialect
         self.own_stores = own_stores(schema_text)
+        self.keys = key_columns(schema_text.partition(OWN_STORES_MARK)[0], self.own_stores)
+        self.identities = identity_columns(schema_text.partition(OWN_STORES_MARK)[0], self.own_stores)
         self.lock = threading.RLock()
         # True while a client's statement runs (the service's own writes are held to less).
         self._client = [False]
@@ -3593,6 +3924,8 @@ class Database:
             lambda sql: gate.converted(_join_split_operators(tokenize(sql))) or sql)
         self._gate_scales = functools.lru_cache(maxsize=4096)(
             lambda sql: gate.scales(_join_split_operators(tokenize(sql))))
+        self._gate_families = functools.lru_cache(maxsize=4096)(
+            lambda sql: gate.families(_join_split_operators(tokenize(sql))))
         # SQL Server's identity columns: the keys the database numbers itself.
         self._identity_tables = frozenset(name.upper() for name in re.findall(
             r"CREATE TABLE (\w+) \([^;]*?\bAUTOINCREMENT\b", schema_text.partition(OWN_STORES_MARK)[0]))
@@ -3619,6 +3952,8 @@ class Database:
         unknown = self._gate_check(sql)
         kvnames.check(facts, self.dialect, self.columns, SqlError)
         check_write_names(sql, self.dialect, self.columns)
+        check_key_values(sql, self.dialect, self.keys)
+        check_identity_values(sql, self.dialect, self.identities)
         if unknown is not None:
             raise SqlError(unknown)
         sql = kvtypes.typed(sql, facts, self.dialect, self.types, datetime_from_julian(now_julian()), SqlError,
@@ -3636,6 +3971,7 @@ class Database:
         if self.dialect == "oracle":
             # Oracle's LIKE minds case (SQL Server's default collation does not).
             self.connection.execute("PRAGMA case_sensitive_like = ON")
+            self.connection.create_collation("KV_PADDED", _collate_blank_padded)
         else:
             self.connection.create_collation("KV_CI", _collate_sqlserver)
         register_dialect_functions(self.connection, self.dialect)
@@ -3713,6 +4049,7 @@ class Database:
         """Runs a select: (column names as the database names them, rows)."""
         translated = translate(self.check(sql), self.dialect)
         scales = self._gate_scales(client_forms(sql, self.dialect)[0])
+        families = self._gate_families(client_forms(sql, self.dialect)[0])
         with self.lock:
             _RAISED.message = None
             self._raised[0] = None
@@ -3746,16 +4083,23 @@ class Database:
                 unnamed += 1
                 name = "Column%d" % unnamed
             names.append(encode_column_name(name))
+        if not families or len(families) != len(names):
+            families = [None] * len(names)
         if scales and any(scale is not None for scale in scales) and len(scales) == len(names):
             # SQL Server answers a decimal with all the places of its type.
             return names, [[_with_places(value, scale) if scale is not None and isinstance(value, (int, float))
-                            and not isinstance(value, StoredDate) else self._shape(value)
-                            for value, scale in zip(row, scales)] for row in rows]
-        return names, [[self._shape(value) for value in row] for row in rows]
+                            and not isinstance(value, StoredDate) else self._shape(value, family)
+                            for value, scale, family in zip(row, scales, families)] for row in rows]
+        return names, [[self._shape(value, family) for value, family in zip(row, families)] for row in rows]
 
-    def _shape(self, value):
+    def _shape(self, value, family=None):
         if value is None:
             return None
+        if family == "number" and isinstance(value, (int, float)) and not isinstance(value, (bool, StoredFlag)):
+            # A number, whatever its size (a date is a number of days here too).
+            if self.dialect == "oracle" and isinstance(value, float):
+                return oracle_answer_number(value)
+            return format_number(value)
         if value == "" and self.dialect == "oracle":
             return None  # Oracle has no empty text: what would be one is NULL
         if isinstance(value, StoredFlag):

@@ -100,6 +100,15 @@ ORACLE = [
     ("SELECT * FROM (SELECT USERID FROM USRUSERS ORDER BY NVL(JOBFUNCTIONID, NULL) DESC) WHERE ROWNUM = 1", ["3"]),
     ("SELECT USERID, RANK() OVER (ORDER BY JOBFUNCTIONID) FROM USRUSERS ORDER BY USERID",
      ["1", "1", "2", "2", "3", "3"]),
+    # Two text literals are CHAR and compared blank-padded; where a VARCHAR2
+    # (a column, or what is made of one) stands on a side, trailing blanks count.
+    ("SELECT COUNT(*) FROM AOZONES WHERE 'a ' = 'a' AND 'a' || ' ' = ('a') AND 'a' <> 'b ' AND NOT 'a ' > 'a' "
+     "AND 'a ' IN ('b', 'a') AND 'a  ' BETWEEN 'a' AND 'a ' AND ID = 5", ["1"]),
+    ("SELECT COUNT(*) FROM AOZONES WHERE 'a ' NOT IN ('a', NULL) OR 'a ' <> 'a'", ["0"]),
+    ("SELECT COUNT(*) FROM AOZONES WHERE NAME = 'five ' OR 'five ' = NAME OR NAME || ' ' = 'five' "
+     "OR 'five ' IN (SELECT NAME FROM AOZONES)", ["0"]),
+    ("SELECT COUNT(*) FROM AOZONES WHERE 'five ' IN (NAME, 'x')",
+     Refused("not held by the test service: a text literal compared with both literals and other texts")),
     # LIKE minds case.
     ("SELECT COUNT(*) FROM USRUSERS WHERE USERLNAME LIKE 'smith'", ["0"]),
     ("SELECT USERID FROM USRUSERS WHERE LOWER(USERLNAME) LIKE '%smith%'", ["2"]),
@@ -413,13 +422,14 @@ SQLSERVER = [
     ("SELECT USERID FROM USRUSERS ORDER BY JOBFUNCTIONID DESC", ["2", "1", "3"]),
     ("SELECT USERID FROM USRUSERS WHERE USERLNAME LIKE 'smith'", ["2"]),
     # A date column stores a number as that many days after 1900-01-01, and a date text as its date.
-    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (1, 1, 12-16-2026)", 1),
-    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (2, 1, '12-16-2026')", 1),
-    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (3, 1, 'not a date')", Refused("Conversion failed")),
-    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (3, 1, 6000000)", Refused("Arithmetic overflow")),
-    ("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (3, 1, GETDATE())", 1),
-    ("UPDATE KV_LOCKOBJECT SET LOCKTIME = 0 WHERE ID = 3", 1),
-    ("SELECT ID, Convert(varchar(20), LOCKTIME, 120) FROM KV_LOCKOBJECT ORDER BY ID",
+    # (The key is an identity: each row is told by its OBJECTID.)
+    ("INSERT INTO KV_LOCKOBJECT (OBJECTID, LOCKTIME) VALUES (1, 12-16-2026)", 1),
+    ("INSERT INTO KV_LOCKOBJECT (OBJECTID, LOCKTIME) VALUES (2, '12-16-2026')", 1),
+    ("INSERT INTO KV_LOCKOBJECT (OBJECTID, LOCKTIME) VALUES (3, 'not a date')", Refused("Conversion failed")),
+    ("INSERT INTO KV_LOCKOBJECT (OBJECTID, LOCKTIME) VALUES (3, 6000000)", Refused("Arithmetic overflow")),
+    ("INSERT INTO KV_LOCKOBJECT (OBJECTID, LOCKTIME) VALUES (3, GETDATE())", 1),
+    ("UPDATE KV_LOCKOBJECT SET LOCKTIME = 0 WHERE OBJECTID = 3", 1),
+    ("SELECT OBJECTID, Convert(varchar(20), LOCKTIME, 120) FROM KV_LOCKOBJECT ORDER BY OBJECTID",
      ["1", "1894-06-11 00:00:00", "2", "2026-12-16 00:00:00", "3", "1900-01-01 00:00:00"]),
     # Oracle's functions and syntax, and what SQLite alone takes.
     ("SELECT COUNT(*) FROM DUAL", Refused("Invalid object name 'DUAL'.")),
@@ -655,8 +665,26 @@ SQLSERVER = [
      [None, "12", None, "2026-01-15", "ab"]),
     # Outside a call that inserted into an identity column there is no identity of this scope.
     ("SELECT SCOPE_IDENTITY()", [None]),
+    # An identity column is the database's to number: no value is given for it
+    # while IDENTITY_INSERT is off, and a list-less INSERT leaves it out.
+    ("INSERT INTO SHAPPSETTINGS (ID, USERID, VARNAME) VALUES (50, 1, 'x')",
+     Refused("Cannot insert explicit value for identity column in table 'SHAPPSETTINGS' when IDENTITY_INSERT is "
+             "set to OFF.")),
+    ("INSERT INTO dbo.[LOCKOBJECT] (USERID, [ID]) SELECT 1, 60", Refused("Cannot insert explicit value for identity")),
+    ("INSERT INTO KV_ADINFOASGUTTERSIZE VALUES (1, 7, 8)",
+     Refused("An explicit value for the identity column in table 'KV_ADINFOASGUTTERSIZE' can only be specified when a "
+             "column list is used and IDENTITY_INSERT is ON.")),
+    ("INSERT INTO KV_ADINFOASGUTTERSIZE VALUES (7, 8)", Refused("not held by the test service: an INSERT without a column list")),
+    ("UPDATE SHAPPSETTINGS SET VARVALUE = 'v', ID = 4 WHERE ID = 1", Refused("Cannot update identity column 'ID'.")),
+    ("UPDATE SHAPPSETTINGS SET VARVALUE = 'v' WHERE ID = 1", 0),
     ("SELECT DATALENGTH(LOGINNAME), DATALENGTH('ab  '), DATALENGTH(USERID), DATALENGTH(USERMNAME), "
      "DATALENGTH(LASTPASSWORDCHANGE) FROM USRUSERS WHERE USERID = 1", ["3", "4", "4", None, "8"]),
+    # An nvarchar takes two bytes a character, trailing blanks too; LEN
+    # counts characters without the trailing blanks, whatever the type.
+    ("SELECT DATALENGTH(N'abc'), DATALENGTH('abc'), DATALENGTH(N'ab  '), LEN(N'ab  '), LEN('ab  '), DATALENGTH(N''), "
+     "DATALENGTH( N'it''s' )", ["6", "3", "8", "2", "2", "0", "8"]),
+    ("SELECT DATALENGTH(CAST(LOGINNAME AS nvarchar(10))) FROM USRUSERS",
+     Refused("not held by the test service: DATALENGTH of an nvarchar")),
     # ORDER BY a name two items of the select list go by; a derived table's
     # columns each named, once.
     ("SELECT USERID AS X, LOGINNAME AS X FROM USRUSERS ORDER BY X", Refused("Ambiguous column name 'X'.")),
@@ -875,6 +903,72 @@ ORACLE_TYPES = [
      "SUBSTR(10.75, 3) FROM AOZONES, USRUSERS WHERE ID IN (6, 9) AND USERID = 1 ORDER BY ID",
      [".5", ".5.25", "-.5y", ".125", ".5", "2", ".5", ".75", "-.75", "-.75.25", "-.5y", ".125", ".5", "2", ".5",
       ".75"]),
+    # A number is shown as a number whatever its size (dates are numbers of days here too), and a
+    # sum of decimals as the decimal it is, not with a double's error.
+    ("SELECT 2450000.5, SUM(2450000.5), TO_CHAR(2450000.5), 'x' || 2450000.5, 0.1 + 0.2, 1 / 4 FROM DUAL",
+     ["2450000.5", "2450000.5", "2450000.5", "x2450000.5", "0.3", "0.25"]),
+    # || binds as + and - do, after * and /: a product beside it is its operand whole.
+    ("SELECT 'x' || USERID / 2 || 'y', USERID * 3 || 'a', -1 || 'a' FROM USRUSERS WHERE USERID = 1",
+     ["x.5y", "3a", "-1a"]),
+    ("SELECT 1 + 2 || 3 FROM DUAL", Refused(NOT_HELD)),
+    # Written out in full, never with an exponent; past a double's 15 digits not held.
+    ("SELECT 9999999999999999999 + 1, 1E-7, 1.1 * 1.1 FROM DUAL", ["10000000000000000000", "0.0000001", "1.21"]),
+    ("SELECT 123456789012345678901234567890 FROM DUAL", Refused(NOT_HELD + "a number of more than 15")),
+    # A comparison's side is its whole expression: a joined text is a text, a sum a number.
+    ("SELECT ID FROM AOZONES WHERE 'x' || ID = 'x5' AND ID + 1 = '6' AND '10' = ID * 2", ["5"]),
+    ("SELECT ID FROM AOZONES WHERE NAME || ID = 5", Refused("ORA-01722")),
+    # A simple CASE's operand and the values it is compared with are of one type.
+    ("SELECT CASE ID WHEN 5 THEN 'five' WHEN '6' THEN 'six' END FROM AOZONES",
+     Refused("ORA-00932: inconsistent datatypes: expected NUMBER got CHAR")),
+    ("SELECT CASE NAME WHEN 5 THEN 'five' END FROM AOZONES", Refused("expected CHAR got NUMBER")),
+    ("SELECT CASE NAME WHEN 'x' THEN 1 ELSE CASE ID WHEN 5 THEN 2 END END FROM AOZONES WHERE ID = 5", ["2"]),
+    ("SELECT ID, NAME FROM AOZONES UNION SELECT ID FROM AOZONES",
+     Refused("ORA-01789: query block has incorrect number of result columns")),
+    # NVL and NVL2 convert to their first result's type: a text after a date is read by the session's
+    # format, after a number as a number; a date beside a number is refused.
+    ("SELECT NVL(LASTPASSWORDCHANGE, 'x') FROM USRUSERS", Refused("ORA-01858")),
+    ("SELECT TO_CHAR(NVL(LASTPASSWORDCHANGE, '01-FEB-26'), 'YYYY-MM-DD'), NVL2(USERMNAME, 1, '2') FROM USRUSERS "
+     "WHERE USERID IN (1, 3) ORDER BY USERID", ["2026-01-15", "2", "2026-02-01", "2"]),
+    ("SELECT NVL2(USERMNAME, 1, 'x') FROM USRUSERS", Refused("ORA-01722")),
+    ("SELECT NVL2(USERMNAME, SYSDATE, 2) FROM USRUSERS", Refused("ORA-00932: inconsistent datatypes: expected DATE")),
+    # A precision without a scale bounds the whole places too.
+    ("SELECT CAST(999.4 AS NUMBER(3)) FROM DUAL", ["999"]),
+    ("SELECT CAST(12345 AS NUMBER(3)) FROM DUAL", Refused("ORA-01438")),
+    # A DATE has no hour for EXTRACT; a TIMESTAMP has.
+    ("SELECT EXTRACT(HOUR FROM LASTPASSWORDCHANGE) FROM USRUSERS", Refused("ORA-30076")),
+    ("SELECT EXTRACT(HOUR FROM TIMESTAMP '2026-01-02 10:11:12'), EXTRACT(YEAR FROM DATE '2026-01-02') FROM DUAL",
+     ["10", "2026"]),
+    # TO_DATE gives a DATE whatever its format (the same as a timestamp literal's).
+    ("SELECT EXTRACT(HOUR FROM TO_DATE('2026-01-02 10:11:12', 'YYYY-MM-DD HH24:MI:SS')) FROM DUAL",
+     Refused("ORA-30076")),
+    ("SELECT EXTRACT(MINUTE FROM TIMESTAMP '2026-01-02 10:11:12'), EXTRACT(SECOND FROM SYSDATE) FROM DUAL",
+     Refused("ORA-30076")),
+    # A timestamp in arithmetic or behind a derived column, and a call after
+    # EXTRACT's FROM, are held to the same rules as anywhere else.
+    ("SELECT EXTRACT(HOUR FROM TIMESTAMP '2026-01-02 10:11:12' + 1) FROM DUAL",
+     Refused(NOT_HELD + "EXTRACT(HOUR FROM a timestamp")),
+    ("SELECT EXTRACT(HOUR FROM T) FROM (SELECT TIMESTAMP '2026-01-02 10:11:12' T FROM DUAL)",
+     Refused(NOT_HELD + "EXTRACT(HOUR FROM a timestamp")),
+    ("SELECT EXTRACT(HOUR FROM CAST(SYSDATE AS TIMESTAMP)) FROM DUAL", Refused(NOT_HELD + "a cast to TIMESTAMP")),
+    ("SELECT EXTRACT(YEAR FROM TO_TIMESTAMP('2026', 'YYYY')) FROM DUAL", Refused(NOT_HELD + "the function TO_TIMESTAMP")),
+    # A number is a decimal: TRUNC and MOD of a product or of decimals are
+    # exact (a double's 1.005 * 1000 is 1004.99...).
+    ("SELECT TRUNC(1.005 * 1000), TRUNC(-0.29 * 100), TRUNC(1 / 3, 5), MOD(0.3, 0.1), MOD(4.35 * 100, 7), "
+     "MOD(-7.5, 2), MOD(-7, 2), MOD(7, 0) FROM DUAL", ["1005", "-29", "0.33333", "0", "1", "-1.5", "-1", "7"]),
+    # REGEXP_LIKE is a condition, no value; a form of a function the database has and the service does not
+    # hold is not held, not too many arguments; an occurrence below 1 is out of range.
+    ("SELECT REGEXP_LIKE(NAME, 'f') FROM AOZONES", Refused('ORA-00904: "REGEXP_LIKE": invalid identifier')),
+    ("SELECT CASE WHEN REGEXP_LIKE(NAME, '^f') THEN 1 ELSE 0 END FROM AOZONES WHERE ID = 5 AND (REGEXP_LIKE(NAME, "
+     "'e$') OR NOT REGEXP_LIKE(NAME, 'x'))", ["1"]),
+    ("SELECT TO_NUMBER('1,234', '9,999') FROM DUAL", Refused(NOT_HELD + "TO_NUMBER with 2 arguments")),
+    ("SELECT TO_NUMBER('1', '9', 'x', 'y') FROM DUAL", Refused("ORA-00909")),
+    ("SELECT INSTR('abc', 'b', 1, 0) FROM DUAL", Refused("ORA-01428: argument '0' is out of range")),
+    # An argument given as NULL (or an empty text) is no argument left out: the answer is NULL.
+    ("SELECT TO_CHAR(SYSDATE, NULL), TO_CHAR(5, ''), TO_DATE('2026', NULL), TRUNC(5.5, NULL), SUBSTR('abc', 1, NULL), "
+     "SUBSTR('abc', 2, 1) FROM DUAL", [None, None, None, None, None, "b"]),
+    # A quoted alias may be a reserved word; the statement's own keywords are no names.
+    ("SELECT USERID AS \"select\", LOGINNAME \"from\" FROM USRUSERS WHERE USERID = 1 ORDER BY \"from\"",
+     ["1", "ada"]),
 ]
 
 SQLSERVER_TYPES = [
@@ -885,6 +979,9 @@ SQLSERVER_TYPES = [
     ("SELECT CAST(ID AS number) FROM AOZONES", Refused("Type number is not a defined system type.")),
     ("SELECT CONVERT(varchar2(5), ID) FROM AOZONES", Refused("Type varchar2(5) is not a defined system type.")),
     ("SELECT CAST(ID AS datetime2) FROM AOZONES", Refused(NOT_HELD + "a cast to datetime2")),
+    # Number literals are decimals, exact: cut to an int, 4.35 * 100 is 435; a float (E) is a double.
+    ("SELECT CAST(4.35 * 100 AS int), CONVERT(int, 1.005 * 1000), TRY_CONVERT(int, -(0.29 * 100)), "
+     "CAST(4.35E0 * 100 AS int), CAST(7.9 AS int)", ["435", "1005", "-29", "434", "7"]),
     ("SELECT CONVERT(money, ID) FROM AOZONES", Refused(NOT_HELD + "a cast to money")),
     # CASE, COALESCE and ISNULL take the type of highest precedence: a
     # number's, to which a text is converted as it is reached.
@@ -900,7 +997,13 @@ SQLSERVER_TYPES = [
      Refused("Conversion failed when converting the varchar value 'none' to data type int.")),
     ("SELECT CASE ID WHEN 5 THEN '2026-01-02' ELSE LASTPASSWORDCHANGE END FROM USRUSERS, AOZONES "
      "WHERE USERID = 1 ORDER BY ID", ["2026-01-02 00:00:00", "2026-01-15 00:00:00", "2026-01-15 00:00:00"]),
-    ("SELECT ID FROM AOZONES UNION SELECT NAME FROM AOZONES", Refused(NOT_HELD + "a UNION whose column 1")),
+    # A compound's column has the type of highest precedence among its branches': a text is converted to it.
+    ("SELECT ID FROM AOZONES UNION SELECT NAME FROM AOZONES",
+     Refused("Conversion failed when converting the varchar value 'five' to data type int.")),
+    ("SELECT 1 UNION SELECT '2' UNION SELECT 3 ORDER BY 1 DESC", ["3", "2", "1"]),
+    ("SELECT MAX(LASTPASSWORDCHANGE) FROM USRUSERS UNION SELECT '2020-01-01' ORDER BY 1", ["2020-01-01 00:00:00",
+                                                                                          "2026-01-15 00:00:00"]),
+    ("SELECT '3' UNION ALL SELECT 1.5", Refused(NOT_HELD + "a UNION whose column 1")),
     ("INSERT INTO AOZONES (ID, NAME) VALUES (20, NAME)",
      Refused('The name "NAME" is not permitted in this context.')),
     # The bitwise operators take integers only: no text is read as a number for them, nor is a decimal taken;
@@ -924,6 +1027,7 @@ SQLSERVER_TYPES = [
     ("SELECT TOP 50 PERCENT ID FROM AOZONES ORDER BY ID", Refused(NOT_HELD + "TOP ... PERCENT")),
     # % keeps a decimal's fraction and the dividend's sign; a datetime begins in 1753 (the service holds 1900 on).
     ("SELECT -7 % -3, 7.5 % 2, -7.5 % 2, 1 + ID % 1.5 * 2 FROM AOZONES WHERE ID = 5", ["-1", "1.5", "-1.5", "2.0"]),
+    ("SELECT 0.3 % 0.1, 4.35 * 100 % 7, 7.5 % -2", ["0.0", "1.00", "1.5"]),
     ("SELECT 7.5 % 0 FROM AOZONES", Refused("Divide by zero error encountered.")),
     ("SELECT CAST('1752-12-31' AS datetime) FROM AOZONES",
      Refused("The conversion of a varchar data type to a datetime data type resulted in an out-of-range value.")),
@@ -1018,6 +1122,36 @@ SQLSERVER_TYPES = [
     # A text among a COALESCE's numbers is converted to their type (an int here), not by how the names are written.
     ("SELECT LEN(COALESCE(u.JOBFUNCTIONID, '-1')), COALESCE(u.JOBFUNCTIONID, '-1') + 0.5 FROM USRUSERS u "
      "ORDER BY u.USERID", ["1", "5.5", "1", "9.5", "2", "-0.5"]),
+    ("SELECT CAST(2450000.5 AS float) FROM AOZONES WHERE ID = 5", ["2450000.5"]),
+    # A simple CASE and NULLIF compare as = does: a text beside a number is read as a number.
+    ("SELECT CASE 1 WHEN '1' THEN 'a' END, CASE ID WHEN '6' THEN 'six' ELSE 'other' END, NULLIF(ID, '5') "
+     "FROM AOZONES WHERE ID < 8 ORDER BY ID", ["a", "other", None, "a", "six", "6", "a", "other", "7"]),
+    ("SELECT CASE NAME WHEN 5 THEN 'five' END FROM AOZONES",
+     Refused("Conversion failed when converting the varchar value 'five' to data type int.")),
+    ("SELECT NULLIF(ID, 'x') FROM AOZONES",
+     Refused("Conversion failed when converting the varchar value 'x' to data type int.")),
+    ("SELECT NULLIF('5', ID) FROM AOZONES", Refused(NOT_HELD)),
+    ("SELECT ID FROM AOZONES UNION ALL SELECT ID, NAME FROM AOZONES",
+     Refused("All queries combined using a UNION, INTERSECT or EXCEPT operator must have an equal number")),
+    # A text function reads a date as its default text, as CAST to a text writes it.
+    ("SELECT LEN(LASTPASSWORDCHANGE), LEFT(LASTPASSWORDCHANGE, 3), UPPER(LASTPASSWORDCHANGE), "
+     "CHARINDEX('2026', LASTPASSWORDCHANGE) FROM USRUSERS WHERE USERID = 1", ["19", "Jan", "JAN 15 2026 12:00AM", "8"]),
+    ("SELECT ISNULL(USERMNAME, LASTPASSWORDCHANGE) FROM USRUSERS", Refused(NOT_HELD)),
+    # An empty text is 1 January 1900; a form of a date the service does not read is not held.
+    ("SELECT CAST('' AS datetime), CONVERT(date, ' ') FROM AOZONES WHERE ID = 5",
+     ["1900-01-01 00:00:00", "1900-01-01 00:00:00"]),
+    ("SELECT CAST('May 6 2026' AS datetime) FROM AOZONES", Refused(NOT_HELD)),
+    ("SELECT CAST('2026-13-01' AS datetime) FROM AOZONES",
+     Refused("Conversion failed when converting date and/or time from character string.")),
+    ("SELECT CAST(1234 AS decimal(3)) FROM AOZONES", Refused("Arithmetic overflow error converting")),
+    # CHOOSE's index and STR's length are converted to an int as the database converts them.
+    ("SELECT CHOOSE('2', 'a', 'b'), STR(5, '4') FROM AOZONES WHERE ID = 5", ["b", "   5"]),
+    ("SELECT CHOOSE(NAME, 'a') FROM AOZONES",
+     Refused("Conversion failed when converting the varchar value 'five' to data type int.")),
+    # The week of the year, weeks beginning on Sunday.
+    ("SELECT DATEPART(week, '2026-01-03'), DATEPART(wk, '2026-01-04'), DATEPART(ww, '2026-12-31') FROM AOZONES "
+     "WHERE ID = 5", ["1", "2", "53"]),
+    ("SELECT DATEPART(ms, GETDATE()) FROM AOZONES", Refused(NOT_HELD)),
 ]
 
 # SQLite's own words: never a database's.
@@ -1128,6 +1262,30 @@ class DialectRulesTests(unittest.TestCase):
                         db.check(sql)
                     self.assertIn(words, str(caught.exception))
             self.assertEqual(1, db.execute("UPDATE AOZONES SET NAME = UPPER(NAME) WHERE ID = 5 AND NAME IS NOT NULL"))
+
+    def test_a_key_the_database_does_not_number_is_never_null(self):
+        # SQLite numbers an INTEGER PRIMARY KEY left out or NULL; the databases refuse the NULL, and number
+        # only an identity column (SQL Server's).
+        for dialect, words in (("oracle", "ORA-01400: cannot insert NULL into (AOZONES.ID)"),
+                               ("sqlserver", "Cannot insert the value NULL into column 'ID', table 'AOZONES'")):
+            db = self.make_db(dialect)
+            for sql in ("INSERT INTO AOZONES (NAME) VALUES ('n')", "INSERT INTO AOZONES (ID, NAME) VALUES (NULL, 'n')",
+                        "INSERT INTO AOZONES VALUES (NULL, 'n')", "INSERT INTO AOZONES (NAME) SELECT NAME FROM AOZONES"):
+                with self.subTest(dialect=dialect, sql=sql):
+                    with self.assertRaises(kvsql.SqlError) as caught:
+                        db.execute(sql)
+                    self.assertIn(words, str(caught.exception))
+            self.assertEqual(1, db.execute("INSERT INTO AOZONES (NAME, ID) SELECT 'x', 40 FROM AOZONES WHERE ID = 5"))
+            self.assertEqual(1, db.execute("INSERT INTO SHAPPSETTINGS (USERID, VARNAME) VALUES (1, 'x')"))
+            # The locks' keys are the database's to number, as the client's inserts leave them out.
+            self.assertEqual(1, db.execute("INSERT INTO LOCKOBJECT (OBJECTTYPE, OBJECTID, USERID) VALUES (1, 2, 3)"))
+            self.assertEqual([["3"]], db.query("SELECT COUNT(*) FROM AOZONES WHERE ID < 8")[1])
+
+    def test_a_compounds_converted_column_keeps_its_name(self):
+        db = self.make_db("sqlserver")
+        db.raw("INSERT INTO AOZONES (ID, NAME) VALUES (8, '12')")
+        self.assertEqual((["NAME", "ID"], [["12", "8"], ["13", "1"]]),
+                         db.query("SELECT NAME, ID FROM AOZONES WHERE ID = 8 UNION SELECT 13, 1 ORDER BY 1"))
 
     def test_the_identity_of_this_scope(self):
         # One call of the service is one scope: its insert into an identity
@@ -1327,6 +1485,28 @@ class GrammarVerdictTests(unittest.TestCase):
         with self.assertRaises(kvgrammar.GrammarError) as caught:
             kvgrammar.Grammar("oracle", kvsql.SqlError)
         self.assertIn("scripts/install-deps.sh", str(caught.exception))
+
+    def test_a_source_folder_whose_name_is_not_utf8_gets_its_parser(self):
+        # A clone under a home whose name is Latin-1: node opens no script there.
+        source = os.path.join(self.folder, os.fsdecode(b"caf\xe9"))
+        os.mkdir(source)
+        for name in ("check.js", "package-lock.json"):
+            shutil.copy(os.path.join(kvgrammar.SOURCE, name), source)
+        with mock.patch.object(kvgrammar, "SOURCE", source):
+            grammar = self.grammar()
+            grammar.check("SELECT LOGINNAME FROM USRUSERS WHERE USERID = 1")
+            with self.assertRaises(kvsql.SqlError):
+                grammar.check("SELECT NVL(LOGINNAME, 'x') FROM USRUSERS")
+        self.assertIsNotNone(grammar.started)
+        self.end_of(grammar.started)
+
+    def test_a_sockets_folder_node_cannot_open_is_refused(self):
+        latin1 = os.path.join(os.environ["KV_SQL_GRAMMAR_SOCKETS"], os.fsdecode(b"caf\xe9"))
+        os.mkdir(latin1, 0o700)
+        with mock.patch.dict(os.environ, {"KV_SQL_GRAMMAR_SOCKETS": latin1}):
+            with self.assertRaises(kvgrammar.GrammarError) as caught:
+                kvgrammar.Grammar("oracle", kvsql.SqlError)
+        self.assertIn("not UTF-8", str(caught.exception))
 
     def test_a_sockets_folder_others_may_enter_is_refused(self):
         os.chmod(os.environ["KV_SQL_GRAMMAR_SOCKETS"], 0o777)

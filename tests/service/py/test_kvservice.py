@@ -595,14 +595,15 @@ class ShimTests(unittest.TestCase):
                 ("sqlserver", "CONVERT(datetime, '%s', 120)", "Convert(varchar(20), %s, 120)")):
             db = self.make_db(dialect)
             for index, moment in enumerate((noon, other)):
-                db.execute("INSERT INTO KV_LOCKOBJECT (ID, OBJECTID, LOCKTIME) VALUES (%d, %d, %s)"
-                           % (index + 1, index + 1, as_date % moment))
+                # (The key is an identity, the database's to number.)
+                db.execute("INSERT INTO KV_LOCKOBJECT (OBJECTID, LOCKTIME) VALUES (%d, %s)"
+                           % (index + 1, as_date % moment))
             for sql, expected in (
-                    ("SELECT %s FROM KV_LOCKOBJECT ORDER BY ID" % (as_text % "LOCKTIME"), [noon, other]),
-                    ("SELECT LOCKTIME FROM KV_LOCKOBJECT ORDER BY ID", [noon, other]),
+                    ("SELECT %s FROM KV_LOCKOBJECT ORDER BY OBJECTID" % (as_text % "LOCKTIME"), [noon, other]),
+                    ("SELECT LOCKTIME FROM KV_LOCKOBJECT ORDER BY OBJECTID", [noon, other]),
                     ("SELECT MAX(LOCKTIME) FROM KV_LOCKOBJECT", [noon]),
                     ("SELECT COUNT(*) FROM KV_LOCKOBJECT WHERE %s = '%s'" % (as_text % "LOCKTIME", noon), ["1"]),
-                    ("SELECT %s FROM KV_LOCKOBJECT WHERE ID = 1" % (as_text % (
+                    ("SELECT %s FROM KV_LOCKOBJECT WHERE OBJECTID = 1" % (as_text % (
                         "TRUNC(LOCKTIME)" if dialect == "oracle" else "DATEADD(dd, 0, DATEDIFF(dd, 0, LOCKTIME))")),
                      ["2026-12-16 00:00:00"])):
                 with self.subTest(dialect=dialect, sql=sql):
