@@ -134,11 +134,11 @@ TEST_P(AdLocksServiceTest, ALockWhoseHolderCannotBeReadIsNotRead)
             lockRead = call.text;
     ASSERT_FALSE(lockRead.empty());
     const TestServiceProcess::Rows before = Locks("1001");
-    for (const char* holder : {"", "x", "12x", "4294967298", "-2"})
+    for (const char* holderText : {"", "x", "12x", "4294967298", "-2"})
     {
-        SCOPED_TRACE(holder);
+        SCOPED_TRACE(holderText);
         ASSERT_TRUE(m_service.AddCannedAnswer(lockRead, {"COL1", "COL2", "COL3"},
-                                              {{holder, johns.lockTime.utf8_str().data(),
+                                              {{holderText, johns.lockTime.utf8_str().data(),
                                                 johns.reason.utf8_str().data()}}));
         CAdLock read;
         EXPECT_FALSE(ReadAdLock(key, read));
