@@ -279,10 +279,11 @@ bool IsAdNumberForm(const wxString& text)
 
 std::optional<CAdLock> AdLockOf(const wxString& userId, const wxString& lockTime, const wxString& reason)
 {
-    // A holder read as 0 would name nobody's lock: its release would change
-    // no row and be taken as done while the lock stays.
+    // A holder that could not be read, taken as 0, would name nobody's lock:
+    // its release would change no row and be taken as done while the lock
+    // stays. A stored 0 is read as the holder it names.
     int32_t id = 0;
-    if (!ParseDbInteger(userId, id) || id < 1)
+    if (!ParseDbInteger(userId, id) || id < 0)
         return std::nullopt;
     CAdLock lock;
     lock.userId = id;

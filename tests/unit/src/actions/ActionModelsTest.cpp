@@ -79,12 +79,13 @@ TEST(AdLockStatusTest, AnIdPastTheRangeNamesNothing)
 }
 
 // A lock's holder is read whole: one the service answers unreadably names no
-// lock (a release naming user 0 would change no row and pass as done).
+// lock (read as 0, its release would change no row and pass as done). A
+// stored 0 is a holder like any other.
 TEST(AdLockStatusTest, ALockWhoseHolderIsNotAUserIdIsNotRead)
 {
-    for (const char* holder : {"", "x", "12x", "4294967298", "2147483648", "-2", "0", "1e3", " "})
+    for (const char* holder : {"", "x", "12x", "4294967298", "2147483648", "-2", "1e3", " "})
         EXPECT_FALSE(AdLockOf(holder, "2026-12-13 08:00:00", "Ad is Opened")) << '"' << holder << '"';
-    for (const auto& c : std::vector<std::pair<const char*, int32_t>>{{"2", 2}, {" 12 ", 12}, {"2147483647", INT32_MAX}})
+    for (const auto& c : std::vector<std::pair<const char*, int32_t>>{{"2", 2}, {" 12 ", 12}, {"0", 0}, {"2147483647", INT32_MAX}})
     {
         const std::optional<CAdLock> lock = AdLockOf(c.first, "2026-12-13 08:00:00", "Ad is Opened");
         ASSERT_TRUE(lock) << c.first;
